@@ -1,6 +1,8 @@
 #include "Assistance/DeclarationsAssistance.h"
 
+#include "Assistance/FicheAssistance.h"
 #include "Assistance/OuvertureSiteAssistance.h"
+#include "Assistance/ServiceAccesSiteClient.h"
 #include "Objets/DictionnaireExtensions.h"
 
 void DeclarerServicesAssistance() {
@@ -8,4 +10,9 @@ void DeclarerServicesAssistance() {
   TSingletonDictionnaireExtensions::AjouterExtension(
       IOuvertureSiteAssistance::IID,
       IPtr<IInterface>(IPtr<IOuvertureSiteAssistance>(CreerInterface<TOuvertureSiteAssistance>())));
+  // The assistance window and the customer-area sign-in.
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IOuvertureFicheAssistance::IID, IPtr<IInterface>(CreerInterface<TOuvertureFicheAssistance>()->CommeIInterface()));
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IDemandeAccesEspaceClient::IID, IPtr<IInterface>(CreerInterface<TDemandeAccesEspaceClient>()->CommeIInterface()));
 }

@@ -24,6 +24,7 @@
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
+#include "Console/BoutonAssistance.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
@@ -685,6 +686,9 @@ void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FImageDrapeau->setAlignment(Qt::AlignCenter);
   FPanelBoutons->AjouterControle(FImageDrapeau, 1, 5);
   FImageDrapeau->hide();
+  FBtnAssistance = new TBoutonAssistance(FPanelBoutons, TSingletonDictionnaireExtensions::Get<IGestionSkin>(true));
+  FBtnAssistance->SetOnClick([this](QObject*) { OuvrirAssistance(); });
+  FBtnAssistance->hide();
   disposition->addWidget(FBarreOutils);
   disposition->addStretch(1);
   disposition->addWidget(FPanelBoutons);
@@ -871,6 +875,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
       FPanelBandeauServeur->setFixedHeight(std::max(FFrameBandeau->height(), FPanelBandeauServeur->height()));
       FFrameBandeau->show();
     }
+    FBtnAssistance->setVisible(FournisseurAssistanceActif() != nullptr);
     ANouvelle->DemanderActualisation();
     RafraichirEntiteActive(ANouvelle);
     // A server whose model builds no tabs gets the product's.
@@ -885,10 +890,32 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
   } else {
     FImageBandeau->setPixmap(QPixmap());
     FBtnVerrou->hide();
+    FBtnAssistance->hide();
     AfficherEcranVerrouillage(true);
   }
+  AjusterLargeurPanelBoutons();
   MettreAJourTitre();
   SynchroniserBarreOutils();
+}
+
+// The title panel takes the width of its shown controls: the tool strip's layout gives it no more.
+void TFormePrincipaleAdminServeur::AjusterLargeurPanelBoutons() {
+  int32_t largeur = 5;
+  for (QWidget* controle : {static_cast<QWidget*>(FBtnVerrou), static_cast<QWidget*>(FImageDrapeau),
+                            static_cast<QWidget*>(FBtnAssistance)})
+    if (!controle->isHidden()) largeur += controle->width() + 5;
+  FPanelBoutons->setMinimumWidth(largeur);
+}
+
+IPtr<IFournisseurActionsAssistance> TFormePrincipaleAdminServeur::FournisseurAssistanceActif() const {
+  const auto* porteur = dynamic_cast<const IPorteurActionsAssistance*>(FFrameBandeau.data());
+  return porteur ? porteur->FournisseurActionsAssistance() : nullptr;
+}
+
+void TFormePrincipaleAdminServeur::OuvrirAssistance() {
+  const IPtr<IFournisseurActionsAssistance> fournisseur = FournisseurAssistanceActif();
+  const IPtr<IOuvertureFicheAssistance> fiche = TSingletonDictionnaireExtensions::Get<IOuvertureFicheAssistance>(true);
+  if (fournisseur && fiche) fiche->Ouvrir(this, fournisseur);
 }
 
 QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus) {

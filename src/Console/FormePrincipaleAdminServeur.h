@@ -12,6 +12,7 @@
 // ends the edit instead.
 
 #include "Console/GestionServeursAdministres.h"
+#include "Console/I_FournisseurActionsAssistance.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Console/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
@@ -28,6 +29,7 @@ class QScrollArea;
 class QShortcut;
 class QSystemTrayIcon;
 class TBarreServeursAdministrables;
+class TBoutonAssistance;
 class TBorderPanel;
 class TQzControleCollectionAffichage;
 class TQzFlatBoutonImage;
@@ -165,6 +167,10 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QLabel* ImageProduit() const { return FImageProduit; }
   QScrollArea* DefilementNavigation() const { return FDefilementNavigation; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
+  // "Assistance", shown while the active entity's banner offers assistance.
+  TBoutonAssistance* BoutonAssistance() const { return FBtnAssistance; }
+  // The assistance window of the active entity, shown modally (nothing without a provider or a window).
+  void OuvrirAssistance();
   TQzFlatBoutonImage* BoutonDemarrer() const { return FBoutonDemarrer; }
   QLabel* ImageDrapeau() const { return FImageDrapeau; }
   TQzHTMLViewer* HtmlViewer() const { return FHtmlViewer; }
@@ -193,6 +199,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
  protected:
   // The active entity's banner frame and its menus, from the personalised factories.
   virtual QWidget* CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus);
+  // The assistance of the active entity's banner, none when it offers none.
+  IPtr<IFournisseurActionsAssistance> FournisseurAssistanceActif() const;
+  void AjusterLargeurPanelBoutons();
   void MettreAJourAffichages() override;
   void SurAffichage() override;
   void RamenerAuPremierPlan() override;
@@ -253,6 +262,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QScrollArea* FDefilementNavigation = nullptr;
   QWidget* FBarreNavigation = nullptr;
   TQzFlatBoutonImage* FBtnVerrou = nullptr;
+  TBoutonAssistance* FBtnAssistance = nullptr;
   TQzFlatBoutonImage* FBoutonDemarrer = nullptr;
   QLabel* FImageDrapeau = nullptr;
   TypePersonnalisationFormePrincipale FPersonnalisation;

@@ -8,7 +8,9 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "Console/BoutonAssistance.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/GestionStructureMenu.h"
 #include "Console/MenuTalmeo.h"
@@ -1108,6 +1110,70 @@ TEST_F(Fenetre, LesParametresDeConnexionDuServeurDeLaLigneDeCommande) {
   EXPECT_EQ(serveur->PortServeur(), 49900);
   EXPECT_EQ(serveur->Nom(), QStringLiteral("127.0.0.2:49900"));
   EXPECT_EQ(serveur->IdentifiantUnique(), QStringLiteral("127.0.0.1:49700"));
+}
+
+// The banner of the entity held apart offers assistance; the servers' banners do not.
+class TBandeauAvecAssistance : public QWidget, public IPorteurActionsAssistance {
+ public:
+  TBandeauAvecAssistance(QWidget* AOwner, IPtr<IFournisseurActionsAssistance> AFournisseur)
+      : QWidget(AOwner), FFournisseur(std::move(AFournisseur)) {}
+  IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const override { return FFournisseur; }
+
+ private:
+  IPtr<IFournisseurActionsAssistance> FFournisseur;
+};
+
+class TInstanciateurAvecAssistance : public TObjetInterfacable, public IInstanciateurFrameAdminServeur {
+  ORQ_INTERFACES(TInstanciateurAvecAssistance, TObjetInterfacable, IInstanciateurFrameAdminServeur)
+ public:
+  TInstanciateurAvecAssistance() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar*, TEntiteAdministrable*, TColor, QList<TypeInfosMenus>&,
+                             TGestionMenuConfiguration*) override {
+    return new TBandeauAvecAssistance(AOwner, Fournisseur);
+  }
+  IPtr<IFournisseurActionsAssistance> Fournisseur;
+};
+
+class TOuvertureFicheEssai : public TObjetInterfacable, public IOuvertureFicheAssistance {
+  ORQ_INTERFACES(TOuvertureFicheEssai, TObjetInterfacable, IOuvertureFicheAssistance)
+ public:
+  TOuvertureFicheEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Ouvrir(QWidget* AOwner, const IPtr<IFournisseurActionsAssistance>& AFournisseur) override {
+    Proprietaire = AOwner;
+    Fournisseurs << AFournisseur.get();
+  }
+  QWidget* Proprietaire = nullptr;
+  QList<IFournisseurActionsAssistance*> Fournisseurs;
+};
+
+TEST_F(Fenetre, LeBoutonAssistanceSuitLEntiteActive) {
+  FServeurs->FEntite = CreerUnique<TServeurFactice>(QStringLiteral("Liste"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  const auto instanciateur = CreerInterface<TInstanciateurAvecAssistance>();
+  instanciateur->Fournisseur = IPtr<IFournisseurActionsAssistance>(
+      CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(nullptr, QString()).get());
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.InstanciateurEntiteAPart = IPtr<IInstanciateurFrameAdminServeur>(instanciateur.get());
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  ASSERT_NE(forme.BoutonAssistance(), nullptr);
+  EXPECT_EQ(forme.BoutonAssistance()->objectName(), QStringLiteral("BtnAssistanceAdminConnexionSrvEcranPri"));
+  EXPECT_EQ(forme.BoutonAssistance()->Caption(), QStringLiteral("Assistance"));
+  forme.ChangerEntiteActive(forme.EntiteActive(), FServeurs->FEntite.get(), false);
+  EXPECT_TRUE(forme.BoutonAssistance()->isVisibleTo(&forme));
+  const auto ouverture = CreerInterface<TOuvertureFicheEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IOuvertureFicheAssistance::IID,
+                                                     IPtr<IInterface>(ouverture->CommeIInterface()));
+  QTest::mouseClick(forme.BoutonAssistance(), Qt::LeftButton);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IOuvertureFicheAssistance::IID);
+  EXPECT_EQ(ouverture->Fournisseurs, QList<IFournisseurActionsAssistance*>{instanciateur->Fournisseur.get()});
+  EXPECT_EQ(ouverture->Proprietaire, &forme);
+  // A server's banner offers none: the button goes.
+  forme.ChangerEntiteActive(forme.EntiteActive(), serveur, false);
+  EXPECT_FALSE(forme.BoutonAssistance()->isVisibleTo(&forme));
+  forme.ChangerEntiteActive(serveur, nullptr, false);
+  EXPECT_FALSE(forme.BoutonAssistance()->isVisibleTo(&forme));
 }
 
 }  // namespace essai_fenetre

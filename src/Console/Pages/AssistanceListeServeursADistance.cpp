@@ -11,8 +11,8 @@ TFournisseurActionsAssistanceListeServeursADistance::TFournisseurActionsAssistan
   FDonneesCP.SessionsHttp = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
 }
 
-TListeActionsAssistance TFournisseurActionsAssistanceListeServeursADistance::GetReponses() {
-  TListeActionsAssistance reponses;
+TListeActionsAssistance<TActionReponse> TFournisseurActionsAssistanceListeServeursADistance::ActionsReponses() {
+  TListeActionsAssistance<TActionReponse> reponses;
   reponses.push_back(std::make_unique<TAAS_AccederAideEnLigne>(FDonneesCP));
   return reponses;
 }

@@ -15,7 +15,7 @@ class TEntiteAdministrableListeServeursADistance;
 
 ORQ_TEXTE(FrameBandeauListeServeursADistance_RS_Titre, "Gestion des serveurs administrés à distance")
 
-class TFrameBandeauListeServeursADistance : public TQzSkinFrame {
+class TFrameBandeauListeServeursADistance : public TQzSkinFrame, public IPorteurActionsAssistance {
  public:
   // ATitre empty: "Gestion des serveurs administrés à distance".
   TFrameBandeauListeServeursADistance(QWidget* AOwner, TColor ACouleur, const QString& ATitre);
@@ -25,7 +25,9 @@ class TFrameBandeauListeServeursADistance : public TQzSkinFrame {
   void SetEntite(TEntiteAdministrableListeServeursADistance* AEntite, QMenuBar* AMenuPrincipal);
   TEntiteAdministrableListeServeursADistance* Entite() const { return FEntite; }
   // The support window's actions while the list entity is active.
-  IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const { return FFournisseurActionsAssistance; }
+  IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const override {
+    return FFournisseurActionsAssistance;
+  }
   void SetFournisseurActionsAssistance(const IPtr<IFournisseurActionsAssistance>& AFournisseur) {
     FFournisseurActionsAssistance = AFournisseur;
   }
@@ -36,7 +38,7 @@ class TFrameBandeauListeServeursADistance : public TQzSkinFrame {
   IPtr<IFournisseurActionsAssistance> FFournisseurActionsAssistance;
 };
 
-// The support of the list entity: the online knowledge base only, no notice to read.
+// The support of the list entity: the online knowledge base only.
 class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfacable,
                                                             public IFournisseurActionsAssistance {
   ORQ_INTERFACES(TFournisseurActionsAssistanceListeServeursADistance, TObjetInterfacable,
@@ -49,19 +51,21 @@ class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfa
 
   const TypeDonneesActionAssistanceCP& DonneesCP() const { return FDonneesCP; }
 
-  QString GetTitre() override { return FTitre; }
-  TListeActionsAssistance GetQuestions() override { return {}; }
-  TListeActionsAssistance GetReponses() override;
-  TListeActionsAssistance GetServices() override { return {}; }
-  TListeActionsAssistance GetActionsPiedDePage() override { return {}; }
-  bool GetInfosImportantes(QWidget*, QList<TypeInfoImportante>& AInfos, QString& ATexte) override {
-    AInfos.clear();
-    ATexte.clear();
-    return true;
+  QString Titre() const { return FTitre; }
+  // The console has no header picture of its own.
+  QString NomImageEntete() override { return {}; }
+  TListeActionsAssistance<TActionQuestion> ActionsQuestions() override { return {}; }
+  TListeActionsAssistance<TActionReponse> ActionsReponses() override;
+  TListeActionsAssistance<TActionService> ActionsServices() override { return {}; }
+  TListeActionsAssistance<TActionFooter> ActionsFooter() override { return {}; }
+  TypeErreurAccesAssistance DemanderInfosAssistance(const ICatalogueGlyphes& ACatalogue,
+                                                    QList<TypeInfoImportante>& AInfos, QString& AMessage) override {
+    return FDonneesCP.DemanderInfosAssistance(ACatalogue, AInfos, AMessage);
   }
-  std::unique_ptr<TActionAssistance> GetActionEspaceClient() override { return nullptr; }
-  std::unique_ptr<TActionAssistance> GetActionComplementaire1() override { return nullptr; }
-  std::unique_ptr<TActionAssistance> GetActionComplementaire2() override { return nullptr; }
+  // The list knows no customer number: no customer area.
+  std::unique_ptr<TActionService> ActionAccesEspaceClient() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> ActionComplementaire1() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> ActionComplementaire2() override { return nullptr; }
 
  private:
   QString FTitre;

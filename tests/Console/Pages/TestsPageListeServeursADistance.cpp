@@ -552,7 +552,7 @@ class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssi
   QStringList Pages;
 };
 
-// The support of the list entity: the knowledge base alone, no notice, no customer area.
+// The support of the list entity: the knowledge base alone, no customer area.
 TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
   const std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite = CreerEntite(verrou.get());
@@ -564,28 +564,28 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   ASSERT_NE(frame, nullptr);
   const IPtr<IFournisseurActionsAssistance> fournisseur = frame->FournisseurActionsAssistance();
   ASSERT_TRUE(fournisseur);
-  EXPECT_EQ(fournisseur->GetTitre(), u"Assistance"_s);
-  EXPECT_TRUE(fournisseur->GetQuestions().empty());
-  EXPECT_TRUE(fournisseur->GetServices().empty());
-  EXPECT_TRUE(fournisseur->GetActionsPiedDePage().empty());
-  EXPECT_EQ(fournisseur->GetActionEspaceClient(), nullptr);
-  EXPECT_EQ(fournisseur->GetActionComplementaire1(), nullptr);
-  EXPECT_EQ(fournisseur->GetActionComplementaire2(), nullptr);
-  QList<TypeInfoImportante> infos{TypeInfoImportante{}};
-  QString texte = u"reste"_s;
-  EXPECT_TRUE(fournisseur->GetInfosImportantes(nullptr, infos, texte));
-  EXPECT_TRUE(infos.isEmpty());
-  EXPECT_TRUE(texte.isEmpty());
+  // The main window finds it through the banner.
+  auto* porteur = dynamic_cast<IPorteurActionsAssistance*>(cadre.get());
+  ASSERT_NE(porteur, nullptr);
+  EXPECT_EQ(porteur->FournisseurActionsAssistance().get(), fournisseur.get());
+  EXPECT_TRUE(fournisseur->ActionsQuestions().empty());
+  EXPECT_TRUE(fournisseur->ActionsServices().empty());
+  EXPECT_TRUE(fournisseur->ActionsFooter().empty());
+  EXPECT_EQ(fournisseur->ActionAccesEspaceClient(), nullptr);
+  EXPECT_EQ(fournisseur->ActionComplementaire1(), nullptr);
+  EXPECT_EQ(fournisseur->ActionComplementaire2(), nullptr);
 
-  TListeActionsAssistance reponses = fournisseur->GetReponses();
+  TListeActionsAssistance<TActionReponse> reponses = fournisseur->ActionsReponses();
   ASSERT_EQ(reponses.size(), 1u);
   auto* base = dynamic_cast<TAAS_AccederAideEnLigne*>(reponses.front().get());
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->Libelle(), u"Base de connaissances"_s);
-  EXPECT_TRUE(base->Visible());
+  EXPECT_EQ(base->Caption(), u"Base de connaissances"_s);
+  EXPECT_EQ(base->ImgAssistance(), u'\xF128');
+  EXPECT_EQ(base->LookBouton(), TypeLookBouton::lbStdRoundRect);
+  EXPECT_EQ(base->Visibilite(), TypeGenreVisibiliteActionAssistance::GVAA_Visible);
   EXPECT_EQ(base->DonneesCP().InformationApplication.get(), entite->InformationApplication().get());
-  // Without the support layer's opener nothing opens; with it, the knowledge-base page.
-  base->Execute();
+  EXPECT_FALSE(base->DonneesCP().EnModeClient);
+  // A registered opener takes the knowledge-base page.
   const auto ouverture = CreerInterface<TOuvertureSiteEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IOuvertureSiteAssistance::IID,
                                                      IPtr<IInterface>(ouverture->CommeIInterface()));

@@ -1,0 +1,181 @@
+#include "Assistance/FicheAssistance.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Dessin/Canevas.h"
+#include "Dessin/ZoneDessin.h"
+#include "Dialogues/MessageSimple.h"
+#include "support/FicheModaleEnCours.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace essai_fiche_assistance {
+
+// An action that counts its runs and answers the visibility it is given.
+template <class TBase>
+class TActionEssai : public TBase {
+ public:
+  TActionEssai(const QString& ACaption, TypeGenreVisibiliteActionAssistance AVisibilite, int* AExecutions = nullptr)
+      : TBase(ACaption, u'\xF128', TypeLookBouton::lbStdRoundRect), FVisibilite(AVisibilite), FExecutions(AExecutions) {}
+  TypeGenreVisibiliteActionAssistance Visibilite() const override { return FVisibilite; }
+  void Execute() override {
+    if (FExecutions) ++*FExecutions;
+  }
+
+ private:
+  TypeGenreVisibiliteActionAssistance FVisibilite;
+  int* FExecutions;
+};
+
+class TFooterEssai : public TActionFooter {
+ public:
+  TFooterEssai(const QString& ACaption, TypeCtrlFooter ACtrl, TypeGenreVisibiliteActionAssistance AVisibilite)
+      : TActionFooter(ACaption, u'\xF003', TypeLookBouton::lbStdRoundRect, ACtrl), FVisibilite(AVisibilite) {}
+  TypeGenreVisibiliteActionAssistance Visibilite() const override { return FVisibilite; }
+  void Execute() override {}
+
+ private:
+  TypeGenreVisibiliteActionAssistance FVisibilite;
+};
+
+constexpr auto Visible = TypeGenreVisibiliteActionAssistance::GVAA_Visible;
+constexpr auto Grise = TypeGenreVisibiliteActionAssistance::GVAA_VisibleDisabled;
+constexpr auto Invisible = TypeGenreVisibiliteActionAssistance::GVAA_Invisible;
+
+// A provider whose actions the test describes; each call makes them anew.
+class TFournisseurEssai : public TObjetInterfacable, public IFournisseurActionsAssistance {
+  ORQ_INTERFACES(TFournisseurEssai, TObjetInterfacable, IFournisseurActionsAssistance)
+ public:
+  TFournisseurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int NbQuestions = 0;
+  int NbReponses = 0;
+  QList<TypeGenreVisibiliteActionAssistance> Services;
+  QList<std::pair<TActionFooter::TypeCtrlFooter, TypeGenreVisibiliteActionAssistance>> Footer;
+  int Executions = 0;
+
+  QString NomImageEntete() override { return {}; }
+  TListeActionsAssistance<TActionQuestion> ActionsQuestions() override {
+    TListeActionsAssistance<TActionQuestion> liste;
+    for (int i = 0; i < NbQuestions; ++i)
+      liste.push_back(std::make_unique<TActionQuestion>(u"Question %1"_s.arg(i), u"https://exemple.fr/%1"_s.arg(i), u'\xF06A'));
+    return liste;
+  }
+  TListeActionsAssistance<TActionReponse> ActionsReponses() override {
+    TListeActionsAssistance<TActionReponse> liste;
+    for (int i = 0; i < NbReponses; ++i)
+      liste.push_back(std::make_unique<TActionEssai<TActionReponse>>(u"Réponse %1"_s.arg(i), Visible, &Executions));
+    return liste;
+  }
+  TListeActionsAssistance<TActionService> ActionsServices() override {
+    TListeActionsAssistance<TActionService> liste;
+    for (int i = 0; i < Services.size(); ++i)
+      liste.push_back(std::make_unique<TActionEssai<TActionService>>(u"Service %1"_s.arg(i), Services[i], &Executions));
+    return liste;
+  }
+  TListeActionsAssistance<TActionFooter> ActionsFooter() override {
+    TListeActionsAssistance<TActionFooter> liste;
+    for (int i = 0; i < Footer.size(); ++i)
+      liste.push_back(std::make_unique<TFooterEssai>(u"Pied %1"_s.arg(i), Footer[i].first, Footer[i].second));
+    return liste;
+  }
+  TypeErreurAccesAssistance DemanderInfosAssistance(const ICatalogueGlyphes&, QList<TypeInfoImportante>&, QString&) override {
+    return TypeErreurAccesAssistance::eaaOK;
+  }
+  std::unique_ptr<TActionService> ActionAccesEspaceClient() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> ActionComplementaire1() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> ActionComplementaire2() override { return nullptr; }
+};
+
+QStringList Captions(const QList<TFlatBoutonAssistance*>& ABoutons) {
+  QStringList captions;
+  for (TFlatBoutonAssistance* b : ABoutons) captions << b->Caption();
+  return captions;
+}
+
+TEST(FicheAssistance, SansQuestionLaBandeEnCeMomentEstCachee) {
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbReponses = 1;
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  EXPECT_TRUE(fiche.FlowQuestions->isHidden());
+  EXPECT_FALSE(fiche.FlowReponses->isHidden());
+  EXPECT_FALSE(fiche.FlowService->isHidden()) << "la bande des services reste, même vide";
+  EXPECT_EQ(fiche.LblQuestions->Caption(), u"EN CE MOMENT"_s);
+  EXPECT_EQ(fiche.LblReponses->Caption(), u"LES RÉPONSES À MES QUESTIONS"_s);
+  EXPECT_EQ(fiche.LblServices->Caption(), u"SERVICE PERSONNALISÉ"_s);
+  const int hauteurSans = fiche.height();
+  fournisseur->NbQuestions = 1;
+  TFicheAssistance avec(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  EXPECT_FALSE(avec.FlowQuestions->isHidden());
+  EXPECT_GT(avec.height(), hauteurSans);
+}
+
+TEST(FicheAssistance, SeulesLesCinqDernieresQuestionsOntUnBouton) {
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbQuestions = 8;
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  EXPECT_EQ(Captions(fiche.Boutons(fiche.FlowQuestions)),
+            (QStringList{u"Question 3"_s, u"Question 4"_s, u"Question 5"_s, u"Question 6"_s, u"Question 7"_s}));
+}
+
+TEST(FicheAssistance, SeptReponsesParRangeeSeulementPourSept) {
+  for (const auto& [nombre, parRangee] : {std::pair{6, 6}, std::pair{7, 7}, std::pair{8, 6}}) {
+    const auto fournisseur = CreerInterface<TFournisseurEssai>();
+    fournisseur->NbReponses = nombre;
+    TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+    const QList<TFlatBoutonAssistance*> boutons = fiche.Boutons(fiche.FlowReponses);
+    ASSERT_EQ(boutons.size(), nombre);
+    EXPECT_EQ(boutons.front()->width(), (877 - 1 - parRangee * 16) / parRangee) << nombre;
+  }
+}
+
+TEST(FicheAssistance, UneActionGriseeDonneUnBoutonActifMaisUnPiedInactif) {
+  using Ctrl = TActionFooter::TypeCtrlFooter;
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->Services = {Grise, Invisible, Visible};
+  fournisseur->Footer = {{Ctrl::cfLien, Grise}, {Ctrl::cfFlat, Visible}, {Ctrl::cfFlat, Invisible}, {Ctrl::cfLien, Visible}};
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  const QList<TFlatBoutonAssistance*> services = fiche.Boutons(fiche.FlowService);
+  EXPECT_EQ(Captions(services), (QStringList{u"Service 0"_s, u"Service 2"_s}));
+  EXPECT_TRUE(services.front()->isEnabled());
+  const QList<QWidget*> pied = fiche.ControlesFooter();
+  ASSERT_EQ(pied.size(), 3);
+  // The flat buttons first, then the links.
+  auto* plat = dynamic_cast<TFlatBoutonAssistance*>(pied[0]);
+  ASSERT_NE(plat, nullptr);
+  EXPECT_TRUE(plat->Caption().isEmpty()) << "le bouton plat ne montre que son glyphe";
+  EXPECT_EQ(plat->toolTip(), u"Pied 1"_s);
+  auto* grise = dynamic_cast<TLabelLienAssistance*>(pied[1]);
+  ASSERT_NE(grise, nullptr);
+  EXPECT_EQ(grise->Caption(), u"Pied 0"_s);
+  EXPECT_FALSE(grise->isEnabled());
+  EXPECT_TRUE(pied[2]->isEnabled());
+}
+
+TEST(FicheAssistance, UnClicExecuteLActionEtLaFermetureFinitLaBoucle) {
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbReponses = 2;
+  auto* fiche = new TFicheAssistance(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  AgirSurFicheModale<TFicheAssistance>([](TFicheAssistance& f) {
+    f.Boutons(f.FlowReponses).at(1)->Click();
+    QTest::mouseClick(f.BtnClose, Qt::LeftButton);
+  });
+  EXPECT_EQ(fiche->ShowModal(), mrCancel);
+  EXPECT_EQ(fournisseur->Executions, 1);
+  delete fiche;
+}
+
+TEST(FicheAssistance, LEnTeteSouhaiteLaBienvenue) {
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  TCanvasCapture capture;
+  fiche.DZHeaderCustomDraw(capture);
+  EXPECT_TRUE(capture.Lignes().join(u'\n').contains(u"BIENVENUE DANS LE SERVICE D'ASSISTANCE"_s));
+  EXPECT_EQ(fiche.DZHeader->height(), 66);
+  EXPECT_EQ(fiche.width(), 879);
+}
+
+}  // namespace essai_fiche_assistance
