@@ -27,9 +27,15 @@ TypeConfigSmtp ConfigSmtpNouveauProfil() {
 
 // ---- TAffichageProfilMessagerie ----
 
-TAffichageProfilMessagerie::TAffichageProfilMessagerie() {
-  FIndexNom = CreerIndexChamps(this, {QStringLiteral("Profil.Nom")}, true);
+TAffichageProfilMessagerie::TAffichageProfilMessagerie()
+    : FChampsDetailles(CreerInfosChamps(Description().FTypeInfo, true)) {
+  // The name is a field of the nested profile: the comparer reads the detailed field table.
+  FIndexNom = Creer<TIndexComparaison_>(
+      this, TComparateurChamps::CreerDepuisChamps({QStringLiteral("Profil.Nom")}, FChampsDetailles.get()),
+      CreerModeIndex(this, QString(), true));
 }
+
+TAffichageProfilMessagerie::~TAffichageProfilMessagerie() = default;
 
 uint32_t TAffichageProfilMessagerie::NumeroA(int32_t APosition) const {
   if (APosition < 1 || APosition > FIndexNom->NbElements()) return 0;

@@ -44,6 +44,7 @@ ORQ_RECORD(TypeAffProfilMessagerie, ORQ_CHAMP(Profil), ORQ_CHAMP(Statut))
 class TAffichageProfilMessagerie : public TXi<TypeAffProfilMessagerie> {
  public:
   TAffichageProfilMessagerie();
+  ~TAffichageProfilMessagerie() override;
   // The article at that position of the name order (from 1), or 0.
   uint32_t NumeroA(int32_t APosition) const;
   int32_t PositionDe(uint32_t ANumero) const;
@@ -52,6 +53,7 @@ class TAffichageProfilMessagerie : public TXi<TypeAffProfilMessagerie> {
   int32_t NbLignes() const { return NbArticles(); }
 
  private:
+  std::unique_ptr<TInfosChamps> FChampsDetailles;
   TIndexComparaison_* FIndexNom = nullptr;
 };
 
