@@ -149,10 +149,10 @@ class FicheParametresInternet : public AvecStockageTemporaire {
   }
 
   // A store registered as the console's, its editor the test's.
-  IPtr<TStockageJetonsEssai> Recenser(const IPtr<TEditeurEssai>& AEditeur) {
+  IPtr<TStockageJetonsEssai> Recenser(const IPtr<IEditeurParametresEMails>& AEditeur) {
     auto stockage = CreerInterface<TStockageJetonsEssai>(GenreStockageFichier, 4, Information(), Dossiers(), nullptr,
                                                          nullptr, nullptr, nullptr);
-    stockage->SetEditeurParametresEMails(IPtr<IEditeurParametresEMails>(AEditeur.get()));
+    stockage->SetEditeurParametresEMails(AEditeur);
     TSingletonDictionnaireExtensions::AjouterExtension(IStockageParametresInternet::IID,
                                                        IPtr<IInterface>(stockage->CommeIInterface()));
     FStockageRecense = true;
@@ -467,7 +467,7 @@ TEST_F(FicheParametresInternet, LaVerificationInsisteTantQueLesParametresSontInc
   incomplets.ConfigSmtp.NomServeur.clear();
   editeur->Valides = incomplets;
   editeur->Reponses = {true, true, false};
-  Recenser(editeur);
+  Recenser(IPtr<IEditeurParametresEMails>(editeur.get()));
   EXPECT_FALSE(TUtilitaireMailSMTP::VerificationParamSMTP());
   EXPECT_EQ(editeur->Options.size(), 3);
   EXPECT_EQ(Boites->Messages.size(), 3);
@@ -494,7 +494,7 @@ TEST_F(FicheParametresInternet, LaVerificationInsisteTantQueLesParametresSontInc
 
 TEST_F(FicheParametresInternet, UnEchecDActualisationRouvreLEditeurEtSonAnnulationAbandonne) {
   const auto editeur = CreerInterface<TEditeurEssai>();
-  const auto stockage = Recenser(editeur);
+  const auto stockage = Recenser(IPtr<IEditeurParametresEMails>(editeur.get()));
   stockage->EcrireParametresSmtp(Complets());
   stockage->Etat = ejoEchecActualisation;
   try {
@@ -519,4 +519,54 @@ TEST_F(FicheParametresInternet, UnEchecDActualisationRouvreLEditeurEtSonAnnulati
     EXPECT_EQ(e.Message(), u"Les paramètres d'envoi des e-mails sont incomplets."_s);
   }
   EXPECT_TRUE(Boites->Messages.isEmpty());
+}
+
+// A workstation without settings: the check opens the dialog, whose settings are filled, tested against aiosmtpd
+// and validated; the settings file then holds both sections and the answer is true. Pictures of the dialog go to
+// ORQ_CAPTURES_FUMEE when that names a folder.
+TEST_F(FicheParametresInternet, UnPosteSansParametresLesDemandeLesTesteEtLesGarde) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
+      IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
+      IPtr<IInstanciateurProtectionEnvoi>());
+  gestionnaire->AjouterConstructeur(
+      IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurMethodeSmtpAsync>(Attente)));
+  const auto stockage = Recenser(IPtr<IEditeurParametresEMails>(
+      CreerInterface<TAncienEditeurParametresEmails>(nullptr, Information(), nullptr, Attente, true, nullptr).get()));
+  stockage->SetGestionnaireMethodeEnvoiEMail(IPtr<IGestionnaireMethodeEnvoiEMail>(gestionnaire.get()));
+  const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
+  int ouvertures = 0;
+  TAncienEditeurParametresEmails::AvantAffichage() = [&](TFicheParametresInternet* AFiche) {
+    ++ouvertures;
+    AFiche->EditerConfigSmtp = [&](TypeConfigSmtp& ANouvelle) {
+      ANouvelle = Complets(serveur.Port()).ConfigSmtp;
+      return true;
+    };
+    QMetaObject::invokeMethod(
+        AFiche,
+        [&, AFiche] {
+          if (!captures.isEmpty()) AFiche->grab().save(QDir(captures).filePath(u"parametres-internet-vide.png"_s));
+          AFiche->EditName->setText(u"Vie scolaire"_s);
+          AFiche->EditEmail->setText(u"vs@college.fr"_s);
+          AFiche->EditerParametresSmtp();
+          AFiche->TesterSmtp(Qt::NoModifier);
+          if (!captures.isEmpty()) AFiche->grab().save(QDir(captures).filePath(u"parametres-internet-rempli.png"_s));
+          AFiche->Valider();
+        },
+        Qt::QueuedConnection);
+  };
+  const bool utilisables = TUtilitaireMailSMTP::VerificationParamSMTP();
+  TAncienEditeurParametresEmails::AvantAffichage() = nullptr;
+  EXPECT_TRUE(utilisables);
+  EXPECT_EQ(ouvertures, 1);
+  EXPECT_EQ(serveur.Journal().size(), 1);
+  EXPECT_EQ(Boites->Messages.value(0), u"Veuillez compléter vos paramètres de connexion au serveur de messagerie."_s);
+  EXPECT_EQ(Boites->Titres.value(1), u"La connexion avec le serveur SMTP a pu être établie à partir de ce poste."_s);
+  QFile fichier(FichierConfig());
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QByteArray contenu = fichier.readAll();
+  EXPECT_TRUE(contenu.contains("<InfoExpediteur")) << contenu.toStdString();
+  EXPECT_TRUE(contenu.contains("<ConfigSMTP")) << contenu.toStdString();
+  EXPECT_FALSE(stockage->LireParametresSmtp().ParametresIncomplets());
 }
