@@ -149,8 +149,8 @@ class FicheParametresInternet : public AvecStockageTemporaire {
   }
 
   // A store registered as the console's, its editor the test's.
-  IPtr<TStockageJetonsEssai> Recenser(const IPtr<IEditeurParametresEMails>& AEditeur) {
-    auto stockage = CreerInterface<TStockageJetonsEssai>(GenreStockageFichier, 4, Information(), Dossiers(), nullptr,
+  IPtr<TStockageJetonsEssai> Recenser(const IPtr<IEditeurParametresEMails>& AEditeur, uint8_t AOptions = 4) {
+    auto stockage = CreerInterface<TStockageJetonsEssai>(GenreStockageFichier, AOptions, Information(), Dossiers(), nullptr,
                                                          nullptr, nullptr, nullptr);
     stockage->SetEditeurParametresEMails(AEditeur);
     TSingletonDictionnaireExtensions::AjouterExtension(IStockageParametresInternet::IID,
@@ -488,8 +488,38 @@ TEST_F(FicheParametresInternet, LaVerificationInsisteTantQueLesParametresSontInc
   // Usable now: no editor, no message.
   EXPECT_TRUE(TUtilitaireMailSMTP::VerificationParamSMTP());
   EXPECT_EQ(editeur->Options.size(), 1);
-  // The store's option 2 hides the connected identity: the editor gets option 1 only (no hidden copy here).
+  // The console's store hides nothing of the editor.
   EXPECT_EQ(editeur->Options.value(0), 0);
+}
+
+// The store's option 2 hides the connected identity (editor option 1); the caller may hide the copy (option 2).
+TEST_F(FicheParametresInternet, LesOptionsDeLEditeurViennentDuStockageEtDeLAppelant) {
+  const auto editeur = CreerInterface<TEditeurEssai>();
+  const auto stockage = Recenser(IPtr<IEditeurParametresEMails>(editeur.get()), 4 | 2);
+  editeur->Reponses = {false, false};
+  EXPECT_FALSE(TDemandeParametresInternet::EditerParametres(IPtr<IStockageParametresInternet>(stockage.get()), true,
+                                                            nullptr));
+  EXPECT_FALSE(TDemandeParametresInternet::EditerParametres(IPtr<IStockageParametresInternet>(stockage.get()), false,
+                                                            nullptr));
+  EXPECT_EQ(editeur->Options, (QList<uint8_t>{3, 1}));
+  // Cancelled: nothing written.
+  EXPECT_FALSE(QFile::exists(FichierConfig()));
+}
+
+TEST_F(FicheParametresInternet, DesComptesQuiEnvoientParLeServeurSuffisent) {
+  const auto editeur = CreerInterface<TEditeurEssai>();
+  const auto stockage = Recenser(IPtr<IEditeurParametresEMails>(editeur.get()), 0);
+  TypeParametresSmtp p = Complets();
+  p.ConfigSmtp.NomServeur.clear();
+  TypeInfoExpediteurSmtp compte = p.GetInfoExpediteur();
+  compte.EnvoyerSurLeServeur = true;
+  p.ComptesExpediteur.AjouterInfoExpediteur(compte);
+  p.ComptesExpediteur.EnvoyerSurLeServeur = true;
+  stockage->EcrireParametresSmtp(p);
+  ASSERT_TRUE(stockage->LireParametresSmtp().ComptesExpediteur.EnvoyerSurLeServeur);
+  EXPECT_TRUE(TUtilitaireMailSMTP::VerificationParamSMTP());
+  EXPECT_TRUE(editeur->Options.isEmpty());
+  EXPECT_TRUE(Boites->Messages.isEmpty());
 }
 
 TEST_F(FicheParametresInternet, UnEchecDActualisationRouvreLEditeurEtSonAnnulationAbandonne) {
