@@ -12,6 +12,7 @@
 #include "Serialisation/Tables/IndexXi.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 constexpr int LargeurListeProfils = 220;
@@ -207,6 +208,11 @@ void TFicheGestionProfilsMessagerie::SetModifiable(bool AModifiable) {
 void TFicheGestionProfilsMessagerie::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   SetModifiable(FModifiable);
+  // The single column fills the list's panel: the grid is only as wide as its columns.
+  if (ListeProfils->Grille()->ColCount() > 0) {
+    ListeProfils->Grille()->SetColWidths(0, LargeurListeProfils - 16 - 24);
+    ListeProfils->Realigner();
+  }
 }
 
 void TFicheGestionProfilsMessagerie::RafraichirNombreLignes() {

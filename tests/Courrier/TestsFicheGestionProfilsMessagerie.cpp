@@ -10,6 +10,7 @@
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -94,6 +95,11 @@ TEST_F(GestionProfilsMessagerie, LesLibellesEtLaListeTrieeParNom) {
         AFiche->Selectionner(2);
         EXPECT_FALSE(AFiche->Frame()->isHidden());
         EXPECT_EQ(AFiche->Frame()->LireConfiguration().PortTcpServeur, 465);
+        // A picture of the dialog for whoever looks at it (ORQ_CAPTURES_FUMEE names a folder).
+        if (const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE"); !captures.isEmpty()) {
+          AFiche->show();
+          AFiche->grab().save(QDir(captures).filePath(u"profils-messagerie.png"_s));
+        }
       },
       false);
   // Cancelled: nothing sent.
