@@ -36,11 +36,6 @@ constexpr TypeCodeChar GlypheParametresSmtp = 61459;
 // The red of undefined SMTP settings.
 constexpr TColor CouleurSmtpNonDefinis = 0x1E00DC;
 
-bool ExactementShiftEtCtrlInternet(Qt::KeyboardModifiers AModificateurs) {
-  return (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-         (Qt::ShiftModifier | Qt::ControlModifier);
-}
-
 // Characters up to the space go at both ends, nothing else.
 QString RogneInternet(const QString& ATexte) { return Trim(ATexte); }
 
@@ -438,7 +433,7 @@ void TFicheParametresInternet::TesterSmtp(Qt::KeyboardModifiers AModificateurs) 
   QString cheminTrace;
   std::unique_ptr<TCustomTraceur> traceFichier;
   TCustomTraceur* traceur = FTraceur;
-  if (ExactementShiftEtCtrlInternet(AModificateurs)) {
+  if (ExactementShiftEtCtrlMessagerie(AModificateurs)) {
     cheminTrace = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceTestSmtp));
     QFile::remove(cheminTrace);
     QFile fichier(cheminTrace);
