@@ -10,6 +10,7 @@
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/FicheConfigurationSmtp.h"
+#include "Courrier/FicheParametresInternet.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Exports/OuvertureExport.h"
@@ -32,13 +33,15 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // Every mail sending of the console takes its three services from it.
   Enregistrer(IGestionnaireMethodeEnvoiEMail::IID, IPtr<IInterface>(CreerGestionnaireMethodeEnvoiEMailConsole()));
   // The workstation's own mail settings, in the common "Config.xcfg"; the console's mails never go through a server.
-  Enregistrer(IStockageParametresInternet::IID,
-              IPtr<IInterface>(CreerInterface<TStockageParametresInternet>(
-                                   GenreStockageFichier, OptionsStockageParametresInternet::JamaisEnvoiParServeur,
-                                   GetInformationApplication(true), GetDossierSpecial(true),
-                                   GetExtension<ISessionsClientsHttp>(true), GetAttente(true),
-                                   GetExtension<IListePersistanceParametresApplicatif>(true), nullptr)
-                                   ->CommeIInterface()));
+  // Its editor opens "Paramétrer l'envoi d'e-mails pour ce poste" whenever a sending lacks settings.
+  const auto stockage = CreerInterface<TStockageParametresInternet>(
+      GenreStockageFichier, OptionsStockageParametresInternet::JamaisEnvoiParServeur, GetInformationApplication(true),
+      GetDossierSpecial(true), GetExtension<ISessionsClientsHttp>(true), GetAttente(true),
+      GetExtension<IListePersistanceParametresApplicatif>(true), nullptr);
+  stockage->SetEditeurParametresEMails(IPtr<IEditeurParametresEMails>(CreerInterface<TAncienEditeurParametresEmails>(
+      GetExtension<ISessionsClientsHttp>(true), GetInformationApplication(true), nullptr, GetAttente(true), true,
+      nullptr)));
+  Enregistrer(IStockageParametresInternet::IID, IPtr<IInterface>(stockage->CommeIInterface()));
   // "Nouvelle base ..." asks the grid of the new base first.
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));

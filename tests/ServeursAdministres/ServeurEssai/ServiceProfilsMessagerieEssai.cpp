@@ -24,6 +24,7 @@ TArrayProfilMessagerie TServiceProfilsMessagerieEssai::RecupererListe() {
 
 void TServiceProfilsMessagerieEssai::AjouterProfil(const TypeProfilMessagerie& AProfil) {
   Noter(QStringLiteral("AjouterProfil ") + AProfil.Identifiant);
+  if (FEtat->RefusAjouts.contains(AProfil.Nom)) throw Exception(QStringLiteral("Ajout refusé : ") + AProfil.Nom);
   FEtat->Profils << TypeProfilMessagerie{AProfil.Identifiant, AProfil.Nom, AProfil.ConfigSmtp.Dupliquer()};
 }
 
@@ -34,6 +35,8 @@ void TServiceProfilsMessagerieEssai::ModifierProfil(const QString& AIdentifiant,
 
 void TServiceProfilsMessagerieEssai::SupprimerProfil(const QString& AIdentifiant) {
   Noter(QStringLiteral("SupprimerProfil ") + AIdentifiant);
+  if (FEtat->RefusSuppressions.contains(AIdentifiant))
+    throw Exception(QStringLiteral("Suppression refusée : ") + AIdentifiant);
   FEtat->Profils.removeAt(Indice(AIdentifiant));
 }
 
@@ -59,6 +62,8 @@ bool AppliquerScenarioProfilsMessagerie(const QJsonObject& AScenario, TEtatProfi
     AEtat.Profils << profil;
   }
   AEtat.Refus = membre.value(QStringLiteral("refus")).toString();
+  for (const QJsonValue& v : membre.value(QStringLiteral("refusSuppressions")).toArray()) AEtat.RefusSuppressions << v.toString();
+  for (const QJsonValue& v : membre.value(QStringLiteral("refusAjouts")).toArray()) AEtat.RefusAjouts << v.toString();
   return true;
 }
 

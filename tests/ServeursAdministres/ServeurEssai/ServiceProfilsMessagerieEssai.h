@@ -16,6 +16,9 @@ struct TEtatProfilsMessagerieEssai {
   TArrayProfilMessagerie Profils;
   // Not empty: every call fails with that text.
   QString Refus;
+  // The deletions of these identifiers and the additions of these names fail, each with its own text.
+  QStringList RefusSuppressions;
+  QStringList RefusAjouts;
   QStringList Appels;
 };
 
@@ -39,7 +42,7 @@ class TServiceProfilsMessagerieEssai : public TObjetInterfacable, public IServic
 };
 
 // A scenario's member "profilsMessagerie": {"profils": [{"identifiant", "nom", "serveur", "port", "identifiant
-// SMTP" as "compte", "tlsImplicite"}…], "refus"}. Raises a French error on a malformed value; false, leaving the
+// SMTP" as "compte", "tlsImplicite"}…], "refus", "refusSuppressions": [identifiers], "refusAjouts": [names]}. Raises a French error on a malformed value; false, leaving the
 // state, when the scenario has no such member.
 bool AppliquerScenarioProfilsMessagerie(const QJsonObject& AScenario, TEtatProfilsMessagerieEssai& AEtat);
 
