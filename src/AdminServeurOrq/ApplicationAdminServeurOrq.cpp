@@ -9,6 +9,7 @@
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheRestaurationBase.h"
+#include "Courrier/DemandeParametresInternet.h"
 #include "Courrier/FicheConfigurationSmtp.h"
 #include "Courrier/FicheParametresInternet.h"
 #include "Courrier/ProtectionEnvoi.h"
@@ -16,6 +17,7 @@
 #include "Exports/OuvertureExport.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Impression/ApercuRapportExemple.h"
+#include "Impression/FicheApercuImp.h"
 #include "Impression/GestionImprimante.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
@@ -67,6 +69,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
         return EditerConfigurationSmtp(AOwner, AInformation, Supports<ISessionsClientsHttp>(ASessionsHttp), AAttente,
                                        nullptr, AParametres, AAnciennesVersionsTLS, ANouvelle);
       });
+  // A preview's mail output first asks for the workstation's missing mail settings.
+  TFicheApercuImp::VerificationParamMailProcessus = [] { return TUtilitaireMailSMTP::VerificationParamSMTP(); };
   // The support side's links, mail and assistance window.
   DeclarerServicesAssistance();
 }
