@@ -1,5 +1,6 @@
 #include "Application/ApplicationTalmeoVcl.h"
 
+#include "Application/BoucleModale.h"
 #include "Application/ServicesApplication.h"
 #include "Plateforme/ClasseThread.h"
 #include "Plateforme/Format.h"
@@ -58,7 +59,8 @@ TApplicationTalmeoVcl::~TApplicationTalmeoVcl() = default;
 
 void TApplicationTalmeoVcl::Terminate() {
   FTerminaisonDemandee = true;
-  AppelerCrochetReveil();
+  // A modal window open now gives way: the main loop below it is the one that ends the program.
+  TerminerBouclesModales();
 }
 
 void TApplicationTalmeoVcl::Initialiser() {

@@ -1,5 +1,6 @@
 #include "Dialogues/FicheModaleSkin.h"
 
+#include "Application/BoucleModale.h"
 #include "Dialogues/MessageSimple.h"
 
 #include <QEventLoop>
@@ -18,7 +19,8 @@ int32_t TFicheModaleSkin::ShowModal() {
   QEventLoop boucle;
   FBoucle = &boucle;
   show();
-  if (moi && isVisible()) boucle.exec(QEventLoop::DialogExec);
+  // Until the window is hidden (its hideEvent) or freed; the peers' calls are served meanwhile.
+  if (moi && isVisible()) ExecuterBoucleModale(boucle, [&moi] { return !moi || !moi->isVisible(); });
   if (!moi) return mrCancel;
   FBoucle = nullptr;
   setWindowModality(Qt::NonModal);

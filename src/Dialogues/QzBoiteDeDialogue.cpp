@@ -1,5 +1,6 @@
 #include "Dialogues/QzBoiteDeDialogue.h"
 
+#include "Application/BoucleModale.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
@@ -319,7 +320,8 @@ int32_t TQzCustomBoiteDeDialogue::ShowModal() {
   QEventLoop boucle;
   FBoucle = &boucle;
   show();
-  if (moi && isVisible()) boucle.exec(QEventLoop::DialogExec);
+  // Until the window is hidden (its hideEvent) or freed; the peers' calls are served meanwhile.
+  if (moi && isVisible()) ExecuterBoucleModale(boucle, [&moi] { return !moi || !moi->isVisible(); });
   if (!moi) return mrNone;
   FBoucle = nullptr;
   setWindowModality(Qt::NonModal);

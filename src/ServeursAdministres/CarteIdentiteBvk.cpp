@@ -4,6 +4,7 @@
 #include "Serialisation/Formateurs/Formateur.h"
 #include "Texte/XMLUtils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
@@ -115,13 +116,25 @@ void TCarteIdentiteCP::SerialiserElements(IFormatter* AFormateur, TypeClasseForm
 
 void TCarteIdentiteBvk::LireXML(TNoeudXml ANoeud) {
   TCarteIdentiteCP::LireXML(ANoeud);
-  for (int i = 0; i < NombreComptesCarteIdentite; ++i) {
-    QString texte;
-    int32_t valeur = -1;
+  // One walk over the card's elements, the first of each name counting: looking each count up walked them all
+  // again, for each of the thousand cards of a restore list.
+  static const QHash<QString, size_t> rangs = [] {
+    QHash<QString, size_t> r;
+    for (size_t i = 0; i < ElementsComptes.size(); ++i) r.insert(QString::fromUtf16(ElementsComptes[i]), i);
+    return r;
+  }();
+  // A missing count is unknown.
+  FComptes.fill(-1);
+  std::array<bool, NombreComptesCarteIdentite> lus{};
+  for (TNoeudXml fils = ANoeud.PremierFils(); fils; fils = fils.Suivant()) {
+    if (!fils.EstElement()) continue;
+    const auto rang = rangs.constFind(fils.Nom());
+    if (rang == rangs.cend() || lus[*rang]) continue;
+    lus[*rang] = true;
     // A count that is no whole number is unknown; the rest of the card stays readable.
-    if (TexteEnfant(ANoeud, ElementsComptes[static_cast<size_t>(i)], texte) && !TryStrToInt(texte, valeur))
-      valeur = -1;
-    FComptes[static_cast<size_t>(i)] = valeur;
+    int32_t valeur = -1;
+    if (!TryStrToInt(TXMLUtils::ValeurTexte(fils, {}, QString()), valeur)) valeur = -1;
+    FComptes[*rang] = valeur;
   }
 }
 

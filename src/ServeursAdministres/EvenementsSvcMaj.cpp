@@ -1,6 +1,7 @@
 #include "ServeursAdministres/EvenementsSvcMaj.h"
 
 #include "Plateforme/ConversionsNombres.h"
+#include "ServeursAdministres/IntfSvcMaj.h"
 
 #include <mutex>
 
@@ -86,6 +87,26 @@ int64_t TexteEnEnumeration(TGenreChampSvcMaj AGenre, const QString& ATexte) {
 }
 
 }  // namespace
+
+QString LibelleProduitSvcMaj(const QString& AIdentifiant) {
+  static constexpr TypeProduitTalmeo produits[] = {ZKV_ORQ, ZKV_MERLUNE, ZKV_MERLUNEPRIM, ZKV_HQ, ZKV_BRAVIK, ZKV_OUTIL};
+  for (const TypeProduitTalmeo produit : produits) {
+    const QString code = CodeProduitTalmeo(produit);
+    if (!AIdentifiant.startsWith(code)) continue;
+    // The suffixes of the platforms the service knows: none, then each platform's.
+    for (uint8_t plateforme = 0; plateforme <= 2; ++plateforme)
+      if (AIdentifiant.size() == code.size() + SuffixePlateformeSvcMaj(plateforme).size() &&
+          AIdentifiant.endsWith(SuffixePlateformeSvcMaj(plateforme)))
+        return LibelleProduitTalmeo(produit);
+  }
+  return AIdentifiant;
+}
+
+QString TEvenementSvcMaj::Chaine(int32_t ARang) const {
+  // The product fields ("produit", "produitTelecharge", "produitmajeur") carry the service's identifier.
+  const bool produit = static_cast<size_t>(ARang) < FChamps.size() && QStringView(FChamps[ARang].Attribut).startsWith(u"produit");
+  return produit ? LibelleProduitSvcMaj(FTextes[ARang]) : FTextes[ARang];
+}
 
 TEvenementSvcMaj::TEvenementSvcMaj(std::span<const TChampEvenementSvcMaj> AChamps)
     : TObjetSerialisable(TLiberation::AuDernierRelease), FChamps(AChamps) {

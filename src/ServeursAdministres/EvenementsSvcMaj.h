@@ -94,6 +94,10 @@ enum TypeStatutRelancementServiceWindows : uint8_t {
   SRSW_DemarrageLongEnCours
 };
 
+// What the journal shows for a product identifier of the service: the product's display name for a known product
+// code, with or without its platform suffix ("ORQ_win64" shows "ORQ"); any other text as it is.
+QString LibelleProduitSvcMaj(const QString& AIdentifiant);
+
 // How a field is carried by its attribute.
 enum class TGenreChampSvcMaj : uint8_t {
   Texte,
@@ -132,8 +136,9 @@ class TEvenementSvcMaj : public TObjetSerialisable, public IEvenementJournal {
  protected:
   explicit TEvenementSvcMaj(std::span<const TChampEvenementSvcMaj> AChamps);
   virtual QString Texte() = 0;
-  // The field of that rank: a text field's text; a number, a Boolean or an ordinal as a signed 32-bit value.
-  const QString& Chaine(int32_t ARang) const { return FTextes[ARang]; }
+  // The field of that rank: a text field's text (a product field by its display name); a number, a Boolean or an
+  // ordinal as a signed 32-bit value.
+  QString Chaine(int32_t ARang) const;
   int32_t Entier(int32_t ARang) const { return static_cast<int32_t>(FNombres[ARang]); }
   int64_t Ordinal(int32_t ARang) const { return FNombres[ARang]; }
   bool Booleen(int32_t ARang) const { return FNombres[ARang] != 0; }

@@ -33,6 +33,12 @@ export ORQ_TUBE_SERVICE_MAJ='\\.\pipe\OrqFumeeMajConsole'"$$" ORQ_UTILISATEUR_SE
 . "$(dirname "$0")/fumee-depot-maj.sh"
 fumee_sans_console=1
 . "$(dirname "$0")/fumee-session.sh"
+# A failure shows what the service was asked, after the session's end.
+echec() {
+  echo "ÉCHEC : $1"
+  cat "$travail/service.txt"
+  finir 1
+}
 
 : >"$dossier/serveur.txt"
 "$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
@@ -108,4 +114,29 @@ attendre_appel "Installe "
 cmp -s "$travail/installe/paquet-$versions.bin" "$travail/depot/paquet-$versions.bin" ||
   echec "le paquet installé n'est pas celui du dépôt"
 capturer "maj-installee" "la console après l'installation"
+
+# The service then asks the console to stop for the installation: the question waits for the user, whose OK lets
+# the service stop the console.
+attendre_texte "Annuler" "la question de l'arrêt pour la mise à jour n'est pas affichée"
+sleep 1
+grep -q "^appel ArretPossiblePourMaj" "$travail/service.txt" && echec "la question a reçu une réponse sans l'utilisateur"
+capturer "maj-arret" "la question de l'arrêt pour la mise à jour"
+verifier_textes "la question de l'arrêt pour la mise à jour"
+grep -q '^Validation automatique dans [0-9]* s$' "$dossier/noms.txt" || echec "la question ne dit pas le délai restant"
+question=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Confirmation' 2>/dev/null | tail -n 1)
+[ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null
+xdotool key Return
+attendre_appel "ArretPossiblePourMaj 1"
+attendre_appel "ArretPourMaj 1"
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 40 ] && echec "la console ne s'arrête pas en 20 s après l'arrêt pour la mise à jour"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
 finir 0

@@ -38,7 +38,7 @@ done
 port_https=$(head -n 1 "$travail/https.txt")
 printf '{"depot": "https://127.0.0.1:%s/", "autorite": "%s", "clePublique": "%s", "dossierInstallation": "%s", "journal": "%s"}\n' \
   "$port_https" "$travail/autorite.pem" "$travail/editeur.pub" "$travail/installe" \
-  "<ROOT><EVENTS><EVENT metainfo=\\\"TEVENEMENTDEMARRAGE\\\"><CATEGORIE>HIST</CATEGORIE><STATUT>1</STATUT><MESSAGE>demarrage</MESSAGE><DATE>$(date +%Y-%m-%dT%H:%M:%S)</DATE></EVENT></EVENTS></ROOT>" \
+  "<ROOT><EVENTS><EVENT metainfo=\\\"TEVENEMENTDEMARRAGE\\\"><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>demarrage</MESSAGE><DATE>$(date +%Y-%m-%dT%H:%M:%S)</DATE></EVENT></EVENTS></ROOT>" \
   >"$travail/script.json"
 : >"$travail/service.txt"
 "$service" --tube "$ORQ_TUBE_SERVICE_MAJ" --script "$travail/script.json" >"$travail/service.txt" 2>&1 &

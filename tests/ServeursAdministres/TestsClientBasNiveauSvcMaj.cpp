@@ -465,9 +465,9 @@ TEST_F(DepotServiceMaj, UneVersionSigneeEstTelechargeeVerifieeEtInstallee) {
   Client->TelechargerVersion(derniere);
   EXPECT_TRUE(Client->VersionDisponible(derniere));
   EXPECT_EQ(TextesJournal(),
-            (QStringList{u"ORQ_win64 – Vérification de la version disponible : version 2024.1.5."_s,
-                         u"ORQ_win64 – Démarrage du téléchargement de la mise à jour (https://127.0.0.1:%1/bon/paquet.bin)."_s.arg(SPort),
-                         u"ORQ_win64 – Téléchargement de la mise à jour réussi."_s}))
+            (QStringList{u"ORQ – Vérification de la version disponible : version 2024.1.5."_s,
+                         u"ORQ – Démarrage du téléchargement de la mise à jour (https://127.0.0.1:%1/bon/paquet.bin)."_s.arg(SPort),
+                         u"ORQ – Téléchargement de la mise à jour réussi."_s}))
       << TextesJournal().join(u'\n').toStdString();
   int terminaisons = 0;
   Client->SetTerminaisonApplication([&terminaisons] { ++terminaisons; });
@@ -506,11 +506,11 @@ TEST_F(DepotServiceMaj, ChaqueMauvaiseReponseDonneLErreurDuService) {
   };
   const Cas cas[] = {
       {"altere", "autorite.pem", "Le fichier reçu n'est pas correctement signé. Code Erreur : signature invalide",
-       "ORQ_win64 : Le fichier reçu n'est pas correctement signé."},
+       "ORQ : Le fichier reçu n'est pas correctement signé."},
       {"catalogue", "autorite.pem", "Le fichier reçu n'est pas correctement signé. Code Erreur : signature invalide",
-       "ORQ_win64 : Le fichier reçu n'est pas correctement signé."},
+       "ORQ : Le fichier reçu n'est pas correctement signé."},
       {"proxy", "autorite.pem", "Le Type Mime n'est pas valide : text/html",
-       "ORQ_win64 – Type MIME Invalide : text/html  - Contenu de la réponse : <html>Accès refusé par le proxy</html>"},
+       "ORQ – Type MIME Invalide : text/html  - Contenu de la réponse : <html>Accès refusé par le proxy</html>"},
       {"ferme", "autorite.pem", "Connexion internet impossible. Erreur http 12029.", nullptr},
       // The folder's certificate is not of the authority trusted.
       {"bon", "autre.pem", "Connexion internet impossible. Erreur http 12175.", nullptr},

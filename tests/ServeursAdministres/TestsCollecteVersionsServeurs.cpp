@@ -177,11 +177,17 @@ TEST_F(CollecteVersionsServeurs, LaVersionDUnVraiServeurDEssaiEstLueALaConnexion
   const IPtr<IInformationApplication> console(CreerInterface<TInformationApplication>(
       u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2024, 1, 2}, TypePlateforme::win64,
       TypePaysDistribution::FRANCE, sedAucune));
+  // The fake clock stays still here: moved by each timed wait of the connection's threads, it made the channel
+  // count as idle for minutes before the server's first frame, and the console closed it as refused.
+  Horloge.AvancerPendantLesAttentes(false);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Serveur.EnChaine().toStdString());
-    // A connection lost under the load of a parallel test run counts as a server without version, as in the
-    // program: such a run is tried again, up to three times, so that the case checks the version read.
-    for (int essai = 0; essai < 3; ++essai) {
+    // The wait stops the idle services when it goes: a stop left by the previous case's wait would end every later
+    // connection at once ("Arrêt de l'application en cours...").
+    ASSERT_FALSE(TServicesApplication::GetArretEnCours(dsiIdle));
+    {
+      // Forgets the services once the wait below has gone, not before.
+      communication_essai::TFinServices finServices;
       const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
       serveur_essai::TEtatServeurOrqEssai etat;
       etat.Version = c.Serveur;
@@ -200,8 +206,6 @@ TEST_F(CollecteVersionsServeurs, LaVersionDUnVraiServeurDEssaiEstLueALaConnexion
       });
       FCollecte.reset();
       serveur.reset();
-      TServicesApplication::Finaliser();
-      if (Trace.contains(QString::fromUtf16(c.Reception))) break;
     }
     EXPECT_EQ(Terminaisons, 1);
     EXPECT_TRUE(Trace.contains(QString::fromUtf16(c.Reception))) << Trace.join(u'\n').toStdString();

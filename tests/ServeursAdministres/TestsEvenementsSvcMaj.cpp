@@ -193,6 +193,35 @@ TEST_F(EvenementsSvcMaj, UnEvenementSansChampEcritSeulementSonNomEtSeLitDAutresC
   EXPECT_EQ(ecrit.Attributs(), (TAttributsEvenement{{u"metainfo"_s, u"TEVENEMENTPERTINTER"_s}}));
 }
 
+// The service names products by their identifiers ("ORQ_win64"): the journal shows the product's name, and the
+// identifier is written back as it was read.
+TEST_F(EvenementsSvcMaj, UnIdentifiantDeProduitDuServiceSAfficheParLeNomDuProduit) {
+  const struct {
+    QString Identifiant;
+    QString Affiche;
+  } cas[] = {{u"ORQ_win64"_s, u"ORQ"_s},         {u"ORQ_osx64"_s, u"ORQ"_s},
+             {u"ORQ"_s, u"ORQ"_s},               {u"MERLUNEPRIM_win64"_s, u"MERLUNE Primaire"_s},
+             {u"MERLUNE_win64"_s, u"MERLUNE"_s}, {u"ORQ_win32"_s, u"ORQ_win32"_s},
+             {u"ORQX_win64"_s, u"ORQX_win64"_s}, {u"orq_win64"_s, u"orq_win64"_s},
+             {u""_s, u""_s}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Identifiant.toStdString());
+    EXPECT_EQ(LibelleProduitSvcMaj(c.Identifiant), c.Affiche);
+  }
+  const IPtr<IEvenementJournal> evenement =
+      Lire(u"TEVENEMENTMEILLVERS"_s, {{u"version"_s, u"2025.0.2"_s}, {u"produit"_s, u"ORQ_win64"_s}});
+  ASSERT_TRUE(evenement);
+  EXPECT_EQ(evenement->GetMessage(), u"ORQ – Vérification de la version disponible : version 2025.0.2."_s);
+  TNoeudXml ecrit = Racine.AjouterElement(u"EVENT");
+  TFSSerialisationXml::SerialiserDansXml(ecrit, evenement.get());
+  EXPECT_TRUE(ecrit.Attributs().contains({u"produit"_s, u"ORQ_win64"_s}));
+  // The downloaded product and the major version's product too; any other text field stays as read.
+  EXPECT_EQ(Texte(u"TEVENEMENTDEBUTINST"_s, {{u"produitTelecharge"_s, u"ORQ_win64"_s}, {u"cheminInstalle"_s, u"ORQ_win64"_s}}),
+            u"ORQ – Installation de la mise à jour dans : ORQ_win64."_s);
+  EXPECT_EQ(Texte(u"TEVENEMENTINSTALLATIONMAJEURE"_s, {{u"produitmajeur"_s, u"ORQ_win64"_s}}),
+            u"Demande d'installation de la nouvelle version majeure ORQ"_s);
+}
+
 TEST_F(EvenementsSvcMaj, ConversionsDesAttributs) {
   // exitCode reads 0 from what is no number; the other attribute reads normally.
   EXPECT_EQ(Texte(u"TEVENEMENTECHECKILLPROC"_s, {{u"processus"_s, u"orq"_s}, {u"exitCode"_s, u"abc"_s}}),

@@ -177,7 +177,10 @@ void TDepotMajEssai::Noter(const QString& AClasse, const QList<QPair<QString, QS
   evenement.SetAttribut(u"metainfo", AClasse);
   for (const auto& [nom, valeur] : AAttributs) evenement.SetAttribut(nom, valeur);
   TXMLUtils::AjouterNoeudTexte(evenement, u"CATEGORIE", QStringLiteral("HIST"));
-  TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", 1);
+  // The journal's level: the service's failures are errors, the rest of its steps information.
+  static const QStringList erreurs = {QStringLiteral("TEVENEMENTERRHTTP"), QStringLiteral("TEVENEMENTTYPEMIMEINVALID"),
+                                      QStringLiteral("TEVENEMENTFICHIERNONSIGNE")};
+  TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", erreurs.contains(AClasse) ? 2 : 0);
   TXMLUtils::AjouterNoeudTexte(evenement, u"MESSAGE", AMessage);
   TXMLUtils::AjouterNoeudDatetime(evenement, u"DATE", Horloge().Maintenant(), true);
   FEvenements << QString::fromUtf8(evenement.EnOctets());
