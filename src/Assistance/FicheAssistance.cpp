@@ -266,18 +266,18 @@ QList<QWidget*> TFicheAssistance::ControlesFooter() const {
 
 void TFicheAssistance::DZHeaderCustomDraw(ICanvas& ACanvas) {
   ACanvas.Brush.Color = GrisFond;
-  ACanvas.FillRect(TRect(0, 0, DZHeader->width(), DZHeader->height()));
+  ACanvas.FillRect(TRect{0, 0, DZHeader->width(), DZHeader->height()});
   ACanvas.Font.Color = clWhite;
   ACanvas.Font.Style = TFontStyles{TFontStyle::fsBold};
   ACanvas.Font.SetSize(16);
   const int32_t w = ACanvas.TextWidth(QStringLiteral("0"));
   const TQzPngImage* image = FNomImageEntete.isEmpty() ? nullptr : ImageDepuisCache(FNomImageEntete);
   const int32_t largeurImage = image ? image->Width() : 0;
-  const TRect zone(0, 0, DZHeader->width() - largeurImage - 2 * w, DZHeader->height());
+  const TRect zone{0, 0, DZHeader->width() - largeurImage - 2 * w, DZHeader->height()};
   ACanvas.Brush.Style = TBrushStyle::bsClear;
   const TRect texte = DessinerTexteAligne(ACanvas, zone, FicheCPAssistance_RS_Bienvenue, 2, 0, clNone);
   if (image)
-    DessinerImageAlignee(ACanvas, TRect(texte.Right + w, 0, DZHeader->width(), DZHeader->height()), image->Image(), 0, 2);
+    DessinerImageAlignee(ACanvas, TRect{texte.Right + w, 0, DZHeader->width(), DZHeader->height()}, image->Image(), 0, 2);
 }
 
 void TFicheAssistance::paintEvent(QPaintEvent* AEvenement) {
@@ -285,7 +285,7 @@ void TFicheAssistance::paintEvent(QPaintEvent* AEvenement) {
   QPainter peintre(this);
   TCanvasPeintre canevas(peintre);
   canevas.Brush.Color = CouleurCadre();
-  canevas.FrameRect(TRect(0, 0, width(), height()));
+  canevas.FrameRect(TRect{0, 0, width(), height()});
 }
 
 void TFicheAssistance::keyPressEvent(QKeyEvent* AEvenement) {
