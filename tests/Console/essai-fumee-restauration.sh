@@ -53,19 +53,25 @@ verifier_textes "le nom de la base mise en service"
 # The name the backup is put in service under, in the chooser of the server's files: the base's own name.
 attendre_texte "Nom du fichier :" "le nom de la base mise en service n'est pas demandé"
 sleep 1
-# The name's edit stands right of its label.
-position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
-# shellcheck disable=SC2086
-set -- $position
-xdotool mousemove $(($1 + 300)) "$2" click 1
-xdotool type --delay 20 /srv/orq/Bases/College.orq
-sleep 0.5
-capturer "nom-saisi" "le nom de la base mise en service"
-cliquer "Sélectionner"
-sleep 2
-# The chooser first goes to the folder the path names, then takes the name.
-position=$("$lecture" --position "Sélectionner") && cliquer "Sélectionner"
-sleep 1
+# The name's edit stands right of its label. On a busy machine the chooser may still fill itself while the name is
+# typed and lose it: while it stays open without a question, the name is typed again.
+for essai in 1 2 3; do
+  position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
+  # shellcheck disable=SC2086
+  set -- $position
+  xdotool mousemove $(($1 + 300)) "$2" click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 /srv/orq/Bases/College.orq
+  sleep 0.5
+  capturer "nom-saisi" "le nom de la base mise en service"
+  cliquer "Sélectionner"
+  sleep 2
+  # The chooser first goes to the folder the path names, then takes the name.
+  position=$("$lecture" --position "Sélectionner") && cliquer "Sélectionner"
+  sleep 1
+  "$lecture" "Oui" 15000 >/dev/null && break
+  "$lecture" "Nom du fichier :" 1000 >/dev/null || break
+done
 # The base's file exists: replacing it is confirmed; one user is connected: the stop of the server is asked. Yes
 # to both.
 attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
