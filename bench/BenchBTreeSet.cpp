@@ -169,6 +169,19 @@ void BM_Retrait_PbdsArbreRangs(benchmark::State& etat) {
 // Insertion and removal of the B-tree set and of absl::btree_set taken in turn in the same iterations (which one
 // starts changes each time), so that the machine's drift touches both sides: "rapport" is our time over absl's.
 // The sets are filled before a removal out of the timing.
+// Runs both measures, the one first that went second last time, so that the machine's drift touches both sides.
+template <typename FNous, typename FPair>
+void MesurerEnAlternance(bool& ANousDabord, FNous&& AMesurerNous, FPair&& AMesurerPair) {
+  if (ANousDabord) {
+    AMesurerNous();
+    AMesurerPair();
+  } else {
+    AMesurerPair();
+    AMesurerNous();
+  }
+  ANousDabord = !ANousDabord;
+}
+
 void BM_RapportInsertion_BTreeSetSurAbsl(benchmark::State& etat) {
   using Horloge = std::chrono::steady_clock;
   double nous = 0, absl = 0;
@@ -192,14 +205,7 @@ void BM_RapportInsertion_BTreeSetSurAbsl(benchmark::State& etat) {
       }
       absl += std::chrono::duration<double>(Horloge::now() - t0).count();
     };
-    if (nousDabord) {
-      mesurerNous();
-      mesurerAbsl();
-    } else {
-      mesurerAbsl();
-      mesurerNous();
-    }
-    nousDabord = !nousDabord;
+    MesurerEnAlternance(nousDabord, mesurerNous, mesurerAbsl);
   }
   etat.counters["rapport"] = absl > 0 ? nous / absl : 0;
 }
@@ -224,14 +230,7 @@ void BM_RapportRetrait_BTreeSetSurAbsl(benchmark::State& etat) {
       benchmark::DoNotOptimize(s.size());
       absl += std::chrono::duration<double>(Horloge::now() - t0).count();
     };
-    if (nousDabord) {
-      mesurerNous();
-      mesurerAbsl();
-    } else {
-      mesurerAbsl();
-      mesurerNous();
-    }
-    nousDabord = !nousDabord;
+    MesurerEnAlternance(nousDabord, mesurerNous, mesurerAbsl);
   }
   etat.counters["rapport"] = absl > 0 ? nous / absl : 0;
 }
