@@ -25,6 +25,7 @@ serveur=$6
 scenario=$7
 base=$8
 racine=$(cd "$(dirname "$0")/../.." && pwd)
+. "$racine/tests/Console/fumee-affichage.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -123,6 +124,7 @@ attendre_etat() {
 
 if [ "$genre" = local ]; then
   export ORQ_RACINE_MACHINE="$dossier/machine" XDG_CONFIG_HOME="$dossier/config"
+  attendre_affichage || finir 1
   "$console" &
   pid_console=$!
   # No server yet: the command that adds one is offered.
@@ -144,6 +146,7 @@ if [ "$genre" = local ]; then
   [ -n "$base" ] && verifier_session
 else
   demarrer_serveur 0
+  attendre_affichage || finir 1
   "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
   pid_console=$!
   attendre_etat "$etat"

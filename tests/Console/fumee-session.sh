@@ -94,6 +94,8 @@ until grep -q '^port ' "$dossier/serveur.txt"; do
   sleep 0.2
 done
 port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+. "$racine/tests/Console/fumee-affichage.sh"
+attendre_affichage || finir 1
 # shellcheck disable=SC2086
 "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" ${options_console:-} &
 pid_console=$!
