@@ -1,8 +1,8 @@
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 

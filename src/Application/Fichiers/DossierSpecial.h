@@ -13,7 +13,7 @@
 // Names from outside (the switch "instance", an execution context's identifier) must be simple names
 // (EstNomSimple): one that would lead out of the folder raises DossierSpecial_RS_NomInvalide_SS.
 
-#include "Application/ContexteExecution.h"
+#include "Application/Systeme/ContexteExecution.h"
 #include "Application/InformationApplication.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/EnumSet.h"

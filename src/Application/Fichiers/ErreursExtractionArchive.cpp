@@ -1,4 +1,4 @@
-#include "Application/ErreursExtractionArchive.h"
+#include "Application/Fichiers/ErreursExtractionArchive.h"
 
 #include <mutex>
 

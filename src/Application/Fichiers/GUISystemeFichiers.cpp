@@ -1,6 +1,6 @@
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 

@@ -1,6 +1,6 @@
-#include "Application/QzFile.h"
+#include "Application/Fichiers/QzFile.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Guid.h"

@@ -1,4 +1,4 @@
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include "Plateforme/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 //   tells its treatment, on the main thread, when the file has been written or when the watching failed; a failed
 //   watcher is started again 60 s later (on the clock in force).
 
-#include "Application/QzThread.h"
+#include "Application/Systeme/QzThread.h"
 #include "Application/ServicesApplication.h"
 
 #include <atomic>

@@ -1,11 +1,11 @@
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,7 +14,7 @@
 // The names of the older files are read back from the current file: only simple file names of the journal's
 // folder count; any other entry (a path, "..") is dropped from the list without touching any file.
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Interface.h"

@@ -1,7 +1,7 @@
-#include "Application/JournalCommun.h"
+#include "Application/Journal/JournalCommun.h"
 
 #include "Plateforme/Horloge.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 TJournalHttpPeriodiqueSimple::TJournalHttpPeriodiqueSimple(const QString& nom, const QString& chemin, uint8_t duree,
                                                            bool actif, uint32_t tailleMaxMo, bool drapeau,

@@ -3,7 +3,7 @@
 // named after the date of the clock in force, whose lines may carry a time stamp, and which can announce in itself
 // when it is switched on or off. Writing never fails its caller.
 
-#include "Texte/CustomJournal.h"
+#include "Texte/Traces/CustomJournal.h"
 
 ORQ_TEXTE(JournalCommun_RS_TraceActivee, "Trace activée")
 ORQ_TEXTE(JournalCommun_RS_TraceDesactivee, "Trace désactivée")

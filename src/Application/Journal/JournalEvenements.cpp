@@ -1,6 +1,6 @@
-#include "Application/JournalEvenements.h"
+#include "Application/Journal/JournalEvenements.h"
 
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

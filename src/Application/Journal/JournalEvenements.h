@@ -12,7 +12,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Texte/EventLogger.h"
+#include "Texte/Traces/EventLogger.h"
 
 #include <QString>
 #include <memory>

@@ -1,14 +1,14 @@
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Application/Version.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
 #include "Texte/GestionIcu.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QCryptographicHash>
 #include <QDir>

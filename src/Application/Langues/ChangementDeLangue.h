@@ -25,7 +25,7 @@
 // is refused unless the language file allows it.
 
 #include "Application/ModuleRessources.h"
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 

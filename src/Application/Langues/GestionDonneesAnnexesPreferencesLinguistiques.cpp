@@ -1,4 +1,4 @@
-#include "Application/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "Application/Langues/GestionDonneesAnnexesPreferencesLinguistiques.h"
 
 void TGestionDonneesAnnexesPreferencesLinguistiques::EcrireDonneesAnnexes(IFormatter* AFormateur,
                                                                          int32_t AAutorisations) {

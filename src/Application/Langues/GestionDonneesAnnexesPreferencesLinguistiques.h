@@ -4,7 +4,7 @@
 // serving side makes the thread that runs the call use them for the call's duration, so that the server answers
 // in the caller's language. A notification carries none and runs with the serving thread's own languages.
 
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 #include "Serialisation/Services/GestionDonneesAnnexes.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
 

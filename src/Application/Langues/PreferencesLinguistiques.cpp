@@ -1,6 +1,6 @@
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Texte/GestionIcu.h"
 

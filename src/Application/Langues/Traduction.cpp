@@ -1,14 +1,14 @@
-#include "Application/Traduction.h"
+#include "Application/Langues/Traduction.h"
 
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/ModuleRessources.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Rognage.h"
-#include "Texte/EntiteSgml.h"
-#include "Texte/FragmentSgml.h"
-#include "Texte/GestionnaireAssertion.h"
+#include "Texte/Balisage/EntiteSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include <QMutexLocker>
 #include <QtAlgorithms>

@@ -18,7 +18,7 @@
 // their number in front ("412 Bonjour"), except those whose key contains "_RS_SP_" (texts that are values, not
 // wording, and must stay as they are).
 
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -3,7 +3,7 @@
 // once after creating it; any code that needs the settings of a level asks the list for it. Filled on the main
 // thread while the application initialises, read afterwards without a lock.
 
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 
 #include <QHash>
 

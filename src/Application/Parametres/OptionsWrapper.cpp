@@ -1,12 +1,12 @@
-#include "Application/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrapper.h"
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/LigneDeCommande.h"
 #include "Plateforme/Format.h"
 #include "Serialisation/Formateurs/EncodageSetOf.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
-#include "Texte/GestionnaireAssertion.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // reset, written to and read from XML without code per option. One property per option at its dotted path
 // ("xi.debugxi"); a second bag holds the defaults.
 //
-// TOptionsWrapperRTTI<T> builds the wrapper of a record type from its type description (Texte/DeclOption.h):
+// TOptionsWrapperRTTI<T> builds the wrapper of a record type from its type description (Texte/Options/DeclOption.h):
 // every field with a DeclOption attribute is an option, a nested record is a section. It is bound either to the
 // program-wide record (its publication: reading a wrapper publishes a new snapshot) or to a private copy of the
 // record, all zero at creation (the console's copy of a server's options).
@@ -26,7 +26,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
 #include "Serialisation/Objets/Proprietes.h"
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 
 #include <QHash>
 #include <QString>

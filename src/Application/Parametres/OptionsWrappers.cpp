@@ -1,4 +1,4 @@
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 
 void EnregistrerClassesOptionsProgramme() {
   EnregistrerClasseOptions<TOptionsWrapperLibrairies>();

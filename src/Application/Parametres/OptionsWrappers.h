@@ -3,14 +3,14 @@
 // read at start-up), and for the records that a server also keeps, the console-side copy ("AS") that holds a
 // server's options while the console edits them.
 
-#include "Application/OptionsWrapper.h"
-#include "Texte/OptionsAdminServeur.h"
-#include "Texte/OptionsBravik.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/OptionsCommunProduitsFichiersInternet.h"
-#include "Texte/OptionsLibrairies.h"
-#include "Texte/OptionsServeurBravik.h"
-#include "Texte/OptionsTalmeo.h"
+#include "Application/Parametres/OptionsWrapper.h"
+#include "Texte/Options/OptionsAdminServeur.h"
+#include "Texte/Options/OptionsBravik.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduitsFichiersInternet.h"
+#include "Texte/Options/OptionsLibrairies.h"
+#include "Texte/Options/OptionsServeurBravik.h"
+#include "Texte/Options/OptionsTalmeo.h"
 
 ORQ_OPTIONS_WRAPPER(TOptionsWrapperLibrairies, TypeOptionsLibrairies, PublicationOptionsLibrairies)
 ORQ_OPTIONS_WRAPPER_AS(TOptionsWrapperLibrairiesAS, TypeOptionsLibrairies)

@@ -1,12 +1,12 @@
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QCryptographicHash>
 #include <QDir>

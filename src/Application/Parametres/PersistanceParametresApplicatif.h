@@ -13,9 +13,9 @@
 // root is not "ROOT" is moved aside under its ".corrompu" name with the error in a ".txt" beside it; a lock that
 // another process keeps too long, or a file that cannot be opened, raises a clear error and moves nothing.
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
-#include "Application/SurveillantModificationFichier.h"
+#include "Application/Fichiers/SurveillantModificationFichier.h"
 #include "Application/Version.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"

@@ -1,6 +1,6 @@
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
 
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 QString ConstruireFluxOptionsDynamiques(const std::vector<TOptionsWrapper*>& wrappers, bool initialiser) {
   std::unique_ptr<TDocumentXml> document = TXMLUtils::NouveauDocumentAvecRacine(u"root");

@@ -5,7 +5,7 @@
 // (the "AS" wrappers), lets the administrator edit them, and sends them back with the names of the sets whose
 // override files the server must write or delete.
 
-#include "Application/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrapper.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>

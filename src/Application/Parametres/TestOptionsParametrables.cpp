@@ -1,4 +1,4 @@
-#include "Application/TestOptionsParametrables.h"
+#include "Application/Parametres/TestOptionsParametrables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // hand rather than through the record's description, so that the dialog's editors can be tried on every kind.
 // Not read at start-up.
 
-#include "Application/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrapper.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"

@@ -1,7 +1,7 @@
-#include "Application/ContexteExecution.h"
+#include "Application/Systeme/ContexteExecution.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Guid.h"
 

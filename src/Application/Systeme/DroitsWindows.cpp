@@ -1,6 +1,6 @@
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 
-#include "Application/ExceptionSysteme.h"
+#include "Application/Systeme/ExceptionSysteme.h"
 
 #include <QDirIterator>
 #include <QFile>

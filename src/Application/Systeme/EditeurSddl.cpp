@@ -1,6 +1,6 @@
-#include "Application/EditeurSddl.h"
+#include "Application/Systeme/EditeurSddl.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Application/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
 
 #include "Plateforme/Exceptions.h"
 

@@ -5,7 +5,7 @@
 // no other control character, then the record's own checks. Anything else is refused as a whole with
 // ParamConfigAdminWindows_RS_ParametreIncorrect, so that nothing is acted upon from a partial record.
 
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "Application/ExceptionSysteme.h"
+#include "Application/Systeme/ExceptionSysteme.h"
 
 QString FormaterErreurSysteme(const QString& format, int code, const QString& texte) {
   return Format(format, {code, TexteErreurSysteme(code), texte});

@@ -1,4 +1,4 @@
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"

@@ -1,4 +1,4 @@
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 
 #include <QDir>
 #include <QFile>

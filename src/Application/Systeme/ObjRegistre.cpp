@@ -1,6 +1,6 @@
-#include "Application/ObjRegistre.h"
+#include "Application/Systeme/ObjRegistre.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Plateforme/Format.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Horloge.h"

@@ -1,4 +1,4 @@
-#include "Application/QzThread.h"
+#include "Application/Systeme/QzThread.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 
 TypeDescriptionSysteme DescriptionSystemeLinux() {
   TypeDescriptionSysteme systeme;

@@ -1,4 +1,4 @@
-#include "Communication/Autorisation.h"
+#include "Communication/Authentification/Autorisation.h"
 
 QString LibelleStatutConnexion(TypeStatutConnexion AStatut) {
   switch (AStatut) {

@@ -1,4 +1,4 @@
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 
 #include <mutex>
 

@@ -9,7 +9,7 @@
 // delegation (GUID, name, active, login modes, spaces, forced entity identifier). The CAS, WS-Federation and SAML
 // records then add their protocol text; EduConnect and OpenID Connect add nothing.
 
-#include "Communication/ModeDeLogin.h"
+#include "Communication/Authentification/ModeDeLogin.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"

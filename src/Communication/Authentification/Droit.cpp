@@ -1,4 +1,4 @@
-#include "Communication/Droit.h"
+#include "Communication/Authentification/Droit.h"
 
 // The set shares its items with its copies until one of them writes: a copy of it is cheap and safe.
 TDroitsApi::TDroitsApi(const TypeEnsembleDroitsApi& ADroits) : FDroits(ADroits) {}

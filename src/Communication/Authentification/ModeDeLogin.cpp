@@ -1,4 +1,4 @@
-#include "Communication/ModeDeLogin.h"
+#include "Communication/Authentification/ModeDeLogin.h"
 
 QString LibelleModeDeLogin(TypeModeDeLogin AMode) {
   switch (AMode) {

@@ -1,4 +1,4 @@
-#include "Communication/Qui.h"
+#include "Communication/Authentification/Qui.h"
 
 QString TQuiAdminServeur::GetNom(uint8_t /*AForme*/) { return QStringLiteral("Admin"); }
 

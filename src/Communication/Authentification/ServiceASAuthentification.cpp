@@ -1,4 +1,4 @@
-#include "Communication/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
 
 #include <QtEndian>
 #include <mutex>

@@ -7,7 +7,7 @@
 // built-in transport key, without annex data. That option word is part of the contract, so both sides take the
 // service's description from DescriptionServiceASAuthentification, never from a description of their own.
 
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Serialisation/Services/ExceptionSerialisable.h"

@@ -1,4 +1,4 @@
-#include "Communication/UtilitaireAuthentification.h"
+#include "Communication/Authentification/UtilitaireAuthentification.h"
 
 #include "Objets/TypeEnsemble.h"
 #include "Plateforme/Rognage.h"

@@ -1,4 +1,4 @@
-#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 
 #include <mutex>
 

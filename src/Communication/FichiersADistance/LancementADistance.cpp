@@ -1,4 +1,4 @@
-#include "Communication/LancementADistance.h"
+#include "Communication/FichiersADistance/LancementADistance.h"
 
 #include "Application/LigneDeCommande.h"
 

@@ -8,9 +8,9 @@
 // The six result callbacks have one operation, Invoke; their GUIDs are this program's own. The callbacks and
 // the worker are callback interfaces: the called side calls them back on the caller's side.
 
-#include "Communication/CallbackAvecAttente.h"
+#include "Communication/Services/CallbackAvecAttente.h"
 #include "Plateforme/DateHeure.h"
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 // A subscriber of an interlocutor that does nothing with any event: a subscriber that follows a few of them
 // overrides only those.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Objets/ObjetInterfacable.h"
 
 class TAbonneInterlocuteurVide : public TObjetInterfacable, public IAbonneInterlocuteur {

@@ -1,7 +1,7 @@
-#include "Communication/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
 
 #include "Plateforme/Horloge.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // period last at most a fixed time (one deadline per period, from its first exchange).
 
 #include "Application/ServicesApplication.h"
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
 #include <QList>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Communication/GestionnaireInterlocuteurs.h"
+#include "Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 
 #include "Objets/DictionnaireExtensions.h"
 

@@ -3,7 +3,7 @@
 // interlocutor that plays a role, directly or among those a relay interlocutor reaches. The application registers
 // it in the program-wide extension dictionary under IGestionnaireInterlocuteurs while it runs.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
 #include "Serialisation/Formateurs/Formateur.h"
 

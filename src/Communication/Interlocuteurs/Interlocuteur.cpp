@@ -1,4 +1,4 @@
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 
 #include "Communication/ServiceGestionProxies.h"
 #include "Plateforme/Horloge.h"

@@ -19,9 +19,9 @@
 // when both are dropped: the first goes, and withdraws its routes from the second as it goes, which lets the
 // second go.
 
-#include "Communication/GestionnaireReponsesServicesInvocables.h"
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Services/GestionnaireReponsesServicesInvocables.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 #include "Objets/TypeEnsemble.h"
 
 #include <QHash>

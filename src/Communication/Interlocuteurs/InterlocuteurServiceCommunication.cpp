@@ -1,4 +1,4 @@
-#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
 
 #include "Plateforme/Horloge.h"
 

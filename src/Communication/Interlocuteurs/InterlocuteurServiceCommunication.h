@@ -10,7 +10,7 @@
 // thread only.
 
 #include "Communication/ConnecteurServiceCommunication.h"
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Communication/TramesCommunication.h"
 #include "Reseau/Sockets/PortTerminaison.h"
 

@@ -1,7 +1,7 @@
-#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 
-#include "Communication/AbonneInterlocuteurVide.h"
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/AbonneInterlocuteurVide.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 
 TInvocateurInterlocuteur::TInvocateurInterlocuteur(IInterlocuteur* AInterlocuteur, uint32_t ATypeDeClient,
                                                    uint32_t ANotification)

@@ -9,9 +9,9 @@
 // synchronous call waits in the wait service, which keeps serving what arrives meanwhile.
 
 #include "Application/Attente.h"
-#include "Communication/GestionnaireReponsesServicesInvocables.h"
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/GestionnaireReponsesServicesInvocables.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 
 ORQ_TEXTE(InvocateurInterlocuteur_RS_AttenteInterrompue, "L'attente a été interrompue avant d'obtenir une réponse.")
 

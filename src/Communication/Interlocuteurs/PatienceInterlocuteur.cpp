@@ -1,4 +1,4 @@
-#include "Communication/PatienceInterlocuteur.h"
+#include "Communication/Interlocuteurs/PatienceInterlocuteur.h"
 
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"

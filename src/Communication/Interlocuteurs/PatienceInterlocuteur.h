@@ -7,7 +7,7 @@
 // IServicesPatienceInterlocuteur, which the dialogs register in the extension dictionary. Without it (a program
 // without windows) the wait shows nothing. Main thread only.
 
-#include "Communication/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/FabriqueProgression.h"
 
 ORQ_TEXTE(PatienceInterlocuteur_RS_AppelInterrompu, "Appel interrompu sur demande de l'utilisateur")

@@ -1,7 +1,7 @@
 // The interlocutor's routing: the routes it learns from its neighbours and passes on, the images it makes for
 // the interlocutors of other processes, and the route messages (announcements, withdrawals, probes).
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 

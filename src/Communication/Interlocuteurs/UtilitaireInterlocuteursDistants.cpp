@@ -1,4 +1,4 @@
-#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 
 bool IdentifierCanalAChiffrer(const TGUID& AIdParDefaut, const TypeInfoItineraire& AItineraire,
                               TGUID& AIdIntermediaire) {

@@ -3,7 +3,7 @@
 // intermediary of the channel that carries the route, which may belong to another interlocutor of the route. The
 // channel is found on the itinerary toward the interlocutor's origin and the secret travels there as tunnel data.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
 #include <QByteArray>
 

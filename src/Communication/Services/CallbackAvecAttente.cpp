@@ -1,4 +1,4 @@
-#include "Communication/CallbackAvecAttente.h"
+#include "Communication/Services/CallbackAvecAttente.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Horloge.h"

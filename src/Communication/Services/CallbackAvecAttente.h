@@ -5,7 +5,7 @@
 // two seconds. Signals arrive on the main thread while Attendre pumps the messages there: no lock.
 
 #include "Application/Attente.h"
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/Progression.h"
 #include "Plateforme/TextesUtilisateur.h"

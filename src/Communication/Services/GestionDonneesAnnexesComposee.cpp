@@ -1,4 +1,4 @@
-#include "Communication/GestionDonneesAnnexesComposee.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
 
 #include <exception>
 

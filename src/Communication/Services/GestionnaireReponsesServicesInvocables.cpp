@@ -1,4 +1,4 @@
-#include "Communication/GestionnaireReponsesServicesInvocables.h"
+#include "Communication/Services/GestionnaireReponsesServicesInvocables.h"
 
 #include "Plateforme/Format.h"
 

@@ -1,4 +1,4 @@
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 
 TGestionnaireInvocateursMultiplesCS::~TGestionnaireInvocateursMultiplesCS() { ViderListeProxies(); }
 

@@ -3,7 +3,7 @@
 // proxy whose calls the other side makes reaches the local subscribers (apiProxyDelencheInvocateur), or a
 // proxy subscribes to local notifications and forwards them (apiInvocateurDelencheProxy).
 
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
 
 enum TypeAssocProxyInvocateurMultiple { apiProxyDelencheInvocateur, apiInvocateurDelencheProxy };

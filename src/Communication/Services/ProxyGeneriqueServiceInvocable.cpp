@@ -1,6 +1,6 @@
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 
 #include "Serialisation/Services/AppelMethode.h"
 #include "Serialisation/Services/ServiceInvocable.h"

@@ -14,7 +14,7 @@
 // A proxy travels in a stream (a callback parameter): its GUID, AsynchronePossible, then its description,
 // which the reading side accepts only when it matches the local description of the same interface.
 
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 
 #include "Communication/FabriqueProgression.h"
-#include "Communication/GestionDonneesAnnexesComposee.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisateurParametreTickCountRel.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisateurParametreTickCountRel.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 #include "Serialisation/Parametres/SerialisateursParametres.h"
 

@@ -1,4 +1,4 @@
-#include "Communication/SerialisateurParametreTickCountRel.h"
+#include "Communication/Services/SerialisateurParametreTickCountRel.h"
 
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"

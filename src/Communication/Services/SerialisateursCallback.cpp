@@ -1,9 +1,9 @@
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 
-#include "Communication/CallbackAvecAttente.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/CallbackAvecAttente.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
 namespace {

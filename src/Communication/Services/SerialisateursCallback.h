@@ -18,9 +18,9 @@
 // declares it as ORQ_INTERFACE_INVOCABLE does, refuses at compile time a method that would give something back
 // (a callback call expects no answer), and makes every parameter of its type a callback parameter.
 
-#include "Communication/GestionnaireReponsesServicesInvocables.h"
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/GestionnaireReponsesServicesInvocables.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Serialisation/Parametres/SerialisateursParametres.h"
 #include "Serialisation/Parametres/SerialisateursRecenses.h"
 #include "Serialisation/Services/ServiceInvocable.h"

@@ -1,4 +1,4 @@
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisationAuto.h"
 
 TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(PTypeInfo typeInterface, int32_t autorisationsSpeciales,
                                                      const TLiaisonInterfaceLocale* liaison)

@@ -2,7 +2,7 @@
 // What the sessions manager is given to make a session: the factories of acting users (the first that accepts
 // makes it) and the fillers that attach rights and services to the new session.
 
-#include "Communication/I_SessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
 
 class TQui;
 

@@ -3,7 +3,7 @@
 // attached to it (rights, the client's information record, services), its reconnection token and the sessions
 // stacked while another one is impersonated. Sessions are made by the sessions manager only.
 
-#include "Communication/Autorisation.h"
+#include "Communication/Authentification/Autorisation.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"

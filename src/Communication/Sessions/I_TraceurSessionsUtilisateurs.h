@@ -1,7 +1,7 @@
 #pragma once
 // The journal of the life of user sessions and of the moves of the sessions manager.
 
-#include "Communication/I_SessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
 
 class TQui;
 

@@ -6,7 +6,7 @@
 
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
-#include "Communication/ModeDeLogin.h"
+#include "Communication/Authentification/ModeDeLogin.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/ProduitTalmeo.h"
 

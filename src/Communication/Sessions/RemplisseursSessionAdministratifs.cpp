@@ -1,8 +1,8 @@
-#include "Communication/RemplisseursSessionAdministratifs.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
 
-#include "Communication/Droit.h"
-#include "Communication/Qui.h"
-#include "Communication/SessionUtilisateur.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // super-administrator yet (reserved user 0xFFFFFFFF) gets the narrower right of the first connection.
 // Internal sessions get no right.
 
-#include "Communication/I_RemplisseurSessionUtilisateur.h"
+#include "Communication/Sessions/I_RemplisseurSessionUtilisateur.h"
 #include "Objets/ObjetInterfacable.h"
 
 // Reserved user identifiers.

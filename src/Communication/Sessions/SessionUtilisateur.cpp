@@ -1,6 +1,6 @@
-#include "Communication/SessionUtilisateur.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 
-#include "Communication/InformationsSession.h"
+#include "Communication/Sessions/InformationsSession.h"
 #include "Plateforme/Horloge.h"
 
 #include <mutex>

@@ -5,10 +5,10 @@
 // the rights when the session is made and again when a frozen session is taken up; those not ready yet wait
 // for the completion of the filling. A closed session refuses the guarded operations with "Session invalide".
 
-#include "Communication/I_RemplisseurSessionUtilisateur.h"
-#include "Communication/I_SessionUtilisateur.h"
-#include "Communication/I_TraceurSessionsUtilisateurs.h"
-#include "Communication/Qui.h"
+#include "Communication/Sessions/I_RemplisseurSessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
+#include "Communication/Sessions/I_TraceurSessionsUtilisateurs.h"
+#include "Communication/Authentification/Qui.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/ObjetInterfacable.h"

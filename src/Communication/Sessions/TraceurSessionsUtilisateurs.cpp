@@ -1,7 +1,7 @@
-#include "Communication/TraceurSessionsUtilisateurs.h"
+#include "Communication/Sessions/TraceurSessionsUtilisateurs.h"
 
-#include "Communication/Qui.h"
-#include "Communication/SessionUtilisateur.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 #include "Reseau/Chiffrement/Hachage.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // created inactive and follows the common product option TracesSessionsUtilisateurs. Reconnection tokens are
 // secrets that take a frozen session up again: the journal shows only a short fingerprint of them.
 
-#include "Application/JournalCommun.h"
-#include "Communication/I_TraceurSessionsUtilisateurs.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Application/Journal/JournalCommun.h"
+#include "Communication/Sessions/I_TraceurSessionsUtilisateurs.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 ORQ_TEXTE(TraceurSessionsUtilisateurs_RS_Creation,
           "Création de la session %s de genre %s (utilisateur : genre=%d, ident=%d) avec le token de reconnexion %s")

@@ -1,4 +1,4 @@
-#include "Communication/UtilisateurConnecte.h"
+#include "Communication/Sessions/UtilisateurConnecte.h"
 
 namespace {
 

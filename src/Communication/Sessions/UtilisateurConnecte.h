@@ -4,7 +4,7 @@
 
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
-#include "Communication/Autorisation.h"
+#include "Communication/Authentification/Autorisation.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Guid.h"

@@ -1,11 +1,11 @@
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 
 #include "Application/LiensDocumentation.h"
-#include "Application/ProcessusExterne.h"
-#include "Communication/I_SessionUtilisateur.h"
-#include "Communication/Qui.h"
-#include "Dialogues/DialogueTestAccesInternet.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Systeme/ProcessusExterne.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
+#include "Communication/Authentification/Qui.h"
+#include "Dialogues/Internet/DialogueTestAccesInternet.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/PaysDistribution.h"
@@ -13,8 +13,8 @@
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Reseau/Http/UrlDecomposee.h"
 #include "Texte/NomsGlyphes.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QColor>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "Console/BoutonAssistance.h"
+#include "Console/ActionsAssistance/BoutonAssistance.h"
 
 #include "Dessin/JeuxCouleurs.h"
 

@@ -18,7 +18,7 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
 #include <QByteArray>

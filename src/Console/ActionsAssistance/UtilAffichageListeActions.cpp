@@ -1,4 +1,4 @@
-#include "Console/UtilAffichageListeActions.h"
+#include "Console/ActionsAssistance/UtilAffichageListeActions.h"
 
 #include <QVariant>
 

@@ -6,7 +6,7 @@
 // ignored and each following one is a sub-menu level, outermost first. A level "Titre<4>" is captioned "Titre"
 // and shows image 4 of the list. A category sub-menu shows itself only while one of its items is visible.
 
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Console/ActionsServicesWindows.h"
+#include "Console/ConfigAdmin/ActionsServicesWindows.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 

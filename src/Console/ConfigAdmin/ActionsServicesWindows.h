@@ -8,7 +8,7 @@
 // "try later") follow the silent and no-success flags.
 
 #include "Application/Attente.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Systeme/ServiceControlManager.h"
 

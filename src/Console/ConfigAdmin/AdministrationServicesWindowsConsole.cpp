@@ -1,6 +1,6 @@
-#include "Console/AdministrationServicesWindowsConsole.h"
+#include "Console/ConfigAdmin/AdministrationServicesWindowsConsole.h"
 
-#include "Console/LanceurConfigAdminWindows.h"
+#include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 
 void TAdministrationServicesWindowsConsole::ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre,
                                                                          const IPtr<IParametresServicesNT>& AService,

@@ -1,12 +1,12 @@
-#include "Console/ApplicationConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
 
-#include "Application/DroitsWindows.h"
-#include "Application/EntreeConfigAdminWindows.h"
-#include "Console/ExecutionConfigAdminWindows.h"
-#include "Console/FicheConfigAdminWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
+#include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Dialogues/GestionMessageSimpleSkin.h"
-#include "ServeursAdministres/ClientSvcMaj.h"
+#include "Dialogues/Messages/GestionMessageSimpleSkin.h"
+#include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
 
 #include <QApplication>
 #include <QFile>

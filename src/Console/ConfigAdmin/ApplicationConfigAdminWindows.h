@@ -10,7 +10,7 @@
 // it to stop for an update as it asks the console.
 
 #include "Application/ApplicationTalmeoVcl.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "Console/ApplicationImportCertificat.h"
+#include "Console/ConfigAdmin/ApplicationImportCertificat.h"
 
-#include "Application/DroitsWindows.h"
-#include "Dialogues/DialoguesCertificats.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Dialogues/Internet/DialoguesCertificats.h"
 #include "Reseau/Certificats/Certificat.h"
 
 bool TApplicationImportCertificat::EstAdministrateur() { return EstAdministrateurWindows(); }

@@ -1,7 +1,7 @@
-#include "Console/DialogueEditeurSddl.h"
+#include "Console/ConfigAdmin/DialogueEditeurSddl.h"
 
-#include "Application/DroitsWindows.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"

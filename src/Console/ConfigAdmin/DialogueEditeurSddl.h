@@ -3,7 +3,7 @@
 // rights offered, each allowed or denied. An account is added by its SDDL name ("BU", "SU", "S-1-5-…"); a name
 // that is not one is refused with its message and nothing is added.
 
-#include "Application/EditeurSddl.h"
+#include "Application/Systeme/EditeurSddl.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,8 +1,8 @@
-#include "Console/ExecutionConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
 
-#include "Application/DroitsWindows.h"
-#include "Console/ActionsServicesWindows.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Console/ConfigAdmin/ActionsServicesWindows.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"

@@ -8,7 +8,7 @@
 // local user stays out.
 
 #include "Application/Attente.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 

@@ -1,4 +1,4 @@
-#include "Console/FicheConfigAdminWindows.h"
+#include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
 
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"

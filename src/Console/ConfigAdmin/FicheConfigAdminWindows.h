@@ -3,7 +3,7 @@
 // the elevated mode (its closing ends the application), and TFicheConfigAdminWindowsSkinnee, the skinned modal
 // form the console shows in its own process. Both give their key-up and close-query events to the frame.
 
-#include "Console/FrameConfigAdminWindows.h"
+#include "Console/ConfigAdmin/FrameConfigAdminWindows.h"
 #include "Dialogues/FicheModaleSkin.h"
 
 #include <QWidget>

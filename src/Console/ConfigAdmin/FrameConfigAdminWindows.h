@@ -8,9 +8,9 @@
 // the order they came.
 
 #include "Application/Attente.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"

@@ -1,14 +1,14 @@
-#include "Console/LanceurConfigAdminWindows.h"
+#include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 
-#include "Application/DroitsWindows.h"
-#include "Application/EntreeConfigAdminWindows.h"
-#include "Console/ExecutionConfigAdminWindows.h"
-#include "Console/FicheConfigAdminWindows.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
+#include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/ClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
 
 #include <QApplication>
 #include <QCoreApplication>

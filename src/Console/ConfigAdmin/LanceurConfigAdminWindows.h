@@ -13,8 +13,8 @@
 // the installation writes it).
 
 #include "Application/Attente.h"
-#include "Application/ParamConfigAdminWindows.h"
-#include "Console/GestionMenuConfiguration.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Systeme/ParametresServiceNT.h"

@@ -1,4 +1,4 @@
-#include "Console/LiaisonsCertificatsConfigAdmin.h"
+#include "Console/ConfigAdmin/LiaisonsCertificatsConfigAdmin.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"

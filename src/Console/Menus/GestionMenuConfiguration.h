@@ -7,8 +7,8 @@
 // "SecteurConfigurationTalmeo1" (with "SecteurConfigurationComplement" inside), "SecteurConfigurationTalmeo2",
 // "SecteurConfigurationTuto", "SecteurConfigurationConfig", "SecteurConfigurationAdmin", "SecteurAPropos".
 
-#include "Application/ParamConfigAdminWindows.h"
-#include "Console/GestionStructureMenu.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Console/Menus/GestionStructureMenu.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,4 +1,4 @@
-#include "Console/GestionStructureMenu.h"
+#include "Console/Menus/GestionStructureMenu.h"
 
 TAction_RethinkLines::TAction_RethinkLines(TItemMenu* AItem) : TActionMenu(AItem, AItem->text()), FItem(AItem) {
   // Does nothing, but keeps the item enabled.

@@ -9,7 +9,7 @@
 //   structure.AjouterActionMenu(QStringLiteral("Outils"), action, TypePositionDansSecteur::aLaFin);
 //   structure.MettreAJourMenu(itemConfiguration, QString());
 
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 
 #include <QList>
 #include <QMap>

@@ -1,8 +1,8 @@
-#include "Console/MenuDernieresBasesOuvertes.h"
+#include "Console/Menus/MenuDernieresBasesOuvertes.h"
 
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzReouvertureBases.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzReouvertureBases.h"
 #include "Plateforme/Format.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the date of its file, then a separator and the item that sets how many of them to list. The menus belong to
 // their owner; this object only fills them and tells which base a clicked entry stands for.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
 

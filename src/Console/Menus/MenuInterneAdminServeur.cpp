@@ -1,11 +1,11 @@
 // The commands of the main window's internal menu on the dynamic options: the console's own, and a server's.
 
 #include "Console/FormePrincipaleAdminServeur.h"
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 #include "Console/FicheParametrageTalmeo.h"
-#include "Console/MenuTalmeo.h"
-#include "Console/MenusActions.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "Console/Menus/MenuTalmeo.h"
+#include "Console/Menus/MenusActions.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 void TFormePrincipaleAdminServeur::ConfigurerMenuInterne() {
   for (QAction* item : FMenuTalmeo->Enfants()) {

@@ -1,8 +1,8 @@
-#include "Console/MenuTalmeo.h"
+#include "Console/Menus/MenuTalmeo.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <QMenu>
 

@@ -5,7 +5,7 @@
 // VerifRegistreMenuTalmeo is off. The store is read once per process.
 
 #include "Application/InformationApplication.h"
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Interface.h"
 

@@ -1,4 +1,4 @@
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 
 #include <QActionEvent>
 #include <QMenuBar>

@@ -1,12 +1,12 @@
-#include "Dialogues/QzEcranTrace.h"
+#include "Dialogues/Debogage/QzEcranTrace.h"
 
-#include "Application/ObjRegistre.h"
-#include "Application/QzFile.h"
+#include "Application/Systeme/ObjRegistre.h"
+#include "Application/Fichiers/QzFile.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 

@@ -1,9 +1,9 @@
-#include "Dialogues/QzHTMLMemoDebug.h"
+#include "Dialogues/Debogage/QzHTMLMemoDebug.h"
 
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/TexteHTMLMemoDebug.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Debogage/TexteHTMLMemoDebug.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "Dialogues/QzHTMLTVDebugger.h"
+#include "Dialogues/Debogage/QzHTMLTVDebugger.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/HtmlDocument.h"
@@ -7,7 +7,7 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateurSearchPopupMenuItem.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/QzHTMLMemoDebug.h"
+#include "Dialogues/Debogage/QzHTMLMemoDebug.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"

@@ -1,9 +1,9 @@
-#include "Dialogues/QzXiOverview.h"
+#include "Dialogues/Debogage/QzXiOverview.h"
 
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSmartSearch.h"

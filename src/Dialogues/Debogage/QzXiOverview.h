@@ -4,7 +4,7 @@
 // The list opens it through TInstanciateurVisualisateurTableAffXi, found in the extension dictionary.
 
 #include "Dialogues/FicheModaleSkin.h"
-#include "Dialogues/QzXiTableOverview.h"
+#include "Dialogues/Debogage/QzXiTableOverview.h"
 #include "Listes/I_VisuTableAff.h"
 #include "Plateforme/TextesUtilisateur.h"
 

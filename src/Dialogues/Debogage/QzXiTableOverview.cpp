@@ -1,4 +1,4 @@
-#include "Dialogues/QzXiTableOverview.h"
+#include "Dialogues/Debogage/QzXiTableOverview.h"
 
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"

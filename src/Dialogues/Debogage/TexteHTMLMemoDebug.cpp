@@ -1,4 +1,4 @@
-#include "Dialogues/TexteHTMLMemoDebug.h"
+#include "Dialogues/Debogage/TexteHTMLMemoDebug.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "Dialogues/ExplorateurADistance.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 
-#include "Application/QzFile.h"
+#include "Application/Fichiers/QzFile.h"
 #include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -8,7 +8,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/FicheModaleSkin.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"

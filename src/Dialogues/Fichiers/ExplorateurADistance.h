@@ -9,8 +9,8 @@
 //   frame->Init(u"D:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, filtres, surSelection, attente);
 
 #include "Application/Attente.h"
-#include "Application/GUISystemeFichiers.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
 

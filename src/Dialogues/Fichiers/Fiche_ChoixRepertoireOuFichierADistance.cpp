@@ -1,10 +1,10 @@
-#include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Texte/ChainesStd.h"
 

@@ -3,8 +3,8 @@
 // a modal form around the explorer of that machine, which checks the choice with the server before closing.
 // The two GUI classes offer it to the console through the usual choice interfaces.
 
-#include "Application/GUISystemeFichiers.h"
-#include "Dialogues/ExplorateurADistance.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Objets/ObjetInterfacable.h"
 

@@ -1,8 +1,8 @@
-#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 
-#include "Application/DossierSpecial.h"
-#include "Application/QzFile.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/DossierSpecial.h"
+#include "Application/Fichiers/QzFile.h"
+#include "Application/Fichiers/QzPath.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Chemins.h"

@@ -11,7 +11,7 @@
 //
 // There are no mapped drives: the UNC form of a path is the path itself.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"

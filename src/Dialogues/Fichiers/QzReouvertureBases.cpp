@@ -1,10 +1,10 @@
-#include "Dialogues/QzReouvertureBases.h"
+#include "Dialogues/Fichiers/QzReouvertureBases.h"
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 namespace {
 constexpr int32_t LargeurClientNombreBases = 334;

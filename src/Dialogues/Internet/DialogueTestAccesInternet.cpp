@@ -1,8 +1,8 @@
-#include "Dialogues/DialogueTestAccesInternet.h"
+#include "Dialogues/Internet/DialogueTestAccesInternet.h"
 
 #include "Application/InformationApplication.h"
-#include "Dialogues/FicheConfigClientsHttp.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Internet/FicheConfigClientsHttp.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 

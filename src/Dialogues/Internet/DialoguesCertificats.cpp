@@ -1,6 +1,6 @@
-#include "Dialogues/DialoguesCertificats.h"
+#include "Dialogues/Internet/DialoguesCertificats.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Texte/Hexa.h"

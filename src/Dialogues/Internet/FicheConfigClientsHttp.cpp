@@ -1,10 +1,10 @@
-#include "Dialogues/FicheConfigClientsHttp.h"
+#include "Dialogues/Internet/FicheConfigClientsHttp.h"
 
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/CommandeShell.h"

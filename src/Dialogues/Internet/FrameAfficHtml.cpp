@@ -1,11 +1,11 @@
-#include "Dialogues/FrameAfficHtml.h"
+#include "Dialogues/Internet/FrameAfficHtml.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
 
 #include <QApplication>
 
-#include "Dialogues/FicheConfigClientsHttp.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
+#include "Dialogues/Internet/FicheConfigClientsHttp.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 

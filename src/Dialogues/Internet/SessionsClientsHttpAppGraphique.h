@@ -4,7 +4,7 @@
 // login dialog that asks the user for the credentials a proxy wants.
 
 #include "Application/ServicesApplication.h"
-#include "Dialogues/DialogueTestAccesInternet.h"
+#include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Http/SessionsClientsHttp.h"
 

@@ -1,6 +1,6 @@
-#include "Dialogues/AfficherResultat.h"
+#include "Dialogues/Messages/AfficherResultat.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Serialisation/Objets/AfficheurTrace.h"
 
 int32_t AfficherResultat(const IPtr<IResultat>& AResultat, const QString& ATitre, bool ASilencieuxSiAnnulation,

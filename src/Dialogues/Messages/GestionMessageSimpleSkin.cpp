@@ -1,9 +1,9 @@
-#include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/Messages/GestionMessageSimpleSkin.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QFontMetrics>

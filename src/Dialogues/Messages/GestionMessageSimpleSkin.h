@@ -3,8 +3,8 @@
 // given, or a box with check boxes), shows it under the queue's rules and answers the modal result of the
 // button that closed it. The console's start-up pushes it on the registered message stack.
 
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 
 class TGestionMessageSimpleSkin : public TObjetInterfacable, public IGestionMessageSimple {
   ORQ_INTERFACES(TGestionMessageSimpleSkin, TObjetInterfacable, IGestionMessageSimple)

@@ -1,4 +1,4 @@
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 
 #include "Application/BoucleModale.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QEventLoop>
 #include <QFontMetrics>

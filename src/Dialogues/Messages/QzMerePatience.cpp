@@ -1,6 +1,6 @@
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 
-#include "Communication/PatienceInterlocuteur.h"
+#include "Communication/Interlocuteurs/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"

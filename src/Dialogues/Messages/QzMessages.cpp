@@ -1,4 +1,4 @@
-#include "Dialogues/QzMessages.h"
+#include "Dialogues/Messages/QzMessages.h"
 
 #include "Application/InformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"

@@ -6,7 +6,7 @@
 
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"

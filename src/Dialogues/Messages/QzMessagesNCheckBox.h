@@ -13,7 +13,7 @@
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/QzMessages.h"
+#include "Dialogues/Messages/QzMessages.h"
 
 #include <QLabel>
 #include <QList>

@@ -2,7 +2,7 @@
 // header declare the same shift-state name and cannot meet in one translation unit.
 
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 
 #include <QTextDocumentFragment>
 

@@ -1,4 +1,4 @@
-#include "Dialogues/Fiche_VerificationMDP.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -6,7 +6,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Dialogues/LabelLienPolitiqueMdP.h"
+#include "Dialogues/MotsDePasse/LabelLienPolitiqueMdP.h"
 
 #include "Objets/PaysDistribution.h"
 #include "Texte/Liens.h"

@@ -1,4 +1,4 @@
-#include "Dialogues/ViewerContraintesMotDePasse.h"
+#include "Dialogues/MotsDePasse/ViewerContraintesMotDePasse.h"
 
 #include "Plateforme/Format.h"
 #include "Dessin/HtmlUtils.h"

@@ -1,4 +1,4 @@
-#include "Dialogues/FicheBvk_EditerDuree.h"
+#include "Dialogues/Saisies/FicheBvk_EditerDuree.h"
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -6,8 +6,8 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include <QList>
 #include <QString>

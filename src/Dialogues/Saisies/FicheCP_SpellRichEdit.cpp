@@ -1,6 +1,6 @@
-#include "Dialogues/FicheCP_SpellRichEdit.h"
+#include "Dialogues/Saisies/FicheCP_SpellRichEdit.h"
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -14,7 +14,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "Dialogues/FicheEditCustomDicts.h"
+#include "Dialogues/Saisies/FicheEditCustomDicts.h"
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QEventLoop>

@@ -1,10 +1,10 @@
-#include "Dialogues/FrameSaisieAdresseEMail.h"
+#include "Dialogues/Saisies/FrameSaisieAdresseEMail.h"
 
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 
 #include <QPalette>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "Dialogues/FrameSaisieDiverse.h"
+#include "Dialogues/Saisies/FrameSaisieDiverse.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Calendriers/QzCalendar.h"
@@ -9,8 +9,8 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
 #include "Serialisation/Formateurs/EncodageSetOf.h"

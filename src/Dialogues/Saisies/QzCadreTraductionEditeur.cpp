@@ -1,17 +1,17 @@
-#include "Dialogues/QzCadreTraductionEditeur.h"
+#include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
 
 #include "Application/ModuleRessources.h"
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/QzMessages.h"
+#include "Dialogues/Messages/QzMessages.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Texte/JSONUtilitaire.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QFile>
 #include <algorithm>

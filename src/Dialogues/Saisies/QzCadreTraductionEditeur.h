@@ -12,7 +12,7 @@
 // TQzTraductionEditeur loads a sheet and builds its box; it frees the box when it is freed.
 
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Dialogues/SaisiePortTcp.h"
+#include "Dialogues/Saisies/SaisiePortTcp.h"
 
 #include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Saisies/QzEditEntier.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"

@@ -1,4 +1,4 @@
-#include "Dialogues/SaisirMemo.h"
+#include "Dialogues/Saisies/SaisirMemo.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Texte/Lignes.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ExceptionsConfCommunication.h"
+#include "ServeursAdministres/Administration/ExceptionsConfCommunication.h"
 
 #include "Serialisation/Services/ExceptionSerialisable.h"
 

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/GestionASAdministrationADistance.h"
+#include "ServeursAdministres/Administration/GestionASAdministrationADistance.h"
 
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 

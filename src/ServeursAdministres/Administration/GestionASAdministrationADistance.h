@@ -6,7 +6,7 @@
 
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
-#include "ServeursAdministres/ServicesASAdministration.h"
+#include "ServeursAdministres/Administration/ServicesASAdministration.h"
 
 class TGestionServeurAdministreSignale;
 

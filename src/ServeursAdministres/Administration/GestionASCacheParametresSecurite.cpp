@@ -1,8 +1,8 @@
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 
-#include "Communication/ProxyServiceInvocable.h"
-#include "Dialogues/MessageSimple.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 IPtr<IServiceSecuriteServeurTCP> TGestionCacheParametresSecurite::Service() {
   IPtr<IInterlocuteur> interlocuteur;

@@ -5,7 +5,7 @@
 // the roles it was given. One of the server's auxiliary objects, registered under the base's class. Main thread.
 
 #include "Application/ServiceTalmeoActualisation.h"
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
 

@@ -1,6 +1,6 @@
-#include "ServeursAdministres/GestionASConfCommunication.h"
+#include "ServeursAdministres/Administration/GestionASConfCommunication.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"

@@ -1,11 +1,11 @@
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
-#include "Texte/XMLUtils.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // delete. The dialog belongs to the developer tools, a later layer: it is reached through
 // IDialogueParametrageOptions in the extension dictionary (none: nothing is edited, nothing sent).
 
-#include "Application/OptionsWrapper.h"
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/OptionsWrapper.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The dynamic options a server offers: none for a bare server, the family's option records for a server of the
 // product family.
 
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 std::unique_ptr<TGestionOptionsDynamiques> TGestionServeurAdministreSignale::CreerGestionOptionsDynamiques() {

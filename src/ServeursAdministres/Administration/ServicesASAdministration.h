@@ -4,7 +4,7 @@
 // the remote-call protocol.
 
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
-#include "ServeursAdministres/ServiceASAdministrationDistance.h"
+#include "ServeursAdministres/Administration/ServiceASAdministrationDistance.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>

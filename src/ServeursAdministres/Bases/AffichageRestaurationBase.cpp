@@ -1,11 +1,11 @@
-#include "ServeursAdministres/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
 
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/Horloge.h"
-#include "ServeursAdministres/CarteIdentiteBvk.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
 
 #include <QFontMetrics>
 #include <algorithm>

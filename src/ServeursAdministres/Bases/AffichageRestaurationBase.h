@@ -5,14 +5,14 @@
 // the restore dialog's list, whose columns draw them. A search that fails part way keeps the rows found and says
 // so: a truncated list must never pass for a whole one. Main thread.
 
-#include "Communication/UtilisateurConnecte.h"
+#include "Communication/Sessions/UtilisateurConnecte.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Objets/Progression.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/Tables/IndexXi.h"
-#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
-#include "ServeursAdministres/ServiceInfosFichiersServeur.h"
+#include "ServeursAdministres/Bases/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ServeursAdministres/CarteIdentiteBvk.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Serialisation/Formateurs/Formateur.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -10,7 +10,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/Formateurs/FSElements.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
 
 #include "Application/InformationApplication.h"
 

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
+#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
 
 #include "Application/ImplInformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"

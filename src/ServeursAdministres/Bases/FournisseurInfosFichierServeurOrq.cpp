@@ -1,4 +1,4 @@
-#include "ServeursAdministres/FournisseurInfosFichierServeurOrq.h"
+#include "ServeursAdministres/Bases/FournisseurInfosFichierServeurOrq.h"
 
 TypeDefinitionsFiltre TFournisseurInfosFichierServeurOrq::GetFiltresBases(bool AFlag) {
   TypeDefinitionsFiltre filtres;

@@ -2,7 +2,7 @@
 // What the Orq server says of its database files: the extension ".orq", the filters of its bases and the annex
 // files of its archives.
 
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 class TFournisseurInfosFichierServeurOrq : public TObjetInterfacable, public IFournisseurInfosFichier {
   ORQ_INTERFACES(TFournisseurInfosFichierServeurOrq, TObjetInterfacable, IFournisseurInfosFichier)

@@ -1,8 +1,8 @@
-#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/GestionASArchivageEtSauvegarde.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Serialisation/Services/ExceptionSerialisable.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 TGestionASArchivageEtSauvegarde::TGestionASArchivageEtSauvegarde(TGestionServeurAdministreSignale* AServeur)

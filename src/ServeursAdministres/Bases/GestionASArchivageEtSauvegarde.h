@@ -7,7 +7,7 @@
 
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
-#include "ServeursAdministres/ServiceASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/ServiceASArchivageEtSauvegarde.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,14 +1,14 @@
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 #include "Application/ConstNetBase.h"
-#include "Communication/ExceptionGestionFichierADistance.h"
-#include "Dialogues/MessageSimple.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/ServiceInfosFichiersServeur.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

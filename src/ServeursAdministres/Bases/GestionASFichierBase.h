@@ -7,7 +7,7 @@
 // the caller, but for a missing service. One of the server's auxiliary objects: registered under its class,
 // refreshed first, owned by the server. Main thread.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -15,9 +15,9 @@
 #include "Serialisation/Objets/AfficheurTrace.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
-#include "ServeursAdministres/I_GestionOuvertureBasesExemples.h"
+#include "ServeursAdministres/Bases/I_GestionOuvertureBasesExemples.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "ServeursAdministres/GestionASInfosBasePourAssistance.h"
+#include "ServeursAdministres/Bases/GestionASInfosBasePourAssistance.h"
 
-#include "Communication/ExceptionGestionFichierADistance.h"
-#include "Dialogues/MessageSimple.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 TypeInfosBaseChargee TInfosBasePourAssistanceAS::InfosBase() const {

@@ -4,8 +4,8 @@
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/I_InfoBasePourEnvoiAssistance.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/I_InfoBasePourEnvoiAssistance.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 class TGestionServeurAdministreSignale;
 

@@ -1,10 +1,10 @@
-#include "ServeursAdministres/ImplOuvertureFichierTrouveAdminServeurBvk.h"
+#include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
 
 #include "Application/ConstNetBase.h"
 #include "Application/FenetresSecondaires.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
 #include <algorithm>

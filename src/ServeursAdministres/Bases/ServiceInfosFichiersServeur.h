@@ -7,8 +7,8 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
-#include "Texte/ParametresGrilleNouvelleBase.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
+#include "Texte/Options/ParametresGrilleNouvelleBase.h"
 
 #include <QString>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "Texte/ParametresGrilleNouvelleBase.h"
+#include "Texte/Options/ParametresGrilleNouvelleBase.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "ServeursAdministres/EnvoiHost.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
 
 #include "Objets/PaysDistribution.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/Exceptions.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <array>
 #include <memory>

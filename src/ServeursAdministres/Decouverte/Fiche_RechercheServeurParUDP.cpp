@@ -1,4 +1,4 @@
-#include "ServeursAdministres/Fiche_RechercheServeurParUDP.h"
+#include "ServeursAdministres/Decouverte/Fiche_RechercheServeurParUDP.h"
 
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -6,12 +6,12 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/TableAffListe.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/Fiche_ParametrageRechercheUDP.h"
+#include "ServeursAdministres/Decouverte/Fiche_ParametrageRechercheUDP.h"
 
 #include <QApplication>
 #include <QTimer>

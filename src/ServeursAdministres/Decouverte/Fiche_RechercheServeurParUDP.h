@@ -5,7 +5,7 @@
 
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/RechercheServeursUDP.h"
+#include "ServeursAdministres/Decouverte/RechercheServeursUDP.h"
 
 #include <memory>
 #include <vector>

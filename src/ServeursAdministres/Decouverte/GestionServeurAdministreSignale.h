@@ -5,9 +5,9 @@
 
 #include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Communication/SurveillanceSilence.h"
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>

@@ -5,11 +5,11 @@
 // serving one's "Diffusion" pipe, and serves them itself once that one is gone. Each signal makes the set read
 // the local list file again. Main thread only.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Application/Attente.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
-#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/InterfaceSignalementServeursAdministrables.h"
 
 #include <QString>
 

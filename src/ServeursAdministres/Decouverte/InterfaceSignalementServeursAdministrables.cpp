@@ -1,6 +1,6 @@
-#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/InterfaceSignalementServeursAdministrables.h"
 
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisationAuto.h"
 
 QString ConstruireNomBaseTubesSignalement(const IPtr<IInformationApplication>& AInformationApplication) {
   const TypeVersion version = AInformationApplication->GetVersion();

@@ -1,12 +1,12 @@
-#include "ServeursAdministres/RechercheServeursUDP.h"
+#include "ServeursAdministres/Decouverte/RechercheServeursUDP.h"
 
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/EnvoiHost.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <QSocketNotifier>
 #include <asio/ip/udp.hpp>

@@ -1,7 +1,7 @@
-#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
 
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"

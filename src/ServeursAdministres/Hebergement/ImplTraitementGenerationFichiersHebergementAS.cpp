@@ -1,8 +1,8 @@
-#include "ServeursAdministres/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "ServeursAdministres/Hebergement/ImplTraitementGenerationFichiersHebergementAS.h"
 
-#include "ServeursAdministres/GestionASFichierBase.h"
-#include "ServeursAdministres/ServiceASGestionHebergement.h"
-#include "ServeursAdministres/ServiceInfosFichiersServeur.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
+#include "ServeursAdministres/Hebergement/ServiceASGestionHebergement.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 TTraitementGenerationFichiersHebergementAS::TTraitementGenerationFichiersHebergementAS(

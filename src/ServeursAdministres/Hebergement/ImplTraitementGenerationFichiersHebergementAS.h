@@ -3,7 +3,7 @@
 // service. Made each time the dialog opens, it keeps the name of the base loaded then.
 
 #include "Objets/ObjetInterfacable.h"
-#include "ServeursAdministres/I_TraitementGenerationFichiersHebergement.h"
+#include "ServeursAdministres/Hebergement/I_TraitementGenerationFichiersHebergement.h"
 
 class TGestionServeurAdministreSignale;
 

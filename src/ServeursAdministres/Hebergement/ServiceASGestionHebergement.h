@@ -3,7 +3,7 @@
 // The order of its method and its types belong to the remote-call protocol.
 
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/I_TraitementGenerationFichiersHebergement.h"
+#include "ServeursAdministres/Hebergement/I_TraitementGenerationFichiersHebergement.h"
 
 ORQ_ENUM(TypeStatutRetourGeneration, SRG_OK, SRG_FichiersExistants)
 ORQ_RECORD(TypeDetailFichierGenereH, ORQ_CHAMP(NomFichier), ORQ_CHAMP(NombreElements))

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Horloge.h"

@@ -10,7 +10,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
-#include "Texte/NomEtAdresseEMail.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"

@@ -9,7 +9,7 @@
 // and number of a journal entry are only in its XML form, whose recipients are obfuscated login texts, so that no
 // address is in clear in a journal.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Serialisation/Services/Resultat.h"
 
 #include <QString>

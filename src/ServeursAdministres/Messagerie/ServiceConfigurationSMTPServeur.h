@@ -5,10 +5,10 @@
 //
 // The SMTP settings cross with their credentials obfuscated, never in clear (ParametresInternet.h).
 
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 #include "Serialisation/Services/Resultat.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 
-#include "Communication/GestionnaireInterlocuteurs.h"
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Plateforme/Format.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 

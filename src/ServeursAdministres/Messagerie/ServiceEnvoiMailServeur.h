@@ -8,12 +8,12 @@
 // or whose texts claim more bytes than it holds, is refused with the formatter's reading error: nothing larger than
 // the block is ever allocated.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/ParametresInternet.h"
-#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
 
 #include <QByteArray>
 #include <QString>

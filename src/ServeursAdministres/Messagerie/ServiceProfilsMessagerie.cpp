@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 

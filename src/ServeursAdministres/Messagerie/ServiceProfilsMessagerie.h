@@ -4,7 +4,7 @@
 // as the exception of the call.
 
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
+#include "ServeursAdministres/Messages/AfficheurMessagesEvenementsReseau.h"
 
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 
 #include <memory>
 #include <optional>

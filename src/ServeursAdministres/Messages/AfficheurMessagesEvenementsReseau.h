@@ -7,7 +7,7 @@
 #include "Application/Attente.h"
 #include "Communication/I_NotifsRetablissementConnexion.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/I_GestionMessagesEvenementsReseau.h"
+#include "ServeursAdministres/Messages/I_GestionMessagesEvenementsReseau.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
-#include "ServeursAdministres/AfficheurMessagesServeurAS.h"
+#include "ServeursAdministres/Messages/AfficheurMessagesServeurAS.h"
 
 #include "Application/Attente.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "ServeursAdministres/GestionASMessagesServeur.h"
+#include "ServeursAdministres/Messages/GestionASMessagesServeur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
-#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "ServeursAdministres/GestionASMessagesServeur.h"
+#include "ServeursAdministres/Messages/GestionASMessagesServeur.h"
 
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 

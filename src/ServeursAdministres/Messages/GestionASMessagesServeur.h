@@ -5,7 +5,7 @@
 // A new message asks the server for a forced refresh, which makes its display (AfficheurMessagesServeurAS.h)
 // look at once. Main thread only.
 
-#include "ServeursAdministres/I_MessagesServeur.h"
+#include "ServeursAdministres/Messages/I_MessagesServeur.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <QList>

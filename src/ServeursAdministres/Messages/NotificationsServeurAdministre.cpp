@@ -1,9 +1,9 @@
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 
-#include "Communication/InvocateurMultipleCS.h"
-#include "Dialogues/QzMerePatience.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
-#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "Dialogues/Messages/QzMerePatience.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 
 #include <QApplication>
 #include <utility>

@@ -7,7 +7,7 @@
 
 #include "Objets/ProduitTalmeo.h"
 #include "Communication/FabriqueProgression.h"
-#include "Communication/PatienceInterlocuteur.h"
+#include "Communication/Interlocuteurs/PatienceInterlocuteur.h"
 #include "Objets/Progression.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 

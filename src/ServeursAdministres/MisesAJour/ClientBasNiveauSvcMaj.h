@@ -5,7 +5,7 @@
 
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
-#include "ServeursAdministres/ServiceASConfigMaj.h"
+#include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include <QStringList>
 

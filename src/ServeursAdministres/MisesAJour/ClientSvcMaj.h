@@ -4,8 +4,8 @@
 // source of the update service's journal for the event-log window. The secondary form, the console's and the
 // update mode's, also updates towards a server's version line and starts a compatible major version.
 
-#include "Application/AdminJournalEvenement.h"
-#include "ServeursAdministres/ClientBasNiveauSvcMaj.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "ServeursAdministres/MisesAJour/ClientBasNiveauSvcMaj.h"
 
 ORQ_TEXTE(ImplClientSvcMaj_RS_ExtractionNonImplementee, "Extraction sur ce journal non implémentée")
 

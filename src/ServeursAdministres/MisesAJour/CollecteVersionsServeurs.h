@@ -7,7 +7,7 @@
 // no longer keeps the mode waiting for ever. Main thread only.
 
 #include "Application/Version.h"
-#include "ServeursAdministres/ClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 
 #include <functional>

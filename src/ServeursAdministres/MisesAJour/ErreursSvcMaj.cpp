@@ -1,6 +1,6 @@
-#include "ServeursAdministres/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
 
-#include "ServeursAdministres/EvenementsSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
 
 #include <mutex>
 

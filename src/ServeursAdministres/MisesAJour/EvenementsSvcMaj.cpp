@@ -1,7 +1,7 @@
-#include "ServeursAdministres/EvenementsSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
 
 #include "Plateforme/ConversionsNombres.h"
-#include "ServeursAdministres/IntfSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
 
 #include <mutex>
 

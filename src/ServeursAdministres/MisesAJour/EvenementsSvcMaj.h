@@ -10,7 +10,7 @@
 // their identifiers, an unknown identifier reading as a value outside the type, whose text is empty. An event
 // whose reading fails is not obtained: the event-log viewer then shows the entry's own message.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QStringList>

@@ -14,17 +14,17 @@
 
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Application/ServicesApplication.h"
 #include "Communication/ConnecteurServiceCommunication.h"
-#include "Communication/GestionAttenteMaxInterlocuteur.h"
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Systeme/ParametresServiceNT.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
-#include "ServeursAdministres/ClientBasNiveauSvcMaj.h"
-#include "ServeursAdministres/IntfSvcMaj.h"
-#include "ServeursAdministres/NotificateurMajProgrammee.h"
+#include "ServeursAdministres/MisesAJour/ClientBasNiveauSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/NotificateurMajProgrammee.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 
-#include "Dialogues/FrameAfficHtml.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Internet/FrameAfficHtml.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Serialisation/Services/Resultat.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QCoreApplication>

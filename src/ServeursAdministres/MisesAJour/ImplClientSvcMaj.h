@@ -5,7 +5,7 @@
 // The secondary forms also update towards a server's version line and, for the console, start a compatible major
 // version. Main thread only.
 
-#include "ServeursAdministres/ClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
 
 #include <functional>
 

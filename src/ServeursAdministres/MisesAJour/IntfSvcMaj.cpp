@@ -1,6 +1,6 @@
-#include "ServeursAdministres/IntfSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
 
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisationAuto.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/NotificateurMajProgrammee.h"
+#include "ServeursAdministres/MisesAJour/NotificateurMajProgrammee.h"
 
 #include "Plateforme/Horloge.h"
 

@@ -7,7 +7,7 @@
 #include "Application/InformationApplication.h"
 #include "Application/ServicesApplication.h"
 #include "Application/Version.h"
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/ServiceASConfigMaj.h"
+#include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include "Plateforme/ConversionsNombres.h"
 

@@ -12,8 +12,8 @@
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DocumentXml.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "ServeursAdministres/IntfSvcMaj.h"
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 
 #include <QString>
 #include <cstdint>

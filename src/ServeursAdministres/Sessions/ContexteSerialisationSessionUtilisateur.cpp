@@ -1,6 +1,6 @@
-#include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
+#include "ServeursAdministres/Sessions/ContexteSerialisationSessionUtilisateur.h"
 
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 
 TContexteSerialisationSessionUtilisateur::TContexteSerialisationSessionUtilisateur(
     const IPtr<IGestionSessionsUtilisateurs>& AGestionSessions)

@@ -4,7 +4,7 @@
 // holding that server's manager, as the parent context of the connection's interlocutor.
 
 #include "Serialisation/Objets/ObjetSerialisable.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 class TContexteSerialisationSessionUtilisateur : public TContexteSerialisation {
   ORQ_CLASSE(TContexteSerialisationSessionUtilisateur, TContexteSerialisation)

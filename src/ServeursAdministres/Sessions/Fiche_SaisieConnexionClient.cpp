@@ -1,13 +1,13 @@
-#include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
+#include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
 
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
-#include "ServeursAdministres/Fiche_RechercheServeurParUDP.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "ServeursAdministres/Decouverte/Fiche_RechercheServeurParUDP.h"
 
 #include <QApplication>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/RechercheServeursUDP.h"
+#include "ServeursAdministres/Decouverte/RechercheServeursUDP.h"
 
 #include <functional>
 

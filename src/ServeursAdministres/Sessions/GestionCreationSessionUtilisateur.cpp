@@ -1,6 +1,6 @@
-#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/Sessions/GestionCreationSessionUtilisateur.h"
 
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 TGestionCreationSessionUtilisateur::TGestionCreationSessionUtilisateur(
     TGestionServeurAdministreSignale* AServeur, const IPtr<IGestionSessionsUtilisateurs>& AGestionSessions,

@@ -4,7 +4,7 @@
 // user base only after the login is waited for, then logged in again with the credentials kept from the login.
 // When the console locks, it logs out of the server. Main thread only.
 
-#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 
 class TGestionServeurAdministreSignale;
 

@@ -1,7 +1,7 @@
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 
 #include "Objets/DictionnaireExtensions.h"
-#include "Texte/CustomJournal.h"
+#include "Texte/Traces/CustomJournal.h"
 
 
 void TGestionDonneesAnnexesSession::EcrireDonneesAnnexes(IFormatter* AFormateur, int32_t AAutorisations) {

@@ -8,7 +8,7 @@
 
 #include "Serialisation/Services/GestionDonneesAnnexes.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 ORQ_TEXTE(GestionDonneesAnnexesSession_RS_UtilisateurInconnu, "L'accès est interdit aux utilisateurs non authentifiés.")
 ORQ_TEXTE(GestionDonneesAnnexesSession_RS_InvocationPourSession, "Invocation de service pour la session ")

@@ -1,8 +1,8 @@
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
 
-#include "Communication/InformationsSession.h"
-#include "Communication/SessionUtilisateur.h"
-#include "Communication/TraceurSessionsUtilisateurs.h"
+#include "Communication/Sessions/InformationsSession.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
+#include "Communication/Sessions/TraceurSessionsUtilisateurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Chiffrement/Hachage.h"

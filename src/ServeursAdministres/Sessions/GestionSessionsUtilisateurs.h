@@ -5,11 +5,11 @@
 // of the main loop drops the frozen sessions older than the delay every 30 seconds. The console's managers
 // freeze nothing, have no disconnection service and no journal.
 
-#include "Application/TachesPlanifiees.h"
+#include "Application/Systeme/TachesPlanifiees.h"
 #include "Communication/I_GestionDeconnexions.h"
-#include "Communication/I_TraceurSessionsUtilisateurs.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/I_NotifieurChangementSession.h"
+#include "Communication/Sessions/I_TraceurSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_NotifieurChangementSession.h"
 
 #include <QHash>
 #include <memory>

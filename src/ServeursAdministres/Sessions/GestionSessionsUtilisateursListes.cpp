@@ -1,10 +1,10 @@
 // The lists and counts of the sessions manager: the connected clients by application kind, the rows of the
 // connected-users list and the counts by product and space for monitoring. They only read the sessions.
 
-#include "Communication/InformationsSession.h"
-#include "Communication/Qui.h"
-#include "Communication/SessionUtilisateur.h"
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
+#include "Communication/Sessions/InformationsSession.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
 
 #include <QMap>
 #include <utility>

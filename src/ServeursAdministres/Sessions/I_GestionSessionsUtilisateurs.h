@@ -5,12 +5,12 @@
 // impersonation sections, and lists and counts the connected clients. Main thread only.
 
 #include "Application/InformationApplication.h"
-#include "Communication/Autorisation.h"
-#include "Communication/Droit.h"
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/I_RemplisseurSessionUtilisateur.h"
-#include "Communication/I_SessionUtilisateur.h"
-#include "Communication/ModeDeLogin.h"
+#include "Communication/Authentification/Autorisation.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Sessions/I_RemplisseurSessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
+#include "Communication/Authentification/ModeDeLogin.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"

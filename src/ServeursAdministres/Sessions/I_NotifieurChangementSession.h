@@ -3,7 +3,7 @@
 // what happens elsewhere that affects them (the base was loaded) or asks the manager for an impersonation section.
 // Each notifier holds the multicast invoker of its subscribers; a sender calls the invoker's diffuser.
 
-#include "Communication/I_SessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 

@@ -1,15 +1,15 @@
-#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 
-#include "Communication/ProxyServiceInvocable.h"
-#include "Communication/ServiceASGestionUtilisateurs.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
-#include "Dialogues/MessageSimple.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
+#include "Communication/Authentification/ServiceASGestionUtilisateurs.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -11,12 +11,12 @@
 // IDialoguesLoginServeur, registered in the extension dictionary (none: the login is cancelled).
 
 #include "Application/InformationApplication.h"
-#include "Communication/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
 #include "Reseau/Chiffrement/Chiffreur.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/NotifieurChangementSession.h"
 
 TNotifieurChangementSession::TNotifieurChangementSession()
     : TObjetInterfacable(TLiberation::AuDernierRelease),

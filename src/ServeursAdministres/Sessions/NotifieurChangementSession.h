@@ -2,7 +2,7 @@
 // The two session notifiers: each owns the invoker of its interface's subscribers. A subscriber's exception is
 // dropped and the others are still told.
 
-#include "ServeursAdministres/I_NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/I_NotifieurChangementSession.h"
 
 class TNotifieurChangementSession : public TObjetInterfacable, public INotifieurChangementSession {
   ORQ_INTERFACES(TNotifieurChangementSession, TObjetInterfacable, INotifieurChangementSession)

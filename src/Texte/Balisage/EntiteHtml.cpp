@@ -1,4 +1,4 @@
-#include "Texte/EntiteHtml.h"
+#include "Texte/Balisage/EntiteHtml.h"
 
 #include <atomic>
 

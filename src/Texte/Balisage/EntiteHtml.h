@@ -2,7 +2,7 @@
 // The HTML entity table: the 252 character entity references of HTML 4.01, and its one process-wide instance.
 
 #include "Objets/ClasseFinalisable.h"
-#include "Texte/EntiteSgml.h"
+#include "Texte/Balisage/EntiteSgml.h"
 
 // quot, amp, lt and gt, then the other 248 HTML 4.01 names; no apos.
 class TEntitesHtml : public TEntitesSgml {

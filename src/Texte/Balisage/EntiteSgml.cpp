@@ -1,4 +1,4 @@
-#include "Texte/EntiteSgml.h"
+#include "Texte/Balisage/EntiteSgml.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Texte/Hexa.h"

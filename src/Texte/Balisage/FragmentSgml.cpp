@@ -1,4 +1,4 @@
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Texte/Chaine.h"

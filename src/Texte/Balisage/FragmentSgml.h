@@ -5,7 +5,7 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Encodages.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Texte/EntiteSgml.h"
+#include "Texte/Balisage/EntiteSgml.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Texte/JSONUtilitaire.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Texte/Lignes.h"

@@ -1,4 +1,4 @@
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"

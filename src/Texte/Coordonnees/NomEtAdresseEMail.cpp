@@ -1,4 +1,4 @@
-#include "Texte/NomEtAdresseEMail.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
 
 TypeNomEtAdresseEMail::TypeNomEtAdresseEMail(const QString& nom, const QString& adresse)
     : Nom(RemplacerCaracteresIndesirables(nom)), Adresse(adresse) {}

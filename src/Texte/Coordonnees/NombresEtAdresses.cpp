@@ -1,4 +1,4 @@
-#include "Texte/NombresEtAdresses.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
 
 #include "Plateforme/Format.h"
 

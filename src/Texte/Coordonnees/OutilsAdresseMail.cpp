@@ -1,4 +1,4 @@
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include "Plateforme/Rognage.h"
 

@@ -1,4 +1,4 @@
-#include "Texte/SaisieTelephone.h"
+#include "Texte/Coordonnees/SaisieTelephone.h"
 
 #include <algorithm>
 

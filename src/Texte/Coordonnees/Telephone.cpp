@@ -1,4 +1,4 @@
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 #include "Plateforme/Format.h"
 #include "Plateforme/MasqueSaisie.h"

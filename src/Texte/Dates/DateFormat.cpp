@@ -1,8 +1,8 @@
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include <limits>
 

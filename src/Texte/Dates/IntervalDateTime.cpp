@@ -1,4 +1,4 @@
-#include "Texte/IntervalDateTime.h"
+#include "Texte/Dates/IntervalDateTime.h"
 
 #include "Objets/Comparaisons.h"
 #include "Objets/TypeEnsemble.h"

@@ -1,4 +1,4 @@
-#include "Texte/SaisieHoraire.h"
+#include "Texte/Dates/SaisieHoraire.h"
 
 #include "Plateforme/ConversionsNombres.h"
 

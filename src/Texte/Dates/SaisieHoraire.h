@@ -5,8 +5,8 @@
 
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Format.h"
-#include "Texte/Duree.h"
-#include "Texte/OptionSaisieDuree.h"
+#include "Texte/Dates/Duree.h"
+#include "Texte/Dates/OptionSaisieDuree.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"

@@ -1,4 +1,4 @@
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 
 #include <QtGlobal>
 

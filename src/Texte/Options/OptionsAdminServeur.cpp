@@ -1,3 +1,3 @@
-#include "Texte/OptionsAdminServeur.h"
+#include "Texte/Options/OptionsAdminServeur.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsAdminServeur, OptionsAdminServeur)

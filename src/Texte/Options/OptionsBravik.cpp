@@ -1,3 +1,3 @@
-#include "Texte/OptionsBravik.h"
+#include "Texte/Options/OptionsBravik.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsBravik, OptionsBravik)

@@ -1,9 +1,9 @@
 #pragma once
 // The options of the product family: developer and feature switches of the timetable calculation, imports,
 // date-effective history, complex lessons, synchronisation exports and several screens.
-// Each field carries its description and the record its display name (Texte/DeclOption.h).
+// Each field carries its description and the record its display name (Texte/Options/DeclOption.h).
 
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"

@@ -1,3 +1,3 @@
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduits, OptionsCommunProduits)

@@ -2,9 +2,9 @@
 // The options shared by the products of the family: test addresses, traces and feature switches.
 // The test addresses default to the paths of the maker's test services, without a host: an address is only used
 // once a developer completes it and switches it on.
-// Each field carries its description and the record its display name (Texte/DeclOption.h).
+// Each field carries its description and the record its display name (Texte/Options/DeclOption.h).
 
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 #include "Objets/PaysDistribution.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/EnumSet.h"

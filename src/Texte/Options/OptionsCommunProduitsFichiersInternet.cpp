@@ -1,3 +1,3 @@
-#include "Texte/OptionsCommunProduitsFichiersInternet.h"
+#include "Texte/Options/OptionsCommunProduitsFichiersInternet.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduitsFichiersInternet, OptionsCommunProduitsFichiersInternet)

@@ -1,8 +1,8 @@
 #pragma once
 // The options of the web files served by the products (grouping, obfuscation, resources).
-// Each field carries its description and the record its display name (Texte/DeclOption.h).
+// Each field carries its description and the record its display name (Texte/Options/DeclOption.h).
 
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"

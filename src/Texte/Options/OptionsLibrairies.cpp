@@ -1,3 +1,3 @@
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsLibrairies, OptionsLibrairies)

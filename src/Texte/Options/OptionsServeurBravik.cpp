@@ -1,3 +1,3 @@
-#include "Texte/OptionsServeurBravik.h"
+#include "Texte/Options/OptionsServeurBravik.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsServeurBravik, OptionsServeurBravik)

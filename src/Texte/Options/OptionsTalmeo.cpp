@@ -1,3 +1,3 @@
-#include "Texte/OptionsTalmeo.h"
+#include "Texte/Options/OptionsTalmeo.h"
 
 ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsTalmeo, OptionsTalmeo)

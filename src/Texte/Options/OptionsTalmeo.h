@@ -1,9 +1,9 @@
 #pragma once
 // The options of the timetable product: automatic placement, optimisation, the resolver, room distribution,
 // imports and the transfer of a timetable base to the hosted grades product.
-// Each field carries its description and the record its display name (Texte/DeclOption.h).
+// Each field carries its description and the record its display name (Texte/Options/DeclOption.h).
 
-#include "Texte/DeclOption.h"
+#include "Texte/Options/DeclOption.h"
 
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"

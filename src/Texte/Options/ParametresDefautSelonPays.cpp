@@ -1,6 +1,6 @@
-#include "Texte/ParametresDefautSelonPays.h"
+#include "Texte/Options/ParametresDefautSelonPays.h"
 
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 namespace {
 

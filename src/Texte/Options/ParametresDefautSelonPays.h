@@ -9,8 +9,8 @@
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"
 #include "Texte/CritereMeilleurePlace.h"
-#include "Texte/Duree.h"
-#include "Texte/JourLibre.h"
+#include "Texte/Dates/Duree.h"
+#include "Texte/Dates/JourLibre.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Texte/ParametresGrilleNouvelleBase.h"
+#include "Texte/Options/ParametresGrilleNouvelleBase.h"
 
-#include "Texte/ParametresDefautSelonPays.h"
+#include "Texte/Options/ParametresDefautSelonPays.h"
 
 TypeParametresGrilleNouvelleBase ParametresGrilleNouvelleBase(TypePaysDistribution pays, TypeProduitTalmeo produit) {
   const TypeParametresSelonPays defauts = ParametresSelonPays(pays, produit);

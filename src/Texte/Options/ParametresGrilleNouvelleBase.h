@@ -5,7 +5,7 @@
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include <QString>
 #include <array>

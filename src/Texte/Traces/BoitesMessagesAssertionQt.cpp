@@ -1,7 +1,7 @@
 // The message boxes of the assertion dialog as Qt message boxes. They are shown only by a widget application on
 // its own thread; elsewhere the box answers 0 (not shown) and the text goes to the error output.
 
-#include "Texte/GestionnaireAssertion.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "Texte/GestionnaireAssertion.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include "Objets/TypeEnsemble.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QCoreApplication>
 #include <QFile>

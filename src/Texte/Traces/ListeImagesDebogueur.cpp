@@ -1,7 +1,7 @@
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include "Objets/TypeEnsemble.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QHash>
 #include <memory>

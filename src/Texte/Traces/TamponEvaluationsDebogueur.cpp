@@ -1,4 +1,4 @@
-#include "Texte/TamponEvaluationsDebogueur.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 
 #include <QHash>
 #include <mutex>
