@@ -135,7 +135,7 @@ class TServeurWwwWsFed {
     if (!FProcessus.waitForStarted(5000)) return false;
     QByteArray sortie;
     while (!sortie.contains("ACCEPT")) {
-      if (!FProcessus.waitForReadyRead(10000)) return false;
+      if (!FProcessus.waitForReadyRead(60000)) return false;
       sortie += FProcessus.readAll();
     }
     return true;

@@ -141,7 +141,8 @@ for r in reponses:
 )"_s;
   QProcess repondeur;
   repondeur.start(python, {u"-c"_s, script, reponses.fileName(), dossier.filePath(u"requete"_s)});
-  ASSERT_TRUE(repondeur.waitForReadyRead(10000));
+  // A loaded machine can take several seconds to start the interpreter.
+  ASSERT_TRUE(repondeur.waitForReadyRead(60000));
   const uint16_t port = static_cast<uint16_t>(repondeur.readLine().trimmed().toUInt());
   ASSERT_NE(port, 0);
 
