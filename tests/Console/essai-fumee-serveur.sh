@@ -125,8 +125,7 @@ attendre_etat() {
 if [ "$genre" = local ]; then
   export ORQ_RACINE_MACHINE="$dossier/machine" XDG_CONFIG_HOME="$dossier/config"
   attendre_affichage || finir 1
-  "$console" &
-  pid_console=$!
+  lancer_console "$console" || echec "la console ne démarre pas"
   # No server yet: the command that adds one is offered.
   attendre_texte "Ajouter un serveur ..."
   liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
@@ -147,8 +146,8 @@ if [ "$genre" = local ]; then
 else
   demarrer_serveur 0
   attendre_affichage || finir 1
-  "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
-  pid_console=$!
+  lancer_console "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" ||
+    echec "la console ne démarre pas"
   attendre_etat "$etat"
   if [ -n "$base" ]; then
     se_loguer

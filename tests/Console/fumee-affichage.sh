@@ -11,3 +11,17 @@ attendre_affichage() {
     sleep 0.2
   done
 }
+
+# Starts the console (the command given) in the background and sets pid_console. A console that ends within its
+# first seconds was refused by the display even after it answered xdotool (seen under a heavy load): it is started
+# again, three times at most.
+lancer_console() {
+  for essai_console in 1 2 3; do
+    "$@" &
+    pid_console=$!
+    sleep 3
+    kill -0 "$pid_console" 2>/dev/null && return 0
+    echo "la console s'est arrêtée dès son démarrage (essai $essai_console)"
+  done
+  return 1
+}

@@ -97,8 +97,8 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 . "$racine/tests/Console/fumee-affichage.sh"
 attendre_affichage || finir 1
 # shellcheck disable=SC2086
-"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" ${options_console:-} &
-pid_console=$!
+lancer_console "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" ${options_console:-} ||
+  echec "la console ne démarre pas"
 
 # The login the server asks for: its default user.
 attendre_texte "Identification" "pas de dialogue de connexion"
