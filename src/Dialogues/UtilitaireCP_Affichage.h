@@ -2,7 +2,7 @@
 // Sizing a grid panel's rows and columns to the controls it holds, and the window-placement hooks of the skinned
 // forms (kept as PlacementFenetre.h says: nothing until the program gives the placement module its key).
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Plateforme/Interface.h"
 
 #include <QString>
