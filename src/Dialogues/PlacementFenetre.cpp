@@ -1,6 +1,6 @@
 #include "Dialogues/PlacementFenetre.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"

@@ -2,7 +2,7 @@
 // the placement module its key, restored only when a monitor holds it, nothing kept without the key; the text of
 // a kept placement.
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Dialogues/PlacementFenetre.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
