@@ -251,18 +251,18 @@ TEST(PanneauImpressionListe, LesAffichagesDesOptionsDeSortieSuiventLeursPropriet
 }
 
 TEST(PanneauImpressionListe, PlaceLesOngletsSuiventLeursAffichagesEtLesParametresEMailRestentCaches) {
-  TQzSkinImprimanteListeDesign panneau;
-  panneau.SetContenu_Affichage(true);
-  panneau.SetOptions2_Affichage(true);
   QWidget fiche;
-  panneau.setParent(&fiche);
-  const auto visible = [&](QWidget* AOnglet) { return panneau.PageControle->isTabVisible(panneau.PageControle->indexOf(AOnglet)); };
-  EXPECT_TRUE(visible(panneau.TabMiseEnPage));
-  EXPECT_TRUE(visible(panneau.TabContenu));
-  EXPECT_FALSE(visible(panneau.TabOptions));
-  EXPECT_TRUE(visible(panneau.TabAutresOptions));
-  EXPECT_FALSE(visible(panneau.TabParametreEmail));
-  EXPECT_EQ(panneau.PageControle->currentIndex(), 0);
+  auto* panneau = new TQzSkinImprimanteListeDesign;
+  panneau->SetContenu_Affichage(true);
+  panneau->SetOptions2_Affichage(true);
+  panneau->setParent(&fiche);
+  const auto visible = [&](QWidget* AOnglet) { return panneau->PageControle->isTabVisible(panneau->PageControle->indexOf(AOnglet)); };
+  EXPECT_TRUE(visible(panneau->TabMiseEnPage));
+  EXPECT_TRUE(visible(panneau->TabContenu));
+  EXPECT_FALSE(visible(panneau->TabOptions));
+  EXPECT_TRUE(visible(panneau->TabAutresOptions));
+  EXPECT_FALSE(visible(panneau->TabParametreEmail));
+  EXPECT_EQ(panneau->PageControle->currentIndex(), 0);
 }
 
 // A column manager that records what the chooser told it and answers as the test says.
