@@ -416,10 +416,16 @@ void TQzSkinImprimanteListeDesign::ConstruirePanneauPDF() {
   format->addWidget(PDFRBA4, 1, 1);
   format->addWidget(PDFRBA3, 1, 2);
   format->addWidget(PDFRBPersonnalise, 2, 0, 1, 3);
-  auto* personnalise = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{PDFLabelL, PDFEditL, PDFComboL, PDFLabelH, PDFEditH, PDFComboH})
-    personnalise->addWidget(w);
-  format->addLayout(personnalise, 3, 0, 1, 3);
+  // The custom width and height, one a row: the column is too narrow for both.
+  for (const auto& [rang, libelle, saisie, unite] : {std::tuple{3, PDFLabelL, PDFEditL, PDFComboL},
+                                                     std::tuple{4, PDFLabelH, PDFEditH, PDFComboH}}) {
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(libelle);
+    ligne->addWidget(saisie);
+    ligne->addWidget(unite);
+    ligne->addStretch();
+    format->addLayout(ligne, rang, 0, 1, 3);
+  }
   pdf->addWidget(PDFPanelFormat);
 }
 
