@@ -14,6 +14,7 @@
 #include "Courrier/FicheParametresInternet.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
+#include "Dialogues/PlacementFenetre.h"
 #include "Exports/OuvertureExport.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Impression/ApercuRapportExemple.h"
@@ -69,6 +70,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
         return EditerConfigurationSmtp(AOwner, AInformation, Supports<ISessionsClientsHttp>(ASessionsHttp), AAttente,
                                        nullptr, AParametres, AAnciennesVersionsTLS, ANouvelle);
       });
+  // The preview keeps its window's placement, for each orientation, in the user's hive.
+  DefinirClePlacementFenetres(QStringLiteral("\\Software\\Talmeo\\Placement"));
   // A preview's mail output first asks for the workstation's missing mail settings.
   TFicheApercuImp::VerificationParamMailProcessus = [] { return TUtilitaireMailSMTP::VerificationParamSMTP(); };
   // The support side's links, mail and assistance window.

@@ -137,10 +137,6 @@ void AlignerEtAjusterGridPanel(TQzCustomGridPanel* APanel) {
   AjusterGridPanel(APanel);
 }
 
-// No placement is kept for any form: nothing to save or restore.
-void EnregistrerPlacementFenetre(TQzSkinForm*, const QStringList&, const QString&) {}
-void RestaurerPlacementFenetre(TQzSkinForm*, const QStringList&, const QString&, uint8_t) {}
-
 void GetDossierSpecial(IPtr<IDossierSpecial>& ADossier, bool AAutoriserNil) {
   ADossier = TSingletonDictionnaireExtensions::Get<IDossierSpecial>(AAutoriserNil);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Sizing a grid panel's rows and columns to the controls it holds, and the window-placement hooks of the skinned
-// forms. No placement is kept: the hooks read and write nothing, and a form keeps the placement its own rules
-// give it.
+// forms (kept as PlacementFenetre.h says: nothing until the program gives the placement module its key).
 
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Plateforme/Interface.h"
@@ -33,7 +32,10 @@ void AjusterGridPanel(TQzCustomGridPanel* APanel);
 void AlignerControlesGridPanel(TQzCustomGridPanel* APanel);
 void AlignerEtAjusterGridPanel(TQzCustomGridPanel* APanel);
 
+// The form's bounds, under the module's key, the path's parts and the suffix (the value's name).
 void EnregistrerPlacementFenetre(TQzSkinForm* AForm, const QStringList& AChemin, const QString& ASuffixe);
+// The saved placement when there is one that a monitor's work area holds wholly: mode 0 the position and the size,
+// another mode the position alone. Call it before showing: the position is the one the form asks for.
 void RestaurerPlacementFenetre(TQzSkinForm* AForm, const QStringList& AChemin, const QString& ASuffixe,
                                uint8_t AMode);
 

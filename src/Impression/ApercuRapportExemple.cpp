@@ -2,12 +2,15 @@
 
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/CibleImprimante.h"
+#include "Impression/CiblesPDF.h"
 #include "Impression/FicheApercuImp.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
 #include "Impression/RapportExemple.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -18,6 +21,12 @@ struct TChoixImpressionExemple {
   TPrinterOrientation Orientation = QPageLayout::Portrait;
   int32_t Copies = 1;
   bool UnDocumentParClasse = false;
+  // The PDF output: its paper, protection and folder.
+  bool VersPDF = false;
+  TRenduImage RenduPDF;
+  bool PDFProtege = false;
+  bool PDFImprimable = true;
+  bool PDFOuvrirDossier = false;
 };
 
 // The sample report in the orientation chosen: its grid's pages turn with it.
@@ -53,7 +62,29 @@ void ApercuExemple(QWidget* AProprietaire, const TChoixImpressionExemple& AChoix
   rapport.LibererApercu();
 }
 
+// The sample report written as a PDF file where the user says.
+bool GenererPDFExemple(const TChoixImpressionExemple& AChoix) {
+  TRapport rapport;
+  RemplirExemple(rapport, AChoix.Orientation);
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  TOptionsCiblePDF& options = cible->OptionsPDF();
+  options.RenduImage().Assign(AChoix.RenduPDF);
+  options.PDFModifiable = !AChoix.PDFProtege;
+  options.PDFImprimable = AChoix.PDFImprimable;
+  options.OuvertureDossier = AChoix.PDFOuvrirDossier;
+  options.UnDocumentParRessource = AChoix.UnDocumentParClasse;
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  try {
+    return rapport.Lancer();
+  } catch (const Exception& e) {
+    if (!TExceptionImpression::Traiter(e)) throw;
+    return false;
+  }
+}
+
 bool ImprimerExemple(const TChoixImpressionExemple& AChoix) {
+  if (AChoix.VersPDF) return GenererPDFExemple(AChoix);
   TRapport rapport;
   RemplirExemple(rapport, AChoix.Orientation);
   auto* cible = Creer<TCibleRapportImprimante>(&rapport);
@@ -89,18 +120,53 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
     FPanneau->SetAvecChoixInfosPagePiedDePage(false);
     FPanneau->Loaded();
     RemplirFormats();
+    FPanneau->SetAffichagePDFUnDocumentParRessource(true);
+    FPanneau->RBSortieIcal->show();
+    FPanneau->PDFRBA4->setChecked(true);
+    FPanneau->PDFCBPDFImprimable->setChecked(true);
+    FPanneau->EmailRBA4->setChecked(true);
+    FPanneau->EmailCBAvecPDF->setChecked(true);
+    FPanneau->EmailModeRBDoubleImpression->setChecked(true);
+    FPanneau->IcalCBAvecDateDansNomFichier->setChecked(true);
+    // The output chosen shows its own settings.
+    for (QRadioButton* bouton : {FPanneau->RBSortieImprimante, FPanneau->RBSortieEmail, FPanneau->RBSortiePDF,
+                                 FPanneau->RBSortieIcal})
+      QObject::connect(bouton, &QRadioButton::toggled, this, [this](bool ACoche) {
+        if (ACoche) AfficherSortie();
+      });
     FPanneau->RBSortieImprimante->setChecked(true);
-    FPanneau->RBSortieEmail->setEnabled(false);
-    FPanneau->RBSortiePDF->setEnabled(false);
     FPanneau->Portrait->setChecked(true);
     FPanneau->OnClickButton = [this](QObject*, uint32_t ANumero) {
       switch (static_cast<TypeBouton>(ANumero)) {
         case TypeBouton::BoutonFermer: Fermer(mrCancel); break;
-        case TypeBouton::BoutonApercu: ApercuExemple(this, Choix()); break;
-        case TypeBouton::BoutonImprimer: Fermer(ImprimerExemple(Choix()) ? mrOk : mrCancel); break;
+        case TypeBouton::BoutonApercu: {
+          TChoixImpressionExemple choix;
+          if (Choix(choix)) ApercuExemple(this, choix);
+          break;
+        }
+        case TypeBouton::BoutonImprimer: {
+          TChoixImpressionExemple choix;
+          if (!Choix(choix)) break;
+          if (ImprimerExemple(choix)) Fermer(mrOk);
+          else if (!choix.VersPDF) Fermer(mrCancel);
+          break;
+        }
         default: break;
       }
     };
+  }
+  // The panel of the output chosen, the others hidden; the form's height follows. Only the printer and the PDF
+  // file produce the sample report.
+  void AfficherSortie() {
+    const std::pair<QRadioButton*, QWidget*> sorties[] = {{FPanneau->RBSortieImprimante, FPanneau->PanelImprimante},
+                                                          {FPanneau->RBSortieEmail, FPanneau->PanelEmail},
+                                                          {FPanneau->RBSortiePDF, FPanneau->PanelPDF},
+                                                          {FPanneau->RBSortieIcal, FPanneau->PanelIcal}};
+    for (const auto& [bouton, panneau] : sorties) panneau->setVisible(bouton->isChecked());
+    const bool produit = FPanneau->RBSortieImprimante->isChecked() || FPanneau->RBSortiePDF->isChecked();
+    FPanneau->BoutonPrint->setEnabled(produit);
+    FPanneau->BoutonPrint->setToolTip(produit ? QString() : ApercuRapportExemple_RS_SortieSansEnvoi.Texte());
+    if (isVisible()) AjusterHauteur();
   }
   // The papers of the current printer, its own selected.
   void RemplirFormats() {
@@ -114,12 +180,38 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
     const int32_t rang = static_cast<int32_t>(cible->CodesPapiers().indexOf(options.FormatPapier));
     FPanneau->ELabelFormat->setCurrentText(rang >= 0 ? options.FormatPapierDisponible().value(rang) : QString());
   }
-  TChoixImpressionExemple Choix() const {
-    TChoixImpressionExemple choix;
-    choix.Orientation = FPanneau->Paysage->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    choix.Copies = std::max(1, FPanneau->ELabelCopies->currentIndex() + 1);
-    choix.UnDocumentParClasse = FPanneau->CBUnDocumentParRessource->isChecked();
-    return choix;
+  // The choices of the panel; false, after saying why, when the PDF's custom paper is not a size.
+  bool Choix(TChoixImpressionExemple& AChoix) const {
+    AChoix.Orientation = FPanneau->Paysage->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    AChoix.Copies = std::max(1, FPanneau->ELabelCopies->currentIndex() + 1);
+    AChoix.VersPDF = FPanneau->RBSortiePDF->isChecked();
+    AChoix.UnDocumentParClasse = AChoix.VersPDF ? FPanneau->PDFCBUnDocumentParRessource->isChecked()
+                                                : FPanneau->CBUnDocumentParRessource->isChecked();
+    AChoix.PDFProtege = FPanneau->PDFCBProtegerPDF->isChecked();
+    AChoix.PDFImprimable = FPanneau->PDFCBPDFImprimable->isChecked();
+    AChoix.PDFOuvrirDossier = FPanneau->PDFCBOuvertureDossier->isChecked();
+    return !AChoix.VersPDF || LireFormatPDF(AChoix.RenduPDF);
+  }
+  bool LireFormatPDF(TRenduImage& ARendu) const {
+    if (FPanneau->PDFRBA5->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA5;
+    else if (FPanneau->PDFRBA3->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA3;
+    else if (!FPanneau->PDFRBPersonnalise->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA4;
+    else {
+      const std::optional<QSize> taille = TaillePersonnaliseeMm(
+          FPanneau->PDFEditL->text(), FPanneau->PDFComboL->currentIndex() == 1, FPanneau->PDFEditH->text(),
+          FPanneau->PDFComboH->currentIndex() == 1, ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM);
+      if (!taille) {
+        MessageInformation(Format(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
+                                  {ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM}),
+                           ApercuRapportExemple_RS_FormatInvalide);
+        return false;
+      }
+      ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
+      ARendu.UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
+      ARendu.SetTailleDocumentPersonnaliseX(taille->width());
+      ARendu.SetTailleDocumentPersonnaliseY(taille->height());
+    }
+    return true;
   }
 
  private:

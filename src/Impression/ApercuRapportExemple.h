@@ -9,9 +9,16 @@ class QWidget;
 ORQ_TEXTE(ApercuRapportExemple_RS_Menu, "Aperçu d'un rapport exemple…")
 ORQ_TEXTE(ApercuRapportExemple_RS_MenuImpression, "Impression d'un rapport exemple…")
 ORQ_TEXTE(ApercuRapportExemple_RS_TitreImpression, "Impression d'un rapport exemple")
+ORQ_TEXTE(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
+          "La largeur et la hauteur du format personnalisé doivent être des nombres entiers de %d à %d mm.")
+ORQ_TEXTE(ApercuRapportExemple_RS_FormatInvalide, "Format invalide")
+ORQ_TEXTE(ApercuRapportExemple_RS_SortieSansEnvoi,
+          "Le rapport exemple ne s'envoie pas : choisissez « Imprimante » ou « PDF » pour le produire.")
 
 // The preview of the sample report for the current printer, over AProprietaire; the File menu's entry opens it.
 void AfficherApercuRapportExemple(QWidget* AProprietaire);
-// The print dialog of the sample report: its print panel sets the orientation, the copies and one document per
-// class; "Aperçu" opens the preview with them, "Imprimer" prints to the current printer. Answers whether it printed.
+// The print dialog of the sample report: its print panel sets the output (printer or PDF file; the e-mail and iCal
+// outputs show their settings but the sample report is not sent), the orientation, the copies, the PDF's paper and
+// protection and one document per class; "Aperçu" opens the preview, "Imprimer" prints or writes the PDF. Answers
+// whether it printed.
 bool AfficherImpressionRapportExemple(QWidget* AProprietaire);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <tuple>
 
 namespace {
@@ -48,6 +50,22 @@ QHBoxLayout* Ligne(QWidget* AParent) {
 }
 
 }  // namespace
+
+std::optional<QSize> TaillePersonnaliseeMm(const QString& ALargeur, bool ALargeurEnPixels, const QString& AHauteur,
+                                           bool AHauteurEnPixels, int32_t AMin, int32_t AMax) {
+  const auto cote = [AMin, AMax](const QString& ATexte, bool AEnPixels) -> std::optional<int32_t> {
+    bool ok = false;
+    const int32_t valeur = ATexte.trimmed().toInt(&ok);
+    if (!ok || valeur <= 0) return std::nullopt;
+    const int32_t mm = AEnPixels ? static_cast<int32_t>(std::lround(valeur * 25.4 / 96.0)) : valeur;
+    if (mm < AMin || mm > AMax) return std::nullopt;
+    return mm;
+  };
+  const std::optional<int32_t> largeur = cote(ALargeur, ALargeurEnPixels);
+  const std::optional<int32_t> hauteur = cote(AHauteur, AHauteurEnPixels);
+  if (!largeur || !hauteur) return std::nullopt;
+  return QSize(*largeur, *hauteur);
+}
 
 TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : TQzCustomSkinPanel(AParent) {
   setObjectName(QStringLiteral("ImprimanteListeDesign"));
@@ -89,40 +107,49 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   RBSortieMaileva->hide();
   lignesSortie->addStretch();
   sortie->addWidget(typeSortie);
-  auto* panelImprimante = Nomme(new QWidget(GBSortieImpression), "PanelImprimante");
-  auto* grille = new QVBoxLayout(panelImprimante);
+  PanelImprimante = Nomme(new QWidget(GBSortieImpression), "PanelImprimante");
+  auto* grille = new QVBoxLayout(PanelImprimante);
   grille->setContentsMargins(0, 0, 0, 0);
   auto* ligneNom = new QHBoxLayout;
-  LabelImp1 = Nomme(new QLabel(panelImprimante), "LabelImp1");
-  LabelImp2 = Nomme(new QLabel(panelImprimante), "LabelImp2");
-  BoutonImprimante = Nomme(new QToolButton(panelImprimante), "BoutonImprimante");
+  LabelImp1 = Nomme(new QLabel(PanelImprimante), "LabelImp1");
+  LabelImp2 = Nomme(new QLabel(PanelImprimante), "LabelImp2");
+  BoutonImprimante = Nomme(new QToolButton(PanelImprimante), "BoutonImprimante");
   BoutonImprimante->setText(QStringLiteral("…"));
   ligneNom->addWidget(LabelImp1);
   ligneNom->addWidget(LabelImp2, 1);
   ligneNom->addWidget(BoutonImprimante);
   grille->addLayout(ligneNom);
   auto* ligneFormat = new QHBoxLayout;
-  LabelFormat = Nomme(new QLabel(panelImprimante), "LabelFormat");
-  ELabelFormat = Nomme(new QComboBox(panelImprimante), "ELabelFormat");
+  LabelFormat = Nomme(new QLabel(PanelImprimante), "LabelFormat");
+  ELabelFormat = Nomme(new QComboBox(PanelImprimante), "ELabelFormat");
   ELabelFormat->setFixedWidth(185);
-  LabelCopies = Nomme(new QLabel(panelImprimante), "LabelCopies");
-  ELabelCopies = Nomme(new QComboBox(panelImprimante), "ELabelCopies");
+  LabelCopies = Nomme(new QLabel(PanelImprimante), "LabelCopies");
+  ELabelCopies = Nomme(new QComboBox(PanelImprimante), "ELabelCopies");
   ELabelCopies->setFixedWidth(50);
   for (QWidget* w : std::initializer_list<QWidget*>{LabelFormat, ELabelFormat, LabelCopies, ELabelCopies}) ligneFormat->addWidget(w);
   ligneFormat->addStretch();
   grille->addLayout(ligneFormat);
   auto* ligneOptions = new QHBoxLayout;
-  CopiesTriees = Nomme(new QCheckBox(panelImprimante), "CopiesTriees");
-  ImpressionNoirEtBlanc = Nomme(new QCheckBox(panelImprimante), "ImpressionNoirEtBlanc");
-  AdapterLisibiliteNoirEtBlanc = Nomme(new QCheckBox(panelImprimante), "AdapterLisibiliteNoirEtBlanc");
-  CBUnDocumentParRessource = Nomme(new QCheckBox(panelImprimante), "CBUnDocumentParRessource");
+  CopiesTriees = Nomme(new QCheckBox(PanelImprimante), "CopiesTriees");
+  ImpressionNoirEtBlanc = Nomme(new QCheckBox(PanelImprimante), "ImpressionNoirEtBlanc");
+  AdapterLisibiliteNoirEtBlanc = Nomme(new QCheckBox(PanelImprimante), "AdapterLisibiliteNoirEtBlanc");
+  CBUnDocumentParRessource = Nomme(new QCheckBox(PanelImprimante), "CBUnDocumentParRessource");
   for (QCheckBox* c : {CopiesTriees, ImpressionNoirEtBlanc, AdapterLisibiliteNoirEtBlanc, CBUnDocumentParRessource}) {
     ligneOptions->addWidget(c);
     c->hide();
   }
   ligneOptions->addStretch();
   grille->addLayout(ligneOptions);
-  sortie->addWidget(panelImprimante);
+  sortie->addWidget(PanelImprimante);
+  ConstruirePanneauEmail();
+  ConstruirePanneauPDF();
+  ConstruirePanneauIcal();
+  // The postal output has no setting of its own here.
+  PanelMaileva = Nomme(new QWidget(GBSortieImpression), "PanelMaileva");
+  for (QWidget* panneauSortie : {PanelEmail, PanelPDF, PanelIcal, PanelMaileva}) {
+    sortie->addWidget(panneauSortie);
+    panneauSortie->hide();
+  }
   bande->addWidget(GBSortieImpression);
   disposition->addWidget(FBandeHaut);
 
@@ -233,6 +260,7 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     QObject::connect(bouton, &QPushButton::clicked, this, [this, numero = numero] {
       if (OnClickButton) OnClickButton(this, static_cast<uint32_t>(numero));
     });
+  RelierSelectionColonnes();
   QObject::connect(ELabelCopies, &QComboBox::currentIndexChanged, this, [this] { MettreAJourEtatsImprimante(); });
   QObject::connect(ImpressionNoirEtBlanc, &QCheckBox::toggled, this, [this] { MettreAJourEtatsImprimante(); });
 
@@ -241,7 +269,234 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     PageControle->setTabVisible(PageControle->indexOf(onglet), false);
   PageControle->setCurrentIndex(0);
   SetBoutonsVisible(FBoutonsVisible);
+  SetAffichageUnDocumentParRessource(false);
+  SetAffichagePDFUnDocumentParRessource(false);
+  SetAffichageEmailApercuDansLeCorpsDuMail(true);
+  SetAffichageAdapterLisibiliteNoirEtBlanc(false);
+  SetAvecChoixDonnees(true);
   TraduireLibelles();
+  if (AParent != nullptr) PreparerApresParent();
+}
+
+void TQzSkinImprimanteListeDesign::ConstruirePanneauEmail() {
+  PanelEmail = Nomme(new QWidget(GBSortieImpression), "PanelEmail");
+  auto* lignes = new QVBoxLayout(PanelEmail);
+  lignes->setContentsMargins(0, 0, 0, 0);
+  lignes->setSpacing(2);
+  // What is attached to the mail.
+  auto* joindre = new QHBoxLayout;
+  EmailLabelJoindre = Nomme(new QLabel(PanelEmail), "EmailLabelJoindre");
+  EmailCBAvecPDF = Nomme(new QCheckBox(PanelEmail), "EmailCBAvecPDF");
+  EmailCBProtegerPDF = Nomme(new QCheckBox(PanelEmail), "EmailCBProtegerPDF");
+  EmailBtnPDFProtegerAvance = Nomme(new QToolButton(PanelEmail), "EmailBtnPDFProtegerAvance");
+  EmailCBPDFImprimable = Nomme(new QCheckBox(PanelEmail), "EmailCBPDFImprimable");
+  EmailCBAvecMhtml = Nomme(new QCheckBox(PanelEmail), "EmailCBAvecMhtml");
+  EmailBtnPDFOptionsAvancees = Nomme(new QToolButton(PanelEmail), "EmailBtnPDFOptionsAvancees");
+  EmailCBAvecIcal = Nomme(new QCheckBox(PanelEmail), "EmailCBAvecIcal");
+  for (QWidget* w : std::initializer_list<QWidget*>{EmailLabelJoindre, EmailCBAvecPDF, EmailCBProtegerPDF,
+                                                    EmailBtnPDFProtegerAvance, EmailCBPDFImprimable, EmailCBAvecMhtml,
+                                                    EmailBtnPDFOptionsAvancees, EmailCBAvecIcal})
+    joindre->addWidget(w);
+  joindre->addStretch();
+  EmailCBAvecIcal->hide();
+  lignes->addLayout(joindre);
+  auto* apercu = new QHBoxLayout;
+  EmailCBApercu = Nomme(new QCheckBox(PanelEmail), "EmailCBApercu");
+  EmailCBAjusterDansEditeur = Nomme(new QCheckBox(PanelEmail), "EmailCBAjusterDansEditeur");
+  apercu->addWidget(EmailCBApercu);
+  apercu->addWidget(EmailCBAjusterDansEditeur);
+  apercu->addStretch();
+  lignes->addLayout(apercu);
+  // The paper of the attached document.
+  auto* format = new QHBoxLayout;
+  EmailLabelFormat = Nomme(new QLabel(PanelEmail), "EmailLabelFormat");
+  format->addWidget(EmailLabelFormat);
+  EmailPanelTailleFormat = Nomme(new QWidget(PanelEmail), "EmailPanelTailleFormat");
+  auto* taille = Ligne(EmailPanelTailleFormat);
+  EmailPanelSeparateur = Nomme(new QWidget(EmailPanelTailleFormat), "EmailPanelSeparateur");
+  EmailPanelSeparateur->hide();
+  EmailRBA5 = Nomme(new QRadioButton(EmailPanelTailleFormat), "EmailRBA5");
+  EmailRBA4 = Nomme(new QRadioButton(EmailPanelTailleFormat), "EmailRBA4");
+  EmailRBA3 = Nomme(new QRadioButton(EmailPanelTailleFormat), "EmailRBA3");
+  EmailRBPersonnalise = Nomme(new QRadioButton(EmailPanelTailleFormat), "EmailRBPersonnalise");
+  EmailLabelL = Nomme(new QLabel(EmailPanelTailleFormat), "EmailLabelL");
+  EmailEditL = Nomme(new QLineEdit(EmailPanelTailleFormat), "EmailEditL");
+  EmailComboL = Nomme(new QComboBox(EmailPanelTailleFormat), "EmailComboL");
+  EmailLabelH = Nomme(new QLabel(EmailPanelTailleFormat), "EmailLabelH");
+  EmailEditH = Nomme(new QLineEdit(EmailPanelTailleFormat), "EmailEditH");
+  EmailComboH = Nomme(new QComboBox(EmailPanelTailleFormat), "EmailComboH");
+  for (QLineEdit* e : {EmailEditL, EmailEditH}) e->setFixedWidth(40);
+  for (QComboBox* c : {EmailComboL, EmailComboH}) c->setFixedWidth(50);
+  for (QWidget* w : std::initializer_list<QWidget*>{EmailPanelSeparateur, EmailRBA5, EmailRBA4, EmailRBA3,
+                                                    EmailRBPersonnalise, EmailLabelL, EmailEditL, EmailComboL,
+                                                    EmailLabelH, EmailEditH, EmailComboH})
+    taille->addWidget(w);
+  format->addWidget(EmailPanelTailleFormat);
+  format->addStretch();
+  lignes->addLayout(format);
+  // A printed copy besides the mails.
+  EmailPanelMode = Nomme(new QWidget(PanelEmail), "EmailPanelMode");
+  auto* mode = Ligne(EmailPanelMode);
+  EmailModeCBAvecImpression = Nomme(new QCheckBox(EmailPanelMode), "EmailModeCBAvecImpression");
+  EmailModeRBDoubleImpression = Nomme(new QRadioButton(EmailPanelMode), "EmailModeRBDoubleImpression");
+  EmailModeRBImpressionSiAucunMail = Nomme(new QRadioButton(EmailPanelMode), "EmailModeRBImpressionSiAucunMail");
+  for (QWidget* w : std::initializer_list<QWidget*>{EmailModeCBAvecImpression, EmailModeRBDoubleImpression,
+                                                    EmailModeRBImpressionSiAucunMail})
+    mode->addWidget(w);
+  mode->addStretch();
+  lignes->addWidget(EmailPanelMode);
+  // The time zone of the attached calendar.
+  EmailPanelIcal = Nomme(new QWidget(PanelEmail), "EmailPanelIcal");
+  auto* ical = Ligne(EmailPanelIcal);
+  EmailRBIcalAvecFuseauHoraire = Nomme(new QRadioButton(EmailPanelIcal), "EmailRBIcalAvecFuseauHoraire");
+  EmailRBIcalSansFuseauHoraire = Nomme(new QRadioButton(EmailPanelIcal), "EmailRBIcalSansFuseauHoraire");
+  ical->addWidget(EmailRBIcalAvecFuseauHoraire);
+  ical->addWidget(EmailRBIcalSansFuseauHoraire);
+  ical->addStretch();
+  EmailPanelIcal->hide();
+  lignes->addWidget(EmailPanelIcal);
+  for (QToolButton* b : {EmailBtnPDFProtegerAvance, EmailBtnPDFOptionsAvancees}) b->setAutoRaise(true);
+  EmailBtnPDFProtegerAvance->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  EmailBtnPDFOptionsAvancees->setCheckable(true);
+  EmailBtnPDFOptionsAvancees->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+}
+
+void TQzSkinImprimanteListeDesign::ConstruirePanneauPDF() {
+  PanelPDF = Nomme(new QWidget(GBSortieImpression), "PanelPDF");
+  auto* pdf = Ligne(PanelPDF);
+  PDFPanelOptions = Nomme(new QWidget(PanelPDF), "PDFPanelOptions");
+  auto* options = new QVBoxLayout(PDFPanelOptions);
+  options->setContentsMargins(0, 6, 0, 0);
+  options->setSpacing(2);
+  PDFPanelDocParRess = Nomme(new QWidget(PDFPanelOptions), "PDFPanelDocParRess");
+  PDFCBUnDocumentParRessource = Nomme(new QCheckBox(PDFPanelDocParRess), "PDFCBUnDocumentParRessource");
+  Ligne(PDFPanelDocParRess)->addWidget(PDFCBUnDocumentParRessource);
+  PDFPanelProtectionsPDF = Nomme(new QWidget(PDFPanelOptions), "PDFPanelProtectionsPDF");
+  auto* protections = Ligne(PDFPanelProtectionsPDF);
+  PDFCBProtegerPDF = Nomme(new QCheckBox(PDFPanelProtectionsPDF), "PDFCBProtegerPDF");
+  PDFBtnProtegerAvance = Nomme(new QToolButton(PDFPanelProtectionsPDF), "PDFBtnProtegerAvance");
+  PDFCBPDFImprimable = Nomme(new QCheckBox(PDFPanelProtectionsPDF), "PDFCBPDFImprimable");
+  PDFBtnOptionsPDFAvancees = Nomme(new QToolButton(PDFPanelProtectionsPDF), "PDFBtnOptionsPDFAvancees");
+  protections->addWidget(PDFCBProtegerPDF);
+  protections->addWidget(PDFBtnProtegerAvance);
+  protections->addSpacing(15);
+  protections->addWidget(PDFCBPDFImprimable);
+  protections->addWidget(PDFBtnOptionsPDFAvancees);
+  protections->addStretch();
+  for (QToolButton* b : {PDFBtnProtegerAvance, PDFBtnOptionsPDFAvancees}) b->setAutoRaise(true);
+  PDFBtnProtegerAvance->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  PDFBtnOptionsPDFAvancees->setCheckable(true);
+  PDFBtnOptionsPDFAvancees->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+  PDFPanelDossier = Nomme(new QWidget(PDFPanelOptions), "PDFPanelDossier");
+  PDFCBOuvertureDossier = Nomme(new QCheckBox(PDFPanelDossier), "PDFCBOuvertureDossier");
+  Ligne(PDFPanelDossier)->addWidget(PDFCBOuvertureDossier);
+  for (QWidget* rangee : {PDFPanelDocParRess, PDFPanelProtectionsPDF, PDFPanelDossier}) options->addWidget(rangee);
+  options->addStretch();
+  pdf->addWidget(PDFPanelOptions, 1);
+  // The paper, on the right.
+  PDFPanelFormat = Nomme(new QWidget(PanelPDF), "PDFPanelFormat");
+  PDFPanelFormat->setFixedWidth(200);
+  auto* format = new QGridLayout(PDFPanelFormat);
+  format->setContentsMargins(0, 0, 0, 0);
+  PDFLabelFormat = Nomme(new QLabel(PDFPanelFormat), "PDFLabelFormat");
+  PDFRBA5 = Nomme(new QRadioButton(PDFPanelFormat), "PDFRBA5");
+  PDFRBA4 = Nomme(new QRadioButton(PDFPanelFormat), "PDFRBA4");
+  PDFRBA3 = Nomme(new QRadioButton(PDFPanelFormat), "PDFRBA3");
+  PDFRBPersonnalise = Nomme(new QRadioButton(PDFPanelFormat), "PDFRBPersonnalise");
+  PDFLabelL = Nomme(new QLabel(PDFPanelFormat), "PDFLabelL");
+  PDFLabelH = Nomme(new QLabel(PDFPanelFormat), "PDFLabelH");
+  PDFEditL = Nomme(new QLineEdit(PDFPanelFormat), "PDFEditL");
+  PDFEditH = Nomme(new QLineEdit(PDFPanelFormat), "PDFEditH");
+  PDFComboL = Nomme(new QComboBox(PDFPanelFormat), "PDFComboL");
+  PDFComboH = Nomme(new QComboBox(PDFPanelFormat), "PDFComboH");
+  for (QLineEdit* e : {PDFEditL, PDFEditH}) e->setFixedWidth(40);
+  for (QComboBox* c : {PDFComboL, PDFComboH}) c->setFixedWidth(50);
+  format->addWidget(PDFLabelFormat, 0, 0, 1, 3);
+  format->addWidget(PDFRBA5, 1, 0);
+  format->addWidget(PDFRBA4, 1, 1);
+  format->addWidget(PDFRBA3, 1, 2);
+  format->addWidget(PDFRBPersonnalise, 2, 0, 1, 3);
+  // The custom width and height, one a row: the column is too narrow for both.
+  for (const auto& [rang, libelle, saisie, unite] : {std::tuple{3, PDFLabelL, PDFEditL, PDFComboL},
+                                                     std::tuple{4, PDFLabelH, PDFEditH, PDFComboH}}) {
+    auto* ligne = new QHBoxLayout;
+    ligne->addWidget(libelle);
+    ligne->addWidget(saisie);
+    ligne->addWidget(unite);
+    ligne->addStretch();
+    format->addLayout(ligne, rang, 0, 1, 3);
+  }
+  pdf->addWidget(PDFPanelFormat);
+}
+
+void TQzSkinImprimanteListeDesign::ConstruirePanneauIcal() {
+  PanelIcal = Nomme(new QWidget(GBSortieImpression), "PanelIcal");
+  auto* lignes = new QVBoxLayout(PanelIcal);
+  lignes->setContentsMargins(0, 6, 0, 0);
+  IcalCBAvecDateDansNomFichier = Nomme(new QCheckBox(PanelIcal), "IcalCBAvecDateDansNomFichier");
+  IcalCBOuvertureDossier = Nomme(new QCheckBox(PanelIcal), "IcalCBOuvertureDossier");
+  lignes->addWidget(IcalCBAvecDateDansNomFichier);
+  lignes->addWidget(IcalCBOuvertureDossier);
+  lignes->addStretch();
+}
+
+void TQzSkinImprimanteListeDesign::RelierSelectionColonnes() {
+  // The host's handler first, else the column manager; the questions answer yes when neither is there.
+  EdtSelection->OnListeChange = [this](QObject*) {
+    if (OnEdtSelectionListeChange) OnEdtSelectionListeChange(this, EdtSelection);
+    else if (FGestionnaireColonnes) FGestionnaireColonnes->ListeColonnesChangee();
+  };
+  EdtSelection->SurRequetePassage = [this](QObject*, uint32_t AElement, TypeRequete) {
+    if (OnEdtSelectionSurRequetePassage) return OnEdtSelectionSurRequetePassage(this, EdtSelection, AElement);
+    return !FGestionnaireColonnes || FGestionnaireColonnes->AutoriserPassageColonne(AElement);
+  };
+  EdtSelection->SurAutoriserBoutonBas = [this](QObject*) {
+    if (OnEdtSelectionSurAutoriserBoutonBas) return OnEdtSelectionSurAutoriserBoutonBas(this, EdtSelection);
+    return !FGestionnaireColonnes || FGestionnaireColonnes->AutoriserColonneDescendre();
+  };
+  EdtSelection->SurAutoriserBoutonHaut = [this](QObject*) {
+    if (OnEdtSelectionSurAutoriserBoutonHaut) return OnEdtSelectionSurAutoriserBoutonHaut(this, EdtSelection);
+    return !FGestionnaireColonnes || FGestionnaireColonnes->AutoriserColonneMonter();
+  };
+  // These go to the column manager alone.
+  EdtSelection->SurPassageVersDestination = [this](QObject*, const QList<uint32_t>& AElements) {
+    if (FGestionnaireColonnes) FGestionnaireColonnes->ColonnesChoisies(AElements);
+  };
+  EdtSelection->SurPassageVersOrigine = [this](QObject*, const QList<uint32_t>& AElements) {
+    if (FGestionnaireColonnes) FGestionnaireColonnes->ColonnesRetirees(AElements);
+  };
+}
+
+void TQzSkinImprimanteListeDesign::SetGestionnaireColonnes(IPtr<IGestionnaireColonnes> AGestionnaire) {
+  FGestionnaireColonnes = std::move(AGestionnaire);
+  // The chosen columns' arrows show while a manager can reorder them.
+  if (FGestionnaireColonnes)
+    EdtSelection->SetOnMoveItem([this](QObject*, uint32_t AInf, uint32_t ASup) {
+      if (FGestionnaireColonnes) FGestionnaireColonnes->EchangerColonnes(AInf, ASup);
+    });
+  else
+    EdtSelection->SetOnMoveItem(nullptr);
+}
+
+void TQzSkinImprimanteListeDesign::changeEvent(QEvent* AEvenement) {
+  TQzCustomSkinPanel::changeEvent(AEvenement);
+  if (AEvenement->type() == QEvent::ParentChange && parentWidget() != nullptr) PreparerApresParent();
+}
+
+void TQzSkinImprimanteListeDesign::PreparerApresParent() {
+  if (FParentPrepare == parentWidget()) return;
+  FParentPrepare = parentWidget();
+  for (QComboBox* unite : {EmailComboL, EmailComboH, PDFComboL, PDFComboH}) {
+    unite->clear();
+    unite->addItems({ImprimanteListe_RS_Millimetres.Texte(), ImprimanteListe_RS_Pixels.Texte()});
+  }
+  PageControle->setTabVisible(PageControle->indexOf(TabMiseEnPage), true);
+  PageControle->setTabVisible(PageControle->indexOf(TabContenu), FContenuAffichage);
+  PageControle->setTabVisible(PageControle->indexOf(TabOptions), FOptionsAffichage);
+  PageControle->setTabVisible(PageControle->indexOf(TabAutresOptions), FOptions2Affichage);
+  PageControle->setTabVisible(PageControle->indexOf(TabParametreEmail), false);
+  PageControle->setCurrentIndex(-1);
+  PageControle->setCurrentIndex(0);
 }
 
 TQzSkinImprimanteListeDesign::~TQzSkinImprimanteListeDesign() = default;
@@ -318,6 +573,7 @@ void TQzSkinImprimanteListeDesign::TraduireLibelles() {
   ImpressionNoirEtBlanc->setText(ImprimanteListe_RS_NoirEtBlanc);
   AdapterLisibiliteNoirEtBlanc->setText(ImprimanteListe_RS_AmeliorerLisibilite);
   CBUnDocumentParRessource->setText(ImprimanteListe_RS_UnDocumentParRessource);
+  TraduireLibellesSorties();
   BoutonImprimante->setToolTip(ImprimanteListe_RS_Configuration);
   BoutonImprimante->setAccessibleName(ImprimanteListe_RS_Configuration);
   const std::pair<QWidget*, const TTexteUtilisateur*> onglets[] = {
@@ -353,6 +609,56 @@ void TQzSkinImprimanteListeDesign::TraduireLibelles() {
   BoutonPrint->setText(ImprimanteListe_RS_Imprimer);
   BoutonPreview->setText(ImprimanteListe_RS_Apercu);
   BoutonQuitter->setText(ImprimanteListe_RS_Fermer);
+}
+
+void TQzSkinImprimanteListeDesign::TraduireLibellesSorties() {
+  // The e-mail output.
+  EmailLabelJoindre->setText(ImprimanteListe_RS_Joindre);
+  const std::pair<QAbstractButton*, const TTexteUtilisateur*> textes[] = {
+      {EmailCBAvecPDF, &ImprimanteListe_RS_FichierPDF},
+      {EmailCBProtegerPDF, &ImprimanteListe_RS_Protege},
+      {EmailCBPDFImprimable, &ImprimanteListe_RS_Imprimable},
+      {EmailCBAvecMhtml, &ImprimanteListe_RS_FichierMhtml},
+      {EmailCBApercu, &ImprimanteListe_RS_ApercuCorpsMail},
+      {EmailCBAjusterDansEditeur, &ImprimanteListe_RS_AjusterEditeur},
+      {EmailCBAvecIcal, &ImprimanteListe_RS_FichierIcal},
+      {EmailModeCBAvecImpression, &ImprimanteListe_RS_ImprimerExemplaire},
+      {EmailModeRBDoubleImpression, &ImprimanteListe_RS_ATousLesDestinataires},
+      {EmailModeRBImpressionSiAucunMail, &ImprimanteListe_RS_SansEMail},
+      {EmailRBA5, &ImprimanteListe_RS_A5},
+      {EmailRBA4, &ImprimanteListe_RS_A4},
+      {EmailRBA3, &ImprimanteListe_RS_A3},
+      {EmailRBPersonnalise, &ImprimanteListe_RS_Personnalise},
+      {EmailRBIcalAvecFuseauHoraire, &ImprimanteListe_RS_AvecFuseau},
+      {EmailRBIcalSansFuseauHoraire, &ImprimanteListe_RS_SansFuseau},
+      // The PDF output.
+      {PDFCBUnDocumentParRessource, &ImprimanteListe_RS_PDFParRessource},
+      {PDFCBProtegerPDF, &ImprimanteListe_RS_Protege},
+      {PDFCBPDFImprimable, &ImprimanteListe_RS_Imprimable},
+      {PDFCBOuvertureDossier, &ImprimanteListe_RS_OuvrirDossier},
+      {PDFRBA5, &ImprimanteListe_RS_A5},
+      {PDFRBA4, &ImprimanteListe_RS_A4},
+      {PDFRBA3, &ImprimanteListe_RS_A3},
+      {PDFRBPersonnalise, &ImprimanteListe_RS_Personnalise},
+      // The iCal output.
+      {IcalCBAvecDateDansNomFichier, &ImprimanteListe_RS_DateDansNom},
+      {IcalCBOuvertureDossier, &ImprimanteListe_RS_OuvrirDossier}};
+  for (const auto& [bouton, texte] : textes) bouton->setText(texte->Texte());
+  for (QLabel* format : {EmailLabelFormat, PDFLabelFormat}) format->setText(ImprimanteListe_RS_Format);
+  for (QLabel* largeur : {EmailLabelL, PDFLabelL}) largeur->setText(ImprimanteListe_RS_Largeur);
+  for (QLabel* hauteur : {EmailLabelH, PDFLabelH}) hauteur->setText(ImprimanteListe_RS_Hauteur);
+  for (QWidget* protege : std::initializer_list<QWidget*>{EmailCBProtegerPDF, PDFCBProtegerPDF})
+    protege->setToolTip(ImprimanteListe_RS_ProtegeAstuce);
+  for (QWidget* imprimable : std::initializer_list<QWidget*>{EmailCBPDFImprimable, PDFCBPDFImprimable})
+    imprimable->setToolTip(ImprimanteListe_RS_ImprimableAstuce);
+  for (QToolButton* avance : {EmailBtnPDFProtegerAvance, PDFBtnProtegerAvance}) {
+    avance->setToolTip(ImprimanteListe_RS_ProtectionAvancee);
+    avance->setAccessibleName(ImprimanteListe_RS_ProtectionAvancee);
+  }
+  for (QToolButton* options : {EmailBtnPDFOptionsAvancees, PDFBtnOptionsPDFAvancees}) {
+    options->setToolTip(ImprimanteListe_RS_OptionsAvancees);
+    options->setAccessibleName(ImprimanteListe_RS_OptionsAvancees);
+  }
 }
 
 void TQzSkinImprimanteListeDesign::MajCadreMMP() {
@@ -413,16 +719,29 @@ void TQzSkinImprimanteListeDesign::SetAffichageAdapterLisibiliteNoirEtBlanc(bool
   MettreAJourEtatsImprimante();
 }
 
+void TQzSkinImprimanteListeDesign::SetAffichagePDFUnDocumentParRessource(bool AValeur) {
+  PDFPanelDocParRess->setVisible(AValeur);
+  PDFCBUnDocumentParRessource->setVisible(AValeur);
+}
+
+void TQzSkinImprimanteListeDesign::SetAffichageEmailApercuDansLeCorpsDuMail(bool AValeur) {
+  EmailCBApercu->setVisible(AValeur);
+  EmailCBAjusterDansEditeur->setVisible(AValeur);
+}
+
 void TQzSkinImprimanteListeDesign::SetContenu_Affichage(bool AValeur) {
+  FContenuAffichage = AValeur;
   GBContenu->setVisible(AValeur);
   PageControle->setTabVisible(PageControle->indexOf(TabContenu), AValeur);
 }
 
 void TQzSkinImprimanteListeDesign::SetOptions_Affichage(bool AValeur) {
+  FOptionsAffichage = AValeur;
   PageControle->setTabVisible(PageControle->indexOf(TabOptions), AValeur);
 }
 
 void TQzSkinImprimanteListeDesign::SetOptions2_Affichage(bool AValeur) {
+  FOptions2Affichage = AValeur;
   PageControle->setTabVisible(PageControle->indexOf(TabAutresOptions), AValeur);
 }
 

@@ -8,10 +8,13 @@
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/FicheModaleSkin.h"
+#include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QSize>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TQzSkinListeParametrable;
+struct IGestionnaireColonnes;
 class TQzSkinTransfert;
 
 ORQ_TEXTE(ImprimanteListe_RS_DonneesAImprimer, "Données à imprimer")
@@ -75,6 +79,39 @@ ORQ_TEXTE(ImprimanteListe_RS_GestionParametres, "Gestion des paramètres d'impre
 ORQ_TEXTE(ImprimanteListe_RS_Imprimer, "Imprimer")
 ORQ_TEXTE(ImprimanteListe_RS_Apercu, "Aperçu")
 ORQ_TEXTE(ImprimanteListe_RS_Fermer, "Fermer")
+ORQ_TEXTE(ImprimanteListe_RS_Joindre, "Joindre")
+ORQ_TEXTE(ImprimanteListe_RS_FichierPDF, "*.pdf")
+ORQ_TEXTE(ImprimanteListe_RS_Protege, "Protégé")
+ORQ_TEXTE(ImprimanteListe_RS_ProtegeAstuce, "Empêche toutes modifications du *.pdf")
+ORQ_TEXTE(ImprimanteListe_RS_Imprimable, "Imprimable")
+ORQ_TEXTE(ImprimanteListe_RS_ImprimableAstuce, "Empêche l'impression du *.pdf")
+ORQ_TEXTE(ImprimanteListe_RS_ProtectionAvancee, "Protection avancée")
+ORQ_TEXTE(ImprimanteListe_RS_OptionsAvancees, "Options avancées")
+ORQ_TEXTE(ImprimanteListe_RS_FichierMhtml, "*.mhtml")
+ORQ_TEXTE(ImprimanteListe_RS_ApercuCorpsMail, "Aperçu (*.png) dans le corps du mail")
+ORQ_TEXTE(ImprimanteListe_RS_AjusterEditeur, "Ajuster dans l'éditeur de mail du destinataire s'il le permet")
+ORQ_TEXTE(ImprimanteListe_RS_FichierIcal, "*.ics (iCal)")
+ORQ_TEXTE(ImprimanteListe_RS_ImprimerExemplaire, "Imprimer un exemplaire")
+ORQ_TEXTE(ImprimanteListe_RS_ATousLesDestinataires, "A tous les destinataires")
+ORQ_TEXTE(ImprimanteListe_RS_SansEMail, "Uniquement à ceux qui ne reçoivent pas d'e-mail")
+ORQ_TEXTE(ImprimanteListe_RS_A5, "A5")
+ORQ_TEXTE(ImprimanteListe_RS_A4, "A4")
+ORQ_TEXTE(ImprimanteListe_RS_A3, "A3")
+ORQ_TEXTE(ImprimanteListe_RS_Personnalise, "Personnalisé")
+ORQ_TEXTE(ImprimanteListe_RS_Largeur, "L :")
+ORQ_TEXTE(ImprimanteListe_RS_Hauteur, "H :")
+ORQ_TEXTE(ImprimanteListe_RS_AvecFuseau, "Utiliser le fuseau horaire des paramètres système")
+ORQ_TEXTE(ImprimanteListe_RS_SansFuseau, "Ne pas se référer au fuseau horaire")
+ORQ_TEXTE(ImprimanteListe_RS_PDFParRessource, "Un document *.pdf par ressource")
+ORQ_TEXTE(ImprimanteListe_RS_OuvrirDossier, "Ouvrir le dossier à l'issue de la génération")
+ORQ_TEXTE(ImprimanteListe_RS_DateDansNom, "Ajouter la date au nom du fichier")
+ORQ_TEXTE(ImprimanteListe_RS_Millimetres, "mm")
+ORQ_TEXTE(ImprimanteListe_RS_Pixels, "px")
+
+// A custom paper typed in the panel's L and H boxes, each in millimetres or in screen pixels (96 a inch), in
+// whole millimetres; none when a box does not hold a whole number or a side falls outside AMin to AMax mm.
+std::optional<QSize> TaillePersonnaliseeMm(const QString& ALargeur, bool ALargeurEnPixels, const QString& AHauteur,
+                                           bool AHauteurEnPixels, int32_t AMin, int32_t AMax);
 
 // The buttons of the panel's bar, bits 0 to 3 of a set.
 enum class TypeBouton : uint8_t { BoutonFermer, BoutonApercu, BoutonImprimer, BoutonFormatImpression };
@@ -110,6 +147,8 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void SetBoutonsVisible(TypeBoutons AValeur);
   void SetAffichageUnDocumentParRessource(bool AValeur);
   void SetAffichageAdapterLisibiliteNoirEtBlanc(bool AValeur);
+  void SetAffichagePDFUnDocumentParRessource(bool AValeur);
+  void SetAffichageEmailApercuDansLeCorpsDuMail(bool AValeur);
   void SetContenu_Affichage(bool AValeur);
   void SetOptions_Affichage(bool AValeur);
   void SetOptions2_Affichage(bool AValeur);
@@ -120,9 +159,18 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void SetTailleFontMin(int32_t AValeur);
   void SetTailleFontMax(int32_t AValeur);
 
+  // The column manager the chooser's events go to when the host's handlers are not set; released with the panel.
+  const IPtr<IGestionnaireColonnes>& GestionnaireColonnes() const { return FGestionnaireColonnes; }
+  void SetGestionnaireColonnes(IPtr<IGestionnaireColonnes> AGestionnaire);
+
   // The host's handlers.
   std::function<void(QObject* ASender, uint32_t ANumeroBouton)> OnClickButton;
   std::function<void(QObject* ASender, TQzSkinTransfert* AEdtSelection)> OnDefinirContenuListe;
+  // The column chooser's events: the panel and its chooser, then the element or the rows concerned.
+  std::function<void(QObject* ASender, TQzSkinTransfert* AEdtSelection)> OnEdtSelectionListeChange;
+  std::function<bool(QObject* ASender, TQzSkinTransfert* AEdtSelection, uint32_t AElement)> OnEdtSelectionSurRequetePassage;
+  std::function<bool(QObject* ASender, TQzSkinTransfert* AEdtSelection)> OnEdtSelectionSurAutoriserBoutonBas;
+  std::function<bool(QObject* ASender, TQzSkinTransfert* AEdtSelection)> OnEdtSelectionSurAutoriserBoutonHaut;
 
   // Controls.
   QGroupBox* GBRessAImprimer;
@@ -170,6 +218,68 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   QWidget* PanelPiedDePage;
   QGroupBox* GBContenu;
   TQzSkinTransfert* EdtSelection;
+  QWidget* PanelImprimante;
+  QWidget* PanelEmail;
+  QWidget* PanelPDF;
+  QWidget* PanelIcal;
+  QWidget* PanelMaileva;
+  // The e-mail output.
+  QLabel* EmailLabelJoindre;
+  QCheckBox* EmailCBAvecPDF;
+  QCheckBox* EmailCBProtegerPDF;
+  QToolButton* EmailBtnPDFProtegerAvance;
+  QCheckBox* EmailCBPDFImprimable;
+  QCheckBox* EmailCBAvecMhtml;
+  QToolButton* EmailBtnPDFOptionsAvancees;
+  QCheckBox* EmailCBApercu;
+  QCheckBox* EmailCBAjusterDansEditeur;
+  QCheckBox* EmailCBAvecIcal;
+  QLabel* EmailLabelFormat;
+  QWidget* EmailPanelMode;
+  QCheckBox* EmailModeCBAvecImpression;
+  QRadioButton* EmailModeRBDoubleImpression;
+  QRadioButton* EmailModeRBImpressionSiAucunMail;
+  QWidget* EmailPanelTailleFormat;
+  QWidget* EmailPanelSeparateur;
+  QRadioButton* EmailRBA5;
+  QRadioButton* EmailRBA4;
+  QRadioButton* EmailRBA3;
+  QRadioButton* EmailRBPersonnalise;
+  QLabel* EmailLabelL;
+  QLabel* EmailLabelH;
+  QLineEdit* EmailEditL;
+  QLineEdit* EmailEditH;
+  QComboBox* EmailComboL;
+  QComboBox* EmailComboH;
+  QWidget* EmailPanelIcal;
+  QRadioButton* EmailRBIcalAvecFuseauHoraire;
+  QRadioButton* EmailRBIcalSansFuseauHoraire;
+  // The PDF output.
+  QWidget* PDFPanelOptions;
+  QWidget* PDFPanelDocParRess;
+  QCheckBox* PDFCBUnDocumentParRessource;
+  QWidget* PDFPanelProtectionsPDF;
+  QCheckBox* PDFCBProtegerPDF;
+  QToolButton* PDFBtnProtegerAvance;
+  QCheckBox* PDFCBPDFImprimable;
+  QToolButton* PDFBtnOptionsPDFAvancees;
+  QWidget* PDFPanelDossier;
+  QCheckBox* PDFCBOuvertureDossier;
+  QWidget* PDFPanelFormat;
+  QLabel* PDFLabelFormat;
+  QRadioButton* PDFRBA5;
+  QRadioButton* PDFRBA4;
+  QRadioButton* PDFRBA3;
+  QRadioButton* PDFRBPersonnalise;
+  QLabel* PDFLabelL;
+  QLabel* PDFLabelH;
+  QLineEdit* PDFEditL;
+  QLineEdit* PDFEditH;
+  QComboBox* PDFComboL;
+  QComboBox* PDFComboH;
+  // The iCal output.
+  QCheckBox* IcalCBAvecDateDansNomFichier;
+  QCheckBox* IcalCBOuvertureDossier;
   QWidget* PanelBoutons;
   QPushButton* BoutonFormatImpression;
   QPushButton* BoutonPrint;
@@ -181,6 +291,18 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void RemplirTaillesPolice();
   void RemplirCopies();
   void MajCadreMMP();
+  void ConstruirePanneauEmail();
+  void ConstruirePanneauPDF();
+  void ConstruirePanneauIcal();
+  void RelierSelectionColonnes();
+  void TraduireLibellesSorties();
+
+ protected:
+  // Once parented: the unit lists, the page control and its tabs.
+  void changeEvent(QEvent* AEvenement) override;
+
+ private:
+  void PreparerApresParent();
 
   QWidget* FCadreMMP;
   QWidget* FBandeHaut;
@@ -190,6 +312,11 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   int32_t FTailleFontMin = 1;
   int32_t FTailleFontMax = 40;
   bool FAffichageAdapterLisibilite = false;
+  bool FContenuAffichage = false;
+  bool FOptionsAffichage = false;
+  bool FOptions2Affichage = false;
+  QWidget* FParentPrepare = nullptr;
+  IPtr<IGestionnaireColonnes> FGestionnaireColonnes;
 };
 
 // A print dialog: a skinned form shown modally, whose height fits the print panel it holds.

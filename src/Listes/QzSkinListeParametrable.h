@@ -15,6 +15,7 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -42,6 +43,16 @@ struct IGestionnaireColonnes : IInterface {
   virtual void ActualiserPointeurInfosColonne() = 0;
   virtual void ColonneDeplacee() = 0;
   virtual void TrierColonnes(const TypeTrisChanges& ATrisChanges) = 0;
+  // The column chooser of a print panel whose host handles none of these itself: the chosen columns changed, may
+  // a column change sides, may the chosen one go down or up (yes unless told otherwise), two chosen columns
+  // swapped places, columns changed sides.
+  virtual void ListeColonnesChangee() {}
+  virtual bool AutoriserPassageColonne(uint32_t /*AElement*/) { return true; }
+  virtual bool AutoriserColonneDescendre() { return true; }
+  virtual bool AutoriserColonneMonter() { return true; }
+  virtual void EchangerColonnes(uint32_t /*ANouvelElementInf*/, uint32_t /*ANouvelElementSup*/) {}
+  virtual void ColonnesChoisies(const QList<uint32_t>& /*AElements*/) {}
+  virtual void ColonnesRetirees(const QList<uint32_t>& /*AElements*/) {}
 };
 
 class TQzSkinListeParametrable : public TQzCustomGroupBox {

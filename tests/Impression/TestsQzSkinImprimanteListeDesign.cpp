@@ -2,6 +2,7 @@
 // needs, and the print dialog that fits its height to it.
 
 #include "Impression/QzSkinImprimanteListeDesign.h"
+#include "Listes/QzSkinListeParametrable.h"
 #include "Listes/QzSkinTransfert.h"
 #include "OutilsImpression.h"
 
@@ -12,7 +13,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -176,6 +181,191 @@ TEST(PanneauImpressionListe, LaFicheDImpressionPrendLaHauteurDuPanneau) {
   fiche.AjusterHauteur();
   EXPECT_EQ(fiche.height(), 12 + panneau->HauteurNecessaire());
   EXPECT_EQ(panneau->height(), panneau->HauteurNecessaire());
+}
+
+TEST(PanneauImpressionListe, LesSortiesEMailPDFEtICalOntLeursReglagesEtLeursUnitesUneFoisPlacees) {
+  QWidget fiche;
+  auto* panneau = new TQzSkinImprimanteListeDesign;
+  // Before it has a parent, the unit lists are empty.
+  EXPECT_EQ(panneau->PDFComboL->count(), 0);
+  panneau->setParent(&fiche);
+  for (QComboBox* unite : {panneau->EmailComboL, panneau->EmailComboH, panneau->PDFComboL, panneau->PDFComboH})
+    EXPECT_EQ(Elements(unite), QStringList({"mm", "px"})) << unite->objectName().toStdString();
+  // Placed again, the lists are not doubled.
+  QWidget autre;
+  panneau->setParent(&autre);
+  EXPECT_EQ(panneau->PDFComboH->count(), 2);
+  // One panel per output, the host choosing which shows.
+  for (QWidget* sortie : {panneau->PanelEmail, panneau->PanelPDF, panneau->PanelIcal, panneau->PanelMaileva})
+    EXPECT_TRUE(sortie->isHidden()) << sortie->objectName().toStdString();
+  const struct {
+    QAbstractButton* Bouton;
+    const char* Texte;
+  } libelles[] = {{panneau->EmailCBAvecPDF, "*.pdf"},
+                  {panneau->EmailCBProtegerPDF, "Protégé"},
+                  {panneau->EmailCBPDFImprimable, "Imprimable"},
+                  {panneau->EmailCBAvecMhtml, "*.mhtml"},
+                  {panneau->EmailCBApercu, "Aperçu (*.png) dans le corps du mail"},
+                  {panneau->EmailCBAjusterDansEditeur, "Ajuster dans l'éditeur de mail du destinataire s'il le permet"},
+                  {panneau->EmailCBAvecIcal, "*.ics (iCal)"},
+                  {panneau->EmailModeCBAvecImpression, "Imprimer un exemplaire"},
+                  {panneau->EmailModeRBDoubleImpression, "A tous les destinataires"},
+                  {panneau->EmailModeRBImpressionSiAucunMail, "Uniquement à ceux qui ne reçoivent pas d'e-mail"},
+                  {panneau->EmailRBPersonnalise, "Personnalisé"},
+                  {panneau->EmailRBIcalAvecFuseauHoraire, "Utiliser le fuseau horaire des paramètres système"},
+                  {panneau->EmailRBIcalSansFuseauHoraire, "Ne pas se référer au fuseau horaire"},
+                  {panneau->PDFCBUnDocumentParRessource, "Un document *.pdf par ressource"},
+                  {panneau->PDFCBProtegerPDF, "Protégé"},
+                  {panneau->PDFCBOuvertureDossier, "Ouvrir le dossier à l'issue de la génération"},
+                  {panneau->PDFRBA3, "A3"},
+                  {panneau->IcalCBAvecDateDansNomFichier, "Ajouter la date au nom du fichier"},
+                  {panneau->IcalCBOuvertureDossier, "Ouvrir le dossier à l'issue de la génération"}};
+  for (const auto& l : libelles) EXPECT_EQ(l.Bouton->text(), QString::fromUtf8(l.Texte));
+  EXPECT_EQ(panneau->EmailCBProtegerPDF->toolTip(), "Empêche toutes modifications du *.pdf");
+  EXPECT_EQ(panneau->PDFCBPDFImprimable->toolTip(), "Empêche l'impression du *.pdf");
+  EXPECT_EQ(panneau->EmailLabelJoindre->text(), "Joindre");
+  EXPECT_EQ(panneau->PDFLabelL->text(), "L :");
+  EXPECT_EQ(panneau->EmailLabelH->text(), "H :");
+  EXPECT_EQ(panneau->PDFPanelFormat->width(), 200);
+  EXPECT_TRUE(panneau->EmailCBAvecIcal->isHidden());
+  EXPECT_TRUE(panneau->EmailPanelIcal->isHidden());
+  EXPECT_TRUE(panneau->PDFBtnOptionsPDFAvancees->isCheckable());
+  EXPECT_FALSE(panneau->PDFBtnOptionsPDFAvancees->icon().isNull());
+  EXPECT_FALSE(panneau->EmailBtnPDFProtegerAvance->icon().isNull());
+}
+
+TEST(PanneauImpressionListe, LesAffichagesDesOptionsDeSortieSuiventLeursProprietes) {
+  TQzSkinImprimanteListeDesign panneau;
+  // The defaults: one PDF per resource hidden, the mail's picture shown.
+  EXPECT_TRUE(panneau.PDFPanelDocParRess->isHidden());
+  EXPECT_TRUE(panneau.PDFCBUnDocumentParRessource->isHidden());
+  EXPECT_FALSE(panneau.EmailCBApercu->isHidden());
+  EXPECT_FALSE(panneau.EmailCBAjusterDansEditeur->isHidden());
+  EXPECT_TRUE(panneau.CBUnDocumentParRessource->isHidden());
+  panneau.SetAffichagePDFUnDocumentParRessource(true);
+  panneau.SetAffichageEmailApercuDansLeCorpsDuMail(false);
+  EXPECT_FALSE(panneau.PDFPanelDocParRess->isHidden());
+  EXPECT_FALSE(panneau.PDFCBUnDocumentParRessource->isHidden());
+  EXPECT_TRUE(panneau.EmailCBApercu->isHidden());
+  EXPECT_TRUE(panneau.EmailCBAjusterDansEditeur->isHidden());
+}
+
+TEST(PanneauImpressionListe, PlaceLesOngletsSuiventLeursAffichagesEtLesParametresEMailRestentCaches) {
+  QWidget fiche;
+  auto* panneau = new TQzSkinImprimanteListeDesign;
+  panneau->SetContenu_Affichage(true);
+  panneau->SetOptions2_Affichage(true);
+  panneau->setParent(&fiche);
+  const auto visible = [&](QWidget* AOnglet) { return panneau->PageControle->isTabVisible(panneau->PageControle->indexOf(AOnglet)); };
+  EXPECT_TRUE(visible(panneau->TabMiseEnPage));
+  EXPECT_TRUE(visible(panneau->TabContenu));
+  EXPECT_FALSE(visible(panneau->TabOptions));
+  EXPECT_TRUE(visible(panneau->TabAutresOptions));
+  EXPECT_FALSE(visible(panneau->TabParametreEmail));
+  EXPECT_EQ(panneau->PageControle->currentIndex(), 0);
+}
+
+// A column manager that records what the chooser told it and answers as the test says.
+class TGestionnaireEssai : public TObjetInterfacable, public IGestionnaireColonnes {
+  ORQ_INTERFACES(TGestionnaireEssai, TObjetInterfacable, IGestionnaireColonnes)
+ public:
+  TGestionnaireEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void ActualiserPointeurInfosColonne() override {}
+  void ColonneDeplacee() override {}
+  void TrierColonnes(const TypeTrisChanges&) override {}
+  void ListeColonnesChangee() override { Journal.append(QStringLiteral("liste")); }
+  bool AutoriserPassageColonne(uint32_t AElement) override {
+    Journal.append(QStringLiteral("passage %1").arg(AElement));
+    return Reponse;
+  }
+  bool AutoriserColonneDescendre() override {
+    Journal.append(QStringLiteral("bas"));
+    return Reponse;
+  }
+  bool AutoriserColonneMonter() override {
+    Journal.append(QStringLiteral("haut"));
+    return Reponse;
+  }
+  void EchangerColonnes(uint32_t AInf, uint32_t ASup) override { Journal.append(QStringLiteral("échange %1 %2").arg(AInf).arg(ASup)); }
+  void ColonnesChoisies(const QList<uint32_t>& AElements) override { Journal.append(QStringLiteral("choisies %1").arg(AElements.size())); }
+  void ColonnesRetirees(const QList<uint32_t>& AElements) override { Journal.append(QStringLiteral("retirées %1").arg(AElements.size())); }
+  QStringList Journal;
+  bool Reponse = false;
+};
+
+TEST(PanneauImpressionListe, LeChoixDesColonnesVaAuGestionnaireQuandLHoteNeLeTraitePas) {
+  TQzSkinImprimanteListeDesign panneau;
+  TQzSkinTransfert* choix = panneau.EdtSelection;
+  // Neither host nor manager: the questions answer yes, the rest goes nowhere.
+  EXPECT_TRUE(choix->SurRequetePassage(choix, 3, TypeRequete{}));
+  EXPECT_TRUE(choix->SurAutoriserBoutonBas(choix));
+  EXPECT_TRUE(choix->SurAutoriserBoutonHaut(choix));
+  choix->OnListeChange(choix);
+  choix->SurPassageVersDestination(choix, {1, 2});
+
+  // A manager: it answers and hears every event; its arrows show.
+  auto gestionnaire = CreerInterface<TGestionnaireEssai>();
+  panneau.SetGestionnaireColonnes(gestionnaire);
+  EXPECT_FALSE(choix->SurRequetePassage(choix, 3, TypeRequete{}));
+  EXPECT_FALSE(choix->SurAutoriserBoutonBas(choix));
+  EXPECT_FALSE(choix->SurAutoriserBoutonHaut(choix));
+  choix->OnListeChange(choix);
+  choix->SurPassageVersDestination(choix, {1, 2});
+  choix->SurPassageVersOrigine(choix, {4});
+  ASSERT_TRUE(choix->OnMoveItem);
+  choix->OnMoveItem(choix, 5, 6);
+  EXPECT_EQ(gestionnaire->Journal,
+            QStringList({"passage 3", "bas", "haut", "liste", "choisies 2", "retirées 1", "échange 5 6"}));
+
+  // The host's handlers come first, with the panel and its chooser.
+  gestionnaire->Journal.clear();
+  QObject* emetteur = nullptr;
+  TQzSkinTransfert* recu = nullptr;
+  uint32_t element = 0;
+  panneau.OnEdtSelectionListeChange = [&](QObject* ASender, TQzSkinTransfert* AEdt) { emetteur = ASender; recu = AEdt; };
+  panneau.OnEdtSelectionSurRequetePassage = [&](QObject*, TQzSkinTransfert*, uint32_t AElement) {
+    element = AElement;
+    return true;
+  };
+  panneau.OnEdtSelectionSurAutoriserBoutonBas = [](QObject*, TQzSkinTransfert*) { return true; };
+  panneau.OnEdtSelectionSurAutoriserBoutonHaut = [](QObject*, TQzSkinTransfert*) { return true; };
+  choix->OnListeChange(choix);
+  EXPECT_TRUE(choix->SurRequetePassage(choix, 7, TypeRequete{}));
+  EXPECT_TRUE(choix->SurAutoriserBoutonBas(choix));
+  EXPECT_TRUE(choix->SurAutoriserBoutonHaut(choix));
+  EXPECT_EQ(emetteur, &panneau);
+  EXPECT_EQ(recu, choix);
+  EXPECT_EQ(element, 7u);
+  // The passages go to the manager alone.
+  choix->SurPassageVersDestination(choix, {9});
+  EXPECT_EQ(gestionnaire->Journal, QStringList({"choisies 1"}));
+
+  // Without manager again, the arrows go.
+  panneau.SetGestionnaireColonnes(nullptr);
+  EXPECT_FALSE(choix->OnMoveItem);
+}
+
+TEST(PanneauImpressionListe, UnFormatPersonnaliseSeLitEnMillimetresEntiers) {
+  const struct {
+    const char* L;
+    bool LPixels;
+    const char* H;
+    bool HPixels;
+    std::optional<QSize> Attendu;
+  } cas[] = {{"210", false, "297", false, QSize(210, 297)},
+             {" 96 ", true, "378", true, QSize(25, 100)},
+             {"10", false, "700", false, QSize(10, 700)},
+             {"9", false, "100", false, std::nullopt},
+             {"100", false, "701", false, std::nullopt},
+             {"abc", false, "100", false, std::nullopt},
+             {"", false, "100", false, std::nullopt},
+             {"12.5", false, "100", false, std::nullopt},
+             {"-20", false, "100", false, std::nullopt},
+             {"30", true, "100", false, std::nullopt}};
+  for (const auto& c : cas)
+    EXPECT_EQ(TaillePersonnaliseeMm(QString::fromUtf8(c.L), c.LPixels, QString::fromUtf8(c.H), c.HPixels, 10, 700),
+              c.Attendu)
+        << c.L << " × " << c.H;
 }
 
 }  // namespace panneau_impression

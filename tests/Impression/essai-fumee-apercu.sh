@@ -4,8 +4,8 @@
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -"; the next page
 # is shown; "Fermer" closes the preview. Opened again, its printer tool "Configurer…" asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
-# Then "Impression d'un rapport exemple…" shows the print panel; "Paysage" and "Imprimer" print the whole report
-# in landscape.
+# Then "Impression d'un rapport exemple…" shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
+# those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape.
 # The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
 #
 #   essai-fumee-apercu.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -142,6 +142,23 @@ attendre_texte "EssaiPDF" "le panneau d'impression ne nomme pas l'imprimante"
 sleep 1
 capturer "impression-panneau" "le panneau d'impression"
 verifier_textes "le panneau d'impression"
+# Each output shows its own settings.
+cliquer "E-mail"
+attendre_texte "Aperçu (*.png) dans le corps du mail" "la sortie e-mail ne montre pas ses réglages"
+sleep 0.5
+capturer "impression-email" "la sortie e-mail du panneau d'impression"
+verifier_textes "la sortie e-mail du panneau d'impression"
+cliquer "PDF"
+attendre_texte "Un document *.pdf par ressource" "la sortie PDF ne montre pas ses réglages"
+sleep 0.5
+capturer "impression-pdf" "la sortie PDF du panneau d'impression"
+verifier_textes "la sortie PDF du panneau d'impression"
+cliquer "iCal"
+attendre_texte "Ajouter la date au nom du fichier" "la sortie iCal ne montre pas ses réglages"
+sleep 0.5
+capturer "impression-ical" "la sortie iCal du panneau d'impression"
+cliquer "Imprimante"
+attendre_texte "Nb. de copies :" "la sortie imprimante ne revient pas"
 cliquer "Paysage"
 sleep 0.5
 capturer "impression-paysage" "le panneau d'impression en paysage"
