@@ -2,8 +2,8 @@
 // The console's side of the internal options dialog: the dialog behind the servers' dynamic options, which the
 // console registers at start-up. The dialog itself is TQzFicheParametrageTalmeo.
 
-#include "Dialogues/QzFicParametrageTalmeo.h"
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "Dialogues/Debogage/QzFicParametrageTalmeo.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 
 // The dialog behind the servers' dynamic options.
 class TDialogueParametrageOptionsConsole : public TObjetInterfacable, public IDialogueParametrageOptions {

@@ -5,7 +5,7 @@
 //
 // Record rows keep their names' order whatever the sort; options are sorted by the chosen column under their parent.
 
-#include "Application/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrapper.h"
 #include "Listes/TableAffListe.h"
 
 #include <QString>

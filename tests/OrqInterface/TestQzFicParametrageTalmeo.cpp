@@ -2,9 +2,9 @@
 // presentations, the defaults of the expanded records only, the names of the sets mode, the records' order under
 // any sort, the example record and the missing record row.
 
-#include "Dialogues/QzFicParametrageTalmeo.h"
+#include "Dialogues/Debogage/QzFicParametrageTalmeo.h"
 
-#include "Application/TestOptionsParametrables.h"
+#include "Application/Parametres/TestOptionsParametrables.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/Grille/TalmeoListe.h"
