@@ -145,10 +145,10 @@ TQzFicheParametrageTalmeo::TQzFicheParametrageTalmeo(QWidget* AOwner, const QStr
   SetMaximiser(true);
   setMinimumSize(100, 100);
   SetPadding(QMargins(3, 3, 3, 3));
-  const auto bouton = [](QWidget* AParent, const QString& ANom, const QString& ACaption) {
+  const auto bouton = [](QWidget* AParent, const QString& ANom, const QString& ATexte) {
     auto* b = new TQzButton(AParent);
     b->setObjectName(ANom);
-    b->SetCaption(ACaption);
+    b->SetCaption(ATexte);
     return b;
   };
 
