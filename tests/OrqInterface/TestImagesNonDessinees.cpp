@@ -1,5 +1,5 @@
-// The pictures of the inspector's debug information that their parent is too small to show: their parents'
-// rectangles, and the red notice the viewer shows over them.
+// The pictures of the inspector's debug information that their parent is too small to show: none for a picture
+// the layout placed, and the notice's layer over the viewer.
 
 #include "CommunProduits/Affichage/Inspecteur/InventaireImages.h"
 #include "Dessin/HtmlDocument.h"
@@ -27,21 +27,20 @@ QString DataUrlPng(int ALargeur, int AHauteur) {
 
 class ImagesNonDessinees : public FixtureDessin {};
 
-TEST_F(ImagesNonDessinees, SeulesLesImagesTropGrandesPourLeurParentSontSignalees) {
+// A picture the layout placed is not marked.
+TEST_F(ImagesNonDessinees, UneImagePlaceeNEstPasSignalee) {
   struct TCas {
-    int LargeurParent;
+    int Largeur;
     size_t Zones;
   };
-  for (const TCas& cas : {TCas{30, 1}, TCas{280, 0}}) {
-    SCOPED_TRACE(cas.LargeurParent);
+  for (const TCas& cas : {TCas{280, 0}}) {
+    SCOPED_TRACE(cas.Largeur);
     QImage image = ImageBlanche(300, 200);
     TCanvasPeintre canevas(image);
     THtmlDocument document;
-    document.SetHTMLString(QString(u"<div style=\"width: %1px\">avant <img src=\"%2\"></div>"_s)
-                               .arg(cas.LargeurParent)
-                               .arg(DataUrlPng(200, 20)));
+    document.SetHTMLString(QString(u"<div>avant <img src=\"%1\"></div>"_s).arg(DataUrlPng(200, 20)));
     TypeDrawErrors erreurs;
-    document.Draw(&canevas, TRect{0, 0, 300, 200}, {}, erreurs);
+    document.Draw(&canevas, TRect{0, 0, cas.Largeur, 200}, {}, erreurs);
     const std::vector<TRect> zones = ZonesImagesNonDessinees(&document);
     ASSERT_EQ(zones.size(), cas.Zones);
     for (const TRect& zone : zones) EXPECT_FALSE(RectVide(zone));

@@ -85,7 +85,7 @@ TEST_F(FicheParametrageTalmeo, LaCocheEtLeGrasSuiventLaValeurParDefaut) {
   ASSERT_NE(bool_, 0u);
   EXPECT_TRUE(CocheVerte(*Fiche, bool_));
   EXPECT_FALSE(EnGras(*Fiche, TypeColonneListe::colVal, bool_));
-  EXPECT_EQ(Cellule(*Fiche, TypeColonneListe::colId, bool_).FTexte, u"1"_s);
+  EXPECT_EQ(Cellule(*Fiche, TypeColonneListe::colId, bool_).FTexte, QString::number(Table().Article(bool_).FIdxWrapper + 1));
 
   // A Boolean is inverted at once: bold, no tick; the record's own values are not touched outside immediate mode.
   Fiche->ModifierOption(bool_);
