@@ -18,13 +18,11 @@
 #include "Texte/Traces/ListeImagesDebogueur.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -265,7 +263,7 @@ TEST_F(InspecteurStructure, LaSelectionParLeCodeRemplitLesChampsEtLesProprietes)
   Fiche->CliquerBouton(1);
   EXPECT_EQ(Fiche->TexteChamp(u"Name"_s), u"BoutonOK"_s);
   EXPECT_FALSE(Fiche->HtmlProprietes().isEmpty());
-  EXPECT_EQ(Fiche->EditeurNombre(u"Width"_s)->value(), bouton->width());
+  EXPECT_EQ(Fiche->EditeurNombre(u"Width"_s)->Valeur(), bouton->width());
   // The deepest node, chosen by its button, too.
   QWidget* cadre = Enfant(Fenetre.get(), u"Cadre"_s);
   auto* profond = new QWidget(cadre);
@@ -303,13 +301,13 @@ TEST_F(InspecteurStructure, LaTableDEfficienceCompteParClasse) {
 TEST_F(InspecteurStructure, AltClicSurInfosNeLaisseQueLuiCoche) {
   QWidget* w = Enfant(Fenetre.get(), u"W"_s);
   Inspecter(w);
-  QCheckBox* infos = Fiche->CaseGenre(static_cast<int32_t>(TypeDebugGenerique::dgInfos));
+  TQzCheckBox* infos = Fiche->CaseGenre(static_cast<int32_t>(TypeDebugGenerique::dgInfos));
   Fiche->CliquerCaseInfos(infos, true);
-  EXPECT_TRUE(infos->isChecked());
-  EXPECT_FALSE(Fiche->CaseEfficience()->isChecked());
-  EXPECT_FALSE(Fiche->CaseImages()->isChecked());
+  EXPECT_TRUE(infos->Checked());
+  EXPECT_FALSE(Fiche->CaseEfficience()->Checked());
+  EXPECT_FALSE(Fiche->CaseImages()->Checked());
   for (int32_t i = 0; i < NombreGenresDebug; ++i)
-    EXPECT_EQ(Fiche->CaseGenre(i)->isChecked(), i == static_cast<int32_t>(TypeDebugGenerique::dgInfos));
+    EXPECT_EQ(Fiche->CaseGenre(i)->Checked(), i == static_cast<int32_t>(TypeDebugGenerique::dgInfos));
   EXPECT_EQ(Fiche->Parametres().Genres(), TypeGenresDebug{TypeDebugGenerique::dgInfos});
 }
 
@@ -399,8 +397,8 @@ TEST_F(InspecteurStructure, DecocherVisibleCacheTousLesControlesSelectionnes) {
   QWidget* c = Enfant(Fenetre.get(), u"C"_s, QRect(0, 60, 50, 20));
   Inspecter(Fenetre.get());
   Selectionner({a, b, c});
-  Fiche->Editeur(u"Visible"_s)->setChecked(true);
-  Fiche->Editeur(u"Visible"_s)->setChecked(false);
+  Fiche->Editeur(u"Visible"_s)->SetChecked(true);
+  Fiche->Editeur(u"Visible"_s)->SetChecked(false);
   EXPECT_TRUE(a->isHidden());
   EXPECT_TRUE(b->isHidden());
   EXPECT_TRUE(c->isHidden());

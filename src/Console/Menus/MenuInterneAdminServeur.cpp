@@ -41,5 +41,5 @@ QWidget* TFormePrincipaleAdminServeur::CmdOptionsdebugClick() {
   wrappers.push_back(CreerUnique<TOptionsWrapperAdminServeur>());
   wrappers.push_back(CreerUnique<TOptionsWrapperCommunProduits>());
   wrappers.push_back(CreerUnique<TOptionsWrapperLibrairies>());
-  return AfficherOptionsDynamiques(std::move(wrappers), FicheParametrageTalmeo_RS_OptionsDynamiques);
+  return AfficherOptionsDynamiques(std::move(wrappers), QzFicParametrageTalmeo_RS_OptionsDynamiques.Texte());
 }

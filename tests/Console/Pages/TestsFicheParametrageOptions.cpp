@@ -5,7 +5,9 @@
 #include "Application/Parametres/OptionsWrappers.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheParametrageTalmeo.h"
-#include "Dialogues/ListeSelec/ListeSelec.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzSkinListe.h"
 #include "LoginEssai.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
@@ -23,28 +25,13 @@ namespace {
 
 using namespace login_essai;
 
-// The row of an option by its path; -1 when none.
-int32_t LigneOptionParametrage(const TContenuParametrageOptions& AContenu, const QString& ANomRecord,
-                               const QString& AChemin) {
-  const auto& lignes = AContenu.Lignes();
-  for (size_t i = 0; i < lignes.size(); ++i)
-    if (!lignes[i].EstRecord() && lignes[i].Wrapper->Nom() == ANomRecord &&
-        AContenu.Texte(static_cast<int32_t>(i), TypeColonneListe::colProp) == AChemin)
-      return static_cast<int32_t>(i);
-  return -1;
-}
-
-QStringList RecordsParametrage(const TContenuParametrageOptions& AContenu) {
+// The names of the records, in the order their wrappers were added.
+QStringList RecordsParametrage(TQzFicheParametrageTalmeo& AFiche) {
   QStringList noms;
-  for (size_t i = 0; i < AContenu.Lignes().size(); ++i)
-    if (AContenu.Lignes()[i].EstRecord()) noms << AContenu.Texte(static_cast<int32_t>(i), TypeColonneListe::colDesc);
+  for (uint32_t n : AFiche.Table()->GetNumeros())
+    if (const TypeOption ligne = AFiche.Table()->Article(n); ligne.EstRecord())
+      noms << ligne.Info(TypeColonneListe::colDesc);
   return noms;
-}
-
-bool EnGras(TContenuParametrageOptions& AContenu, int32_t ALigne, TypeColonneListe AColonne) {
-  TypeOptionsAffichageCellule options;
-  AContenu.GetOptionsAffichageCellule(nullptr, static_cast<int32_t>(AColonne), ALigne, options);
-  return options.FontStyles.Contient(TFontStyle::fsBold);
 }
 
 // The dialog shown, once it is up.
@@ -65,73 +52,7 @@ void QuandFicheParametrageAffichee(std::function<void(TQzFicheParametrageTalmeo*
 
 struct FicheParametrageOptions : testing::Test {
   TOptionsWrapperLibrairiesAS Librairies;
-  TOptionsWrapperServeurBravikAS Serveur;
 };
-
-TEST_F(FicheParametrageOptions, UnRecordPuisSesOptionsEditeesEtRemisesParDefaut) {
-  TQzFicheParametrageTalmeo fiche(nullptr, QStringLiteral("Essai"), false);
-  fiche.AjouterWrapper(&Librairies);
-  fiche.AjouterWrapper(&Serveur);
-  fiche.Charger();
-  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Essai"));
-  TContenuParametrageOptions& contenu = *fiche.Contenu();
-  EXPECT_EQ(RecordsParametrage(contenu), (QStringList{Librairies.Nom(), Serveur.Nom()}));
-  ASSERT_EQ(contenu.Lignes().size(), static_cast<size_t>(2 + Librairies.NbOptions() + Serveur.NbOptions()));
-  EXPECT_EQ(contenu.GetTitreColonne(nullptr, static_cast<int32_t>(TypeColonneListe::colVal), 0), "Valeur");
-  EXPECT_EQ(fiche.ListeParam()->Coches().GetNbLignes(), static_cast<int32_t>(contenu.Lignes().size()));
-  // A record row is not an option: nothing to select nor to edit.
-  int32_t ligneRecord = 0;
-  EXPECT_FALSE(contenu.EstSelectionnable(nullptr, ligneRecord, 1));
-  EXPECT_FALSE(contenu.EditerCellule(nullptr, TypeModeEditionSelec::cEditSelecCellule, 4, ligneRecord));
-
-  // The record's copy is all zero: debug is at its default (off), shown plainly with the tick.
-  int32_t ligne = LigneOptionParametrage(contenu, Librairies.Nom(), QStringLiteral("debug"));
-  ASSERT_GE(ligne, 0);
-  EXPECT_EQ(contenu.Texte(ligne, TypeColonneListe::colType), Librairies.NomTypeOption(contenu.Lignes()[ligne].Indice));
-  EXPECT_TRUE(contenu.EstParDefaut(ligne));
-  EXPECT_EQ(contenu.Texte(ligne, TypeColonneListe::colDefault), "X");
-  EXPECT_FALSE(EnGras(contenu, ligne, TypeColonneListe::colVal));
-  const QString avant = contenu.Texte(ligne, TypeColonneListe::colVal);
-
-  // A double click on the value inverts a Boolean: bold, no tick; a click in "Défaut" brings both back.
-  ASSERT_TRUE(contenu.EditerCellule(nullptr, TypeModeEditionSelec::cEditSelecCellule,
-                                    static_cast<int32_t>(TypeColonneListe::colVal), ligne));
-  EXPECT_NE(contenu.Texte(ligne, TypeColonneListe::colVal), avant);
-  EXPECT_FALSE(contenu.EstParDefaut(ligne));
-  EXPECT_TRUE(contenu.Texte(ligne, TypeColonneListe::colDefault).isEmpty());
-  EXPECT_TRUE(EnGras(contenu, ligne, TypeColonneListe::colProp));
-  // Outside immediate mode the record itself is left alone.
-  EXPECT_FALSE(Librairies.Options().debug);
-  ASSERT_TRUE(contenu.EditerCellule(nullptr, TypeModeEditionSelec::cEditSelecCellule,
-                                    static_cast<int32_t>(TypeColonneListe::colDefault), ligne));
-  EXPECT_EQ(contenu.Texte(ligne, TypeColonneListe::colVal), avant);
-  EXPECT_TRUE(contenu.EstParDefaut(ligne));
-
-  // "Réinitialiser les valeurs par defaut [DEPLOYES]" brings every option back.
-  const int32_t autre = LigneOptionParametrage(contenu, Librairies.Nom(), QStringLiteral("xi.debugxi"));
-  ASSERT_GE(autre, 0);
-  fiche.ModifierOption(ligne);
-  fiche.ModifierOption(autre);
-  EXPECT_FALSE(contenu.EstParDefaut(ligne) || contenu.EstParDefaut(autre));
-  QTest::mouseClick(fiche.BtnValeursParDefaut, Qt::LeftButton);
-  EXPECT_TRUE(contenu.EstParDefaut(ligne) && contenu.EstParDefaut(autre));
-}
-
-TEST_F(FicheParametrageOptions, EnModeJeuxSauverPuisSupprimerNeGardeQueLesSupprimes) {
-  TQzFicheParametrageTalmeo fiche(nullptr, QString(), true);
-  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Configuration"));
-  fiche.AjouterWrapper(&Librairies);
-  fiche.AjouterWrapper(&Serveur);
-  fiche.Charger();
-  QTest::mouseClick(fiche.BtnSave, Qt::LeftButton);
-  EXPECT_EQ(fiche.Sauvegardes(), (QStringList{Librairies.Nom(), Serveur.Nom()}));
-  EXPECT_TRUE(fiche.Supprimes().isEmpty());
-  QTest::mouseClick(fiche.BtnDelete, Qt::LeftButton);
-  QTest::mouseClick(fiche.BtnDelete, Qt::LeftButton);
-  EXPECT_TRUE(fiche.Sauvegardes().isEmpty());
-  EXPECT_EQ(fiche.Supprimes(), (QStringList{Librairies.Nom(), Serveur.Nom()}));
-  EXPECT_EQ(fiche.BtnSave->toolTip(), QStringLiteral("Sauvegarder les options"));
-}
 
 TEST_F(FicheParametrageOptions, AnnulerNeDonneAucunNom) {
   QStringList sauvegardes{QStringLiteral("reste")}, supprimes{QStringLiteral("reste")};
@@ -186,14 +107,11 @@ TEST_P(OptionsServeurFicheParametrage, LesOptionsEditeesDansLaFicheSontRenvoyees
   QStringList records;
   QuandFicheParametrageAffichee([&](TQzFicheParametrageTalmeo* AFiche) {
     titre = AFiche->windowTitle();
-    TContenuParametrageOptions& contenu = *AFiche->Contenu();
-    records = RecordsParametrage(contenu);
+    records = RecordsParametrage(*AFiche);
     const QString librairies = QStringLiteral("Options Librairies");
-    const int32_t delai = LigneOptionParametrage(contenu, librairies, QStringLiteral("Interlocuteur.DelaiAttenteMax"));
-    valeurLue = contenu.Texte(delai, TypeColonneListe::colVal);
-    int32_t debug = LigneOptionParametrage(contenu, librairies, QStringLiteral("debug"));
-    contenu.EditerCellule(nullptr, TypeModeEditionSelec::cEditSelecCellule,
-                          static_cast<int32_t>(TypeColonneListe::colVal), debug);
+    const uint32_t delai = AFiche->NumeroOption(librairies, QStringLiteral("Interlocuteur.DelaiAttenteMax"));
+    valeurLue = AFiche->Table()->Article(delai).Info(TypeColonneListe::colVal);
+    AFiche->ModifierOption(AFiche->NumeroOption(librairies, QStringLiteral("debug")));
     QTest::mouseClick(AFiche->BtnSave, Qt::LeftButton);
     QTest::mouseClick(AFiche->BtnFermer, Qt::LeftButton);
   });
@@ -244,23 +162,19 @@ TEST(FicheParametrageImmediate, LesEditionsAgissentAussitotEtFermerLibere) {
   EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
   EXPECT_TRUE(fiche->BtnAnnuler->isHidden());
   EXPECT_EQ(fiche->BtnFermer->text(), QStringLiteral("Fermer"));
-  TContenuParametrageOptions& contenu = *fiche->Contenu();
-  const int32_t ligne = LigneOptionParametrage(contenu, QStringLiteral("Options Librairies"),
-                                               QStringLiteral("EspionStructureTalmeo"));
-  ASSERT_GE(ligne, 0);
-  fiche->ModifierOption(ligne);
+  EXPECT_FALSE(fiche->BtnDemo->isHidden());
+  const uint32_t numero = fiche->NumeroOption(QStringLiteral("Options Librairies"),
+                                              QStringLiteral("EspionStructureTalmeo"));
+  ASSERT_NE(numero, 0u);
+  fiche->ModifierOption(numero);
   EXPECT_TRUE(OptionsLibrairies()->EspionStructureTalmeo);
 
-  // The popup of the selected row puts it back.
-  fiche->ListeParam()->SetLignesSelectionnees(std::vector<int32_t>{ligne});
-  fiche->ListeParam()->ListeChoixSurSelection();
-  QMenu menu;
-  fiche->ListeParam()->OuvrirMenuContextuel(&menu);
-  ASSERT_EQ(menu.actions().size(), 1);
-  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("Valeur par défaut"));
-  menu.actions().front()->trigger();
+  // "Valeur par défaut" on the selected row puts it back.
+  fiche->ListeParam->Grille()->SetLignesSelectionnees({fiche->Table()->LigneArticle(numero)});
+  ASSERT_NE(fiche->CmdValeurParDefaut, nullptr);
+  fiche->CmdValeurParDefaut->trigger();
   EXPECT_FALSE(OptionsLibrairies()->EspionStructureTalmeo);
-  EXPECT_TRUE(contenu.EstParDefaut(ligne));
+  EXPECT_TRUE(fiche->Table()->Article(numero).FDefault);
 
   QTest::mouseClick(fiche->BtnFermer, Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -24,7 +24,6 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
@@ -36,13 +35,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +207,9 @@ IPtr<IFicheEspionStructureF11> TFicheEspionStructureF11::Interface() {
 }
 
 void TFicheEspionStructureF11::CreerControles() {
+  // Sizes designed at 96 dpi, at the screen's resolution.
+  const int32_t ppi = PPIControle(this);
+  const auto echelle = [ppi](int32_t ATaille) { return ATaille * ppi / 96; };
   FSeparateur = new QSplitter(Qt::Horizontal, this);
   FSeparateur->setHandleWidth(8);
   FArbre = new TQzTreeviewListe(FSeparateur);
@@ -268,11 +271,13 @@ void TFicheEspionStructureF11::CreerControles() {
   auto* cases = new QHBoxLayout(FPanneauCases);
   cases->setContentsMargins(3, 0, 3, 0);
   const auto creerCase = [this, cases](const QString& ALibelle, bool ACochee) {
-    auto* boite = new QCheckBox(ALibelle, FPanneauCases);
-    boite->setChecked(ACochee);
-    QObject::connect(boite, &QCheckBox::clicked, boite, [this, boite] {
+    auto* boite = new TQzCheckBox(FPanneauCases);
+    boite->SetCaption(ALibelle);
+    boite->SetAutoSize(true);
+    boite->SetChecked(ACochee);
+    boite->OnClick = [this, boite](QObject*) {
       CliquerCaseInfos(boite, QApplication::keyboardModifiers().testFlag(Qt::AltModifier));
-    });
+    };
     cases->addWidget(boite);
     return boite;
   };
@@ -284,6 +289,7 @@ void TFicheEspionStructureF11::CreerControles() {
   cases->addStretch(1);
   FViewerInfos = new TQzHTMLViewer(infos);
   FViewerInfos->setObjectName(u"HTMLInfosDebug"_s);
+  SignalerImagesNonDessinees(FViewerInfos);
   disposition->addWidget(FPanneauCases);
   disposition->addWidget(FViewerInfos, 1);
   FSeparateur->addWidget(FArbre);
@@ -297,9 +303,10 @@ void TFicheEspionStructureF11::CreerControles() {
   auto* champs = new QGridLayout(grille);
   champs->setContentsMargins(2, 2, 2, 2);
   champs->setVerticalSpacing(1);
-  champs->setColumnMinimumWidth(0, 70);
+  // The outer columns' widths at the screen's resolution; the middle one takes the rest.
+  champs->setColumnMinimumWidth(0, echelle(70));
   champs->setColumnStretch(1, 1);
-  champs->setColumnMinimumWidth(2, 96);
+  champs->setColumnMinimumWidth(2, echelle(96));
   const auto champ = [this, grille](const QString& ANom) {
     auto* edition = new TQzEdit(grille);
     edition->setObjectName(ANom);
@@ -360,10 +367,18 @@ void TFicheEspionStructureF11::CreerControles() {
   FStatut->setFixedHeight(14);
   champs->addWidget(FStatut, 7, 0, 1, 3);
   bas->addWidget(grille, 1);
-  auto* editeurs = new QWidget(FPanneauBas);
-  editeurs->setFixedWidth(LargeurEditeursEspion);
+  // The editors keep their rows' heights: past the panel's height they scroll rather than overlap.
+  auto* zoneEditeurs = new QScrollArea(FPanneauBas);
+  zoneEditeurs->setObjectName(u"ZoneEditeurs"_s);
+  zoneEditeurs->setFrameShape(QFrame::NoFrame);
+  zoneEditeurs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  zoneEditeurs->setWidgetResizable(true);
+  zoneEditeurs->setFixedWidth(echelle(LargeurEditeursEspion) + zoneEditeurs->verticalScrollBar()->sizeHint().width());
+  auto* editeurs = new QWidget(zoneEditeurs);
+  editeurs->setObjectName(u"Editeurs"_s);
   CreerEditeurs(editeurs);
-  bas->addWidget(editeurs);
+  zoneEditeurs->setWidget(editeurs);
+  bas->addWidget(zoneEditeurs);
 }
 
 void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
@@ -371,59 +386,56 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
   grille->setContentsMargins(2, 2, 2, 2);
   grille->setSpacing(1);
   for (qsizetype i = 0; i < NomsBoitesEspion.size(); ++i) {
-    auto* boite = new QCheckBox(NomsBoitesEspion[i], AParent);
+    auto* boite = new TQzCheckBox(AParent);
+    boite->SetCaption(NomsBoitesEspion[i]);
     boite->setObjectName(NomsBoitesEspion[i]);
     grille->addWidget(boite, static_cast<int>(i / 4), static_cast<int>(i % 4));
     const QString nom = NomsBoitesEspion[i];
     if (nom.startsWith(u"se"_s))
-      QObject::connect(boite, &QCheckBox::toggled, this, [this] {
+      boite->OnClick = [this](QObject*) {
         if (!FRemplissage)
           QMetaObject::invokeMethod(this, [this] { AppliquerStyleElementsSelection(); }, Qt::QueuedConnection);
-      });
+      };
     else
-      QObject::connect(boite, &QCheckBox::toggled, this, [this, boite] {
+      boite->OnClick = [this, boite](QObject*) {
         if (!FRemplissage) AppliquerBoite(boite);
-      });
+      };
   }
   for (qsizetype i = 0; i < NomsNombresEspion.size(); ++i) {
     const QString nom = NomsNombresEspion[i];
-    auto* nombre = new QSpinBox(AParent);
-    nombre->setObjectName(nom);
     const bool position = nom == u"Left"_s || nom == u"Top"_s;
-    if (nom == u"FontSize"_s) {
-      nombre->setRange(5, 72);
-    } else {
-      nombre->setRange(position ? -10000 : 0, 10000);
-    }
+    auto* nombre = nom == u"FontSize"_s ? new TNombreEspion(AParent, 5, 72)
+                                        : new TNombreEspion(AParent, position ? -10000 : 0, 10000);
+    nombre->setObjectName(nom);
     auto* libelle = new QLabel(nom, AParent);
     const int ligne = 3 + static_cast<int>(i / 2);
     grille->addWidget(libelle, ligne, static_cast<int>(i % 2) * 2);
     grille->addWidget(nombre, ligne, static_cast<int>(i % 2) * 2 + 1);
-    QObject::connect(nombre, &QSpinBox::valueChanged, this, [this, nom, nombre] {
+    nombre->OnChange = [this, nom, nombre](QObject*) {
       if (FRemplissage) return;
       if (nom == u"FontSize"_s) {
         AppliquerEditeur([nombre](QWidget* AControle) {
           QFont police = AControle->font();
-          police.setPointSize(nombre->value());
+          police.setPointSize(nombre->Valeur());
           AControle->setFont(police);
         }, false);
         return;
       }
       AppliquerEditeur([this](QWidget* AControle) {
-        AControle->setGeometry(EditeurNombre(u"Left"_s)->value(), EditeurNombre(u"Top"_s)->value(),
-                               EditeurNombre(u"Width"_s)->value(), EditeurNombre(u"Height"_s)->value());
+        AControle->setGeometry(EditeurNombre(u"Left"_s)->Valeur(), EditeurNombre(u"Top"_s)->Valeur(),
+                               EditeurNombre(u"Width"_s)->Valeur(), EditeurNombre(u"Height"_s)->Valeur());
         DefinirMarges(AControle,
-                      QMargins(EditeurNombre(u"MarginLeft"_s)->value(), EditeurNombre(u"MarginTop"_s)->value(),
-                               EditeurNombre(u"MarginRight"_s)->value(), EditeurNombre(u"MarginBottom"_s)->value()),
-                      Editeur(u"AlignWithMargins"_s)->isChecked());
+                      QMargins(EditeurNombre(u"MarginLeft"_s)->Valeur(), EditeurNombre(u"MarginTop"_s)->Valeur(),
+                               EditeurNombre(u"MarginRight"_s)->Valeur(), EditeurNombre(u"MarginBottom"_s)->Valeur()),
+                      Editeur(u"AlignWithMargins"_s)->Checked());
         if (EstControleFenetre(AControle))
-          AControle->setContentsMargins(EditeurNombre(u"PaddingLeft"_s)->value(), EditeurNombre(u"PaddingTop"_s)->value(),
-                                        EditeurNombre(u"PaddingRight"_s)->value(),
-                                        EditeurNombre(u"PaddingBottom"_s)->value());
+          AControle->setContentsMargins(EditeurNombre(u"PaddingLeft"_s)->Valeur(), EditeurNombre(u"PaddingTop"_s)->Valeur(),
+                                        EditeurNombre(u"PaddingRight"_s)->Valeur(),
+                                        EditeurNombre(u"PaddingBottom"_s)->Valeur());
         AControle->update();
       }, false);
       nombre->setFocus();
-    });
+    };
   }
   const int ligne = 3 + static_cast<int>((NomsNombresEspion.size() + 1) / 2);
   FComboAlignement = new TQzComboBox(AParent);
@@ -785,9 +797,11 @@ QString TFicheEspionStructureF11::TexteChamp(const QString& ANom) const {
   return champ ? champ->text() : QString();
 }
 
-QCheckBox* TFicheEspionStructureF11::Editeur(const QString& ANom) const { return findChild<QCheckBox*>(ANom); }
+TQzCheckBox* TFicheEspionStructureF11::Editeur(const QString& ANom) const { return findChild<TQzCheckBox*>(ANom); }
 
-QSpinBox* TFicheEspionStructureF11::EditeurNombre(const QString& ANom) const { return findChild<QSpinBox*>(ANom); }
+TNombreEspion* TFicheEspionStructureF11::EditeurNombre(const QString& ANom) const {
+  return findChild<TNombreEspion*>(ANom);
+}
 
 void TFicheEspionStructureF11::RafraichirProprietes() {
   QWidget* controle = ControleCourant();
@@ -823,58 +837,58 @@ void TFicheEspionStructureF11::RafraichirProprietes() {
   EditeurNombre(u"Top"_s)->setEnabled(!verticalFixe);
   EditeurNombre(u"Height"_s)->setEnabled(!verticalFixe);
   const bool fenetre = EstControleFenetre(controle);
-  QCheckBox* avecMarges = Editeur(u"AlignWithMargins"_s);
+  TQzCheckBox* avecMarges = Editeur(u"AlignWithMargins"_s);
   avecMarges->setEnabled(alignement != TAlign::alNone);
   const QMargins marges = MargesAlignement(controle);
-  avecMarges->setChecked(!marges.isNull());
+  avecMarges->SetChecked(!marges.isNull());
   Editeur(u"DoubleBuffered"_s)->setEnabled(fenetre);
-  Editeur(u"DoubleBuffered"_s)->setChecked(fenetre && !controle->testAttribute(Qt::WA_PaintOnScreen));
+  Editeur(u"DoubleBuffered"_s)->SetChecked(fenetre && !controle->testAttribute(Qt::WA_PaintOnScreen));
   auto* zone = dynamic_cast<QAbstractScrollArea*>(controle);
   auto* liste = dynamic_cast<TQzCustomSkinListe*>(controle);
-  QCheckBox* hscroll = Editeur(u"HScroll"_s);
-  QCheckBox* vscroll = Editeur(u"VScroll"_s);
+  TQzCheckBox* hscroll = Editeur(u"HScroll"_s);
+  TQzCheckBox* vscroll = Editeur(u"VScroll"_s);
   hscroll->setEnabled(zone || liste);
   vscroll->setEnabled(zone || liste);
   if (zone) {
-    hscroll->setChecked(zone->horizontalScrollBar()->isVisible());
-    vscroll->setChecked(zone->verticalScrollBar()->isVisible());
+    hscroll->SetChecked(zone->horizontalScrollBar()->isVisible());
+    vscroll->SetChecked(zone->verticalScrollBar()->isVisible());
   } else if (liste) {
-    hscroll->setChecked(liste->ScrollBars() == TScrollStyle::ssHorizontal || liste->ScrollBars() == TScrollStyle::ssBoth);
-    vscroll->setChecked(liste->ScrollBars() == TScrollStyle::ssVertical || liste->ScrollBars() == TScrollStyle::ssBoth);
+    hscroll->SetChecked(liste->ScrollBars() == TScrollStyle::ssHorizontal || liste->ScrollBars() == TScrollStyle::ssBoth);
+    vscroll->SetChecked(liste->ScrollBars() == TScrollStyle::ssVertical || liste->ScrollBars() == TScrollStyle::ssBoth);
   } else {
-    hscroll->setChecked(false);
-    vscroll->setChecked(false);
+    hscroll->SetChecked(false);
+    vscroll->SetChecked(false);
   }
-  QCheckBox* autosize = Editeur(u"Autosize"_s);
+  TQzCheckBox* autosize = Editeur(u"Autosize"_s);
   const auto* label = dynamic_cast<const TQzCustomLabel*>(controle);
   autosize->setEnabled(label != nullptr);
-  autosize->setChecked(label && label->AutoSize());
+  autosize->SetChecked(label && label->AutoSize());
   for (const QString& nom : {u"MarginLeft"_s, u"MarginTop"_s, u"MarginRight"_s, u"MarginBottom"_s})
-    EditeurNombre(nom)->setEnabled(avecMarges->isChecked());
+    EditeurNombre(nom)->setEnabled(avecMarges->Checked());
   for (const QString& nom : {u"PaddingLeft"_s, u"PaddingTop"_s, u"PaddingRight"_s, u"PaddingBottom"_s})
     EditeurNombre(nom)->setEnabled(fenetre);
   const QRect bornes = controle->geometry();
-  EditeurNombre(u"Left"_s)->setValue(bornes.x());
-  EditeurNombre(u"Top"_s)->setValue(bornes.y());
-  EditeurNombre(u"Width"_s)->setValue(bornes.width());
-  EditeurNombre(u"Height"_s)->setValue(bornes.height());
-  EditeurNombre(u"MarginLeft"_s)->setValue(marges.left());
-  EditeurNombre(u"MarginTop"_s)->setValue(marges.top());
-  EditeurNombre(u"MarginRight"_s)->setValue(marges.right());
-  EditeurNombre(u"MarginBottom"_s)->setValue(marges.bottom());
+  EditeurNombre(u"Left"_s)->SetValeur(bornes.x());
+  EditeurNombre(u"Top"_s)->SetValeur(bornes.y());
+  EditeurNombre(u"Width"_s)->SetValeur(bornes.width());
+  EditeurNombre(u"Height"_s)->SetValeur(bornes.height());
+  EditeurNombre(u"MarginLeft"_s)->SetValeur(marges.left());
+  EditeurNombre(u"MarginTop"_s)->SetValeur(marges.top());
+  EditeurNombre(u"MarginRight"_s)->SetValeur(marges.right());
+  EditeurNombre(u"MarginBottom"_s)->SetValeur(marges.bottom());
   const QMargins padding = fenetre ? controle->contentsMargins() : QMargins();
-  EditeurNombre(u"PaddingLeft"_s)->setValue(padding.left());
-  EditeurNombre(u"PaddingTop"_s)->setValue(padding.top());
-  EditeurNombre(u"PaddingRight"_s)->setValue(padding.right());
-  EditeurNombre(u"PaddingBottom"_s)->setValue(padding.bottom());
-  EditeurNombre(u"FontSize"_s)->setValue(controle->font().pointSize());
-  Editeur(u"Enabled"_s)->setChecked(!controle->testAttribute(Qt::WA_ForceDisabled));
-  Editeur(u"Visible"_s)->setChecked(!controle->isHidden());
-  Editeur(u"ShowHint"_s)->setChecked(!controle->property("ShowHint").isValid() || controle->property("ShowHint").toBool());
+  EditeurNombre(u"PaddingLeft"_s)->SetValeur(padding.left());
+  EditeurNombre(u"PaddingTop"_s)->SetValeur(padding.top());
+  EditeurNombre(u"PaddingRight"_s)->SetValeur(padding.right());
+  EditeurNombre(u"PaddingBottom"_s)->SetValeur(padding.bottom());
+  EditeurNombre(u"FontSize"_s)->SetValeur(controle->font().pointSize());
+  Editeur(u"Enabled"_s)->SetChecked(!controle->testAttribute(Qt::WA_ForceDisabled));
+  Editeur(u"Visible"_s)->SetChecked(!controle->isHidden());
+  Editeur(u"ShowHint"_s)->SetChecked(!controle->property("ShowHint").isValid() || controle->property("ShowHint").toBool());
   const TStyleElements style = StyleElementsDe(controle);
-  Editeur(u"seBorder"_s)->setChecked(style.Contient(TStyleElement::seBorder));
-  Editeur(u"seClient"_s)->setChecked(style.Contient(TStyleElement::seClient));
-  Editeur(u"seFont"_s)->setChecked(style.Contient(TStyleElement::seFont));
+  Editeur(u"seBorder"_s)->SetChecked(style.Contient(TStyleElement::seBorder));
+  Editeur(u"seClient"_s)->SetChecked(style.Contient(TStyleElement::seClient));
+  Editeur(u"seFont"_s)->SetChecked(style.Contient(TStyleElement::seFont));
   FComboAlignement->setCurrentIndex(static_cast<int>(alignement));
   AfficherTexteEdite();
   RemplirLignesProprietes(controle, FLignes);
@@ -933,23 +947,36 @@ void TFicheEspionStructureF11::ChoisirModeSurimpression(int32_t AMode) {
   RafraichirProprietes();
 }
 
+// ---- Number editors ----
+
+TNombreEspion::TNombreEspion(QWidget* AParent, int32_t AMin, int32_t AMax) : TQzSpinEdit(AParent) {
+  Edit()->SetValueType(TypeValueType::vtInteger);
+  Edit()->SetMinValue(AMin);
+  Edit()->SetMaxValue(AMax);
+  SetIncrement(1);
+  setMinimumHeight(20);
+}
+
+int32_t TNombreEspion::Valeur() const { return static_cast<int32_t>(std::lround(Value())); }
+
+void TNombreEspion::SetValeur(int32_t AValeur) {
+  if (AValeur != Valeur()) SetValue(AValeur);
+}
+
 // ---- Debug information --------------------------------------------------------------------------------------
 
 void TFicheEspionStructureF11::AjouterSection(const QString& ATitre, const QString& AContenu) {
   FHtmlInfosDebug += SectionHtml(ATitre, AContenu);
 }
 
-void TFicheEspionStructureF11::CliquerCaseInfos(QCheckBox* ACase, bool AAlt) {
+void TFicheEspionStructureF11::CliquerCaseInfos(TQzCheckBox* ACase, bool AAlt) {
   if (AAlt) {
-    for (QCheckBox* boite : FPanneauCases->findChildren<QCheckBox*>()) {
-      const QSignalBlocker bloqueur(boite);
-      boite->setChecked(boite == ACase);
-    }
+    for (TQzCheckBox* boite : FPanneauCases->findChildren<TQzCheckBox*>()) boite->SetCheckedSansEvenement(boite == ACase);
   }
   for (int32_t i = 0; i < NombreGenresDebug; ++i)
-    FParametres.GenresAffiches[static_cast<size_t>(i)] = FCasesGenres[static_cast<size_t>(i)]->isChecked();
-  FParametres.AvecEfficience = FCaseEfficience->isChecked();
-  FParametres.AvecImages = FCaseImages->isChecked();
+    FParametres.GenresAffiches[static_cast<size_t>(i)] = FCasesGenres[static_cast<size_t>(i)]->Checked();
+  FParametres.AvecEfficience = FCaseEfficience->Checked();
+  FParametres.AvecImages = FCaseImages->Checked();
   RefreshInfosDebug();
 }
 
@@ -957,8 +984,8 @@ void TFicheEspionStructureF11::RefreshInfosDebug() {
   QWidget* controle = ControleCourant();
   if (!controle) return;
   FHtmlInfosDebug.clear();
-  if (FCaseEfficience->isChecked()) AjouterSection(FCaseEfficience->text(), EfficienceHtml(controle));
-  if (FCaseImages->isChecked()) AjouterSection(u"Images"_s, InventaireImagesHtml(controle, false));
+  if (FCaseEfficience->Checked()) AjouterSection(FCaseEfficience->Caption(), EfficienceHtml(controle));
+  if (FCaseImages->Checked()) AjouterSection(u"Images"_s, InventaireImagesHtml(controle, false));
   RemplirCommandesDebug(controle);
   if (auto* infos = dynamic_cast<IInfoDebug*>(controle)) {
     const std::unique_ptr<TypeDicoDebug> rapport = infos->GetInfosDebug(FParametres.Genres());
@@ -1020,9 +1047,9 @@ void TFicheEspionStructureF11::AppliquerEditeur(const std::function<void(QWidget
   RafraichirProprietes();
 }
 
-void TFicheEspionStructureF11::AppliquerBoite(QCheckBox* ABoite) {
+void TFicheEspionStructureF11::AppliquerBoite(TQzCheckBox* ABoite) {
   const QString nom = ABoite->objectName();
-  const bool coche = ABoite->isChecked();
+  const bool coche = ABoite->Checked();
   if (nom == u"Enabled"_s) {
     AppliquerEditeur([coche](QWidget* c) { c->setEnabled(coche); }, true);
   } else if (nom == u"Visible"_s) {
@@ -1045,8 +1072,8 @@ void TFicheEspionStructureF11::AppliquerBoite(QCheckBox* ABoite) {
       if (EstControleFenetre(c)) c->setAttribute(Qt::WA_PaintOnScreen, !coche);
     }, false);
   } else if (nom == u"HScroll"_s || nom == u"VScroll"_s) {
-    const bool h = Editeur(u"HScroll"_s)->isChecked();
-    const bool v = Editeur(u"VScroll"_s)->isChecked();
+    const bool h = Editeur(u"HScroll"_s)->Checked();
+    const bool v = Editeur(u"VScroll"_s)->Checked();
     AppliquerEditeur([h, v](QWidget* c) {
       if (auto* zone = dynamic_cast<QAbstractScrollArea*>(c)) {
         zone->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -1062,9 +1089,9 @@ void TFicheEspionStructureF11::AppliquerBoite(QCheckBox* ABoite) {
 
 void TFicheEspionStructureF11::AppliquerStyleElementsSelection() {
   TStyleElements style;
-  if (Editeur(u"seFont"_s)->isChecked()) style += TStyleElement::seFont;
-  if (Editeur(u"seClient"_s)->isChecked()) style += TStyleElement::seClient;
-  if (Editeur(u"seBorder"_s)->isChecked()) style += TStyleElement::seBorder;
+  if (Editeur(u"seFont"_s)->Checked()) style += TStyleElement::seFont;
+  if (Editeur(u"seClient"_s)->Checked()) style += TStyleElement::seClient;
+  if (Editeur(u"seBorder"_s)->Checked()) style += TStyleElement::seBorder;
   std::vector<QPointer<QWidget>> changes;
   for (QWidget* controle : ControlesSelectionnes()) {
     AppliquerStyleElements(controle, style);

@@ -10,7 +10,9 @@
 //   IPtr<IInstanciateurFicheEspionStructureF11> f11 = InstanciateurF11();
 //   f11->AfficherSousCurseur();
 
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "CommunProduits/Affichage/Inspecteur/OutilsEspion.h"
 #include "Objets/ObjetInterfacable.h"
 
@@ -20,14 +22,12 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class TQzCustomHTMLViewer;
 class TQzSkinListeBoutonImage;
@@ -63,6 +63,15 @@ void OuvrirSource(const QString& AChemin);
 // True when AFichier, outside the excluded folders (the libraries, the system's and Qt's headers), holds the
 // construction of AClasse; the file is then opened.
 bool ChercherClasseDansFichier(const QString& AFichier, const QString& AClasse);
+
+// A number editor of the inspector: the skinned spin edit holding whole numbers within bounds.
+class TNombreEspion : public TQzSpinEdit {
+ public:
+  TNombreEspion(QWidget* AParent, int32_t AMin, int32_t AMax);
+  int32_t Valeur() const;
+  // OnChange runs when the value changes.
+  void SetValeur(int32_t AValeur);
+};
 
 class TFicheEspionStructureF11 : public TQzSkinForm {
  public:
@@ -103,17 +112,17 @@ class TFicheEspionStructureF11 : public TQzSkinForm {
   const QString& LigneStatut() const { return FLigneStatut; }
   QString TexteChamp(const QString& ANom) const;
   // The check boxes of the debug-information panel: the six kinds, then "Efficience" and "Images".
-  QCheckBox* CaseGenre(int32_t AIndex) const { return FCasesGenres[static_cast<size_t>(AIndex)]; }
-  QCheckBox* CaseEfficience() const { return FCaseEfficience; }
-  QCheckBox* CaseImages() const { return FCaseImages; }
+  TQzCheckBox* CaseGenre(int32_t AIndex) const { return FCasesGenres[static_cast<size_t>(AIndex)]; }
+  TQzCheckBox* CaseEfficience() const { return FCaseEfficience; }
+  TQzCheckBox* CaseImages() const { return FCaseImages; }
   // A click on a box of the panel, with the Alt key down or not.
-  void CliquerCaseInfos(QCheckBox* ACase, bool AAlt);
+  void CliquerCaseInfos(TQzCheckBox* ACase, bool AAlt);
   TWCtrlFrameRect* Surimpression() const { return FSurimpression; }
   void ChoisirModeSurimpression(int32_t AMode);
 
   // ---- Editors and commands
-  QCheckBox* Editeur(const QString& ANom) const;
-  QSpinBox* EditeurNombre(const QString& ANom) const;
+  TQzCheckBox* Editeur(const QString& ANom) const;
+  TNombreEspion* EditeurNombre(const QString& ANom) const;
   QMenu* MenuCommandesDebug() const { return FMenuCommandes; }
   QMenu* MenuUses() const { return FMenuUses; }
   void ExecuterCommandeDebug(int32_t AIndex);
@@ -147,7 +156,7 @@ class TFicheEspionStructureF11 : public TQzSkinForm {
   void AfficherInfosMenu(QWidget* AControle);
   void AjouterSection(const QString& ATitre, const QString& AContenu);
   void AppliquerEditeur(const std::function<void(QWidget*)>& AChangement, bool ARepeindreArbre);
-  void AppliquerBoite(QCheckBox* ABoite);
+  void AppliquerBoite(TQzCheckBox* ABoite);
   void RemplirCommandesDebug(QWidget* AControle);
   void ChangerParentNoeud(uint32_t AOrigine, uint32_t ADestination);
   void ChoisirCouleur(bool APolice);
@@ -177,9 +186,9 @@ class TFicheEspionStructureF11 : public TQzSkinForm {
   TQzCustomHTMLViewer* FViewerInfos = nullptr;
   TQzCustomHTMLViewer* FViewerProprietes = nullptr;
   QLabel* FStatut = nullptr;
-  std::array<QCheckBox*, NombreGenresDebug> FCasesGenres{};
-  QCheckBox* FCaseEfficience = nullptr;
-  QCheckBox* FCaseImages = nullptr;
+  std::array<TQzCheckBox*, NombreGenresDebug> FCasesGenres{};
+  TQzCheckBox* FCaseEfficience = nullptr;
+  TQzCheckBox* FCaseImages = nullptr;
   QComboBox* FComboTexte = nullptr;
   QLineEdit* FTexteEdite = nullptr;
   QComboBox* FComboAlignement = nullptr;

@@ -4,14 +4,24 @@
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
+#include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlNoeuds.h"
 #include "Dessin/HtmlUtils.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Dessin/ImagePng.h"
 #include "Plateforme/Format.h"
 #include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -88,4 +98,77 @@ QString InventaireImagesHtml(QWidget* AControl, bool AAvecImages) {
     }
   }
   return html.isEmpty() ? html : QStringLiteral("<table border=\"1\">") + html + QStringLiteral("</table>");
+}
+
+// ---- Pictures too small to appear
+
+std::vector<TRect> ZonesImagesNonDessinees(const THtmlDocument* ADocument) {
+  std::vector<TRect> zones;
+  if (!ADocument) return zones;
+  for (const THtmlContent* noeud : ADocument->FlatChildNodes()) {
+    const THtmlInLine* enLigne = noeud && !noeud->EstBloc() ? static_cast<const THtmlInLine*>(noeud) : nullptr;
+    if (!enLigne || !enLigne->Rects().empty()) continue;
+    const bool image = (enLigne->Png() && !enLigne->Png()->Empty()) || !enLigne->Image().isNull();
+    if (!image) continue;
+    // The nearest ancestor the layout placed.
+    for (const THtmlContent* parent = noeud->Parent(); parent; parent = parent->Parent()) {
+      if (parent->Rects().empty()) continue;
+      const TRect& r = parent->Rects().front();
+      if (!RectVide(r)) zones.push_back(r);
+      break;
+    }
+  }
+  return zones;
+}
+
+namespace {
+
+// Drawn over the viewer's drawing zone, following its size.
+class TRepereImagesNonDessinees : public QWidget {
+ public:
+  TRepereImagesNonDessinees(TQzCustomHTMLViewer* AViewer, QWidget* AZone) : QWidget(AZone), FViewer(AViewer) {
+    setObjectName(u"RepereImagesNonDessinees"_s);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(AZone->rect());
+    AZone->installEventFilter(this);
+    show();
+  }
+  void Actualiser() {
+    FZones = ZonesImagesNonDessinees(FViewer ? FViewer->Document() : nullptr);
+    raise();
+    update();
+  }
+
+ protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+    if (AObjet == parent() && AEvenement->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (FZones.empty() || !FViewer) return;
+    QPainter peintre(this);
+    peintre.setPen(TColorVersQColor(CouleurRouge(false)));
+    const int32_t position = FViewer->PositionDefilement();
+    for (const TRect& zone : FZones) {
+      const QRect r(zone.Left, zone.Top - position, zone.Width(), zone.Height());
+      peintre.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, InventaireImages_RS_AgrandirPourVoir.Texte());
+    }
+  }
+
+ private:
+  QPointer<TQzCustomHTMLViewer> FViewer;
+  std::vector<TRect> FZones;
+};
+
+}  // namespace
+
+void SignalerImagesNonDessinees(TQzCustomHTMLViewer* AViewer) {
+  if (!AViewer || !AViewer->Zone()) return;
+  auto* repere = new TRepereImagesNonDessinees(AViewer, AViewer->Zone());
+  const TNotifyEvent avant = AViewer->OnAfterDraw;
+  AViewer->OnAfterDraw = [repere = QPointer<TRepereImagesNonDessinees>(repere), avant](QObject* ASender) {
+    if (avant) avant(ASender);
+    if (repere) repere->Actualiser();
+  };
 }
