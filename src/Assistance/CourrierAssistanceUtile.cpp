@@ -1,9 +1,9 @@
 #include "Assistance/CourrierAssistanceUtile.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierAssistance_Etape2.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "Assistance/CourrierAssistance.h"
 #include "Assistance/I_GestionnaireListeTokenSAV.h"
-#include "ServeursAdministres/I_InfoBasePourEnvoiAssistance.h"
+#include "ServeursAdministres/Bases/I_InfoBasePourEnvoiAssistance.h"
 
 #include <QList>
 

@@ -2,8 +2,8 @@
 
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 
 #include <QCloseEvent>
 

@@ -12,13 +12,13 @@
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzTelephonesEdit.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
-#include "Dialogues/QzMerePatience.h"
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Messages/QzMerePatience.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 #include "Texte/FormatTicketAssistance.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -10,8 +10,8 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Texte/Liens.h"
 

@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 TFicheCourrierParamAvances::TFicheCourrierParamAvances(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) {
   setObjectName(QStringLiteral("FicheCourrierParamAvances"));

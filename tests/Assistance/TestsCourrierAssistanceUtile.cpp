@@ -4,7 +4,7 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Application/LiensDocumentation.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Assistance/FicheChangementAdresseContact.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierAssistance_Etape2.h"
