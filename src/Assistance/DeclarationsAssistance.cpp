@@ -18,6 +18,8 @@ void DeclarerServicesAssistance() {
       IOuvertureFicheAssistance::IID, IPtr<IInterface>(CreerInterface<TOuvertureFicheAssistance>()->CommeIInterface()));
   TSingletonDictionnaireExtensions::AjouterExtension(
       IDemandeAccesEspaceClient::IID, IPtr<IInterface>(CreerInterface<TDemandeAccesEspaceClient>()->CommeIInterface()));
+  // The customer-area sign-in signs with the machine's secret when it sets one.
+  TSecretSignatureAccesSiteClient::LireReglage();
   // The event log's assistance button: a support request with the journal attached.
   TFrameJournalDesEvenements::SetLanceurAssistance([](const TypeDemandeAssistanceJournal& ADemande) {
     // A page that was given none uses the application's HTTP sessions, wait service and identity.

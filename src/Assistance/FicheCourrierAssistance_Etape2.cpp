@@ -3,6 +3,7 @@
 #include "Application/LiensDocumentation.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierParamAvances.h"
+#include "Assistance/FicheListeTokenSAV.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -301,7 +302,8 @@ void TFicheEnvoiCourrierAssistance_Etape2::EditNomFichierExit() {
 }
 
 void TFicheEnvoiCourrierAssistance_Etape2::LienRevoquerClick() {
-  if (FRevocation && FGestionnaireListeToken) FRevocation(this, FGestionnaireListeToken);
+  // The list belongs to the main form: it outlives this form's modal loop.
+  RevoquerAccesTemporaires(nullptr, FGestionnaireListeToken);
 }
 
 bool TFicheEnvoiCourrierAssistance_Etape2::eventFilter(QObject* AObjet, QEvent* AEvenement) {

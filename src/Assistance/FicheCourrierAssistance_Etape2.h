@@ -8,8 +8,6 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 
-#include <functional>
-
 class TQzButton;
 class TQzCheckBox;
 class TQzEdit;
@@ -44,9 +42,6 @@ ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_BaseAbsente,
 
 class TFicheEnvoiCourrierAssistance_Etape2 : public TFicheModaleSkin {
  public:
-  // The list of temporary accesses in revocation mode, applied by the manager when closed with OK.
-  using TRevocationAcces = std::function<void(QWidget*, const IPtr<IGestionnaireListeTokenSAV>&)>;
-  static void SetRevocation(TRevocationAcces ARevocation) { FRevocation = std::move(ARevocation); }
 
   explicit TFicheEnvoiCourrierAssistance_Etape2(QWidget* AOwner = nullptr);
 
@@ -102,5 +97,4 @@ class TFicheEnvoiCourrierAssistance_Etape2 : public TFicheModaleSkin {
   IPtr<IGestionnaireListeTokenSAV> FGestionnaireListeToken;
   IPtr<IInformationApplication> FInformationApplication;
   bool FPremierAffichage = true;
-  static inline TRevocationAcces FRevocation;
 };
