@@ -230,6 +230,19 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* AOwner) : 
   MemoDescription->Edit()->setAccessibleName(FicheCourrierAssistance_RS_DescriptionProbleme.Texte());
   QzEditPiecesJointes->setAccessibleName(FicheCourrierAssistance_RS_Joindre.Texte());
 
+  // The keyboard goes through the fields from top to bottom.
+  QWidget* ordre[] = {EditNom,
+                      EditEmail,
+                      EditEtablissement,
+                      EditTelephones->Ligne(TGTFixe)->EditNumero(),
+                      EditTelephones->Ligne(TGTMobile)->EditNumero(),
+                      EditNumTicket,
+                      EditObjet,
+                      ComboFonction,
+                      MemoDescription->Edit(),
+                      BtnValider};
+  for (size_t i = 1; i < std::size(ordre); ++i) setTabOrder(ordre[i - 1], ordre[i]);
+
   // Each field writes into the request as it is left.
   EditNom->OnExit = [this](QObject*) {
     if (FCourrier) FCourrier->SetNomExpediteur(EditNom->text());
@@ -338,6 +351,7 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* A
 void TFicheEnvoiCourrierAssistance::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   if (!FValeursAffichees) AfficherValeurs();
+  EditNom->setFocus();
 }
 
 void TFicheEnvoiCourrierAssistance::AfficherValeurs() {

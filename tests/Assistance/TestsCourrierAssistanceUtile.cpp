@@ -226,7 +226,7 @@ TEST_F(CourrierAssistanceUtile, RefusDeLEtapeUn) {
       {[](TFicheEnvoiCourrierAssistance& f) { f.MemoDescription->SetTexte(QString()); },
        u"Un des champs obligatoires n'est pas rempli."_s},
       {[](TFicheEnvoiCourrierAssistance& f) { f.EditNom->clear(); }, u"Un des champs obligatoires n'est pas rempli."_s},
-      {[](TFicheEnvoiCourrierAssistance& f) { f.ComboFonction->setCurrentIndex(-1); },
+      {[](TFicheEnvoiCourrierAssistance& f) { f.EditTelephones->SetNumero(TGTFixe, QString()); },
        u"Un des champs obligatoires n'est pas rempli."_s},
       {[this](TFicheEnvoiCourrierAssistance& f) {
          f.AjouterFichiersDeposes({Fichier(u"gros.bin"_s, Aleatoire(8000001))});

@@ -17,93 +17,54 @@ capture=$4
 serveur=$5
 scenario=$6
 racine_essai=$(cd "$(dirname "$0")/../.." && pwd)
-fumee_sans_console=1
-. "$(dirname "$0")/fumee-session.sh"
+# The machine's settings in a folder of the test's own: the support service's address and key are written there
+# once the service listens.
+travail=$(mktemp -d)
+export ORQ_RACINE_MACHINE="$travail/machine"
 pid_assistance=
-# The session's end, the support service with it.
-finir() {
-  [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
-  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
-  [ -n "$pid_assistance" ] && kill "$pid_assistance" 2>/dev/null
-  if [ -n "${ORQ_CAPTURES_FUMEE:-}" ]; then
-    mkdir -p "$ORQ_CAPTURES_FUMEE" && cp "$dossier"/*.png "$ORQ_CAPTURES_FUMEE"/ 2>/dev/null
-  fi
-  rm -rf "$dossier"
-  exit "$1"
-}
+trap 'kill $pid_assistance 2>/dev/null; rm -rf "$travail"' EXIT
+. "$(dirname "$0")/fumee-session.sh"
+sleep 3
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+xdotool windowmove "$fenetre" 0 0
 
-# An authority and a certificate of localhost for the support service; the console trusts the authority.
+# An authority and a certificate of localhost for the support service; the console's own store trusts the
+# authority.
 ossl() {
-  (cd "$dossier" && openssl "$@" >/dev/null 2>&1) || echec "openssl $1 a échoué"
+  (cd "$travail" && openssl "$@" >/dev/null 2>&1) || echec "openssl $1 a échoué"
 }
 ossl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout autorite.key -out autorite.pem \
   -days 2 -subj "/CN=Autorite assistance essai"
-printf 'subjectAltName=DNS:localhost\n' >"$dossier/ext.cnf"
+printf 'subjectAltName=DNS:localhost\n' >"$travail/ext.cnf"
 ossl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout assistance.key -out assistance.csr \
   -subj "/CN=localhost"
 ossl x509 -req -in assistance.csr -CA autorite.pem -CAkey autorite.key -CAcreateserial -out assistance.pem -days 2 \
   -extfile ext.cnf
 mkdir -p "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT"
-cp "$dossier/autorite.pem" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT/autorite.pem"
-
+cp "$travail/autorite.pem" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT/autorite.pem"
 # The service checks the API key that the machine's setting gives the console.
 cle_api=CLEESSAIASSISTANCE0123456789
-: >"$dossier/assistance.txt"
-python3 "$racine_essai/tests/Assistance/equipement/serveur-assistance-essai.py" "$dossier/assistance.pem" \
-  "$dossier/assistance.key" "$dossier/journal-assistance.jsonl" "$cle_api" ok >"$dossier/assistance.txt" 2>&1 &
+: >"$travail/assistance.txt"
+python3 "$racine_essai/tests/Assistance/equipement/serveur-assistance-essai.py" "$travail/assistance.pem" \
+  "$travail/assistance.key" "$travail/journal-assistance.jsonl" "$cle_api" ok >"$travail/assistance.txt" 2>&1 &
 pid_assistance=$!
 essais=0
-until grep -q '^[0-9]' "$dossier/assistance.txt"; do
+until grep -q '^[0-9]' "$travail/assistance.txt"; do
   essais=$((essais + 1))
-  [ "$essais" -ge 100 ] && echec "le service d'assistance n'écoute pas : $(cat "$dossier/assistance.txt")"
+  [ "$essais" -ge 100 ] && echec "le service d'assistance n'écoute pas : $(cat "$travail/assistance.txt")"
   sleep 0.2
 done
-port_assistance=$(head -n 1 "$dossier/assistance.txt")
-export ORQ_RACINE_MACHINE="$dossier/machine"
+port_assistance=$(head -n 1 "$travail/assistance.txt")
 mkdir -p "$ORQ_RACINE_MACHINE/registre"
 printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhost:%s/assistance/v1/", "CleApiAssistance": "%s"}}\n' \
   "$port_assistance" "$cle_api" >"$ORQ_RACINE_MACHINE/registre/machine.json"
-
-# The test server and the console against it, the session opened as its default user.
-: >"$dossier/serveur.txt"
-"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
-pid_serveur=$!
-essais=0
-until grep -q '^port ' "$dossier/serveur.txt"; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
-  sleep 0.2
-done
-port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
-. "$racine_essai/tests/Console/fumee-affichage.sh"
-attendre_affichage || finir 1
-"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
-pid_console=$!
-attendre_texte "Identification" "pas de dialogue de connexion"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
-  head -n 1)
-[ -n "$dialogue" ] || echec "pas de dialogue de connexion"
-xdotool windowfocus --sync "$dialogue"
-xdotool type --delay 20 admin
-xdotool key Tab
-xdotool type --delay 20 admin
-xdotool key Return
-attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
-sleep 3
-fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
-[ -n "$fenetre" ] || echec "pas de fenêtre principale"
-xdotool windowmove "$fenetre" 0 0
 
 cliquer() {
   # shellcheck disable=SC2086
   position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
   capturer "absent" "$1"
   echec "« $1 » n'est pas affiché"
-}
-saisir() {
-  cliquer "$1"
-  sleep 0.3
-  xdotool type --delay 20 "$2"
 }
 
 # The event log's page, then its assistance button.
@@ -119,23 +80,25 @@ sleep 1
 capturer demande-vide "la demande d'assistance"
 verifier_textes "la demande d'assistance"
 
-saisir "Votre nom" "Jeanne Dupont"
-saisir "Votre e-mail" "jeanne@college.fr"
-saisir "Téléphones" "0123456789"
-saisir "Description du problème :" "Le planning ne s'affiche plus depuis ce matin."
-cliquer "Fonction concernée :"
-sleep 0.5
-xdotool key Down Return
+# The name field has the keyboard; Tab goes down the fields: e-mail, school, landline, mobile, ticket, subject,
+# area, description.
+xdotool type --delay 20 "Jeanne Dupont"
+xdotool key Tab
+xdotool type --delay 20 "jeanne@college.fr"
+xdotool key Tab Tab
+xdotool type --delay 20 "0123456789"
+xdotool key Tab Tab Tab Tab Down Tab
+xdotool type --delay 20 "Le planning ne s'affiche plus depuis ce matin."
 sleep 0.5
 capturer demande-remplie "la demande remplie"
 cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande n'a pas été envoyée : $(cat "$dossier/journal-assistance.jsonl" 2>/dev/null)"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande n'a pas été envoyée : $(cat "$travail/journal-assistance.jsonl" 2>/dev/null)"
 sleep 1
 capturer envoyee "la demande envoyée"
 verifier_textes "la demande envoyée"
-grep -q '"X-Upload-Content-Name": "JournalEvenements.xml"' "$dossier/journal-assistance.jsonl" ||
+grep -q '"X-Upload-Content-Name": "JournalEvenements.xml"' "$travail/journal-assistance.jsonl" ||
   echec "le journal n'a pas été téléversé"
-grep -q '"methode": "POST"' "$dossier/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
+grep -q '"methode": "POST"' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
 xdotool key Return
 sleep 0.5
 
