@@ -3,6 +3,7 @@
 #include "Application/Fichiers/QzPath.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierAssistance_Etape2.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzMerePatience.h"
 
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "Objets/CodeLangueCourante.h"
 #include "Texte/Liens.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QVBoxLayout>
 

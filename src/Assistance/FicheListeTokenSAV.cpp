@@ -186,7 +186,7 @@ TFicheListeTokenSAV::TFicheListeTokenSAV(QWidget* AOwner, const IPtr<IGestionnai
   ligneBoutons->addWidget(BtnAnnuler);
   disposition->addWidget(panelBouton);
 
-  FTable = std::make_unique<TTableAffTokenSAV>();
+  FTable = CreerUnique<TTableAffTokenSAV>();
   PanelTicketSAV->setVisible(FModeAttribution);
   PanelDureeValidite->setVisible(FModeAttribution);
   if (FModeAttribution) {
