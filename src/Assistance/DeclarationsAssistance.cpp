@@ -1,8 +1,11 @@
 #include "Assistance/DeclarationsAssistance.h"
 
+#include "Assistance/CourrierAssistanceUtile.h"
 #include "Assistance/FicheAssistance.h"
 #include "Assistance/OuvertureSiteAssistance.h"
+#include "Assistance/PieceJointeJournalEvenement.h"
 #include "Assistance/ServiceAccesSiteClient.h"
+#include "Console/Pages/FrameJournalDesEvenements.h"
 #include "Objets/DictionnaireExtensions.h"
 
 void DeclarerServicesAssistance() {
@@ -15,4 +18,19 @@ void DeclarerServicesAssistance() {
       IOuvertureFicheAssistance::IID, IPtr<IInterface>(CreerInterface<TOuvertureFicheAssistance>()->CommeIInterface()));
   TSingletonDictionnaireExtensions::AjouterExtension(
       IDemandeAccesEspaceClient::IID, IPtr<IInterface>(CreerInterface<TDemandeAccesEspaceClient>()->CommeIInterface()));
+  // The customer-area sign-in signs with the machine's secret when it sets one.
+  TSecretSignatureAccesSiteClient::LireReglage();
+  // The event log's assistance button: a support request with the journal attached.
+  TFrameJournalDesEvenements::SetLanceurAssistance([](const TypeDemandeAssistanceJournal& ADemande) {
+    // A page that was given none uses the application's HTTP sessions, wait service and identity.
+    IPtr<ISessionsClientsHttp> sessions = Supports<ISessionsClientsHttp>(ADemande.SessionsHttp);
+    if (!sessions) sessions = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+    const IPtr<IAttente> attente =
+        ADemande.Attente ? ADemande.Attente : TSingletonDictionnaireExtensions::Get<IAttente>(true);
+    const IPtr<IInformationApplication> information =
+        ADemande.Information ? ADemande.Information : TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
+    if (!sessions || !information) return;
+    const IPtr<IPieceJointeCourrierAssistance> journal(CreerInterface<TPieceJointeJournalEvenement>(ADemande.Journal));
+    TCourrierAssistanceUtile::Lancer(information, sessions, attente, nullptr, nullptr, {journal}, objSansBaseJointe);
+  });
 }

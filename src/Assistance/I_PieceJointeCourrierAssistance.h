@@ -41,4 +41,13 @@ struct IPieceJointeFichiersLibres : IPieceJointeCourrierAssistance {
 struct IPieceJointeInfosAccesBaseClient : IPieceJointeCourrierAssistance {
   ORQ_INTERFACE(IPieceJointeInfosAccesBaseClient, IPieceJointeCourrierAssistance,
                 "{D5989AFA-46E3-423B-B792-E21B27A1CCE7}")
+  virtual void DefinirNomDemandeur(const QString& ANom) = 0;
+  virtual void DefinirDescription(const QString& ADescription) = 0;
+  virtual void DefinirNumTicket(const QString& ANumTicket) = 0;
+  virtual void DefinirNbJours(int32_t ANbJours) = 0;
+  virtual void AutoriserMoiMeme() = 0;
+  virtual void RetirerMoiMeme() = 0;
+  virtual void AutoriserAutresPersonnes() = 0;
+  virtual void RetirerAutresPersonnes() = 0;
+  virtual bool AttestationRequise() = 0;
 };

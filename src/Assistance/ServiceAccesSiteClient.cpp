@@ -1,5 +1,6 @@
 #include "Assistance/ServiceAccesSiteClient.h"
 
+#include "Application/LiensDocumentation.h"
 #include "Application/Systeme/ProcessusExterne.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/CodeLangueCourante.h"
@@ -115,6 +116,13 @@ bool TSecretSignatureAccesSiteClient::Definir(const QString& AValeurStockee) {
   const QMutexLocker verrou(&VerrouSecret());
   SecretReglage() = offusque;
   return true;
+}
+
+bool TSecretSignatureAccesSiteClient::LireReglage() {
+  QString valeur = ReglageAssistance(QString::fromUtf16(ReglageSecretSignatureAccesSiteClient), QString());
+  const bool lu = Definir(valeur.trimmed());
+  EffacerTexte(valeur);
+  return lu;
 }
 
 QByteArray TSecretSignatureAccesSiteClient::Offusque() {

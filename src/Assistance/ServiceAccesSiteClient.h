@@ -55,10 +55,15 @@ class TSerialisateurXML {
 
 // The request-signing secret: built in, replaced by the setting's value (the hexadecimal text of its obfuscated
 // bytes); held obfuscated, cleared after each use, never written anywhere.
+// The machine setting (under CleReglagesAssistance) that holds it.
+inline constexpr char16_t ReglageSecretSignatureAccesSiteClient[] = u"SecretSignatureAccesSiteClient";
+
 class TSecretSignatureAccesSiteClient {
  public:
   // Empty text: the built-in secret again. False (and nothing changed) for a text that is not readable.
   static bool Definir(const QString& AValeurStockee);
+  // The machine's setting, read at start-up; false (the built-in secret kept) when it is not readable.
+  static bool LireReglage();
   static QByteArray Offusque();
 };
 

@@ -1,0 +1,121 @@
+#include "Assistance/CourrierAssistanceUtile.h"
+
+#include "Application/Fichiers/QzPath.h"
+#include "Assistance/FicheCourrierAssistance.h"
+#include "Assistance/FicheCourrierAssistance_Etape2.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMerePatience.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TCourrierAssistanceUtile::TCourrierAssistanceUtile(const IPtr<IInformationApplication>& AInformationApplication,
+                                                   const IPtr<ISessionsClientsHttp>& ASessionsHttp,
+                                                   const IPtr<IAttente>& AAttente,
+                                                   const IPtr<IInfoBasePourEnvoiAssistance>& AInfoBasePourAssistance,
+                                                   const QList<IPtr<IPieceJointeCourrierAssistance>>& APiecesJointes)
+    : TCourrierAssistance(AInformationApplication, ASessionsHttp, AAttente, SME_Applicative),
+      FInfoBasePourAssistance(AInfoBasePourAssistance) {
+  for (const auto& piece : APiecesJointes)
+    if (piece) FPiecesJointes << piece;
+}
+
+void TCourrierAssistanceUtile::InitialiserValeurs() {
+  TCourrierAssistance::InitialiserValeurs();
+  FAvecBaseJointe = true;
+  if (FInfoBasePourAssistance) {
+    // The customer number and the hosting flag are what the installation says of itself.
+    SetNumeroClient(FInfoBasePourAssistance->GetInfoInstallation1());
+    SetVersionHebergee(FInfoBasePourAssistance->GetIndicateurInstallation());
+    FExtensionBase.clear();
+    FEmplacementBaseParDefaut.clear();
+    FFiltreRecherche.clear();
+    FInfoBasePourAssistance->GetDescriptionFichiersBase(FExtensionBase, FEmplacementBaseParDefaut, FFiltreRecherche);
+  }
+  FNomBase.clear();
+  ActualiserVersionBase();
+  SetProgression(CreerProgression(TQzPatienceOptions{QzPOInfinie}, CourrierAssistanceUtile_RS_EnvoiEnCours));
+}
+
+void TCourrierAssistanceUtile::ActualiserVersionBase() {
+  FVersionBase = TypeVersion();
+  FAvecVersionBase = false;
+  if (!FInfoBasePourAssistance) return;
+  if (FNomBase.isEmpty()) FNomBase = FInfoBasePourAssistance->NomFichier();
+  if (!FInfoBasePourAssistance->BaseChargee()) return;
+  FVersionBase = FInfoBasePourAssistance->Version();
+  SetNomEtablissement(FInfoBasePourAssistance->GetNomEtablissement());
+  SetRneEtablissement(FInfoBasePourAssistance->GetRneEtablissement());
+  FAvecVersionBase = !(FVersionBase == FVersionLogiciel);
+}
+
+bool TCourrierAssistanceUtile::EtapeSuivante(TypeOptionBaseJointe AOptionBaseJointe) {
+  if (AOptionBaseJointe != objSansBaseJointe) return true;
+  for (const auto& piece : FPiecesJointes)
+    if (Supports<IPieceJointeInfosAccesBaseClient>(piece)) return true;
+  return false;
+}
+
+void TCourrierAssistanceUtile::PreparerBaseJointe(bool AEnMemoire, int32_t ANbJours) {
+  if (!FInfoBasePourAssistance) return;
+  const IPtr<IProgression> progression = FProgression;
+  if (progression) progression->Afficher();
+  QByteArray contenu;
+  bool fait = false;
+  try {
+    // The archive comes from the server's base, in memory or named by its file.
+    if (AEnMemoire || VerificationExistenceBase(FNomBase))
+      fait = FInfoBasePourAssistance->FabriquerArchive(ANbJours, 0, 0, false, contenu);
+  } catch (const Exception&) {
+    fait = false;
+  }
+  if (progression) progression->Masquer();
+  if (!fait) return;
+  const QString nom = NomFichierPieceJointe(QFileInfo(FNomBase).completeBaseName() + QStringLiteral(".zip"));
+  const QString chemin = QDir(RepertoireTempAssistance()).filePath(nom);
+  if (QFile::exists(chemin)) QFile::remove(chemin);
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::NewOnly | QIODevice::WriteOnly) ||
+      fichier.write(contenu) != contenu.size()) {
+    fichier.remove();
+    return;
+  }
+  fichier.close();
+  fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  SetNomFichierZip(chemin);
+}
+
+bool TCourrierAssistanceUtile::Lancer(const IPtr<IInformationApplication>& AInformationApplication,
+                                      const IPtr<ISessionsClientsHttp>& ASessionsHttp, const IPtr<IAttente>& AAttente,
+                                      const IPtr<IInfoBasePourEnvoiAssistance>& AInfoBasePourAssistance,
+                                      const IPtr<IGestionnaireListeTokenSAV>& AGestionnaireListeToken,
+                                      const QList<IPtr<IPieceJointeCourrierAssistance>>& APiecesJointes,
+                                      TypeOptionBaseJointe AOptionBaseJointe) {
+  const std::unique_ptr<TCourrierAssistanceUtile> courrier = Creer<TCourrierAssistanceUtile>(
+      AInformationApplication, ASessionsHttp, AAttente, AInfoBasePourAssistance, APiecesJointes);
+  courrier->SetEnvoiBaseMemoire(AOptionBaseJointe == objBaseJointeEnMemoire);
+  const bool etapeSuivante = courrier->EtapeSuivante(AOptionBaseJointe);
+  int32_t resultat = mrCancel;
+  int32_t nbJours = 0;
+  {
+    QPointer<TFicheEnvoiCourrierAssistance> etape1 = new TFicheEnvoiCourrierAssistance(nullptr);
+    etape1->setAttribute(Qt::WA_DeleteOnClose, false);
+    etape1->InitialiserFiche(courrier.get(), etapeSuivante);
+    resultat = etape1->ShowModal();
+    if (resultat == mrOk && etapeSuivante) {
+      QPointer<TFicheEnvoiCourrierAssistance_Etape2> etape2 = new TFicheEnvoiCourrierAssistance_Etape2(nullptr);
+      etape2->setAttribute(Qt::WA_DeleteOnClose, false);
+      etape2->InitialiserFiche(courrier.get(), AOptionBaseJointe, AGestionnaireListeToken, AInformationApplication);
+      resultat = etape2->ShowModal();
+      if (etape2) {
+        nbJours = resultat == mrOk ? etape2->NbJours() : 0;
+        delete etape2.data();
+      }
+    }
+    if (etape1) delete etape1.data();
+  }
+  if (resultat != mrOk) return false;
+  if (courrier->AvecBase()) courrier->PreparerBaseJointe(AOptionBaseJointe == objBaseJointeEnMemoire, nbJours);
+  return courrier->EnvoyerMailAssistance(false, QString());
+}

@@ -1,0 +1,105 @@
+#!/bin/sh
+# A support request as a user sends it under a real window system: on a test server's event log page
+# ("Journal des opérations"), the assistance button opens "Poser une question au service d'assistance" with the
+# journal ticked; the user fills the mandatory fields and sends; the console uploads "JournalEvenements.xml" and
+# the mail to the loopback support service of the tests (HTTPS, an authority made here with openssl and trusted
+# by the console's own certificate store) and shows "Votre demande a été envoyée avec succès.". The screens are
+# kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
+#
+#   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+racine_essai=$(cd "$(dirname "$0")/../.." && pwd)
+# The machine's settings in a folder of the test's own: the support service's address and key are written there
+# once the service listens.
+travail=$(mktemp -d)
+export ORQ_RACINE_MACHINE="$travail/machine"
+pid_assistance=
+trap 'kill $pid_assistance 2>/dev/null; rm -rf "$travail"' EXIT
+. "$(dirname "$0")/fumee-session.sh"
+sleep 3
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+xdotool windowmove "$fenetre" 0 0
+
+# An authority and a certificate of localhost for the support service; the console's own store trusts the
+# authority.
+ossl() {
+  (cd "$travail" && openssl "$@" >/dev/null 2>&1) || echec "openssl $1 a échoué"
+}
+ossl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout autorite.key -out autorite.pem \
+  -days 2 -subj "/CN=Autorite assistance essai"
+printf 'subjectAltName=DNS:localhost\n' >"$travail/ext.cnf"
+ossl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout assistance.key -out assistance.csr \
+  -subj "/CN=localhost"
+ossl x509 -req -in assistance.csr -CA autorite.pem -CAkey autorite.key -CAcreateserial -out assistance.pem -days 2 \
+  -extfile ext.cnf
+mkdir -p "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT"
+cp "$travail/autorite.pem" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT/autorite.pem"
+# The service checks the API key that the machine's setting gives the console.
+cle_api=CLEESSAIASSISTANCE0123456789
+: >"$travail/assistance.txt"
+python3 "$racine_essai/tests/Assistance/equipement/serveur-assistance-essai.py" "$travail/assistance.pem" \
+  "$travail/assistance.key" "$travail/journal-assistance.jsonl" "$cle_api" ok >"$travail/assistance.txt" 2>&1 &
+pid_assistance=$!
+essais=0
+until grep -q '^[0-9]' "$travail/assistance.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le service d'assistance n'écoute pas : $(cat "$travail/assistance.txt")"
+  sleep 0.2
+done
+port_assistance=$(head -n 1 "$travail/assistance.txt")
+mkdir -p "$ORQ_RACINE_MACHINE/registre"
+printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhost:%s/assistance/v1/", "CleApiAssistance": "%s"}}\n' \
+  "$port_assistance" "$cle_api" >"$ORQ_RACINE_MACHINE/registre/machine.json"
+
+cliquer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  capturer "absent" "$1"
+  echec "« $1 » n'est pas affiché"
+}
+
+# The event log's page, then its assistance button.
+position=$("$lecture" --position "Journal des opérations") && xdotool mousemove $position click 1 ||
+  xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 7)) click 1
+attendre_texte "Envoyer automatiquement les rapports d'erreurs du service à Talmeo" "pas de journal des opérations"
+sleep 1
+capturer journal "Journal des opérations"
+cliquer "@"
+attendre_texte "Poser une question au service d'assistance" "l'assistance du journal n'ouvre pas la demande"
+attendre_texte "Joindre le journal d'évènements" "le journal n'est pas proposé en pièce jointe"
+sleep 1
+capturer demande-vide "la demande d'assistance"
+verifier_textes "la demande d'assistance"
+
+# The name field has the keyboard; Tab goes down the fields: e-mail, school, landline, mobile, ticket, subject,
+# area, description.
+xdotool type --delay 20 "Jeanne Dupont"
+xdotool key Tab
+xdotool type --delay 20 "jeanne@college.fr"
+xdotool key Tab Tab
+xdotool type --delay 20 "0123456789"
+xdotool key Tab Tab Tab Tab Down Tab
+xdotool type --delay 20 "Le planning ne s'affiche plus depuis ce matin."
+sleep 0.5
+capturer demande-remplie "la demande remplie"
+cliquer "Envoyer"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande n'a pas été envoyée : $(cat "$travail/journal-assistance.jsonl" 2>/dev/null)"
+sleep 1
+capturer envoyee "la demande envoyée"
+verifier_textes "la demande envoyée"
+grep -q '"X-Upload-Content-Name": "JournalEvenements.xml"' "$travail/journal-assistance.jsonl" ||
+  echec "le journal n'a pas été téléversé"
+grep -q '"methode": "POST"' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
+xdotool key Return
+sleep 0.5
+
+arreter_console
