@@ -2,7 +2,7 @@
 // The message boxes a test's code shows, recorded in place of the windows while an object of
 // TEnregistrementBoites lives: each box's text, title, kind and queueing mode, every box answered OK.
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QList>
