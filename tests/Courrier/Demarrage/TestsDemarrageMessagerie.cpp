@@ -3,6 +3,7 @@
 // in the common "Config.xcfg".
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 #include "AdminServeurOrq/FabriqueApplication.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -87,10 +87,12 @@ using namespace demarrage_messagerie_essai;
 
 // From an empty settings file: the check opens the dialog, which is filled with the SMTP server's settings, tried
 // (the test mail reaches aiosmtpd) and validated; the answer is true and the file holds both sections. Pictures of
-// the dialog go to ORQ_CAPTURES_FUMEE when that names a folder.
+// the dialog go to ORQ_CAPTURES_FUMEE when that names a folder. With ORQ_SAISIE_UTILISATEUR set, a person (the smoke
+// walk essai-fumee-parametres-email.sh) fills the dialog on the screen instead, against its own aiosmtpd.
 TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigXcfg) {
+  const bool parUtilisateur = qEnvironmentVariableIsSet("ORQ_SAISIE_UTILISATEUR");
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!parUtilisateur && !serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
   const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
   bool utilisables = false;
   int ouvertures = 0;
@@ -103,6 +105,8 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
                 u"Config.xcfg"_s;
       TAncienEditeurParametresEmails::AvantAffichage() = [&](TFicheParametresInternet* AFiche) {
         ++ouvertures;
+        titres << AFiche->windowTitle();
+        if (parUtilisateur) return;
         AFiche->EditerConfigSmtp = [&](TypeConfigSmtp& ANouvelle) {
           ANouvelle = ConfigSmtpParDefaut();
           ANouvelle.NomServeur = u"127.0.0.1"_s;
@@ -116,7 +120,6 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
         QMetaObject::invokeMethod(
             AFiche,
             [&, AFiche] {
-              titres << AFiche->windowTitle();
               if (!captures.isEmpty())
                 AFiche->grab().save(QDir(captures).filePath(u"demarrage-parametres-vide.png"_s));
               AFiche->EditName->setText(u"Vie scolaire"_s);
@@ -134,9 +137,12 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
     console.Execute();
   }
   EXPECT_TRUE(utilisables);
-  EXPECT_EQ(ouvertures, 1);
-  EXPECT_EQ(titres, QStringList{u"Paramétrer l'envoi d'e-mails pour ce poste"_s});
-  EXPECT_EQ(serveur.Journal().size(), 1);
+  EXPECT_GE(ouvertures, 1);
+  EXPECT_EQ(titres.value(0), u"Paramétrer l'envoi d'e-mails pour ce poste"_s);
+  if (!parUtilisateur) {
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(serveur.Journal().size(), 1);
+  }
   QFile config(fichier);
   ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << fichier.toStdString();
   const QByteArray contenu = config.readAll();
