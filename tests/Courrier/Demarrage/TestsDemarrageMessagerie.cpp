@@ -1,6 +1,6 @@
-// The console started as it starts, its main loop replaced by the test: the workstation's mail settings asked
-// through the dialog that the start-up gave the settings store, filled, tried against aiosmtpd and validated, land
-// in the common "Config.xcfg".
+// The console started as it starts (its services registered, the store given the console's sending manager), its
+// main loop replaced by the test: the workstation's mail settings asked through the dialog that the start-up gave the
+// settings store, filled, tried against aiosmtpd and validated, land in the common "Config.xcfg".
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 #include "AdminServeurOrq/FabriqueApplication.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -41,9 +41,13 @@ class TConsoleEssai : public TApplicationAdminServeurOrq {
         FAvantBoucle(std::move(AAvantBoucle)) {}
 
  protected:
+  // The step of the start-up that follows the main window: the store builds its sending services with the console's
+  // manager, which it gives back before the store goes.
   void AvantBouclePrincipale() override {
-    TApplicationAdminServeurOrq::AvantBouclePrincipale();
+    const auto stockage = GetExtension<IStockageParametresInternet>(true);
+    if (stockage) stockage->SetGestionnaireMethodeEnvoiEMail(GetExtension<IGestionnaireMethodeEnvoiEMail>(true));
     FAvantBoucle();
+    if (stockage) stockage->SetGestionnaireMethodeEnvoiEMail(nullptr);
     throw EAbort(QString());
   }
 
