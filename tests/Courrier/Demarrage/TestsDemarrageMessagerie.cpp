@@ -91,8 +91,8 @@ using namespace demarrage_messagerie_essai;
 
 // From an empty settings file: the check opens the dialog, which is filled with the SMTP server's settings, tried
 // (the test mail reaches aiosmtpd) and validated; the answer is true and the file holds both sections. Pictures of
-// the dialog go to ORQ_CAPTURES_FUMEE when that names a folder. With ORQ_SAISIE_UTILISATEUR set, a person (the smoke
-// walk essai-fumee-parametres-email.sh) fills the dialog on the screen instead, against its own aiosmtpd.
+// the dialog go to ORQ_CAPTURES_FUMEE when that names a folder. With ORQ_SAISIE_UTILISATEUR set, the dialog is left
+// to a person (or a walk under a real window system), who fills it against an SMTP server of their own.
 TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigXcfg) {
   const bool parUtilisateur = qEnvironmentVariableIsSet("ORQ_SAISIE_UTILISATEUR");
   TServeurSmtpEssai serveur;
