@@ -2,6 +2,7 @@
 
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/Fichiers/QzPath.h"
+#include "Courrier/DemandeParametresInternet.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -149,8 +150,9 @@ void TCourrierAssistance::SetTelephoneDirect(bool AValeur) {
 
 IPtr<IResultat> TCourrierAssistance::EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi) {
   if (!FStockageParametresInternet) throw Exception(CourrierAssistance_RS_ParametresIncomplets);
-  return AEnvoi.EnvoyerTout(FStockageParametresInternet->GetParametresEmail(), false, nullptr, false,
-                            IPtr<ICallbackEMail>());
+  // Settings still incomplete, or tokens that could not be renewed, open the editor; a cancel raises a silent abort
+  // carrying the reason, which the sending shows as its error.
+  return AEnvoi.EnvoyerTout(ObtenirParametresEmail(), false, nullptr, false, IPtr<ICallbackEMail>());
 }
 
 bool TCourrierAssistance::TesterConnexionSmtp(const TypeParametresEmail& AParametresEmail, QString& AMessage) {
@@ -189,14 +191,9 @@ bool TCourrierAssistance::VerifierConnexionSmtp() {
   while (!TesterConnexionSmtp(parametres, message)) {
     if (patience && patience->EstAffiche()) patience->Masquer();
     MessageInformation(message, QString());
-    const IPtr<IEditeurParametresEMails> editeur =
-        FStockageParametresInternet ? FStockageParametresInternet->GetEditeurParametresEMails() : nullptr;
-    if (!editeur || !editeur->EstDisponible()) return false;
-    TypeParametresSmtp smtp = FStockageParametresInternet->LireParametresSmtp();
-    if (!editeur->Editer(smtp, FStockageParametresInternet->GetGestionnaireMethodeEnvoiEMail(), 0, nullptr,
-                         FStockageParametresInternet->GetInfoCreationComptePartage()))
+    if (!FStockageParametresInternet ||
+        !TDemandeParametresInternet::EditerParametres(FStockageParametresInternet, false, nullptr))
       return false;
-    FStockageParametresInternet->EcrireParametresSmtp(smtp);
     if (patience && !patience->EstAffiche()) patience->Afficher();
     parametres = ParametresEmailStockes();
   }

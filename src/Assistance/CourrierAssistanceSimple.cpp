@@ -211,7 +211,8 @@ bool TCourrierAssistanceSimple::VerificationExistenceBase(const QString& ANomBas
 }
 
 int32_t TCourrierAssistanceSimple::AfficherResultatEnvoi(const IPtr<IResultat>& AResultat) {
-  return AfficherResultat(AResultat, QString(), false, false);
+  // A cancellation is shown too; the box comes at once, outside the queue of pending boxes.
+  return AfficherResultat(AResultat, QString(), false, true, false);
 }
 
 IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerParServiceWeb(const QString& ASujet, const QString& AHtml,

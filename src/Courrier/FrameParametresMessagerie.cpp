@@ -111,6 +111,7 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   gbServeurSmtp->setObjectName(QStringLiteral("gbServeurSmtp"));
   lbServeurSmtp = label(gbServeurSmtp, FrameParametresMessagerie_RS_NomServeur.Texte(), 2 * m, 20, li, 32);
   EditSmtp = edit(gbServeurSmtp, "EditSmtp", 2 * m, 54, li);
+  EditSmtp->setAccessibleName(FrameParametresMessagerie_RS_NomServeurSmtp.Texte());
   lbPortTcp = label(gbServeurSmtp, FrameParametresMessagerie_RS_Port.Texte(), 2 * m, 82, li);
   EditPortSmtp = edit(gbServeurSmtp, "EditPortSmtp", 2 * m, 102, 70);
   EditPortSmtp->setValidator(nullptr);

@@ -32,7 +32,8 @@ ORQ_TEXTE(FrameParametresMessagerie_RS_NomServeur,
           "Spécifiez le nom de votre serveur SMTP, par exemple smtp.orange.fr, smtp.free.fr, smtp.gmail.com ou "
           "smtp.office365.com :")
 ORQ_TEXTE(FrameParametresMessagerie_RS_Port, "Spécifiez le numéro de port utilisé (587 par défaut) :")
-// What a screen reader names the port box by.
+// What a screen reader names the server and port boxes by.
+ORQ_TEXTE(FrameParametresMessagerie_RS_NomServeurSmtp, "Nom du serveur SMTP")
 ORQ_TEXTE(FrameParametresMessagerie_RS_NomPort, "Numéro de port SMTP")
 ORQ_TEXTE(FrameParametresMessagerie_RS_NomClient, "Nom du poste transmis au serveur SMTP (commande SMTP EHLO) :")
 ORQ_TEXTE(FrameParametresMessagerie_RS_Interroger, "Interroger le serveur SMTP")

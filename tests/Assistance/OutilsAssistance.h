@@ -3,10 +3,10 @@
 // service over HTTPS (tests/Assistance/equipement), trusted through a certificate store of the test's own.
 
 #include "Application/ServicesApplication.h"
-#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Certificats/Certificat.h"
 #include "../Reseau/GenerateurCertificats.h"
+#include "support/BoitesEnregistrees.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,52 +17,9 @@
 
 namespace outils_assistance {
 
-struct TBoiteAssistance {
-  QString Message;
-  QString Titre;
-  TypeGenreMessageSimple Genre;
-};
-
-class TBoitesAssistance : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TBoitesAssistance, TObjetInterfacable, IGestionMessageSimple)
- public:
-  TBoitesAssistance() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple AGenre,
-                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Boites.append({AMessage, ATitre, AGenre});
-    return mrOk;
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple AGenre,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Boites.append({AMessage, ATitre, AGenre});
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QList<TBoiteAssistance> Boites;
-};
-
-// The boxes shown while it lives.
-class TEnregistrementBoitesAssistance {
- public:
-  TEnregistrementBoitesAssistance() : FBoites(CreerInterface<TBoitesAssistance>()) {
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(
-            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(FBoites.get())).get()));
-  }
-  ~TEnregistrementBoitesAssistance() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  TEnregistrementBoitesAssistance(const TEnregistrementBoitesAssistance&) = delete;
-  TEnregistrementBoitesAssistance& operator=(const TEnregistrementBoitesAssistance&) = delete;
-  // "title|message" of each box.
-  QStringList Textes() const {
-    QStringList textes;
-    for (const TBoiteAssistance& b : FBoites->Boites) textes.append(b.Titre + u'|' + b.Message);
-    return textes;
-  }
-
- private:
-  IPtr<TBoitesAssistance> FBoites;
-};
+using TBoiteAssistance = boites_essai::TBoite;
+using TBoitesAssistance = boites_essai::TBoitesEnregistrees;
+using TEnregistrementBoitesAssistance = boites_essai::TEnregistrementBoites;
 
 // The loopback assistance web service while it lives; Pret() false when python3 cannot start it.
 class TServiceAssistanceEssai {

@@ -6,11 +6,14 @@
 #include "Assistance/PieceJointeFichiersLibres.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
+#include "Courrier/SceauSecrets.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "../Courrier/ServeurSmtpEssai.h"
+#include "../Courrier/StockageEssai.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "equipement/ServeurAssistanceEssai.h"
+#include "support/BoitesEnregistrees.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -31,7 +34,7 @@ class TCourrierAssistanceEssai : public TCourrierAssistance {
       : TCourrierAssistance(AInformation, ASessions, AAttente, AStrategie) {}
   int32_t AfficherResultatEnvoi(const IPtr<IResultat>& AResultat) override {
     Affiches << AResultat->GetTexte();
-    return 1;
+    return Montrer ? TCourrierAssistance::AfficherResultatEnvoi(AResultat) : 1;
   }
   IPtr<IResultat> EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi) override {
     if (!ParametresSmtp.MethodeEnvoiEMail) return TCourrierAssistance::EnvoyerParSmtp(AEnvoi);
@@ -39,6 +42,27 @@ class TCourrierAssistanceEssai : public TCourrierAssistance {
   }
   TypeParametresEmail ParametresSmtp;
   QStringList Affiches;
+  // The result also goes to the boxes, as in the console.
+  bool Montrer = false;
+};
+
+// An editor that answers as told, noting the options of each opening; a validation gives the test's settings.
+class TEditeurCourrierEssai : public TObjetInterfacable, public IEditeurParametresEMails {
+  ORQ_INTERFACES(TEditeurCourrierEssai, TObjetInterfacable, IEditeurParametresEMails)
+
+ public:
+  TEditeurCourrierEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool Editer(TypeParametresSmtp& AParametres, const IPtr<IGestionnaireMethodeEnvoiEMail>&, uint8_t AOptions,
+              TCustomTraceur*, const IPtr<IInfoCreationComptePartage>&) override {
+    Options << AOptions;
+    if (Reponses.isEmpty() || !Reponses.takeFirst()) return false;
+    AParametres = Valides;
+    return true;
+  }
+  bool EstDisponible() override { return true; }
+  QList<bool> Reponses;
+  QList<uint8_t> Options;
+  TypeParametresSmtp Valides;
 };
 
 class CourrierAssistance : public AvecMagasinsTemporaires {
@@ -300,6 +324,122 @@ print(json.dumps({k: str(m[k]) for k in ['Subject', 'X-NClient', 'X-Gamme', 'X-F
   EXPECT_EQ(lu[u"X-PaysDistribution"_s].toString(), u"FR"_s);
   EXPECT_TRUE(lu[u"html"_s].toString().contains(u"<meta name=\"ref_client\" content=\"12345\"/>"_s));
   EXPECT_TRUE(lu[u"html"_s].toString().contains(u"Premi&egrave;re ligne &eacute; &lt;b&gt;<br>"_s));
+}
+
+// The console's settings store while it lives: its editor the test's, its sending services built by the SMTP method.
+class TStockageRecenseEssai {
+ public:
+  TStockageRecenseEssai(const QString& ADossier, const IPtr<IAttente>& AAttente)
+      : Editeur(CreerInterface<TEditeurCourrierEssai>()) {
+    TSceauSecrets::DefinirFichierCle(ADossier + u"/cle-secrets"_s);
+    Stockage = CreerInterface<TStockageParametresInternet>(
+        GenreStockageFichier,
+        OptionsStockageParametresInternet::JamaisEnvoiParServeur | OptionsStockageParametresInternet::MasquerIdentiteConnectee,
+        InformationCourrier(), IPtr<IDossierSpecial>(CreerInterface<TDossierSpecialEssai>(ADossier + u"/donnees"_s)),
+        nullptr, nullptr, nullptr, nullptr);
+    Stockage->SetEditeurParametresEMails(IPtr<IEditeurParametresEMails>(Editeur.get()));
+    auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
+        IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
+        IPtr<IInstanciateurProtectionEnvoi>());
+    gestionnaire->AjouterConstructeur(
+        IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurMethodeSmtpAsync>(AAttente)));
+    Stockage->SetGestionnaireMethodeEnvoiEMail(IPtr<IGestionnaireMethodeEnvoiEMail>(gestionnaire.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(IStockageParametresInternet::IID,
+                                                       IPtr<IInterface>(Stockage->CommeIInterface()));
+  }
+  ~TStockageRecenseEssai() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IStockageParametresInternet::IID);
+    Stockage->SetGestionnaireMethodeEnvoiEMail(nullptr);
+    TSceauSecrets::DefinirFichierCle(QString());
+  }
+  TStockageRecenseEssai(const TStockageRecenseEssai&) = delete;
+  TStockageRecenseEssai& operator=(const TStockageRecenseEssai&) = delete;
+
+  // Settings that reach the loopback SMTP server on APort.
+  static TypeParametresSmtp Complets(uint16_t APort) {
+    TypeParametresSmtp p = ParametresSmtpParDefaut();
+    TypeInfoExpediteurSmtp compte = InfoExpediteurSmtpParDefaut();
+    compte.NomEtAdresse = TypeNomEtAdresseEMail(u"Jeanne"_s, u"jeanne@college.fr"_s);
+    compte.EnvoyerSurLeServeur = false;
+    compte.UtiliserIdentiteConnecte = false;
+    compte.TousEnCopieCachee = false;
+    compte.Confirmes = true;
+    p.ComptesExpediteur.AjouterInfoExpediteur(compte);
+    p.ComptesExpediteur.EnvoyerSurLeServeur = false;
+    p.ConfigSmtp.NomServeur = u"127.0.0.1"_s;
+    p.ConfigSmtp.PortTcpServeur = APort;
+    p.ConfigSmtp.NomClient = u"poste.college.fr"_s;
+    p.ConfigSmtp.SansChiffrement = true;
+    p.ConfigSmtp.Confirmes = true;
+    p.ConfigSmtp.CompleterValeursParDefaut();
+    return p;
+  }
+
+  IPtr<TEditeurCourrierEssai> Editeur;
+  IPtr<TStockageParametresInternet> Stockage;
+};
+
+// The outcome of a sending is shown at once, without title, a failure as any other result.
+TEST_F(CourrierAssistance, LeResultatSeMontreAussitotSansTitre) {
+  const boites_essai::TEnregistrementBoites boites;
+  auto courrier = Courrier(SME_PermettreChoix);
+  courrier->Montrer = true;
+  Remplir(*courrier);
+  courrier->SetEmailContact(u"support@talmeo.fr"_s);
+  courrier->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Smtp);
+  // No settings store: the SMTP way cannot send.
+  EXPECT_FALSE(courrier->EnvoyerMailAssistance(false, {}));
+  ASSERT_EQ(boites.Boites().size(), 1);
+  const boites_essai::TBoite& boite = boites.Boites().first();
+  EXPECT_TRUE(boite.Titre.isEmpty());
+  EXPECT_TRUE(boite.Message.contains(u"Les paramètres d'envoi des e-mails sont incomplets."_s)) << qPrintable(boite.Message);
+  EXPECT_EQ(boite.Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(boite.ModeMiseEnAttente, 1);
+}
+
+// The SMTP way asks the store's editor for missing settings: cancelled, its reason is the error shown and nothing
+// leaves; validated, the settings are kept and the mail reaches the server.
+TEST_F(CourrierAssistance, LEnvoiSmtpDemandeLesParametresManquants) {
+  TServeurSmtpEssai smtp;
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  const boites_essai::TEnregistrementBoites boites;
+  TStockageRecenseEssai recense(FDossier.path(), FAttente);
+  recense.Editeur->Valides = TStockageRecenseEssai::Complets(smtp.Port());
+  recense.Editeur->Reponses = {false, true};
+  auto courrier = Courrier(SME_PermettreChoix);
+  Remplir(*courrier);
+  courrier->SetEmailContact(u"support@talmeo.fr"_s);
+  courrier->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Smtp);
+  EXPECT_FALSE(courrier->EnvoyerMailAssistance(false, {}));
+  EXPECT_EQ(courrier->Affiches, QStringList{u"Les paramètres d'envoi des e-mails sont incomplets."_s});
+  EXPECT_TRUE(smtp.Journal().isEmpty());
+  EXPECT_TRUE(courrier->EnvoyerMailAssistance(false, {})) << qPrintable(courrier->Affiches.join(u'|'));
+  // The store hides the connected identity: the editor is told so, the keep-a-copy choice stays.
+  EXPECT_EQ(recense.Editeur->Options, (QList<uint8_t>{1, 1}));
+  EXPECT_FALSE(recense.Stockage->LireParametresSmtp().ParametresIncomplets());
+  ASSERT_EQ(smtp.Journal().size(), 1);
+  EXPECT_EQ(smtp.Journal()[0][u"a"_s].toArray(), QJsonArray{u"support@talmeo.fr"_s});
+}
+
+// Before the wizard sends by SMTP, the connection is tried with the stored settings, the store's editor offered
+// while the try fails; the try sends nothing.
+TEST_F(CourrierAssistance, LaVerificationSmtpOuvreLEditeurDuStockage) {
+  TServeurSmtpEssai smtp;
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  const boites_essai::TEnregistrementBoites boites;
+  TStockageRecenseEssai recense(FDossier.path(), FAttente);
+  recense.Editeur->Valides = TStockageRecenseEssai::Complets(smtp.Port());
+  auto courrier = Courrier(SME_PermettreChoix);
+  courrier->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Smtp);
+  EXPECT_FALSE(courrier->VerifierConnectionInternet());
+  recense.Editeur->Reponses = {true};
+  EXPECT_TRUE(courrier->VerifierConnectionInternet());
+  EXPECT_EQ(recense.Editeur->Options, (QList<uint8_t>{1, 1}));
+  EXPECT_EQ(boites.Textes(), (QStringList{u"|Les paramètres d'envoi des e-mails sont incomplets."_s,
+                                          u"|Les paramètres d'envoi des e-mails sont incomplets."_s}));
+  EXPECT_TRUE(courrier->VerifierConnectionInternet());
+  EXPECT_EQ(recense.Editeur->Options.size(), 2);
+  EXPECT_TRUE(smtp.Journal().isEmpty());
 }
 
 }  // namespace courrier_assistance_essai

@@ -7,9 +7,15 @@
 #include "StockageEssai.h"
 #include "support/HorlogeFactice.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -330,4 +336,62 @@ TEST_F(ActualisationJetonsReelle, LaFormeSynchroneEtLeRefusDuClair) {
   EXPECT_EQ(FStockage->VerifierJetonsOAuth(false), ejoEchecActualisation);
   EXPECT_EQ(Service().RequetesLancees(), 0);
   EXPECT_EQ(Requetes().size(), 3);
+}
+
+// The refresh grant answered by npm's oauth2-mock-server on loopback HTTPS under the test authority: a new access
+// token valid one hour and a new refresh token, the grant received whole.
+TEST(ActualisationJetonsNpm, UnServeurOAuth2DuRegistreNpmRenouvelleLesJetons) {
+  const QString npm = qEnvironmentVariable("ORQ_NPM").isEmpty()
+                          ? QDir(QCoreApplication::applicationDirPath() + u"/../../npm"_s).absolutePath()
+                          : qEnvironmentVariable("ORQ_NPM");
+  if (!QFileInfo::exists(npm + u"/node_modules/oauth2-mock-server/package.json"_s))
+    GTEST_SKIP() << "oauth2-mock-server absent (scripts/paquets-npm.sh)";
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  DefinirRacinesMagasinsCertificats(temp.filePath(u"utilisateur"_s), temp.filePath(u"machine"_s));
+  OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  const QString cert = temp.filePath(u"s.pem"_s);
+  const QString cle = temp.filePath(u"s.key"_s);
+  ASSERT_TRUE(c.Ecrire(cert, c.Pem()) && c.Ecrire(cle, c.PemCle()));
+  // Beside its package, so that the import resolves.
+  const QString script = npm + u"/serveur-oauth2-mock-essai-%1.mjs"_s.arg(QCoreApplication::applicationPid());
+  QFile::remove(script);
+  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("ORQ_FIXTURES")) + u"/oauth/serveur-oauth2-mock-essai.mjs"_s,
+                          script));
+  QProcess serveur;
+  serveur.setWorkingDirectory(npm);
+  serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  serveur.start(u"node"_s, {script, cert, cle});
+  const auto finir = qScopeGuard([&] {
+    serveur.kill();
+    serveur.waitForFinished(5000);
+    QFile::remove(script);
+    DefinirRacinesMagasinsCertificats(QString(), QString());
+  });
+  if (!serveur.waitForStarted(10000)) GTEST_SKIP() << "node absent";
+  while (!serveur.canReadLine()) ASSERT_TRUE(serveur.waitForReadyRead(30000)) << "le serveur OAuth2 ne démarre pas";
+  const uint16_t port = static_cast<uint16_t>(serveur.readLine().trimmed().toUInt());
+  ASSERT_NE(port, 0);
+
+  THorlogeFactice horloge(5000000);
+  horloge.AvancerPendantLesAttentes(false);
+  TypeConfigOAuthSmtp oauth = OAuthEssai();
+  oauth.PointTermJeton = u"https://localhost:%1/token"_s.arg(port);
+  const IPtr<ISessionsClientsHttp> sessions(CreerInterface<TSessionsClientsHttpEssai>());
+  const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
+  ASSERT_TRUE(ActualiserJetonsOAuthSmtp(sessions, attente, oauth));
+  // A signed token, in three parts.
+  EXPECT_EQ(oauth.JetonAcces.EnClair().count(u'.'), 2) << oauth.JetonAcces.EnClair().toStdString();
+  EXPECT_EQ(oauth.ExpirationJetonAcces, Horloge().TickCount() + 3600000);
+  EXPECT_FALSE(oauth.JetonActualisation.EnClair().isEmpty());
+  EXPECT_NE(oauth.JetonActualisation.EnClair(), u"actualisation-1"_s);
+  QJsonObject requete;
+  while (requete.isEmpty() && (serveur.canReadLine() || serveur.waitForReadyRead(5000)))
+    requete = QJsonDocument::fromJson(serveur.readLine()).object();
+  EXPECT_EQ(requete.value(u"grant").toString(), u"refresh_token"_s);
+  EXPECT_EQ(requete.value(u"client").toString(), u"client id"_s);
+  EXPECT_EQ(requete.value(u"secret").toString(), u"s3cr&t=é"_s);
+  EXPECT_EQ(requete.value(u"actualisation").toString(), u"actualisation-1"_s);
+  EXPECT_EQ(requete.value(u"statut").toInt(), 200);
 }

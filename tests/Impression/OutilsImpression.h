@@ -4,9 +4,9 @@
 
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImpressionDessin.h"
-#include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/GestionImprimante.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "support/BoitesEnregistrees.h"
 
 #include <QPrinter>
 #include <QStringList>
@@ -14,53 +14,9 @@
 
 namespace outils_impression {
 
-struct TBoite {
-  QString Message;
-  QString Titre;
-  TypeGenreMessageSimple Genre;
-};
-
-class TBoitesEnregistrees : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TBoitesEnregistrees, TObjetInterfacable, IGestionMessageSimple)
- public:
-  TBoitesEnregistrees() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple AGenre,
-                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Boites.append({AMessage, ATitre, AGenre});
-    return mrOk;
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple AGenre,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Boites.append({AMessage, ATitre, AGenre});
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QList<TBoite> Boites;
-};
-
-// The boxes shown while it lives.
-class TEnregistrementBoites {
- public:
-  TEnregistrementBoites() : FBoites(CreerInterface<TBoitesEnregistrees>()) {
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(
-            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(FBoites.get())).get()));
-  }
-  ~TEnregistrementBoites() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  TEnregistrementBoites(const TEnregistrementBoites&) = delete;
-  TEnregistrementBoites& operator=(const TEnregistrementBoites&) = delete;
-  const QList<TBoite>& Boites() const { return FBoites->Boites; }
-  // "title|message" of each box.
-  QStringList Textes() const {
-    QStringList textes;
-    for (const TBoite& b : FBoites->Boites) textes.append(b.Titre + u'|' + b.Message);
-    return textes;
-  }
-
- private:
-  IPtr<TBoitesEnregistrees> FBoites;
-};
+using boites_essai::TBoite;
+using boites_essai::TBoitesEnregistrees;
+using boites_essai::TEnregistrementBoites;
 
 // A print system whose printers, default and failing driver the test gives.
 class TImprimantesScriptees final : public TImprimantesSysteme {

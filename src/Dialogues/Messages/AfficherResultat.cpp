@@ -4,9 +4,9 @@
 #include "Serialisation/Objets/AfficheurTrace.h"
 
 int32_t AfficherResultat(const IPtr<IResultat>& AResultat, const QString& ATitre, bool ASilencieuxSiAnnulation,
-                         bool AAjusterLargeur) {
+                         bool AModeCheckBox, bool AAjusterLargeur) {
   if (ASilencieuxSiAnnulation && AResultat && AResultat->EstAnnulation()) return 1;
   return MessageSimple(true, ResultatEnChaine(AResultat, orcCompact), ATitre,
                        TypeGenreMessageSimple::gmsInformation, {TypeBoutonMessageSimple::bmsOK}, nullptr,
-                       AAjusterLargeur, true, 0, {});
+                       AAjusterLargeur, true, AModeCheckBox ? 1 : 0, {});
 }

@@ -7,6 +7,6 @@
 #include <cstdint>
 
 // A cancellation with ASilencieuxSiAnnulation shows nothing and answers 1; otherwise the box's modal result.
-// AAjusterLargeur fits the box's width to the text.
+// AModeCheckBox shows the box at once, outside the queue of pending boxes; AAjusterLargeur fits its width to the text.
 int32_t AfficherResultat(const IPtr<IResultat>& AResultat, const QString& ATitre, bool ASilencieuxSiAnnulation = false,
-                         bool AAjusterLargeur = false);
+                         bool AModeCheckBox = false, bool AAjusterLargeur = false);

@@ -1,6 +1,7 @@
 #pragma once
-// The support-contact web service of the tests (serveur-assistance-essai.py): HTTPS on 127.0.0.1 with the test
-// authority's server certificate, a journal of every request it received. It stops when the object goes.
+// The support-contact web service of the tests (service-assistance-essai.py, its journal in a file): HTTPS on
+// 127.0.0.1 with the test authority's server certificate, a journal of every request it received. It stops when the
+// object goes.
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ class TServeurAssistanceEssai {
     Ecrire(QStringLiteral("s.pem"), ACertificatPem);
     Ecrire(QStringLiteral("s.key"), ACle);
     const QString script =
-        qEnvironmentVariable("ORQ_FIXTURES") + QStringLiteral("/../Assistance/equipement/serveur-assistance-essai.py");
+        qEnvironmentVariable("ORQ_FIXTURES") + QStringLiteral("/../Assistance/equipement/service-assistance-essai.py");
     FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcessus.start(QStringLiteral("/usr/bin/python3"),
                      {script, FDossier.filePath(QStringLiteral("s.pem")), FDossier.filePath(QStringLiteral("s.key")),
