@@ -4,7 +4,7 @@
 // (none); "changements", the items' change notifications per pass, each of which would redraw a menu (none).
 
 #include "ApplicationGraphique.h"
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 
 #include <QMenuBar>
 #include <benchmark/benchmark.h>

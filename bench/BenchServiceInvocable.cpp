@@ -2,8 +2,8 @@
 // the request and answer bytes and the dispatcher in one process, beside a direct virtual call (the floor)
 // and the same values packed and unpacked with msgpack-c++ around the same virtual call.
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
