@@ -20,7 +20,6 @@
 #include "ServeursAdministres/AdministrationWindowsEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "Dialogues/FermetureFenetres.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>
