@@ -5,7 +5,8 @@
 # base in a folder whose name has a space, a compacted backup and files of other kinds that the filter leaves out,
 # a hidden folder and a symbolic link to a folder, neither entered): the base alone is listed, with the count of
 # folders walked. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system
-# in English; the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+# in English. The user then opens the base found: the console stays, the server loads that file and the banner
+# names it. The screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-recherche-base.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -94,9 +95,25 @@ grep -q "fichier(s) trouvé(s) sur" "$dossier/noms.txt" || echec "le nombre de f
 capturer "recherche-resultats" "les fichiers trouvés"
 verifier_textes "les fichiers trouvés"
 
-# The user leaves the window; the console stays and ends on the system's stop request.
-cliquer "Annuler"
+# The user opens the base found: the search window goes, the console stays, the server loads that file and the
+# banner names it.
+cliquer "Lycée.orq"
 sleep 1
-kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée à la fermeture de la recherche"
+cliquer "Ouvrir le fichier sélectionné"
+trouvee="$maison/Documents/Bases 2025/Lycée.orq"
+essais=0
+until grep -qxF "charger $trouvee" "$dossier/serveur.txt"; do
+  kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée à l'ouverture de la base trouvée"
+  essais=$((essais + 1))
+  [ "$essais" -ge 60 ] && echec "le serveur n'a pas chargé la base trouvée"
+  sleep 0.5
+done
+attendre_texte "$trouvee" "le bandeau ne nomme pas la base ouverte"
+sleep 1
+kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée après l'ouverture de la base trouvée"
+xdotool search --all --onlyvisible --pid "$pid_console" --name '^Rechercher une base$' >/dev/null 2>&1 &&
+  echec "la fenêtre de recherche reste ouverte après l'ouverture"
+capturer "recherche-base-ouverte" "la base ouverte sur le serveur"
+verifier_textes "la base ouverte sur le serveur"
 
 arreter_console

@@ -11,17 +11,18 @@
 
 bool TGestionOuvertureFichierTrouveAdminServeur::TraiterFichierTrouve(const QString& AFichier) {
   if (const auto gestion = TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true))
-    gestion->Ajouter(CreerInterface<TTraitementOuvertureBase>(FServeur, AFichier), true);
+    gestion->Ajouter(CreerInterface<TTraitementOuvertureBase>(FServeur, AFichier, FFenetreAGarder.data()), true);
   return true;
 }
 
 // Mapped network drives do not exist here: the file's name is already the one the server reads.
-TTraitementOuvertureBase::TTraitementOuvertureBase(TGestionServeurAdministreSignale* AServeur, const QString& AFichier)
-    : TTraitementDiffereAbonneEntiteAdministrable(AServeur), FFichier(AFichier) {}
+TTraitementOuvertureBase::TTraitementOuvertureBase(TGestionServeurAdministreSignale* AServeur, const QString& AFichier,
+                                                   QObject* AFenetreAGarder)
+    : TTraitementDiffereAbonneEntiteAdministrable(AServeur), FFichier(AFichier), FFenetreAGarder(AFenetreAGarder) {}
 
 uint8_t TTraitementOuvertureBase::PeutEtreExecute(bool terminaison) {
   if (terminaison || !Entite()) return tdAbandonner;
-  return SortirSaisieEtFermerFenetresSecondaires(nullptr) ? tdPasEncore : tdExecuterMaintenant;
+  return SortirSaisieEtFermerFenetresSecondaires(FFenetreAGarder.data()) ? tdPasEncore : tdExecuterMaintenant;
 }
 
 bool TTraitementOuvertureBase::Executer() {

@@ -1,11 +1,15 @@
 #pragma once
 // Opening, on a family server, a base that the file-search form found: a compacted or secured archive is restored,
-// any other file opened as the server's base, once the form and any input in progress are finished with.
+// any other file opened as the server's base, once the form and any input in progress are finished with. The
+// secondary windows are closed first, never the window given to keep (the console's main window: closed, it would
+// end the console).
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class TGestionServeurAdministreSignale;
@@ -20,13 +24,15 @@ class TGestionOuvertureFichierTrouveAdminServeur : public TObjetInterfacable, pu
   ORQ_INTERFACES(TGestionOuvertureFichierTrouveAdminServeur, TObjetInterfacable, IActionFichierTrouve)
 
  public:
-  explicit TGestionOuvertureFichierTrouveAdminServeur(TGestionServeurAdministreSignale* AServeur)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  explicit TGestionOuvertureFichierTrouveAdminServeur(TGestionServeurAdministreSignale* AServeur,
+                                                      QObject* AFenetreAGarder = nullptr)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur), FFenetreAGarder(AFenetreAGarder) {}
   // Queues the opening on the console's deferred treatments (never inside the form's event) and answers true.
   bool TraiterFichierTrouve(const QString& AFichier) override;
 
  private:
   TGestionServeurAdministreSignale* FServeur;
+  QPointer<QObject> FFenetreAGarder;
 };
 
 // Waits until input is left and the secondary windows are closed; forgotten with its server.
@@ -34,7 +40,8 @@ class TTraitementOuvertureBase : public TTraitementDiffereAbonneEntiteAdministra
   ORQ_CLASSE(TTraitementOuvertureBase, TTraitementDiffereAbonneEntiteAdministrable)
 
  public:
-  TTraitementOuvertureBase(TGestionServeurAdministreSignale* AServeur, const QString& AFichier);
+  TTraitementOuvertureBase(TGestionServeurAdministreSignale* AServeur, const QString& AFichier,
+                           QObject* AFenetreAGarder = nullptr);
   uint8_t PeutEtreExecute(bool terminaison) override;
   // Opening and restoring report their own errors.
   bool Executer() override;
@@ -42,4 +49,5 @@ class TTraitementOuvertureBase : public TTraitementDiffereAbonneEntiteAdministra
 
  private:
   QString FFichier;
+  QPointer<QObject> FFenetreAGarder;
 };

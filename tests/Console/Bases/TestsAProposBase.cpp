@@ -1,7 +1,7 @@
 // The about-the-database model, its frames and its dialog against the test server: file names of server paths,
 // what the model sends of a comment, ranks outside the history, the history's icons, hints and show/hide line,
 // the grid summary's texts, the dialog's caption, picture, tabs, comment and sizes, and the banner's command that
-// reports an error instead of swallowing it.
+// reports an error instead of swallowing it; the banner's search opening a found base on the server.
 
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
@@ -19,6 +19,7 @@
 #include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/AdministrationWindowsEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
@@ -397,12 +399,26 @@ TEST_F(AProposBase, UnCommentaireRefuseGardeLeDialogueOuvert) {
   EXPECT_EQ(essai->Etat.CommentairesModifies, QStringList{u"Refusé"_s});
 }
 
-TEST(CommandesBandeauServeur, UneBaseTrouveeSurLeServeurLocalYEstOuverte) {
-  TConsoleFichierBaseEssai essai(true, true);
+// The banner's search opens the base found on the server, over TCP and over the local socket. The secondary windows
+// close before the opening, as in the running console: its main window stays open (closed, it ended the console
+// without the base ever reaching the server).
+class RechercheBaseBandeau : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RechercheBaseBandeau, UneBaseTrouveeEstOuverteSurLeServeurEtLaFenetrePrincipaleReste) {
+  TConsoleFichierBaseEssai essai(GetParam(), true);
   ASSERT_TRUE(essai.Connecter());
   const TExtensionEssai<IGestionTraitementDiffere> gestion(essai.Console->Gestion.get());
+  InstallerReponsesFenetresSecondaires();
+  struct TRetrait {
+    ~TRetrait() { RetirerReponsesFenetresSecondaires(); }
+  } retrait;
+  QWidget principale;
+  principale.setWindowTitle(u"Console"_s);
+  principale.show();
+  principale.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&principale));
   QTemporaryDir dossier;
-  const QString base = dossier.filePath(u"Lycee.orq"_s);
+  const QString base = dossier.filePath(u"Lycée.orq"_s);
   {
     QFile f(base);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -422,6 +438,12 @@ TEST(CommandesBandeauServeur, UneBaseTrouveeSurLeServeurLocalYEstOuverte) {
   CreerInterface<TCommandesBandeauServeur>()->RechercherBase(&essai.Serveur(), ExtensionsRechercheBase());
   EXPECT_EQ(titre, u"Rechercher une base"_s);
   essai.ViderTraitements();
-  ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
+  EXPECT_TRUE(principale.isVisible());
+  ASSERT_EQ(essai.Etat.Chargements.size(), 1);
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, base);
+  // The console reads the server's new base back.
+  EXPECT_EQ(essai.FichierBase()->InfosBaseChargee().NomFichier, base);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, RechercheBaseBandeau, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Tcp" : "SocketLocal"; });
