@@ -3,8 +3,8 @@
 // text (an ASCII round trip, a replace of one reference), so the ratio shows the passes stay linear.
 
 #include "Plateforme/Encodages.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <benchmark/benchmark.h>
 

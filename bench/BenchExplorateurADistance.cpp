@@ -4,7 +4,7 @@
 // the ratio of our time to the peer's ("ratio"), both measured in the same iterations.
 
 #include "ApplicationGraphique.h"
-#include "Dialogues/ExplorateurADistance.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "EssaiBancs.h"
 
 #include <QCollator>

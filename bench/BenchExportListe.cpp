@@ -6,7 +6,7 @@
 #include "ApplicationGraphique.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 #include "EssaiBancs.h"
 
 #include <QClipboard>

@@ -6,8 +6,8 @@
 // beside "xmllint --format" on the same text (the peer runs as a process: its start is part of its time, and both
 // are timed on the wall clock).
 
-#include "Application/AdminJournalEvenement.h"
-#include "Texte/XMLUtils.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "Texte/Balisage/XMLUtils.h"
 #include "EssaiBancs.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "AlternanceMesures.h"
 #include "ApplicationGraphique.h"
 #include "EssaiBancs.h"
-#include "Console/MenusActions.h"
+#include "Console/Menus/MenusActions.h"
 
 #include <QMenuBar>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // reading and a comparison. The peer is timed in the same run; the counter "ratio_pair" is the ratio.
 
 #include "ApplicationGraphique.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Plateforme/TickCount.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "ApplicationGraphique.h"
 #include "FichierBaseEssai.h"
-#include "ServeursAdministres/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // and the same values packed and unpacked with msgpack-c++ around the same virtual call.
 
 #include "AlternanceMesures.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 

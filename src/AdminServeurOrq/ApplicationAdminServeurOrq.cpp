@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/DialoguesFichierBaseConsole.h"
-#include "Console/LanceurConfigAdminWindows.h"
+#include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheRestaurationBase.h"

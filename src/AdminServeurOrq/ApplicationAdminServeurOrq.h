@@ -3,7 +3,7 @@
 // colour set for every skin.
 
 #include "Console/ApplicationAdminServeur.h"
-#include "ServeursAdministres/ClientBasNiveauSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ClientBasNiveauSvcMaj.h"
 
 class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
   ORQ_CLASSE(TApplicationAdminServeurOrq, TApplicationAdminServeur)

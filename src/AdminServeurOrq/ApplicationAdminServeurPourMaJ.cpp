@@ -1,14 +1,14 @@
 #include "AdminServeurOrq/ApplicationAdminServeurPourMaJ.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/ListePersistanceParametresApplicatif.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Reseau/Http/SessionsClientsHttp.h"
-#include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientBasNiveauSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
-#include "Texte/TraceSimple.h"
+#include "Texte/Traces/TraceSimple.h"
 
 #include <QDir>
 

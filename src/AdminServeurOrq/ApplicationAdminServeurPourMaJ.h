@@ -5,7 +5,7 @@
 // is written to "MisesAJour.traces" (folder "Journaux/TracesMaj" of the data folder).
 
 #include "Application/ApplicationTalmeoVcl.h"
-#include "ServeursAdministres/CollecteVersionsServeurs.h"
+#include "ServeursAdministres/MisesAJour/CollecteVersionsServeurs.h"
 
 #include <QTimer>
 #include <memory>

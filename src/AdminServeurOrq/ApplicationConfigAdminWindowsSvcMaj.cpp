@@ -1,9 +1,9 @@
 #include "AdminServeurOrq/ApplicationConfigAdminWindowsSvcMaj.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 
 IPtr<IClientSvcMaj> TApplicationConfigAdminWindowsSvcMaj::CreerClientSvcMaj() {
   const auto information = GetInformationApplication(false);

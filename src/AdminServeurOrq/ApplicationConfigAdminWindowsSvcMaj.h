@@ -2,7 +2,7 @@
 // The elevated administration mode of the program: when its record asks, its update-service client is the
 // console's kind (the user is asked before the mode stops for an update), on the shared "config.xcfg".
 
-#include "Console/ApplicationConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
 
 class TApplicationConfigAdminWindowsSvcMaj : public TApplicationConfigAdminWindows {
   ORQ_CLASSE(TApplicationConfigAdminWindowsSvcMaj, TApplicationConfigAdminWindows)

@@ -1,12 +1,12 @@
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 
-#include "Application/ListePersistanceParametresApplicatif.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Console/ApplicationAdminServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
-#include "Communication/PatienceInterlocuteur.h"
+#include "Communication/Interlocuteurs/PatienceInterlocuteur.h"
 #include "Console/Pages/FrameConfigMaj.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 
 TClientBasNiveauSvcMajGraphique::TClientBasNiveauSvcMajGraphique(
     const IPtr<IInformationApplication>& AInformationApplication, const IPtr<IAttente>& AAttente,

@@ -6,7 +6,7 @@
 // The console creates it only when it administers a remote server, on the shared "config.xcfg", starts it before
 // its main loop and stops it after (CreerClientSvcMajConsole).
 
-#include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientBasNiveauSvcMaj.h"
 
 #include <QPointer>
 #include <QWidget>

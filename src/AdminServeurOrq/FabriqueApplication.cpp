@@ -8,8 +8,8 @@
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
-#include "Console/ApplicationConfigAdminWindows.h"
-#include "Console/ApplicationImportCertificat.h"
+#include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ApplicationImportCertificat.h"
 #include "Console/InstallationConsole.h"
 #include "Plateforme/Format.h"
 

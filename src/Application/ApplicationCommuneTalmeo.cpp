@@ -1,9 +1,9 @@
 #include "Application/ApplicationCommuneTalmeo.h"
 
-#include "Application/AdminJournalEvenement.h"
-#include "Application/InfosSysteme.h"
-#include "Application/JournalEvenements.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "Application/Systeme/InfosSysteme.h"
+#include "Application/Journal/JournalEvenements.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Application/Version.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/DocumentXml.h"

@@ -13,7 +13,7 @@
 
 #include "Application/ApplicationTalmeoVcl.h"
 #include "Application/Version.h"
-#include "Texte/EventLogger.h"
+#include "Texte/Traces/EventLogger.h"
 
 #include <QByteArray>
 #include <QPair>

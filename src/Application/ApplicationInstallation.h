@@ -13,7 +13,7 @@
 // dictionary, or none (the step is then skipped, as a failure of it would be).
 
 #include "Application/ApplicationTalmeoConsole.h"
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,7 +1,7 @@
 #include "Application/ApplicationTalmeo.h"
 
-#include "Application/ListePersistanceParametresApplicatif.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/ClasseThread.h"
 #include "Plateforme/InitialisationDifferee.h"

@@ -16,8 +16,8 @@
 // closing notification to every subscriber, then removes the global events and the collation service.
 
 #include "Application/Attente.h"
-#include "Application/ContexteExecution.h"
-#include "Application/DossierSpecial.h"
+#include "Application/Systeme/ContexteExecution.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/GestionGlobaleEvenements.h"
 #include "Application/InformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"

@@ -4,7 +4,7 @@
 #include "Application/ServicesApplication.h"
 #include "Plateforme/ClasseThread.h"
 #include "Plateforme/Format.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <QCoreApplication>
 #include <QEvent>

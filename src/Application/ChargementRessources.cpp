@@ -1,8 +1,8 @@
 #include "Application/ChargementRessources.h"
 
-#include "Application/ChangementDeLangue.h"
-#include "Application/QzPath.h"
-#include "Application/Traduction.h"
+#include "Application/Langues/ChangementDeLangue.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Application/Langues/Traduction.h"
 #include "Plateforme/InitialisationDifferee.h"
 
 const TModuleRessourcesCharge* ChargerModuleRessourcesProcessus(const QString& ANomModule) {

@@ -1,6 +1,6 @@
 #include "Application/GestionInstancesApplication.h"
 
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 #include "Objets/PaysDistribution.h"
 

@@ -1,6 +1,6 @@
 #include "Application/IdentiteConsoleApplication.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "Application/ImplInformationApplication.h"
 
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Format.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Application/LiensDocumentation.h"
 
-#include "Application/ObjRegistre.h"
+#include "Application/Systeme/ObjRegistre.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Objets/DictionnaireExtensions.h"
 

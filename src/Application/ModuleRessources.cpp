@@ -1,7 +1,7 @@
 #include "Application/ModuleRessources.h"
 
 #include "Application/ChargementRessources.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include <QFile>
 #include <QMutex>

@@ -3,7 +3,7 @@
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <cmath>
 

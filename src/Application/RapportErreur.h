@@ -13,7 +13,7 @@
 //
 // The request itself goes through IEnvoiRequeteHttp, the HTTP service the application registers.
 
-#include "Application/SurveillantModificationFichier.h"
+#include "Application/Fichiers/SurveillantModificationFichier.h"
 #include "Application/Version.h"
 #include "Plateforme/DateHeure.h"
 

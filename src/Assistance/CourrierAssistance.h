@@ -4,10 +4,10 @@
 // property write), the choice of the sending method by the program's strategy, and the SMTP way through the stored
 // settings of the workstation. Its temporary folder goes with it.
 
-#include "Application/ObjRegistre.h"
+#include "Application/Systeme/ObjRegistre.h"
 #include "Assistance/CourrierAssistanceSimple.h"
 #include "Courrier/MethodeEnvoiEMail.h"
-#include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
+#include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
 struct IStockageParametresInternet;
 

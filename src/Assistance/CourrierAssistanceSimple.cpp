@@ -1,15 +1,15 @@
 #include "Assistance/CourrierAssistanceSimple.h"
 
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "Courrier/EnvoiCourriersHtml.h"
-#include "Dialogues/AfficherResultat.h"
+#include "Dialogues/Messages/AfficherResultat.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Objets/PaysDistribution.h"
 #include "Plateforme/Encodages.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -17,7 +17,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Serialisation/Services/Resultat.h"
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -3,7 +3,7 @@
 #include "Application/LiensDocumentation.h"
 #include "Assistance/InfosTalmeo.h"
 #include "Reseau/Http/UrlDecomposee.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Assistance/MailAssistance.h"
 
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 
 #include <QBuffer>
 #include <QFile>

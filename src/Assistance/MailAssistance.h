@@ -2,7 +2,7 @@
 // A support request as the maker's support web service takes it: the mail's texts, its attachments (uploaded
 // first, each then named by the identifier the service gave it) and the JSON body posted last.
 
-#include "Texte/JSONUtilitaire.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Assistance/OuvertureSiteAssistance.h"
 
 #include "Application/LiensDocumentation.h"
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "Objets/CodeLangueCourante.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // describes (or of the running application), in the current language, flagged "ServiceAssistance", opened in the
 // browser.
 
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Assistance/PieceJointeFichiersLibres.h"
 
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "Assistance/QzUnZipper.h"
 #include "Assistance/QzZipper.h"
 

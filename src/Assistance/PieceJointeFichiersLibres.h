@@ -3,7 +3,7 @@
 // set is zipped (each file under its own name; a second file of a name already taken gets " (2)" before its
 // extension, so that unpacking loses none). A file removed stays in the list, unticked.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Assistance/I_PieceJointeCourrierAssistance.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The event journal of a server as an attachment: the newest page of its log, as an XML document.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Assistance/I_PieceJointeCourrierAssistance.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"

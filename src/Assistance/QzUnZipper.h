@@ -8,7 +8,7 @@
 // "*" inside the pattern any run of characters, "*" ending the pattern one or more; "*" and "*.*" alone take any
 // name, with or without a dot.
 
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "Assistance/I_Zipper.h"
 #include "Objets/ObjetInterfacable.h"
 

@@ -2,7 +2,7 @@
 // TQzZipper: writes zip archives through TQzZipFile. An archive started on a device is built in a temporary file
 // and copied into the device when it is closed, so the device receives one complete archive or nothing.
 
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "Assistance/I_Zipper.h"
 #include "Objets/ObjetInterfacable.h"
 

@@ -1,7 +1,7 @@
 #include "Assistance/ServiceAccesSiteClient.h"
 
-#include "Application/ProcessusExterne.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Systeme/ProcessusExterne.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"
@@ -9,8 +9,8 @@
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Reseau/Http/UrlDecomposee.h"
 #include "Texte/Hexa.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDateTime>
 #include <QMutex>

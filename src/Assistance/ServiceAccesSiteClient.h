@@ -8,7 +8,7 @@
 // A code that is not an integer or a missing child shows the unexpected-error message; an address that is not
 // http or https is never opened.
 
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Plateforme/DocumentXml.h"
 #include "Reseau/Http/ServiceTalmeoRequeteHttpThreadSecondaire.h"
 

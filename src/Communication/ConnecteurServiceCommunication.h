@@ -4,7 +4,7 @@
 // the moment, so that the service can be replaced (a new address) without the subscribers noticing. Main thread
 // only.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Communication/ServiceCommunication.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 // The tick count is read through a clock given to the factory, so that the throttling is tested without
 // waiting.
 
-#include "Communication/SerialisateursCallback.h"
+#include "Communication/Services/SerialisateursCallback.h"
 #include "Objets/Progression.h"
 
 #include <QRect>

@@ -3,7 +3,7 @@
 // implements only the subscriber; a disconnection manager, when a caller is given one, is called through the
 // first three operations.
 
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
 ORQ_INTERFACE_INVOCABLE(IAbonneDeconnexions, IInterface, "{116812E6-6801-4EFB-9877-9D00C3BC14E9}",
                         (void, SurSuppressionIdentifiantImageClient, (const TGUID&, AIdInterlocuteur),

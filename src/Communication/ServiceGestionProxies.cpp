@@ -1,7 +1,7 @@
 #include "Communication/ServiceGestionProxies.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // Both travel under the built-in key (0x100): they are called right after a channel opens, before any session
 // secret exists; the management calls also carry no annex data (0x8000).
 
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 
 #include <QList>
 

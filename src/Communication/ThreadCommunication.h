@@ -4,7 +4,7 @@
 // (PileActionsSequenceurCommunication.h), which the loop runs between two completions: a push onto an empty queue
 // posts the command packet that wakes the loop.
 
-#include "Application/QzThread.h"
+#include "Application/Systeme/QzThread.h"
 #include "Communication/PileActionsSequenceurCommunication.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Objets/ObjetsEmpilables.h"

@@ -1,6 +1,6 @@
 #include "Console/ApplicationCommuneGraphique.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
@@ -11,15 +11,15 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/FermetureFenetres.h"
-#include "Dialogues/FicheCP_SpellRichEdit.h"
-#include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/Saisies/FicheCP_SpellRichEdit.h"
+#include "Dialogues/Messages/GestionMessageSimpleSkin.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
-#include "Dialogues/QzHTMLTVDebugger.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Debogage/QzHTMLTVDebugger.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Plateforme/Format.h"
-#include "Texte/GestionnaireAssertion.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 // Its Terminer removes all of it in the reverse order, and only what exists.
 
 #include "Application/ApplicationCommuneTalmeo.h"
-#include "Application/ParamConfigAdminWindows.h"
-#include "Application/QzFile.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Application/Fichiers/QzFile.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
 
-#include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 
 IPtr<IGUIChoixFichier> TInstanciateurChoixSystemeFichiersADistanceConsole::CreerChoixFichierADistance(
     const IPtr<IServiceSystemeFichiersADistance>& AService, const IPtr<IAttente>& AAttente) {

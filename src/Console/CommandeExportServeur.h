@@ -4,7 +4,7 @@
 // start-up; without it both commands stay hidden.
 
 #include "Objets/ObjetInterfacable.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 class TGestionServeurAdministre;
 

@@ -1,11 +1,11 @@
 #include "Console/ControleServeurAdministrable.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QCollator>
 #include <QContextMenuEvent>

@@ -6,7 +6,7 @@
 // not fit, two arrows scroll them.
 
 #include "Console/GestionServeursAdministres.h"
-#include "Console/UtilAffichageListeActions.h"
+#include "Console/ActionsAssistance/UtilAffichageListeActions.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -7,7 +7,7 @@
 // unless set; 0: never) is kept in the console's settings file, element "ControleurActiviteUtilisateur" (VERSION 1)
 // with its child "Delai" in seconds. Time is read from the clock in force (Horloge.h). Main thread only.
 
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Interface.h"

@@ -3,7 +3,7 @@
 // IDialoguesFichierBaseAS: the timetable grid of a new base and the name and annex files of a local archive. Main
 // thread only.
 
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 class TDialoguesFichierBaseConsole : public TObjetInterfacable, public IDialoguesFichierBaseAS {
   ORQ_INTERFACES(TDialoguesFichierBaseConsole, TObjetInterfacable, IDialoguesFichierBaseAS)

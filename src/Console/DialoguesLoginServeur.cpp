@@ -1,8 +1,8 @@
 #include "Console/DialoguesLoginServeur.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
+#include "Dialogues/MotsDePasse/Fiche_CreationNouvelUtilisateur.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // the first super-administrator of a new server, with the server's password rules. Registered at start-up under
 // IDialoguesLoginServeur. The passwords typed are wiped from the edits when a dialog goes. Main thread only.
 
-#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 
 class QWidget;
 

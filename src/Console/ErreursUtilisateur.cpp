@@ -1,6 +1,6 @@
 #include "Console/ErreursUtilisateur.h"
 
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 
 #include <QtGlobal>
 

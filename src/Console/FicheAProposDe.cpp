@@ -5,7 +5,7 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/ChainesStd.h"
 

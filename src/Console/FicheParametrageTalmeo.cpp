@@ -2,9 +2,9 @@
 
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/FrameSaisieDiverse.h"
+#include "Dialogues/Saisies/FrameSaisieDiverse.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

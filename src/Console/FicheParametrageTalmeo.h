@@ -11,10 +11,10 @@
 // "Supprimer sauvegarde" only collect the names of the records shown into the saved or the deleted names, and
 // the edited values stay in the wrappers for the caller. Outside it, they write or delete the records' files.
 
-#include "Application/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrapper.h"
 #include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "Dialogues/FicheModaleSkin.h"
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 
 #include <QStringList>
 #include <vector>

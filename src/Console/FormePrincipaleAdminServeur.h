@@ -12,9 +12,9 @@
 // ends the edit instead.
 
 #include "Console/GestionServeursAdministres.h"
-#include "Console/I_FournisseurActionsAssistance.h"
-#include "Application/ParamConfigAdminWindows.h"
-#include "Console/MenusActions.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Console/Menus/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
 #include "Dessin/Couleur.h"
 #include "Objets/PaysDistribution.h"

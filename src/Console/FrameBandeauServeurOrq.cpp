@@ -1,6 +1,6 @@
 #include "Console/FrameBandeauServeurOrq.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
@@ -8,7 +8,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Console/ControleServeurAdministrable.h"
-#include "Console/GestionMenuConfiguration.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/FicheAProposDe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"

@@ -13,7 +13,7 @@
 
 #include "Console/CommandeExportServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
-#include "Console/MenuDernieresBasesOuvertes.h"
+#include "Console/Menus/MenuDernieresBasesOuvertes.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
 

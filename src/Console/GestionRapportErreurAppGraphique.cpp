@@ -2,9 +2,9 @@
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ErreursUtilisateur.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
-#include "Dialogues/SaisirMemo.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
+#include "Dialogues/Saisies/SaisirMemo.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 

@@ -1,7 +1,7 @@
 #include "Console/GestionServeursAdministresEnsemble.h"
 
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
-#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QCoreApplication>

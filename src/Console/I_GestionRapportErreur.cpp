@@ -1,7 +1,7 @@
 #include "Console/I_GestionRapportErreur.h"
 
-#include "Application/DroitsWindows.h"
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Objets/PaysDistribution.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"

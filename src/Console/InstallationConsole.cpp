@@ -1,6 +1,6 @@
 #include "Console/InstallationConsole.h"
 
-#include "Console/LanceurConfigAdminWindows.h"
+#include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 

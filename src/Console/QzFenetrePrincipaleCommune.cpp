@@ -1,7 +1,7 @@
 #include "Console/QzFenetrePrincipaleCommune.h"
 
-#include "Application/InfosSysteme.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/InfosSysteme.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 

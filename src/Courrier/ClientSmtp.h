@@ -18,7 +18,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Sockets/SequenceurOperationsOverlapped.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include <QByteArray>
 #include <QList>

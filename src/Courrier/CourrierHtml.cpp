@@ -1,12 +1,12 @@
 #include "Courrier/CourrierHtml.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Encodages.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include <QHash>
 #include <QTimeZone>

@@ -6,8 +6,8 @@
 
 #include "Courrier/ObjetMime.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ParametresInternet.h"
-#include "Texte/NomEtAdresseEMail.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
 
 #include <QByteArray>
 #include <QDateTime>

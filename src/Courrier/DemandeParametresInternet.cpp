@@ -1,7 +1,7 @@
 #include "Courrier/DemandeParametresInternet.h"
 
 #include "Courrier/FicheParametresInternet.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 

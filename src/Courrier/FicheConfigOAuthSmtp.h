@@ -10,7 +10,7 @@
 #include "Application/InformationApplication.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 class QGroupBox;
 class TCustomTraceur;

@@ -4,7 +4,7 @@
 
 #include "Courrier/FrameParametresMessagerie.h"
 #include "Dialogues/FicheModaleSkin.h"
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 class QMenu;
 class TQzButton;

@@ -4,7 +4,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Courrier/FrameParametresMessagerie.h"
 #include "Dessin/TexteCanevas.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Exceptions.h"

@@ -10,7 +10,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Serialisation/Tables/Xi.h"
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include <functional>
 

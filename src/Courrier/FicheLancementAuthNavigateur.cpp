@@ -1,7 +1,7 @@
 #include "Courrier/FicheLancementAuthNavigateur.h"
 
 #include "Application/ExceptionApplication.h"
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
@@ -9,10 +9,10 @@
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Http/ClientHttp.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -11,15 +11,15 @@
 #include "Courrier/ActualisationJetonsOAuthSmtp.h"
 #include "Courrier/FicheConfigurationSmtp.h"
 #include "Courrier/TestParametresSMTP.h"
-#include "Dialogues/AfficherResultat.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMerePatience.h"
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Messages/AfficherResultat.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMerePatience.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 #include "Plateforme/CommandeShell.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Rognage.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/ParametresInternet.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "Courrier/FrameParametresMessagerie.h"
 
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "Plateforme/CommandeShell.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -10,12 +10,12 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Courrier/FicheConfigOAuthSmtp.h"
 #include "Courrier/RecuperateurJetonsOAuth2.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/Traceur.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include <QStringList>
 #include <functional>

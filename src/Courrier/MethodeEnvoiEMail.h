@@ -9,9 +9,9 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/Services/Resultat.h"
-#include "ServeursAdministres/ParametresInternet.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
-#include "Texte/NomEtAdresseEMail.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 
 #include "Courrier/ThreadClientSmtp.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 TMethodeSmtp::TMethodeSmtp(const TypeParametresSmtp& AParametresSmtp)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FParametresSmtp(AParametresSmtp) {}

@@ -3,7 +3,7 @@
 #include "Courrier/CourrierHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <algorithm>

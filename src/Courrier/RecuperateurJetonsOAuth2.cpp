@@ -1,7 +1,7 @@
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 
 #include "Courrier/FicheLancementAuthNavigateur.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
@@ -12,7 +12,7 @@
 #include "Reseau/Http/CodageUrl.h"
 #include "Reseau/Http/UrlDecomposee.h"
 #include "Texte/Hexa.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

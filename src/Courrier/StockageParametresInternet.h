@@ -11,15 +11,15 @@
 // Everything runs on the main thread; only the token request runs on a thread of its own (see
 // ActualisationJetonsOAuthSmtp.h), and its answer is taken over on the main thread.
 #include "Application/Attente.h"
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
-#include "Application/ListePersistanceParametresApplicatif.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
 #include "Courrier/MethodeEnvoiEMail.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "Courrier/StrategiesParametresSMTP.h"
 
-#include "Application/MagasinRegistre.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Courrier/SceauSecrets.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

@@ -5,7 +5,7 @@
 // One lock guards both; it is never held while a callback runs or a thread is woken. Texts and mails that cross
 // threads are private copies.
 
-#include "Application/QzThread.h"
+#include "Application/Systeme/QzThread.h"
 #include "Courrier/ClientSmtp.h"
 #include "Objets/ObjetsEmpilables.h"
 

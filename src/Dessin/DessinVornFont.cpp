@@ -5,7 +5,7 @@
 #include "Dessin/ImagePng.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -4,7 +4,7 @@
 #include "Dessin/ImagePng.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 namespace {
 

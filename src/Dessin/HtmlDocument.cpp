@@ -2,8 +2,8 @@
 
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Encodages.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QLocale>
 

@@ -4,8 +4,8 @@
 #include "Dessin/ImagePng.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QBuffer>
 #include <QColor>

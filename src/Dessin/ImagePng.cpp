@@ -2,7 +2,7 @@
 
 #include "Dessin/EchelleEcran.h"
 #include "Plateforme/Format.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QBuffer>
 #include <atomic>

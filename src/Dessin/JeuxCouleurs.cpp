@@ -1,6 +1,6 @@
 #include "Dessin/JeuxCouleurs.h"
 
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <atomic>
 

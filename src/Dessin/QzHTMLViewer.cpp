@@ -12,7 +12,7 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QClipboard>

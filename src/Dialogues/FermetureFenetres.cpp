@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Plateforme/FenetresX11.h"
 

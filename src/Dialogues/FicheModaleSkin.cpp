@@ -1,7 +1,7 @@
 #include "Dialogues/FicheModaleSkin.h"
 
 #include "Application/BoucleModale.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QEventLoop>
 

@@ -1,13 +1,13 @@
 #include "Dialogues/Fiche_ChoixLangue.h"
 
 #include "Application/InformationApplication.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 

@@ -3,7 +3,7 @@
 // the active one selected. Validating keeps the choice in the user's registry store for this executable and says
 // it applies at the next start; the running program keeps its texts.
 
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -4,10 +4,10 @@
 // custom number of working days). In conversion mode the same form changes the grid of an existing base: the
 // sequences are then added or removed at the start or the end of the day. Main thread only.
 
-#include "Dialogues/FicheBvk_EditerDuree.h"
+#include "Dialogues/Saisies/FicheBvk_EditerDuree.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Texte/ParametresGrilleNouvelleBase.h"
+#include "Texte/Options/ParametresGrilleNouvelleBase.h"
 
 #include <QWidget>
 #include <array>

@@ -1,9 +1,9 @@
 #include "Dialogues/ImplMonsieurFiche.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
-#include "Dialogues/QzCadreTraductionEditeur.h"
+#include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Texte/TraceSimple.h"
+#include "Texte/Traces/TraceSimple.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // forms. No placement is kept: the hooks read and write nothing, and a form keeps the placement its own rules
 // give it.
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Plateforme/Interface.h"
 
 #include <QString>

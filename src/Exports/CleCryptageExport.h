@@ -5,7 +5,7 @@
 
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Chiffrement/Chiffreur.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Exports/CleCryptageExport.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,10 +8,10 @@
 // the caller (the frames catch it around their save step); writes answer false, EstUneBaseClient true,
 // RechercherSocleENTActif "Aucun" and RechercherAutresPartenaires nothing when the server cannot be reached.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/PaysDistribution.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <QList>
 #include <QString>

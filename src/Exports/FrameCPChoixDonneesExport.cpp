@@ -8,7 +8,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Plateforme/Format.h"
 
 #include <QFrame>

@@ -9,7 +9,7 @@
 
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <QString>
 #include <array>

@@ -5,7 +5,7 @@
 // keeps one export record per establishment in memory, fills them from the choices (Collecter) and writes them
 // back through the settings interface when its owner saves (EnregistrerFiltres).
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Exports/SaisiePourUnEtablissement.h"

@@ -10,7 +10,7 @@
 #include "Exports/FrameCPChoixDonneesExport.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Format.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include <QMouseEvent>
 #include <QPointer>

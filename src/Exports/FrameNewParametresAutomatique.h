@@ -12,8 +12,8 @@
 #include "Exports/ListeServiceEchangeData.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
-#include "Texte/Duree.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
+#include "Texte/Dates/Duree.h"
 
 #include <QList>
 #include <QString>

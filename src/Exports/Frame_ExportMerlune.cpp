@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameNewParametresAutomatique.h"
 #include "Plateforme/Format.h"

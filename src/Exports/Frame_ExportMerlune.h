@@ -8,7 +8,7 @@
 // automation is left without a destination; a refused write is shown with the server's reason and the dialog
 // stays open. A click on a condition changes its own member of the filters only.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Plateforme/TextesUtilisateur.h"

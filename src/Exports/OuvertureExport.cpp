@@ -1,7 +1,7 @@
 #include "Exports/OuvertureExport.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/Frame_ExportMerlune.h"

@@ -8,7 +8,7 @@
 // given, exist and be writable as the server's folder chooser sees it. A disabled line counts as acceptable.
 // A line stored without a destination is stored inactive: no active export is left without a destination.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,7 +1,7 @@
 #include "Exports/UtilitaireCP_EnvoiDonneesExterieur.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Impression/ApercuRapportExemple.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/FicheApercuImp.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"

@@ -1,6 +1,6 @@
 #include "Impression/CibleImprimante.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/GestionImprimante.h"
 #include "Plateforme/Format.h"

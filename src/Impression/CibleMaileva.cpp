@@ -1,9 +1,9 @@
 #include "Impression/CibleMaileva.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Texte/Chaine.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <QCollator>

@@ -1,10 +1,10 @@
 #include "Impression/CiblesPDF.h"
 
-#include "Application/AdminJournalEvenement.h"
-#include "Application/ProcessusExterne.h"
-#include "Application/QzPath.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "Application/Systeme/ProcessusExterne.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 

@@ -1,6 +1,6 @@
 #include "Impression/DestinatairesImpression.h"
 
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "Impression/DocumentsImpression.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Impression/ErreursImpression.h"
 #include "Plateforme/Rognage.h"
 

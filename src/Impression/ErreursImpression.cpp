@@ -1,6 +1,6 @@
 #include "Impression/ErreursImpression.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 
 namespace {

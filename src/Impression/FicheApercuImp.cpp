@@ -1,6 +1,6 @@
 #include "Impression/FicheApercuImp.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Impression/CibleMaileva.h"
 #include "Objets/AffranchissementMaileva.h"

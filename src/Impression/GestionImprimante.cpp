@@ -1,7 +1,7 @@
 #include "Impression/GestionImprimante.h"
 
 #include "Dessin/ImpressionDessin.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 

@@ -1,6 +1,6 @@
 #include "Impression/OptionsImpression.h"
 
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Impression/GestionImprimante.h"
 #include "Plateforme/Rognage.h"
 #include "Serialisation/Objets/Proprietes.h"

@@ -1,6 +1,6 @@
 #include "Impression/Rapport.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/TraceDebug.h"
 #include "Serialisation/Objets/Proprietes.h"
 

@@ -8,7 +8,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Plateforme/Format.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QFontMetrics>
 #include <QPainter>

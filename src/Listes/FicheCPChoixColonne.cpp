@@ -11,7 +11,7 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinTransfert.h"
 #include "Plateforme/Format.h"

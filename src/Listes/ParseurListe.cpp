@@ -2,7 +2,7 @@
 
 #include "Plateforme/Horloge.h"
 #include "Texte/Chaine.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <QLocale>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include "Listes/AscenseursListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Plateforme/Horloge.h"
-#include "Texte/NombresEtAdresses.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "Listes/I_FicheCPColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "Dessin/ImpressionDessin.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 

@@ -1,6 +1,6 @@
 #include "Securite/DeclarationsSecurite.h"
 
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 #include "Securite/ImplParametresDelegationEduConnect.h"
 #include "Securite/ImplParametresDelegationOidc.h"
 #include "Securite/ImplParametresDelegationSaml.h"

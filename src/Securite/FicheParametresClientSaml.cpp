@@ -9,12 +9,12 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Communication/I_Interlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Format.h"
 #include "Securite/FicheParametresClientCas.h"
@@ -22,7 +22,7 @@
 #include <QRegularExpression>
 #include <QTimerEvent>
 #include <utility>
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/Format.h"
 #include "Texte/ChainesStd.h"
 

@@ -7,16 +7,16 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"
 #include "Securite/FicheParametresClientCas.h"
 #include "Securite/FrameAS_ConfigClientWsFed.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
-#include "Texte/XMLUtils.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "Securite/GestionASDelegationsAuthentification.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 

@@ -1,6 +1,6 @@
 #include "Securite/ImplFournisseurInformationsCas.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"
 #include "Securite/FichesConfigClientDelegation.h"
 #include "Securite/ServicesASDelegationsAuthentification.h"

@@ -4,7 +4,7 @@
 // instanciator per protocol makes them from the server's description of that protocol. The server's delegations
 // model makes a provider per set when it loads, and one for a new set when the administrator adds one.
 
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Reseau/Certificats/Certificat.h"
 

@@ -1,7 +1,7 @@
 #include "Securite/ImplFournisseurInformationsSaml.h"
 
 #include "Console/ErreursUtilisateur.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"
 #include "Securite/ServicesASDelegationsAuthentification.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"

@@ -1,7 +1,7 @@
 #include "Securite/ImplParametresDelegationAuthentification.h"
 
 #include "Reseau/Chiffrement/Hachage.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <mutex>
 

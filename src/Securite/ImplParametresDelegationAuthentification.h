@@ -6,7 +6,7 @@
 // The factory maps a protocol to the instanciator of its settings; the console registers none, so that settings
 // reach it only serialised, recreated from their class's meta-information.
 
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 #include "Objets/MetaInfo.h"
 #include "Objets/ObjetInterfacableExtensible.h"
 #include "Plateforme/DocumentXml.h"

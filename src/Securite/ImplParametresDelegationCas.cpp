@@ -1,7 +1,7 @@
 #include "Securite/ImplParametresDelegationCas.h"
 
 #include "Reseau/Soap/InvocateurSoap.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 TParametresDelegationCas::TParametresDelegationCas(const TGUID& AIdParametres, const QString& ANom,
                                                    const TGUID& AIdSourceIdentifiant,

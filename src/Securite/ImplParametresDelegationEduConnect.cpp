@@ -1,7 +1,7 @@
 #include "Securite/ImplParametresDelegationEduConnect.h"
 
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Securite/ImplParametresDelegationOidc.h"
 
 #include "Reseau/Soap/InvocateurSoap.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "Plateforme/Format.h"
 #include "Reseau/Soap/InvocateurSoap.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 using namespace Qt::StringLiterals;
 

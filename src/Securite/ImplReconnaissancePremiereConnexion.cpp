@@ -1,6 +1,6 @@
 #include "Securite/ImplReconnaissancePremiereConnexion.h"
 
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 namespace {
 

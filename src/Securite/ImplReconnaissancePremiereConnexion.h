@@ -4,7 +4,7 @@
 // that designate each profile, and the integrator to which product identifiers are exported. The CAS and OpenID
 // Connect settings each own one; it has an XML form and a binary form.
 
-#include "Communication/UtilitaireAuthentification.h"
+#include "Communication/Authentification/UtilitaireAuthentification.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/EnumSet.h"

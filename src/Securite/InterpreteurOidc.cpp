@@ -1,7 +1,7 @@
 #include "Securite/InterpreteurOidc.h"
 
 #include "Reseau/Chiffrement/ExceptionChiffrement.h"
-#include "Texte/JSONUtilitaire.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
 
 #include <QFile>
 #include <QStringDecoder>

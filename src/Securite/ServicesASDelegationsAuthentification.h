@@ -3,7 +3,7 @@
 // the notification of a WS-Federation metadata check. The order of their methods belongs to the remote-call
 // protocol: it fixes the operation numbers on the wire.
 
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 #include "Securite/Type_ParametresDelegations.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 

@@ -4,7 +4,7 @@
 // identification errors mailed to an administrator. A plain value with its XML form and the CAS addresses built
 // from it. The unit also gives the user profiles their labels.
 
-#include "Communication/UtilitaireAuthentification.h"
+#include "Communication/Authentification/UtilitaireAuthentification.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -1,7 +1,7 @@
 #include "Securite/Type_ParamAuthWsFed.h"
 
 #include "Reseau/Http/CodageUrl.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 using namespace Qt::StringLiterals;
 

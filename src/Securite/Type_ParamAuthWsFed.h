@@ -5,7 +5,7 @@
 // form carries it as text). The unit builds the standard federation metadata address below an address and turns
 // a list of group values into its edited text and back.
 
-#include "Communication/UtilitaireAuthentification.h"
+#include "Communication/Authentification/UtilitaireAuthentification.h"
 #include "Plateforme/DocumentXml.h"
 #include "Securite/Type_Claim.h"
 

@@ -7,9 +7,9 @@
 // What they need of the later layers is declared here and registered by them: the Windows administration (the
 // elevated mode), the labels dialog and the choosers of a server's disk.
 
-#include "Application/GUISystemeFichiers.h"
-#include "Application/ParamConfigAdminWindows.h"
-#include "Communication/Droit.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Communication/Authentification/Droit.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Systeme/ParametresServiceNT.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"

@@ -1,6 +1,6 @@
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 
 void EErreurActivationDesactivationServeur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {

@@ -7,7 +7,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Echanges/ServicesASPublication.h"
 #include "Serialisation/Services/ExceptionSerialisable.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 // The pages a refusal may ask to show.
 inline constexpr char IDAffichageParametresConnexion[] = "PARAMETRESCONNEXION";

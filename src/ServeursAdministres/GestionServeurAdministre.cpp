@@ -4,10 +4,10 @@
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/NotifieurChangementSession.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QAction>
 

@@ -15,10 +15,10 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
-#include "ServeursAdministres/ClientSvcMaj.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
-#include "ServeursAdministres/I_NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/I_NotifieurChangementSession.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
-#include "Communication/RemplisseursSessionAdministratifs.h"
-#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
-#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
-#include "ServeursAdministres/GestionASExploitationArchive.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
+#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
+#include "ServeursAdministres/Bases/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/GestionASExploitationArchive.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 TGestionServeurAdministreServeurBravik::~TGestionServeurAdministreServeurBravik() {
   // The login events must no longer reach a server being destroyed.

@@ -4,8 +4,8 @@
 // and rights come from the administrative session kinds registered here (an administrator, then the connection
 // made while the server has no super-administrator yet).
 
-#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Sessions/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreProduit {

@@ -1,10 +1,10 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 
-#include "Application/OptionsWrappers.h"
-#include "Communication/InvocateurInterlocuteur.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "ServeursAdministres/FournisseurInfosFichierServeurOrq.h"
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/Bases/FournisseurInfosFichierServeurOrq.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 
 void TGestionServeurAdministreServeurOrq::AfterConstruction() {
   TGestionServeurAdministreServeurBravik::AfterConstruction();

@@ -1,8 +1,8 @@
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 
 #include "Application/ImplInformationApplication.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/FactoryGUID.h"
 #include "Objets/RefJsonObject.h"

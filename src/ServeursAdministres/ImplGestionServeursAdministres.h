@@ -6,11 +6,11 @@
 //   following the list's additions, changes and removals;
 // - local: the servers of this machine declared in the local list file whose version is the console's, key their
 //   service identifier, reached over their pipe (a Unix socket), read again when a server signals its start.
-// Its questions and messages go through the simple-message service (Dialogues/MessageSimple.h).
+// Its questions and messages go through the simple-message service (Dialogues/Messages/MessageSimple.h).
 
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
-#include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 

@@ -3,7 +3,7 @@
 #include "Objets/FactoryGUID.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <algorithm>
 #include <memory>

@@ -8,7 +8,7 @@
 // at each save, so that a mistyped or newer file never loses a server.
 
 #include "Application/ApplicationInstallation.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Plateforme/DocumentXml.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"

@@ -1,10 +1,10 @@
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Objets/PaysDistribution.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // removes the servers it deletes. The server programs write it too: every read-clean-write sequence runs under
 // one machine-wide lock whose name they build the same way, taken with a time-out.
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/VerrouFichier.h"

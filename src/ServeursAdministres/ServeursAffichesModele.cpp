@@ -2,10 +2,10 @@
 
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/GestionASAdministrationADistance.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
-#include "ServeursAdministres/GestionASConfCommunication.h"
-#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/Administration/GestionASAdministrationADistance.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASConfCommunication.h"
+#include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
 
 #include <QAction>
 

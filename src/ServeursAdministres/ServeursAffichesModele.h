@@ -3,7 +3,7 @@
 // text ("Inaccessible", "En service"…), with a notification when a state or a caption changes. It owns the
 // servers it is given.
 
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
 #include "ServeursAdministres/ServeursAffiches.h"
 

@@ -3,9 +3,9 @@
 // information about some. The order of its methods belongs to the remote-call protocol (the first own method is
 // number 3). The row record travels with the description declared here.
 
-#include "Communication/ServiceAppInfosClients.h"
-#include "Communication/UtilisateurConnecte.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "Communication/Sessions/ServiceAppInfosClients.h"
+#include "Communication/Sessions/UtilisateurConnecte.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // A server's remote services by interface, as its managers and commands ask for them: none when the server does
 // not offer it (or is not connected), or EProxyNonRecense_GraveNePasIgnorer before anything is sent.
 
-#include "Communication/ProxyServiceInvocable.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <atomic>
 

@@ -2,7 +2,7 @@
 
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ErreursSysteme.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QCollator>
 #include <QLocale>

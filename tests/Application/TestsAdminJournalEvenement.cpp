@@ -1,11 +1,11 @@
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include "Serialisation/Objets/ObjetSerialisable.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

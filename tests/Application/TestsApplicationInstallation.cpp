@@ -1,14 +1,14 @@
 #include "Application/ApplicationInstallation.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Application/GestionGlobaleEvenements.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Application/ServicesApplication.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/InitialisationDifferee.h"
 
 #include <QFileInfo>

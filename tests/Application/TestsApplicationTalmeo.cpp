@@ -1,7 +1,7 @@
 #include "Application/ApplicationTalmeo.h"
-#include "Application/ContexteExecution.h"
+#include "Application/Systeme/ContexteExecution.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <gtest/gtest.h>

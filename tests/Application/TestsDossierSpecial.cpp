@@ -1,10 +1,10 @@
-#include "Application/ContexteExecution.h"
-#include "Application/DossierSpecial.h"
+#include "Application/Systeme/ContexteExecution.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QDir>

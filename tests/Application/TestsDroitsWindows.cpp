@@ -1,4 +1,4 @@
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "support/MessageLeve.h"
 #include "Plateforme/ErreursSysteme.h"
 

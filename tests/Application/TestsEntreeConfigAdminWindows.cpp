@@ -1,5 +1,5 @@
 // The elevated mode's standard input: one whole record, or "Paramètre incorrect" and nothing.
-#include "Application/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Application/ConstNetBase.h"
-#include "Application/ErreursExtractionArchive.h"
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/ErreursExtractionArchive.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 

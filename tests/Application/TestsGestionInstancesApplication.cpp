@@ -1,6 +1,6 @@
 #include "Application/GestionInstancesApplication.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A file shown in the file manager: the desktop's file manager is asked over the session bus, played here by a
 // private bus and an object that notes what it is asked.
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 
 #include <gtest/gtest.h>
 

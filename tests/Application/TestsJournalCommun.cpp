@@ -1,4 +1,4 @@
-#include "Application/JournalCommun.h"
+#include "Application/Journal/JournalCommun.h"
 
 #include "support/HorlogeFactice.h"
 

@@ -1,5 +1,5 @@
 #include "Application/ImplInformationApplication.h"
-#include "Application/JournalEvenements.h"
+#include "Application/Journal/JournalEvenements.h"
 #include "support/SortieEvenementsEnregistreuse.h"
 
 #include <gtest/gtest.h>

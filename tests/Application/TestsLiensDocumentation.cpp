@@ -1,7 +1,7 @@
 #include "Application/LiensDocumentation.h"
 
 #include "Application/ImplInformationApplication.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "Application/ExceptionSysteme.h"
+#include "Application/Systeme/ExceptionSysteme.h"
 #include "Application/LigneDeCommande.h"
 
 #include <gtest/gtest.h>

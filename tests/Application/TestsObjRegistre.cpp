@@ -1,5 +1,5 @@
-#include "Application/MagasinRegistre.h"
-#include "Application/ObjRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Systeme/ObjRegistre.h"
 #include "Plateforme/Format.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Application/LigneDeCommande.h"
-#include "Application/OptionsWrappers.h"
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
-#include "Application/TestOptionsParametrables.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/TestOptionsParametrables.h"
 #include "Plateforme/Exceptions.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
 

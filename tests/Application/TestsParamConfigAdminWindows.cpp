@@ -1,4 +1,4 @@
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/ListePersistanceParametresApplicatif.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/PersistanceParametresApplicatif.h"
-#include "Application/QzPath.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include "support/HorlogeFactice.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "Application/Attente.h"
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "support/HorlogeFactice.h"
 

@@ -1,5 +1,5 @@
-#include "Application/QzFile.h"
-#include "Application/QzPath.h"
+#include "Application/Fichiers/QzFile.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QDir>

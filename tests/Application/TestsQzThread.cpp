@@ -1,4 +1,4 @@
-#include "Application/QzThread.h"
+#include "Application/Systeme/QzThread.h"
 #include "Application/ServicesApplication.h"
 #include "OutilsTestsApplication.h"
 #include "support/HorlogeFactice.h"

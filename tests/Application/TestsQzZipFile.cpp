@@ -1,4 +1,4 @@
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/QzZipFile.h"
 
 #include "support/MessageLeve.h"
 #include "support/OraclePython.h"

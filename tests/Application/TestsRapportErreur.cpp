@@ -2,7 +2,7 @@
 
 #include "Application/ServicesApplication.h"
 #include "Plateforme/DocumentXml.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 #include "support/FuseauHoraire.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 
 #include <gtest/gtest.h>
 #include <vector>

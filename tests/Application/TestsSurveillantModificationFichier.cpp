@@ -1,4 +1,4 @@
-#include "Application/SurveillantModificationFichier.h"
+#include "Application/Fichiers/SurveillantModificationFichier.h"
 
 #include "support/HorlogeFactice.h"
 

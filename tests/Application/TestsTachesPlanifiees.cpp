@@ -1,4 +1,4 @@
-#include "Application/TachesPlanifiees.h"
+#include "Application/Systeme/TachesPlanifiees.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // service over HTTPS (tests/Assistance/equipement), trusted through a certificate store of the test's own.
 
 #include "Application/ServicesApplication.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Certificats/Certificat.h"
 #include "../Reseau/GenerateurCertificats.h"

@@ -2,11 +2,11 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Application/LiensDocumentation.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Assistance/PieceJointeFichiersLibres.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 #include "../Courrier/ServeurSmtpEssai.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"

@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/ZoneDessin.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>

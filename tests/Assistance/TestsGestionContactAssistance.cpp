@@ -1,7 +1,7 @@
 #include "Assistance/GestionContactAssistance.h"
 
 #include "Application/LiensDocumentation.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "equipement/ServeurAssistanceEssai.h"

@@ -1,7 +1,7 @@
 #include "Assistance/InfosTalmeo.h"
 
 #include "Application/LiensDocumentation.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Texte/Hexa.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Balisage/XMLUtils.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "OutilsAssistance.h"
 

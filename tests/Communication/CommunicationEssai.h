@@ -5,11 +5,11 @@
 
 #include "Application/ServicesApplication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/InterlocuteurServiceCommunication.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/ProxyServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Communication/ServiceCommPointDAttache.h"
 #include "Plateforme/Format.h"
 

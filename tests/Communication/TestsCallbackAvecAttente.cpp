@@ -1,7 +1,7 @@
 // The callback of asynchronous operations with its wait: end codes and texts, the progress window from two
 // seconds and closed on every way out, on a fake clock and a wait that checks the condition every 100 ms.
 
-#include "Communication/CallbackAvecAttente.h"
+#include "Communication/Services/CallbackAvecAttente.h"
 
 #include "support/HorlogeFactice.h"
 

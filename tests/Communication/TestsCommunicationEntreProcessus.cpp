@@ -4,8 +4,8 @@
 #include "Communication/CommunicationEssai.h"
 
 #include "Application/ServicesApplication.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
 

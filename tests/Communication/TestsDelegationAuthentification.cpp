@@ -1,6 +1,6 @@
 // The delegation records: their exact bytes, the classes they come back as, and the reading of forged ones.
 
-#include "Communication/DelegationAuthentification.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/MessageLeve.h"
 

@@ -1,10 +1,10 @@
 // Rights of a session, connection statuses, login modes and the filters of attribute values.
 
-#include "Communication/Autorisation.h"
-#include "Communication/Droit.h"
-#include "Communication/InterfacesAuthentificationServeur.h"
-#include "Communication/ModeDeLogin.h"
-#include "Communication/UtilitaireAuthentification.h"
+#include "Communication/Authentification/Autorisation.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Authentification/InterfacesAuthentificationServeur.h"
+#include "Communication/Authentification/ModeDeLogin.h"
+#include "Communication/Authentification/UtilitaireAuthentification.h"
 
 #include <gtest/gtest.h>
 

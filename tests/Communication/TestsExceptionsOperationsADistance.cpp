@@ -2,7 +2,7 @@
 // come back as.
 
 #include "Communication/ExceptionDeconnexionClient.h"
-#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The response manager: request numbers, the parts of an answer, exceptions, and the end of subscriptions.
 
-#include "Communication/GestionnaireReponsesServicesInvocables.h"
+#include "Communication/Services/GestionnaireReponsesServicesInvocables.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
 #include "support/MessageLeve.h"
 

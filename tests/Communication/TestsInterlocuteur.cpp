@@ -2,14 +2,14 @@
 // Connecter) and across a pair of test hops that hand the bytes on as a channel would, the dispatch of malformed
 // messages, serving, blocking, an image's proxies, and the routes, images and route messages.
 
-#include "Communication/GestionnaireInterlocuteurs.h"
-#include "Communication/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/I_GestionDeconnexions.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/ServiceGestionProxies.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/HorlogeFactice.h"

@@ -1,9 +1,9 @@
 // Multicast invokers bound to the proxies of a connection: a proxy served by the diffuser, a proxy subscribed to
 // the local notifications, their dissociation, and the one-shot declarer of notification proxies.
 
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The launch from a network drive: the switches of a local copy and the command line that starts the original.
 
-#include "Communication/LancementADistance.h"
+#include "Communication/FichiersADistance/LancementADistance.h"
 #include "Application/LigneDeCommande.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The proxy list and the generic proxy: a calling list and a serving list in one process, joined by a loopback
 // invoker that carries the request, its options and its annex data to InvoquerService.
 
-#include "Communication/GestionDonneesAnnexesComposee.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormateurTexte.h"
 #include "support/MessageLeve.h"

@@ -4,12 +4,12 @@
 // connection closes. Then the serialisers alone: numbers, contexts, descriptions.
 
 #include "Communication/FabriqueProgression.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisateursCallback.h"
-#include "Communication/SerialisationAuto.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisateursCallback.h"
+#include "Communication/Services/SerialisationAuto.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormateurTexte.h"
 #include "support/MessageLeve.h"

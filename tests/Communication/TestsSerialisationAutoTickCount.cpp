@@ -1,8 +1,8 @@
 // Descriptions built from an interface's type description (modes, serialisers, record layouts) and the tick-count
 // serialiser between two machines whose clocks started at different moments.
 
-#include "Communication/SerialisateurParametreTickCountRel.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/SerialisateurParametreTickCountRel.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormateurTexte.h"
 #include "support/MessageLeve.h"

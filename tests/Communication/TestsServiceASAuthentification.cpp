@@ -1,9 +1,9 @@
 // The authentication and user-management contracts: their numbers on the wire, the option word of the
 // authentication calls, the refusals a server raises, and the decoding of the authentication answer.
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/ServiceASAuthentification.h"
-#include "Communication/ServiceASGestionUtilisateurs.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASGestionUtilisateurs.h"
 #include "MethodesInvocables.h"
 #include "support/MessageLeve.h"
 

@@ -4,9 +4,9 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
 #include "Communication/ServiceCommPointDAttache.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/ClasseThread.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"

@@ -1,8 +1,8 @@
 // The remote file-system contract, its worker and its callbacks: numbers, and calls and results that cross.
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/ServiceAppInfosClients.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Sessions/ServiceAppInfosClients.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "MethodesInvocables.h"
 #include "support/MessageLeve.h"
 

@@ -1,13 +1,13 @@
 // User sessions: the acting user, the validity guard, extensions, fillers and the impersonation stack, the
 // information records, the administrative fillers, the session journal and the connected-user columns.
 
-#include "Communication/InformationsSession.h"
-#include "Communication/Qui.h"
-#include "Communication/RemplisseursSessionAdministratifs.h"
-#include "Communication/SessionUtilisateur.h"
-#include "Communication/TraceurSessionsUtilisateurs.h"
-#include "Communication/UtilisateurConnecte.h"
-#include "Communication/Droit.h"
+#include "Communication/Sessions/InformationsSession.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
+#include "Communication/Sessions/TraceurSessionsUtilisateurs.h"
+#include "Communication/Sessions/UtilisateurConnecte.h"
+#include "Communication/Authentification/Droit.h"
 #include "support/FuseauHoraire.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"

@@ -6,10 +6,10 @@
 #include "Communication/CommunicationEssai.h"
 
 #include "Application/ServicesApplication.h"
-#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"

@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheAProposDe.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursEssai.h"

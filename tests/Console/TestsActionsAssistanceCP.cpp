@@ -1,7 +1,7 @@
 #include "Application/ImplInformationApplication.h"
-#include "Console/I_FournisseurActionsAssistance.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/XMLUtils.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Balisage/XMLUtils.h"
 #include "../Assistance/OutilsAssistance.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 

@@ -3,17 +3,17 @@
 // current user against temporary folders and the service manager's double.
 #include "../Reseau/GestionnaireServicesFactice.h"
 
-#include "Application/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/ServicesApplication.h"
-#include "Console/ActionsServicesWindows.h"
-#include "Console/ApplicationConfigAdminWindows.h"
-#include "Console/ExecutionConfigAdminWindows.h"
-#include "Console/LanceurConfigAdminWindows.h"
-#include "Dialogues/MessageSimple.h"
+#include "Console/ConfigAdmin/ActionsServicesWindows.h"
+#include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
+#include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>

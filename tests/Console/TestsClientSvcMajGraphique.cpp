@@ -5,7 +5,7 @@
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "support/HorlogeFactice.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
-#include "Console/GestionMenuConfiguration.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"

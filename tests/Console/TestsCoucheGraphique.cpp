@@ -2,18 +2,18 @@
 // the name under which the desktop groups its windows.
 #include "Application/Attente.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Console/ApplicationCommuneGraphique.h"
 #include "Dessin/I_HTMLDebug.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/InitialisationDifferee.h"
-#include "Texte/GestionnaireAssertion.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include <gtest/gtest.h>
 

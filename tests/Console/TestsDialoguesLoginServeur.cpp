@@ -5,8 +5,8 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
+#include "Dialogues/MotsDePasse/Fiche_CreationNouvelUtilisateur.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // separator and the settings item, the count shown, a blocked refresh, and the base behind a clicked entry.
 
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
-#include "Console/MenuDernieresBasesOuvertes.h"
+#include "Console/Menus/MenuDernieresBasesOuvertes.h"
 #include "Plateforme/Format.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The developers' menu: the machine-wide value that shows it, read once per process, and what Configurer puts in it.
 
 #include "Application/ImplInformationApplication.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Application/Version.h"
-#include "Console/MenuTalmeo.h"
+#include "Console/Menus/MenuTalmeo.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <gtest/gtest.h>
 

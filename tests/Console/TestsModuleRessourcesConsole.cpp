@@ -1,13 +1,13 @@
 // The resource module that the build puts beside the console: the language switch takes it as the installation
 // names it, the start-up check accepts it, and with it every text of the program reads as written in the source.
 
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Application/ChargementRessources.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Application/ModuleRessources.h"
-#include "Application/QzPath.h"
-#include "Application/Traduction.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Application/Langues/Traduction.h"
 #include "Application/Version.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Plateforme/Rognage.h"

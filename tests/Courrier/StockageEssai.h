@@ -2,7 +2,7 @@
 // What the tests of the mail settings store share: a temporary common-data folder, registry store and secrets key,
 // and complete settings to write.
 #include "Application/ImplInformationApplication.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Courrier/SceauSecrets.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Objets/ObjetInterfacable.h"

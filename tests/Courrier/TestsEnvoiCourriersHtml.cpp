@@ -3,7 +3,7 @@
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/ProtectionEnvoi.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "support/MessageLeve.h"
 

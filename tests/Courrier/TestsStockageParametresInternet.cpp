@@ -4,7 +4,7 @@
 
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 #include "Plateforme/DocumentXml.h"
 #include "StockageEssai.h"
 #include "support/HorlogeFactice.h"

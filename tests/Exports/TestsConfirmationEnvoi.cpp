@@ -3,7 +3,7 @@
 
 #include "Exports/UtilitaireCP_EnvoiDonneesExterieur.h"
 
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QTest>

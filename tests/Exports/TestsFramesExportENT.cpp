@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/FrameCP_ExportParPartenaire.h"

@@ -4,7 +4,7 @@
 
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImpressionDessin.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Impression/GestionImprimante.h"
 #include "Objets/DictionnaireExtensions.h"
 

@@ -1,7 +1,7 @@
 // The sample report through the PDF output: the files read back by the command-line PDF tools, the save dialog,
 // the progress, the alerts and the journal of a failed file, the elements that could not be printed.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/RapportExemple.h"
 #include "Objets/DictionnaireExtensions.h"

@@ -2,7 +2,7 @@
 // Records the simple messages shown while a TEnregistrementAlertes lives, in place of the boxes; the boxes answer
 // Reponses in turn, then OK.
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QStringList>

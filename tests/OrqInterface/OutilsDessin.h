@@ -4,7 +4,7 @@
 
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

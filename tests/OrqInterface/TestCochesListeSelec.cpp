@@ -2,7 +2,7 @@
 // the getters, and a reference model of the click table driven by seeded random operations.
 
 #include "ListeSelecEssai.h"
-#include "Texte/NombresEtAdresses.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The defaults of a selection list's content and the records through which it describes its cells.
 
 #include "Dessin/Couleur.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "ListeSelecEssai.h"
 #include "Objets/DictionnaireExtensions.h"
 

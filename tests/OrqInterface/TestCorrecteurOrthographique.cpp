@@ -1,7 +1,7 @@
 // The spell-checking service: user dictionary files, the application's holder, the notice, the inert checker
 // and the checker over the system's Hunspell dictionaries, compared with the hunspell command.
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"

@@ -2,8 +2,8 @@
 // in a temporary folder.
 
 #include "../Reseau/GenerateurCertificats.h"
-#include "Dialogues/DialoguesCertificats.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Internet/DialoguesCertificats.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/Hexa.h"
 

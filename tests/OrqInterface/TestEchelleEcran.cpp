@@ -1,6 +1,6 @@
 // Scaling by the screen's resolution, the four test screens, a widget's resolution and the standard look.
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/AliasPolices.h"

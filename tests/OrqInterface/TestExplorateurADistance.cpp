@@ -3,8 +3,8 @@
 
 #include "AlertesEnregistrees.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
-#include "Dialogues/ExplorateurADistance.h"
-#include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
 #include "support/HorlogeFactice.h"

@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/FermetureFenetres.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "OutilsFiches.h"
 #include "Plateforme/FenetresX11.h"
 

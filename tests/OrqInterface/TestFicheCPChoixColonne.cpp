@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/DragControlTalmeo.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSkinTransfert.h"

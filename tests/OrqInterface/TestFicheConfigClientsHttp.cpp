@@ -1,12 +1,12 @@
 // The "Configuration HTTP" dialog and the internet check, offscreen, over a sessions service of the tests whose
 // configuration is a record of its own; the boxes it opens are answered by a timer.
 
-#include "Dialogues/DialogueTestAccesInternet.h"
-#include "Dialogues/FicheConfigClientsHttp.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Internet/DialogueTestAccesInternet.h"
+#include "Dialogues/Internet/FicheConfigClientsHttp.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
-#include "Dialogues/SessionsClientsHttpAppGraphique.h"
-#include "Application/MagasinRegistre.h"
+#include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/CommandeShell.h"
 #include "Reseau/ConfigClientsHttpEssai.h"

@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/FicheBvk_EditerDuree.h"
+#include "Dialogues/Saisies/FicheBvk_EditerDuree.h"
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
 #include "support/FicheModaleEnCours.h"
 

@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/FicheEditCustomDicts.h"
+#include "Dialogues/Saisies/FicheEditCustomDicts.h"
 #include "OrqInterface/AlertesEnregistrees.h"
 
 #include <gtest/gtest.h>

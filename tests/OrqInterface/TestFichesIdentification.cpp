@@ -2,10 +2,10 @@
 // account-security page, driven as a user does.
 
 #include "AlertesEnregistrees.h"
-#include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
-#include "Dialogues/LabelLienPolitiqueMdP.h"
-#include "Dialogues/ViewerContraintesMotDePasse.h"
+#include "Dialogues/MotsDePasse/Fiche_CreationNouvelUtilisateur.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Dialogues/MotsDePasse/LabelLienPolitiqueMdP.h"
+#include "Dialogues/MotsDePasse/ViewerContraintesMotDePasse.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"

@@ -2,18 +2,18 @@
 // that shows them.
 
 #include "Application/ModuleRessources.h"
-#include "Application/PreferencesLinguistiques.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/ImplMonsieurFiche.h"
-#include "Dialogues/QzCadreTraductionEditeur.h"
-#include "Dialogues/QzMessages.h"
+#include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
+#include "Dialogues/Messages/QzMessages.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsFiches.h"
-#include "Texte/JSONUtilitaire.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

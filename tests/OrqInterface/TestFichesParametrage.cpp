@@ -2,15 +2,15 @@
 // ORQ_DOSSIER_CAPTURES set, each form is also saved there as a PNG to look at.
 
 #include "Application/ImplInformationApplication.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
-#include "Dialogues/QzReouvertureBases.h"
+#include "Dialogues/Fichiers/QzReouvertureBases.h"
 #include "AlertesEnregistrees.h"
 #include "OutilsDessin.h"
 #include "ShellEnregistreur.h"

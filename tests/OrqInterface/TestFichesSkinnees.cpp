@@ -9,11 +9,11 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsFiches.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

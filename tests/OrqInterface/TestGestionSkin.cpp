@@ -6,7 +6,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/QzTreeviewListe.h"
 #include "OutilsFiches.h"
-#include "Texte/ListeImagesDebogueur.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The simple-message routine and its stack of managers, with a recording manager in place of the boxes.
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/GestionMessageSimpleSkin.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/GestionMessageSimpleSkin.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "OutilsFiches.h"
 #include "support/HorlogeFactice.h"
 

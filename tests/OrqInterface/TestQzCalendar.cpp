@@ -4,7 +4,7 @@
 
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Calendriers/QzCalendar.h"
-#include "Dialogues/FrameSaisieDiverse.h"
+#include "Dialogues/Saisies/FrameSaisieDiverse.h"
 #include "Objets/ObjetInterfacable.h"
 #include "OutilsChamps.h"
 #include "OutilsMinuteries.h"

@@ -7,7 +7,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "OutilsChamps.h"
 #include "OutilsDessin.h"
 

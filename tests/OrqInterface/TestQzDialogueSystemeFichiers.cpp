@@ -1,9 +1,9 @@
 // The local file and folder dialogs driven as a user would, and the choosers of this machine's disk, on files of
 // a temporary folder. /proc stands for a folder nobody can create files in, root included.
 
-#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ShellEnregistreur.h"
 

@@ -1,10 +1,10 @@
 // The trace window: one window per new trace, the comparison offered only against a previous, different trace
 // when a comparison tool is there, and the tool started on two UTF-8 files with the arguments it takes.
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
-#include "Dialogues/QzEcranTrace.h"
+#include "Dialogues/Debogage/QzEcranTrace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The HTML source memo: completion, the wavy underline of unknown tags, the re-indent, the smart backspace, the
 // string expression and the recolouring of the caret's line only.
 
-#include "Dialogues/QzHTMLMemoDebug.h"
-#include "Dialogues/TexteHTMLMemoDebug.h"
+#include "Dialogues/Debogage/QzHTMLMemoDebug.h"
+#include "Dialogues/Debogage/TexteHTMLMemoDebug.h"
 
 #include <gtest/gtest.h>
 

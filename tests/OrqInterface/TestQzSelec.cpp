@@ -4,9 +4,9 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/ListeSelec/CochesListeSelec.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
 

@@ -12,7 +12,7 @@
 #include "Listes/DefilementListe.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TypeInfoColonne.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "GrilleSelectionEssai.h"
 #include "HoteDrawControls.h"
 #include "support/HorlogeFactice.h"

@@ -9,7 +9,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/StatistiquesListe.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // The spell-checking text field and its spelling dialog, over the system's French Hunspell dictionary (linked
 // into a temporary folder, as the checker's own tests do).
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Saisies/LimiteSaisieTexte.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
@@ -11,10 +11,10 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/FicheCP_SpellRichEdit.h"
+#include "Dialogues/Saisies/FicheCP_SpellRichEdit.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/SaisirMemo.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Saisies/SaisirMemo.h"
 #include "OrqInterface/AlertesEnregistrees.h"
 #include "OutilsMinuteries.h"
 #include "Plateforme/LanguesInterface.h"

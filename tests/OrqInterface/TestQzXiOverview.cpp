@@ -1,7 +1,7 @@
-#include "Dialogues/QzXiOverview.h"
+#include "Dialogues/Debogage/QzXiOverview.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSmartSearch.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"

@@ -1,6 +1,6 @@
-#include "Dialogues/QzXiTableOverview.h"
+#include "Dialogues/Debogage/QzXiTableOverview.h"
 
-#include "Dialogues/QzXiOverview.h"
+#include "Dialogues/Debogage/QzXiOverview.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"

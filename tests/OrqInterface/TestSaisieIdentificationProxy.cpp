@@ -2,12 +2,12 @@
 // loopback): the credentials are asked in the identification dialog; typed ones get through, Cancel leaves the
 // proxy's refusal.
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
-#include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
 #include "support/FicheModaleEnCours.h"
 #include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"

@@ -1,7 +1,7 @@
 // The port entry: the checks and their one information box, the entries over a control (text and numeric) and
 // over a list cell, and an entry asked while another one runs.
 
-#include "Dialogues/SaisiePortTcp.h"
+#include "Dialogues/Saisies/SaisiePortTcp.h"
 
 #include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "Listes/EditionCelluleListe.h"

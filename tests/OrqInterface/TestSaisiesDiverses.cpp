@@ -8,11 +8,11 @@
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/FrameAfficHtml.h"
-#include "Dialogues/FrameSaisieDiverse.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
-#include "Dialogues/SaisirMemo.h"
+#include "Dialogues/Internet/FrameAfficHtml.h"
+#include "Dialogues/Saisies/FrameSaisieDiverse.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Dialogues/Saisies/SaisirMemo.h"
 #include "OutilsFiches.h"
 
 #include <gtest/gtest.h>

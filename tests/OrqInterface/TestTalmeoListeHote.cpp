@@ -7,7 +7,7 @@
 #include "Listes/QzSkinListe.h"
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QTest>

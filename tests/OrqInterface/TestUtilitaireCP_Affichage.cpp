@@ -3,7 +3,7 @@
 
 #include "Dialogues/UtilitaireCP_Affichage.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "CommunProduits/Affichage/Fiches/QzGridPanel.h"

@@ -1,6 +1,6 @@
 #include "Reseau/Systeme/AdminConfigHttp.h"
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Reseau/Certificats/Certificat.h"
 #include "support/MessageLeve.h"
 

@@ -1,6 +1,6 @@
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Http/ConfigClientsHttp.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 #include "support/MessageLeve.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormatSerialisation.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "support/Fautes.h"
 #include "support/MessageLeve.h"
 

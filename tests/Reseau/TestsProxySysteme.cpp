@@ -1,4 +1,4 @@
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Http/ClientHttp.h"
 #include "Reseau/Proxy/EvaluateurPac.h"
 #include "Reseau/Http/ExceptionWinhttp.h"

@@ -3,7 +3,7 @@
 #include "Plateforme/DocumentXml.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "ServeurHttpEssai.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GestionnaireServicesFactice.h"
 
-#include "Application/ExceptionSysteme.h"
+#include "Application/Systeme/ExceptionSysteme.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "support/HorlogeFactice.h"

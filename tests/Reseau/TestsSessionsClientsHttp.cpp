@@ -3,7 +3,7 @@
 
 #include "Reseau/Http/SessionsClientsHttp.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Reseau/Proxy/TraitementAutoProxy.h"
 #include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"

@@ -1,4 +1,4 @@
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Application/ModuleRessources.h"
 #include "Reseau/Http/TelechargementModuleRessources.h"
 #include "ServeurHttpEssai.h"

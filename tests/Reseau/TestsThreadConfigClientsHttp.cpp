@@ -1,4 +1,4 @@
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Proxy/EvaluateurPac.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Reseau/Http/ThreadConfigClientsHttp.h"

@@ -3,7 +3,7 @@
 
 #include "Plateforme/DocumentXml.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "SecuriteEssai.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/ImplParametresDelegationEduConnect.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 using namespace securite_essai;
 using namespace Qt::StringLiterals;

@@ -239,7 +239,7 @@ TEST_F(XiTest, VerifierValeursEtTemporaires) {
 }  // namespace
 
 #include "Serialisation/Tables/XiDebogage.h"
-#include "Texte/TamponEvaluationsDebogueur.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 
 namespace {
 

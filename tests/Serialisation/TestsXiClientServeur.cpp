@@ -1,6 +1,6 @@
 #include "Serialisation/Tables/BaseXi.h"
 
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // is asked.
 
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
-#include "Communication/Qui.h"
+#include "Communication/Authentification/Qui.h"
 #include "LoginEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 

@@ -3,7 +3,7 @@
 // Questions and answered Yes while ReponseOui holds, No otherwise; every other box is noted in Messages and
 // answered OK. Pushed on the registered message stack, or on a stack of its own when none is registered.
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QStringList>

@@ -6,9 +6,9 @@
 #include "LoginEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
-#include "ServeursAdministres/GestionASExploitationArchive.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/GestionASExploitationArchive.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 namespace fichier_base_essai {
 

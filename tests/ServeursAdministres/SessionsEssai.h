@@ -4,11 +4,11 @@
 // create client sessions.
 
 #include "Application/ImplInformationApplication.h"
-#include "Communication/Qui.h"
-#include "Communication/SessionUtilisateur.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/NotifieurChangementSession.h"
 
 #include <QStringList>
 

@@ -4,9 +4,9 @@
 #include "AdministrationWindowsEssai.h"
 #include "FichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
-#include "ServeursAdministres/GestionASInfosBasePourAssistance.h"
-#include "ServeursAdministres/ImplOuvertureFichierTrouveAdminServeurBvk.h"
-#include "ServeursAdministres/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "ServeursAdministres/Bases/GestionASInfosBasePourAssistance.h"
+#include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
+#include "ServeursAdministres/Hebergement/ImplTraitementGenerationFichiersHebergementAS.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

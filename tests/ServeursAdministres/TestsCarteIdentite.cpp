@@ -3,8 +3,8 @@
 
 #include "Plateforme/DateHeure.h"
 #include "Serialisation/Formateurs/FormateurXml.h"
-#include "ServeursAdministres/CarteIdentiteBvk.h"
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "BoitesMessagesEssai.h"
 #include "Application/ImplInformationApplication.h"
 #include "Plateforme/Exceptions.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 
 #include <gtest/gtest.h>
 

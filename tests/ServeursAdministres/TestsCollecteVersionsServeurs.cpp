@@ -5,8 +5,8 @@
 #include "Application/ServicesApplication.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/CollecteVersionsServeurs.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/CollecteVersionsServeurs.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

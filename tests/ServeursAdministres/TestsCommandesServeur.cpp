@@ -4,11 +4,11 @@
 
 #include "AdministrationEssai.h"
 #include "AdministrationWindowsEssai.h"
-#include "Communication/ServiceASAuthentification.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "Reseau/GestionnaireServicesFactice.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "support/MessageLeve.h"
 

@@ -3,15 +3,15 @@
 // the reading context. Calls are served in this process: a calling proxy list and a serving one joined by a
 // loopback invoker, each side with its own sessions manager, as a console and its server.
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
-#include "ServeursAdministres/I_MessagesServeur.h"
+#include "ServeursAdministres/Sessions/ContexteSerialisationSessionUtilisateur.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Messages/I_MessagesServeur.h"
 #include "SessionsEssai.h"
-#include "Texte/CustomJournal.h"
+#include "Texte/Traces/CustomJournal.h"
 #include "support/DonneesAnnexes.h"
 #include "support/MessageLeve.h"
 

@@ -2,8 +2,8 @@
 // version stands against the console's.
 
 #include "Application/ImplInformationApplication.h"
-#include "ServeursAdministres/EnvoiHost.h"
-#include "Texte/XMLUtils.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <gtest/gtest.h>
 

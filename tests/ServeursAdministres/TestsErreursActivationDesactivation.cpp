@@ -5,7 +5,7 @@
 #include "BoitesMessagesEssai.h"
 #include "Application/ImplInformationApplication.h"
 #include "Objets/MetaInfo.h"
-#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
+#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "Plateforme/DocumentXml.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Objets/SerialisationXml.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
-#include "ServeursAdministres/EvenementsSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // against the Orq test server over TCP and over a local pipe.
 
 #include "FichierBaseEssai.h"
-#include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
-#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // thawing and purging (with a fake clock), token keys, impersonation sections and the closing of an
 // interlocutor's sessions.
 
-#include "Communication/InformationsSession.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/TraceurSessionsUtilisateurs.h"
+#include "Communication/Sessions/InformationsSession.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Sessions/TraceurSessionsUtilisateurs.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "SessionsEssai.h"

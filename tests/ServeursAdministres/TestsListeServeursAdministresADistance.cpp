@@ -3,7 +3,7 @@
 
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The lists and counts of the sessions manager: which sessions the connected clients are, their counts by
 // application kind, the rows of the connected-users list and the monitoring counts by product and space.
 
-#include "Communication/InformationsSession.h"
+#include "Communication/Sessions/InformationsSession.h"
 #include "SessionsEssai.h"
 #include "support/MessageLeve.h"
 

@@ -2,9 +2,9 @@
 // that close themselves, only for the server the window shows and only when the console is not busy waiting.
 
 #include "LoginEssai.h"
-#include "Communication/InvocateurMultipleCS.h"
-#include "ServeursAdministres/AfficheurMessagesServeurAS.h"
-#include "ServeursAdministres/GestionASMessagesServeur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "ServeursAdministres/Messages/AfficheurMessagesServeurAS.h"
+#include "ServeursAdministres/Messages/GestionASMessagesServeur.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // change of the TCP port would disconnect users.
 
 #include "AdministrationEssai.h"
-#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
-#include "ServeursAdministres/GestionASAdministrationADistance.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
-#include "ServeursAdministres/GestionASConfCommunication.h"
-#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
+#include "ServeursAdministres/Administration/GestionASAdministrationADistance.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASConfCommunication.h"
+#include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "support/MessageLeve.h"
 

@@ -2,11 +2,11 @@
 // services' rights), the update settings in a settings file, and the scheduled-update notifier driven by a clock the
 // test moves.
 
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Plateforme/ConversionsNombres.h"
-#include "ServeursAdministres/IntfSvcMaj.h"
-#include "ServeursAdministres/NotificateurMajProgrammee.h"
-#include "ServeursAdministres/ServiceASConfigMaj.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/NotificateurMajProgrammee.h"
+#include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 #include "support/HorlogeFactice.h"
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // wait of the calls, which shows no window while one of the server's progress windows does.
 
 #include "LoginEssai.h"
-#include "Communication/InvocateurMultipleCS.h"
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 
 #include <gtest/gtest.h>
 

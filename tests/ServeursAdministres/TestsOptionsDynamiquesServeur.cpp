@@ -1,9 +1,9 @@
 // The dynamic options of a server against the Orq test server: read into the console's wrappers, edited in the
 // internal options dialog, sent back only when confirmed.
 
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 #include "LoginEssai.h"
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

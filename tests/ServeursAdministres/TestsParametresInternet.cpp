@@ -1,9 +1,9 @@
 // The SMTP settings records, their completeness, comparisons, copies and defaults, the sender-domain check, and the
 // remote mail service of a server as the console declares it: its identity and the order of its methods.
-#include "ServeursAdministres/ParametresInternet.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+#include "ServeursAdministres/Messagerie/ParametresInternet.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Plateforme/TickCount.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
 #include "support/HorlogeFactice.h"

@@ -2,7 +2,7 @@
 // process and reads back the details it answers.
 
 #include "FichierBaseEssai.h"
-#include "ServeursAdministres/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "ServeursAdministres/Hebergement/ImplTraitementGenerationFichiersHebergementAS.h"
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>

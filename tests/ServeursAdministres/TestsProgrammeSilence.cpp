@@ -4,7 +4,7 @@
 // window, its connection ends the call with the loss's text, and the server connects again once resumed.
 
 #include "LoginEssai.h"
-#include "Dialogues/QzMerePatience.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "support/MessageLeve.h"
 

@@ -4,7 +4,7 @@
 
 #include "FichierBaseEssai.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "ServeursAdministres/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <gtest/gtest.h>

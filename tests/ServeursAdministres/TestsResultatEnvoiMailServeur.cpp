@@ -1,7 +1,7 @@
 // What a server reports of its mail sending: the texts of its reports and of its journal entries, their binary and
 // XML forms, the bounced-addresses block, the journal's reading and its source.
-#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 

@@ -3,11 +3,11 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
-#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/ServiceGestionProxies.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 

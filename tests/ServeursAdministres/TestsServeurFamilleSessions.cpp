@@ -3,7 +3,7 @@
 // right passes the console's check and is decided by the server; a session without the right is refused.
 
 #include "AdministrationEssai.h"
-#include "Communication/RemplisseursSessionAdministratifs.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 
 #include <gtest/gtest.h>

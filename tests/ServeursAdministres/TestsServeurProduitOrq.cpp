@@ -2,11 +2,11 @@
 // "Mettre en service" action following the base state, against the Orq test server over TCP and a local pipe.
 
 #include "AdministrationEssai.h"
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 #include "FichierBaseEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
-#include "ServeursAdministres/GestionASConfCommunication.h"
-#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/Administration/GestionASConfCommunication.h"
+#include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 

@@ -2,7 +2,7 @@
 
 #include "LoginEssai.h"
 #include "ServeurEssai/ServiceProfilsMessagerieEssai.h"
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

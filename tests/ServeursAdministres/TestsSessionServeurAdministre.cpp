@@ -3,7 +3,7 @@
 
 #include "LoginEssai.h"
 #include "SessionsEssai.h"
-#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/Sessions/GestionCreationSessionUtilisateur.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/GestionSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"

@@ -1,4 +1,4 @@
-#include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
+#include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
 #include <gtest/gtest.h>
 

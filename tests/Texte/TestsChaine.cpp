@@ -4,7 +4,7 @@
 #include "Texte/ChaineComposee.h"
 #include "Texte/ChainesStd.h"
 #include "Texte/Lignes.h"
-#include "Texte/NombresEtAdresses.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
 #include "Texte/NomsDupliques.h"
 #include "OutilsTestsTexte.h"
 #include "support/Impression.h"

@@ -2,7 +2,7 @@
 #include "Objets/TypeListe.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "support/Impression.h"
 #include "support/MessageLeve.h"
 #include "support/OraclePython.h"

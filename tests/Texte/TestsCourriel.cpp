@@ -1,5 +1,5 @@
-#include "Texte/NomEtAdresseEMail.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Texte/CustomJournal.h"
+#include "Texte/Traces/CustomJournal.h"
 
 #include <gtest/gtest.h>
 

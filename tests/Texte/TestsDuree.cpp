@@ -1,6 +1,6 @@
 #include "Objets/ComparaisonReels.h"
-#include "Texte/Duree.h"
-#include "Texte/SaisieHoraire.h"
+#include "Texte/Dates/Duree.h"
+#include "Texte/Dates/SaisieHoraire.h"
 #include "support/Impression.h"
 
 #include <cmath>

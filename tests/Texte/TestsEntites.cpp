@@ -1,7 +1,7 @@
 #include "Objets/ClasseFinalisable.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/EntiteSgml.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/EntiteSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 #include "OutilsTestsTexte.h"
 #include "support/Impression.h"
 

@@ -1,4 +1,4 @@
-#include "Texte/EventLogger.h"
+#include "Texte/Traces/EventLogger.h"
 #include "support/SortieEvenementsEnregistreuse.h"
 
 #include <gtest/gtest.h>

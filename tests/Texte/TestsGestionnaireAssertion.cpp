@@ -1,5 +1,5 @@
-#include "Texte/GestionnaireAssertion.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Plateforme/MasqueSaisie.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 #include "Texte/Numerotations.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 #include "support/Impression.h"
 
 #include <cmath>

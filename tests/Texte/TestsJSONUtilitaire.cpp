@@ -1,4 +1,4 @@
-#include "Texte/JSONUtilitaire.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

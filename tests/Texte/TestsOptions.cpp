@@ -1,10 +1,10 @@
 #include "Texte/IdentiteConsole.h"
-#include "Texte/OptionsAdminServeur.h"
-#include "Texte/OptionsBravik.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/OptionsCommunProduitsFichiersInternet.h"
-#include "Texte/OptionsLibrairies.h"
-#include "Texte/OptionsServeurBravik.h"
+#include "Texte/Options/OptionsAdminServeur.h"
+#include "Texte/Options/OptionsBravik.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Options/OptionsCommunProduitsFichiersInternet.h"
+#include "Texte/Options/OptionsLibrairies.h"
+#include "Texte/Options/OptionsServeurBravik.h"
 
 #include <QFile>
 #include <QTemporaryDir>

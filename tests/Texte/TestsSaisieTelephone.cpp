@@ -1,5 +1,5 @@
-#include "Texte/SaisieTelephone.h"
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/SaisieTelephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>

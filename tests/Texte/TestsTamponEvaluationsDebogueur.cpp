@@ -1,7 +1,7 @@
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 #include "Texte/NomsGlyphes.h"
-#include "Texte/OptionsLibrairies.h"
-#include "Texte/TamponEvaluationsDebogueur.h"
+#include "Texte/Options/OptionsLibrairies.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 
 #include <gtest/gtest.h>
 

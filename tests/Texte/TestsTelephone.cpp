@@ -1,4 +1,4 @@
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Texte/TraceSimple.h"
+#include "Texte/Traces/TraceSimple.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include "support/FuseauHoraire.h"
 #include "support/MessageLeve.h"

@@ -3,9 +3,9 @@
 // rest is the text (UTF-8) or the bytes. The first byte 0x7F gives the rest to the elevated mode's input, 0x7E
 // gives a reservation's SDDL to the access-control editor's reading and writing.
 
-#include "Application/EditeurSddl.h"
-#include "Application/EntreeConfigAdminWindows.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/EditeurSddl.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
 

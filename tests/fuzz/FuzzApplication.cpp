@@ -4,10 +4,10 @@
 // reader; the rest is the bytes, the text (UTF-8) or the arguments (separated by zero bytes).
 
 #include "AdminServeurOrq/FabriqueApplication.h"
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/PersistanceParametresApplicatif.h"
-#include "Application/QzPath.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Application/Version.h"
 #include "Console/ApplicationAdminServeur.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"

@@ -5,13 +5,13 @@
 // gives proxies without separators or schemes of their own. The proposals of a search are computed from a read
 // configuration's test addresses and proxies (a hand-edited file may hold addresses that do not decompose).
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Http/ConfigClientsHttp.h"
 #include "Reseau/Proxy/EvaluateurPac.h"
 #include "Reseau/Proxy/TraitementAutoProxy.h"
 #include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 #include "Reseau/Http/UrlDecomposee.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // stops. Whatever the file, the thread starts, a copy taken from it holds no server name that the thread
 // refuses, the change is kept and the thread writes back a file that reads into the same configuration.
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Reseau/Http/ThreadConfigClientsHttp.h"
 #include "Reseau/Proxy/TraitementAutoProxy.h"

@@ -4,7 +4,7 @@
 // file-system service, callbacks included (3, the next byte choosing the operation; the callbacks read call back
 // through an interlocutor that has no route to their sender, and their calls are dropped).
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "OutilsFuzz.h"
 #include "OutilsFuzzContrats.h"
 

@@ -5,8 +5,8 @@
 // (5) a sending result in its binary form, read by its class; (6) a sending journal's text, its entries read back.
 
 #include "OutilsFuzzCommunication.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>

@@ -6,7 +6,7 @@
 // number read into a parameter and the parameter written back (the called side's proxy published again).
 
 #include "Communication/FabriqueProgression.h"
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Communication/ServiceGestionProxies.h"
 #include "OutilsFuzzCommunication.h"
 

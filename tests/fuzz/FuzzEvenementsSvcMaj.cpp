@@ -6,8 +6,8 @@
 #include "OutilsFuzz.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Objets/SerialisationXml.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
-#include "ServeursAdministres/EvenementsSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
 
 #include <QBuffer>
 #include <cstddef>

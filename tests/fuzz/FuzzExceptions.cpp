@@ -3,7 +3,7 @@
 #include "OutilsFuzz.h"
 
 #include "Communication/ExceptionDeconnexionClient.h"
-#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   DeclarerPourFuzz();

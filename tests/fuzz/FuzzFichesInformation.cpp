@@ -3,8 +3,8 @@
 // first byte giving the set's size, is read as the text of a set typed in the value input: a refused text
 // leaves the set as it was, an accepted one writes its size's bytes only and reads back the same from its text.
 
-#include "Dialogues/FrameSaisieDiverse.h"
-#include "Dialogues/QzCadreTraductionEditeur.h"
+#include "Dialogues/Saisies/FrameSaisieDiverse.h"
+#include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
 #include "OutilsFuzz.h"
 #include "Serialisation/Formateurs/EncodageSetOf.h"
 

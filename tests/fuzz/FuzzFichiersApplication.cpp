@@ -4,13 +4,13 @@
 // one event added so that it rolls over, pages read), a ".distrib" file, a hive of the registry store and the
 // version file of a program. The first byte chooses the reader; the rest is the file.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Application/Version.h"
 #include "Plateforme/VerrouFichier.h"
-#include "ServeursAdministres/ServiceASConfigMaj.h"
+#include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include <QDir>
 #include <QFile>

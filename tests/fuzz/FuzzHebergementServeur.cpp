@@ -4,8 +4,8 @@
 // exception.
 
 #include "OutilsFuzzCommunication.h"
-#include "ServeursAdministres/ServiceASGestionHebergement.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Hebergement/ServiceASGestionHebergement.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The reading of an "ExConfig.ini": the INI text in file order, then the samples its "Base_" sections name,
 // relative to a folder holding a few files, one of them below a sub-folder.
 
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 
 #include <QDir>

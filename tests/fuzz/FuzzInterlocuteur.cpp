@@ -4,8 +4,8 @@
 // fixed stranger and the null GUID, the exchange number, a 16-bit length and the data. The interlocutor serves
 // the fuzz service; whatever it sends back goes to the hop, which keeps nothing.
 
-#include "Communication/Interlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "OutilsFuzz.h"
 
 #include <QJsonObject>

@@ -2,12 +2,12 @@
 // executable, a resource module as the dictionary loads it, one translation base read alone, and the preferred
 // languages carried in a remote call's annex data. The first byte chooses the reader; the rest is the input.
 
-#include "Application/ChangementDeLangue.h"
-#include "Application/GestionDonneesAnnexesPreferencesLinguistiques.h"
-#include "Application/MagasinRegistre.h"
+#include "Application/Langues/ChangementDeLangue.h"
+#include "Application/Langues/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Application/ModuleRessources.h"
-#include "Application/QzPath.h"
-#include "Application/Traduction.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Application/Langues/Traduction.h"
 #include "OutilsFuzz.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // the line; the word bounds, the completion, the smart backspace and the smart Home keep their positions inside
 // the line.
 
-#include "Dialogues/TexteHTMLMemoDebug.h"
+#include "Dialogues/Debogage/TexteHTMLMemoDebug.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // never fails, says yes only for bytes that de-obfuscate into more than the marker and start with it, and says yes
 // to the value the tool writes.
 
-#include "Console/MenuTalmeo.h"
+#include "Console/Menus/MenuTalmeo.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include "Securite/ImplParametresDelegationSaml.h"
 #include "Securite/InterpreteurMetadataSaml.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <cstddef>

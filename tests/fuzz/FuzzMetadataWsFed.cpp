@@ -6,7 +6,7 @@
 #include "Securite/ImplParametresDelegationWsFed.h"
 #include "Securite/InterpreteurMetadataWsFed.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <cstddef>

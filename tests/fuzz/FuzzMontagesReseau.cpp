@@ -1,7 +1,7 @@
 // The console machine's mount table as the explorer of a server's machine reads it: any bytes. Every drive
 // found must be a UNC path ("\\" then a server) with its mount point, and a second reading gives the same drives.
 
-#include "Dialogues/ExplorateurADistance.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 
 #include <cstddef>
 #include <cstdint>

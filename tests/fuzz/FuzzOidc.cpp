@@ -2,7 +2,7 @@
 // gives the same text), the discovery document and the key set. The first byte chooses the reader.
 
 #include "Securite/InterpreteurOidc.h"
-#include "Texte/JSONUtilitaire.h"
+#include "Texte/Balisage/JSONUtilitaire.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // the file's bytes or the text (UTF-8). The console-side copies are read, so that no input changes the
 // program's own options.
 
-#include "Application/OptionsWrappers.h"
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
-#include "Application/TestOptionsParametrables.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/TestOptionsParametrables.h"
 
 #include <cstddef>
 #include <cstdint>

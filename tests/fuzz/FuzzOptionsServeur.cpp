@@ -1,8 +1,8 @@
 // A server's dynamic options text as the console reads it into its option wrappers: every element at any depth
 // names the wrapper it fills. What was read is written back, and that text must read again.
 
-#include "Application/OptionsWrappers.h"
-#include "ServeursAdministres/GestionOptionsDynamiques.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 
 #include <cstddef>
 #include <cstdint>

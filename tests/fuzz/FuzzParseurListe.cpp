@@ -4,7 +4,7 @@
 // typed text must keep its parts on four digits.
 
 #include "Listes/ParseurListe.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <cstddef>
 #include <cstdint>

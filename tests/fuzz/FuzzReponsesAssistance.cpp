@@ -4,7 +4,7 @@
 // address being always http or https.
 
 #include "Assistance/ServiceAccesSiteClient.h"
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 
 #include <cstddef>
 #include <cstdint>

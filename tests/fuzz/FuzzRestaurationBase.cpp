@@ -4,8 +4,8 @@
 // low bit makes the first answer an exception.
 
 #include "OutilsFuzz.h"
-#include "ServeursAdministres/AffichageRestaurationBase.h"
-#include "ServeursAdministres/CarteIdentiteBvk.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
 
 #include <cstdlib>
 

@@ -20,11 +20,11 @@
 #include "Plateforme/MasqueSaisie.h"
 #include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
-#include "Texte/NomEtAdresseEMail.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Coordonnees/NomEtAdresseEMail.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 #include "Texte/SaisieEntier.h"
-#include "Texte/SaisieTelephone.h"
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/SaisieTelephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 #include <QUrl>
 #include <algorithm>

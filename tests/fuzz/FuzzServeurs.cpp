@@ -4,7 +4,7 @@
 // reader; what reads is written back and read again, which must give the same thing.
 
 #include "Application/ImplInformationApplication.h"
-#include "ServeursAdministres/EnvoiHost.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"

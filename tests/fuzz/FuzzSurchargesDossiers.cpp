@@ -4,11 +4,11 @@
 // folder built on one is absolute; a value written reads back, a value removed is gone; nothing is ever made
 // outside the run's folder.
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/ImplInformationApplication.h"
-#include "Application/InfosSysteme.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/QzPath.h"
+#include "Application/Systeme/InfosSysteme.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Fichiers/QzPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // error.
 
 #include "OutilsFuzzCommunication.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <cstdlib>
 

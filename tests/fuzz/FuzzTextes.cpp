@@ -2,10 +2,10 @@
 // byte-order mark. The first byte chooses the reader; the rest is the text (UTF-8) or the stream.
 
 #include "Plateforme/Encodages.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/EntiteSgml.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/EntiteSgml.h"
 #include "Texte/FluxTexte.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 #include "Texte/Hexa.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 
 #include "Application/Version.h"
 #include "Plateforme/DocumentXml.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <cstddef>
 #include <cstdint>

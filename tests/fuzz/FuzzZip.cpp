@@ -3,8 +3,8 @@
 // appended to a new archive, or an extraction error read by name from a binary stream. A corrupt input may raise
 // the zip error (or the stream's error), never anything else, and never read out of bounds.
 
-#include "Application/ErreursExtractionArchive.h"
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/ErreursExtractionArchive.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "OutilsFuzz.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 //
 //   GenererCorpus <folder>
 
-#include "Application/EntreeConfigAdminWindows.h"
-#include "Application/ParamConfigAdminWindows.h"
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
-#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 #include "Communication/FabriqueProgression.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
-#include "Communication/Interlocuteur.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Communication/ServiceGestionProxies.h"
 #include "Communication/TramesCommunication.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
@@ -21,13 +21,13 @@
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "OutilsFuzzCommunication.h"
 #include "OutilsFuzzSessions.h"
-#include "Application/OptionsWrappers.h"
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
-#include "Application/TestOptionsParametrables.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/TestOptionsParametrables.h"
 #include "Serialisation/Formateurs/FormateurXml.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
-#include "Texte/EntiteHtml.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/EntiteHtml.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <QDir>

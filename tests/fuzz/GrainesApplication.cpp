@@ -1,11 +1,11 @@
 // The seeds of the application layer's readers: files and texts as the program writes them.
 
 #include "Application/ModuleRessources.h"
-#include "Application/ErreursExtractionArchive.h"
-#include "Application/QzZipFile.h"
+#include "Application/Fichiers/ErreursExtractionArchive.h"
+#include "Application/Fichiers/QzZipFile.h"
 #include "Application/Version.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QBuffer>
 #include <QDir>

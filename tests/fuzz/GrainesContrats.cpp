@@ -1,7 +1,7 @@
 // The seeds of the target of the console's remote contracts: authentication answers, the delegation records of
 // each protocol, and the requests of the remote file-system service and of its callbacks as a proxy makes them.
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "OutilsFuzz.h"
 #include "OutilsFuzzContrats.h"
 

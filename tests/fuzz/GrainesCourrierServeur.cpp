@@ -2,7 +2,7 @@
 // end-of-sending callback as a server sends it, with a success and with an error.
 
 #include "OutilsFuzz.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the HTTP configuration thread's file and HTTP answers: what the program writes and what peers send when they
 // play fair. Pieces of one input are joined with the targets' separator line.
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "OutilsFuzz.h"
 #include "Reseau/Certificats/Certificat.h"
 #include "Reseau/Chiffrement/ChiffreurCertificat.h"

@@ -2,7 +2,7 @@
 // them.
 
 #include "OutilsFuzz.h"
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // The connection's side of the remote calls for the fuzz targets: the service of OutilsFuzz.h published in a
 // serving proxy list, and an annex-data manager whose data are tick counts converted on reading.
 
-#include "Communication/GestionDonneesAnnexesComposee.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisateurParametreTickCountRel.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisateurParametreTickCountRel.h"
 #include "OutilsFuzz.h"
 
 // Reads a deadline sent as the time left; a deadline already passed gives no transaction.

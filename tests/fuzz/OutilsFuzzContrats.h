@@ -2,10 +2,10 @@
 // The console's remote contracts for the fuzz target and its seeds: local implementations of the remote
 // file-system service and of its result callbacks, which look at every value they receive.
 
-#include "Communication/DelegationAuthentification.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/ServiceASAuthentification.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Communication/Authentification/DelegationAuthentification.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 

@@ -3,10 +3,10 @@
 // caller's session.
 
 #include "Application/ImplInformationApplication.h"
-#include "Communication/RemplisseursSessionAdministratifs.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
 #include "OutilsFuzzCommunication.h"
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
 
 // The identifier of the one session that the sessions server knows.
 inline constexpr TGUID IdSessionConnueFuzz = TGUID::Litteral("{5E55100F-0000-4000-8000-00000000F022}");

@@ -2,7 +2,7 @@
 // A recording sink in place of the system's event journal: it keeps what the event logger asks of it, and can
 // refuse to register a source.
 
-#include "Texte/EventLogger.h"
+#include "Texte/Traces/EventLogger.h"
 
 #include <QList>
 #include <QStringList>

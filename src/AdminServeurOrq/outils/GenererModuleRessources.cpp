@@ -9,11 +9,11 @@
 // its source text for it.
 
 #include "Application/ModuleRessources.h"
-#include "Application/PreferencesLinguistiques.h"
-#include "Application/Traduction.h"
+#include "Application/Langues/PreferencesLinguistiques.h"
+#include "Application/Langues/Traduction.h"
 #include "Application/Version.h"
 #include "Plateforme/Rognage.h"
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
-#include "Texte/OptionsBravik.h"
+#include "Texte/Options/OptionsBravik.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
 
 class QLabel;
 class TFrameBvkInformationBase;

@@ -1,17 +1,17 @@
 #include "Console/Bases/FicheRechercheFichiers.h"
 
-#include "Application/GUISystemeFichiers.h"
-#include "Application/ListePersistanceParametresApplicatif.h"
-#include "Application/QzFile.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
+#include "Application/Parametres/ListePersistanceParametresApplicatif.h"
+#include "Application/Fichiers/QzFile.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/Comparaisons.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,12 +8,12 @@
 // On this system: symbolic links are not followed, the first folder is the home folder, and a name that is not
 // UTF-8 is shown with replacement characters while the file is reached by its own bytes.
 
-#include "Application/GUISystemeFichiers.h"
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ImplOuvertureFichierTrouveAdminServeurBvk.h"
+#include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
 
 #include <QBasicTimer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 
 #include "Plateforme/Format.h"
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include <QGridLayout>
 #include <QLabel>

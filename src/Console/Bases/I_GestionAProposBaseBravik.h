@@ -5,11 +5,11 @@
 
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
-#include "Communication/I_SessionUtilisateur.h"
+#include "Communication/Sessions/I_SessionUtilisateur.h"
 #include "Plateforme/Interface.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DateHeure.h"
-#include "Texte/ParametresGrilleNouvelleBase.h"
+#include "Texte/Options/ParametresGrilleNouvelleBase.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 namespace {

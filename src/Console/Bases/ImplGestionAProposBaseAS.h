@@ -4,8 +4,8 @@
 
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
 #include "Objets/ObjetInterfacable.h"
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 class TGestionServeurAdministre;
 

@@ -5,7 +5,7 @@
 
 #include "Application/Attente.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
 
 #include <functional>
 

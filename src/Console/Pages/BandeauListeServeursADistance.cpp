@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
-#include "Console/GestionMenuConfiguration.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
 #include "Console/Pages/FrameConfigMaj.h"
 

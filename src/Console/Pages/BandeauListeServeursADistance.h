@@ -4,7 +4,7 @@
 
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/FormePrincipaleAdminServeur.h"
-#include "Console/I_FournisseurActionsAssistance.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 
 #include <QPointer>
 #include <functional>

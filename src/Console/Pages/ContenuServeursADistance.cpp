@@ -2,8 +2,8 @@
 
 #include "Dialogues/ListeSelec/CochesListeSelec.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/SaisiePortTcp.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Saisies/SaisiePortTcp.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/Comparaisons.h"

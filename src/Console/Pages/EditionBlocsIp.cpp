@@ -1,7 +1,7 @@
 #include "Console/Pages/EditionBlocsIp.h"
 
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 
 #include <algorithm>

@@ -8,17 +8,17 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
-#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/ServiceInfosFichiersServeur.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/Times.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Dates/Times.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

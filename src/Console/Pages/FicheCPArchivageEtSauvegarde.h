@@ -7,9 +7,9 @@
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
-#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/GestionASArchivageEtSauvegarde.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 class QLabel;
 class QPushButton;

@@ -3,10 +3,10 @@
 // of the server's machine that receives the files, and the server's generation. The proposed folder beside the
 // base is created on the server's side only when it is the folder chosen, so no other choice leaves it behind.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/I_TraitementGenerationFichiersHebergement.h"
+#include "ServeursAdministres/Hebergement/I_TraitementGenerationFichiersHebergement.h"
 
 class TQzButton;
 class TQzCheckBox;

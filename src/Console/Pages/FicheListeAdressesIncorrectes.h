@@ -5,7 +5,7 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 
 #include <QByteArray>
 #include <memory>

@@ -7,11 +7,11 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "Dessin/TexteCanevas.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 
 #include <QEvent>
 #include <QGridLayout>

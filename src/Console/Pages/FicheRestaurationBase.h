@@ -9,9 +9,9 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Objets/Progression.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/AffichageRestaurationBase.h"
-#include "ServeursAdministres/GestionASExploitationArchive.h"
-#include "ServeursAdministres/GestionASFichierBase.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/GestionASExploitationArchive.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 #include <QString>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Dessin/TexteCanevas.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
 
-#include "Communication/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/OutilsPages.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/SaisiePortTcp.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Saisies/SaisiePortTcp.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
 

@@ -8,7 +8,7 @@
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"
-#include "ServeursAdministres/ServiceASAdministrationDistance.h"
+#include "ServeursAdministres/Administration/ServiceASAdministrationDistance.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/TickCount.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
-#include "Texte/OptionsLibrairies.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

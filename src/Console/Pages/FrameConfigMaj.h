@@ -6,8 +6,8 @@
 // Shift are held.
 
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
-#include "Console/MenusActions.h"
-#include "ServeursAdministres/ImplClientSvcMaj.h"
+#include "Console/Menus/MenusActions.h"
+#include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
 
 #include <QPointer>
 #include <functional>

@@ -6,11 +6,11 @@
 // The SMTP credentials are never shown: the frame shows the server's address and port only.
 
 #include "Application/Attente.h"
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Application/InformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dialogues/ListeSelec/ContenuSelecAff.h"
-#include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
+#include "ServeursAdministres/Bases/DonneesQuantitativesBaseBvk.h"
 
 #include <array>
 #include <memory>

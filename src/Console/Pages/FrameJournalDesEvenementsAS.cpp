@@ -1,15 +1,15 @@
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 
-#include "Application/ServiceFournisseurJournalEvenements.h"
+#include "Application/Journal/ServiceFournisseurJournalEvenements.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Communication/ExceptionDeconnexionClient.h"
-#include "Communication/I_Interlocuteur.h"
+#include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

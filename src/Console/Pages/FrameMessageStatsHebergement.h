@@ -2,7 +2,7 @@
 // The statistics message of a generation of hosting files: one line per kind of file that received elements.
 
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/I_TraitementGenerationFichiersHebergement.h"
+#include "ServeursAdministres/Hebergement/I_TraitementGenerationFichiersHebergement.h"
 
 #include <QString>
 

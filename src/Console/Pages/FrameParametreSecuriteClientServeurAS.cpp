@@ -2,7 +2,7 @@
 
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Console/Pages/OutilsPages.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Console/Pages/OutilsPages.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
 

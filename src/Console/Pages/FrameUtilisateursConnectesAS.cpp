@@ -1,7 +1,7 @@
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
-#include "Communication/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "Console/Pages/GestionPageConfCommunication.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
-#include "ServeursAdministres/ExceptionsConfCommunication.h"
+#include "ServeursAdministres/Administration/ExceptionsConfCommunication.h"
 #include "Console/Pages/OutilsPages.h"
 
 TGestionPageConfCommunication::TGestionPageConfCommunication(TGestionServeurAdministre* AServeur,

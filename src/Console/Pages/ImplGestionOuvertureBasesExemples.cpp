@@ -1,10 +1,10 @@
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 
-#include "Application/ChangementDeLangue.h"
-#include "Application/QzPath.h"
-#include "Dialogues/MessageSimple.h"
+#include "Application/Langues/ChangementDeLangue.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
-#include "Dialogues/SaisieStd.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/Chemins.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // the opener the caller gives.
 
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/I_GestionOuvertureBasesExemples.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "ServeursAdministres/Bases/I_GestionOuvertureBasesExemples.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <QList>
 #include <QStringList>

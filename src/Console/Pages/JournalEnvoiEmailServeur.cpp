@@ -4,7 +4,7 @@
 #include "Console/Pages/FrameJournalDesEvenements.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 
 #include <QApplication>
 

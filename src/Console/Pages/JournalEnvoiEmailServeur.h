@@ -2,7 +2,7 @@
 // The server's sending journal in the event-log viewer: its title names the product, and the viewer asks for the
 // history and security categories, or for the whole journal when exactly Shift and Ctrl are held.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -3,7 +3,7 @@
 // went, and the lookup of a remote service of the server.
 
 #include "Application/ServiceTalmeoActualisation.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 // (XML Schema dateTime, shown in local time), STATUT ("0" information, "1" warning, "2" error), CATEGORIE (the
 // last one counts) and MESSAGE, or the serialisation of an event object whose class the viewer accepts.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Communication/FabriqueProgression.h"
 #include "Listes/TableAffListe.h"
 #include "Plateforme/DateHeure.h"

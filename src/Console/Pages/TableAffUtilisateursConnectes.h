@@ -4,7 +4,7 @@
 // Each row carries the seven texts its columns show.
 
 #include "Application/ServiceTalmeoActualisation.h"
-#include "Communication/ServiceAppInfosClients.h"
+#include "Communication/Sessions/ServiceAppInfosClients.h"
 #include "Listes/TableAffListe.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "Plateforme/TextesUtilisateur.h"

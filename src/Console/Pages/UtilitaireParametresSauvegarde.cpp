@@ -1,8 +1,8 @@
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
 
-#include "Dialogues/QzDialogueSystemeFichiers.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <QComboBox>
 #include <QFileInfo>

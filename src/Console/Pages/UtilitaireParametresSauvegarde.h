@@ -2,10 +2,10 @@
 // The choice of a backup frequency (six items, each a number of backups a day) and the choice of an archive file
 // with the external files it should carry.
 
-#include "Application/GUISystemeFichiers.h"
+#include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 //
 //   orq-config-menu-talmeo [--retirer]
 
-#include "Application/MagasinRegistre.h"
-#include "Console/MenuTalmeo.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Console/Menus/MenuTalmeo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

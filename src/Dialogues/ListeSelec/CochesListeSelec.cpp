@@ -1,6 +1,6 @@
 #include "Dialogues/ListeSelec/CochesListeSelec.h"
 
-#include "Texte/NombresEtAdresses.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
 
 #include <algorithm>
 

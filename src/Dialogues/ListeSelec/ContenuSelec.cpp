@@ -1,7 +1,7 @@
 #include "Dialogues/ListeSelec/ContenuSelec.h"
 
 #include "Dialogues/ListeSelec/CochesListeSelec.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dessin/Couleur.h"
 #include "Listes/Grille/TalmeoListe.h"
 

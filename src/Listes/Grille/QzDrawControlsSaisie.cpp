@@ -9,7 +9,7 @@
 #include "Listes/Grille/QzDrawControls.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Serialisation/Tables/IndexXi.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QKeyEvent>
 #include <QTimerEvent>

@@ -2,7 +2,7 @@
 // evaluation of its panel's hint event and the program-wide spy of the painting procedures.
 
 #include "Dessin/HtmlUtils.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"

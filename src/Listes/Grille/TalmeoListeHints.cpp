@@ -8,7 +8,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
 #include "Plateforme/Rognage.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 namespace {
 

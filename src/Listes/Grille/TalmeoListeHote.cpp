@@ -10,7 +10,7 @@
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TalmeoListeControles.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QScopeGuard>

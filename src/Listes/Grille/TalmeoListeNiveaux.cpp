@@ -10,7 +10,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Serialisation/Tables/IndexXi.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QMouseEvent>
 

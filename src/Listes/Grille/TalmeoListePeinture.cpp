@@ -14,7 +14,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Plateforme/Exceptions.h"
-#include "Texte/OutilsAdresseMail.h"
+#include "Texte/Coordonnees/OutilsAdresseMail.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -15,7 +15,7 @@
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Exceptions.h"
 #include "Serialisation/Formateurs/FormatDureeEnChaine.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <QList>
 #include <QPoint>

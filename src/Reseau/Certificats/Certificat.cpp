@@ -1,6 +1,6 @@
 #include "Reseau/Certificats/Certificat.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Reseau/Chiffrement/ExceptionChiffrement.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"

@@ -137,7 +137,7 @@ struct ICertificat : IInterface {
   virtual QByteArray Encodage() = 0;
   // A property by its number (CERT_…_PROP_ID); empty when the certificate has none.
   virtual QByteArray Propriete(uint32_t idPropriete) = 0;
-  // Applies the SDDL rights (Application/DroitsWindows.h) to the file of the private key, when a store keeps it
+  // Applies the SDDL rights (Application/Systeme/DroitsWindows.h) to the file of the private key, when a store keeps it
   // in one; a key held in memory only has no file and nothing to change. A private key never becomes readable by
   // everybody, nor executable: only the owner's bits and the group's read bit are kept. A bad SDDL text raises
   // the rights' own message, a failed change "Impossible de modifier les droits du conteneur…".

@@ -1,6 +1,6 @@
 #include "Reseau/Certificats/TestCertificatServeur.h"
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/TickCount.h"

@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Rognage.h"
 #include "Reseau/Proxy/ProxiesHttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QRegularExpression>
 

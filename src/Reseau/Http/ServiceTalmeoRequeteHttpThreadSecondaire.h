@@ -14,8 +14,8 @@
 //   };
 //   service->Demarrer(CreerUnique<TThreadRequeteHttp>(sessions, url, "GET", {}, {}, {}, 0, 60000, 30000, 30000));
 
-#include "Application/QzThread.h"
-#include "Application/SurveillantModificationFichier.h"
+#include "Application/Systeme/QzThread.h"
+#include "Application/Fichiers/SurveillantModificationFichier.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Echanges/TypesReseau.h"
 

@@ -1,6 +1,6 @@
 #include "Reseau/Http/SessionsClientsHttp.h"
 
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Reseau/Proxy/TraitementAutoProxy.h"
 #include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 #include "Reseau/Http/TraitementTestConfigClientsHttp.h"

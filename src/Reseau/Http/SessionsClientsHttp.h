@@ -10,7 +10,7 @@
 // An instance serves one thread; CreerSessionsPourThread gives another thread an instance sharing the
 // configuration thread, which belongs to the first instance (that one must outlive the others).
 
-#include "Application/DossierSpecial.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Http/ThreadConfigClientsHttp.h"

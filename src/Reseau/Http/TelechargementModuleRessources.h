@@ -3,7 +3,7 @@
 // "MiseAJourModuleDeRessources", the system's TLS versions, HTTP/1.1 and the basic authorisation of the URL when it
 // names a user, waiting without a message loop.
 
-#include "Application/ChangementDeLangue.h"
+#include "Application/Langues/ChangementDeLangue.h"
 #include "Objets/ObjetInterfacable.h"
 
 class TTelechargementModuleRessourcesHttp : public TObjetInterfacable, public ITelechargementModuleRessources {

@@ -1,7 +1,7 @@
 #include "Reseau/Http/ThreadConfigClientsHttp.h"
 
-#include "Application/ExceptionSysteme.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/ExceptionSysteme.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Plateforme/Horloge.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 // A change asked from a stale copy is not made: the copy is refreshed and the answer is true, so the caller shows
 // the fresh configuration and may ask again. The lock is never held while waiting.
 
-#include "Application/PersistanceParametresApplicatif.h"
-#include "Application/QzThread.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
+#include "Application/Systeme/QzThread.h"
 #include "Reseau/Http/ConfigClientsHttp.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 //    <processor architecture>[; VersionWine=…][; SystemeHoteWine=…][; VersionSystemeHoteWine=…][; <machine>])"
 // The operating-system values are those of TypeInfoOS (the kernel's version on this platform).
 
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Application/InformationApplication.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Reseau/Proxy/ProxySysteme.h"
 
-#include "Application/MagasinRegistre.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Reseau/Proxy/ProxiesHttp.h"

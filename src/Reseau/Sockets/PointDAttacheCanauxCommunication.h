@@ -9,7 +9,7 @@
 // service group when the rights open the channel to everyone. The client end checks its server the same way (the
 // same user or the service group) before it sends a byte, and refuses any other with the access error (5).
 
-#include "Application/DroitsWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Reseau/Sockets/PortTerminaison.h"
 

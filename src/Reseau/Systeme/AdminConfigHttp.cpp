@@ -1,9 +1,9 @@
 #include "Reseau/Systeme/AdminConfigHttp.h"
 
-#include "Application/DroitsWindows.h"
-#include "Application/ExceptionSysteme.h"
-#include "Application/MagasinRegistre.h"
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Application/Systeme/ExceptionSysteme.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Certificats/Certificat.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"

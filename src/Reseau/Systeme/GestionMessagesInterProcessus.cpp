@@ -1,7 +1,7 @@
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include "Application/GestionInstancesApplication.h"
-#include "Application/InfosSysteme.h"
+#include "Application/Systeme/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Reseau/Systeme/ServiceControlManager.h"
 
-#include "Application/ExceptionSysteme.h"
+#include "Application/Systeme/ExceptionSysteme.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/Chaine.h"
 

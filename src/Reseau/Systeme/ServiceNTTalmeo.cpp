@@ -2,7 +2,7 @@
 
 #include "Application/LigneDeCommande.h"
 #include "Plateforme/Horloge.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <systemd/sd-daemon.h>
 

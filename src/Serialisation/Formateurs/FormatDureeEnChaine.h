@@ -2,7 +2,7 @@
 // The forms in which the user chooses to see durations, and the narrow duration tool interface.
 
 #include "Serialisation/Services/Resultat.h"
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Interface.h"

@@ -14,7 +14,7 @@
 // Number texts follow the program-wide format settings at each call.
 
 #include "Serialisation/Services/Resultat.h"
-#include "Texte/Duree.h"
+#include "Texte/Dates/Duree.h"
 
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,6 +1,6 @@
 #include "Serialisation/Formateurs/FormateurXml.h"
 
-#include "Texte/FragmentSgml.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Objets/Comparaisons.h"
 #include "Objets/MethodesMathematique.h"
 #include "Plateforme/Format.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "Plateforme/Format.h"
 #include "Texte/Hexa.h"
 #include "Texte/Lignes.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QRegularExpression>
 

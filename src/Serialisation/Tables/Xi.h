@@ -19,7 +19,7 @@
 #include "Objets/CollectionTransactionnelle.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Serialisation/Tables/ChampsRTTI.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Serialisation/Tables/XiClientServeur.h"
 
 #include "Serialisation/Objets/TypeHashSet.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <algorithm>
 

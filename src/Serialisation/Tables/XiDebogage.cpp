@@ -1,7 +1,7 @@
 #include "Serialisation/Tables/XiDebogage.h"
 
 #include "Texte/Chaine.h"
-#include "Texte/TamponEvaluationsDebogueur.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 
 QStringList TDbgXi::NomsChamps(TCustomXi* ATable) {
   try {

@@ -6,7 +6,7 @@
 #include "Communication/CommunicationEssai.h"
 
 #include "Application/ServicesApplication.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -2,12 +2,12 @@
 // (links not followed, hidden and recycle folders left, names that are not UTF-8 kept by their bytes), the stop
 // and the counts line, a refused file and a deletion that fails.
 
-#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Console/Bases/FicheRechercheFichiers.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
-#include "Texte/XMLUtils.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A client of a server's list as the tests of the connected users make them: a workstation connected directly, in
 // modification, on the published base of that name.
 
-#include "Communication/UtilisateurConnecte.h"
+#include "Communication/Sessions/UtilisateurConnecte.h"
 
 inline TypeAffUtilisateurConnecte ClientUtilisateurEssai(const QString& APoste, const QString& AIdentite,
                                                          const QString& ABase, uint8_t AGenreUtilisateur = 0) {

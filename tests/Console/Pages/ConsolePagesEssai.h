@@ -3,7 +3,7 @@
 // program), with scripted login dialogs and message boxes, and a test server program started on a scenario.
 
 #include "Communication/CommunicationEssai.h"
-#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/LoginEssai.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A journal source over pages written by the test, which records the pages asked.
 
-#include "Application/AdminJournalEvenement.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Plateforme/DateHeure.h"
 
 #include <QList>

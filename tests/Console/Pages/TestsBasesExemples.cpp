@@ -3,7 +3,7 @@
 
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Objets/DictionnaireExtensions.h"
 

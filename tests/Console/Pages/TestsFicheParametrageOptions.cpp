@@ -2,7 +2,7 @@
 // sets mode; and the dynamic options of a family server edited in it against the Orq test server, over TCP and a
 // local pipe.
 
-#include "Application/OptionsWrappers.h"
+#include "Application/Parametres/OptionsWrappers.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheParametrageTalmeo.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"

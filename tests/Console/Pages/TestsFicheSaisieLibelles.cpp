@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QApplication>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FrameJournalDesEvenements.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSkinListeRecherche.h"
 #include "Plateforme/Horloge.h"

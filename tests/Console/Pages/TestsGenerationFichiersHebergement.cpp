@@ -8,7 +8,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Pages/FrameMessageStatsHebergement.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 

@@ -8,7 +8,7 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 

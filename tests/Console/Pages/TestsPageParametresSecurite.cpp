@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
-#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 using namespace serveur_essai;

@@ -10,12 +10,12 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
-#include "Texte/OptionsCommunProduits.h"
-#include "Texte/Times.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "Texte/Dates/Times.h"
 
 #include <QApplication>
 #include <QFileDialog>

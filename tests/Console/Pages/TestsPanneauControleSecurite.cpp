@@ -4,7 +4,7 @@
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/QzSkinListe.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The address entry of a test mail, the look of the e-mail address fields, and the display of a result.
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
-#include "Dialogues/AfficherResultat.h"
-#include "Dialogues/FrameSaisieAdresseEMail.h"
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/UtilitaireAdresseEmail.h"
+#include "Dialogues/Messages/AfficherResultat.h"
+#include "Dialogues/Saisies/FrameSaisieAdresseEMail.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Saisies/UtilitaireAdresseEmail.h"
 #include "Serialisation/Objets/AfficheurTrace.h"
 #include "Objets/DictionnaireExtensions.h"
 

@@ -14,13 +14,13 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/QzBoiteDeDialogue.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Exports/FrameCPChoixDonneesExport.h"
 #include "Exports/FrameNewParametresAutomatique.h"
 #include "Exports/SaisiePourUnEtablissement.h"
 #include "Exports/UtilitaireCP_EnvoiDonneesExterieur.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include <QApplication>
 #include <QPushButton>

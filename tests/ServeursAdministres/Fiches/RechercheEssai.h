@@ -4,9 +4,9 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/EnvoiHost.h"
-#include "ServeursAdministres/RechercheServeursUDP.h"
-#include "Texte/OptionsCommunProduits.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
+#include "ServeursAdministres/Decouverte/RechercheServeursUDP.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 namespace recherche_essai {
 

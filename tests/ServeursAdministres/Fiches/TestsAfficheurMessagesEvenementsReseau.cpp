@@ -1,10 +1,10 @@
 // The network event messages: one queue per kind, one message on screen at a time, the box chosen by the
 // displayer's mode and the message's options, and the first message held while a connection is re-established.
 
-#include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
+#include "ServeursAdministres/Messages/AfficheurMessagesEvenementsReseau.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -4,16 +4,16 @@
 #include "RechercheEssai.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Sockets/AdresseIp.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "ServeursAdministres/EnvoiHost.h"
-#include "ServeursAdministres/Fiche_ParametrageRechercheUDP.h"
-#include "ServeursAdministres/Fiche_RechercheServeurParUDP.h"
-#include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
+#include "ServeursAdministres/Decouverte/EnvoiHost.h"
+#include "ServeursAdministres/Decouverte/Fiche_ParametrageRechercheUDP.h"
+#include "ServeursAdministres/Decouverte/Fiche_RechercheServeurParUDP.h"
+#include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,10 +4,10 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/InterlocuteurServiceCommunication.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

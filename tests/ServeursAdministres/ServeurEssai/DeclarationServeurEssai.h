@@ -5,7 +5,7 @@
 // it), so that a test or a hand run picks the file that the console reads.
 
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/Decouverte/InterfaceSignalementServeursAdministrables.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ServeurEssai/JournalServeurEssai.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Plateforme/Horloge.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 

@@ -2,8 +2,8 @@
 // The operations journal of the Orq test server and the remote service that hands it out page by page. Test
 // equipment only.
 
-#include "Application/AdminJournalEvenement.h"
-#include "Application/ServiceFournisseurJournalEvenements.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "Application/Journal/ServiceFournisseurJournalEvenements.h"
 
 #include <QJsonObject>
 #include <QString>

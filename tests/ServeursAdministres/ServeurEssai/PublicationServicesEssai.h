@@ -2,8 +2,8 @@
 // Serves one more service on every interlocutor the test server makes from now on, besides what it served
 // already: a TService made over the scripted state, behind the proxy of the interface I. Test equipment only.
 
-#include "Communication/Interlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 
 namespace serveur_essai {

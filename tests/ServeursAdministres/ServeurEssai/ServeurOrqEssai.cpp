@@ -3,12 +3,12 @@
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/RemplisseursSessionAdministratifs.h"
+#include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
 #include "Objets/RefJsonObject.h"
-#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
-#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/Sessions/GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
-#include "ServeursAdministres/NotifieurChangementSession.h"
+#include "ServeursAdministres/Sessions/NotifieurChangementSession.h"
 
 namespace serveur_essai {
 

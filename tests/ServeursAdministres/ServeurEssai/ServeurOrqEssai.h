@@ -8,8 +8,8 @@
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
-#include "Communication/InterlocuteurServiceCommunication.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
 #include <QString>

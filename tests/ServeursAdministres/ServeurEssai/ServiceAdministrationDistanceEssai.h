@@ -3,7 +3,7 @@
 // port, the blocks of addresses allowed, and the message of its last activation. Everything lives in a
 // TEtatAdministrationDistanceEssai that the tests script and read. Test equipment only.
 
-#include "ServeursAdministres/ServiceASAdministrationDistance.h"
+#include "ServeursAdministres/Administration/ServiceASAdministrationDistance.h"
 
 #include <QJsonObject>
 #include <QString>

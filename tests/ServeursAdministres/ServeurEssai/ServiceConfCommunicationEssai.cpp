@@ -2,7 +2,7 @@
 
 #include "Reseau/Sockets/AdresseIp.h"
 #include "ServeurEssai/PublicationServicesEssai.h"
-#include "ServeursAdministres/ExceptionsConfCommunication.h"
+#include "ServeursAdministres/Administration/ExceptionsConfCommunication.h"
 
 #include <QJsonArray>
 

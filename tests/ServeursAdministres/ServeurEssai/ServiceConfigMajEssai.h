@@ -3,7 +3,7 @@
 // in a TEtatConfigMajEssai that the tests script and read; each call is written down in Appels. Test equipment only.
 
 #include "Application/Version.h"
-#include "ServeursAdministres/ServiceASConfigMaj.h"
+#include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -7,9 +7,9 @@
 #include "Application/ImplInformationApplication.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 #include "Courrier/TestParametresSMTP.h"
-#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
 #include "Serialisation/Objets/AfficheurTrace.h"
-#include "Texte/Traceur.h"
+#include "Texte/Traces/Traceur.h"
 
 #include <QJsonArray>
 

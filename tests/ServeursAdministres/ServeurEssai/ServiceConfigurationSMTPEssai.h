@@ -3,8 +3,8 @@
 // TEtatConfigurationSmtpEssai that the tests script and read; each call is written down in Appels, credentials
 // never. Test equipment only.
 
-#include "Application/AdminJournalEvenement.h"
-#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+#include "Application/Journal/AdminJournalEvenement.h"
+#include "ServeursAdministres/Messagerie/ServiceConfigurationSMTPServeur.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // of TResultatEnvoiCourrier entries, kept in a real journal in a folder of its own. Test equipment only.
 
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
-#include "ServeursAdministres/ServiceEnvoiMailServeur.h"
+#include "ServeursAdministres/Messagerie/ServiceEnvoiMailServeur.h"
 
 #include <QJsonArray>
 

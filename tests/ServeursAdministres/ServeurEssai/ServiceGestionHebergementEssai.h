@@ -2,7 +2,7 @@
 // The hosting service of the Orq test server: generates nothing, answers the details and the status its state
 // scripts, and keeps the calls it got. Test equipment only.
 
-#include "ServeursAdministres/ServiceASGestionHebergement.h"
+#include "ServeursAdministres/Hebergement/ServiceASGestionHebergement.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "ServeurEssai/ServiceIntegrationSamlEssai.h"
 
 #include "Application/ServicesApplication.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
 #include "ServeurEssai/PublicationServicesEssai.h"
 #include "ServeurEssai/VerificationMetadataEssai.h"
 #include "Securite/InterpreteurMetadataSaml.h"

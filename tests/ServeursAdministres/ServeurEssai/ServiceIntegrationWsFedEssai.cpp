@@ -2,9 +2,9 @@
 
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "Application/ServicesApplication.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Securite/InterpreteurMetadataWsFed.h"
 
 #include <QFile>

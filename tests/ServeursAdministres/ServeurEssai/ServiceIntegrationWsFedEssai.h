@@ -5,7 +5,7 @@
 // INotifASIntegrationWsFed: the record's claims and login address, or the reason of the failure. Everything lives
 // in a TEtatIntegrationWsFedEssai that the tests script and read. Test equipment only.
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Securite/ServicesASIntegrationWsFed.h"
 
 #include <QJsonObject>

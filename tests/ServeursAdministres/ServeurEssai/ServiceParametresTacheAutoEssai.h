@@ -5,7 +5,7 @@
 // triggers per establishment, kind and subject, what it knows of a partner, the active partner. Each call is
 // written down in Appels with its arguments; an operation named in Echecs fails. Test equipment only.
 
-#include "ServeursAdministres/ServiceASParametresTacheAuto.h"
+#include "ServeursAdministres/Administration/ServiceASParametresTacheAuto.h"
 
 #include <QJsonObject>
 #include <QMap>

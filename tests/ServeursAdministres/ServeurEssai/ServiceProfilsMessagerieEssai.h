@@ -3,7 +3,7 @@
 // switch that makes every call fail. Each call is written down in Appels (names and identifiers, never
 // credentials). Test equipment only.
 
-#include "ServeursAdministres/ServiceProfilsMessagerie.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -2,13 +2,13 @@
 
 #include "ServeurEssai/ServeurOrqEssai.h"
 
-#include "Communication/Droit.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/Qui.h"
-#include "Communication/ServiceASAuthentification.h"
-#include "Communication/SessionUtilisateur.h"
-#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Authentification/Qui.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
+#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
 
 #include "Plateforme/TickCount.h"
 

@@ -5,9 +5,9 @@
 // get. Everything lives in a TEtatAdministrationEssai that the tests script and read. Test equipment only.
 
 #include "Reseau/Echanges/ServicesASPublication.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
-#include "ServeursAdministres/ServicesASAdministration.h"
-#include "Communication/Interlocuteur.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Administration/ServicesASAdministration.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 
 #include <QJsonObject>

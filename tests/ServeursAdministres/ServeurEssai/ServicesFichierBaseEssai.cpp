@@ -1,12 +1,12 @@
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 
-#include "Communication/ExceptionGestionFichierADistance.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/AffichageRestaurationBase.h"
-#include "ServeursAdministres/CarteIdentiteBvk.h"
-#include "Texte/Duree.h"
+#include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
+#include "Texte/Dates/Duree.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

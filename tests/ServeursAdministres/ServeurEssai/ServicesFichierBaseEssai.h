@@ -5,11 +5,11 @@
 // count of its clients and relays, which its annex interlocutor (role 2) serves. Everything lives in a
 // TEtatFichierBaseEssai that the tests script and read. Test equipment only.
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
-#include "ServeursAdministres/ServiceASArchivageEtSauvegarde.h"
-#include "ServeursAdministres/ServiceInfosFichiersServeur.h"
-#include "ServeursAdministres/ServicesASFichierBase.h"
+#include "ServeursAdministres/Bases/ServiceASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 #include <QByteArray>
 #include <QJsonObject>

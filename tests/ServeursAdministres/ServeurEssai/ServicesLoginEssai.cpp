@@ -2,11 +2,11 @@
 
 #include "ServeurEssai/ServeurOrqEssai.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
-#include "ServeursAdministres/I_MessagesServeur.h"
-#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
+#include "ServeursAdministres/Messages/I_MessagesServeur.h"
+#include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"

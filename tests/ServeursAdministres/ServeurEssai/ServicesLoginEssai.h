@@ -5,14 +5,14 @@
 // and keys its side of the channel with the session secret once its answer has left. Everything lives in a
 // TEtatLoginServeurEssai that the tests script and read. Test equipment only.
 
-#include "Application/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/Parametres/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/ServicesApplication.h"
-#include "Communication/Interlocuteur.h"
-#include "Communication/InvocateurMultipleCS.h"
-#include "Communication/ServiceASAuthentification.h"
-#include "Communication/ServiceASGestionUtilisateurs.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
+#include "Communication/Services/InvocateurMultipleCS.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Communication/Authentification/ServiceASGestionUtilisateurs.h"
 #include "Reseau/Chiffrement/Chiffreur.h"
-#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
 #include <QList>

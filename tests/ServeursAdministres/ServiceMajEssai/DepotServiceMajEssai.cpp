@@ -4,8 +4,8 @@
 #include "Plateforme/Horloge.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Serialisation/Services/Resultat.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
-#include "Texte/XMLUtils.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "ServiceMajEssai/ServiceMajEssai.h"
 
 #include "Application/ServicesApplication.h"
-#include "Communication/AbonneInterlocuteurVide.h"
+#include "Communication/Interlocuteurs/AbonneInterlocuteurVide.h"
 #include "Communication/ConnecteursPointsDAttache.h"
-#include "Communication/GestionAttenteMaxInterlocuteur.h"
-#include "Communication/InvocateurInterlocuteur.h"
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/SerialisationAuto.h"
+#include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Services/SerialisationAuto.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
-#include "ServeursAdministres/ErreursSvcMaj.h"
+#include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

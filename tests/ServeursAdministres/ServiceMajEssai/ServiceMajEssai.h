@@ -7,8 +7,8 @@
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
 #include "Application/Version.h"
-#include "Communication/InterlocuteurServiceCommunication.h"
-#include "ServeursAdministres/IntfSvcMaj.h"
+#include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
+#include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
 #include "ServiceMajEssai/DepotServiceMajEssai.h"
 
 #include <QJsonObject>

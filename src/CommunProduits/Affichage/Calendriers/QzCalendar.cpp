@@ -6,7 +6,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/Horloge.h"
-#include "Texte/DateFormat.h"
+#include "Texte/Dates/DateFormat.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -10,7 +10,7 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QApplication>
 #include <QEnterEvent>

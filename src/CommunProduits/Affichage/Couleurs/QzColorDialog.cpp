@@ -9,8 +9,8 @@
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/MessageSimple.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

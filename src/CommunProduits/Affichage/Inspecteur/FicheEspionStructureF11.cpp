@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Inspecteur/FicheEspionStructureF11.h"
 
-#include "Application/ProcessusExterne.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Couleurs/QzColorDialog.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
@@ -16,11 +16,11 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Plateforme/Format.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/ImagePng.h"
 #include "Plateforme/Format.h"
-#include "Texte/ListeImagesDebogueur.h"
+#include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Inspecteur/OutilsEspion.h"
 
-#include "Application/ObjRegistre.h"
+#include "Application/Systeme/ObjRegistre.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"

@@ -4,7 +4,7 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImagePng.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/LanguesInterface.h"

@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
 
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 void TWineTalmeoSpellChecker::SetEtatActivation(int32_t AEtat) {
   if (AEtat != 0) MessageAlerte(QzWineTalmeoSpellChecker_RS_PasActivableSysteme.Texte());

@@ -3,9 +3,9 @@
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Saisies/I_ControleFacadeEdition.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
-#include "Texte/Times.h"
+#include "Texte/Dates/Times.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "CommunProduits/Affichage/Saisies/EditeurEnPlace.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Plateforme/DateHeure.h"
-#include "Texte/Duree.h"
-#include "Texte/OptionSaisieDuree.h"
-#include "Texte/SaisieHoraire.h"
+#include "Texte/Dates/Duree.h"
+#include "Texte/Dates/OptionSaisieDuree.h"
+#include "Texte/Dates/SaisieHoraire.h"
 
 ORQ_TEXTE(SaisieDuree_RS_FormatInvalide, "La valeur saisie n'a pas le format attendu")
 ORQ_TEXTE(SaisieDuree_RS_HeureErreurMinMax_SS, "L'heure doit être comprise entre %s et %s")

@@ -1,7 +1,7 @@
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -7,10 +7,10 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/MessageSimple.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Rognage.h"
 #include "Plateforme/TickCount.h"
-#include "Texte/SaisieTelephone.h"
+#include "Texte/Coordonnees/SaisieTelephone.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,7 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
-#include "Texte/Telephone.h"
+#include "Texte/Coordonnees/Telephone.h"
 
 #include <array>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "Dessin/JeuxCouleursContrastes.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/Exceptions.h"
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 
-#include "Application/RestrictionsApiWindows.h"
+#include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"

@@ -1,6 +1,6 @@
 #include "CommunProduits/Affichage/Themes/ThemeVisuel.h"
 
-#include "Texte/OptionsLibrairies.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QFile>

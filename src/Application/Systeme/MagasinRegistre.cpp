@@ -1,0 +1,177 @@
+#include "Application/Systeme/MagasinRegistre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+struct TEtatMagasin {
+  QMutex Verrou;
+  QString Machine;
+  QString Utilisateur;
+};
+TEtatMagasin& EtatMagasin() {
+  static TEtatMagasin* etat = new TEtatMagasin;  // lives to the end of the process
+  return *etat;
+}
+
+// A hive larger than this is not one the program wrote: it reads as empty.
+constexpr qint64 TailleMaximaleRuche = 4 * 1024 * 1024;
+
+enum class TLecture { Absente, Lue, Illisible };
+
+TLecture LireRuche(const QString& AFichier, QJsonObject& ARuche) {
+  QFile f(AFichier);
+  if (!f.exists()) return TLecture::Absente;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > TailleMaximaleRuche) return TLecture::Illisible;
+  QJsonParseError erreur;
+  const QJsonDocument document = QJsonDocument::fromJson(f.readAll(), &erreur);
+  if (erreur.error != QJsonParseError::NoError || !document.isObject()) return TLecture::Illisible;
+  ARuche = document.object();
+  return TLecture::Lue;
+}
+
+// The key's name as stored, found without regard to letter case; empty when missing.
+QString CleTrouvee(const QJsonObject& ARuche, const QString& ACle) {
+  for (auto it = ARuche.begin(); it != ARuche.end(); ++it)
+    if (it.key().compare(ACle, Qt::CaseInsensitive) == 0 && it.value().isObject()) return it.key();
+  return QString();
+}
+
+bool EcrireRuche(const QString& fichier, const QJsonObject& ruche);
+
+bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom, const QString* AValeur) {
+  const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
+  QJsonObject ruche;
+  if (LireRuche(fichier, ruche) == TLecture::Illisible) return false;
+  QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) cle = ACle;
+  QJsonObject valeurs = ruche.value(cle).toObject();
+  if (ANom) valeurs.insert(*ANom, *AValeur);
+  ruche.insert(cle, valeurs);
+  return EcrireRuche(fichier, ruche);
+}
+
+// Removes a value (ANom) or the whole key (none); the key goes when it is left without values.
+bool Supprimer(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom) {
+  const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
+  QJsonObject ruche;
+  const TLecture lecture = LireRuche(fichier, ruche);
+  if (lecture == TLecture::Illisible) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (lecture == TLecture::Absente || cle.isEmpty()) return true;
+  QJsonObject valeurs = ruche.value(cle).toObject();
+  if (ANom && !valeurs.contains(*ANom)) return true;
+  if (ANom) valeurs.remove(*ANom);
+  if (!ANom || valeurs.isEmpty()) ruche.remove(cle);
+  else ruche.insert(cle, valeurs);
+  return EcrireRuche(fichier, ruche);
+}
+
+bool EcrireRuche(const QString& fichier, const QJsonObject& ruche) {
+  if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
+  QSaveFile f(fichier);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  // The user's hive holds the user's own secrets (proxy passwords among them): readable by the user alone.
+  if (fichier == TMagasinRegistre::FichierRuche(TypeRucheRegistre::Utilisateur) &&
+      !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return false;
+  f.write(QJsonDocument(ruche).toJson());
+  return f.commit();
+}
+}  // namespace
+
+QString TMagasinRegistre::RacineMachine() {
+  const QString racine = qEnvironmentVariable("ORQ_RACINE_MACHINE");
+  return QDir::isAbsolutePath(racine) ? QDir::cleanPath(racine) : QStringLiteral("/var/lib/talmeo");
+}
+
+QString TMagasinRegistre::FichierRuche(TypeRucheRegistre ARuche) {
+  auto& e = EtatMagasin();
+  QMutexLocker verrou(&e.Verrou);
+  if (ARuche == TypeRucheRegistre::Machine)
+    return e.Machine.isEmpty() ? RacineMachine() + QStringLiteral("/registre/machine.json") : e.Machine;
+  if (!e.Utilisateur.isEmpty()) return e.Utilisateur;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/talmeo/registre.json");
+}
+
+void TMagasinRegistre::DefinirFichiers(const QString& AMachine, const QString& AUtilisateur) {
+  auto& e = EtatMagasin();
+  QMutexLocker verrou(&e.Verrou);
+  e.Machine = AMachine;
+  e.Utilisateur = AUtilisateur;
+}
+
+bool TMagasinRegistre::CleExiste(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  return LireRuche(FichierRuche(ARuche), ruche) == TLecture::Lue && !CleTrouvee(ruche, ACle).isEmpty();
+}
+
+bool TMagasinRegistre::LireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
+                                  QString& AValeur) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) return false;
+  const QJsonValue valeur = ruche.value(cle).toObject().value(ANom);
+  if (!valeur.isString()) return false;
+  AValeur = valeur.toString();
+  return true;
+}
+
+bool TMagasinRegistre::CreerCle(TypeRucheRegistre ARuche, const QString& ACle) {
+  return Modifier(ARuche, ACle, nullptr, nullptr);
+}
+
+bool TMagasinRegistre::EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
+                                    const QString& AValeur) {
+  return Modifier(ARuche, ACle, &ANom, &AValeur);
+}
+
+QStringList TMagasinRegistre::NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return {};
+  const QString cle = CleTrouvee(ruche, ACle);
+  return cle.isEmpty() ? QStringList() : ruche.value(cle).toObject().keys();
+}
+
+QStringList TMagasinRegistre::NomsSousCles(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return {};
+  // Keys are written with or without their leading "\\": both name the same key.
+  const auto sansRacine = [](QString ACheminCle) {
+    while (ACheminCle.startsWith(u'\\')) ACheminCle.remove(0, 1);
+    while (ACheminCle.endsWith(u'\\')) ACheminCle.chop(1);
+    return ACheminCle;
+  };
+  const QString prefixe = sansRacine(ACle) + u'\\';
+  QStringList noms;
+  for (auto it = ruche.begin(); it != ruche.end(); ++it) {
+    const QString cle = sansRacine(it.key());
+    if (!it.value().isObject() || !cle.startsWith(prefixe, Qt::CaseInsensitive)) continue;
+    const QString nom = cle.mid(prefixe.size()).section(u'\\', 0, 0);
+    if (nom.isEmpty()) continue;
+    const bool dejaLa = std::any_of(noms.cbegin(), noms.cend(),
+                                    [&](const QString& n) { return n.compare(nom, Qt::CaseInsensitive) == 0; });
+    if (!dejaLa) noms.append(nom);
+  }
+  std::sort(noms.begin(), noms.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return noms;
+}
+
+bool TMagasinRegistre::SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom) {
+  return Supprimer(ARuche, ACle, &ANom);
+}
+
+bool TMagasinRegistre::SupprimerCle(TypeRucheRegistre ARuche, const QString& ACle) {
+  return Supprimer(ARuche, ACle, nullptr);
+}

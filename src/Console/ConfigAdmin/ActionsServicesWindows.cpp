@@ -1,0 +1,172 @@
+#include "Console/ConfigAdmin/ActionsServicesWindows.h"
+
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/Format.h"
+
+namespace {
+
+bool EtatServiceEnAttente(uint32_t AEtat) {
+  return AEtat == SERVICE_START_PENDING || AEtat == SERVICE_STOP_PENDING || AEtat == SERVICE_CONTINUE_PENDING ||
+         AEtat == SERVICE_PAUSE_PENDING;
+}
+
+// The display name when the service has one, else its name.
+QString NomAfficheService(const TypeInfosServiceNT& AService) {
+  return AService.Titre.isEmpty() ? AService.Ident : AService.Titre;
+}
+
+bool InstallerServiceAction(const TypeParamGestionServiceWindows& AParametres) {
+  return TServiceControlManager::InstallerServiceNT(AParametres.Identifiant, AParametres.Titre,
+                                                    AParametres.Description, AParametres.Executable,
+                                                    AParametres.LigneDeCommande, QString(), QString(),
+                                                    AParametres.Dependances, true, true);
+}
+
+}  // namespace
+
+QString MessageEchecChangementEtatService(const QString& ATitre, bool AReussi, uint32_t AEtatDemande,
+                                          uint32_t AEtatObtenu, uint32_t ACodeSortie) {
+  if (AReussi) return QString();
+  if (EtatServiceEnAttente(AEtatObtenu))
+    return Format(ActionsServicesWindows_RS_OperationTarde_S, {ATitre}) + u'\n' +
+           ActionsServicesWindows_RS_MessageBloquant.Texte();
+  if (AEtatDemande == SERVICE_RUNNING) {
+    if (ACodeSortie == CodesSortieRaisonArret[RA_MiseAJour])
+      return Format(ActionsServicesWindows_RS_MiseAJourEnCours_S, {ATitre}) + QStringLiteral("\n\n") +
+             ActionsServicesWindows_RS_VeuillezPatienter.Texte();
+    if (ACodeSortie == CodesSortieRaisonArret[RA_TropInstancesLancees])
+      return ActionsServicesWindows_RS_TropInstances.Texte();
+    if (ACodeSortie == CodesSortieRaisonArret[RA_ServeurMemeContexteExecution])
+      return ActionsServicesWindows_RS_MemeLigneDeCommande.Texte();
+  }
+  return Format(ActionsServicesWindows_RS_OperationImpossible_S, {ATitre});
+}
+
+bool ChangerEtatService(const TypeInfosServiceNT& AService, uint32_t AEtatDemande, const IPtr<IAttente>& AAttente) {
+  const QString titre = NomAfficheService(AService);
+  try {
+    uint32_t etatObtenu = 0;
+    uint32_t codeSortie = 0;
+    const bool reussi =
+        TServiceControlManager::ChangerEtatServiceNT(AService.Ident, AEtatDemande, AAttente, etatObtenu, codeSortie);
+    const QString message = MessageEchecChangementEtatService(titre, reussi, AEtatDemande, etatObtenu, codeSortie);
+    if (!message.isEmpty()) MessageAlerte(message);
+    return reussi;
+  } catch (const Exception& e) {
+    MessageAlerte(Format(ActionsServicesWindows_RS_OperationImpossible_S, {titre}) + u'\n' + e.Message());
+    return false;
+  }
+}
+
+bool ChangerEtatServiceParIdentifiant(const QString& AIdentifiant, uint32_t AEtatDemande,
+                                      const IPtr<IAttente>& AAttente) {
+  const auto gestionnaire = TServiceControlManager::Gestionnaire();
+  TypeInfosServiceNT service;
+  if (!gestionnaire || !TServiceControlManager::GetInfosServiceNT(gestionnaire, AIdentifiant, service, true))
+    return false;
+  return ChangerEtatService(service, AEtatDemande, AAttente);
+}
+
+bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bool AModeSilencieux,
+                           bool ASansMessageReussite, const IPtr<IAttente>& AAttente) {
+  bool reussi = false;
+  QString messageReussite;
+  switch (AParametres.Action) {
+    case GASW_Aucune:
+      return true;
+    case GASW_Creation:
+      reussi = InstallerServiceAction(AParametres);
+      messageReussite = Format(ActionsServicesWindows_RS_ServiceInstalle_S, {AParametres.NomApplication});
+      break;
+    case GASW_CreationDemarrage:
+      reussi = InstallerServiceAction(AParametres) &&
+               ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_RUNNING, AAttente);
+      messageReussite = Format(ActionsServicesWindows_RS_ServiceInstalle_S, {AParametres.NomApplication});
+      break;
+    case GASW_Suppression:
+      reussi = TServiceControlManager::DesinstallerServiceNT(AParametres.Identifiant);
+      messageReussite = Format(ActionsServicesWindows_RS_ServiceDesinstalle_S, {AParametres.NomApplication});
+      break;
+    case GASW_SuppressionServicesWindowsTalmeo:
+      TServiceControlManager::DesinstallerServicesTalmeo(AParametres.CritereTitre, AAttente, messageReussite);
+      reussi = true;
+      break;
+    case GASW_Demarrage:
+      reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_RUNNING, AAttente);
+      break;
+    case GASW_Arret:
+      reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_STOPPED, AAttente);
+      break;
+  }
+  if (!AModeSilencieux) {
+    if (!reussi)
+      MessageAlerte(ActionsServicesWindows_RS_RenouvelerPlusTard);
+    else if (!ASansMessageReussite && !messageReussite.isEmpty())
+      MessageAlerte(messageReussite);
+  }
+  return reussi;
+}
+
+bool ServiceQualifiePour(TypeActionListeServices AAction, uint32_t AEtat) {
+  if (AAction == alsArreter) return AEtat == SERVICE_RUNNING;
+  return AEtat == SERVICE_STOPPED || AEtat == SERVICE_PAUSED;
+}
+
+QList<TypeInfosServiceNT> ServicesQualifies(TypeActionListeServices AAction,
+                                            const QList<TypeInfosServiceNT>& ASelection) {
+  QList<TypeInfosServiceNT> qualifies;
+  for (const TypeInfosServiceNT& service : ASelection)
+    if (ServiceQualifiePour(AAction, service.Etat)) qualifies.append(service);
+  return qualifies;
+}
+
+QString LibelleActionListeServices(TypeActionListeServices AAction, qsizetype ANombreQualifies) {
+  const bool pluriel = ANombreQualifies > 1;
+  switch (AAction) {
+    case alsLancer:
+      return pluriel ? ActionsServicesWindows_RS_LancerLesServices : ActionsServicesWindows_RS_LancerLeService;
+    case alsArreter:
+      return pluriel ? ActionsServicesWindows_RS_ArreterLesServices : ActionsServicesWindows_RS_ArreterLeService;
+    case alsSupprimer:
+      break;
+  }
+  return pluriel ? ActionsServicesWindows_RS_SupprimerLesServices : ActionsServicesWindows_RS_SupprimerLeService;
+}
+
+bool ExecuterActionListeServices(TypeActionListeServices AAction, const QList<TypeInfosServiceNT>& ASelection,
+                                 const IPtr<IAttente>& AAttente) {
+  const QList<TypeInfosServiceNT> qualifies = ServicesQualifies(AAction, ASelection);
+  if (qualifies.isEmpty()) return false;
+  static const TTexteUtilisateur* const questionsUn[] = {&ActionsServicesWindows_RS_DemarrerLeService_S,
+                                                          &ActionsServicesWindows_RS_ArreterLeServiceQ_S,
+                                                          &ActionsServicesWindows_RS_SupprimerLeServiceQ_S};
+  static const TTexteUtilisateur* const questionsPlusieurs[] = {&ActionsServicesWindows_RS_DemarrerLesServices,
+                                                                 &ActionsServicesWindows_RS_ArreterLesServicesQ,
+                                                                 &ActionsServicesWindows_RS_SupprimerLesServicesQ};
+  const QString question = qualifies.size() == 1
+                               ? Format(questionsUn[AAction]->Texte(), {NomAfficheService(qualifies[0])})
+                               : questionsPlusieurs[AAction]->Texte();
+  if (MessageConfirmation(question, QString()) != mrYes) return false;
+  static const uint32_t etatsDemandes[] = {SERVICE_RUNNING, SERVICE_STOPPED, 0};
+  for (const TypeInfosServiceNT& service : qualifies)
+    if (!ChangerEtatService(service, etatsDemandes[AAction], AAttente)) return false;
+  return true;
+}
+
+QColor CouleurEtatService(uint32_t AEtat) {
+  switch (AEtat) {
+    case SERVICE_STOPPED:
+    case SERVICE_PAUSED:
+      return QColor(Qt::red);
+    case SERVICE_START_PENDING:
+    case SERVICE_RUNNING:
+      return QColor(0x00, 0x80, 0x00);
+    case SERVICE_STOP_PENDING:
+    case SERVICE_CONTINUE_PENDING:
+    case SERVICE_PAUSE_PENDING:
+      return QColor(0xFF, 0x80, 0x00);
+    default:
+      return QColor();
+  }
+}

@@ -1,0 +1,297 @@
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/Format.h"
+#include "Texte/ChainesStd.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <memory>
+
+using Qt::StringLiterals::operator""_s;
+
+namespace cd = chemins_distants;
+
+bool TestAccesChemin(const IPtr<IAttente>& AAttente, const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers,
+                     const IPtr<IProgression>& AProgression, const QString& ACible, const QString& AChemin,
+                     bool ACheminEstUnFichier, bool AVerifierDroitEcrire) {
+  const IPtr<TReceptionSystemeFichiersADistance> reception = CreerInterface<TReceptionSystemeFichiersADistance>();
+  AppelerSystemeFichiersADistance(AAttente, AProgression, [&](const PCallbackStatutOperation& AStatut) {
+    ASystemeFichiers->TestAccesChemin(ACible, AChemin, ACheminEstUnFichier, AVerifierDroitEcrire,
+                                      IPtr<ICallbackAccesChemin>(reception.get()), AStatut);
+  });
+  return reception->Recu && reception->Accessible;
+}
+
+// ---- The form
+
+TFicheChoixRepertoireOuFichierADistance::TFicheChoixRepertoireOuFichierADistance(QWidget* AOwner)
+    : TFicheModaleSkin(AOwner, 1) {
+  SetPosition(TPosition::poMainFormCenter);
+  SetResizeable(true);
+  SetMaximiser(true);
+  setWindowTitle(Fiche_ChoixRepertoireOuFichierADistance_RS_Titre.Texte());
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 3, 0, 0);
+  disposition->setSpacing(0);
+  FFrameExplorateur = new TFrameExplorateurADistance(this);
+  disposition->addWidget(FFrameExplorateur, 1);
+
+  FPanelBoutons = new TQzSkinPanel(this);
+  FPanelBoutons->setFixedHeight(36);
+  auto* boutons = new QHBoxLayout(FPanelBoutons);
+  boutons->setContentsMargins(0, 6, 6, 8);
+  boutons->addStretch(1);
+  FBtnAnnuler = new TQzButton(FPanelBoutons);
+  FBtnAnnuler->setObjectName(u"BtnAnnuler"_s);
+  FBtnAnnuler->SetCaption(ChainesStd_RS_Annuler.Texte());
+  connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
+  boutons->addWidget(FBtnAnnuler);
+  FBtnValider = new TQzButton(FPanelBoutons);
+  FBtnValider->setObjectName(u"BtnValider"_s);
+  FBtnValider->SetCaption(ChainesStd_RS_Selectionner.Texte());
+  connect(FBtnValider, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
+  boutons->addWidget(FBtnValider);
+  disposition->addWidget(FPanelBoutons);
+
+  resize(734, 361);
+  setMinimumSize(std::max(734, FFrameExplorateur->width()), std::max(361, FFrameExplorateur->height() + 36));
+}
+
+void TFicheChoixRepertoireOuFichierADistance::Initialiser(
+    const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers, const TNomsExistantsADistance& ANomsExistants,
+    const QString& AChemin, const QString& AExtension, const TypeDefinitionsFiltre& AFiltres, const QString& ACible,
+    const IPtr<IAttente>& AAttente, bool ASauvegarde, bool AFichiersCaches) {
+  FSystemeFichiers = ASystemeFichiers;
+  FNomsExistants = ANomsExistants;
+  FCible = ACible;
+  FAttente = AAttente;
+  FChemin = AChemin;
+  FExtension = AExtension;
+  FFiltres = AFiltres;
+  FOptions = {};
+  if (ASauvegarde) FOptions.Inclure(TypeOptionExplorateur::oeNomModifiable);
+  if (AFichiersCaches) FOptions.Inclure(TypeOptionExplorateur::oeFichiersCaches);
+}
+
+void TFicheChoixRepertoireOuFichierADistance::PreparerAffichage() {
+  if (FFiltres.NombreFiltres() > 0) FOptions.Inclure(TypeOptionExplorateur::oeAvecFichiers);
+  FFrameExplorateur->DefinirAccesServeur(FSystemeFichiers, FCible);
+  FFrameExplorateur->Init(FChemin, FOptions, FFiltres,
+                          [this](const QString& AChemin, bool AValider) { SurSelection(AChemin, AValider); }, FAttente);
+}
+
+void TFicheChoixRepertoireOuFichierADistance::SurSelection(const QString& AChemin, bool AValider) {
+  FChemin = AChemin;
+  FBtnValider->setEnabled(!AChemin.isEmpty());
+  if (AValider) BtnValiderClick();
+}
+
+bool TFicheChoixRepertoireOuFichierADistance::PeutRemplacerFichier(const QString& AChemin) {
+  if (FNomsExistants.contains(AChemin.toLower())) return true;
+  return TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, AChemin, true, true);
+}
+
+int32_t TFicheChoixRepertoireOuFichierADistance::ResultatValidation() {
+  QString aTester = FChemin;
+  if (!FExtension.isEmpty() && cd::Extension(FChemin).isEmpty()) aTester += u'.' + FExtension;
+  const bool sauvegarde = FOptions.Contient(TypeOptionExplorateur::oeNomModifiable);
+  const QString titre = windowTitle();
+  if (!TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, aTester, true, false)) {
+    if (!sauvegarde) {
+      MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible, {aTester}), titre);
+      return 0;
+    }
+    if (!cd::NomValide(cd::NomFichier(FChemin))) {
+      MessageAlerte(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierInvalide,
+                           {QString::fromUtf16(CaracteresInterditsNomFichier)}));
+      return 0;
+    }
+    const QString dossier = cd::Dossier(FChemin);
+    if (TestAccesChemin(FAttente, FSystemeFichiers, nullptr, FCible, dossier, false, false)) {
+      if (!cd::NomFichier(FChemin).isEmpty()) return mrOk;
+      MessageInformation(Fiche_ChoixRepertoireOuFichierADistance_RS_FournirNomFichier.Texte(), titre);
+      return 0;
+    }
+    MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_RepertoireInaccessible, {dossier}), titre);
+    return 0;
+  }
+  if (!sauvegarde) return mrOk;
+  if (!PeutRemplacerFichier(aTester)) {
+    // The server would refuse to write over it: saying so now spares a failed save.
+    MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierNonModifiable, {aTester}), titre);
+    return 0;
+  }
+  return MessageConfirmation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_RemplacerFichier, {aTester}), titre) ==
+                 mrYes
+             ? mrOk
+             : 0;
+}
+
+void TFicheChoixRepertoireOuFichierADistance::BtnValiderClick() {
+  int32_t resultat = mrOk;
+  if (FOptions.Contient(TypeOptionExplorateur::oeAvecFichiers)) {
+    try {
+      resultat = ResultatValidation();
+    } catch (const EAbort&) {
+      resultat = 0;
+    } catch (const Exception& e) {
+      MessageInformation(e.Message(), windowTitle());
+      resultat = 0;
+    }
+  }
+  if (resultat == mrOk) Fermer(mrOk);
+}
+
+// ---- The three routines
+
+namespace {
+
+std::unique_ptr<TFicheChoixRepertoireOuFichierADistance> CreerFicheChoixADistance(const QString& ATitre,
+                                                                                   const QString& ALabelBouton) {
+  auto fiche = std::make_unique<TFicheChoixRepertoireOuFichierADistance>(FicheActive(nullptr));
+  fiche->setWindowTitle(ATitre);
+  if (!ALabelBouton.isEmpty()) fiche->BtnValider()->SetCaption(ALabelBouton);
+  return fiche;
+}
+
+}  // namespace
+
+bool ChoisirRepertoireADistance(const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers, const QString& ATitre,
+                                const QString& ALabelBouton, QString& AChemin, const QString& ACible,
+                                const IPtr<IAttente>& AAttente) {
+  auto fiche = CreerFicheChoixADistance(
+      ATitre.isEmpty() ? Fiche_ChoixRepertoireOuFichierADistance_RS_SelectionnerRepertoire.Texte() : ATitre,
+      ALabelBouton);
+  fiche->Initialiser(ASystemeFichiers, {}, AChemin, QString(), TypeDefinitionsFiltre(), ACible, AAttente, false,
+                     false);
+  if (fiche->ShowModal() != mrOk) return false;
+  AChemin = fiche->Chemin();
+  return true;
+}
+
+bool ChoisirFichierADistance(const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers,
+                             const TNomsExistantsADistance& ANomsExistants, const QString& ATitre,
+                             const QString& ALabelBouton, const TypeDefinitionsFiltre& AFiltres, QString& AChemin,
+                             const QString& AExtension, const QString& ACible, const IPtr<IAttente>& AAttente,
+                             bool ASauvegarde, bool AFichiersCaches) {
+  auto fiche = CreerFicheChoixADistance(
+      ATitre.isEmpty() ? Fiche_ChoixRepertoireOuFichierADistance_RS_SelectionnerFichier.Texte() : ATitre,
+      ALabelBouton);
+  fiche->Initialiser(ASystemeFichiers, ANomsExistants, AChemin, AExtension, AFiltres, ACible, AAttente, ASauvegarde,
+                     AFichiersCaches);
+  if (fiche->ShowModal() != mrOk) return false;
+  AChemin = fiche->Chemin();
+  return true;
+}
+
+void ExplorerADistance(const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers, const QString& AChemin,
+                       const QString& ACible, const IPtr<IAttente>& AAttente) {
+  auto fiche = CreerFicheChoixADistance(Fiche_ChoixRepertoireOuFichierADistance_RS_Explorateur.Texte(), QString());
+  fiche->BtnValider()->hide();
+  fiche->BtnAnnuler()->SetCaption(ChainesStd_RS_Fermer.Texte());
+  TypeDefinitionsFiltre tous;
+  tous.AjouterFiltre(TypeDefinitionFiltre(QString(), u".*"_s));
+  fiche->Initialiser(ASystemeFichiers, {}, AChemin, QString(), tous, ACible, AAttente, false, false);
+  fiche->ShowModal();
+}
+
+// ---- The choice interfaces
+
+namespace {
+
+bool EstCheminServeurAbsolu(const QString& AChemin) {
+  return AChemin.startsWith(u'\\') || AChemin.startsWith(u'/') || (AChemin.size() > 1 && AChemin.at(1) == u':');
+}
+
+QString CheminInitialServeur(const QString& ARepertoireInitial, const QString& AChemin) {
+  if (ARepertoireInitial.isEmpty() || EstCheminServeurAbsolu(AChemin)) return AChemin;
+  return cd::Joindre(ARepertoireInitial, AChemin);
+}
+
+}  // namespace
+
+TGUIChoixFichierADistance::TGUIChoixFichierADistance(const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers,
+                                                     const IPtr<IAttente>& AAttente, const QString& ACible)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FSystemeFichiers(ASystemeFichiers),
+      FAttente(AAttente),
+      FCible(ACible) {}
+
+bool TGUIChoixFichierADistance::ChoisirFichier(QString& AChemin, bool, const QString& ATitre,
+                                               const QString& ALabelBouton, const QString& ARepertoireInitial,
+                                               const QString& AExtension, const TypeDefinitionsFiltre& AFiltres,
+                                               bool AFichiersCaches) {
+  AChemin = CheminInitialServeur(ARepertoireInitial, AChemin);
+  if (!ChoisirFichierADistance(FSystemeFichiers, {}, ATitre, ALabelBouton, AFiltres, AChemin, AExtension, FCible,
+                               FAttente, false, AFichiersCaches))
+    return false;
+  if (!AExtension.isEmpty() && cd::Extension(AChemin).isEmpty()) AChemin += u'.' + AExtension;
+  return true;
+}
+
+bool TGUIChoixFichierADistance::TesterAcces(const QString& AChemin, bool AVerifierDroitEcrire) {
+  if (AVerifierDroitEcrire)
+    return TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, cd::Dossier(AChemin), false,
+                           true);
+  return TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, cd::SansBarreFinale(AChemin),
+                         true, false);
+}
+
+bool TGUIChoixFichierADistance::RecupererContenu(const QString& AChemin, QByteArray& AContenu) {
+  const IPtr<TReceptionSystemeFichiersADistance> reception = CreerInterface<TReceptionSystemeFichiersADistance>();
+  AppelerSystemeFichiersADistance(FAttente, CreerProgressionCurseur(), [&](const PCallbackStatutOperation& AStatut) {
+    FSystemeFichiers->RecupererContenuFichier(FCible, AChemin, IPtr<ICallbackContenuFichier>(reception.get()), AStatut);
+  });
+  AContenu = reception->Contenu;
+  // An empty file is read as well as another, as on this machine.
+  return reception->Recu;
+}
+
+bool TGUIChoixFichierADistance::ChoisirFichierPourSauvegarde(QString& AChemin, bool, const QString& ATitre,
+                                                             const QString& ALabelBouton,
+                                                             const QString& ARepertoireInitial,
+                                                             const QString& AExtension,
+                                                             const TypeDefinitionsFiltre& AFiltres) {
+  AChemin = CheminInitialServeur(ARepertoireInitial, AChemin);
+  if (!ChoisirFichierADistance(FSystemeFichiers, FNomsExistants, ATitre, ALabelBouton, AFiltres, AChemin, AExtension,
+                               FCible, FAttente, true, false))
+    return false;
+  if (!AExtension.isEmpty() && cd::Extension(AChemin).isEmpty())
+    AChemin = cd::ChangerExtension(AChemin, u'.' + AExtension);
+  return true;
+}
+
+bool TGUIChoixFichierADistance::EnregistrerContenu(const QString& AChemin, const QByteArray& AContenu) {
+  const IPtr<ICallbackStatutOperationResult> statut = CreerCallbackAvecAttente();
+  FSystemeFichiers->EnregistrerContenuFichier(FCible, AChemin, AContenu, PCallbackStatutOperation(statut.get()));
+  statut->Attendre(FAttente, CreerProgressionCurseur(), DelaiAttenteSystemeFichiersADistance);
+  return statut->EstUnSucces();
+}
+
+TGUIChoixRepertoireADistance::TGUIChoixRepertoireADistance(
+    const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers, const IPtr<IAttente>& AAttente,
+    const QString& ACible)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FSystemeFichiers(ASystemeFichiers),
+      FAttente(AAttente),
+      FCible(ACible) {}
+
+bool TGUIChoixRepertoireADistance::ChoisirRepertoire(QString& AChemin, bool, const QString& ATitre,
+                                                     const QString& ALabelBouton) {
+  return ChoisirRepertoireADistance(FSystemeFichiers, ATitre, ALabelBouton, AChemin, FCible, FAttente);
+}
+
+bool TGUIChoixRepertoireADistance::TesterAcces(const QString& AChemin, bool AVerifierDroitEcrire) {
+  return TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, AChemin, false,
+                         AVerifierDroitEcrire);
+}
+
+void TGUIChoixRepertoireADistance::Explorer(const QString& AChemin) {
+  ExplorerADistance(FSystemeFichiers, AChemin, FCible, FAttente);
+}

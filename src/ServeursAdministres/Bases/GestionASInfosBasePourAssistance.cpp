@@ -1,0 +1,64 @@
+#include "ServeursAdministres/Bases/GestionASInfosBasePourAssistance.h"
+
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
+#include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/Format.h"
+#include "ServeursAdministres/Bases/GestionASFichierBase.h"
+#include "ServeursAdministres/ServicesServeurAdministre.h"
+
+TypeInfosBaseChargee TInfosBasePourAssistanceAS::InfosBase() const {
+  const auto* fichierBase = FServeur ? FServeur->Assistant<TGestionASFichierBase>() : nullptr;
+  return fichierBase ? fichierBase->InfosBaseChargee() : TypeInfosBaseChargee();
+}
+
+bool TInfosBasePourAssistanceAS::BaseChargee() { return InfosBase().BaseChargee; }
+
+QString TInfosBasePourAssistanceAS::NomFichier() { return InfosBase().NomFichier; }
+
+TypeVersion TInfosBasePourAssistanceAS::Version() { return InfosBase().Version; }
+
+QString TInfosBasePourAssistanceAS::GetNomEtablissement() {
+  return ServiceServeur<IServiceASFichierBaseBravik>(FServeur)->GetNomEtablissement();
+}
+
+QString TInfosBasePourAssistanceAS::GetRneEtablissement() {
+  return ServiceServeur<IServiceASFichierBaseBravik>(FServeur)->GetRneEtablissement();
+}
+
+bool TInfosBasePourAssistanceAS::FabriquerArchive(int32_t ANbJoursValidite, int32_t, int32_t,
+                                                  bool AAvecJournalEvenements, QByteArray& AArchive) {
+  AArchive.clear();
+  const auto service = ServiceServeur<IServiceASFichierBaseBravik>(FServeur);
+  TypeFichiersAnnexesArchives annexes{FAA_FichierProfils};
+  if (AAvecJournalEvenements) annexes.Inclure(FAA_JournalEvt);
+  try {
+    AArchive = service->FabriquerArchiveBase(annexes, ANbJoursValidite);
+    return true;
+  } catch (const EExceptionGestionFichierADistance& erreur) {
+    MessageInformation(erreur.Message(), erreur.Titre());
+  } catch (const Exception& erreur) {
+    MessageInformation(erreur.Message(), QString());
+  }
+  AArchive.clear();
+  return false;
+}
+
+void TInfosBasePourAssistanceAS::GetDescriptionFichiersBase(QString& AExtension, QString& ATexte, QString& AFiltres) {
+  AExtension = QStringLiteral(".orq");
+  ATexte.clear();
+  AFiltres.clear();
+  const auto information = FServeur ? FServeur->InformationApplication() : nullptr;
+  if (!information) return;
+  QString produit;
+  switch (information->GetProduit()) {
+    case ZKV_ORQ: produit = QStringLiteral("Orq"); break;
+    case ZKV_MERLUNE:
+    case ZKV_MERLUNEPRIM: produit = QStringLiteral("Merlune"); break;
+    default: return;
+  }
+  const QString bases = Chaine_EnvoiCourrierAssistance_RS_EnvoiBaseAssistanceBases.Texte();
+  // The first label has two blanks before its parenthesis, as the product's dialogs always showed it.
+  AFiltres = bases + u' ' + produit + u' ' + Format(QStringLiteral(" (*%s)|*%s|"), {AExtension, AExtension}) + bases +
+             u' ' + produit + QStringLiteral(" (*.bak)|*.bak|") + bases + u' ' + produit +
+             QStringLiteral(" (*.sauv)|*.sauv");
+}

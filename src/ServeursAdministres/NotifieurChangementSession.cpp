@@ -1,9 +1,0 @@
-#include "ServeursAdministres/NotifieurChangementSession.h"
-
-TNotifieurChangementSession::TNotifieurChangementSession()
-    : TObjetInterfacable(TLiberation::AuDernierRelease),
-      FInvocateur(CreerInvocateurMultiple<INotifSession>(geiPoursuivre)) {}
-
-TNotifieurEventImpactantSession::TNotifieurEventImpactantSession()
-    : TObjetInterfacable(TLiberation::AuDernierRelease),
-      FInvocateur(CreerInvocateurMultiple<INotifImpactSessionsUtilisateur>(geiPoursuivre)) {}

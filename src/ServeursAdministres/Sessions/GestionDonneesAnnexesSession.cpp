@@ -1,0 +1,48 @@
+#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
+
+#include "Objets/DictionnaireExtensions.h"
+#include "Texte/Traces/CustomJournal.h"
+
+
+void TGestionDonneesAnnexesSession::EcrireDonneesAnnexes(IFormatter* AFormateur, int32_t AAutorisations) {
+  if (AAutorisations & AutorisationsSansSession) return;
+  if (!FGestionSessions) FGestionSessions = TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>();
+  const TGUID id = FGestionSessions->GetIdSessionCourante();
+  if (id.EstVide()) throw Exception(GestionDonneesAnnexesSession_RS_UtilisateurInconnu.Texte());
+  AFormateur->EcrireGUID(id);
+}
+
+IPtr<ITransactionBackendServices> TGestionDonneesAnnexesSession::LireDonneesAnnexes(IFormatter* AFormateur,
+                                                                                   int32_t AAutorisations) {
+  if (AAutorisations & AutorisationsSansSession) return nullptr;
+  const TGUID id = AFormateur->LireGUID();
+  if (id.EstVide()) throw Exception(GestionDonneesAnnexesSession_RS_UtilisateurInconnu.Texte());
+  if (!FGestionSessions) FGestionSessions = TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>();
+  return IPtr<ITransactionBackendServices>(CreerInterface<TTransactionBackendServicesIdSession>(
+      FGestionSessions, id, FVerifierCompte && !(AAutorisations & AutorisationSansVerificationCompte)));
+}
+
+void TGestionDonneesAnnexesSession::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TObjetSerialisable::Deserialiser(formateur, format);
+  FVerifierCompte = false;
+  FGestionSessions = nullptr;
+  IPtr<IInterface> gestion;
+  if (const IPtr<IContexteSerialisation> contexte = formateur->GetContexte())
+    if (contexte->TryGetInterface(NomGestionSessionsContexte, gestion))
+      FGestionSessions = Supports<IGestionSessionsUtilisateurs>(gestion);
+}
+
+void TTransactionBackendServicesIdSession::Commencer(IInterface* AJournalInvocation) {
+  FEtatSauve = FGestionSessions->GetEtatSessionCourante();
+  FGestionSessions->ActiverSession(FIdSession, true);
+  if (const auto journal = Supports<ICustomJournal>(AJournalInvocation))
+    journal->Ecrire(GestionDonneesAnnexesSession_RS_InvocationPourSession.Texte() + FIdSession.EnChaine());
+}
+
+void TTransactionBackendServicesIdSession::Terminer(bool /*ASucces*/) {
+  FGestionSessions->RestaurerEtatSessionCourante(FEtatSauve);
+}
+
+// Declared at each start: the declaration finds what the registry already holds, and a registry finalised with an
+// earlier application object is filled again.
+void DeclarerMetaInfoGestionDonneesAnnexesSession() { TGestionDonneesAnnexesSession::DeclarerMetaInfoClasse(); }

@@ -1,0 +1,3 @@
+#include "Texte/Options/OptionsAdminServeur.h"
+
+ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsAdminServeur, OptionsAdminServeur)

@@ -1,0 +1,3 @@
+#include "Texte/Options/OptionsCommunProduits.h"
+
+ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduits, OptionsCommunProduits)

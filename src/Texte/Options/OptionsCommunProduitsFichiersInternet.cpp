@@ -1,0 +1,3 @@
+#include "Texte/Options/OptionsCommunProduitsFichiersInternet.h"
+
+ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduitsFichiersInternet, OptionsCommunProduitsFichiersInternet)

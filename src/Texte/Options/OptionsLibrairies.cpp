@@ -1,0 +1,3 @@
+#include "Texte/Options/OptionsLibrairies.h"
+
+ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsLibrairies, OptionsLibrairies)

@@ -1,3 +1,0 @@
-#include "Texte/OptionsAdminServeur.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsAdminServeur, OptionsAdminServeur)

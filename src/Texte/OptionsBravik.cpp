@@ -1,3 +1,0 @@
-#include "Texte/OptionsBravik.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsBravik, OptionsBravik)

@@ -1,3 +1,0 @@
-#include "Texte/OptionsCommunProduits.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduits, OptionsCommunProduits)

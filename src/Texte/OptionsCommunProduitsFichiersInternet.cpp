@@ -1,3 +1,0 @@
-#include "Texte/OptionsCommunProduitsFichiersInternet.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduitsFichiersInternet, OptionsCommunProduitsFichiersInternet)

@@ -1,3 +1,0 @@
-#include "Texte/OptionsLibrairies.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsLibrairies, OptionsLibrairies)

@@ -1,3 +1,0 @@
-#include "Texte/OptionsServeurBravik.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsServeurBravik, OptionsServeurBravik)

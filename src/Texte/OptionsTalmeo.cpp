@@ -1,3 +1,0 @@
-#include "Texte/OptionsTalmeo.h"
-
-ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsTalmeo, OptionsTalmeo)

@@ -1,0 +1,64 @@
+// The message boxes of the assertion dialog as Qt message boxes. They are shown only by a widget application on
+// its own thread; elsewhere the box answers 0 (not shown) and the text goes to the error output.
+
+#include "Texte/Traces/GestionnaireAssertion.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+class TBoitesMessagesAssertionQt : public TObjetInterfacable, public IBoitesMessagesAssertion {
+  ORQ_INTERFACES(TBoitesMessagesAssertionQt, TObjetInterfacable, IBoitesMessagesAssertion)
+ public:
+  TBoitesMessagesAssertionQt() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+
+  int32_t MessageBoutonsNommes(const QString& ATitre, const QString& ATexte, uint32_t AStyle,
+                               const TypeNomsBoutons& ANoms) override {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread()) {
+      std::fprintf(stderr, "%s\n%s\n", ATitre.toLocal8Bit().constData(), ATexte.toLocal8Bit().constData());
+      return 0;
+    }
+    QMessageBox boite;
+    boite.setWindowTitle(ATitre);
+    boite.setText(QString(ATexte).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    boite.setWindowModality(Qt::ApplicationModal);
+    if (AStyle & MB_ICONERROR)
+      boite.setIcon(QMessageBox::Critical);
+    else if (AStyle & MB_ICONQUESTION)
+      boite.setIcon(QMessageBox::Question);
+    struct Bouton {
+      int32_t Id;
+      QMessageBox::StandardButton Standard;
+    };
+    QList<Bouton> boutons;
+    switch (AStyle & 0xF) {
+      case MB_YESNOCANCEL:
+        boutons = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
+        break;
+      case MB_YESNO: boutons = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}}; break;
+      default: boutons = {{IDOK, QMessageBox::Ok}}; break;
+    }
+    QMessageBox::StandardButtons standards;
+    for (const Bouton& b : boutons) standards |= b.Standard;
+    boite.setStandardButtons(standards);
+    for (const Bouton& b : boutons)
+      if (!ANoms.Nom[b.Id - 1].isEmpty()) boite.button(b.Standard)->setText(ANoms.Nom[b.Id - 1]);
+    boite.setEscapeButton(boutons.size() == 3 ? QMessageBox::Cancel : boutons.last().Standard);
+    const int r = boite.exec();
+    for (const Bouton& b : boutons)
+      if (r == b.Standard) return b.Id;
+    return boutons.size() == 3 ? IDCANCEL : boutons.last().Id;
+  }
+};
+
+}  // namespace
+
+IPtr<IBoitesMessagesAssertion> CreerBoitesMessagesAssertionQt() {
+  return IPtr<IBoitesMessagesAssertion>(CreerInterface<TBoitesMessagesAssertionQt>());
+}
