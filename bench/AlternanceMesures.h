@@ -8,8 +8,8 @@
 class TAlternanceMesures {
  public:
   // Times ANous and APair once each, in the order of this turn.
-  template <typename FNous, typename FPair>
-  void Mesurer(FNous&& ANous, FPair&& APair) {
+  template <typename MesureNous, typename MesurePair>
+  void Mesurer(MesureNous&& ANous, MesurePair&& APair) {
     if (FNousDabord) {
       FNous += Chronometrer(ANous);
       FPair += Chronometrer(APair);
