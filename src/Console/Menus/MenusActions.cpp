@@ -3,8 +3,6 @@
 #include <QActionEvent>
 #include <QMenuBar>
 
-#include <typeinfo>
-
 TActionMenu::TActionMenu(QObject* AOwner, const QString& ACaption) : QAction(ACaption, AOwner) {}
 
 bool TActionMenu::Update() {
@@ -170,10 +168,9 @@ void InsererItemMenu(QWidget* AParent, TItemMenu* AItem, int32_t AGroupe) {
 namespace {
 
 void MettreAJourItemsSuivis(const TSuiviItemsMenu* AMenu) {
-  // Each item read again from the menu's list, by its rank: an update that adds or removes an item makes the
-  // menu read its items again, and the walk goes on over that list without copying it nor reaching an item gone.
-  for (qsizetype i = 0; i < AMenu->ItemsSuivis().size(); ++i) {
-    const TSuiviItemsMenu::TypeItemSuivi suivi = AMenu->ItemsSuivis().at(i);
+  // A shared copy: an update that adds or removes an item leaves this walk as it was.
+  const QList<TSuiviItemsMenu::TypeItemSuivi> items = AMenu->ItemsSuivis();
+  for (const auto& suivi : items) {
     if (suivi.SousMenu) {
       MettreAJourItemsSuivis(suivi.SousMenu);
       if (suivi.Action) suivi.Action->UpdateApresEnfants();
@@ -183,19 +180,10 @@ void MettreAJourItemsSuivis(const TSuiviItemsMenu* AMenu) {
   }
 }
 
-// The menus of the model are known by their exact class first: a cross-cast walks the whole class hierarchy.
-const TSuiviItemsMenu* SuiviItemsDe(QWidget* AConteneur) {
-  if (!AConteneur) return nullptr;
-  const std::type_info& type = typeid(*AConteneur);
-  if (type == typeid(TBarreMenusModele)) return static_cast<const TBarreMenusModele*>(AConteneur);
-  if (type == typeid(TMenuModele)) return static_cast<const TMenuModele*>(AConteneur);
-  return dynamic_cast<const TSuiviItemsMenu*>(AConteneur);
-}
-
 }  // namespace
 
 void MettreAJourActionsMenu(QWidget* AConteneur) {
-  if (const TSuiviItemsMenu* suivi = SuiviItemsDe(AConteneur)) {
+  if (const auto* suivi = dynamic_cast<const TSuiviItemsMenu*>(AConteneur)) {
     MettreAJourItemsSuivis(suivi);
     return;
   }
