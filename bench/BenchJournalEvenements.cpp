@@ -1,7 +1,10 @@
 // The event-log viewer reading a journal of N pages of 5,000 events each (parse, dedupe, insert into its table),
-// beside a libxml2 text-reader pass over the same bytes, the floor of any reading: its time should stay within 3
-// times the pass's. The counter octets_par_evenement is the resident memory the table's rows took, per event.
+// beside a libxml2 text-reader pass over the same bytes, the floor of any reading. The run "Rapport" times both
+// in turn in the same iterations (AlternanceMesures.h): its counter "rapport" is the viewer's time over the
+// reader's (the target: at most 2.5). The counter octets_par_evenement is the resident memory the table's rows
+// took, per event.
 
+#include "AlternanceMesures.h"
 #include "Console/Pages/TableAffEvenement.h"
 #include "EssaiBancs.h"
 
@@ -62,6 +65,29 @@ int64_t MemoireResidente() {
   return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
+// One reading of the journal by the viewer; false when it did not read every page.
+bool LireParViewer(int ANombrePages) {
+  const auto source = CreerInterface<TSourceBench>(ANombrePages);
+  TTableAffEvenement table(IPtr<ISourceJournalEvenements>(source.get()), {}, {}, nullptr);
+  table.ChargerPages({});
+  return table.NombreLignesAffichees() >= 0 && table.ToutEstCharge();
+}
+
+// One pass of libxml2's text reader over every page, counting the events.
+int64_t LireParTextReader(const QList<QByteArray>& ATextes, int ANombrePages) {
+  int64_t evenements = 0;
+  for (int p = 0; p < ANombrePages; ++p) {
+    xmlTextReaderPtr lecteur = xmlReaderForMemory(ATextes.at(p).constData(), int(ATextes.at(p).size()), nullptr,
+                                                  "UTF-8", XML_PARSE_NONET);
+    while (xmlTextReaderRead(lecteur) == 1)
+      if (xmlTextReaderNodeType(lecteur) == XML_READER_TYPE_ELEMENT &&
+          xmlStrEqual(xmlTextReaderConstLocalName(lecteur), BAD_CAST "EVENT"))
+        ++evenements;
+    xmlFreeTextReader(lecteur);
+  }
+  return evenements;
+}
+
 void LectureViewer(benchmark::State& AEtat) {
   const int pages = int(AEtat.range(0));
   PagesBench(pages);
@@ -81,20 +107,23 @@ void LectureViewer(benchmark::State& AEtat) {
 void LectureXmlTextReader(benchmark::State& AEtat) {
   const int pages = int(AEtat.range(0));
   const QList<QByteArray>& textes = PagesBench(pages);
-  for (auto _ : AEtat) {
-    int64_t evenements = 0;
-    for (int p = 0; p < pages; ++p) {
-      xmlTextReaderPtr lecteur = xmlReaderForMemory(textes.at(p).constData(), int(textes.at(p).size()), nullptr,
-                                                    "UTF-8", XML_PARSE_NONET);
-      while (xmlTextReaderRead(lecteur) == 1)
-        if (xmlTextReaderNodeType(lecteur) == XML_READER_TYPE_ELEMENT &&
-            xmlStrEqual(xmlTextReaderConstLocalName(lecteur), BAD_CAST "EVENT"))
-          ++evenements;
-      xmlFreeTextReader(lecteur);
-    }
-    benchmark::DoNotOptimize(evenements);
-  }
+  for (auto _ : AEtat) benchmark::DoNotOptimize(LireParTextReader(textes, pages));
   AEtat.SetItemsProcessed(AEtat.iterations() * pages * EvenementsParPage);
+}
+
+// The viewer and the text reader over the same pages, in turn in each iteration.
+void RapportLectureViewerTextReader(benchmark::State& AEtat) {
+  const int pages = int(AEtat.range(0));
+  const QList<QByteArray>& textes = PagesBench(pages);
+  TAlternanceMesures mesures;
+  bool complete = true;
+  for (auto _ : AEtat)
+    mesures.Mesurer([&] { complete = LireParViewer(pages) && complete; },
+                    [&] { benchmark::DoNotOptimize(LireParTextReader(textes, pages)); });
+  if (!complete) AEtat.SkipWithError("lecture incomplète");
+  AEtat.counters["rapport"] = mesures.Rapport();
+  AEtat.counters["ms_viewer"] = 1000 * mesures.SecondesNous() / double(AEtat.iterations());
+  AEtat.counters["ms_lecteur"] = 1000 * mesures.SecondesPair() / double(AEtat.iterations());
 }
 
 }  // namespace
@@ -106,3 +135,8 @@ BENCHMARK(LectureViewer)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(TailleBanc(3, 1));
 BENCHMARK(LectureXmlTextReader)->Arg(TailleBanc(20, 1))->Arg(TailleBanc(200, 2))->Unit(benchmark::kMillisecond);
+BENCHMARK(RapportLectureViewerTextReader)
+    ->Arg(TailleBanc(20, 1))
+    ->Arg(TailleBanc(200, 2))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TailleBanc(6, 2));

@@ -1,17 +1,18 @@
 // The idle pass over a menu bar of 60 actions (5 menus of 12, merged as a banner merges its menus) with nothing
 // changed, beside calling the 60 update functions directly. The counters of the pass: "ratio", its time over the
-// direct calls' time measured in the same program (2 at most); "allocations", the memory allocations per pass
-// (none); "changements", the items' change notifications per pass, each of which would redraw a menu (none).
+// direct calls' time, both taken in turn in the same rounds (AlternanceMesures.h) so that the machine's drift
+// touches both (1.5 at most); "allocations", the memory allocations per pass (none); "changements", the items'
+// change notifications per pass, each of which would redraw a menu (none).
 
+#include "AlternanceMesures.h"
 #include "ApplicationGraphique.h"
+#include "EssaiBancs.h"
 #include "Console/Menus/MenusActions.h"
 
 #include <QMenuBar>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -64,31 +65,22 @@ struct TBarreMenusBench {
   }
 };
 
-// The best of several rounds: the machine is shared.
-double SecondesParTour(const std::function<void()>& ATour) {
-  constexpr int Tours = 20000;
-  double meilleur = 1e9;
-  for (int manche = 0; manche < 7; ++manche) {
-    const auto debut = std::chrono::steady_clock::now();
-    for (int i = 0; i < Tours; ++i) ATour();
-    meilleur =
-        std::min(meilleur, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / Tours);
-  }
-  return meilleur;
-}
-
 void BM_PassageAuRepos(benchmark::State& etat) {
   ApplicationGraphique<QApplication>();
   TBarreMenusBench barre;
-  const double reference = SecondesParTour([&barre] { barre.AppelsDirects(); });
-  const double passage = SecondesParTour([&barre] { MettreAJourActionsMenu(&barre.Barre); });
+  // Rounds of the pass and of the direct calls in turn, the one first that went second the round before.
+  const int64_t tours = TailleBanc(2000, 1);
+  TAlternanceMesures mesures;
+  for (int64_t manche = 0; manche < TailleBanc(70, 1); ++manche)
+    mesures.Mesurer([&] { for (int64_t i = 0; i < tours; ++i) MettreAJourActionsMenu(&barre.Barre); },
+                    [&] { for (int64_t i = 0; i < tours; ++i) barre.AppelsDirects(); });
   const int64_t allocationsAvant = AllocationsBench.load();
   const int64_t changementsAvant = barre.Changements;
   for (auto _ : etat) MettreAJourActionsMenu(&barre.Barre);
-  const auto tours = static_cast<double>(etat.iterations());
-  etat.counters["ratio"] = passage / reference;
-  etat.counters["allocations"] = static_cast<double>(AllocationsBench.load() - allocationsAvant) / tours;
-  etat.counters["changements"] = static_cast<double>(barre.Changements - changementsAvant) / tours;
+  const auto passages = static_cast<double>(etat.iterations());
+  etat.counters["ratio"] = mesures.Rapport();
+  etat.counters["allocations"] = static_cast<double>(AllocationsBench.load() - allocationsAvant) / passages;
+  etat.counters["changements"] = static_cast<double>(barre.Changements - changementsAvant) / passages;
 }
 
 void BM_AppelsDirects(benchmark::State& etat) {

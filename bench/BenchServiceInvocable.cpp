@@ -2,6 +2,7 @@
 // the request and answer bytes and the dispatcher in one process, beside a direct virtual call (the floor)
 // and the same values packed and unpacked with msgpack-c++ around the same virtual call.
 
+#include "AlternanceMesures.h"
 #include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
@@ -9,7 +10,6 @@
 
 #include <QBuffer>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <msgpack.hpp>
 
 namespace {
@@ -172,26 +172,21 @@ void BM_AppelProxyGeneriqueInvoquerService(benchmark::State& etat) {
 }
 BENCHMARK(BM_AppelProxyGeneriqueInvoquerService)->Iterations(NombreAppels);
 
-// The same calls through the connection's path and through msgpack with reused buffers, timed in turn on the
-// same inputs; "rapport" is the first time over the second (the target is 1.5 at most).
+// The same calls through the connection's path and through msgpack with reused buffers, by batches timed in turn
+// on the same inputs (AlternanceMesures.h); "rapport" is the first time over the second (the target is 1.3 at most).
 void BM_RapportProxyGeneriqueMsgpack(benchmark::State& etat) {
   TConnexionBench connexion;
   const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
   TPairMsgpack pair;
   constexpr int Lot = 1000;
-  std::chrono::steady_clock::duration generique{}, peer{};
-  for (auto _ : etat) {
-    auto debut = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(i, libelle));
-    auto milieu = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), i, libelle));
-    generique += milieu - debut;
-    peer += std::chrono::steady_clock::now() - milieu;
-  }
-  etat.counters["rapport"] = static_cast<double>(generique.count()) / static_cast<double>(std::max<int64_t>(peer.count(), 1));
+  TAlternanceMesures mesures;
+  for (auto _ : etat)
+    mesures.Mesurer([&] { for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(i, libelle)); },
+                    [&] { for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), i, libelle)); });
+  etat.counters["rapport"] = mesures.Rapport();
 }
-BENCHMARK(BM_RapportProxyGeneriqueMsgpack)->Iterations(200);
+BENCHMARK(BM_RapportProxyGeneriqueMsgpack)->Iterations(1000);
 
 // Calls of the other shapes: var and out parameters, an open array, an exception answer, a long text.
 ORQ_INTERFACE_INVOCABLE(IBenchFormes, IInterface, "{2B6E9D41-7C3A-4E85-9F12-8A0D5C3B6E97}",
