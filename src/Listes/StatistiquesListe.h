@@ -50,9 +50,10 @@ constexpr size_t NombreGenresCellule = 25;
 // The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind added
 // since the table was last emptied.
 //
-// The rows are kept in a vector in that order, which the statistics read; they become articles of the display
-// table only when the table is read as one (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells
-// then costs no 100 000 insertions into a table that no list shows.
+// The rows are kept in a vector as added, which the statistics read, and sorted into that order only when read
+// in it (Lignes); they become articles of the display table only when the table is read as one
+// (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells then costs no 100 000 insertions into
+// a table that no list shows.
 class TXiStatsData : public TXiTableAffListe<TLigneData> {
  public:
   TXiStatsData();
