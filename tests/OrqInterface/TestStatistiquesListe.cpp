@@ -87,7 +87,9 @@ TEST_F(StatistiquesListe, UnMinimumEgalDansPlusieursColonnesEstLePremierDansLOrd
   cellules[3].Level = 1;
   for (const bool lueAvant : {false, true}) {
     Donner(cellules);
-    if (lueAvant) ASSERT_EQ(Objet.GetStatsData()->Lignes().front().FValeurStat, -2);
+    if (lueAvant) {
+      ASSERT_EQ(Objet.GetStatsData()->Lignes().front().FValeurStat, -2);
+    }
     TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
     EXPECT_EQ(Resultat(r, TFuncType::ftMin).FCellPos, QPoint(1, 5)) << lueAvant << ": column 1, level 0";
     EXPECT_EQ(Resultat(r, TFuncType::ftMax).FCellPos, QPoint(1, 6)) << lueAvant;
