@@ -3,7 +3,8 @@
 // most nodes and rebuilds the display index; beside a plain iterative pre-order walk over the same parent and
 // child vectors that writes the same ranks and levels. Checking one radio button among 10 000 siblings (two
 // buttons checked in turn) beside a plain pass over a vector of the same check marks. Each reports the ratio of
-// its time to its peer's ("ratio"), both measured in the same iterations; the target is 5 at most.
+// its time to its peer's ("ratio"), both measured in the same iterations; the target is 5 at most, with a stored
+// node record under 150 bytes ("octets_noeud").
 
 #include "Listes/QzTreeTabAffList.h"
 
@@ -82,6 +83,8 @@ void TreeTabAffList_Renumeroter(benchmark::State& etat) {
     if (table.NombreLignesAffichees() != NbNoeudsArbre) etat.SkipWithError("rows missing");
   }
   etat.counters["ratio"] = pair > 0 ? nous / pair : 0;
+  // The room of each stored node's record (the table's own header and the rare fields apart).
+  etat.counters["octets_noeud"] = static_cast<double>(sizeof(TypeTreeNode));
   etat.SetItemsProcessed(etat.iterations() * NbNoeudsArbre);
 }
 BENCHMARK(TreeTabAffList_Renumeroter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

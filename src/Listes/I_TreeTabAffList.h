@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class THtmlDocument;
@@ -48,6 +49,23 @@ enum : TypePositionNoeud {
   cPositionDernierFils = 3,
 };
 
+// What few nodes set, kept apart from the node (see TypeTreeNode::Rare).
+struct TypeTreeNodeRare {
+  QString IdString;
+  QString ClassInfo;
+  QString ExtendedInfo;
+  QList<uint32_t> Numeros;
+  QList<int32_t> LeftImageIndexExpanded;
+  QList<int32_t> RightImageIndex;
+  uint32_t NumeroData = 0;
+  int32_t CustomIdInteger = 0;
+  int32_t CustomCheckCount = 0;
+  int32_t CustomChildCount = 0;
+  TColor BkgColor = 0;
+  bool HasCustomCheckCount = false;
+  bool HasCustomChildCount = false;
+};
+
 // One node. The HTML document is owned by the stored node: the table frees it with the node, when the table is
 // emptied, and the view when a modification brings another one; copies of the record only refer to it.
 struct TypeTreeNode {
@@ -62,43 +80,56 @@ struct TypeTreeNode {
   TypeNodeCheck CheckType = TypeNodeCheck::ncNone;
   QList<uint32_t> NumerosFils;
   QList<int32_t> LeftImageIndex;
-  bool Enabled = false;
-  bool LockEnableCheck = false;
+  QString Caption;
+  TObject* Data = nullptr;
+  THtmlDocument* HtmlDocument = nullptr;
   int32_t GroupIndex = 0;
   int32_t NombreLignes = 0;
-  TFontStyles FontStyles;
   TColor FontColor = 0;
-  TColor BkgColor = 0;
   int32_t FontSize = 0;
-  QString IdString;
-  QString ClassInfo;
-  QString ExtendedInfo;
-  TObject* Data = nullptr;
   int32_t Tag = 0;
-  uint32_t NumeroData = 0;
-  QList<uint32_t> Numeros;
-  int32_t CustomIdInteger = 0;
   int32_t CustomSortIndex = 0;
-  bool HasCustomCheckCount = false;
-  int32_t CustomCheckCount = 0;
-  bool HasCustomChildCount = false;
-  int32_t CustomChildCount = 0;
-  THtmlDocument* HtmlDocument = nullptr;
-  QString Caption;
+  bool Enabled = false;
+  bool LockEnableCheck = false;
+  bool HasChildren = false;
+  TFontStyles FontStyles;
   TypeChildCheckCtrls CheckCtrls;
   TypeNodeCheck AlignAsCheckType = TypeNodeCheck::ncNone;
-  QList<int32_t> LeftImageIndexExpanded;
-  QList<int32_t> RightImageIndex;
-  bool HasChildren = false;
   TypeActionDrop ActionDrop;
   TypeIndexDropIn IndexDropIn = TypeIndexDropIn::idiAppendLast;
+
+  // The fields few nodes set, read as their defaults until one is written: a tree of many nodes then holds
+  // one pointer for them in each node instead of their room. A copy of the node copies them.
+  const TypeTreeNodeRare& Rare() const { return FRare.Valeur ? *FRare.Valeur : RareParDefaut(); }
+  TypeTreeNodeRare& RareModifiable() {
+    if (!FRare.Valeur) FRare.Valeur = std::make_unique<TypeTreeNodeRare>();
+    return *FRare.Valeur;
+  }
 
   // A plain node: enabled, one line high, no group, no sort key, movable, font size 8.
   static TypeTreeNode DefaultTreeNode(const QString& ACaption, TObject* AData);
   // A node captioned by a new HTML document (which the caller hands to the table with the node).
   static TypeTreeNode DefaultHtmlTreeNode(const QString& AHTML, TObject* AData);
   bool ACaseACocher() const { return CheckType != TypeNodeCheck::ncNone; }
+
+  // Read through Rare and written through RareModifiable only (public: the record keeps one access for all its
+  // fields, which its field table's offsets need).
+  static const TypeTreeNodeRare& RareParDefaut();
+  struct TRareCopiee {
+    std::unique_ptr<TypeTreeNodeRare> Valeur;
+    TRareCopiee() = default;
+    TRareCopiee(const TRareCopiee& A) : Valeur(A.Valeur ? std::make_unique<TypeTreeNodeRare>(*A.Valeur) : nullptr) {}
+    TRareCopiee(TRareCopiee&&) noexcept = default;
+    TRareCopiee& operator=(const TRareCopiee& A) {
+      if (this != &A) Valeur = A.Valeur ? std::make_unique<TypeTreeNodeRare>(*A.Valeur) : nullptr;
+      return *this;
+    }
+    TRareCopiee& operator=(TRareCopiee&&) noexcept = default;
+  };
+  TRareCopiee FRare;
 };
+// Every node of a tree is stored: it holds the fields every node uses, the others lie apart.
+static_assert(sizeof(TypeTreeNode) < 150);
 ORQ_RECORD(TypeTreeNode, ORQ_CHAMP(ChampTri), ORQ_CHAMP(Visible), ORQ_CHAMP(NumeroPere), ORQ_CHAMP(EstDeploye),
            ORQ_CHAMP(Level), ORQ_CHAMP(Caption))
 

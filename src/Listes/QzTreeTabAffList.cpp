@@ -28,6 +28,11 @@ TypeTreeNode TypeTreeNode::DefaultHtmlTreeNode(const QString& AHTML, TObject* AD
   return noeud;
 }
 
+const TypeTreeNodeRare& TypeTreeNode::RareParDefaut() {
+  static const TypeTreeNodeRare rare;
+  return rare;
+}
+
 // ---- Construction
 
 TTableAffTreeList::TTableAffTreeList() {

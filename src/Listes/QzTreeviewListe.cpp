@@ -121,16 +121,16 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
     r.Left = carre.Right + m;
   }
   const QList<int32_t>& gauche =
-      !noeud.LeftImageIndexExpanded.isEmpty() && noeud.EstDeploye ? noeud.LeftImageIndexExpanded : noeud.LeftImageIndex;
+      !noeud.Rare().LeftImageIndexExpanded.isEmpty() && noeud.EstDeploye ? noeud.Rare().LeftImageIndexExpanded : noeud.LeftImageIndex;
   r.Left = DessinerImages(gauche, r, AState);
   canvas.Font.SetSize(noeud.FontSize);
   if (!noeud.HtmlDocument) {
     const TColor couleur = noeud.FontColor != 0 ? noeud.FontColor : CouleurTexte(actif);
     TRect texte = grille->DrawStdCell(r, noeud.Caption, AState, TAlignment::taLeftJustify, noeud.FontStyles, couleur,
                                       TBrushStyle::bsClear, TVerticalAlignment::taVerticalCenter, 0);
-    if (noeud.BkgColor != 0 && !AState.Contient(TOrqDrawState::gdSelected)) {
+    if (noeud.Rare().BkgColor != 0 && !AState.Contient(TOrqDrawState::gdSelected)) {
       TRect fond{texte.Left - 2, r.Top + 1, texte.Right + m + 2, r.Bottom - 1};
-      canvas.Brush.Color = noeud.BkgColor;
+      canvas.Brush.Color = noeud.Rare().BkgColor;
       canvas.Brush.Style = TBrushStyle::bsSolid;
       canvas.FillRect(fond);
       texte = grille->DrawStdCell(r, noeud.Caption, AState, TAlignment::taLeftJustify, noeud.FontStyles, couleur,
@@ -146,7 +146,7 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
     const TRect peint = grille->DrawStdHTMLCache(zone, noeud.HtmlDocument, AState, nullptr, true);
     r.Left = peint.Right + m;
   }
-  r.Left = DessinerImages(noeud.RightImageIndex, r, AState);
+  r.Left = DessinerImages(noeud.Rare().RightImageIndex, r, AState);
   DessinerCompte(ANumero, noeud, r, ALineRect, AState);
 }
 
@@ -155,13 +155,14 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
   TTalmeoListe* grille = FTreeview->Grille();
   const bool selectionne = AState.Contient(TOrqDrawState::gdSelected);
   const TFontStyles grasItalique{TFontStyle::fsBold, TFontStyle::fsItalic};
+  const TypeTreeNodeRare& rare = ANoeud.Rare();
   if (FTreeview->FShowCheckCount) {
     if (ANoeud.NumerosFils.isEmpty()) return;
     int32_t coches = 0;
     int32_t total = 0;
-    if (!(ANoeud.HasCustomCheckCount && ANoeud.HasCustomChildCount)) FTreeview->FTable->CompterCoches(ANumero, coches, total);
-    if (ANoeud.HasCustomCheckCount) coches = ANoeud.CustomCheckCount;
-    if (ANoeud.HasCustomChildCount) total = ANoeud.CustomChildCount;
+    if (!(rare.HasCustomCheckCount && rare.HasCustomChildCount)) FTreeview->FTable->CompterCoches(ANumero, coches, total);
+    if (rare.HasCustomCheckCount) coches = rare.CustomCheckCount;
+    if (rare.HasCustomChildCount) total = rare.CustomChildCount;
     grille->DrawStdCell(AR, u"(%1/%2)"_s.arg(coches).arg(total), AState, TAlignment::taLeftJustify, grasItalique,
                         CouleurGrisClair(selectionne), TBrushStyle::bsClear, TVerticalAlignment::taVerticalCenter, 0);
     return;
@@ -170,8 +171,8 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
   TypeInfosCell cellule;
   if (FTreeview->OnNodeCountInfos) {
     cellule = FTreeview->OnNodeCountInfos(FTreeview, ANumero, ANoeud);
-  } else if (ANoeud.HasCustomChildCount || !ANoeud.NumerosFils.isEmpty()) {
-    const int32_t nombre = ANoeud.HasCustomChildCount ? ANoeud.CustomChildCount : static_cast<int32_t>(ANoeud.NumerosFils.size());
+  } else if (rare.HasCustomChildCount || !ANoeud.NumerosFils.isEmpty()) {
+    const int32_t nombre = rare.HasCustomChildCount ? rare.CustomChildCount : static_cast<int32_t>(ANoeud.NumerosFils.size());
     cellule.CreateStd(u"(%1)"_s.arg(nombre), TAlignment::taLeftJustify, QString());
     cellule.FFontStyle = grasItalique;
   }

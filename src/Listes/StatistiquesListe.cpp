@@ -82,7 +82,9 @@ void TXiStatsData::Vider() {
   TXiTableAffListe<TLigneData>::Vider();
   FValeurs.clear();
   FLignes.clear();
+  FTriees.clear();
   FLignesTriees = true;
+  FVueTriee = false;
   FArticlesAJour = true;
 }
 
@@ -94,8 +96,14 @@ int32_t TXiStatsData::ComparerType(const TLigneData& A1, const TLigneData& A2) {
 }
 
 const std::vector<TLigneData>& TXiStatsData::Lignes() {
-  if (FLignesTriees) return FLignes;
-  FLignesTriees = true;
+  if (!FLignesTriees) {
+    FLignesTriees = true;
+    FVueTriee = TrierLignes();
+  }
+  return FVueTriee ? FTriees : FLignes;
+}
+
+bool TXiStatsData::TrierLignes() {
   // A selection has few (kind, column, level) keys: the rows go to their key's place in one stable pass.
   struct TCle {
     int32_t Genre, Colonne, Niveau;
@@ -107,7 +115,7 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
   std::vector<uint16_t>& seaux = FSeaux;
   seaux.resize(FLignes.size());
   size_t derniere = 0;
-  // Rows already in order (one column of one kind, as a column's selection gives) stay where they are.
+  // Rows already in order (one column of one kind, as a column's selection gives) need no sorted copy.
   bool enOrdre = true;
   for (size_t i = 0; i < FLignes.size(); ++i) {
     const TCle cle = cleDe(FLignes[i]);
@@ -116,16 +124,17 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
       derniere = std::find(cles.begin(), cles.end(), cle) - cles.begin();
       if (derniere == cles.size()) {
         if (cles.size() == MaxCles) {
-          std::stable_sort(FLignes.begin(), FLignes.end(),
+          FTriees.assign(FLignes.begin(), FLignes.end());
+          std::stable_sort(FTriees.begin(), FTriees.end(),
                            [&](const TLigneData& a, const TLigneData& b) { return cleDe(a) < cleDe(b); });
-          return FLignes;
+          return true;
         }
         cles.push_back(cle);
       }
     }
     seaux[i] = static_cast<uint16_t>(derniere);
   }
-  if (enOrdre) return FLignes;
+  if (enOrdre) return false;
   std::vector<size_t> ordre(cles.size());
   for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
   std::sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return cles[a] < cles[b]; });
@@ -136,13 +145,9 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
     debuts[k] = debut;
     debut += comptes[k];
   }
-  // The former rows' buffer takes the sorted rows next time.
-  std::vector<TLigneData>& triees = FTriees;
-  triees.resize(FLignes.size());
-  for (size_t i = 0; i < FLignes.size(); ++i) triees[debuts[seaux[i]]++] = FLignes[i];
-  FLignes.swap(triees);
-  triees.clear();
-  return FLignes;
+  FTriees.resize(FLignes.size());
+  for (size_t i = 0; i < FLignes.size(); ++i) FTriees[debuts[seaux[i]]++] = FLignes[i];
+  return true;
 }
 
 void TXiStatsData::AssurerArticles() {
@@ -230,19 +235,28 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   for (TypeInfosCell& cellule : AResultat) cellule = CelluleNombre(0, 0);
   if (!EstGenreStatistique(AGenre)) return false;
   const bool horaire = EstGenreHoraire(AGenre);
-  const TLigneData* derniere = nullptr;
-  const TLigneData* minimum = nullptr;
-  const TLigneData* maximum = nullptr;
+  // The rows are read as they were added, unsorted: the table's order (column, then level, then as added, for
+  // one kind) only decides which row is the first minimum, the first maximum and the last one, and is compared
+  // for those alone. The sum runs in the order the rows were added, whether or not the table was sorted since.
+  const std::vector<TLigneData>& lignes = ATable.LignesAjoutees();
+  const auto avant = [&](size_t A1, size_t A2) {
+    const TLigneData &l1 = lignes[A1], &l2 = lignes[A2];
+    if (l1.FColonne != l2.FColonne) return l1.FColonne < l2.FColonne;
+    if (l1.FLevel != l2.FLevel) return l1.FLevel < l2.FLevel;
+    return A1 < A2;
+  };
+  constexpr size_t Aucune = SIZE_MAX;
+  size_t derniere = Aucune, minimum = Aucune, maximum = Aucune;
   double somme = 0, vMin = 0, vMax = 0;
   int64_t heures = 0, minutes = 0;
   int32_t nombre = 0;
-  for (const TLigneData& l : ATable.Lignes()) {
-    const TLigneData* ligne = &l;
-    if (ligne->FType != AGenre || (AColonne > 0 && ligne->FColonne != AColonne) ||
-        (ANiveau >= 0 && ligne->FLevel != ANiveau))
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    const TLigneData& ligne = lignes[i];
+    if (ligne.FType != AGenre || (AColonne > 0 && ligne.FColonne != AColonne) ||
+        (ANiveau >= 0 && ligne.FLevel != ANiveau))
       continue;
-    derniere = ligne;
-    const double v = ligne->FValeurStat;
+    if (derniere == Aucune || avant(derniere, i)) derniere = i;
+    const double v = ligne.FValeurStat;
     // A cell without a number is left out of every figure.
     if (std::isnan(v)) continue;
     if (horaire) {
@@ -255,12 +269,12 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
     } else {
       somme += v;
     }
-    if (!minimum || v < vMin) {
-      minimum = ligne;
+    if (minimum == Aucune || v < vMin || (v == vMin && avant(i, minimum))) {
+      minimum = i;
       vMin = v;
     }
-    if (!maximum || v > vMax) {
-      maximum = ligne;
+    if (maximum == Aucune || v > vMax || (v == vMax && avant(i, maximum))) {
+      maximum = i;
       vMax = v;
     }
     ++nombre;
@@ -268,11 +282,11 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   if (nombre == 0) return false;
   if (horaire) somme += static_cast<double>(heures) / 24.0 + static_cast<double>(minutes) / 1440.0;
   Resultat(AResultat, TFuncType::ftCnt) = CelluleNombre(nombre, 0);
-  Resultat(AResultat, TFuncType::ftMin) = ATable.Valeur(*minimum);
+  Resultat(AResultat, TFuncType::ftMin) = ATable.Valeur(lignes[minimum]);
   Resultat(AResultat, TFuncType::ftMin).ConvertToStat();
-  Resultat(AResultat, TFuncType::ftMax) = ATable.Valeur(*maximum);
+  Resultat(AResultat, TFuncType::ftMax) = ATable.Valeur(lignes[maximum]);
   Resultat(AResultat, TFuncType::ftMax).ConvertToStat();
-  CellulesSommeMoyenne(AGenre, ATable.Valeur(*derniere), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
+  CellulesSommeMoyenne(AGenre, ATable.Valeur(lignes[derniere]), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
                        Resultat(AResultat, TFuncType::ftAvg));
   return true;
 }

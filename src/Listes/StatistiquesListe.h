@@ -50,9 +50,10 @@ constexpr size_t NombreGenresCellule = 25;
 // The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind added
 // since the table was last emptied.
 //
-// The rows are kept in a vector in that order, which the statistics read; they become articles of the display
-// table only when the table is read as one (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells
-// then costs no 100 000 insertions into a table that no list shows.
+// The rows are kept in a vector as added, which the statistics read, and sorted into that order only when read
+// in it (Lignes); they become articles of the display table only when the table is read as one
+// (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells then costs no 100 000 insertions into
+// a table that no list shows.
 class TXiStatsData : public TXiTableAffListe<TLigneData> {
  public:
   TXiStatsData();
@@ -71,6 +72,9 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   int32_t ComparerType(const TLigneData& A1, const TLigneData& A2) override;
   // The rows in the table's order.
   const std::vector<TLigneData>& Lignes();
+  // The rows in the order they were added, which the table's order keeps among rows of one key (kind, column,
+  // level): what a pass that needs no order reads, without the sort.
+  const std::vector<TLigneData>& LignesAjoutees() const { return FLignes; }
   // The rows written as the display table's articles, sorted.
   void AssurerArticles();
   int32_t NombreLignesAffichees() {
@@ -79,13 +83,18 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   }
 
  private:
+  // Sorts the rows into FTriees; false when they are in order already (FTriees then unused).
+  bool TrierLignes();
   std::array<int32_t, NombreGenresCellule> FCompteurs{};
   QList<TypeInfosCell> FValeurs;
+  // The rows as added; the sorted rows (made on demand, left empty while the rows added are in order).
   std::vector<TLigneData> FLignes;
-  // The buffers of the sort, kept from one selection to the next (a fresh one costs its pages each time).
   std::vector<TLigneData> FTriees;
+  // The buffer of the sort, kept from one selection to the next (a fresh one costs its pages each time).
   std::vector<uint16_t> FSeaux;
   bool FLignesTriees = true;
+  // The sorted rows are FTriees, not FLignes.
+  bool FVueTriee = false;
   bool FArticlesAJour = true;
 };
 

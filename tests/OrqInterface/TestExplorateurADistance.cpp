@@ -252,7 +252,7 @@ TEST_F(ExplorateurADistance, LesRacinesEtLeCheminInitialSontConstruitsEnChargean
   EXPECT_EQ(Legendes(disque), (QStringList{u"Bases"_s, u"Temp"_s}));
   const uint32_t bases = Fils(disque, u"Bases"_s);
   EXPECT_EQ(Frame->Arbre()->NoeudSelectionne(), bases);
-  EXPECT_EQ(Noeud(bases).IdString, u"C:\\Bases"_s);
+  EXPECT_EQ(Noeud(bases).Rare().IdString, u"C:\\Bases"_s);
   EXPECT_EQ(Noeud(bases).CustomSortIndex, static_cast<int32_t>(TypeNoeudExplorateur::tneDossier));
   EXPECT_EQ(Selections.value(Selections.size() - 1), u"C:\\Bases"_s);
   // Folders only: the file panel stays hidden; only the disk on the way was listed.

@@ -117,9 +117,9 @@ TEST_F(InspecteurStructure, LesCompteursDonnentNombreNiveauEtProfondeur) {
   Enfant(a, u"D"_s, QRect(0, 40, 50, 20));
   Inspecter(Fenetre.get());
   EXPECT_EQ(Noeud(a).Caption, u"A: QWidget [ 3 - 2/4 ]"_s);
-  EXPECT_EQ(Noeud(a).Numeros, (QList<uint32_t>{3, 2, 4}));
+  EXPECT_EQ(Noeud(a).Rare().Numeros, (QList<uint32_t>{3, 2, 4}));
   EXPECT_EQ(Noeud(c).Caption, u"C: QWidget"_s);
-  const QString hint = HintNoeudEspion(a, 2, Noeud(a).Numeros);
+  const QString hint = HintNoeudEspion(a, 2, Noeud(a).Rare().Numeros);
   EXPECT_TRUE(hint.contains(u"<tr><td>Nombre de contrôles total sous ce père</td><td style=\"text-align: center;\"><b>3</td></tr>"_s));
 }
 

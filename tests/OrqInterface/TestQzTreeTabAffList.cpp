@@ -96,6 +96,37 @@ TEST_F(TreeTabAffList, LePremierAjouteEnTetePrendLeRangUn) {
   EXPECT_EQ(Table.IndiceParmiFreres(a), -1) << "the root is no stored node";
 }
 
+TEST_F(TreeTabAffList, LesChampsRaresSuiventLeNoeudStockeEtSesCopiesSansSePartager) {
+  TypeTreeNode noeud = Noeud(u"dossier"_s);
+  EXPECT_TRUE(noeud.Rare().IdString.isEmpty());
+  EXPECT_EQ(noeud.Rare().BkgColor, TColor(0));
+  noeud.RareModifiable().IdString = u"C:\\Bases"_s;
+  noeud.RareModifiable().RightImageIndex = {3, 4};
+  noeud.RareModifiable().HasCustomChildCount = true;
+  noeud.RareModifiable().CustomChildCount = 7;
+  const uint32_t numero = Table.AjouterNoeudFils(0, cPositionDernierFils, noeud);
+  const uint32_t autre = Fils(0, u"autre"_s);
+  // A copy takes its own rare fields: changing them leaves the node it came from.
+  TypeTreeNode copie = noeud;
+  copie.RareModifiable().IdString = u"D:\\"_s;
+  EXPECT_EQ(noeud.Rare().IdString, u"C:\\Bases"_s);
+  TypeTreeNode affecte = Noeud(u"x"_s);
+  affecte = copie;
+  copie.RareModifiable().CustomChildCount = 1;
+  EXPECT_EQ(affecte.Rare().IdString, u"D:\\"_s);
+  EXPECT_EQ(affecte.Rare().CustomChildCount, 7);
+  // Stored, moved among its siblings and read back: the rare fields stay with their node, none on the other.
+  ASSERT_TRUE(Table.DeplacerNoeud(numero, 1));
+  const TypeTreeNode lu = Lu(numero);
+  EXPECT_EQ(lu.Rare().IdString, u"C:\\Bases"_s);
+  EXPECT_EQ(lu.Rare().RightImageIndex, (QList<int32_t>{3, 4}));
+  EXPECT_TRUE(lu.Rare().HasCustomChildCount);
+  EXPECT_EQ(lu.Rare().CustomChildCount, 7);
+  EXPECT_EQ(lu.ChampTri, 2);
+  EXPECT_TRUE(Lu(autre).Rare().IdString.isEmpty());
+  EXPECT_FALSE(Lu(autre).Rare().HasCustomChildCount);
+}
+
 TEST_F(TreeTabAffList, PreOrdreNiveauxEtFreres) {
   const uint32_t a = Fils(0, u"a"_s);
   const uint32_t a1 = Fils(a, u"a1"_s);

@@ -79,6 +79,25 @@ TEST_F(StatistiquesListe, LeMinimumEtLeMaximumSontLesCellulesEtUnNonNombreNeComp
   EXPECT_FALSE(CalculerStatistiques(*Objet.GetStatsData(), TypeDrawCell::dwNombre, 2, -1, aucun)) << "column 2";
 }
 
+// Equal minima and maxima in several columns and levels: the first in the table's order (column, level, then
+// as given) is the cell shown, whether or not the table was read in its order before.
+TEST_F(StatistiquesListe, UnMinimumEgalDansPlusieursColonnesEstLePremierDansLOrdreDeLaTable) {
+  QList<TypeInfosCell> cellules{Nombre(9, 3, 1), Nombre(-2, 2, 2), Nombre(9, 2, 3), Nombre(-2, 1, 4),
+                                Nombre(-2, 1, 5), Nombre(9, 1, 6), Nombre(0, 1, 7)};
+  cellules[3].Level = 1;
+  for (const bool lueAvant : {false, true}) {
+    Donner(cellules);
+    if (lueAvant) {
+      ASSERT_EQ(Objet.GetStatsData()->Lignes().front().FValeurStat, -2);
+    }
+    TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
+    EXPECT_EQ(Resultat(r, TFuncType::ftMin).FCellPos, QPoint(1, 5)) << lueAvant << ": column 1, level 0";
+    EXPECT_EQ(Resultat(r, TFuncType::ftMax).FCellPos, QPoint(1, 6)) << lueAvant;
+    EXPECT_DOUBLE_EQ(Resultat(r, TFuncType::ftSum).GetStatDouble(), 21) << lueAvant;
+    EXPECT_EQ(Resultat(r, TFuncType::ftCnt).GetStatDouble(), 7) << lueAvant;
+  }
+}
+
 TEST_F(StatistiquesListe, UneColonneDeCasesDonneXEtVideEtSaSommeEstLeNombreDeCases) {
   QList<TypeInfosCell> cellules;
   for (TypeCocheSelec coche : {TypeCocheSelec::csCocheVerteAvecCadre, TypeCocheSelec::csCocheVideAvecCadre,

@@ -556,7 +556,7 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
 uint32_t TFrameExplorateurADistance::AjouterNoeud(uint32_t APere, const QString& ACaption, const QString& AChemin,
                                                   TypeNoeudExplorateur AGenre, bool ACharge) {
   TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(ACaption, nullptr);
-  noeud.IdString = AChemin;
+  noeud.RareModifiable().IdString = AChemin;
   noeud.CustomSortIndex = static_cast<int32_t>(AGenre);
   noeud.LeftImageIndex = {static_cast<int32_t>(AGenre)};
   noeud.HasChildren = true;
@@ -599,12 +599,12 @@ void TFrameExplorateurADistance::AjouterNoeudsFilsRepertoire(uint32_t ANumero) {
   if (!FTVExplorateur->LireNoeud(ANumero, noeud)) return;
   const IPtr<TReceptionSystemeFichiersADistance> reception = CreerInterface<TReceptionSystemeFichiersADistance>();
   Appeler([&](const PCallbackStatutOperation& AStatut) {
-    FSystemeFichiers->GetRepertoiresFils(FCible, noeud.IdString,
+    FSystemeFichiers->GetRepertoiresFils(FCible, noeud.Rare().IdString,
                                          FOptions.Contient(TypeOptionExplorateur::oeFichiersCaches),
                                          IPtr<ICallbackListeRepertoire>(reception.get()), AStatut);
   });
   if (!reception->Recu) return;
-  const qsizetype debut = cd::AvecBarreFinale(noeud.IdString).size();
+  const qsizetype debut = cd::AvecBarreFinale(noeud.Rare().IdString).size();
   for (const QString& chemin : reception->Repertoires)
     AjouterNoeud(ANumero, chemin.mid(debut), chemin, TypeNoeudExplorateur::tneDossier, chemin.isEmpty());
   FTVExplorateur->LireNoeud(ANumero, noeud);
@@ -636,11 +636,11 @@ void TFrameExplorateurADistance::Signaler(const QString& AChemin, bool AValider)
 
 void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode& ANoeud) {
   if (FOptions.Contient(TypeOptionExplorateur::oeAvecFichiers)) {
-    FRepertoireCourant = cd::AvecBarreFinale(ANoeud.IdString);
+    FRepertoireCourant = cd::AvecBarreFinale(ANoeud.Rare().IdString);
     VisualiserFichiers(FRepertoireCourant);
     Signaler(FRepertoireCourant + cd::NomFichier(FEditNomFichier->text()), false);
   } else {
-    Signaler(ANoeud.IdString, false);
+    Signaler(ANoeud.Rare().IdString, false);
   }
 }
 
@@ -753,7 +753,7 @@ void TFrameExplorateurADistance::SignalerNomSaisi() { Signaler(TexteDuNom(), fal
 void TFrameExplorateurADistance::SurChangementFiltre() {
   const uint32_t noeud = FTVExplorateur->NoeudSelectionne();
   TypeTreeNode lu;
-  if (noeud && FTVExplorateur->LireNoeud(noeud, lu)) VisualiserFichiers(cd::AvecBarreFinale(lu.IdString));
+  if (noeud && FTVExplorateur->LireNoeud(noeud, lu)) VisualiserFichiers(cd::AvecBarreFinale(lu.Rare().IdString));
   for (const auto& [extension, infos] : FFiltres) {
     if (infos->FCBItemIndex != FCBFiltres->currentIndex() || infos->FFiltreTous) continue;
     if (!FEditNomFichier->text().isEmpty())
@@ -765,8 +765,8 @@ uint32_t TFrameExplorateurADistance::TrouverNoeud(const QString& AChemin, uint32
   TypeTreeNode noeud;
   if (ADepart != 0) {
     if (!FTVExplorateur->LireNoeud(ADepart, noeud)) return 0;
-    if (!noeud.IdString.isEmpty()) {
-      const QString n = cd::AvecBarreFinale(noeud.IdString);
+    if (!noeud.Rare().IdString.isEmpty()) {
+      const QString n = cd::AvecBarreFinale(noeud.Rare().IdString);
       const QString p = cd::AvecBarreFinale(AChemin);
       if (!p.startsWith(n, Qt::CaseInsensitive)) return 0;
       if (p.compare(n, Qt::CaseInsensitive) == 0) return ADepart;
@@ -943,7 +943,7 @@ void TFrameExplorateurADistance::MenuCreerDossier(uint32_t ANumero) {
               [this](const QString& AValeur) { return ValiderNomDossier(AValeur); }))
     return;
   Appeler([&](const PCallbackStatutOperation& AStatut) {
-    FSystemeFichiers->CreerDossier(FCible, noeud.IdString, nom, AStatut);
+    FSystemeFichiers->CreerDossier(FCible, noeud.Rare().IdString, nom, AStatut);
   });
   Rafraichir(ANumero, nom);
 }
@@ -958,7 +958,7 @@ void TFrameExplorateurADistance::MenuRenommerDossier(uint32_t ANumero) {
     return;
   if (nom == noeud.Caption) return;
   Appeler([&](const PCallbackStatutOperation& AStatut) {
-    FSystemeFichiers->RenommerDossier(FCible, cd::Dossier(cd::SansBarreFinale(noeud.IdString)), noeud.Caption, nom,
+    FSystemeFichiers->RenommerDossier(FCible, cd::Dossier(cd::SansBarreFinale(noeud.Rare().IdString)), noeud.Caption, nom,
                                       AStatut);
   });
   Rafraichir(noeud.NumeroPere, nom);
@@ -980,7 +980,7 @@ void TFrameExplorateurADistance::MenuSupprimerPartage(uint32_t ANumero) {
   TypeTreeNode noeud;
   if (!FTVExplorateur->LireNoeud(ANumero, noeud)) return;
   Appeler([&](const PCallbackStatutOperation& AStatut) {
-    FSystemeFichiers->EditerPartage(FCible, noeud.IdString, false, AStatut);
+    FSystemeFichiers->EditerPartage(FCible, noeud.Rare().IdString, false, AStatut);
   });
   Rafraichir(noeud.NumeroPere, QString());
 }

@@ -122,7 +122,18 @@ struct TypeInfoSplit {
 
 
 struct TypeInfosCell {
+  // First, side by side, what the statistics and the sorts read of every cell (kind, check mark, level, the
+  // values of each kind, place): a pass over many cells then reads about one cache line of each.
   TypeDrawCell FDrawCell = TypeDrawCell::dwDefault;
+  TypeCocheSelec FTypeCoche = TypeCocheSelec::csPasDeCoche;
+  int32_t Level = 0;
+  double FValue = 0;
+  int64_t FCurrency = 0;  // fixed point, 4 decimals
+  TypeNote FNote;
+  TypeNote FBareme;
+  TypeNote FBaremeGeneral;
+  TypeCoefficient FCoefficient = 0;
+  QPoint FCellPos;
   THtmlDocument* FHtmlDoc = nullptr;  // not owned
   TypeTotalStyle FTotalStyle = TypeTotalStyle::tsDarkTotal;
   TypeLookCell FLookCell = TypeLookCell::lcStd;
@@ -134,9 +145,7 @@ struct TypeInfosCell {
   QString FPrefix;
   QString FHint;
   QString FNomRes;
-  double FValue = 0;
   double FStopValue = 0;
-  int64_t FCurrency = 0;  // fixed point, 4 decimals
   TypeAffichageZero FAffZero = TypeAffichageZero::azVide;
   TypeDateTimeFormat FDateFormat;
   int32_t FDigit = 0;
@@ -144,16 +153,12 @@ struct TypeInfosCell {
   TVerticalAlignment FVAlign = TVerticalAlignment::taVerticalCenter;
   bool FThousandSep = false;
   TypeSens FSens = TypeSens::sVertical;
-  TypeNote FNote;
   bool FAvecZero = false;
   int32_t FNbDecimalesASaisir = 0;
-  TypeNote FBaremeGeneral;
   bool FAvecFelicitations = false;
   bool FAuFormatIDNB = false;
   bool FAfficherDecimale = false;
   bool FAuFormatSIDI = false;
-  TypeNote FBareme;
-  TypeCoefficient FCoefficient = 0;
   IPtr<IOutilDureeCP> FIOutilDuree;
   bool FAvecFormatDuree = false;
   TypeFormatDureeEnChaine FFormatDuree{};
@@ -161,9 +166,7 @@ struct TypeInfosCell {
   QList<TElementInfo> FRightElementInfos;
   QList<TElementInfo> FCenterElementInfos;
   bool FCocheFille = false;
-  TypeCocheSelec FTypeCoche = TypeCocheSelec::csPasDeCoche;
   TRect FCellRect;
-  QPoint FCellPos;
   TFontStyles FFontStyle;
   TColor FFontColor = 0;
   TColor FCustomBkgColor = 0;
@@ -177,7 +180,6 @@ struct TypeInfosCell {
   bool Alterne = false;
   bool NonEditable = false;
   uint8_t FontName = 0;
-  int32_t Level = 0;
   TypeCellBorders Borders = BordersParDefaut;
   int32_t ColSpan = 0;
   QString CustomExportCSV;

@@ -231,7 +231,7 @@ void TFicheEspionStructureF11::CreerControles() {
   FArbre->OnNodeChange = [this](QObject*, uint32_t ANumero, const TypeTreeNode&) { SurChangementNoeud(ANumero); };
   FArbre->OnNodeChecking = [](QObject*, uint32_t, const TypeTreeNode&, bool& AAccept) { AAccept = false; };
   FArbre->OnNodeAccederHint = [this](QObject*, uint32_t ANumero, const TypeTreeNode& ANoeud, QString& AText) {
-    AText = HintNoeudEspion(ControleDeNoeud(ANumero), static_cast<int32_t>(ANoeud.NumerosFils.size()), ANoeud.Numeros);
+    AText = HintNoeudEspion(ControleDeNoeud(ANumero), static_cast<int32_t>(ANoeud.NumerosFils.size()), ANoeud.Rare().Numeros);
   };
   FArbre->OnDragCreateNoeud = [this](QObject*, const TypeNodeInfo& AOrigine, TDragControlTalmeo* ADrag) {
     if (!PeutGlisser(ControleDeNoeud(AOrigine.Numero))) return false;
@@ -689,7 +689,7 @@ void TFicheEspionStructureF11::CompleterCompteurs(uint32_t ANoeud) {
     });
   if (nombre <= 0) return;
   noeud.Caption += TexteCompteur(nombre, noeud.Level, profondeur);
-  noeud.Numeros = {static_cast<uint32_t>(nombre), static_cast<uint32_t>(noeud.Level), static_cast<uint32_t>(profondeur)};
+  noeud.RareModifiable().Numeros = {static_cast<uint32_t>(nombre), static_cast<uint32_t>(noeud.Level), static_cast<uint32_t>(profondeur)};
   FArbre->ModifierNoeud(ANoeud, noeud);
 }
 
