@@ -140,7 +140,7 @@ verifier_textes "Paramètres du serveur SMTP, OAuth choisi"
 # The OAuth form: the user's own application, for the code grant with PKCE.
 cliquer "Configuration OAuth"
 formulaire=$(attendre_fenetre '^Configuration OAuth$' "le formulaire « Configuration OAuth » ne s'ouvre pas")
-attendre_texte "Application web ou application native (Code Authorization Grant)" "le formulaire OAuth n'a pas ses scénarios"
+attendre_texte "Demander des jetons OAuth" "le formulaire OAuth n'offre pas la demande de jetons"
 sleep 1
 saisir_sous "Secret :" 100 -26 "console-orq"
 saisir_sous "Point de terminaison d'autorisation :" 0 20 "$fournisseur/auth"
