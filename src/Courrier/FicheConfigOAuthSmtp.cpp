@@ -70,6 +70,8 @@ TypeReglagesOAuthSmtp TypeReglagesOAuthSmtp::Lire() {
   r.IdClientMinistere = LireReglage<TypeLoginOffusque>(ValeurIdClientMinistere);
   r.SecretClientMinistere = LireReglage<TypeMotDePasseOffusque>(ValeurSecretClientMinistere);
   r.CleRelais = LireReglage<TypeMotDePasseOffusque>(ValeurCleRelais);
+  TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleRegistreOAuthSmtp),
+                               QString::fromUtf16(ValeurUrlRelais), r.UrlRelais);
   return r;
 }
 
@@ -122,7 +124,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
       FSessionHttp(ASessionHttp),
       FAttente(AAttente),
       FParametresSmtp(AParametresSmtp),
-      FUrlPasserelle(AUrlPasserelle),
+      FUrlPasserelle(AUrlPasserelle.isEmpty() ? AReglages.UrlRelais.trimmed() : AUrlPasserelle),
       FChoixScenario(AChoixScenario),
       FTraceur(ATraceur) {
   setObjectName(QStringLiteral("FicheConfigOAuthSmtp"));

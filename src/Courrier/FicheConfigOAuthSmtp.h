@@ -64,6 +64,8 @@ inline constexpr char16_t ValeurIdClientTalmeo[] = u"IdClientTalmeo";
 inline constexpr char16_t ValeurIdClientMinistere[] = u"IdClientMinistere";
 inline constexpr char16_t ValeurSecretClientMinistere[] = u"SecretClientMinistere";
 inline constexpr char16_t ValeurCleRelais[] = u"CleRelais";
+// The browser relay's address, in clear (no secret), taken when the program's options give none.
+inline constexpr char16_t ValeurUrlRelais[] = u"UrlRelais";
 // Public hosts of the predefined registrations.
 inline constexpr char16_t HoteConnexionMicrosoft[] = u"https://login.microsoftonline.com";
 inline constexpr char16_t HoteSmtpMicrosoft365[] = u"smtp.office365.com";
@@ -76,6 +78,7 @@ struct TypeReglagesOAuthSmtp {
   TypeLoginOffusque IdClientMinistere;
   TypeMotDePasseOffusque SecretClientMinistere;
   TypeMotDePasseOffusque CleRelais;
+  QString UrlRelais;
 
   // From the registry; a value missing or unreadable stays empty.
   static TypeReglagesOAuthSmtp Lire();

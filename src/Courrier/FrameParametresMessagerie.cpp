@@ -186,6 +186,9 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   btnOAuth->setObjectName(QStringLiteral("btnOAuth"));
   btnOAuth->SetImageVornFont(GlypheOAuth, clNone);
   btnOAuth->setGeometry(la - 2 * m - 28, 2, 26, 26);
+  // A picture alone: its name is what a screen reader says and what the pointer's hint shows.
+  btnOAuth->setAccessibleName(FicheConfigOAuthSmtp_RS_Titre.Texte());
+  btnOAuth->setToolTip(FicheConfigOAuthSmtp_RS_Titre.Texte());
   gbConfig->setGeometry(m, 134 + 2 * m, l - 2 * m, y + 190 + m);
   resize(l, gbConfig->geometry().bottom() + m);
 
