@@ -70,7 +70,8 @@ class TTableAffTokenSAV : public TXiTableAffListe<TypeTokenSAV> {
   // The identifiers of the visible ticked rows.
   QList<uint32_t> NumerosCoches();
 
-  bool PasseFiltre(const void*) override { return true; }
+  // A row the manager hid stays hidden whenever the table recomputes what it shows.
+  bool PasseFiltreType(const TypeTokenSAV& AToken) override { return AToken.Visible; }
   int32_t ComparerType(const TypeTokenSAV& A1, const TypeTokenSAV& A2) override;
 
  private:

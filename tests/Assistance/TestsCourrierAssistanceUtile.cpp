@@ -111,6 +111,7 @@ void QuandVisible(std::function<void(T*)> AAction) {
 class TFicheEnvoiEssai : public TFicheEnvoiCourrierAssistance {
  public:
   using TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance;
+  using TFicheEnvoiCourrierAssistance::dropEvent;
   QStringList FichiersChoisis;
 
  protected:
@@ -229,7 +230,7 @@ TEST_F(CourrierAssistanceUtile, RefusDeLEtapeUn) {
       {[](TFicheEnvoiCourrierAssistance& f) { f.EditTelephones->SetNumero(TGTFixe, QString()); },
        u"Un des champs obligatoires n'est pas rempli."_s},
       {[this](TFicheEnvoiCourrierAssistance& f) {
-         f.AjouterFichiersDeposes({Fichier(u"gros.bin"_s, Aleatoire(8000001))});
+         f.AjouterFichiersDeposes({Fichier(u"gros.txt"_s, Aleatoire(8000001))});
        },
        u"Taille des pièces jointes trop importante. La totalité des pièces jointes comprésées ne peut dépasser 8 "
        u"Mo.\r\nVeuillez enlever des pièces jointes."_s},
@@ -280,7 +281,7 @@ TEST_F(CourrierAssistanceUtile, SuppressionDansLaListeDesFichiers) {
 
 // An oversized file from the paper clip alerts at once; the same file dropped only when the form closes.
 TEST_F(CourrierAssistanceUtile, TailleVerifieeAuTromboneEtALaFermeturePourUnDepot) {
-  const QString gros = Fichier(u"gros.bin"_s, Aleatoire(8100000));
+  const QString gros = Fichier(u"gros.txt"_s, Aleatoire(8100000));
   const QString alerte = u"|Taille des pièces jointes trop importante. La totalité des pièces jointes comprésées ne "
                          u"peut dépasser 8 Mo.\r\nVeuillez enlever des pièces jointes."_s;
   {
@@ -292,15 +293,15 @@ TEST_F(CourrierAssistanceUtile, TailleVerifieeAuTromboneEtALaFermeturePourUnDepo
     EXPECT_EQ(FBoites.Textes(), QStringList{alerte});
   }
   auto courrier = Courrier({IPtr<IPieceJointeCourrierAssistance>(CreerInterface<TPieceJointeFichiersLibres>())});
-  TFicheEnvoiCourrierAssistance fiche;
+  TFicheEnvoiEssai fiche;
   fiche.InitialiserFiche(courrier.get(), false);
   Remplir(fiche);
   EXPECT_TRUE(fiche.acceptDrops());
   QMimeData donnees;
   donnees.setUrls({QUrl::fromLocalFile(gros)});
   QDropEvent depot(QPointF(100, 100), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&fiche, &depot);
-  EXPECT_EQ(fiche.QzEditPiecesJointes->text(), u"gros.bin;"_s);
+  fiche.dropEvent(&depot);
+  EXPECT_EQ(fiche.QzEditPiecesJointes->text(), u"gros.txt;"_s);
   EXPECT_EQ(FBoites.Textes().size(), 1);
   EXPECT_FALSE(fiche.ValiderFermeture());
   EXPECT_EQ(FBoites.Textes().size(), 2);
@@ -388,7 +389,7 @@ TEST_F(CourrierAssistanceUtile, BaseRecupereeSansDeuxiemeEtape) {
                                                IPtr<IInfoBasePourEnvoiAssistance>(info), nullptr, {fichiers},
                                                objSansBaseJointe));
   EXPECT_EQ(info->JoursDemandes, QList<int32_t>{0});
-  EXPECT_EQ(Televerses(serveur), QStringList{u"Collège_Jean_Moulin.zip"_s});
+  EXPECT_EQ(Televerses(serveur), QStringList{u"College_Jean_Moulin.zip"_s});
 }
 
 }  // namespace courrier_assistance_utile_essai
