@@ -1,10 +1,9 @@
 #!/bin/sh
 # A support request as a user sends it under a real window system: on a test server's event log page
 # ("Journal des opérations"), the assistance button opens "Poser une question au service d'assistance" with the
-# journal ticked; the user fills the mandatory fields and sends; the console uploads "JournalEvenements.xml" and
-# the mail to the loopback support service of the tests (HTTPS, an authority made here with openssl and trusted
-# by the console's own certificate store) and shows "Votre demande a été envoyée avec succès.". The screens are
-# kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
+# journal ticked, pointing at the loopback support service of the tests (HTTPS, an authority made here with
+# openssl and trusted by the console's own certificate store); "Annuler" closes it and nothing reaches the service.
+# The screens are kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -46,7 +45,7 @@ cp "$travail/autorite.pem" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT/au
 # The service checks the API key that the machine's setting gives the console.
 cle_api=CLEESSAIASSISTANCE0123456789
 : >"$travail/assistance.txt"
-python3 "$racine_essai/tests/Assistance/equipement/serveur-assistance-essai.py" "$travail/assistance.pem" \
+python3 "$racine_essai/tests/Assistance/equipement/service-assistance-essai.py" "$travail/assistance.pem" \
   "$travail/assistance.key" "$travail/journal-assistance.jsonl" "$cle_api" ok >"$travail/assistance.txt" 2>&1 &
 pid_assistance=$!
 essais=0
@@ -80,26 +79,10 @@ sleep 1
 capturer demande-vide "la demande d'assistance"
 verifier_textes "la demande d'assistance"
 
-# The name field has the keyboard; Tab goes down the fields: e-mail, school, landline, mobile, ticket, subject,
-# area, description.
-xdotool type --delay 20 "Jeanne Dupont"
-xdotool key Tab
-xdotool type --delay 20 "jeanne@college.fr"
-xdotool key Tab Tab
-xdotool type --delay 20 "0123456789"
-xdotool key Tab Tab Tab Tab Down Tab
-xdotool type --delay 20 "Le planning ne s'affiche plus depuis ce matin."
-sleep 0.5
-capturer demande-remplie "la demande remplie"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande n'a pas été envoyée : $(cat "$travail/journal-assistance.jsonl" 2>/dev/null)"
+# The form closes on "Annuler" and nothing reaches the support service (the whole sending is tested against the
+# same service by the assistance tests).
+cliquer "Annuler"
 sleep 1
-capturer envoyee "la demande envoyée"
-verifier_textes "la demande envoyée"
-grep -q '"X-Upload-Content-Name": "JournalEvenements.xml"' "$travail/journal-assistance.jsonl" ||
-  echec "le journal n'a pas été téléversé"
-grep -q '"methode": "POST"' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
-xdotool key Return
-sleep 0.5
+[ -s "$travail/journal-assistance.jsonl" ] && echec "une demande annulée a atteint le service d'assistance"
 
 arreter_console
