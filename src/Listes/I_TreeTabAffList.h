@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class THtmlDocument;
@@ -102,7 +103,7 @@ struct TypeTreeNode {
   // one pointer for them in each node instead of their room. A copy of the node copies them.
   const TypeTreeNodeRare& Rare() const { return FRare.Valeur ? *FRare.Valeur : RareParDefaut(); }
   TypeTreeNodeRare& RareModifiable() {
-    if (!FRare.Valeur) FRare.Valeur = std::make_unique<TypeTreeNodeRare>();
+    if (!FRare.Valeur) FRare.Valeur = new TypeTreeNodeRare();
     return *FRare.Valeur;
   }
 
@@ -115,16 +116,29 @@ struct TypeTreeNode {
   // Read through Rare and written through RareModifiable only (public: the record keeps one access for all its
   // fields, which its field table's offsets need).
   static const TypeTreeNodeRare& RareParDefaut();
+  // Owns its copy of the rare fields through a plain pointer: the node stays a standard-layout record, which
+  // every compiler's check accepts (a smart pointer's own layout differs between them).
   struct TRareCopiee {
-    std::unique_ptr<TypeTreeNodeRare> Valeur;
+    TypeTreeNodeRare* Valeur = nullptr;
     TRareCopiee() = default;
-    TRareCopiee(const TRareCopiee& A) : Valeur(A.Valeur ? std::make_unique<TypeTreeNodeRare>(*A.Valeur) : nullptr) {}
-    TRareCopiee(TRareCopiee&&) noexcept = default;
+    TRareCopiee(const TRareCopiee& A) : Valeur(A.Valeur ? new TypeTreeNodeRare(*A.Valeur) : nullptr) {}
+    TRareCopiee(TRareCopiee&& A) noexcept : Valeur(std::exchange(A.Valeur, nullptr)) {}
     TRareCopiee& operator=(const TRareCopiee& A) {
-      if (this != &A) Valeur = A.Valeur ? std::make_unique<TypeTreeNodeRare>(*A.Valeur) : nullptr;
+      if (this != &A) {
+        TypeTreeNodeRare* copie = A.Valeur ? new TypeTreeNodeRare(*A.Valeur) : nullptr;
+        delete Valeur;
+        Valeur = copie;
+      }
       return *this;
     }
-    TRareCopiee& operator=(TRareCopiee&&) noexcept = default;
+    TRareCopiee& operator=(TRareCopiee&& A) noexcept {
+      if (this != &A) {
+        delete Valeur;
+        Valeur = std::exchange(A.Valeur, nullptr);
+      }
+      return *this;
+    }
+    ~TRareCopiee() { delete Valeur; }
   };
   TRareCopiee FRare;
 };
