@@ -101,14 +101,28 @@ lancer_console "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur 
   echec "la console ne démarre pas"
 
 # The login the server asks for: its default user.
-attendre_texte "Identification" "pas de dialogue de connexion"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
-  head -n 1)
-[ -n "$dialogue" ] || echec "pas de dialogue de connexion"
-xdotool windowfocus --sync "$dialogue"
-xdotool type --delay 20 admin
-xdotool key Tab
-xdotool type --delay 20 admin
-xdotool key Return
+se_loguer_session() {
+  attendre_texte "Identification" "pas de dialogue de connexion"
+  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' \
+    2>/dev/null | head -n 1)
+  [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
+  xdotool windowfocus --sync "$dialogue"
+  sleep 0.5
+  xdotool type --delay 20 admin
+  xdotool key Tab
+  xdotool type --delay 20 admin
+  xdotool key Return
+}
+se_loguer_session
 # The banner names the scenario's base once the session is open.
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+# A login whose typing was lost leaves the pages locked: the user asks for the login again, once.
+if "$lecture" "Vous n'êtes pas connecté à ce serveur : ses pages restent verrouillées jusqu'à votre identification." \
+  3000 >/dev/null 2>&1; then
+  # shellcheck disable=SC2086
+  if position=$("$lecture" --position "Se connecter" 2>/dev/null); then
+    xdotool mousemove $position click 1
+    se_loguer_session
+    sleep 2
+  fi
+fi
