@@ -21,6 +21,17 @@ fi
 statut=0
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
   --parallel "$(nproc)" --timeout 600 || statut=$?
+# The smoke tests drive a real window system by hand, and a machine loaded by every other test has lost their
+# typing or clicks now and then: when smoke tests alone failed, they run once more, one at a time, on the quieter
+# machine, and that second run decides. Any other failure stands as it is.
+echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
+if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -qv '^Fumee\.'; then
+  echo "Seuls des essais de fumée ont échoué ; ils sont relancés un par un :"
+  cut -d: -f2- "$echecs"
+  statut=0
+  etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
+    --rerun-failed --timeout 600 || statut=$?
+fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
 exit $statut

@@ -26,6 +26,11 @@ finir() {
 
 echec() {
   echo "ÉCHEC : $1"
+  # What the test server last did, to tell a lost connection or session from a lost click.
+  if [ -s "$dossier/serveur.txt" ]; then
+    echo "--- fin du journal du serveur d'essai :"
+    tail -n 15 "$dossier/serveur.txt"
+  fi
   finir 1
 }
 
