@@ -52,7 +52,7 @@ position=$("$lecture" --position "Commentaire sur la base") || echec "pas de com
 set -- $position
 xdotool mousemove "$1" $(($2 + 40)) click 1
 xdotool key ctrl+a BackSpace
-xdotool type --delay 20 "Base de l'année 2025"
+saisir "Base de l'année 2025"
 sleep 0.5
 capturer "apropos-commentaire" "le commentaire changé"
 grep -q '^commentaire' "$dossier/serveur.txt" && echec "le commentaire est parti avant la fermeture"

@@ -115,9 +115,9 @@ FIN
   cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
   saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
   xdotool mousemove --window "$saml" 240 17 click 1
-  xdotool type --delay 20 "IdP de l'académie"
+  saisir "IdP de l'académie"
   xdotool mousemove --window "$saml" 300 78 click 1
-  xdotool type --delay 10 "https://127.0.0.1:$port_idp/idp.xml"
+  saisir "https://127.0.0.1:$port_idp/idp.xml"
   xdotool key Tab
   attendre_appel "VerifierUrlMetadata https://127.0.0.1:$port_idp/idp.xml" "la vérification de l'adresse n'atteint pas le serveur"
   attendre_texte "URL d'authentification :" "le serveur n'a pas lu les métadonnées"
@@ -148,9 +148,11 @@ attendre_appel "SupprimerConfiguration daWsFed" "la suppression n'atteint pas le
 
 # "+" of CAS, its window, "&Valider".
 cliquer_jusqua_fenetre 952 266 "Définir une délégation Protocole CAS"
-fenetre_titree "Définir une délégation Protocole CAS" >/dev/null
+cas=$(fenetre_titree "Définir une délégation Protocole CAS")
+# The name's field, clicked as the SAML one: a window that has not yet given the focus to a field loses the keys.
+xdotool mousemove --window "$cas" 290 17 click 1
 xdotool key ctrl+a
-xdotool type --delay 20 "ENT départemental"
+saisir "ENT départemental"
 sleep 0.5
 capturer delegations-cas "la fenêtre CAS"
 # shellcheck disable=SC2086

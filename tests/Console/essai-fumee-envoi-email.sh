@@ -68,7 +68,7 @@ dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_cons
 attendre_texte "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."
 capturer saisie-adresse "Tester l'envoi d'e-mails"
 xdotool windowfocus --sync "$dialogue"
-xdotool type --delay 20 "vie.scolaire@lycee.fr"
+saisir "vie.scolaire@lycee.fr"
 xdotool key Return
 sleep 1
 # The box reads its title and the result's text as one.
@@ -83,16 +83,21 @@ xdotool key Return
 # saved and shown on the page.
 cliquer "En utilisant mon propre serveur SMTP"
 sleep 1
-cliquer "Modifier les paramètres du serveur SMTP"
-formulaire=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-  --name '^Paramètres du serveur SMTP$' 2>/dev/null | head -n 1)
+# The button is usable once the page has taken the choice above: under load, that can take more than the second.
+formulaire=
+for essai in 1 2 3; do
+  cliquer "Modifier les paramètres du serveur SMTP"
+  formulaire=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
+    --name '^Paramètres du serveur SMTP$' 2>/dev/null | head -n 1)
+  [ -n "$formulaire" ] && break
+done
 [ -n "$formulaire" ] || echec "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
 attendre_texte "Numéro de port SMTP" "le formulaire SMTP n'a pas de port"
 capturer parametres-smtp "Paramètres du serveur SMTP"
 verifier_textes "Paramètres du serveur SMTP"
 cliquer "Numéro de port SMTP"
 xdotool key ctrl+a
-xdotool type --delay 20 "2525"
+saisir "2525"
 cliquer "Valider"
 attendre_texte "127.0.0.1:2525" "le nouveau port n'est pas montré sur la page"
 capturer page-nouveau-port "nouveau port SMTP"

@@ -39,6 +39,7 @@ echec() {
   [ -f "$dossier/serveur.txt" ] && cat "$dossier/serveur.txt"
   finir 1
 }
+. "$racine/tests/Console/fumee-saisie.sh"
 
 attendre_texte() {
   "$lecture" "$1" 40000
@@ -66,7 +67,7 @@ focaliser() {
 # Replaces the text of the focused field.
 remplacer() {
   xdotool key ctrl+a BackSpace
-  xdotool type --delay 20 "$1"
+  saisir "$1"
 }
 
 "$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
@@ -84,15 +85,15 @@ pid_console=$!
 # The first super-administrator, with the server's rules.
 attendre_texte "Saisie du mot de passe (au moins 8 caractères ) :"
 focaliser "^Création d'un superadministrateur$" "pas de dialogue du premier superadministrateur"
-xdotool type --delay 20 Durand
-xdotool key Tab
-xdotool type --delay 20 Anne
-xdotool key Tab
-xdotool type --delay 20 adurand
-xdotool key Tab
-xdotool type --delay 20 Solide12
-xdotool key Tab
-xdotool type --delay 20 Solide12
+saisir Durand
+champ_suivant Durand
+saisir Anne
+champ_suivant Anne
+saisir adurand
+champ_suivant adurand
+saisir Solide12
+champ_suivant Solide12
+saisir Solide12
 sleep 1
 "$capture" "$captures/premier-administrateur.png" || true
 cliquer "Valider"
@@ -126,7 +127,7 @@ position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fic
 # shellcheck disable=SC2086
 set -- $position
 xdotool mousemove $(($1 + 300)) "$2" click 1
-xdotool type --delay 20 /srv/orq/Bases/Nouvelle.orq
+saisir /srv/orq/Bases/Nouvelle.orq
 sleep 0.5
 "$capture" "$captures/grille-nom.png" || true
 cliquer "Sélectionner"

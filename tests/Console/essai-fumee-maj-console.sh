@@ -70,10 +70,9 @@ attendre_appel "PretAServir"
 attendre_texte "Gestion des serveurs distants" "la liste des serveurs distants n'est pas affichée"
 # The login the server asks for: its default user.
 attendre_texte "Identifiant de connexion:" "pas de demande de connexion"
-sleep 1
-xdotool type --delay 20 admin
-xdotool key Tab
-xdotool type --delay 20 admin
+saisir admin
+champ_suivant admin
+saisir admin
 xdotool key Return
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
 sleep 1

@@ -49,9 +49,9 @@ dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_cons
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"
-xdotool type --delay 20 admin
-xdotool key Tab
-xdotool type --delay 20 admin
+saisir admin
+champ_suivant admin
+saisir admin
 xdotool key Return
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
 sleep 1

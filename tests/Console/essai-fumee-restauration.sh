@@ -61,7 +61,7 @@ for essai in 1 2 3; do
   set -- $position
   xdotool mousemove $(($1 + 300)) "$2" click 1
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 20 /srv/orq/Bases/College.orq
+  saisir /srv/orq/Bases/College.orq
   sleep 0.5
   capturer "nom-saisi" "le nom de la base mise en service"
   cliquer "Sélectionner"

@@ -60,7 +60,7 @@ attendre_texte "Saisir un bloc d'adresses IP :" "le dialogue des adresses ne s'o
 sleep 0.5
 capturer securite-dialogue "le dialogue des adresses"
 cliquer "Première adresse IP du bloc" 0 21
-sleep 0.5
+attendre_champ
 xdotool type --delay 20 192.168.7.0
 xdotool key Return
 attendre_texte "Uniquement l'adresse IP 192.168.7.0" "l'adresse saisie n'est pas prise"

@@ -47,6 +47,7 @@ echec() {
   echo "ÉCHEC : $1"
   finir 1
 }
+. "$racine/tests/Console/fumee-saisie.sh"
 
 # Starts the server on the port given (0: any free one) and sets port once it listens.
 demarrer_serveur() {
@@ -90,9 +91,9 @@ focaliser_connexion() {
 # The login dialog the server asks for: its user (the test server's default one) types the login and the password.
 se_loguer() {
   focaliser_connexion "Identification" "pas de dialogue de connexion"
-  xdotool type --delay 20 admin
-  xdotool key Tab
-  xdotool type --delay 20 admin
+  saisir admin
+  champ_suivant admin
+  saisir admin
   xdotool key Return
 }
 
@@ -100,7 +101,7 @@ se_loguer() {
 # password.
 se_reloguer() {
   focaliser_connexion "Identification" "pas de dialogue de connexion au retour du serveur"
-  xdotool type --delay 20 admin
+  saisir admin
   xdotool key Return
 }
 

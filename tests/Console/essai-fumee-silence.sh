@@ -39,6 +39,7 @@ echec() {
   echo "ÉCHEC : $1"
   finir 1
 }
+. "$racine/tests/Console/fumee-saisie.sh"
 
 # Waits until the window shows that text, at most that many milliseconds (40 s by default: the accessibility bus is
 # slow under load).
@@ -71,9 +72,9 @@ dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_cons
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"
-xdotool type --delay 20 admin
-xdotool key Tab
-xdotool type --delay 20 admin
+saisir admin
+champ_suivant admin
+saisir admin
 xdotool key Return
 attendre_texte "$base"
 attendre_texte "Liste des utilisateurs connectés"

@@ -91,11 +91,11 @@ verifier_textes "la fenêtre Ws-Federation"
 set -- $("$lecture" --position "Nom de la délégation :") || echec "pas de nom de délégation"
 xdotool mousemove $(($1 + 160)) "$2" click 1
 xdotool key ctrl+a
-xdotool type --delay 20 "ADFS du college"
+saisir "ADFS du college"
 # shellcheck disable=SC2086
 set -- $("$lecture" --position "Url du serveur Ws-Federation") || echec "pas d'adresse du serveur Ws-Federation"
 xdotool mousemove "$1" $(($2 + 22)) click 1
-xdotool type --delay 10 "https://127.0.0.1:$port_www/FederationMetadata.xml"
+saisir "https://127.0.0.1:$port_www/FederationMetadata.xml"
 xdotool key Tab
 # The login address is shown once the server has fetched and read the document.
 essais=0

@@ -33,6 +33,7 @@ echec() {
   fi
   finir 1
 }
+. "$racine/tests/Console/fumee-saisie.sh"
 
 # Waits until the window shows that text (40 s at most: the accessibility bus is slow under load).
 attendre_texte() {
@@ -112,10 +113,9 @@ se_loguer_session() {
     2>/dev/null | head -n 1)
   [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
   xdotool windowfocus --sync "$dialogue"
-  sleep 0.5
-  xdotool type --delay 20 admin
-  xdotool key Tab
-  xdotool type --delay 20 admin
+  saisir admin
+  champ_suivant admin
+  saisir admin
   xdotool key Return
 }
 se_loguer_session

@@ -65,7 +65,7 @@ cliquer "Activer l'enregistrement automatique pour MERLUNE"
 cliquer "Je suis hébergé, je renseigne mon n° hébergement"
 # The entry stands right of its label.
 cliquer "N° hébergement :" 130 0
-xdotool type --delay 20 H-2026
+saisir H-2026
 cliquer "... l'emploi du temps a été modifié"
 sleep 0.5
 capturer exports-merlune-heberge "le numéro d'hébergement saisi"
@@ -85,6 +85,7 @@ capturer exports-ent "le dialogue d'export vers un ENT"
 verifier_textes "le dialogue d'export vers un ENT"
 # The partner: the combo right of its label, Skolengo found by its first letters.
 cliquer "Choix du socle ENT :" 170 0
+attendre_champ
 xdotool type --delay 50 Sko
 xdotool key Return
 attendre_texte "Contacter l'ENT pour compléter ce modèle d'URL" "le partenaire choisi n'est pas pris"

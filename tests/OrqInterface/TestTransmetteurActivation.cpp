@@ -114,6 +114,27 @@ TEST_F(DesactivateurFenetres, DesactiveLesFormesSaufLAttenteEtRendLaMainALaForme
   for (auto& f : Formes) EXPECT_TRUE(f->isEnabled());
 }
 
+// A disabled window drops the focus of its control; the user types on in it once the wait is over.
+TEST_F(DesactivateurFenetres, ChaqueFormeRetrouveLeControleQuiAvaitLeFocus) {
+  // The focused controls are not the first of their windows: activation alone would focus the first one.
+  auto* premier = new QLineEdit(Formes[1].get());
+  auto* champ = new QLineEdit(Formes[1].get());
+  auto* premierFormeInactive = new QLineEdit(Formes[2].get());
+  auto* champFormeInactive = new QLineEdit(Formes[2].get());
+  for (QLineEdit* edit : {premier, champ, premierFormeInactive, champFormeInactive}) edit->show();
+  champFormeInactive->setFocus();
+  champ->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), champ);
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  EXPECT_NE(Formes[1]->focusWidget(), champ);
+  d->Reactiver();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Formes[1].get(), 1000));
+  EXPECT_EQ(Formes[1]->focusWidget(), champ);
+  EXPECT_EQ(Formes[2]->focusWidget(), champFormeInactive);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == champ; }, 1000));
+}
+
 TEST_F(DesactivateurFenetres, UneFormeFermeeOuDejaDesactiveeEstLaisseeEtLaLiberationReactive) {
   Formes[0]->setEnabled(false);
   IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();

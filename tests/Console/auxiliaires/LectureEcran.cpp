@@ -4,10 +4,14 @@
 //   LectureEcranEssai TEXTE DELAI_MS
 //   LectureEcranEssai --tout
 //   LectureEcranEssai --position TEXTE
+//   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
 // With --tout, every name read now is written out, one a line; with --position, the centre on the screen of the
-// first visible object named TEXTE ("x y"), code 1 when there is none.
+// first visible object named TEXTE ("x y"), code 1 when there is none. With --saisie, waits until a field that takes
+// typing has the keyboard focus (and holds TEXTE, when given; a password field, TEXTE's number of characters), then
+// writes its text: keys typed before a window has given the focus to one of its fields are lost. A field elsewhere
+// that holds a TEXTE that is not empty also ends the wait (a window may move the focus on once a field is filled).
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -64,6 +68,57 @@ QList<TObjetAccessible> Enfants(QDBusConnection& bus, const TObjetAccessible& ob
   return enfants.isValid() ? enfants.value() : QList<TObjetAccessible>();
 }
 
+// The states of the bus that tell a field where typing goes.
+constexpr int EtatEditable = 7;
+constexpr int EtatFocus = 12;
+
+bool AEtat(const QList<uint>& etats, int etat) {
+  const int mot = etat / 32;
+  return mot < etats.size() && (etats.at(mot) & (1u << (etat % 32)));
+}
+
+// The field that has the keyboard focus, depth first; its text and its number of characters (a password field
+// shows no text, only its length).
+// With AContenu, the first field that holds that text instead, focused or not.
+bool TrouverSaisie(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QString& ATexte,
+                   int& ALongueur, const QString* AContenu = nullptr) {
+  if (profondeur > 30) return false;
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+  if (etats.isValid() && (AContenu || AEtat(etats.value(), EtatFocus)) && AEtat(etats.value(), EtatEditable)) {
+    const QString interfaceTexte = QStringLiteral("org.a11y.atspi.Text");
+    QDBusInterface texte(objet.Service, objet.Chemin.path(), interfaceTexte, bus);
+    const QDBusReply<QString> contenu = texte.call(QStringLiteral("GetText"), 0, -1);
+    ATexte = contenu.isValid() ? contenu.value() : QString();
+    QDBusInterface proprietes(objet.Service, objet.Chemin.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                              bus);
+    const QDBusReply<QVariant> longueur =
+        proprietes.call(QStringLiteral("Get"), interfaceTexte, QStringLiteral("CharacterCount"));
+    ALongueur = longueur.isValid() ? longueur.value().toInt() : int(ATexte.size());
+    if (!AContenu || ATexte == *AContenu) return true;
+  }
+  for (const TObjetAccessible& enfant : Enfants(bus, objet))
+    if (TrouverSaisie(bus, enfant, profondeur + 1, ATexte, ALongueur, AContenu)) return true;
+  return false;
+}
+
+// The object that has the keyboard focus, whatever it is: its role and its name, for the message of a failed wait.
+QString DecrireFocus(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur) {
+  if (profondeur > 30) return QString();
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+  if (etats.isValid() && AEtat(etats.value(), EtatFocus)) {
+    const QDBusReply<QString> role = accessible.call(QStringLiteral("GetRoleName"));
+    return (role.isValid() ? role.value() : QString()) + QStringLiteral(" « ") + NomAccessible(bus, objet) +
+           QStringLiteral(" »");
+  }
+  for (const TObjetAccessible& enfant : Enfants(bus, objet)) {
+    const QString trouve = DecrireFocus(bus, enfant, profondeur + 1);
+    if (!trouve.isEmpty()) return trouve;
+  }
+  return QString();
+}
+
 // Every name under the desktop, depth first; a bounded walk (a list may be long).
 void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms) {
   if (profondeur > 30 || noms.size() > 5000) return;
@@ -102,8 +157,9 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const bool tout = argc == 2 && QByteArray(argv[1]) == "--tout";
   const bool position = argc == 3 && QByteArray(argv[1]) == "--position";
+  const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
   if (argc < 3 && !tout) {
-    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout\n");
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --position TEXTE | --saisie DELAI_MS [TEXTE]\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
@@ -128,6 +184,38 @@ int main(int argc, char** argv) {
     if (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone)) return 1;
     std::printf("%d %d\n", zone.center().x(), zone.center().y());
     return 0;
+  }
+  if (saisie) {
+    const bool verifier = argc == 4;
+    const QString texteAttendu = verifier ? QString::fromLocal8Bit(argv[3]) : QString();
+    QString texte;
+    int longueur = 0;
+    bool trouve = false;
+    do {
+      trouve = TrouverSaisie(bus, bureau, 0, texte, longueur);
+      bool conforme = !verifier || texte == texteAttendu || (texte.isEmpty() && longueur == texteAttendu.size());
+      // A window may move the focus on once a field is filled: a field elsewhere that holds the text will do.
+      if (trouve && !conforme && !texteAttendu.isEmpty()) {
+        QString ailleurs;
+        int longueurAilleurs = 0;
+        conforme = TrouverSaisie(bus, bureau, 0, ailleurs, longueurAilleurs, &texteAttendu);
+      }
+      if (!trouve && !texteAttendu.isEmpty()) {
+        trouve = conforme = TrouverSaisie(bus, bureau, 0, texte, longueur, &texteAttendu);
+      }
+      if (trouve && conforme) {
+        std::printf("%s\n", qPrintable(texte));
+        return 0;
+      }
+      QThread::msleep(200);
+    } while (chrono.elapsed() < delai);
+    if (!trouve)
+      std::fprintf(stderr, "aucun champ de saisie n'a le focus après %d ms (focus : %s)\n", delai,
+                   qPrintable(DecrireFocus(bus, bureau, 0)));
+    else
+      std::fprintf(stderr, "le champ qui a le focus contient « %s » (%d caractères) au lieu de « %s »\n",
+                   qPrintable(texte), longueur, qPrintable(texteAttendu));
+    return 1;
   }
   QStringList noms;
   if (tout) {

@@ -24,15 +24,21 @@ void TDesactivateurFenetres::Desactiver() {
     if (auto* requete = dynamic_cast<IRequeteFenetreDesactivable*>(fenetre); requete && requete->ResterActive())
       continue;
     if (fenetre == active) FIndiceActive = static_cast<int32_t>(FFenetres.size());
-    FFenetres.append(fenetre);
+    FFenetres.append(TFenetreDesactivee{fenetre, fenetre->focusWidget()});
   }
-  for (const QPointer<QWidget>& fenetre : FFenetres) fenetre->setEnabled(false);
+  for (const TFenetreDesactivee& desactivee : FFenetres) desactivee.Fenetre->setEnabled(false);
 }
 
 void TDesactivateurFenetres::Reactiver() {
-  for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it)
-    if (*it) (*it)->setEnabled(true);
-  if (FIndiceActive != -1 && FFenetres[FIndiceActive]) FFenetres[FIndiceActive]->activateWindow();
+  for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it) {
+    if (!it->Fenetre) continue;
+    it->Fenetre->setEnabled(true);
+    // The control keeps its focus only if it is still there, usable, and in that window.
+    if (it->Focus && it->Focus->window() == it->Fenetre && it->Focus->isEnabled() && it->Focus->isVisible() &&
+        !it->Fenetre->focusWidget())
+      it->Focus->setFocus(Qt::OtherFocusReason);
+  }
+  if (FIndiceActive != -1 && FFenetres[FIndiceActive].Fenetre) FFenetres[FIndiceActive].Fenetre->activateWindow();
   FFenetres.clear();
   FIndiceActive = -1;
 }

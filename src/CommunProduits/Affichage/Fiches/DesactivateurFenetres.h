@@ -1,6 +1,7 @@
 #pragma once
 // The window disabler: while a wait form is shown, every other window of the application is made unusable,
-// and everything is put back when the wait is over. It remembers the windows it disabled through guarded
+// and everything is put back when the wait is over, the keyboard focus included (a disabled window drops the focus
+// of its control: without it, what the user types after a remote call would go nowhere). It remembers the windows it disabled through guarded
 // pointers, so a window closed meanwhile is skipped and never confused with a window created later.
 //
 // The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
@@ -18,8 +19,8 @@ struct IDesactivateurFenetres : IInterface {
   ORQ_INTERFACE(IDesactivateurFenetres, IInterface, "{C33A8B64-364F-40F4-AC22-31E21A0477E6}")
   // Disables every visible, enabled form, except those that ask to stay usable.
   virtual void Desactiver() = 0;
-  // Enables again the forms still there, newest first, and activates the form that was active. A second call
-  // does nothing.
+  // Enables again the forms still there, newest first, gives each the control that had its focus, and
+  // activates the form that was active. A second call does nothing.
   virtual void Reactiver() = 0;
 };
 
@@ -44,7 +45,11 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
   void Reactiver() override;
 
  private:
-  QList<QPointer<QWidget>> FFenetres;
+  struct TFenetreDesactivee {
+    QPointer<QWidget> Fenetre;
+    QPointer<QWidget> Focus;
+  };
+  QList<TFenetreDesactivee> FFenetres;
   int32_t FIndiceActive = -1;
 };
 
