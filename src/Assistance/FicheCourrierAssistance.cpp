@@ -351,6 +351,8 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* A
 void TFicheEnvoiCourrierAssistance::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   if (!FValeursAffichees) AfficherValeurs();
+  // The form takes the keyboard at once, the caret in the name field, whatever the window manager does.
+  activateWindow();
   EditNom->setFocus();
 }
 

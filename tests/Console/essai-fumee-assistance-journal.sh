@@ -2,7 +2,9 @@
 # A support request as a user sends it under a real window system: on a test server's event log page
 # ("Journal des opérations"), the assistance button opens "Poser une question au service d'assistance" with the
 # journal ticked, pointing at the loopback support service of the tests (HTTPS, an authority made here with
-# openssl and trusted by the console's own certificate store); "Annuler" closes it and nothing reaches the service.
+# openssl and trusted by the console's own certificate store). "Annuler" closes it and nothing reaches the service;
+# opened again, the request is typed from the keyboard as a user does (the name field has the focus, Tab goes down
+# the fields) and "Envoyer" uploads "JournalEvenements.xml", sends the mail and says so.
 # The screens are kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -79,10 +81,40 @@ sleep 1
 capturer demande-vide "la demande d'assistance"
 verifier_textes "la demande d'assistance"
 
-# The form closes on "Annuler" and nothing reaches the support service (the whole sending is tested against the
-# same service by the assistance tests).
+# The form closes on "Annuler" and nothing reaches the support service.
 cliquer "Annuler"
 sleep 1
 [ -s "$travail/journal-assistance.jsonl" ] && echec "une demande annulée a atteint le service d'assistance"
+
+# Opened again, the request typed from the keyboard alone: the form takes the keyboard when it shows (no window
+# manager runs here to give it), the focus starts in the name field, and Tab goes from the name to the address, the
+# school, the two telephones, the ticket, the subject, the function and the text.
+cliquer "@"
+attendre_texte "Poser une question au service d'assistance" "l'assistance du journal ne rouvre pas la demande"
+sleep 1
+xdotool type --delay 20 "Jeanne Dupont"
+xdotool key Tab
+xdotool type --delay 20 "jeanne@college.fr"
+xdotool key Tab
+xdotool type --delay 20 "Collège Jean Moulin"
+xdotool key Tab
+xdotool type --delay 20 "0123456789"
+xdotool key Tab Tab Tab
+xdotool type --delay 20 "Journal du serveur"
+xdotool key Tab Down Tab
+xdotool type --delay 20 "Le planning ne s'affiche plus."
+sleep 1
+capturer demande-remplie "la demande remplie au clavier"
+verifier_textes "la demande remplie au clavier"
+cliquer "Envoyer"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande n'est pas annoncée envoyée"
+capturer demande-envoyee "la demande envoyée"
+grep -q '"chemin": "/assistance/v1/Upload' "$travail/journal-assistance.jsonl" ||
+  echec "le journal n'a pas été déposé : $(cat "$travail/journal-assistance.jsonl")"
+grep -q 'JournalEvenements.xml' "$travail/journal-assistance.jsonl" || echec "le dépôt ne nomme pas JournalEvenements.xml"
+grep -q '"chemin": "/assistance/v1/Mail' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
+grep -q 'Jeanne Dupont' "$travail/journal-assistance.jsonl" || echec "le courrier ne porte pas le nom tapé"
+cliquer "Fermer"
+sleep 1
 
 arreter_console
