@@ -4,7 +4,8 @@
 # journal ticked, pointing at the loopback support service of the tests (HTTPS, an authority made here with
 # openssl and trusted by the console's own certificate store). "Annuler" closes it and nothing reaches the service;
 # opened again, the request is typed from the keyboard as a user does (the name field has the focus, Tab goes down
-# the fields) and "Envoyer" uploads "JournalEvenements.xml", sends the mail and says so.
+# the fields) and "Envoyer" uploads "JournalEvenements.xml", sends the mail and says so. Then the main window's
+# "Assistance" over the server offers the request by mail, which opens the same form.
 # The screens are kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -91,7 +92,16 @@ sleep 1
 # school, the two telephones, the ticket, the subject, the function and the text.
 cliquer "@"
 attendre_texte "Poser une question au service d'assistance" "l'assistance du journal ne rouvre pas la demande"
-sleep 1
+demande=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
+  --name "^Poser une question au service d'assistance$" 2>/dev/null | head -n 1)
+[ -n "$demande" ] || echec "pas de fenêtre de demande d'assistance"
+essais=0
+until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$demande" ]; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 50 ] && echec "la demande d'assistance ne prend pas le clavier"
+  sleep 0.2
+done
+sleep 0.5
 xdotool type --delay 20 "Jeanne Dupont"
 xdotool key Tab
 xdotool type --delay 20 "jeanne@college.fr"
@@ -115,6 +125,21 @@ grep -q 'JournalEvenements.xml' "$travail/journal-assistance.jsonl" || echec "le
 grep -q '"chemin": "/assistance/v1/Mail' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
 grep -q 'Jeanne Dupont' "$travail/journal-assistance.jsonl" || echec "le courrier ne porte pas le nom tapé"
 cliquer "Fermer"
+sleep 1
+
+# The title panel's "Assistance" over this server: the knowledge base, and the request by mail that opens the same
+# form once the user is authenticated on the server.
+cliquer "Assistance"
+attendre_texte "Base de connaissances" "l'assistance du serveur n'offre pas la base de connaissances"
+attendre_texte "Contacter le service d'assistance technique" "l'assistance du serveur n'offre pas la demande par e-mail"
+sleep 1
+capturer assistance-serveur "l'assistance du serveur"
+verifier_textes "l'assistance du serveur"
+cliquer "Contacter le service d'assistance technique"
+attendre_texte "Poser une question au service d'assistance" "la demande par e-mail n'ouvre pas le formulaire"
+sleep 1
+capturer assistance-serveur-demande "la demande depuis l'assistance du serveur"
+cliquer "Annuler"
 sleep 1
 
 arreter_console
