@@ -1,5 +1,6 @@
 #include "Assistance/ActionsAssistanceAdminServeur.h"
 
+#include "Assistance/InfosTalmeo.h"
 #include "Assistance/PieceJointeFichiersLibres.h"
 #include "Assistance/ServiceAccesSiteClient.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -100,6 +101,8 @@ TFournisseurActionsAssistanceAdminServeurBvk::TFournisseurActionsAssistanceAdmin
   FDonneesCP.ConsultationEtatModeExclusif = TSingletonDictionnaireExtensions::Get<IConsultationEtatModeExclusif>(true);
   FDonneesCP.Attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   FDonneesCP.SessionsHttp = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+  // The customer area needs the installation's customer number: offered only when the machine sets one.
+  if (!NumeroClientInstallation().isEmpty()) FDonneesCP.NumeroClient = [] { return NumeroClientInstallation(); };
 }
 
 TListeActionsAssistance<TActionReponse> TFournisseurActionsAssistanceAdminServeurBvk::ActionsReponses() {

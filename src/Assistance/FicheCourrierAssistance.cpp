@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -351,9 +352,14 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* A
 void TFicheEnvoiCourrierAssistance::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   if (!FValeursAffichees) AfficherValeurs();
-  // The form takes the keyboard at once, the caret in the name field, whatever the window manager does.
+  // The form takes the keyboard at once, the caret in the name field, whatever the window manager does; once more
+  // when the window system has shown it, whose activation may leave no field focused.
   activateWindow();
   EditNom->setFocus();
+  QTimer::singleShot(0, EditNom, [this] {
+    activateWindow();
+    EditNom->setFocus(Qt::ActiveWindowFocusReason);
+  });
 }
 
 void TFicheEnvoiCourrierAssistance::AfficherValeurs() {

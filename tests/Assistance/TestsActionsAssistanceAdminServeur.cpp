@@ -1,10 +1,14 @@
 #include "Assistance/ActionsAssistanceAdminServeur.h"
 #include "Application/ImplInformationApplication.h"
+#include "Application/LiensDocumentation.h"
+#include "Application/Systeme/MagasinRegistre.h"
+#include "Assistance/InfosTalmeo.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +166,35 @@ TEST_F(ActionsAssistanceAdminServeur, LaFabriqueDuBandeauDonneLeFournisseurAvecB
   ASSERT_NE(avecBase, nullptr);
   EXPECT_EQ(avecBase->Titre(), u"Serveur"_s);
   EXPECT_NE(dynamic_cast<TAAS_ContacterParMailAdminServeurBvkAvecBase*>(fournisseur->ActionsServices()[0].get()), nullptr);
+}
+
+// "Compte établissement" needs the installation's customer number, which the machine's setting gives, and a
+// distribution country with a customer area.
+TEST_F(ActionsAssistanceAdminServeur, LeCompteEtablissementSuitLeNumeroClientDeLaMachineEtLePays) {
+  QTemporaryDir dossier;
+  TMagasinRegistre::DefinirFichiers(dossier.filePath(u"machine.json"_s), dossier.filePath(u"utilisateur.json"_s));
+  struct Cas {
+    const char* Reglage;
+    TypePaysDistribution Pays;
+    bool Visible;
+  };
+  const Cas cas[] = {{"16335", TypePaysDistribution::FRANCE, true},
+                     {"16335", TypePaysDistribution::SUISSE, true},
+                     {"16335", TypePaysDistribution::BELGIQUE, false},
+                     {"", TypePaysDistribution::FRANCE, false},
+                     {"pas un numéro", TypePaysDistribution::FRANCE, false}};
+  for (const Cas& c : cas) {
+    TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance));
+    TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
+                                   QString::fromUtf16(ReglageNumeroClient), QString::fromUtf8(c.Reglage));
+    TServeurEssai serveur(true, true, c.Pays);
+    const auto fournisseur = CreerInterface<TFournisseurActionsAssistanceAdminServeurBvk>(&serveur, u"S"_s);
+    EXPECT_EQ(fournisseur->ActionAccesEspaceClient()->Visibilite() == TypeGenreVisibiliteActionAssistance::GVAA_Visible,
+              c.Visible)
+        << c.Reglage;
+    if (c.Visible) EXPECT_EQ(fournisseur->DonneesCP().NumeroClientOuVide(), u"16335"_s);
+  }
+  TMagasinRegistre::DefinirFichiers(QString(), QString());
 }
 
 }  // namespace essai_actions_admin_serveur
