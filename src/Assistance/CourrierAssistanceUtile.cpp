@@ -3,6 +3,7 @@
 #include "Application/Fichiers/QzPath.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierAssistance_Etape2.h"
+#include "Assistance/InfosTalmeo.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzMerePatience.h"
 
@@ -24,9 +25,14 @@ TCourrierAssistanceUtile::TCourrierAssistanceUtile(const IPtr<IInformationApplic
 void TCourrierAssistanceUtile::InitialiserValeurs() {
   TCourrierAssistance::InitialiserValeurs();
   FAvecBaseJointe = true;
+  // The customer number is what the installation says of itself, else the machine's setting, else the one the
+  // request kept.
+  QString numeroClient =
+      FInfoBasePourAssistance ? FInfoBasePourAssistance->GetInfoInstallation1().trimmed() : QString();
+  if (numeroClient.isEmpty()) numeroClient = NumeroClientInstallation();
+  if (FInfoBasePourAssistance || !numeroClient.isEmpty()) SetNumeroClient(numeroClient);
   if (FInfoBasePourAssistance) {
-    // The customer number and the hosting flag are what the installation says of itself.
-    SetNumeroClient(FInfoBasePourAssistance->GetInfoInstallation1());
+    // The hosting flag too.
     SetVersionHebergee(FInfoBasePourAssistance->GetIndicateurInstallation());
     FExtensionBase.clear();
     FEmplacementBaseParDefaut.clear();

@@ -1,5 +1,6 @@
 #include "Assistance/DeclarationsAssistance.h"
 
+#include "Assistance/ActionsAssistanceAdminServeur.h"
 #include "Assistance/CourrierAssistanceUtile.h"
 #include "Assistance/FicheAssistance.h"
 #include "Assistance/OuvertureSiteAssistance.h"
@@ -18,6 +19,10 @@ void DeclarerServicesAssistance() {
       IOuvertureFicheAssistance::IID, IPtr<IInterface>(CreerInterface<TOuvertureFicheAssistance>()->CommeIInterface()));
   TSingletonDictionnaireExtensions::AjouterExtension(
       IDemandeAccesEspaceClient::IID, IPtr<IInterface>(CreerInterface<TDemandeAccesEspaceClient>()->CommeIInterface()));
+  // The support actions of a server's banner: the forum and the request by mail carrying the server's base.
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IFabriqueFournisseurAssistanceServeur::IID,
+      IPtr<IInterface>(CreerInterface<TFabriqueFournisseurAssistanceServeur>()->CommeIInterface()));
   // The customer-area sign-in signs with the machine's secret when it sets one.
   TSecretSignatureAccesSiteClient::LireReglage();
   // The event log's assistance button: a support request with the journal attached.

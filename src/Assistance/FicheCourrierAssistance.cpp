@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -111,13 +112,15 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* AOwner) : 
   EditEtablissement = EditCourrier(PanelExpediteur, "EditEtablissement", {x, 90, 300, 22});
   PanelTelephone = new TQzSkinPanel(PanelExpediteur);
   PanelTelephone->setObjectName(QStringLiteral("PanelTelephone"));
-  PanelTelephone->setGeometry(4, 116, l - 30, 58);
+  // Its title stands in the column of the other labels.
+  PanelTelephone->setGeometry(10, 116, l - 36, 58);
   EditTelephones = new TQzTelephonesEdit(PanelTelephone);
   EditTelephones->setObjectName(QStringLiteral("EditTelephones"));
   EditTelephones->SetGenreTelephones(TypeGenresTelephones{TGTFixe, TGTMobile});
   EditTelephones->SetGestionSMS(false);
-  EditTelephones->setGeometry(0, 0, l - 30, 58);
-  Asterisque(PanelExpediteur, l - 22, 120);
+  EditTelephones->setGeometry(0, 0, l - 36, 58);
+  // Placed after the landline's number once the panel has laid it out (on show).
+  FEtoileTelephone = Asterisque(PanelExpediteur, l - 22, 120);
   disposition->addWidget(PanelExpediteur);
 
   PanelDestinataire = PanneauCourrier(this, "PanelDestinataire", 52);
@@ -351,7 +354,16 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* A
 void TFicheEnvoiCourrierAssistance::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   if (!FValeursAffichees) AfficherValeurs();
+  const QWidget* numero = EditTelephones->Ligne(TGTFixe)->EditNumero();
+  FEtoileTelephone->move(numero->mapTo(PanelExpediteur, QPoint(numero->width() + 4, 2)));
+  // The form takes the keyboard at once, the caret in the name field, whatever the window manager does; once more
+  // when the window system has shown it, whose activation may leave no field focused.
+  activateWindow();
   EditNom->setFocus();
+  QTimer::singleShot(0, EditNom, [this] {
+    activateWindow();
+    EditNom->setFocus(Qt::ActiveWindowFocusReason);
+  });
 }
 
 void TFicheEnvoiCourrierAssistance::AfficherValeurs() {

@@ -132,4 +132,5 @@ class TFicheEnvoiCourrierAssistance : public TFicheModaleSkin {
   IPtr<IPieceJointeFichiersLibres> FPieceJointeFichiersLibres;
   std::array<TQzCheckBox*, 2> FCases{};
   bool FValeursAffichees = false;
+  TQzLabel* FEtoileTelephone = nullptr;  // the telephones' asterisk
 };

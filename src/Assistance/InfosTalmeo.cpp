@@ -116,3 +116,11 @@ TypeInfosTalmeo InfosTalmeoPays(TypePaysDistribution APays) {
 TypeInfosTalmeo InfosTalmeo(const IPtr<IInformationApplication>& AInformationApplication) {
   return InfosTalmeoPays(AInformationApplication->GetPaysDistribution());
 }
+
+QString NumeroClientInstallation() {
+  const QString numero = ReglageAssistance(QString::fromUtf16(ReglageNumeroClient), QString()).trimmed();
+  if (numero.isEmpty() || numero.size() > 19) return {};
+  for (const QChar c : numero)
+    if (c < u'0' || c > u'9') return {};
+  return numero;
+}

@@ -14,6 +14,7 @@
 inline constexpr char16_t ReglageUrlAssistance[] = u"UrlAssistance";
 inline constexpr char16_t ReglageUrlAssistanceItalie[] = u"UrlAssistanceItalie";
 inline constexpr char16_t ReglageHoteInterventionSAV[] = u"HoteInterventionSAV";
+inline constexpr char16_t ReglageNumeroClient[] = u"NumeroClient";
 inline constexpr char16_t UrlAssistanceParDefaut[] = u"https://contact.talmeo.fr/assistance/v1/";
 inline constexpr char16_t UrlAssistanceItalieParDefaut[] = u"https://contact.talmeo.it/assistance/v1/";
 inline constexpr char16_t HoteInterventionSAVParDefaut[] = u"https://intervention.talmeo.fr";
@@ -38,3 +39,7 @@ TypeInfosTalmeo InfosTalmeo(const IPtr<IInformationApplication>& AInformationApp
 TypeInfosTalmeo InfosTalmeoPays(TypePaysDistribution APays);
 // The support-intervention service of the country; empty for BELGIQUE, PAYSBAS and CANADA.
 QString UrlServiceWebRGPDPays(TypePaysDistribution APays);
+
+// The installation's customer number, the machine setting ReglageNumeroClient (under CleReglagesAssistance): 1 to
+// 19 digits around which blanks are dropped; empty when the setting is missing or is not such a number.
+QString NumeroClientInstallation();

@@ -317,6 +317,8 @@ void TFrameBandeauServeurDonneesBvk::SetServeur(TGestionServeurAdministre* AServ
   FServeur->Abonner(IPtr<IAbonneGestionServeurAdministre>(FRelais));
   FServeur->AjouterActualisable(IPtr<IActualisable>(FRelais), false);
   LierBoutonAction();
+  if (const auto fabrique = TSingletonDictionnaireExtensions::Get<IFabriqueFournisseurAssistanceServeur>(true))
+    FFournisseurAssistance = fabrique->CreerFournisseur(FServeur, FServeur->Nom());
 }
 
 TypeEtatServeur TFrameBandeauServeurDonneesBvk::Etat() const {

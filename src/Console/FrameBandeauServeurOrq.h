@@ -11,6 +11,7 @@
 // ICommandesBandeauServeur, the export dialogs through ICommandeExportServeur; without them their commands stay hidden (the About box then shows the legal
 // notices, the part of it the console has).
 
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Console/CommandeExportServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenuDernieresBasesOuvertes.h"
@@ -71,7 +72,7 @@ struct ICommandesBandeauServeur : IInterface {
   virtual void OuvrirBaseExemple(TGestionServeurAdministre* AServeur) = 0;
 };
 
-class TFrameBandeauServeurDonneesBvk : public QWidget {
+class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAssistance {
  public:
   static constexpr int32_t Hauteur = 120;
 
@@ -81,6 +82,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   void SetServeur(TGestionServeurAdministre* AServeur);
   void SetMenuPrincipal(QMenuBar* AMenu) { FMenuPrincipal = AMenu; }
   TGestionServeurAdministre* Serveur() const { return FServeur; }
+  // The support window's actions for the server, from the provider the support layer registers (none without it).
+  IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const override { return FFournisseurAssistance; }
 
   // Six filled descriptions and an empty seventh.
   virtual QList<TypeInfosMenus> GetMenus();
@@ -167,6 +170,7 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   TQzPopupMenu* FPopupReouvrir;
   std::unique_ptr<TGestionMenuDernieresBasesOuvertes> FMenuDernieresBases;
   QList<TActionMenu*> FActions;
+  IPtr<IFournisseurActionsAssistance> FFournisseurAssistance;
 };
 
 class TFrameBandeauServeurDonneesOrq : public TFrameBandeauServeurDonneesBvk {

@@ -52,12 +52,13 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
  public:
   explicit TInfoBaseEssai(const QString& ANomFichier)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FNomFichier(ANomFichier) {}
+  QString NumeroClient = u"12345"_s;
   bool BaseChargee() override { return true; }
   QString NomFichier() override { return FNomFichier; }
   TypeVersion Version() override { return TypeVersion{2024, 0, 1, 7}; }
   QString GetNomEtablissement() override { return u"Collège Jean Moulin"_s; }
   QString GetRneEtablissement() override { return u"0123456A"_s; }
-  QString GetInfoInstallation1() override { return u"12345"_s; }
+  QString GetInfoInstallation1() override { return NumeroClient; }
   QString GetInfoInstallation2() override { return QString(); }
   bool GetIndicateurInstallation() override { return false; }
   QString GetTexteComplementaire() override { return QString(); }
@@ -327,6 +328,37 @@ TEST_F(CourrierAssistanceUtile, LeDestinataireMalFormeGardeLaFenetre) {
   EXPECT_TRUE(methode.rbMethodeSmtp->Checked());
   methode.rbMethodeHttp->SetChecked(true);
   EXPECT_EQ(methode.Methode(), TCourrierAssistanceSimple::me_Http);
+}
+
+// The customer number: the installation's own, else the machine's setting when it is a number, else the one the
+// request kept; the form's first line names it.
+TEST_F(CourrierAssistanceUtile, LeNumeroDeCompteVientDeLInstallationPuisDuReglageDeLaMachine) {
+  struct Cas {
+    const char* Installation;  // nullptr: no base information
+    const char* Reglage;
+    const char* Attendu;
+  };
+  // In this order: a malformed setting leaves the number the request kept from the case before.
+  const Cas cas[] = {{nullptr, "12-AB", ""},           {"12345", "16335", "12345"}, {"", " 16335 ", "16335"},
+                     {nullptr, "16335", "16335"},      {nullptr, "12-AB", "16335"},
+                     {nullptr, "123456789012345678901", "16335"}, {"", "", ""}};
+  for (const Cas& c : cas) {
+    TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance));
+    TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
+                                   QString::fromUtf16(ReglageNumeroClient), QString::fromUtf8(c.Reglage));
+    IPtr<IInfoBasePourEnvoiAssistance> info;
+    if (c.Installation) {
+      const auto infoEssai = CreerInterface<TInfoBaseEssai>(QString());
+      infoEssai->NumeroClient = QString::fromUtf8(c.Installation);
+      info = IPtr<IInfoBasePourEnvoiAssistance>(infoEssai);
+    }
+    auto courrier = Courrier({}, info);
+    EXPECT_EQ(courrier->NumeroClient(), QString::fromUtf8(c.Attendu)) << c.Reglage;
+    TFicheEnvoiCourrierAssistance fiche;
+    fiche.InitialiserFiche(courrier.get(), false);
+    fiche.show();
+    EXPECT_EQ(fiche.LabelReference->Caption(), u"N° de compte "_s + QString::fromUtf8(c.Attendu));
+  }
 }
 
 // Refusing the consultation sends no base, even with a base file named.

@@ -2,7 +2,10 @@
 # A support request as a user sends it under a real window system: on a test server's event log page
 # ("Journal des opérations"), the assistance button opens "Poser une question au service d'assistance" with the
 # journal ticked, pointing at the loopback support service of the tests (HTTPS, an authority made here with
-# openssl and trusted by the console's own certificate store); "Annuler" closes it and nothing reaches the service.
+# openssl and trusted by the console's own certificate store). "Annuler" closes it and nothing reaches the service;
+# opened again, the request is typed from the keyboard as a user does (the name field has the focus, Tab goes down
+# the fields) and "Envoyer" uploads "JournalEvenements.xml", sends the mail and says so. Then the main window's
+# "Assistance" over the server offers the request by mail, which opens the same form.
 # The screens are kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -56,8 +59,10 @@ until grep -q '^[0-9]' "$travail/assistance.txt"; do
 done
 port_assistance=$(head -n 1 "$travail/assistance.txt")
 mkdir -p "$ORQ_RACINE_MACHINE/registre"
-printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhost:%s/assistance/v1/", "CleApiAssistance": "%s"}}\n' \
-  "$port_assistance" "$cle_api" >"$ORQ_RACINE_MACHINE/registre/machine.json"
+# The installation's customer number is a setting of the machine too.
+printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhost:%s/assistance/v1/", ' \
+  "$port_assistance" >"$ORQ_RACINE_MACHINE/registre/machine.json"
+printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$ORQ_RACINE_MACHINE/registre/machine.json"
 
 cliquer() {
   # shellcheck disable=SC2086
@@ -75,14 +80,65 @@ capturer journal "Journal des opérations"
 cliquer "@"
 attendre_texte "Poser une question au service d'assistance" "l'assistance du journal n'ouvre pas la demande"
 attendre_texte "Joindre le journal d'évènements" "le journal n'est pas proposé en pièce jointe"
+attendre_texte "N° de compte 16335" "la demande ne nomme pas le numéro de compte de l'installation"
 sleep 1
 capturer demande-vide "la demande d'assistance"
 verifier_textes "la demande d'assistance"
 
-# The form closes on "Annuler" and nothing reaches the support service (the whole sending is tested against the
-# same service by the assistance tests).
+# The form closes on "Annuler" and nothing reaches the support service.
 cliquer "Annuler"
 sleep 1
 [ -s "$travail/journal-assistance.jsonl" ] && echec "une demande annulée a atteint le service d'assistance"
+
+# Opened again, the request typed from the keyboard: a click in the name field (with no window manager here the
+# new window's activation comes late or not at all), then Tab goes from the name to the address, the school, the
+# two telephones, the ticket, the subject, the function and the text.
+cliquer "@"
+attendre_texte "Poser une question au service d'assistance" "l'assistance du journal ne rouvre pas la demande"
+sleep 1
+position=$("$lecture" --position "Votre nom") || echec "« Votre nom » n'est pas affiché"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove $(($1 + 150)) "$2" click 1
+sleep 0.5
+xdotool type --delay 20 "Jeanne Dupont"
+xdotool key Tab
+xdotool type --delay 20 "jeanne@college.fr"
+xdotool key Tab
+xdotool type --delay 20 "Collège Jean Moulin"
+xdotool key Tab
+xdotool type --delay 20 "0123456789"
+xdotool key Tab Tab Tab
+xdotool type --delay 20 "Journal du serveur"
+xdotool key Tab Down Tab
+xdotool type --delay 20 "Le planning ne s'affiche plus."
+sleep 1
+capturer demande-remplie "la demande remplie au clavier"
+verifier_textes "la demande remplie au clavier"
+cliquer "Envoyer"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande n'est pas annoncée envoyée"
+capturer demande-envoyee "la demande envoyée"
+grep -q '"chemin": "/assistance/v1/Upload' "$travail/journal-assistance.jsonl" ||
+  echec "le journal n'a pas été déposé : $(cat "$travail/journal-assistance.jsonl")"
+grep -q 'JournalEvenements.xml' "$travail/journal-assistance.jsonl" || echec "le dépôt ne nomme pas JournalEvenements.xml"
+grep -q '"chemin": "/assistance/v1/Mail' "$travail/journal-assistance.jsonl" || echec "le courrier n'a pas été envoyé"
+grep -q 'Jeanne Dupont' "$travail/journal-assistance.jsonl" || echec "le courrier ne porte pas le nom tapé"
+cliquer "Fermer"
+sleep 1
+
+# The title panel's "Assistance" over this server: the knowledge base, and the request by mail that opens the same
+# form once the user is authenticated on the server.
+cliquer "Assistance"
+attendre_texte "Base de connaissances" "l'assistance du serveur n'offre pas la base de connaissances"
+attendre_texte "Contacter le service d'assistance technique" "l'assistance du serveur n'offre pas la demande par e-mail"
+sleep 1
+capturer assistance-serveur "l'assistance du serveur"
+verifier_textes "l'assistance du serveur"
+cliquer "Contacter le service d'assistance technique"
+attendre_texte "Poser une question au service d'assistance" "la demande par e-mail n'ouvre pas le formulaire"
+sleep 1
+capturer assistance-serveur-demande "la demande depuis l'assistance du serveur"
+cliquer "Annuler"
+sleep 1
 
 arreter_console

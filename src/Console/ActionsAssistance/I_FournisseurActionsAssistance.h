@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class TEntiteAdministrable;
 class TQzPngImage;
 
 ORQ_TEXTE(ActionsAssistanceCP_RS_TitreAccederForumDiscussion, "Forum de discussion")
@@ -222,6 +223,13 @@ class IPorteurActionsAssistance {
   virtual ~IPorteurActionsAssistance() = default;
   // None: no assistance while the entity is active.
   virtual IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const = 0;
+};
+
+// The provider of an administered server's banner, registered by the support layer: AEntite is the server (not
+// owned, may be none), ATitre the banner's text.
+struct IFabriqueFournisseurAssistanceServeur : IInterface {
+  ORQ_INTERFACE(IFabriqueFournisseurAssistanceServeur, IInterface, "{79FCF2DC-5313-4A00-9BA8-430529AA9D91}")
+  virtual IPtr<IFournisseurActionsAssistance> CreerFournisseur(TEntiteAdministrable* AEntite, const QString& ATitre) = 0;
 };
 
 // The assistance window, registered by the support layer: shown modally over AOwner, freed when it closes.
