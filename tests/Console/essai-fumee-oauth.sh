@@ -157,7 +157,8 @@ sleep 1
 capturer demande-autorisation "Demande d'autorisation"
 verifier_textes "Demande d'autorisation"
 cliquer "Faire la demande depuis mon navigateur"
-attendre_texte "Les jetons OAuth ont été obtenus avec succès." "les jetons ne sont pas annoncés obtenus"
+"$lecture" "Les jetons OAuth ont été obtenus avec succès." 60000 >"$dossier/lu.txt" ||
+  { capturer echec-jetons "jetons non obtenus"; echec_oauth "les jetons ne sont pas annoncés obtenus"; }
 grep -q "^$relais?code=" "$travail/adresses-ouvertes.txt" 2>/dev/null ||
   echec_oauth "le navigateur n'a pas reçu l'adresse du relais"
 grep -q '"grant": "authorization_code"' "$travail/fournisseur.txt" ||
