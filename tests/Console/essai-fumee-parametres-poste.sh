@@ -41,31 +41,7 @@ lancer_console "$demarrage" \
   --gtest_filter='DemarrageMessagerie.LesParametresSaisisDansLeDialogueArriventDansConfigXcfg' \
   >"$dossier/demarrage.txt" 2>&1 || echec "la console ne démarre pas"
 
-cliquer() {
-  # shellcheck disable=SC2046
-  position=$("$lecture" --position "$1") || echec "« $1 » introuvable"
-  # shellcheck disable=SC2086
-  xdotool mousemove $position click 1
-}
-# A field beside its caption: the caption's centre moved by DX, DY, the field's text replaced.
-saisir() {
-  position=$("$lecture" --position "$1") || echec "« $1 » introuvable"
-  x=${position% *}
-  y=${position#* }
-  xdotool mousemove $((x + $2)) $((y + $3)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$4"
-}
-attendre_fenetre() {
-  id=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$1" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || echec "$2"
-  echo "$id"
-}
-# A form's "Valider", at its bottom right (the form under a modal one has one too).
-valider() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH - 8 - 50)) $((Y + HEIGHT - 8 - 13)) click 1
-}
+. "$racine/tests/Console/fumee-formulaires.sh"
 
 # The reason first: the settings are missing.
 attendre_texte "Veuillez compléter vos paramètres de connexion au serveur de messagerie." \
@@ -76,18 +52,19 @@ verifier_textes "paramètres manquants"
 xdotool key Return
 
 # The dialog, empty.
-dialogue=$(attendre_fenetre "^Paramétrer l'envoi d'e-mails pour ce poste\$" \
-  "le dialogue « Paramétrer l'envoi d'e-mails pour ce poste » ne s'ouvre pas")
+dialogue=$(attendre_fenetre "^Paramétrer l'envoi d'e-mails pour ce poste\$") ||
+  echec "le dialogue « Paramétrer l'envoi d'e-mails pour ce poste » ne s'ouvre pas"
 attendre_texte "Les paramètres SMTP liés à ce poste ne sont pas définis" "l'aperçu ne dit pas que le serveur SMTP manque"
 sleep 1
 capturer parametres-poste-vide "dialogue vide"
 verifier_textes "dialogue vide"
-saisir "Nom :" 120 0 "Vie scolaire"
-saisir "Adresse e-mail :" 120 0 "vs@college.fr"
+saisir_pres_de "Nom :" 120 0 "Vie scolaire"
+saisir_pres_de "Adresse e-mail :" 120 0 "vs@college.fr"
 
 # The SMTP server's settings, in their own form.
 cliquer "Paramètres du serveur SMTP"
-formulaire=$(attendre_fenetre '^Paramètres du serveur SMTP$' "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas")
+formulaire=$(attendre_fenetre '^Paramètres du serveur SMTP$') ||
+  echec "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
 attendre_texte "Nom du serveur SMTP" "le formulaire SMTP n'a pas de nom de serveur"
 sleep 1
 capturer parametres-poste-smtp-vide "Paramètres du serveur SMTP"
@@ -102,7 +79,7 @@ xdotool type --delay 10 "$port_smtp"
 cliquer "Chiffrer la comminication avec TLS (SSL)"
 sleep 1
 capturer parametres-poste-smtp-rempli "Paramètres du serveur SMTP remplis"
-valider "$formulaire"
+valider_formulaire "$formulaire"
 sleep 1
 xdotool search --all --onlyvisible --pid "$pid_console" --name '^Paramètres du serveur SMTP$' >/dev/null 2>&1 &&
   echec "le formulaire SMTP reste ouvert après « Valider »"
@@ -124,7 +101,7 @@ xdotool key Return
 sleep 1
 
 # Validated: the program reads Config.xcfg back and ends.
-valider "$dialogue"
+valider_formulaire "$dialogue"
 attente=0
 while kill -0 "$pid_console" 2>/dev/null; do
   attente=$((attente + 1))
