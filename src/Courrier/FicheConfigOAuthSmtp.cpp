@@ -129,6 +129,8 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
       FTraceur(ATraceur) {
   setObjectName(QStringLiteral("FicheConfigOAuthSmtp"));
   setWindowTitle(FicheConfigOAuthSmtp_RS_Titre.Texte());
+  // Over the SMTP form that opened it, which is modal itself.
+  SetPosition(TPosition::poOwnerFormCenter);
   FParametresSmtp.ConfigSmtp = AParametresSmtp.ConfigSmtp.Dupliquer();
   FLoginHint = EnClairOuVide(FParametresSmtp.ConfigSmtp.Identifiant);
   TypeConfigOAuthSmtp& config = FParametresSmtp.ConfigSmtp.ConfigOAuth;
@@ -159,6 +161,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
     lb->setGeometry(m, 2, li, 18);
     edit = new TQzEdit(p);
     edit->setObjectName(QString::fromLatin1(nom));
+    edit->setAccessibleName(libelle);
     edit->setGeometry(m, 20, li - m, 21);
     p->resize(l, 46);
     return p;
@@ -180,12 +183,14 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   lbIdClient->setGeometry(m, 22, 90, 18);
   edIdClient = new TQzEdit(gbAppPerso);
   edIdClient->setObjectName(QStringLiteral("edIdClient"));
+  edIdClient->setAccessibleName(FicheConfigOAuthSmtp_RS_IdClient.Texte());
   edIdClient->setGeometry(100, 20, li - 110, 21);
   auto* lbSecretClient = new TQzLabel(gbAppPerso);
   lbSecretClient->SetCaption(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
   lbSecretClient->setGeometry(m, 48, 90, 18);
   edSecretClient = new TQzEdit(gbAppPerso);
   edSecretClient->setObjectName(QStringLiteral("edSecretClient"));
+  edSecretClient->setAccessibleName(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
   edSecretClient->setEchoMode(QLineEdit::Password);
   edSecretClient->setGeometry(100, 46, li - 110, 21);
   btnVersAppTalmeo = bouton(gbAppPerso, FicheConfigOAuthSmtp_RS_VersAppTalmeo.Texte(), "btnVersAppTalmeo");

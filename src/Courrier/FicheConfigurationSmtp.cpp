@@ -23,6 +23,8 @@ TFicheConfigurationSmtp::TFicheConfigurationSmtp(QWidget* AOwner,
     : TFicheModaleSkin(AOwner, 1) {
   setObjectName(QStringLiteral("FicheConfigurationSmtp"));
   setWindowTitle(FicheConfigurationSmtp_RS_Titre.Texte());
+  // Over the form that opened it, even when that one is modal itself.
+  SetPosition(TPosition::poOwnerFormCenter);
   Frame = new TFrameParametresMessagerie(this, AInformationApplication, ASessionsHttp, AAttente, AParametresSmtp,
                                          AOffrirAnciennesVersionsTLS);
   const int l = Frame->width();

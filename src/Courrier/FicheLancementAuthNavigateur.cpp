@@ -64,6 +64,8 @@ TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
       FTraceur(ATraceur) {
   setObjectName(QStringLiteral("FicheLancementAuthNavigateur"));
   setWindowTitle(FicheLancementAuthNavigateur_RS_Titre.Texte());
+  // Over the form that asked for it, which is modal itself.
+  SetPosition(TPosition::poOwnerFormCenter);
   const int l = LargeurFicheAuth, m = MargeFicheAuth;
   const int demi = (l - 3 * m) / 2;
 

@@ -12,6 +12,7 @@
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzMerePatience.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Texte/Options/OptionsCommunProduits.h"
@@ -297,7 +298,11 @@ void TFrameParametresMessagerie::EditerOAuth(Qt::KeyboardModifiers AModificateur
   if (EditerConfigOAuth) {
     ok = EditerConfigOAuth(FParametresSmtp, choix, resultat);
   } else {
-    ok = EditerConfigOAuthSmtp(window(), FInformationApplication, FSessionsHttp->GetSession(), FAttente,
+    // A page built without the HTTP sessions (a server's mail page) signs in through the application's own.
+    const IPtr<ISessionsClientsHttp> sessions =
+        FSessionsHttp ? FSessionsHttp : TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+    if (!sessions) throw Exception(FrameParametresMessagerie_RS_SansSessionsHttp.Texte());
+    ok = EditerConfigOAuthSmtp(window(), FInformationApplication, sessions->GetSession(), FAttente,
                                FParametresSmtp, OptionsCommunProduits()->UrlPasserelleNavigateur, choix, nullptr,
                                AModificateurs, resultat);
   }

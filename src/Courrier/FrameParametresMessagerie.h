@@ -60,6 +60,8 @@ ORQ_TEXTE(FrameParametresMessagerie_RS_ServeurVide,
 ORQ_TEXTE(FrameParametresMessagerie_RS_IdentifiantVide,
           "Vous devez spécifier un identifiant pour la connexion au serveur SMTP.")
 ORQ_TEXTE(FrameParametresMessagerie_RS_Succes, "La communication a été établie avec succès.")
+ORQ_TEXTE(FrameParametresMessagerie_RS_SansSessionsHttp,
+          "Les jetons OAuth ne peuvent pas être demandés : l'application n'a pas de session HTTP.")
 ORQ_TEXTE(FrameParametresMessagerie_RS_AncienneVersionTLS,
           "Le serveur SMTP n'accepte qu'une ancienne version de TLS (moins sécurisée). Cochez \"Autoriser les "
           "anciennes versions de TLS (moins sécurisées)\" pour communiquer avec lui.")

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -136,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(Cas, ProcessusExterneEchecs,
                                            CasEchec{"programme-inexistant-orq", "runas", ENOENT},
                                            CasEchec{"/chemin/inexistant/", "explore", ENOTDIR},
                                            CasEchec{"true", "print", EINVAL}, CasEchec{"", "open", ENOENT}));
+
+// An address is opened by the desktop's opener (here one that notes what it is given), whatever its slashes.
+TEST_F(ProcessusExterne, UneAdresseVaAuLanceurDuBureau) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString notes = dossier.filePath(QStringLiteral("ouvertes.txt"));
+  QFile lanceur(dossier.filePath(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(lanceur.open(QIODevice::WriteOnly));
+  lanceur.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + QFile::encodeName(notes) + "\n");
+  lanceur.close();
+  lanceur.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QByteArray chemin = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(dossier.path()) + ':' + chemin);
+  const QStringList adresses{QStringLiteral("https://localhost:8443/relais?code=a1b2&x=%2F"),
+                             QStringLiteral("mailto:vs@college.fr")};
+  for (const QString& adresse : adresses) {
+    IPtr<IProcessusExterne> processus;
+    EXPECT_TRUE(LancerProcessus(adresse, {}, {}, QStringLiteral("open"), false, SW_SHOWNORMAL, false, &processus))
+        << adresse.toStdString();
+    for (int i = 0; processus && processus->GetCodeSortie() == CodeProcessusActif && i < 500; ++i) QThread::msleep(10);
+  }
+  qputenv("PATH", chemin);
+  QFile lues(notes);
+  ASSERT_TRUE(lues.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(lues.readAll()).split(u'\n', Qt::SkipEmptyParts), adresses);
+}
 
 TEST_F(ProcessusExterne, LExplorateurSurUnDossierAbsentLeve) {
   EXPECT_THROW(OuvrirExplorateurSur(QStringLiteral("/chemin/inexistant/")), EOSError);

@@ -100,26 +100,8 @@ echec_oauth() {
 }
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
-cliquer() {
-  # shellcheck disable=SC2046
-  position=$("$lecture" --position "$1") || echec_oauth "« $1 » introuvable"
-  # shellcheck disable=SC2086
-  xdotool mousemove $position click 1
-}
-# A field under its caption, or beside it: the caption's centre moved by DX, DY.
-saisir_sous() {
-  position=$("$lecture" --position "$1") || echec_oauth "« $1 » introuvable"
-  x=${position% *}
-  y=${position#* }
-  xdotool mousemove $((x + $2)) $((y + $3)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$4"
-}
-attendre_fenetre() {
-  id=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$1" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || echec_oauth "$2"
-  echo "$id"
-}
+echec_formulaire=echec_oauth
+. "$racine/tests/Console/fumee-formulaires.sh"
 
 # The mail page (the sixth entry of the page list), then its SMTP settings for one's own server.
 xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 5)) click 1
@@ -128,7 +110,8 @@ sleep 1
 cliquer "En utilisant mon propre serveur SMTP"
 sleep 1
 cliquer "Modifier les paramètres du serveur SMTP"
-attendre_fenetre '^Paramètres du serveur SMTP$' "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas" >/dev/null
+attendre_fenetre '^Paramètres du serveur SMTP$' >/dev/null ||
+  echec_oauth "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
 attendre_texte "Mon serveur requiert une authentification" "le formulaire SMTP n'offre pas l'authentification"
 cliquer "Mon serveur requiert une authentification"
 cliquer "Une autorisation doit être obtenue au préalable en utilisant le protocole OAuth"
@@ -139,25 +122,27 @@ verifier_textes "Paramètres du serveur SMTP, OAuth choisi"
 
 # The OAuth form: the user's own application, for the code grant with PKCE.
 cliquer "Configuration OAuth"
-formulaire=$(attendre_fenetre '^Configuration OAuth$' "le formulaire « Configuration OAuth » ne s'ouvre pas")
+formulaire=$(attendre_fenetre '^Configuration OAuth$') || echec_oauth "le formulaire « Configuration OAuth » ne s'ouvre pas"
 attendre_texte "Demander des jetons OAuth" "le formulaire OAuth n'offre pas la demande de jetons"
 sleep 1
-saisir_sous "Secret :" 100 -26 "console-orq"
-saisir_sous "Point de terminaison d'autorisation :" 0 20 "$fournisseur/auth"
-saisir_sous "Point de terminaison de jeton :" 0 20 "$fournisseur/token"
-saisir_sous "Autorisations demandées :" 0 20 "openid offline_access smtp"
+saisir_pres_de "Secret :" 100 -26 "console-orq"
+saisir_pres_de "Point de terminaison d'autorisation :" 0 20 "$fournisseur/auth"
+saisir_pres_de "Point de terminaison de jeton :" 0 20 "$fournisseur/token"
+saisir_pres_de "Autorisations demandées :" 0 20 "openid offline_access smtp"
 capturer oauth-rempli "Configuration OAuth remplie"
 verifier_textes "Configuration OAuth remplie"
 
 # The authorisation asked: the sign-in form, then the browser.
 cliquer "Demander des jetons OAuth"
-attendre_fenetre "^Demande d'autorisation\$" "le formulaire « Demande d'autorisation » ne s'ouvre pas" >/dev/null
+attendre_fenetre "^Demande d'autorisation\$" >/dev/null ||
+  echec_oauth "le formulaire « Demande d'autorisation » ne s'ouvre pas"
 attendre_texte "Faire la demande depuis mon navigateur" "le formulaire de demande n'offre pas le navigateur"
 sleep 1
 capturer demande-autorisation "Demande d'autorisation"
 verifier_textes "Demande d'autorisation"
 cliquer "Faire la demande depuis mon navigateur"
-attendre_texte "Les jetons OAuth ont été obtenus avec succès." "les jetons ne sont pas annoncés obtenus"
+"$lecture" "Les jetons OAuth ont été obtenus avec succès." 60000 >"$dossier/lu.txt" ||
+  { capturer echec-jetons "jetons non obtenus"; echec_oauth "les jetons ne sont pas annoncés obtenus"; }
 grep -q "^$relais?code=" "$travail/adresses-ouvertes.txt" 2>/dev/null ||
   echec_oauth "le navigateur n'a pas reçu l'adresse du relais"
 grep -q '"grant": "authorization_code"' "$travail/fournisseur.txt" ||
@@ -171,9 +156,8 @@ capturer oauth-avec-jetons "Configuration OAuth avec jetons"
 verifier_textes "Configuration OAuth avec jetons"
 "$lecture" --tout | grep -q "^Il y a un jeton d'accès et un jeton d'actualisation OAuth. Expiration du jeton d'accès : " ||
   echec_oauth "le formulaire OAuth ne montre pas les jetons et leur expiration"
-# "Valider" of this form, at its bottom right (the SMTP form under it has one too).
-eval "$(xdotool getwindowgeometry --shell "$formulaire")"
-xdotool mousemove $((X + WIDTH - 8 - 50)) $((Y + HEIGHT - 8 - 13)) click 1
+# "Valider" of this form (the SMTP form under it has one too).
+valider_formulaire "$formulaire"
 # Back in the SMTP form, which now holds the tokens.
 sleep 1
 xdotool search --all --onlyvisible --pid "$pid_console" --name '^Configuration OAuth$' >/dev/null 2>&1 &&

@@ -21,7 +21,9 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -279,6 +281,32 @@ TEST_F(FormesMessagerie, LaFicheOAuthSansReglagesNOffreAucuneApplicationPredefin
     EXPECT_TRUE(fiche.cbPkce->Checked());
     EXPECT_EQ(fiche.Resultat().IdClient.EnClair(), QString::fromLatin1(id));
   }
+}
+
+// A frame built without HTTP sessions, as a server's mail page builds it: the OAuth button takes the application's
+// sessions and opens its form; with none at all, it says why instead of failing.
+TEST_F(FormesMessagerie, SansSessionsLeBoutonOAuthPrendCellesDeLApplication) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.GenreAuthentification = gasOAuth;
+  TFrameParametresMessagerie frame(nullptr, Info, nullptr, Attente, p, false);
+  try {
+    frame.EditerOAuth(Qt::NoModifier);
+    FAIL() << "rien n'a été levé";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Les jetons OAuth ne peuvent pas être demandés : l'application n'a pas de session HTTP."_s);
+  }
+  TSingletonDictionnaireExtensions::AjouterExtension(ISessionsClientsHttp::IID, IPtr<IInterface>(Sessions.get()));
+  QString ouverte;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheModaleSkin*>(w); fiche && fiche->isVisible()) {
+        ouverte = fiche->windowTitle();
+        fiche->Fermer(mrCancel);
+      }
+  });
+  frame.EditerOAuth(Qt::NoModifier);
+  TSingletonDictionnaireExtensions::SupprimerExtension(ISessionsClientsHttp::IID);
+  EXPECT_EQ(ouverte, u"Configuration OAuth"_s);
 }
 
 TEST_F(FormesMessagerie, LesJetonsSontPerdusALAnnulation) {

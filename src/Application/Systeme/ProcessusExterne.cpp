@@ -64,7 +64,10 @@ bool Commande(const QString& fichier, const QStringList& parametres, const QStri
     errno = ENOENT;
     return false;
   }
-  const bool avecChemin = fichier.contains(QLatin1Char('/'));
+  // An address with its scheme ("https://…", "mailto:…") goes to the desktop's opener as it is: it is no path.
+  const QUrl url(fichier, QUrl::StrictMode);
+  const bool adresse = url.isValid() && url.scheme().size() > 1 && fichier.startsWith(url.scheme() + u':');
+  const bool avecChemin = !adresse && fichier.contains(QLatin1Char('/'));
   const QString executable = avecChemin ? (EstProgramme(fichier) ? fichier : QString())
                                         : QStandardPaths::findExecutable(fichier);
   if (verbe.compare(u"runas", Qt::CaseInsensitive) == 0) {

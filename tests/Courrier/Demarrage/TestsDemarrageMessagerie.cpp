@@ -16,6 +16,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "../ServeurSmtpEssai.h"
+#include "support/BoitesEnregistrees.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,8 +103,13 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
   int ouvertures = 0;
   QString fichier;
   QStringList titres;
+  QStringList boites;
   {
     TConsoleEssai console([&] {
+      // The console's message boxes are noted, not shown: nothing waits for a click (unless a person walks it).
+      const auto pile = TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>();
+      const auto enregistrees = CreerInterface<boites_essai::TBoitesEnregistrees>();
+      if (!parUtilisateur) pile->Empiler(IPtr<IGestionMessageSimple>(enregistrees.get()));
       fichier = TSingletonDictionnaireExtensions::Get<IDossierSpecial>()->GetDossier(
                     rdsDonneesCommunes, NDS_Societe, TypeOptionsDossierSpecial{}, u"Commun"_s) +
                 u"Config.xcfg"_s;
@@ -137,6 +143,9 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
             Qt::QueuedConnection);
       };
       utilisables = TUtilitaireMailSMTP::VerificationParamSMTP();
+      if (parUtilisateur) return;
+      pile->Depiler();
+      for (const boites_essai::TBoite& b : enregistrees->Boites) boites << b.Titre + u'|' + b.Message;
     });
     console.Execute();
   }
@@ -146,6 +155,11 @@ TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigX
   if (!parUtilisateur) {
     EXPECT_EQ(ouvertures, 1);
     EXPECT_EQ(serveur.Journal().size(), 1);
+    // First the reason for the dialog, then the test's outcome, and nothing else.
+    ASSERT_EQ(boites.size(), 2) << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites[0].endsWith(u"|Veuillez compléter vos paramètres de connexion au serveur de messagerie."_s));
+    EXPECT_TRUE(boites[1].startsWith(u"La connexion avec le serveur SMTP a pu être établie à partir de ce poste.|"_s))
+        << boites[1].toStdString();
   }
   QFile config(fichier);
   ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << fichier.toStdString();

@@ -1,0 +1,35 @@
+# Sourced by the smoke scripts that fill the console's forms, after fumee-session.sh: clicks and typing on what the
+# screen reader names. A failure goes to the function that echec_formulaire names (echec unless the script gives one
+# that prints its peers' logs first).
+
+# A click on the centre of the first visible object named TEXT.
+cliquer() {
+  # shellcheck disable=SC2046
+  position=$("$lecture" --position "$1") || "${echec_formulaire:-echec}" "« $1 » introuvable"
+  # shellcheck disable=SC2086
+  xdotool mousemove $position click 1
+}
+
+# A field near its caption (the caption's centre moved by DX, DY), its text replaced by TEXT.
+saisir_pres_de() {
+  position=$("$lecture" --position "$1") || "${echec_formulaire:-echec}" "« $1 » introuvable"
+  x=${position% *}
+  y=${position#* }
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$4"
+}
+
+# The id of the console's visible window whose title matches PATTERN (30 s at most); code 1 when none comes. Called
+# in a command substitution, the caller says the failure: id=$(attendre_fenetre '^Titre$') || echec "…".
+attendre_fenetre() {
+  id=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || return 1
+  echo "$id"
+}
+
+# A click on "Valider" of the form WINDOW, at its bottom right (the form under a modal one has one too).
+valider_formulaire() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH - 8 - 50)) $((Y + HEIGHT - 8 - 13)) click 1
+}
