@@ -47,12 +47,7 @@ PY
 
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
-cliquer() {
-  # shellcheck disable=SC2046
-  position=$("$lecture" --position "$1") || echec "« $1 » introuvable"
-  # shellcheck disable=SC2086
-  xdotool mousemove $position click 1
-}
+. "$(dirname "$0")/fumee-formulaires.sh"
 # The list of pages draws its entries itself: the mail page is the sixth, 45 pixels apart from the first.
 xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 5)) click 1
 attendre_texte "Demander les adresses e-mails incorrectes" "la page d'envoi des e-mails ne s'ouvre pas"

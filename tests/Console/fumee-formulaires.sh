@@ -17,7 +17,7 @@ saisir_pres_de() {
   y=${position#* }
   xdotool mousemove $((x + $2)) $((y + $3)) click 1
   xdotool key ctrl+a
-  xdotool type --delay 10 "$4"
+  saisir "$4"
 }
 
 # The id of the console's visible window whose title matches PATTERN (30 s at most); code 1 when none comes. Called
