@@ -3,9 +3,14 @@
 // process for both, so it weighs the same on each side; what the comparison shows is the clients' own cost and
 // their use of the connection (pipelined envelopes on our side when the server allows it). Counters: the mails per
 // second, and for the large mail the peak resident memory the sending added, as a multiple of the mail's size
-// (the peak is reset before each sending through /proc/self/clear_refs). Skipped without python3-aiosmtpd.
+// (the peak is reset before each sending through /proc/self/clear_refs). The runs "Rapport" send the same mails by
+// both clients in turn within each iteration (AlternanceMesures.h), so that the machine's drift touches both sides:
+// counter "debit_relatif" is our throughput over libcurl's (the target: at least 0.8), "rapport" the inverse ratio
+// of the summed times. Skipped without python3-aiosmtpd.
 
+#include "AlternanceMesures.h"
 #include "Courrier/ClientSmtp.h"
+#include "EssaiBancs.h"
 #include "../tests/Courrier/ServeurSmtpEssai.h"
 
 #include <benchmark/benchmark.h>
@@ -183,9 +188,34 @@ void ClientSmtpCurl(benchmark::State& state, const QList<QByteArray>& (*ATextes)
   state.counters["pic_sur_taille_courrier"] = pic * 1024 * 1024 / static_cast<double>(textes.last().size());
 }
 
+void RapportClientSmtp(benchmark::State& state, const QList<QByteArray>& (*ATextes)()) {
+  if (!Serveur()) return state.SkipWithError("python3-aiosmtpd absent");
+  const QList<QByteArray>& textes = ATextes();
+  const TypeCourriersSmtp courriers = Courriers(textes);
+  TAlternanceMesures mesures;
+  QString erreur;
+  bool complet = true;
+  for (auto _ : state)
+    mesures.Mesurer([&] { complet = EnvoyerOrq(courriers, erreur) && complet; },
+                    [&] { complet = EnvoyerCurl(textes) && complet; });
+  if (!complet) return state.SkipWithError(qPrintable(QStringLiteral("envoi incomplet : ") + erreur));
+  state.counters["rapport"] = mesures.Rapport();
+  state.counters["debit_relatif"] = mesures.SecondesNous() > 0 ? mesures.SecondesPair() / mesures.SecondesNous() : 0;
+  state.counters["ms_orq"] = 1000 * mesures.SecondesNous() / static_cast<double>(state.iterations());
+  state.counters["ms_curl"] = 1000 * mesures.SecondesPair() / static_cast<double>(state.iterations());
+}
+
 BENCHMARK_CAPTURE(ClientSmtpOrq, mille_de_20_Ko, PetitsCourriers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ClientSmtpCurl, mille_de_20_Ko, PetitsCourriers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ClientSmtpOrq, un_de_25_Mo, GrandCourrier)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ClientSmtpCurl, un_de_25_Mo, GrandCourrier)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RapportClientSmtp, mille_de_20_Ko, PetitsCourriers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(TailleBanc(4, 1));
+BENCHMARK_CAPTURE(RapportClientSmtp, un_de_25_Mo, GrandCourrier)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(TailleBanc(8, 1));
 
 }  // namespace

@@ -1,16 +1,17 @@
 // The restore list filled for 1,000 backups of the test server on loopback (TCP), beside the same 1,000 card
 // reads (GetInfosBase) alone: the list adds the file search, the reading of each card and the sorted rows, and
 // must stay within 1.2 times the calls it cannot avoid. The run "Rapport" times both in turn and reports their
-// ratio (counter "rapport", the target: at most 1.2).
+// ratio (counter "rapport", the target: at most 1.2); "ListeSansAppels" is the list's own work alone.
 
+#include "AlternanceMesures.h"
 #include "ApplicationGraphique.h"
+#include "EssaiBancs.h"
 #include "FichierBaseEssai.h"
 #include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -80,23 +81,57 @@ void BM_GetInfosBaseSeuls(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInfosBaseSeuls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both in turn, so that they share the machine's state; the ratio of their sums.
+// The search's answers held in this process: what the list costs beyond the calls (the cards read, the rows
+// made, dated and ordered).
+class TRechercheEnMemoire : public TObjetInterfacable, public IServiceRechercheSauvegardeArchivage {
+  ORQ_INTERFACES(TRechercheEnMemoire, TObjetInterfacable, IServiceRechercheSauvegardeArchivage)
+
+ public:
+  TRechercheEnMemoire() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void GetListeBases(const QList<QString>&, const QList<bool>&, QList<QString>& ANoms, QList<int32_t>& AIndex,
+                     QList<double>& ADates) override {
+    ANoms = Noms;
+    AIndex = Index;
+    ADates = Dates;
+  }
+  bool GetInfosBase(const QString&, const QString&, QString& ACarte) override {
+    ACarte = Carte;
+    return true;
+  }
+  QList<QString> Noms;
+  QList<int32_t> Index;
+  QList<double> Dates;
+  QString Carte;
+};
+
+void BM_ListeSansAppels(benchmark::State& state) {
+  TBancRestauration& banc = Banc();
+  auto recherche = CreerInterface<TRechercheEnMemoire>();
+  banc.Recherche->GetListeBases({QStringLiteral("D:\\Sauvegardes\\college*.sauvs")}, {false}, recherche->Noms,
+                                recherche->Index, recherche->Dates);
+  banc.Recherche->GetInfosBase(banc.Fichiers.first(), QStringLiteral("college"), recherche->Carte);
+  for (auto _ : state) {
+    TInfosAffichageRestaurationBase modele(nullptr, IPtr<IServiceRechercheSauvegardeArchivage>(recherche),
+                                           IPtr<IAdminGestionArchivageSauvegarde>(banc.Essai->Archivage()), 2, 1,
+                                           MALR_ORQ);
+    modele.Actualiser(QStringLiteral("D:\\Bases\\college.orq"), nullptr, GARB_SauvegardesEtArchives);
+    if (modele.NombreDeRestaurationBase() != NombreFichiersBench + 1) state.SkipWithError("liste incomplète");
+  }
+  state.SetItemsProcessed(state.iterations() * NombreFichiersBench);
+}
+BENCHMARK(BM_ListeSansAppels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both in turn within each iteration, the one first that went second the time before (AlternanceMesures.h), so
+// that the machine's drift touches both sides; the ratio of their sums.
 void BM_Rapport(benchmark::State& state) {
   TBancRestauration& banc = Banc();
-  using THorloge = std::chrono::steady_clock;
-  double liste = 0, appels = 0;
-  for (auto _ : state) {
-    const auto t0 = THorloge::now();
-    banc.RemplirListe();
-    const auto t1 = THorloge::now();
-    banc.LireCartes();
-    const auto t2 = THorloge::now();
-    liste += std::chrono::duration<double>(t1 - t0).count();
-    appels += std::chrono::duration<double>(t2 - t1).count();
-  }
-  state.counters["rapport"] = appels > 0 ? liste / appels : 0;
+  TAlternanceMesures mesures;
+  for (auto _ : state) mesures.Mesurer([&] { banc.RemplirListe(); }, [&] { banc.LireCartes(); });
+  state.counters["rapport"] = mesures.Rapport();
+  state.counters["ms_liste"] = 1000 * mesures.SecondesNous() / static_cast<double>(state.iterations());
+  state.counters["ms_appels"] = 1000 * mesures.SecondesPair() / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Rapport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(TailleBanc(10, 1));
 
 }  // namespace
 

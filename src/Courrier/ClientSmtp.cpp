@@ -7,6 +7,7 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <QUrl>
+#include <cstring>
 #include <sys/socket.h>
 #include <netdb.h>
 
@@ -45,24 +46,45 @@ TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre)
 }
 
 QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees) {
-  // One pass into a buffer of the final size: a large mail is never copied twice.
-  const QByteArrayView motif("\r\n.");
-  qsizetype ajouts = ADonnees.startsWith('.') ? 1 : 0;
-  for (qsizetype p = ADonnees.indexOf(motif); p >= 0; p = ADonnees.indexOf(motif, p + 3)) ++ajouts;
-  QByteArray octets;
-  octets.reserve(ADonnees.size() + ajouts + 5);
-  if (ADonnees.startsWith('.')) octets += '.';
-  qsizetype debut = 0;
-  for (qsizetype p = ADonnees.indexOf(motif); p >= 0; p = ADonnees.indexOf(motif, p + 3)) {
-    octets.append(ADonnees.constData() + debut, p + 3 - debut);
-    octets += '.';
-    debut = p + 3;
-  }
-  octets.append(ADonnees.constData() + debut, ADonnees.size() - debut);
-  // The wire text of a mail ends its last line; a text that does not still gets the dot on a line of its own.
-  if (!octets.isEmpty() && !octets.endsWith("\r\n")) octets += "\r\n";
-  octets += ".\r\n";
+  TBourrageDonneesSmtp bourrage;
+  QByteArray octets = bourrage.Bourrer(ADonnees);
+  bourrage.Terminer(octets);
   return octets;
+}
+
+QByteArray TBourrageDonneesSmtp::Bourrer(QByteArray APiece) {
+  const qsizetype taille = APiece.size();
+  if (taille == 0) return APiece;
+  const char* debut = APiece.constData();
+  // A dot starts a line when the two bytes before it, in this piece or at the end of the one before, are CR LF.
+  const auto enDebutDeLigne = [&](qsizetype APosition) {
+    const char avant = APosition >= 1 ? debut[APosition - 1] : FDernier;
+    const char avantAvant = APosition >= 2 ? debut[APosition - 2] : (APosition == 1 ? FDernier : FAvantDernier);
+    return avant == '\n' && avantAvant == '\r';
+  };
+  QByteArray octets;
+  qsizetype copie = 0;  // the bytes of the piece already in octets
+  for (const char* point = static_cast<const char*>(std::memchr(debut, '.', static_cast<size_t>(taille))); point;
+       point = static_cast<const char*>(std::memchr(point + 1, '.', static_cast<size_t>(debut + taille - point - 1)))) {
+    const qsizetype position = point - debut;
+    if (!enDebutDeLigne(position)) continue;
+    if (octets.isNull()) octets.reserve(taille + taille / 64 + 8);
+    octets.append(debut + copie, position + 1 - copie);
+    octets += '.';
+    copie = position + 1;
+  }
+  FAvantDernier = taille >= 2 ? debut[taille - 2] : FDernier;
+  FDernier = debut[taille - 1];
+  FVide = false;
+  if (octets.isNull()) return APiece;
+  octets.append(debut + copie, taille - copie);
+  return octets;
+}
+
+void TBourrageDonneesSmtp::Terminer(QByteArray& AOctets) const {
+  // The wire text of a mail ends its last line; a text that does not still gets the dot on a line of its own.
+  if (!FVide && !(FAvantDernier == '\r' && FDernier == '\n')) AOctets += "\r\n";
+  AOctets += ".\r\n";
 }
 
 QString ConvertirEnIdna(const QString& ADomaine) { return QString::fromLatin1(QUrl::toAce(ADomaine)); }
@@ -669,21 +691,38 @@ void TClientSmtp::NoterTraceCommande(const QString& ACommande, TypeTraceCommande
 void TClientSmtp::EnvoyerMessage(const QString& AMessage) {
   Tracer(QStringLiteral(">> ") + TexteVisible(FTraceEmise.isEmpty() ? AMessage : FTraceEmise));
   FTraceEmise.clear();
-  const QByteArray octets = Encoder(AMessage);
-  if (FContexteSecurite)
-    FContexteSecurite->Chiffrer(octets);
-  else
-    FDonneesAEnvoyer += octets;
+  EmettreOctets(Encoder(AMessage));
 }
 
 void TClientSmtp::EnvoyerDonneesCourrier(const QString& ADonnees) {
-  // Made into bytes at once: a large mail is held once as text (the caller's) and once as bytes, never more.
-  const QByteArray octets = OctetsDonneesSmtp(Encoder(ADonnees));
-  Tracer(QStringLiteral(">> ") + Format(u"<données : %d octets>", {static_cast<int64_t>(octets.size())}));
+  // The text leaves in pieces, each encoded, its line-starting dots doubled and handed to the connection before the
+  // next is made: a large mail is on the wire while its end is still being prepared, and it is never held whole as
+  // bytes beside its text.
+  // Characters per piece such that its bytes, up to three per character in UTF-8 and one dot added per three
+  // bytes at worst, stay within one block of the socket.
+  const qsizetype taillePiece = FUtf8 ? TailleMorceauEnvoiSmtp / 4 : TailleMorceauEnvoiSmtp / 4 * 3;
+  TBourrageDonneesSmtp bourrage;
+  int64_t total = 0;
+  qsizetype debut = 0;
+  do {
+    qsizetype fin = std::min(ADonnees.size(), debut + taillePiece);
+    // A character in two UTF-16 units stays whole.
+    if (fin < ADonnees.size() && ADonnees.at(fin - 1).isHighSurrogate()) ++fin;
+    QByteArray octets = bourrage.Bourrer(Encoder(QStringView(ADonnees).sliced(debut, fin - debut)));
+    if (fin == ADonnees.size()) bourrage.Terminer(octets);
+    total += octets.size();
+    EmettreOctets(octets);
+    if (fin < ADonnees.size() && FCanal != 0) EnvoyerDonneesEnAttente(FCanal);
+    debut = fin;
+  } while (debut < ADonnees.size());
+  Tracer(QStringLiteral(">> ") + Format(u"<données : %d octets>", {total}));
+}
+
+void TClientSmtp::EmettreOctets(const QByteArray& AOctets) {
   if (FContexteSecurite)
-    FContexteSecurite->Chiffrer(octets);
+    FContexteSecurite->Chiffrer(AOctets);
   else
-    FDonneesAEnvoyer += octets;
+    FDonneesAEnvoyer += AOctets;
 }
 
 void TClientSmtp::EnvoyerDonneesEnAttente(uint64_t ACanal) {
@@ -698,7 +737,7 @@ void TClientSmtp::EnvoyerDonneesEnAttente(uint64_t ACanal) {
     Transmettre(ACanal, octets.sliced(debut, std::min(TailleMorceauEnvoiSmtp, octets.size() - debut)));
 }
 
-QByteArray TClientSmtp::Encoder(const QString& ATexte) const {
+QByteArray TClientSmtp::Encoder(QStringView ATexte) const {
   if (FUtf8) return ATexte.toUtf8();
   QByteArray octets = ATexte.toLatin1();
   for (char& c : octets)

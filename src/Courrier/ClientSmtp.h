@@ -263,6 +263,21 @@ class TTacheFinTLS : public TTacheClientSmtp {
 
 // The data of a mail as they leave: a leading dot and every line's leading dot doubled, then the final dot line.
 QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees);
+
+// The same, over the data given in pieces: a line that starts in one piece is known by the end of the one before.
+class TBourrageDonneesSmtp {
+ public:
+  // APiece with the dots that start a line doubled; APiece itself, not copied, when it has none.
+  QByteArray Bourrer(QByteArray APiece);
+  // Ends the data: a line end when the last line has none, then the final dot line.
+  void Terminer(QByteArray& AOctets) const;
+
+ private:
+  // The last two bytes given: the data start as after a line end.
+  char FAvantDernier = '\r';
+  char FDernier = '\n';
+  bool FVide = true;
+};
 // The ASCII form of a domain (IDNA); the text as it is when it cannot be converted.
 QString ConvertirEnIdna(const QString& ADomaine);
 
@@ -346,7 +361,9 @@ class TClientSmtp {
   void EnvoyerMessage(const QString& AMessage);
   void EnvoyerDonneesEnAttente(uint64_t ACanal);
   void SignalerErreur(const QString& AMessage, bool AFermerCanal);
-  QByteArray Encoder(const QString& ATexte) const;
+  QByteArray Encoder(QStringView ATexte) const;
+  // Bytes to the connection, ciphered under TLS; they leave with the next EnvoyerDonneesEnAttente.
+  void EmettreOctets(const QByteArray& AOctets);
   QString Decoder(const QByteArray& AOctets) const;
 
   TypeConfigSmtp FConfigSmtp;

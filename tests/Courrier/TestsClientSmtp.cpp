@@ -10,6 +10,7 @@
 #include "support/Impression.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -204,6 +205,59 @@ TEST(ClientSmtp, EchangeCompletEnClairAvecPipelining) {
   // The mail's text is traced by its size only.
   EXPECT_TRUE(callBack->Traces.contains(u">> <données : 28 octets>"_s)) << qPrintable(callBack->TraceComplete());
   EXPECT_FALSE(callBack->TraceComplete().contains(u"Corps"_s));
+}
+
+// A large mail leaves in several blocks: a dot that starts a line is doubled also where its line starts at the edge
+// of a block, and a character of two UTF-16 units is never cut in two.
+TEST(ClientSmtp, UnGrandCourrierPartEnPlusieursBlocsSansPerdreUnPointNiCouperUnCaractere) {
+  struct TCas {
+    const char* Nom;
+    QByteArray Capacites;
+    qsizetype Piece;  // characters of text per block
+  };
+  for (const TCas& c : {TCas{"ascii", "250 PIPELINING\r\n", TailleMorceauEnvoiSmtp / 4 * 3},
+                        TCas{"utf8", "250-PIPELINING\r\n250 SMTPUTF8\r\n", TailleMorceauEnvoiSmtp / 4}}) {
+    SCOPED_TRACE(c.Nom);
+    QString texte = u"Subject: grand\r\n\r\n"_s;
+    while (texte.size() < 3 * c.Piece + 1000) texte += QString(58, u'a') + u"\r\n"_s;
+    const auto placer = [&](qsizetype APosition, const QString& AMorceau) {
+      texte.replace(APosition, AMorceau.size(), AMorceau);
+    };
+    placer(c.Piece - 2, u"\r\n.x"_s);             // the dot opens the second block
+    placer(2 * c.Piece - 1, u"\r\n.y"_s);         // the CR closes the second block, its LF opens the third
+    placer(3 * c.Piece - 1, u"\U0001F600"_s);       // a character across the third block's edge
+    placer(3 * c.Piece + 300, u"\r\n.\r\n"_s);   // a line of one dot, as the end would be
+    QByteArray attendu = texte.toUtf8();
+    if (c.Capacites.contains("SMTPUTF8") == false) {
+      attendu = texte.toLatin1();
+      for (char& octet : attendu)
+        if (static_cast<unsigned char>(octet) > 0x7F) octet = '?';
+    }
+    attendu.replace("\r\n.", "\r\n..");
+    attendu += ".\r\n";
+
+    auto callBack = CreerInterface<TCallBackEssai>();
+    callBack->Courriers = {CourrierSmtpEssai(u"grand"_s, {u"a@exemple.fr"_s}, texte)};
+    TClientSmtpEssai client(ConfigSmtpEssai(false), IPtr<ICallBackClientSmtp>(callBack));
+    client.Ouvrir();
+    client.Repondre(AccueilSmtp);
+    client.Repondre(c.Capacites);
+    client.Repondre("250 ok\r\n250 ok\r\n");
+    EXPECT_EQ(client.Emis(), QByteArray("EHLO poste.exemple.fr\r\nMAIL FROM: <expediteur@exemple.fr>\r\n"
+                                        "RCPT TO: <a@exemple.fr>\r\nDATA\r\n"));
+    const qsizetype blocsAvant = client.Blocs.size();
+    client.Repondre("354 go\r\n");
+    const QByteArray emis = client.Emis();
+    EXPECT_EQ(emis.size(), attendu.size());
+    EXPECT_TRUE(emis == attendu) << "first difference at "
+                                 << std::mismatch(emis.begin(), emis.end(), attendu.begin(), attendu.end()).first -
+                                        emis.begin();
+    EXPECT_GE(client.Blocs.size() - blocsAvant, 4);
+    for (qsizetype i = blocsAvant; i < client.Blocs.size(); ++i)
+      EXPECT_LE(client.Blocs.at(i).size(), TailleMorceauEnvoiSmtp);
+    client.Repondre("250 accepte\r\n");
+    EXPECT_EQ(callBack->Evenements, QStringList{u"succes:grand"_s});
+  }
 }
 
 TEST(ClientSmtp, SansEsmtpLeClientDitHelo) {
