@@ -20,6 +20,8 @@
 #include "Impression/ApercuRapportExemple.h"
 #include "Impression/FicheApercuImp.h"
 #include "Impression/GestionImprimante.h"
+#include "Impression/ImpressionListe.h"
+#include "Listes/QzSkinListe.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
@@ -74,6 +76,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
   DefinirClePlacementFenetres(QStringLiteral("\\Software\\Talmeo\\Placement"));
   // A preview's mail output first asks for the workstation's missing mail settings.
   TFicheApercuImp::VerificationParamMailProcessus = [] { return TUtilitaireMailSMTP::VerificationParamSMTP(); };
+  // Every list's export menu prints the list.
+  TQzCustomSkinListe::ImpressionListe = [](TQzCustomSkinListe* AListe) { return AfficherImpressionListe(AListe); };
   // The support side's links, mail and assistance window.
   DeclarerServicesAssistance();
 }

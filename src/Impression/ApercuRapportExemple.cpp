@@ -119,7 +119,7 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
     FPanneau->SetAvecChoixInfosPageTitreDePage(false);
     FPanneau->SetAvecChoixInfosPagePiedDePage(false);
     FPanneau->Loaded();
-    RemplirFormats();
+    RemplirFormatsImprimante(*FPanneau);
     FPanneau->SetAffichagePDFUnDocumentParRessource(true);
     FPanneau->RBSortieIcal->show();
     FPanneau->PDFRBA4->setChecked(true);
@@ -168,18 +168,6 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
     FPanneau->BoutonPrint->setToolTip(produit ? QString() : ApercuRapportExemple_RS_SortieSansEnvoi.Texte());
     if (isVisible()) AjusterHauteur();
   }
-  // The papers of the current printer, its own selected.
-  void RemplirFormats() {
-    TRapport rapport;
-    auto* cible = Creer<TCibleRapportImprimante>(&rapport);
-    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
-    bool formatModifie = false;
-    cible->ActualiserParametres(formatModifie);
-    const TOptionsCibleImprimante& options = cible->OptionsImprimante();
-    FPanneau->ELabelFormat->addItems(options.FormatPapierDisponible());
-    const int32_t rang = static_cast<int32_t>(cible->CodesPapiers().indexOf(options.FormatPapier));
-    FPanneau->ELabelFormat->setCurrentText(rang >= 0 ? options.FormatPapierDisponible().value(rang) : QString());
-  }
   // The choices of the panel; false, after saying why, when the PDF's custom paper is not a size.
   bool Choix(TChoixImpressionExemple& AChoix) const {
     AChoix.Orientation = FPanneau->Paysage->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -190,28 +178,7 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
     AChoix.PDFProtege = FPanneau->PDFCBProtegerPDF->isChecked();
     AChoix.PDFImprimable = FPanneau->PDFCBPDFImprimable->isChecked();
     AChoix.PDFOuvrirDossier = FPanneau->PDFCBOuvertureDossier->isChecked();
-    return !AChoix.VersPDF || LireFormatPDF(AChoix.RenduPDF);
-  }
-  bool LireFormatPDF(TRenduImage& ARendu) const {
-    if (FPanneau->PDFRBA5->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA5;
-    else if (FPanneau->PDFRBA3->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA3;
-    else if (!FPanneau->PDFRBPersonnalise->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA4;
-    else {
-      const std::optional<QSize> taille = TaillePersonnaliseeMm(
-          FPanneau->PDFEditL->text(), FPanneau->PDFComboL->currentIndex() == 1, FPanneau->PDFEditH->text(),
-          FPanneau->PDFComboH->currentIndex() == 1, ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM);
-      if (!taille) {
-        MessageInformation(Format(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
-                                  {ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM}),
-                           ApercuRapportExemple_RS_FormatInvalide);
-        return false;
-      }
-      ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
-      ARendu.UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
-      ARendu.SetTailleDocumentPersonnaliseX(taille->width());
-      ARendu.SetTailleDocumentPersonnaliseY(taille->height());
-    }
-    return true;
+    return !AChoix.VersPDF || LireFormatPDF(*FPanneau, AChoix.RenduPDF);
   }
 
  private:
@@ -219,6 +186,40 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
 };
 
 }  // namespace
+
+void RemplirFormatsImprimante(TQzSkinImprimanteListeDesign& APanneau) {
+  TRapport rapport;
+  auto* cible = Creer<TCibleRapportImprimante>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
+  bool formatModifie = false;
+  cible->ActualiserParametres(formatModifie);
+  const TOptionsCibleImprimante& options = cible->OptionsImprimante();
+  APanneau.ELabelFormat->addItems(options.FormatPapierDisponible());
+  const int32_t rang = static_cast<int32_t>(cible->CodesPapiers().indexOf(options.FormatPapier));
+  APanneau.ELabelFormat->setCurrentText(rang >= 0 ? options.FormatPapierDisponible().value(rang) : QString());
+}
+
+bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& ARendu) {
+  if (APanneau.PDFRBA5->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA5;
+  else if (APanneau.PDFRBA3->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA3;
+  else if (!APanneau.PDFRBPersonnalise->isChecked()) ARendu.FormatDocument = TypeFormatDocument::impA4;
+  else {
+    const std::optional<QSize> taille = TaillePersonnaliseeMm(
+        APanneau.PDFEditL->text(), APanneau.PDFComboL->currentIndex() == 1, APanneau.PDFEditH->text(),
+        APanneau.PDFComboH->currentIndex() == 1, ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM);
+    if (!taille) {
+      MessageInformation(Format(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
+                                {ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM}),
+                         ApercuRapportExemple_RS_FormatInvalide);
+      return false;
+    }
+    ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
+    ARendu.UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
+    ARendu.SetTailleDocumentPersonnaliseX(taille->width());
+    ARendu.SetTailleDocumentPersonnaliseY(taille->height());
+  }
+  return true;
+}
 
 void AfficherApercuRapportExemple(QWidget* AProprietaire) { ApercuExemple(AProprietaire, {}); }
 

@@ -5,6 +5,8 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 class QWidget;
+class TQzSkinImprimanteListeDesign;
+class TRenduImage;
 
 ORQ_TEXTE(ApercuRapportExemple_RS_Menu, "Aperçu d'un rapport exemple…")
 ORQ_TEXTE(ApercuRapportExemple_RS_MenuImpression, "Impression d'un rapport exemple…")
@@ -22,3 +24,8 @@ void AfficherApercuRapportExemple(QWidget* AProprietaire);
 // protection and one document per class; "Aperçu" opens the preview, "Imprimer" prints or writes the PDF. Answers
 // whether it printed.
 bool AfficherImpressionRapportExemple(QWidget* AProprietaire);
+
+// Shared by the print dialogs: the papers of the current printer in the panel's format list, its own selected; the
+// PDF's paper from the panel (false, after saying why, when the custom size is not one).
+void RemplirFormatsImprimante(TQzSkinImprimanteListeDesign& APanneau);
+bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& ARendu);

@@ -1,6 +1,8 @@
 #include "Impression/QzSkinImprimanteListeDesign.h"
 
 #include "Impression/GestionImprimante.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
+#include "Dessin/DessinVornFont.h"
 #include "Listes/QzSkinListeParametrable.h"
 #include "Listes/QzSkinTransfert.h"
 
@@ -11,6 +13,8 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +45,13 @@ T* Nomme(T* AControle, const char* ANom) {
 int32_t HauteurBande(const QWidget* AControle) {
   if (AControle == nullptr || AControle->isHidden()) return 0;
   return std::max(AControle->sizeHint().height(), AControle->minimumSizeHint().height());
+}
+
+// The advanced PDF options' toggle shows the icon font's "font" glyph, pressed or not.
+QIcon IconeOptionsAvancees() {
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(GlypheOptionsAvancees, clBlack, TypeVornFontState::efsNormal,
+                                                        TypeVornFontRatio::rNormal);
+  return QIcon(QPixmap::fromImage(BitmapDepuisVornFont(glyphe, QSize(16, 16), clWhite)));
 }
 
 QHBoxLayout* Ligne(QWidget* AParent) {
@@ -358,7 +369,7 @@ void TQzSkinImprimanteListeDesign::ConstruirePanneauEmail() {
   for (QToolButton* b : {EmailBtnPDFProtegerAvance, EmailBtnPDFOptionsAvancees}) b->setAutoRaise(true);
   EmailBtnPDFProtegerAvance->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   EmailBtnPDFOptionsAvancees->setCheckable(true);
-  EmailBtnPDFOptionsAvancees->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+  EmailBtnPDFOptionsAvancees->setIcon(IconeOptionsAvancees());
 }
 
 void TQzSkinImprimanteListeDesign::ConstruirePanneauPDF() {
@@ -386,7 +397,7 @@ void TQzSkinImprimanteListeDesign::ConstruirePanneauPDF() {
   for (QToolButton* b : {PDFBtnProtegerAvance, PDFBtnOptionsPDFAvancees}) b->setAutoRaise(true);
   PDFBtnProtegerAvance->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   PDFBtnOptionsPDFAvancees->setCheckable(true);
-  PDFBtnOptionsPDFAvancees->setIcon(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
+  PDFBtnOptionsPDFAvancees->setIcon(IconeOptionsAvancees());
   PDFPanelDossier = Nomme(new QWidget(PDFPanelOptions), "PDFPanelDossier");
   PDFCBOuvertureDossier = Nomme(new QCheckBox(PDFPanelDossier), "PDFCBOuvertureDossier");
   Ligne(PDFPanelDossier)->addWidget(PDFCBOuvertureDossier);

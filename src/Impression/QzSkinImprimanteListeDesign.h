@@ -116,6 +116,9 @@ std::optional<QSize> TaillePersonnaliseeMm(const QString& ALargeur, bool ALargeu
 // The buttons of the panel's bar, bits 0 to 3 of a set.
 enum class TypeBouton : uint8_t { BoutonFermer, BoutonApercu, BoutonImprimer, BoutonFormatImpression };
 using TypeBoutons = uint8_t;
+// The icon-font glyph of the advanced PDF options' toggles, in both states.
+inline constexpr char16_t GlypheOptionsAvancees = 61489;
+
 constexpr TypeBoutons BitBouton(TypeBouton ABouton) { return static_cast<TypeBoutons>(1u << static_cast<uint8_t>(ABouton)); }
 
 class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {

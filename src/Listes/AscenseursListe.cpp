@@ -457,6 +457,13 @@ void TQzAscenseurVListe::InitialiserMenuExport() {
     if (FListe->CopierListe) FListe->CopierListe(true);
   });
   FElementCopierSelection->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  FElementImprimer = nullptr;
+  if (TQzCustomSkinListe::ImpressionListe) {
+    FElementImprimer = menu->AjouterItem(QzSkinListe_RS_ImprimerListe.Texte(), [this](QObject*) {
+      if (TQzCustomSkinListe::ImpressionListe) TQzCustomSkinListe::ImpressionListe(FListe);
+    });
+    FElementImprimer->setObjectName(u"ElementImprimerListe"_s);
+  }
   FElementModeTableur = nullptr;
   if (espion) {
     FElementModeTableur = menu->AjouterItem(u"DEBUG - "_s + QzSkinListe_RS_ModeTableur.Texte(), [this](QObject*) {

@@ -102,6 +102,7 @@ class TQzAscenseurVListe : public TQzAscenseurListe {
   TMenuItem* ElementCopier() const { return FElementCopier; }
   TMenuItem* ElementCopierSelection() const { return FElementCopierSelection; }
   TMenuItem* ElementModeTableur() const { return FElementModeTableur; }
+  TMenuItem* ElementImprimer() const { return FElementImprimer; }
   // The least height that shows the buttons and a usable scroll bar.
   int32_t HauteurMinimale() const;
 
@@ -133,5 +134,6 @@ class TQzAscenseurVListe : public TQzAscenseurListe {
   void AjouterCopiesNiveaux();
   TMenuItem* FElementCopierSelection = nullptr;
   TMenuItem* FElementModeTableur = nullptr;
+  TMenuItem* FElementImprimer = nullptr;
   std::unique_ptr<std::vector<TBackupBouton>> FSauvegardeBoutons;
 };

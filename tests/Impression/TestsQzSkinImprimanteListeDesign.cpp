@@ -2,6 +2,8 @@
 // needs, and the print dialog that fits its height to it.
 
 #include "Impression/QzSkinImprimanteListeDesign.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
+#include "Dessin/DessinVornFont.h"
 #include "Listes/QzSkinListeParametrable.h"
 #include "Listes/QzSkinTransfert.h"
 #include "OutilsImpression.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -232,6 +235,36 @@ TEST(PanneauImpressionListe, LesSortiesEMailPDFEtICalOntLeursReglagesEtLeursUnit
   EXPECT_TRUE(panneau->PDFBtnOptionsPDFAvancees->isCheckable());
   EXPECT_FALSE(panneau->PDFBtnOptionsPDFAvancees->icon().isNull());
   EXPECT_FALSE(panneau->EmailBtnPDFProtegerAvance->icon().isNull());
+}
+
+// The two advanced-options toggles show the icon font's glyph 61489, which the font holds, pressed or not.
+TEST(PanneauImpressionListe, LesBasculesDesOptionsAvanceesMontrentLeGlypheDeLaPoliceDIcones) {
+  ASSERT_GE(ChargerPoliceVornFont(), 0);
+  QFont police(QStringLiteral("Vorn-Font"));
+  police.setPixelSize(16);
+  EXPECT_TRUE(QRawFont::fromFont(police).supportsCharacter(QChar(GlypheOptionsAvancees)));
+  EXPECT_FALSE(NomCodeVornFont(GlypheOptionsAvancees).isEmpty());
+  TQzSkinImprimanteListeDesign panneau;
+  const QImage attendu =
+      BitmapDepuisVornFont(TypeInfoChar::CreateBasic(GlypheOptionsAvancees, clBlack, TypeVornFontState::efsNormal,
+                                                     TypeVornFontRatio::rNormal),
+                           QSize(16, 16), clWhite)
+          .convertToFormat(QImage::Format_ARGB32);
+  ASSERT_GT(attendu.width(), 0);
+  int encre = 0;
+  for (int y = 0; y < attendu.height(); ++y)
+    for (int x = 0; x < attendu.width(); ++x) encre += qAlpha(attendu.pixel(x, y)) > 0 ? 1 : 0;
+  EXPECT_GT(encre, 0);
+  for (QToolButton* bascule : {panneau.EmailBtnPDFOptionsAvancees, panneau.PDFBtnOptionsPDFAvancees}) {
+    SCOPED_TRACE(bascule->objectName().toStdString());
+    EXPECT_TRUE(bascule->isCheckable());
+    for (const bool coche : {false, true}) {
+      bascule->setChecked(coche);
+      const QIcon::State etat = coche ? QIcon::On : QIcon::Off;
+      EXPECT_EQ(bascule->icon().pixmap(QSize(16, 16), QIcon::Normal, etat).toImage().convertToFormat(QImage::Format_ARGB32),
+                attendu);
+    }
+  }
 }
 
 TEST(PanneauImpressionListe, LesAffichagesDesOptionsDeSortieSuiventLeursProprietes) {

@@ -15,6 +15,7 @@
 #include "Texte/Traces/ListeImagesDebogueur.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -108,12 +109,15 @@ std::vector<TRect> ZonesImagesNonDessinees(const THtmlDocument* ADocument) {
   for (const THtmlContent* noeud : ADocument->FlatChildNodes()) {
     const THtmlInLine* enLigne = noeud && !noeud->EstBloc() ? static_cast<const THtmlInLine*>(noeud) : nullptr;
     if (!enLigne || !enLigne->Rects().empty()) continue;
-    const bool image = (enLigne->Png() && !enLigne->Png()->Empty()) || !enLigne->Image().isNull();
-    if (!image) continue;
-    // The nearest ancestor the layout placed.
+    const TQzPngImage* png = enLigne->Png() && !enLigne->Png()->Empty() ? enLigne->Png() : nullptr;
+    if (!png && enLigne->Image().isNull()) continue;
+    const int32_t hauteurImage = png ? png->Height() : enLigne->Image().height();
+    // The nearest ancestor the layout placed. Its drawing stopped at the picture, so its box may have no height
+    // yet: the notice then takes the picture's height from the box's top.
     for (const THtmlContent* parent = noeud->Parent(); parent; parent = parent->Parent()) {
       if (parent->Rects().empty()) continue;
-      const TRect& r = parent->Rects().front();
+      TRect r = parent->Rects().front();
+      r.Bottom = std::max(r.Bottom, r.Top + hauteurImage);
       if (!RectVide(r)) zones.push_back(r);
       break;
     }

@@ -21,7 +21,8 @@ class THtmlDocument;
 ORQ_TEXTE(InventaireImages_RS_AgrandirPourVoir, "Agrandir pour voir l'image")
 
 // The rectangles (document coordinates) of the parent elements of the pictures that the last layout of the
-// document could not place, too small for them; one per such picture.
+// document could not place, too small for them (at least the picture's height from their top); one per such
+// picture.
 std::vector<TRect> ZonesImagesNonDessinees(const THtmlDocument* ADocument);
 
 // Over a viewer's drawing: "Agrandir pour voir l'image" in red inside each of those rectangles, redrawn after each

@@ -1,0 +1,202 @@
+// The printing of a list: its export lines read back, the report of the rows and columns chosen written as a PDF
+// and read by the command-line PDF tools, and the print dialog's choices and refusals.
+
+#include "Impression/CiblesPDF.h"
+#include "Impression/ImpressionListe.h"
+#include "Listes/CanvasExportCSV.h"
+#include "Listes/QzSkinTransfert.h"
+#include "OutilsImpression.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace impression_liste {
+
+using outils_impression::TEnregistrementBoites;
+using outils_impression::TSystemeScripte;
+
+QString Sortie(const QString& AProgramme, const QStringList& AArguments) {
+  QProcess processus;
+  processus.start(AProgramme, AArguments);
+  processus.waitForFinished(-1);
+  return QString::fromUtf8(processus.readAllStandardOutput());
+}
+
+// An item with the delimiter, quotes, a line break or nothing comes back as it was exported.
+TEST(ImpressionListe, UneLigneExporteeSeRelitEnSesElements) {
+  const QList<QStringList> cas{{u"Nom"_s, u"Prénom"_s, u"Classe"_s},
+                               {u"a\tb"_s, u"dit \"oui\""_s, QString()},
+                               {u"\"entre\""_s, u"deux\nlignes"_s, u"fin"_s},
+                               {QString(), QString()},
+                               {u"seul"_s}};
+  for (const QStringList& items : cas) {
+    const QString ligne = LigneExportCSV(items, u'\t');
+    SCOPED_TRACE(ligne.toStdString());
+    EXPECT_EQ(ItemsLigneExportListe(ligne, u'\t'), items);
+  }
+}
+
+TContenuListeImpression ContenuEssai(int ALignes) {
+  TContenuListeImpression contenu;
+  contenu.Titre = u"Élèves"_s;
+  contenu.Colonnes = {u"Nom"_s, u"Classe"_s, u"Prénom"_s};
+  for (int i = 1; i <= ALignes; ++i)
+    contenu.Lignes.append({u"Nom %1"_s.arg(i), u"Classe %1"_s.arg(i), u"Prénom %1"_s.arg(i)});
+  contenu.LignesSelection = {contenu.Lignes.value(2), contenu.Lignes.value(6)};
+  return contenu;
+}
+
+class ImpressionListePDF : public ::testing::Test {
+ protected:
+  // The report of AChoix written as one PDF; its text page by page.
+  QStringList Pages(const TContenuListeImpression& AContenu, const TChoixImpressionListe& AChoix) {
+    TRapport rapport;
+    RemplirRapportListe(rapport, AContenu, AChoix);
+    auto* cible = Creer<TCibleRapportPDF>(&rapport);
+    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+    rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+    cible->OptionsPDF().Repertoire = FDossier.path();
+    cible->OptionsPDF().ConfirmationRepertoire = false;
+    EXPECT_TRUE(rapport.Lancer());
+    const QStringList fichiers = QDir(FDossier.path()).entryList({u"*.pdf"_s}, QDir::Files);
+    if (fichiers.size() != 1) {
+      ADD_FAILURE() << fichiers.join(u',').toStdString();
+      return {};
+    }
+    const QString chemin = FDossier.filePath(fichiers.front());
+    const QString info = Sortie(u"pdfinfo"_s, {chemin});
+    const int nombre = info.mid(info.indexOf(u"Pages:"_s) + 6).section(u'\n', 0, 0).trimmed().toInt();
+    QStringList pages;
+    for (int page = 1; page <= nombre; ++page)
+      pages.append(Sortie(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                                            QString::number(page), chemin, u"-"_s}));
+    QFile::remove(chemin);
+    return pages;
+  }
+  QTemporaryDir FDossier;
+  TEnregistrementBoites Boites;
+};
+
+// Every row in the columns kept and in their order, the column titles on each page, the title on the first only,
+// the footer and the header's date and page number.
+TEST_F(ImpressionListePDF, LesColonnesChoisiesDansLeurOrdreAvecLeursTitresSurChaquePage) {
+  TChoixImpressionListe choix;
+  choix.Colonnes = {2, 0};
+  choix.Titre = u"Élèves de 6e A"_s;
+  choix.Pied = u"Pied de page essai"_s;
+  const QStringList pages = Pages(ContenuEssai(150), choix);
+  ASSERT_GE(pages.size(), 2);
+  const QString tout = pages.join(u'\n');
+  for (int i : {1, 75, 150}) {
+    EXPECT_TRUE(tout.contains(u"Nom %1"_s.arg(i))) << i;
+    EXPECT_TRUE(tout.contains(u"Prénom %1"_s.arg(i))) << i;
+  }
+  EXPECT_FALSE(tout.contains(u"Classe"_s)) << tout.toStdString();
+  for (qsizetype p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    const QString& page = pages[p];
+    const qsizetype prenom = page.indexOf(QRegularExpression(u"Prénom\\s+Nom\\s*\\n"_s));
+    EXPECT_GE(prenom, 0) << page.toStdString();
+    EXPECT_EQ(page.contains(u"Élèves de 6e A"_s), p == 0);
+    EXPECT_TRUE(page.contains(u"Pied de page essai"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"Page %1"_s.arg(p + 1))) << page.toStdString();
+  }
+  EXPECT_TRUE(Boites.Boites().isEmpty());
+}
+
+// "Sélection" prints the selected rows alone; without a title, no title line.
+TEST_F(ImpressionListePDF, LaSelectionSeuleNImprimeQueSesLignes) {
+  TChoixImpressionListe choix;
+  choix.Colonnes = {0, 1, 2};
+  choix.SelectionSeule = true;
+  choix.AvecPage = false;
+  const QStringList pages = Pages(ContenuEssai(20), choix);
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(u"Nom 3 "_s)) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains(u"Nom 7 "_s)) << pages[0].toStdString();
+  for (int i : {1, 2, 4, 8, 20}) EXPECT_FALSE(pages[0].contains(u"Nom %1 "_s.arg(i))) << i;
+  EXPECT_FALSE(pages[0].contains(u"Élèves"_s));
+}
+
+class FicheImpressionListe : public ::testing::Test {
+ protected:
+  FicheImpressionListe() {
+    Systeme.Imprimantes->Imprimantes = {u"Bureau"_s};
+    Systeme.Imprimantes->ParDefaut = u"Bureau"_s;
+  }
+  TSystemeScripte Systeme;
+  TEnregistrementBoites Boites;
+};
+
+// "Sélection" is offered and chosen only with selected rows; every column is printed at first; the list goes to
+// the printer or to a PDF only.
+TEST_F(FicheImpressionListe, LaSelectionNEstOfferteQuAvecDesLignesSelectionnees) {
+  for (const bool avecSelection : {true, false}) {
+    SCOPED_TRACE(avecSelection);
+    TContenuListeImpression contenu = ContenuEssai(10);
+    if (!avecSelection) contenu.LignesSelection.clear();
+    TFicheImpressionListe fiche(nullptr, contenu);
+    TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+    EXPECT_EQ(panneau->RBSelection->isEnabled(), avecSelection);
+    EXPECT_EQ(panneau->RBSelection->isChecked(), avecSelection);
+    EXPECT_EQ(panneau->RBTout->isChecked(), !avecSelection);
+    EXPECT_TRUE(panneau->RBExtraction->isHidden());
+    EXPECT_TRUE(panneau->RBSortieEmail->isHidden());
+    EXPECT_FALSE(panneau->RBSortiePDF->isHidden());
+    EXPECT_EQ(panneau->EdtSelection->ElementsDestination().Count(), 3);
+    TChoixImpressionListe choix;
+    ASSERT_TRUE(fiche.Choix(choix));
+    EXPECT_EQ(choix.Colonnes, (QList<int32_t>{0, 1, 2}));
+    EXPECT_EQ(choix.SelectionSeule, avecSelection);
+    EXPECT_EQ(choix.Titre, u"Élèves"_s);
+    EXPECT_TRUE(choix.AvecDate);
+    EXPECT_TRUE(choix.AvecPage);
+  }
+  EXPECT_TRUE(Boites.Boites().isEmpty());
+}
+
+// A column taken out is not printed; with none left the dialog says why and prints nothing; a title box unticked
+// gives no title.
+TEST_F(FicheImpressionListe, SansColonneLaFicheRefuseEnFrancais) {
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+  TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+  panneau->EdtSelection->Retirer(1);
+  panneau->findChild<QCheckBox*>(u"ChkTitre"_s)->setChecked(false);
+  TChoixImpressionListe choix;
+  ASSERT_TRUE(fiche.Choix(choix));
+  EXPECT_EQ(choix.Colonnes, (QList<int32_t>{0, 2}));
+  EXPECT_TRUE(choix.Titre.isEmpty());
+  for (uint32_t c : {0u, 2u}) panneau->EdtSelection->Retirer(c);
+  EXPECT_FALSE(fiche.Choix(choix));
+  EXPECT_EQ(Boites.Textes(), QStringList{u"Impression impossible|Choisissez au moins une colonne à imprimer."_s});
+}
+
+// A list is printed under its own name, or its nearest named part's, or its dialog's title; never under the main
+// window's title, which names the program.
+TEST(ImpressionListe, LeTitreVientDeLaListeOuDeSonDialogue) {
+  QWidget principale;
+  principale.setWindowTitle(u"Administration Serveur"_s);
+  auto* page = new QWidget(&principale);
+  auto* liste = new QWidget(page);
+  EXPECT_EQ(TitreListeAImprimer(liste), QString());
+  page->setAccessibleName(u"Journal des opérations"_s);
+  EXPECT_EQ(TitreListeAImprimer(liste), u"Journal des opérations"_s);
+  liste->setAccessibleName(u"Événements"_s);
+  EXPECT_EQ(TitreListeAImprimer(liste), u"Événements"_s);
+  QDialog dialogue;
+  dialogue.setWindowTitle(u"Comptes"_s);
+  auto* autre = new QWidget(&dialogue);
+  EXPECT_EQ(TitreListeAImprimer(autre), u"Comptes"_s);
+}
+
+}  // namespace impression_liste

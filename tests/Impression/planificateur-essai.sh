@@ -1,0 +1,28 @@
+# Sourced by the print smoke walks: a private print scheduler on a free loopback port, its PDF queue "EssaiPDF" the
+# default one, stopped with the script; the files it writes land in $sortie_pdf, whose listing before the walk is
+# kept in $impression/avant.txt.
+impression=$(mktemp -d)
+chmod 755 "$impression"
+for sous in cache etat spool tmp journaux; do mkdir -p "$impression/$sous"; done
+chmod 1777 "$impression/tmp"
+port_cups=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cups_fixtures="$(cd "$(dirname "$0")/../fixtures/cups" && pwd)"
+for conf in cupsd.conf cups-files.conf; do
+  sed -e "s#@PORT@#$port_cups#g" -e "s#@DOSSIER@#$impression#g" "$cups_fixtures/$conf.in" >"$impression/$conf"
+done
+/usr/sbin/cupsd -f -c "$impression/cupsd.conf" -s "$impression/cups-files.conf" &
+pid_cups=$!
+trap 'kill "$pid_cups" 2>/dev/null; rm -rf "$impression"' EXIT
+export CUPS_SERVER="127.0.0.1:$port_cups"
+unset PRINTER LPDEST
+essais=0
+until lpstat -r >/dev/null 2>&1; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && { echo "ÉCHEC : le planificateur d'impression ne démarre pas"; exit 1; }
+  sleep 0.1
+done
+lpadmin -p EssaiPDF -E -v cups-pdf:/ -P "$cups_fixtures/imprimante-essai.ppd" -o pdftops-renderer-default=pdftocairo 2>/dev/null
+lpadmin -d EssaiPDF
+sortie_pdf="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+mkdir -p "$sortie_pdf"
+ls "$sortie_pdf" >"$impression/avant.txt"
