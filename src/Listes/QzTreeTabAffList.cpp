@@ -147,13 +147,15 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
   // Straight into the articles when the table allows it: each node is then read and written in one visit.
   auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                         std::vector<uint32_t>& AChanges) {
-    // The walk visits each node at most once: the lists are sized once and written by index.
+    // The walk visits each node at most once: the lists are sized once and written by index. Their buffers are
+    // the last renumbering's, of that size already unless nodes came or went: nothing is filled in advance. The
+    // changed nodes, fewer, are appended.
     AOrdre.resize(static_cast<size_t>(NbArticles()));
     AAffiches.resize(AOrdre.size());
-    AChanges.resize(AOrdre.size());
+    AChanges.clear();
+    AChanges.reserve(AOrdre.size());
     size_t nbVus = 0;
     size_t nbAffiches = 0;
-    size_t nbChanges = 0;
     ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
       AOrdre[nbVus++] = ANumero;
       AAffiches[nbAffiches] = ANumero;
@@ -165,11 +167,10 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
       auto& noeud = const_cast<TypeTreeNode&>(ANoeud);
       noeud.ChampTri = rang;
       noeud.Level = ANiveau;
-      AChanges[nbChanges++] = ANumero;
+      AChanges.push_back(ANumero);
     });
     AOrdre.resize(nbVus);
     AAffiches.resize(nbAffiches);
-    AChanges.resize(nbChanges);
   };
   if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return;
   std::vector<int32_t> niveaux;

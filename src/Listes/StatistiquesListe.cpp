@@ -460,8 +460,19 @@ void TGenStatsObject::GenerateStats() {
   lignes.clear();
   lignes.reserve(nombre);
   size_t nombreValeurs = 0;
+  // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
+  // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
+  constexpr size_t AvanceLecture = 8;
+  const TypeInfosCell* const premiere = cellules.constData();
+  const auto finLue = static_cast<size_t>(reinterpret_cast<const char*>(&premiere->FValue) -
+                                          reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
   for (size_t i = 0; i < nombre; ++i) {
-    const TypeInfosCell& cellule = cellules[static_cast<qsizetype>(i)];
+    if (i + AvanceLecture < nombre) {
+      const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
+      __builtin_prefetch(devant);
+      __builtin_prefetch(devant + finLue);
+    }
+    const TypeInfosCell& cellule = premiere[i];
     TCelluleLue& lue = lues[i];
     lue.Genre = cellule.FDrawCell;
     lue.DuNiveau = FNiveau < 0 || cellule.Level == FNiveau;

@@ -480,8 +480,9 @@ bool TXiTableAffListe_::ReecrireEnPlace(
     const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                              std::vector<uint32_t>& AChanges)>& AReecrire) {
   if (!ReecritureEnPlacePossible()) return false;
-  std::vector<uint32_t> affiches;
-  std::vector<uint32_t> changes;
+  // The buffers of the last pass: a tree of 100 000 nodes would otherwise pay fresh pages on every renumbering.
+  std::vector<uint32_t>& affiches = FPasseRangs.Affiches;
+  std::vector<uint32_t>& changes = FPasseRangs.Changes;
   AReecrire(AOrdre, affiches, changes);
   if (changes.empty()) return true;
   // Every number is needed only by an index that is not the display index reloaded from AOrdre.
@@ -490,7 +491,14 @@ bool TXiTableAffListe_::ReecrireEnPlace(
                                return AHook != FIndexAffichageRangs && dynamic_cast<TIndexComparaison_*>(AHook);
                              });
   ReconstruireIndexes(AChamp, autresIndexes ? GetNumeros() : std::vector<uint32_t>(), &AOrdre, nullptr, &affiches);
-  FHook->NotifierModifications(changes);
+  // The notification may renumber again: it holds the rows changed while the pass keeps its buffers.
+  std::vector<uint32_t> notifies;
+  notifies.swap(changes);
+  FHook->NotifierModifications(notifies);
+  if (changes.capacity() < notifies.capacity()) {
+    notifies.clear();
+    changes.swap(notifies);
+  }
   return true;
 }
 

@@ -356,6 +356,8 @@ class TXiTableAffListe_ : public TCustomXi {
     std::vector<uint32_t> EnOrdre;
     std::vector<uint32_t> Rangs;
     std::vector<uint32_t> Changes;
+    // The shown articles of a rewrite in place, kept like the rest: a renumbering reuses their pages.
+    std::vector<uint32_t> Affiches;
     std::vector<uint32_t> NumerosIndex;
     std::vector<const void*> ContenusIndex;
     std::vector<uint8_t> Retenu;

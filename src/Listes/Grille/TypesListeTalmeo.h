@@ -122,18 +122,19 @@ struct TypeInfoSplit {
 
 
 struct TypeInfosCell {
-  // First, side by side, what the statistics and the sorts read of every cell (kind, check mark, level, the
-  // values of each kind, place): a pass over many cells then reads about one cache line of each.
+  // First, side by side, what the statistics and the sorts read of every cell (kind, check mark, level, place,
+  // the values of each kind): a pass over many cells then reads about one cache line of each, and of a number
+  // cell only its first 24 bytes (cells lie at any offset of a cache line: most then sit in one line).
   TypeDrawCell FDrawCell = TypeDrawCell::dwDefault;
   TypeCocheSelec FTypeCoche = TypeCocheSelec::csPasDeCoche;
   int32_t Level = 0;
+  QPoint FCellPos;
   double FValue = 0;
   int64_t FCurrency = 0;  // fixed point, 4 decimals
   TypeNote FNote;
   TypeNote FBareme;
   TypeNote FBaremeGeneral;
   TypeCoefficient FCoefficient = 0;
-  QPoint FCellPos;
   THtmlDocument* FHtmlDoc = nullptr;  // not owned
   TypeTotalStyle FTotalStyle = TypeTotalStyle::tsDarkTotal;
   TypeLookCell FLookCell = TypeLookCell::lcStd;
