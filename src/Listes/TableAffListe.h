@@ -315,6 +315,8 @@ class TXiTableAffListe_ : public TCustomXi {
   // The ranks of the tree order (each article after its parent, siblings by Comparer), rewritten in place;
   // false when the rows must go through the updater (not in place, or parents that loop).
   bool ReecrireRangsParente();
+  // Notifies the rows of the sort pass's changes (FPasseRangs.Changes), keeping the vector's capacity.
+  void NotifierChangesRangs();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then

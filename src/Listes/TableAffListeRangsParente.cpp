@@ -80,13 +80,6 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
   }
   if (changes.empty()) return true;
   ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
-  // The notification may sort again: it holds the rows changed while the pass keeps vectors of its own.
-  std::vector<uint32_t> notifies;
-  notifies.swap(changes);
-  FHook->NotifierModifications(notifies);
-  if (changes.capacity() < notifies.capacity()) {
-    notifies.clear();
-    changes.swap(notifies);
-  }
+  NotifierChangesRangs();
   return true;
 }
