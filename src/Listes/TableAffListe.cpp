@@ -464,6 +464,12 @@ bool TXiTableAffListe_::ReecrireRangs() {
   }
   if (changes.empty()) return true;
   ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
+  NotifierChangesRangs();
+  return true;
+}
+
+void TXiTableAffListe_::NotifierChangesRangs() {
+  std::vector<uint32_t>& changes = FPasseRangs.Changes;
   // The notification may sort again: it holds the rows changed while the pass keeps vectors of its own.
   std::vector<uint32_t> notifies;
   notifies.swap(changes);
@@ -472,7 +478,6 @@ bool TXiTableAffListe_::ReecrireRangs() {
     notifies.clear();
     changes.swap(notifies);
   }
-  return true;
 }
 
 bool TXiTableAffListe_::ReecrireEnPlace(

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TXiTableAffListe_;
@@ -314,6 +315,8 @@ class TXiTableAffListe_ : public TCustomXi {
   // The ranks of the tree order (each article after its parent, siblings by Comparer), rewritten in place;
   // false when the rows must go through the updater (not in place, or parents that loop).
   bool ReecrireRangsParente();
+  // Notifies the rows of the sort pass's changes (FPasseRangs.Changes), keeping the vector's capacity.
+  void NotifierChangesRangs();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
@@ -347,8 +350,8 @@ class TXiTableAffListe_ : public TCustomXi {
   };
   TPasseVisibilite FPasse;
   TPasseVisibilite* FPasseVisibilite = nullptr;
-  // The vectors of a flat sort (numbers, their order, their ranks, the rows changed) and of the display index's
-  // reload, kept from one sort to the next for the same reason: a sort of a million rows otherwise spends more
+  // The vectors of a sort, flat or by tree (numbers, their order, their ranks, the rows changed) and of the
+  // display index's reload, kept from one sort to the next for the same reason: a sort of a million rows otherwise spends more
   // in the page faults of its fresh vectors than in ordering them.
   struct TPasseRangs {
     std::vector<uint32_t> Numeros;
@@ -362,6 +365,14 @@ class TXiTableAffListe_ : public TCustomXi {
     std::vector<const void*> ContenusIndex;
     std::vector<uint8_t> Retenu;
     std::vector<uint32_t> Retenus;
+    // The tree sort's own: each article's parent, where each parent's children start, the children side by
+    // side, a parent's children being ordered, and the walk's stack.
+    std::vector<uint32_t> Peres;
+    std::vector<uint32_t> Debuts;
+    std::vector<uint32_t> Fils;
+    std::vector<uint32_t> Places;
+    std::vector<uint32_t> Freres;
+    std::vector<std::pair<uint32_t, uint32_t>> Pile;
   };
   TPasseRangs FPasseRangs;
 

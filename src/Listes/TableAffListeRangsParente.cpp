@@ -7,33 +7,40 @@
 bool TXiTableAffListe_::ReecrireRangsParente() {
   if (!FChampPere || !ReecritureEnPlacePossible()) return false;
   if (NbArticles() <= 1) return true;
+  // The pass's vectors are the table's, kept from one sort to the next: fresh ones for a million rows cost more
+  // in page faults than the sort itself.
+  TPasseRangs& passe = FPasseRangs;
   // Every content once, in the order they lie: the passes below read them by number less the base.
-  std::vector<uint32_t> numeros;
-  std::vector<const void*> contenus;
+  std::vector<uint32_t>& numeros = passe.Numeros;
+  std::vector<const void*>& contenus = passe.Contenus;
   ListerContenus(numeros, contenus);
   const uint32_t base = Base();
   const size_t taille = numeros.back() - base;
   // The parent of each article (by number less the base); a parent that names no article makes a root, as it
   // ends the chain of ancestors.
-  std::vector<uint32_t> peres(taille + 1, 0);
+  std::vector<uint32_t>& peres = passe.Peres;
+  peres.assign(taille + 1, 0);
   for (uint32_t n : numeros) {
     const uint32_t pere = LireCardinal(contenus[n - base], FChampPere);
     peres[n - base] = pere > base && pere - base <= taille && contenus[pere - base] ? pere - base : 0;
   }
   // The children of each parent (0 for the roots), side by side in increasing number order.
-  std::vector<uint32_t> debuts(taille + 2, 0);
+  std::vector<uint32_t>& debuts = passe.Debuts;
+  debuts.assign(taille + 2, 0);
   for (uint32_t n : numeros) ++debuts[peres[n - base] + 1];
   for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
-  std::vector<uint32_t> fils(numeros.size());
+  std::vector<uint32_t>& fils = passe.Fils;
+  fils.resize(numeros.size());
   {
-    std::vector<uint32_t> places(debuts.begin(), debuts.end() - 1);
+    std::vector<uint32_t>& places = passe.Places;
+    places.assign(debuts.begin(), debuts.end() - 1);
     for (uint32_t n : numeros) fils[places[peres[n - base]]++] = n;
   }
   // Counted over every article, whatever follows: NombreFils answers from it until the table changes.
   FNombresFils.assign(taille + 1, 0);
   for (size_t indice = 1; indice <= taille; ++indice) FNombresFils[indice] = debuts[indice + 1] - debuts[indice];
   FGenerationFils = FHook->Generation();
-  std::vector<uint32_t> freres;
+  std::vector<uint32_t>& freres = passe.Freres;
   for (size_t pere = 0; pere <= taille; ++pere) {
     if (debuts[pere + 1] - debuts[pere] < 2) continue;
     freres.assign(fils.begin() + debuts[pere], fils.begin() + debuts[pere + 1]);
@@ -41,9 +48,11 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
     std::copy(freres.begin(), freres.end(), fils.begin() + debuts[pere]);
   }
   // Depth first from the roots: each article once its parent is placed.
-  std::vector<uint32_t> enOrdre;
+  std::vector<uint32_t>& enOrdre = passe.EnOrdre;
+  enOrdre.clear();
   enOrdre.reserve(numeros.size());
-  std::vector<std::pair<uint32_t, uint32_t>> pile{{debuts[0], debuts[1]}};
+  std::vector<std::pair<uint32_t, uint32_t>>& pile = passe.Pile;
+  pile.assign(1, {debuts[0], debuts[1]});
   while (!pile.empty()) {
     auto& [suivant, fin] = pile.back();
     if (suivant == fin) {
@@ -58,9 +67,11 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
   // Articles not reached hang on a loop of parents: the updater's comparison of chains orders them.
   if (enOrdre.size() != numeros.size()) return false;
   // The ranks written in number order, the order of the articles in memory.
-  std::vector<uint32_t> rangs(taille + 1, 0);
+  std::vector<uint32_t>& rangs = passe.Rangs;
+  rangs.assign(taille + 1, 0);
   for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - base] = static_cast<uint32_t>(i + 1);
-  std::vector<uint32_t> changes;
+  std::vector<uint32_t>& changes = passe.Changes;
+  changes.clear();
   for (uint32_t n : numeros) {
     void* contenu = const_cast<void*>(contenus[n - base]);
     if (LireCardinal(contenu, FChampValeurTri) == rangs[n - base]) continue;
@@ -69,6 +80,6 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
   }
   if (changes.empty()) return true;
   ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
-  FHook->NotifierModifications(changes);
+  NotifierChangesRangs();
   return true;
 }

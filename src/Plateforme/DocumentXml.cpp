@@ -40,6 +40,22 @@ QString NomQualifie(const xmlChar* nom, xmlNsPtr ns) {
   return EnQString(nom);
 }
 
+// A UTF-8 text against a string, without making one: ASCII byte by byte (an ASCII byte is one unit of the
+// string), the rest of the text converted.
+bool EgalUtf8(const xmlChar* s, QStringView v) {
+  if (!s) return v.isEmpty();
+  qsizetype i = 0;
+  for (; s[i] && s[i] < 0x80; ++i)
+    if (i >= v.size() || v[i].unicode() != s[i]) return false;
+  if (!s[i]) return i == v.size();
+  return EnQString(s) == v;
+}
+
+bool NomQualifieEgal(const xmlChar* nom, xmlNsPtr ns, QStringView attendu) {
+  if (ns && ns->prefix) return NomQualifie(nom, ns) == attendu;
+  return EgalUtf8(nom, attendu);
+}
+
 // ---- The engine's text of plain trees, written without its output machinery ----
 // Elements without namespace, whose attributes hold only text, and texts: what the engine writes of them (not
 // indented, in UTF-8, empty elements closed by "/>") is simple enough to write here, at a tenth of its cost. Any
@@ -163,7 +179,7 @@ void IgnorerErreur(void*, xmlErrorPtr) {}
 xmlAttrPtr ChercherAttribut(xmlNodePtr noeud, QStringView nom) {
   if (!noeud || noeud->type != XML_ELEMENT_NODE) return nullptr;
   for (xmlAttrPtr a = noeud->properties; a; a = a->next)
-    if (NomQualifie(a->name, a->ns) == nom) return a;
+    if (NomQualifieEgal(a->name, a->ns, nom)) return a;
   return nullptr;
 }
 
@@ -242,7 +258,23 @@ void TNoeudXml::SetValeur(const QString& valeur) {
   }
 }
 
-QString TNoeudXml::Texte() const { return FNoeud ? TexteLibere(xmlNodeGetContent(N(FNoeud))) : QString(); }
+QString TNoeudXml::Texte() const {
+  if (!FNoeud) return QString();
+  const xmlNodePtr n = N(FNoeud);
+  // An element holding one text, and a text: its bytes as they are, without the engine's gathering buffer.
+  const xmlNodePtr seul = n->type == XML_ELEMENT_NODE && n->children && !n->children->next ? n->children : nullptr;
+  if (seul && (seul->type == XML_TEXT_NODE || seul->type == XML_CDATA_SECTION_NODE) && seul->content)
+    return EnQString(seul->content);
+  if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) return EnQString(n->content);
+  return TexteLibere(xmlNodeGetContent(n));
+}
+
+bool TNoeudXml::NomEgal(QStringView nom) const {
+  if (!FNoeud) return false;
+  const xmlNodePtr n = N(FNoeud);
+  if (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) return NomQualifieEgal(n->name, n->ns, nom);
+  return Nom() == nom;
+}
 
 TNoeudXml TNoeudXml::Parent() const {
   if (!FNoeud) return {};
@@ -265,14 +297,18 @@ QList<TNoeudXml> TNoeudXml::Fils() const {
 
 QList<TNoeudXml> TNoeudXml::ElementsFils(QStringView nom) const {
   QList<TNoeudXml> fils;
-  for (const TNoeudXml& f : Fils())
-    if (f.EstElement() && (nom.isEmpty() || f.Nom() == nom)) fils.append(f);
+  if (FNoeud && N(FNoeud)->type != XML_ATTRIBUTE_NODE)
+    for (xmlNodePtr f = N(FNoeud)->children; f; f = f->next)
+      if (f->type == XML_ELEMENT_NODE && (nom.isEmpty() || NomQualifieEgal(f->name, f->ns, nom)))
+        fils.append(TNoeudXml(f));
   return fils;
 }
 
 TNoeudXml TNoeudXml::PremierElementFils(QStringView nom) const {
-  for (const TNoeudXml& f : Fils())
-    if (f.EstElement() && (nom.isEmpty() || f.Nom() == nom)) return f;
+  if (FNoeud && N(FNoeud)->type != XML_ATTRIBUTE_NODE)
+    for (xmlNodePtr f = N(FNoeud)->children; f; f = f->next)
+      if (f->type == XML_ELEMENT_NODE && (nom.isEmpty() || NomQualifieEgal(f->name, f->ns, nom)))
+        return TNoeudXml(f);
   return {};
 }
 

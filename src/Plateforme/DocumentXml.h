@@ -57,6 +57,8 @@ class TNoeudXml {
   // "#document", a processing instruction's target.
   QString Nom() const;
   QString NomLocal() const;
+  // Nom() == nom, without making the name.
+  bool NomEgal(QStringView nom) const;
   QString UriEspaceNoms() const;
   // The node's own value as the DOM gives it: the text of a text, comment or attribute node; empty for elements.
   QString Valeur() const;

@@ -77,6 +77,30 @@ TEST(DocumentXml, LitNaviguEtDonneLesNomsDuDom) {
   EXPECT_EQ(racine.Document(), doc.get());
 }
 
+// Names compared in place and texts read in place answer as the names and texts the DOM gives.
+TEST(DocumentXml, NomsEtTextesLusEnPlaceCommeCeuxDuDom) {
+  auto doc = TDocumentXml::Charger(
+      "<r xmlns:p=\"urn:p\"><p:été>a<![CDATA[<b>]]>c</p:été><DATE>2020</DATE><vidé/><x><y>1</y>2</x>"
+      "<c><![CDATA[seul]]></c></r>");
+  const QList<TNoeudXml> fils = doc->Racine().ElementsFils();
+  ASSERT_EQ(fils.size(), 5);
+  struct Cas {
+    int Fils;
+    const char16_t* Nom;
+    bool Egal;
+  };
+  for (const Cas& cas : {Cas{0, u"p:été", true}, Cas{0, u"été", false}, Cas{0, u"p:ete", false},
+                         Cas{1, u"DATE", true}, Cas{1, u"DAT", false}, Cas{1, u"DATES", false},
+                         Cas{1, u"date", false}, Cas{2, u"vidé", true}, Cas{2, u"vide", false}, Cas{2, u"", false}})
+    EXPECT_EQ(fils[cas.Fils].NomEgal(cas.Nom), cas.Egal) << QString::fromUtf16(cas.Nom).toStdString();
+  EXPECT_EQ(doc->Racine().ElementsFils(u"p:été").size(), 1);
+  EXPECT_EQ(doc->Racine().PremierElementFils(u"DATE"), fils[1]);
+  const QStringList textes{QStringLiteral("a<b>c"), QStringLiteral("2020"), QString(), QStringLiteral("12"),
+                           QStringLiteral("seul")};
+  for (int i = 0; i < fils.size(); ++i) EXPECT_EQ(fils[i].Texte(), textes[i]) << i;
+  EXPECT_EQ(fils[1].PremierFils().Texte(), "2020");
+}
+
 TEST(DocumentXml, LesBlancsEntreElementsDisparaissentMaisPasUnContenuBlanc) {
   auto indente = TDocumentXml::Charger("<a>\n  <b>1</b>\n  <c>  </c>\n</a>\n");
   auto compact = TDocumentXml::Charger("<a><b>1</b><c>  </c></a>");

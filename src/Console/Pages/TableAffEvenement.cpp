@@ -202,14 +202,14 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   TNoeudXml date, statut, categorie, message;
   for (TNoeudXml fils = AEvenement.PremierFils(); fils; fils = fils.Suivant()) {
     if (!fils.EstElement()) continue;
-    const QString nom = fils.Nom();
-    if (nom == u"DATE") {
+    // Names compared where they lie: four of them on each of a page's thousands of events.
+    if (fils.NomEgal(u"DATE")) {
       if (!date) date = fils;
-    } else if (nom == u"STATUT") {
+    } else if (fils.NomEgal(u"STATUT")) {
       if (!statut) statut = fils;
-    } else if (nom == u"CATEGORIE") {
+    } else if (fils.NomEgal(u"CATEGORIE")) {
       categorie = fils;
-    } else if (nom == u"MESSAGE") {
+    } else if (fils.NomEgal(u"MESSAGE")) {
       if (!message) message = fils;
     }
   }
