@@ -19,12 +19,14 @@ fi
 # A failure of the tests still lets the ThreadSanitizer suite run, so that one run shows every fault; the command
 # fails at the end.
 statut=0
+echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
+# A list left by an earlier run in a reused build folder must not stand for this run's failures.
+rm -f "$echecs"
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
   --parallel "$(nproc)" --timeout 600 || statut=$?
 # The smoke tests drive a real window system by hand, and a machine loaded by every other test has lost their
 # typing or clicks now and then: when smoke tests alone failed, they run once more, one at a time, on the quieter
 # machine, and that second run decides. Any other failure stands as it is.
-echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
 if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -qv '^Fumee\.'; then
   echo "Seuls des essais de fumée ont échoué ; ils sont relancés un par un :"
   cut -d: -f2- "$echecs"
