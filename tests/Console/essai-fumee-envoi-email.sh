@@ -16,20 +16,8 @@ serveur=$5
 complet=$6
 smtp=$7
 # The SMTP server first: its port goes into the scenario.
-/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null || { echo "python3-aiosmtpd absent : essai ignoré"; exit 77; }
-travail=$(mktemp -d)
-mkfifo "$travail/smtp.entree"
-/usr/bin/python3 "$smtp" clair "$travail/courriers.jsonl" <"$travail/smtp.entree" >"$travail/smtp.txt" &
-pid_smtp=$!
-exec 9>"$travail/smtp.entree"
-trap 'kill $pid_smtp 2>/dev/null; rm -rf "$travail"' EXIT
-essais=0
-until grep -q '^PORT ' "$travail/smtp.txt"; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 100 ] && { echo "ÉCHEC : le serveur SMTP n'écoute pas"; exit 1; }
-  sleep 0.2
-done
-port_smtp=$(sed -n 's/^PORT //p' "$travail/smtp.txt")
+. "$(dirname "$0")/fumee-smtp.sh"
+demarrer_smtp "$smtp"
 scenario="$travail/scenario.json"
 # The README's complete scenario (its pages in their places), its mail settings sending to that server.
 /usr/bin/python3 - "$complet" "$scenario" "$port_smtp" <<'PY' || { echo "ÉCHEC : scénario illisible"; exit 1; }
