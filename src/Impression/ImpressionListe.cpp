@@ -243,17 +243,7 @@ class TInfoColonneImpressionListe : public TInfoColonne {
   }
   // The chooser's lists have no display table: a grid row stands for the element of that rank.
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override {
-    if (!ORQStringList) return;
-    const int32_t ligne = ARow - ORQStringList->FixedRows() + 1;
-    TypeInfosCell infos;
-    infos.DefaultInfoCell(ARect, QPoint(ACol, ARow));
-    TListOrqDrawState etats = AEtats;
-    if (ligne < 1 || !GetInfosCell(static_cast<uint32_t>(ligne), etats, infos)) {
-      ORQStringList->FillStdCell(ARect, etats);
-      return;
-    }
-    infos.DefaultsProps(ARect, QPoint(ACol, ARow));
-    ORQStringList->PeindreInfosCell(infos, etats, false);
+    DessinerCelluleParRang(ACol, ARow, ARect, AEtats);
   }
 
  private:

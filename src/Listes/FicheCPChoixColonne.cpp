@@ -850,17 +850,7 @@ bool TInfoColonneChoixColonne::GetInfosCell(uint32_t ARow, TListOrqDrawState& AE
 }
 
 void TInfoColonneChoixColonne::DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  if (!ORQStringList) return;
-  const int32_t ligne = ARow - ORQStringList->FixedRows() + 1;
-  TypeInfosCell infos;
-  infos.DefaultInfoCell(ARect, QPoint(ACol, ARow));
-  TListOrqDrawState etats = AEtats;
-  if (ligne < 1 || !GetInfosCell(static_cast<uint32_t>(ligne), etats, infos)) {
-    ORQStringList->FillStdCell(ARect, etats);
-    return;
-  }
-  infos.DefaultsProps(ARect, QPoint(ACol, ARow));
-  ORQStringList->PeindreInfosCell(infos, etats, false);
+  DessinerCelluleParRang(ACol, ARow, ARect, AEtats);
 }
 
 // ---- Dynamic variant

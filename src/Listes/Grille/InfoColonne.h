@@ -55,4 +55,9 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
 
 class TInfoColonne : public TAbstractInfoColonne {
   ORQ_CLASSE(TInfoColonne, TAbstractInfoColonne)
+
+ protected:
+  // For a grid without display table, whose row of rank n stands for the n-th element: the cell's information
+  // from GetInfosCell painted, or a plain cell when it gives none.
+  void DessinerCelluleParRang(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats);
 };
