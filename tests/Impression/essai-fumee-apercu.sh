@@ -88,16 +88,7 @@ sleep 0.5
 capturer "apercu-pages" "« Pages à imprimer »"
 verifier_textes "« Pages à imprimer »"
 xdotool key Tab space
-essais=0
-nouveau=
-until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 60 ] && echec "l'impression des pages 2 à 3 n'arrive pas dans la file PDF"
-  sleep 0.5
-  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
-done
-sleep 1
-fichier="$sortie_pdf/$nouveau"
+attendre_pdf "l'impression des pages 2 à 3 n'arrive pas dans la file PDF"
 pages_pdf=$(pdfinfo "$fichier" | sed -n 's/^Pages: *//p')
 texte=$(pdftotext -layout "$fichier" -)
 rm -f "$fichier"
@@ -139,16 +130,7 @@ cliquer "Paysage"
 sleep 0.5
 capturer "impression-paysage" "le panneau d'impression en paysage"
 cliquer "Imprimer"
-essais=0
-nouveau=
-until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 60 ] && echec "l'impression du rapport exemple n'arrive pas dans la file PDF"
-  sleep 0.5
-  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
-done
-sleep 1
-fichier="$sortie_pdf/$nouveau"
+attendre_pdf "l'impression du rapport exemple n'arrive pas dans la file PDF"
 infos=$(pdfinfo "$fichier")
 rm -f "$fichier"
 # In landscape the grid's lines are wider and fewer a page: more pages than the 8 of portrait (the queue's

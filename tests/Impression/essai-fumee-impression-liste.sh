@@ -93,16 +93,7 @@ done
 
 # The list on the PDF queue.
 cliquer "Imprimer"
-essais=0
-nouveau=
-until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 60 ] && echec "l'impression de la liste n'arrive pas dans la file PDF"
-  sleep 0.5
-  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
-done
-sleep 1
-fichier="$sortie_pdf/$nouveau"
+attendre_pdf "l'impression de la liste n'arrive pas dans la file PDF"
 texte=$(pdftotext -layout "$fichier" -)
 rm -f "$fichier"
 echo "$texte" | grep -qE "^ *Date +Niv\. +Message" || echec "les titres des colonnes ne sont pas imprimés : $texte"

@@ -26,3 +26,18 @@ lpadmin -d EssaiPDF
 sortie_pdf="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 mkdir -p "$sortie_pdf"
 ls "$sortie_pdf" >"$impression/avant.txt"
+
+# Waits until the PDF queue is empty again with a new PDF in $sortie_pdf, and sets `fichier` to that file; fails
+# with the message given when none comes within 30 s.
+attendre_pdf() {
+  essais=0
+  nouveau=
+  until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 60 ] && echec "$1"
+    sleep 0.5
+    nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
+  done
+  sleep 1
+  fichier="$sortie_pdf/$nouveau"
+}
