@@ -1,4 +1,5 @@
 #include "Exports/OuvertureExport.h"
+#include "Console/ErreursUtilisateur.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -62,7 +63,8 @@ bool TCommandeExportServeur::OuvrirDialogueExport(TGestionServeurAdministre* ASe
   try {
     infos = IPtr<IExportOrqVersENT_Bvk>(CreerInterface<TInfosExportOrqVersENTAS>(AServeur, AGenre).get());
   } catch (const Exception& erreur) {
-    MessageAlerteAvecTitre(erreur.Message(), OuvertureExport_RS_ExportImpossible);
+    // A server without the automatic-task service says so, without the service's GUID.
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(erreur), OuvertureExport_RS_ExportImpossible);
     return false;
   }
   return OuvrirExportAutomatise(infos, AGenre);
