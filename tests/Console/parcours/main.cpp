@@ -1,0 +1,191 @@
+// parcours-console CONSOLE SERVEUR SCENARIO TEXTE: the console's own start-up, in this process, against the Orq
+// test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls journaled), walked as a
+// user walks it once the main window shows TEXTE (the session is open): every menu item, every page, every command
+// of the banner. CONSOLE is the built console, beside which its resource module, fonts and distribution file lie.
+// Prints the steps and their count; the code is 0 when no step failed. ORQ_CAPTURES_FUMEE names a folder for the
+// pictures of the windows and pages.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/ChargementRessources.h"
+#include "Application/ExceptionApplication.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/Parametres/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Dessin/AliasPolices.h"
+#include "Dessin/EchelleEcran.h"
+#include "Objets/ClasseFinalisable.h"
+#include "ParcoursConsole.h"
+#include "Reseau/Http/TelechargementModuleRessources.h"
+
+namespace {
+
+// As the program's: an exception that escapes an event handler goes to the application's exception event.
+class TApplicationQtParcours : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* destinataire, QEvent* evenement) override {
+    try {
+      return QApplication::notify(destinataire, evenement);
+    } catch (...) {
+      TraiterExceptionApplication(destinataire, std::current_exception());
+    }
+    return false;
+  }
+};
+
+struct TypeParametresParcours {
+  QString JournalAppels;
+  QString TexteAttendu;
+  QString Captures;
+  int Echecs = -1;
+};
+
+// The console's application object, walked once its main window is shown, then asked to stop.
+class TConsoleParcourue : public TApplicationAdminServeurOrq {
+  ORQ_CLASSE(TConsoleParcourue, TApplicationAdminServeurOrq)
+
+ public:
+  TConsoleParcourue(TypeParametresParcours& AParametres)
+      : TApplicationAdminServeurOrq(CreerInformationApplicationConsole(), nullptr, PortsInterditsConsole()),
+        FParametres(AParametres) {}
+
+ protected:
+  void AvantBouclePrincipale() override {
+    TApplicationAdminServeurOrq::AvantBouclePrincipale();
+    FParcours = std::make_unique<parcours::TParcoursConsole>(FormePrincipale(), FParametres.JournalAppels,
+                                                             FParametres.Captures);
+    // Every exception that reaches the application is a fault of the step under way, then goes on as it would.
+    FGestionnairePrecedent =
+        DefinirGestionnaireExceptionApplication([this](QObject* ASender, const Exception& AErreur) {
+          if (FParcours)
+            FParcours->ExceptionApplication(QString::fromLatin1(AErreur.ClassName()) + QStringLiteral(" : ") +
+                                            AErreur.Message());
+          if (FGestionnairePrecedent) FGestionnairePrecedent(ASender, AErreur);
+        });
+    QTimer::singleShot(0, FormePrincipale(), [this] { Parcourir(); });
+  }
+  void ApresBouclePrincipale() override {
+    if (FParcours) {
+      FParcours->Terminer();
+      FParametres.Echecs = FParcours->NombreEchecs();
+      FParcours.reset();
+      DefinirGestionnaireExceptionApplication(FGestionnairePrecedent);
+    }
+    TApplicationAdminServeurOrq::ApresBouclePrincipale();
+  }
+
+ private:
+  void Parcourir() {
+    if (FParcours->Ouvrir(FParametres.TexteAttendu, 60000)) {
+      FParcours->ParcourirMenus();
+      FParcours->ParcourirPages();
+      FParcours->ParcourirBandeau();
+    }
+    Terminate();
+  }
+
+  TypeParametresParcours& FParametres;
+  std::unique_ptr<parcours::TParcoursConsole> FParcours;
+  TGestionnaireExceptionApplication FGestionnairePrecedent;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE\n");
+    return 2;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  // A home, settings and runtime folder of the walk's own: another console of this machine does not count as a
+  // running copy, and the user's settings are left alone.
+  QTemporaryDir maison;
+  if (!maison.isValid()) return 2;
+  for (const auto& [variable, dossier] :
+       {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/config"}, std::pair{"XDG_DATA_HOME", "/data"},
+        std::pair{"XDG_CACHE_HOME", "/cache"}, std::pair{"XDG_RUNTIME_DIR", "/execution"}}) {
+    const QString chemin = maison.path() + QString::fromLatin1(dossier);
+    QDir().mkpath(chemin);
+    qputenv(variable, chemin.toLocal8Bit());
+  }
+  QFile::setPermissions(maison.path() + QStringLiteral("/execution"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString console = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+
+  // The test server, its calls journaled.
+  TypeParametresParcours parametres;
+  parametres.JournalAppels = maison.path() + QStringLiteral("/appels.txt");
+  parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
+  parametres.Captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
+  QProcess serveur;
+  serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  serveur.start(QString::fromLocal8Bit(argv[2]),
+                {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"),
+                 QString::fromLocal8Bit(argv[3]), QStringLiteral("--journal-appels"), parametres.JournalAppels});
+  QString port;
+  QElapsedTimer attente;
+  attente.start();
+  while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
+    while (serveur.canReadLine()) {
+      const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
+      if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
+    }
+  }
+  if (port.isEmpty()) {
+    std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
+    return 1;
+  }
+
+  // The console's start-up, as its program block runs it, pointed at the server on the command line.
+  NeutraliserEchelleQt();
+  DefinirCheminExecutable(console);
+  UtiliserAliasPolices(QFileInfo(console).absolutePath() + QStringLiteral("/polices-orq.conf"));
+  int code = 0;
+  {
+    TFinalisationProgramme finalisation;
+    TApplicationQtParcours qt(argc, argv);
+    TLigneDeCommande::DefinirArguments({console, QStringLiteral("-AdminDistance"), QStringLiteral("-AdresseServeur"),
+                                        QStringLiteral("127.0.0.1"), QStringLiteral("-PortServeur"), port});
+    EnregistrerNomsGlyphesVornFont();
+    EnregistrerClassesOptionsProgramme();
+    LireFichiersOptionsAuDemarrage();
+    RouterTextesUtilisateur();
+    DefinirTelechargementModuleRessources(
+        IPtr<ITelechargementModuleRessources>(CreerInterface<TTelechargementModuleRessourcesHttp>()));
+    {
+      QElapsedTimer duree;
+      duree.start();
+      TConsoleParcourue application(parametres);
+      application.SetMessagesGraphiques(true);
+      application.Execute();
+      std::printf("parcours en %lld s\n", static_cast<long long>(duree.elapsed() / 1000));
+      if (application.CodeSortie() != 0) {
+        std::printf("ÉCHEC : la console se termine avec le code %d\n", application.CodeSortie());
+        code = 1;
+      }
+    }
+    TLigneDeCommande::OublierArguments();
+  }
+  serveur.kill();
+  serveur.waitForFinished(5000);
+  if (parametres.Echecs != 0) code = 1;
+  if (parametres.Echecs < 0) std::printf("ÉCHEC : le parcours n'a pas eu lieu\n");
+  return code;
+}
