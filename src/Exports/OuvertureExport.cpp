@@ -1,7 +1,7 @@
 #include "Exports/OuvertureExport.h"
-#include "Console/ErreursUtilisateur.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"

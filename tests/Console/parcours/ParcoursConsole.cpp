@@ -20,6 +20,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
@@ -524,6 +525,35 @@ void TParcoursConsole::ParcourirBandeau() {
       if (commande) QTest::mouseClick(commande, Qt::LeftButton, {}, commande->rect().center());
     });
   }
+}
+
+void TParcoursConsole::ParcourirBarreOutils() {
+  const auto cliquer = [](QWidget* AWidget) {
+    return [garde = QPointer<QWidget>(AWidget)] {
+      if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
+    };
+  };
+  // The padlock: the server locked (its pages hidden behind the lock screen), then unlocked by its login.
+  TQzFlatBoutonImage* verrou = FForme->BoutonVerrou();
+  if (!verrou || !verrou->isVisible()) {
+    Etape(QStringLiteral("verrou"), [] {});
+    FEnCours.Defauts << QStringLiteral("pas de cadenas dans la barre");
+  } else {
+    Etape(QStringLiteral("verrou : verrouiller"), cliquer(verrou));
+    if (!FForme->EcranVerrouillageAffiche()) FEnCours.Defauts << QStringLiteral("l'écran de verrouillage ne vient pas");
+    const int logins = FLogins;
+    Etape(QStringLiteral("verrou : déverrouiller"), cliquer(verrou));
+    if (FLogins == logins) FEnCours.Defauts << QStringLiteral("l'identification n'est pas demandée");
+    Attendre(500);
+    if (FForme->EcranVerrouillageAffiche())
+      FEnCours.Defauts << QStringLiteral("l'écran de verrouillage reste après l'identification");
+  }
+  // "Assistance": the assistance window of the server.
+  QWidget* assistance = FForme->BoutonAssistance();
+  if (assistance && assistance->isVisible())
+    Etape(QStringLiteral("barre « Assistance »"), cliquer(assistance));
+  else
+    Ignorer(QStringLiteral("barre « Assistance »"), QStringLiteral("caché : le serveur n'offre pas d'assistance"));
 }
 
 int TParcoursConsole::NombreEchecs() const {

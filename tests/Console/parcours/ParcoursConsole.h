@@ -1,7 +1,8 @@
 #pragma once
 // The whole console walked as a user walks it, inside the running program: every item of every menu of the main
 // window, every page of the active server, every command of its banner. Each step records what it made happen (a
-// window opened, with its title; a remote call the test server journaled; the main window's texts changed). A
+// window opened, with its title; a remote call the test server journaled; the main window's texts changed). The
+// padlock locks and unlocks the server. A
 // window that a step opens is read, then closed by its cancel or close button. A step where nothing happens fails,
 // as does an exception that reaches the application, an error report, a raw GUID or a text of the system in English
 // in any visible text, and a page that stays empty.
@@ -51,6 +52,8 @@ class TParcoursConsole : public QObject {
   void ParcourirMenus();
   void ParcourirPages();
   void ParcourirBandeau();
+  // The padlock (lock, then unlock through the login) and the assistance button.
+  void ParcourirBarreOutils();
   // An exception that reached the application: a fault of the step under way.
   void ExceptionApplication(const QString& AMessage);
 

@@ -97,6 +97,7 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
       FParcours->ParcourirMenus();
       FParcours->ParcourirPages();
       FParcours->ParcourirBandeau();
+      FParcours->ParcourirBarreOutils();
     }
     Terminate();
   }
