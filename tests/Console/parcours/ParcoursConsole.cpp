@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <cstdio>
 
 #include "Application/ServicesApplication.h"
@@ -23,6 +24,7 @@
 #include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Plateforme/ClasseThread.h"
 
@@ -93,6 +95,9 @@ QStringList TextesVisibles(QWidget* AFenetre) {
       AjouterTexte(textes, bouton->text());
     else if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->echoMode() == QLineEdit::Normal)
       AjouterTexte(textes, edit->text());
+    // The HTML viewers draw their text themselves.
+    else if (auto* html = dynamic_cast<TQzHTMLViewer*>(widget))
+      AjouterTexte(textes, html->TexteBrut());
     LireAccessible(QAccessible::queryAccessibleInterface(widget), textes, 0, budget);
   }
   textes.removeDuplicates();
@@ -152,6 +157,9 @@ bool TParcoursConsole::FenetreSurveillee(QWidget* AFenetre) const {
 
 void TParcoursConsole::Surveiller() {
   const qint64 maintenant = FHorloge.elapsed();
+  // The watcher's turns are 50 ms apart while the main thread answers: a longer gap is a window that hangs.
+  if (FDernierTour > 0) FPireAttente = std::max(FPireAttente, maintenant - FDernierTour - 50);
+  FDernierTour = maintenant;
   // A window is new when it shows: the windows shown at the last pass are kept by guarded pointers, so that a new
   // window made where a freed one was is not taken for it.
   QList<QPointer<QWidget>> visibles;
@@ -298,9 +306,11 @@ bool TParcoursConsole::DelaiDepasse() {
   return true;
 }
 
-void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& AAction) {
+void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& AAction,
+                             const std::function<void()>& AConstater) {
   Clore();
   FEnCours = TypeEtapeParcours{ANom, {}, {}, {}};
+  FPireAttente = 0;
   NouveauxAppels();
   const QString avant = SignaturePrincipale();
   const qint64 debut = FHorloge.elapsed();
@@ -326,12 +336,15 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
         << QStringLiteral("%1 appel(s) distant(s) : %2").arg(nombre).arg(appels.join(QStringLiteral(", ")));
   }
   const qint64 duree = FHorloge.elapsed() - debut;
+  if (AConstater) AConstater();
   const QString apres = SignaturePrincipale();
   if (apres != avant) FEnCours.Constats << QStringLiteral("fenêtre principale changée");
   for (const QString& defaut : DefautsTextes(TextesVisibles(FForme)))
     FEnCours.Defauts << QStringLiteral("fenêtre principale : %1").arg(defaut);
   if (FEnCours.Constats.isEmpty()) FEnCours.Defauts << QStringLiteral("rien ne se passe");
-  FEnCours.Constats << QStringLiteral("%1 ms").arg(duree);
+  FEnCours.Constats << QStringLiteral("%1 ms, fenêtre sans réponse au plus %2 ms").arg(duree).arg(FPireAttente);
+  if (FPireAttente >= FAttenteMaxMs)
+    FEnCours.Defauts << QStringLiteral("la fenêtre ne répond plus pendant %1 ms").arg(FPireAttente);
 }
 
 void TParcoursConsole::Ignorer(const QString& ANom, const QString& ARaison) {
@@ -445,7 +458,7 @@ void TParcoursConsole::ParcourirMenus() {
   }
 }
 
-void TParcoursConsole::ParcourirPages() {
+void TParcoursConsole::ParcourirPages(const QString& AContexte) {
   auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(FForme->ControleAffichage());
   if (!controle) {
     Etape(QStringLiteral("pages du serveur"), [] {});
@@ -463,7 +476,7 @@ void TParcoursConsole::ParcourirPages() {
     return;
   }
   for (const QString& caption : captions) {
-    const QString nom = QStringLiteral("page ") + caption;
+    const QString nom = QStringLiteral("page ") + caption + AContexte;
     if (DelaiDepasse()) return;
     TGraphicTab* onglet = nullptr;
     for (TGraphicTab* candidat : controle->Onglets())
@@ -472,23 +485,42 @@ void TParcoursConsole::ParcourirPages() {
       Ignorer(nom, QStringLiteral("n'est plus dans la liste des pages"));
       continue;
     }
+    // The page, or what stands in its place: why it is not shown, the lock screen, the unreachable server's
+    // message, the connection error.
+    // A click on another page, while the list is active, puts another page in place.
+    const QPointer<QWidget> pageAvant(FForme->FramePage());
+    const bool autrePage = !onglet->EstCourant() && controle->EstActif();
+    const auto constater = [this, controle, pageAvant, autrePage] {
+      if (autrePage && FForme->FramePage() == pageAvant.data())
+        FEnCours.Defauts << QStringLiteral("la page ne change pas");
+      QStringList textes;
+      for (QWidget* zone : {FForme->FramePage(), static_cast<QWidget*>(FForme->LabelPage()), FForme->ZoneVerrouillage(),
+                            static_cast<QWidget*>(FForme->LabelErreur()), static_cast<QWidget*>(FForme->HtmlViewer())})
+        if (zone && zone->isVisible()) textes += TextesVisibles(zone);
+      if (textes.isEmpty())
+        FEnCours.Defauts << QStringLiteral("la page reste vide");
+      else if (FForme->FramePage() && FForme->FramePage()->isVisible())
+        FEnCours.Constats << QStringLiteral("page montrée (%1 textes)").arg(textes.size());
+      else
+        FEnCours.Constats << QStringLiteral("%1, à la place de la page : « %2 »")
+                                 .arg(controle->EstActif() ? QStringLiteral("liste des pages active")
+                                                           : QStringLiteral("liste des pages inactive"),
+                                      textes.join(QStringLiteral(" | ")).simplified().left(160));
+    };
     if (onglet->EstCourant()) {
-      // The page shown at the start: another page first, then back to it.
-      Etape(nom, [] {});
-      FEnCours.Constats << QStringLiteral("page affichée au démarrage");
+      // The page shown already: looked at as it is.
+      Etape(
+          nom, [] {}, constater);
+      FEnCours.Constats << QStringLiteral("page déjà affichée");
     } else {
       QPointer<TGraphicTab> garde(onglet);
-      Etape(nom, [garde] {
-        if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
-      });
+      Etape(
+          nom,
+          [garde] {
+            if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
+          },
+          constater);
     }
-    QWidget* page = FForme->FramePage();
-    const QStringList textes = page ? TextesVisibles(page) : QStringList();
-    if (textes.isEmpty())
-      FEnCours.Defauts << QStringLiteral("la page reste vide (%1)")
-                              .arg(FForme->LabelPage() ? FForme->LabelPage()->text() : QString());
-    else
-      FEnCours.Constats << QStringLiteral("page montrée (%1 textes)").arg(textes.size());
     Capturer(FForme, nom);
   }
 }
@@ -554,6 +586,33 @@ void TParcoursConsole::ParcourirBarreOutils() {
     Etape(QStringLiteral("barre « Assistance »"), cliquer(assistance));
   else
     Ignorer(QStringLiteral("barre « Assistance »"), QStringLiteral("caché : le serveur n'offre pas d'assistance"));
+}
+
+void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
+                                          const std::function<void()>& ARedemarrer, const QString& ATexteAttendu) {
+  // Killed: the console says so in the window, in French, and its pages give way or wait.
+  Etape(QStringLiteral("serveur d'essai arrêté"), [this, AArreter] {
+    AArreter();
+    Attendre(3000);
+  });
+  ParcourirPages(QStringLiteral(" (serveur arrêté)"));
+  // Back on the same port: the console connects again, asks for the login again and the session comes back.
+  Etape(QStringLiteral("serveur d'essai redémarré"), [this, ARedemarrer, ATexteAttendu] {
+    FPositionJournal = 0;
+    ARedemarrer();
+    const qint64 debut = FHorloge.elapsed();
+    while (FHorloge.elapsed() - debut < 60000) {
+      Attendre(200);
+      bool ouvertes = false;
+      for (const TypeFenetreSuivie& suivie : FFenetres)
+        if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+      if (!ouvertes && !FForme->EcranVerrouillageAffiche() &&
+          TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu))
+        return;
+    }
+    FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
+  });
+  ParcourirPages(QStringLiteral(" (serveur revenu)"));
 }
 
 int TParcoursConsole::NombreEchecs() const {

@@ -50,8 +50,13 @@ class TParcoursConsole : public QObject {
   // when the session never opened.
   bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);
   void ParcourirMenus();
-  void ParcourirPages();
+  // AContexte follows each page's name in the steps.
+  void ParcourirPages(const QString& AContexte = {});
   void ParcourirBandeau();
+  // The test server killed (AArreter) while the console shows it: every page again; then started again
+  // (ARedemarrer) on the same port: the session comes back (ATexteAttendu shown), every page again.
+  void InterrompreServeur(const std::function<void()>& AArreter, const std::function<void()>& ARedemarrer,
+                          const QString& ATexteAttendu);
   // The padlock (lock, then unlock through the login) and the assistance button.
   void ParcourirBarreOutils();
   // An exception that reached the application: a fault of the step under way.
@@ -69,7 +74,8 @@ class TParcoursConsole : public QObject {
     qint64 FermeeA = -1;
   };
 
-  void Etape(const QString& ANom, const std::function<void()>& AAction);
+  // AConstater, once the step has settled, adds what the step's own kind shows (before "nothing happens" is judged).
+  void Etape(const QString& ANom, const std::function<void()>& AAction, const std::function<void()>& AConstater = {});
   // Ends the step under way: kept and printed.
   void Clore();
   // The walk keeps within its time: past it, no step starts (said once, as a fault).
@@ -108,6 +114,11 @@ class TParcoursConsole : public QObject {
   TypeEtapeParcours FEnCours;
   int FLogins = 0;
   qint64 FDelaiMs = 240000;
+  // The main thread's longest gap between two turns of the watcher, over the step under way; a gap of
+  // FAttenteMaxMs is a hung window (a generous bound: a loaded machine delays a turn now and then).
+  qint64 FDernierTour = 0;
+  qint64 FPireAttente = 0;
+  qint64 FAttenteMaxMs = 5000;
   bool FDelaiSignale = false;
 };
 

@@ -1,8 +1,10 @@
-// parcours-console CONSOLE SERVEUR SCENARIO TEXTE: the console's own start-up, in this process, against the Orq
-// test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls journaled), walked as a
-// user walks it once the main window shows TEXTE (the session is open): every menu item, every page, every command
-// of the banner. CONSOLE is the built console, beside which its resource module, fonts and distribution file lie.
-// Prints the steps and their count; the code is 0 when no step failed. ORQ_CAPTURES_FUMEE names a folder for the
+// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu]: the console's own start-up, in this process,
+// against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls journaled),
+// walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every page, every
+// command of the banner. CONSOLE is the built console, beside which its resource module, fonts and distribution file
+// lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked, the server started
+// again on its port and every page walked again. Prints the steps and their count; the code is 0 when no step
+// failed. ORQ_CAPTURES_FUMEE names a folder for the
 // pictures of the windows and pages.
 
 #include <QApplication>
@@ -15,7 +17,9 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
@@ -54,6 +58,9 @@ struct TypeParametresParcours {
   QString JournalAppels;
   QString TexteAttendu;
   QString Captures;
+  bool ServeurInterrompu = false;
+  std::function<void()> ArreterServeur;
+  std::function<void()> RedemarrerServeur;
   int Echecs = -1;
 };
 
@@ -93,7 +100,11 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
 
  private:
   void Parcourir() {
-    if (FParcours->Ouvrir(FParametres.TexteAttendu, 60000)) {
+    const bool ouverte = FParcours->Ouvrir(FParametres.TexteAttendu, 60000);
+    if (ouverte && FParametres.ServeurInterrompu) {
+      FParcours->InterrompreServeur(FParametres.ArreterServeur, FParametres.RedemarrerServeur,
+                                    FParametres.TexteAttendu);
+    } else if (ouverte) {
       FParcours->ParcourirMenus();
       FParcours->ParcourirPages();
       FParcours->ParcourirBandeau();
@@ -110,8 +121,9 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE\n");
+  const bool interrompu = argc == 6 && std::strcmp(argv[5], "--serveur-interrompu") == 0;
+  if (argc != 5 && !interrompu) {
+    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu]\n");
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -135,24 +147,37 @@ int main(int argc, char** argv) {
   parametres.JournalAppels = maison.path() + QStringLiteral("/appels.txt");
   parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
   parametres.Captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
+  parametres.ServeurInterrompu = interrompu;
   QProcess serveur;
   serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  serveur.start(QString::fromLocal8Bit(argv[2]),
-                {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"),
-                 QString::fromLocal8Bit(argv[3]), QStringLiteral("--journal-appels"), parametres.JournalAppels});
-  QString port;
-  QElapsedTimer attente;
-  attente.start();
-  while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
-    while (serveur.canReadLine()) {
-      const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
-      if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
+  // Started on that port (0: a free one); answers the port it listens on, empty when it does not.
+  const auto demarrerServeur = [&](const QString& APort) {
+    serveur.start(QString::fromLocal8Bit(argv[2]),
+                  {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]),
+                   QStringLiteral("--journal-appels"), parametres.JournalAppels});
+    QString port;
+    QElapsedTimer attente;
+    attente.start();
+    while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
+      while (serveur.canReadLine()) {
+        const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
+        if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
+      }
     }
-  }
+    return port;
+  };
+  const QString port = demarrerServeur(QStringLiteral("0"));
   if (port.isEmpty()) {
     std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
     return 1;
   }
+  parametres.ArreterServeur = [&serveur] {
+    serveur.kill();
+    serveur.waitForFinished(5000);
+  };
+  parametres.RedemarrerServeur = [&demarrerServeur, port] {
+    if (demarrerServeur(port) != port) std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
+  };
 
   // The console's start-up, as its program block runs it, pointed at the server on the command line.
   NeutraliserEchelleQt();
