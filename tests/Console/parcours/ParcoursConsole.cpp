@@ -69,12 +69,15 @@ struct TypeIgnore {
 };
 const TypeIgnore ItemsIgnores[] = {
     {"Quitter", "ferme la console : la fin du parcours la demande"},
-    {"Arrêter l'application serveur", "arrête le serveur d'essai lui-même (son programme se termine)"},
+    {"Arrêter l'application", "arrête le serveur d'essai lui-même (son programme se termine)"},
+    {"Accéder aux fichiers de configuration de l'application",
+     "ouvre le dossier dans le gestionnaire de fichiers du bureau, programme extérieur absent ici"},
 };
 
+// By the start of the caption: the server's name follows some of them.
 QString RaisonIgnore(const QString& ACaption) {
   for (const TypeIgnore& ignore : ItemsIgnores)
-    if (ACaption == QString::fromUtf8(ignore.Caption)) return QString::fromUtf8(ignore.Raison);
+    if (ACaption.startsWith(QString::fromUtf8(ignore.Caption))) return QString::fromUtf8(ignore.Raison);
   return {};
 }
 
@@ -613,6 +616,13 @@ void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
     FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
   });
   ParcourirPages(QStringLiteral(" (serveur revenu)"));
+}
+
+void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarrer) {
+  // The console runs without any server; the command that adds one is offered.
+  Attendre(1000);
+  FEnCours.Constats << QStringLiteral("console démarrée sans serveur");
+  Etape(QStringLiteral("serveur de ce poste démarré"), ADemarrer);
 }
 
 int TParcoursConsole::NombreEchecs() const {

@@ -46,6 +46,8 @@ class TParcoursConsole : public QObject {
   // when empty).
   TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures);
 
+  // The console in its default mode: the server of this machine started (ADemarrer) while the console runs.
+  void DemarrerServeurLocal(const std::function<void()>& ADemarrer);
   // Logs in when asked, waits until the main window shows ATexteAttendu (the session is open), then walks. False
   // when the session never opened.
   bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);

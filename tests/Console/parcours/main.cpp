@@ -1,18 +1,19 @@
-// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu]: the console's own start-up, in this process,
-// against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls journaled),
-// walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every page, every
-// command of the banner. CONSOLE is the built console, beside which its resource module, fonts and distribution file
-// lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked, the server started
-// again on its port and every page walked again. Prints the steps and their count; the code is 0 when no step
-// failed. ORQ_CAPTURES_FUMEE names a folder for the
-// pictures of the windows and pages.
+// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]: the console's own start-up, in this
+// process, against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls
+// journaled), walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every
+// page, every command of the banner. CONSOLE is the built console, beside which its resource module, fonts and
+// distribution file lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked,
+// the server started again on its port and every page walked again. Prints the steps and their count; the code is 0
+// when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages.
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
@@ -59,6 +60,8 @@ struct TypeParametresParcours {
   QString TexteAttendu;
   QString Captures;
   bool ServeurInterrompu = false;
+  // In local mode: starts the server of this machine once the console runs.
+  std::function<void()> DemarrerServeurLocal;
   std::function<void()> ArreterServeur;
   std::function<void()> RedemarrerServeur;
   int Echecs = -1;
@@ -100,6 +103,7 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
 
  private:
   void Parcourir() {
+    if (FParametres.DemarrerServeurLocal) FParcours->DemarrerServeurLocal(FParametres.DemarrerServeurLocal);
     const bool ouverte = FParcours->Ouvrir(FParametres.TexteAttendu, 60000);
     if (ouverte && FParametres.ServeurInterrompu) {
       FParcours->InterrompreServeur(FParametres.ArreterServeur, FParametres.RedemarrerServeur,
@@ -122,8 +126,9 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
 
 int main(int argc, char** argv) {
   const bool interrompu = argc == 6 && std::strcmp(argv[5], "--serveur-interrompu") == 0;
-  if (argc != 5 && !interrompu) {
-    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu]\n");
+  const bool local = argc == 6 && std::strcmp(argv[5], "--local") == 0;
+  if (argc != 5 && !interrompu && !local) {
+    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]\n");
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -166,18 +171,46 @@ int main(int argc, char** argv) {
     }
     return port;
   };
-  const QString port = demarrerServeur(QStringLiteral("0"));
-  if (port.isEmpty()) {
-    std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
-    return 1;
+  QStringList ligneDeCommande{console};
+  if (local) {
+    // The machine's folders are the walk's; the server, started from the walk, declares itself in the list the
+    // console made there, and signals its start on the console's pipe (the console must be running to answer it).
+    const QString machine = maison.path() + QStringLiteral("/machine");
+    qputenv("ORQ_RACINE_MACHINE", machine.toLocal8Bit());
+    parametres.DemarrerServeurLocal = [&serveur, &parametres, machine, argv] {
+      QString liste;
+      QDirIterator dossiers(machine, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (liste.isEmpty() && dossiers.hasNext()) {
+        const QString dossier = dossiers.next();
+        if (dossier.contains(QStringLiteral("ADMINSERVEUR")) && QFileInfo(dossier).fileName() == QStringLiteral("FR"))
+          liste = dossier + QStringLiteral("/ListeServeursAdministrables.xml");
+      }
+      QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+      environnement.insert(QStringLiteral("ORQ_LISTE_SERVEURS_ESSAI"), liste);
+      serveur.setProcessEnvironment(environnement);
+      serveur.start(QString::fromLocal8Bit(argv[2]),
+                    {QStringLiteral("--tube"),
+                     QStringLiteral("\\\\.\\pipe\\OrqParcoursLocal%1").arg(QCoreApplication::applicationPid()),
+                     QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]), QStringLiteral("--journal-appels"),
+                     parametres.JournalAppels});
+    };
+  } else {
+    const QString port = demarrerServeur(QStringLiteral("0"));
+    if (port.isEmpty()) {
+      std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
+      return 1;
+    }
+    parametres.ArreterServeur = [&serveur] {
+      serveur.kill();
+      serveur.waitForFinished(5000);
+    };
+    parametres.RedemarrerServeur = [&demarrerServeur, port] {
+      if (demarrerServeur(port) != port)
+        std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
+    };
+    ligneDeCommande << QStringLiteral("-AdminDistance") << QStringLiteral("-AdresseServeur")
+                    << QStringLiteral("127.0.0.1") << QStringLiteral("-PortServeur") << port;
   }
-  parametres.ArreterServeur = [&serveur] {
-    serveur.kill();
-    serveur.waitForFinished(5000);
-  };
-  parametres.RedemarrerServeur = [&demarrerServeur, port] {
-    if (demarrerServeur(port) != port) std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
-  };
 
   // The console's start-up, as its program block runs it, pointed at the server on the command line.
   NeutraliserEchelleQt();
@@ -187,8 +220,7 @@ int main(int argc, char** argv) {
   {
     TFinalisationProgramme finalisation;
     TApplicationQtParcours qt(argc, argv);
-    TLigneDeCommande::DefinirArguments({console, QStringLiteral("-AdminDistance"), QStringLiteral("-AdresseServeur"),
-                                        QStringLiteral("127.0.0.1"), QStringLiteral("-PortServeur"), port});
+    TLigneDeCommande::DefinirArguments(ligneDeCommande);
     EnregistrerNomsGlyphesVornFont();
     EnregistrerClassesOptionsProgramme();
     LireFichiersOptionsAuDemarrage();
