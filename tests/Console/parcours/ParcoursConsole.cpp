@@ -622,7 +622,18 @@ void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarr
   // The console runs without any server; the command that adds one is offered.
   Attendre(1000);
   FEnCours.Constats << QStringLiteral("console démarrée sans serveur");
-  Etape(QStringLiteral("serveur de ce poste démarré"), ADemarrer);
+  // The server's start takes a while on a loaded machine: the step lasts until the console shows it (20 s at most).
+  Etape(QStringLiteral("serveur de ce poste démarré"), [this, ADemarrer] {
+    const QString avant = SignaturePrincipale();
+    ADemarrer();
+    for (const qint64 debut = FHorloge.elapsed(); FHorloge.elapsed() - debut < 20000;) {
+      Attendre(200);
+      bool ouvertes = false;
+      for (const TypeFenetreSuivie& suivie : FFenetres)
+        if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+      if (ouvertes || SignaturePrincipale() != avant) return;
+    }
+  });
 }
 
 int TParcoursConsole::NombreEchecs() const {
