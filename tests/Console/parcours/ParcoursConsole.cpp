@@ -15,6 +15,7 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -429,12 +430,17 @@ QAction* TParcoursConsole::ActionDuChemin(const QStringList& AChemin, int APosit
   return trouve;
 }
 
-void TParcoursConsole::ParcourirMenus() {
+void TParcoursConsole::ParcourirMenus(const QString& AContexte) {
   const QList<TypeCheminMenu> chemins = CheminsMenus();
+  // Again in another state of the server: only the items that were greyed.
+  const bool reprise = !AContexte.isEmpty();
+  const QSet<QString> grises = std::exchange(FMenusGrises, {});
   QSet<QString> faits;
   for (const TypeCheminMenu& cheminMenu : chemins) {
     const QStringList& chemin = cheminMenu.Captions;
-    QString nom = QStringLiteral("menu ") + chemin.join(QStringLiteral(" > "));
+    const QString cle = chemin.join(QStringLiteral(" > "));
+    if (reprise && !grises.contains(cle)) continue;
+    QString nom = QStringLiteral("menu ") + cle + AContexte;
     if (faits.contains(nom)) continue;
     if (DelaiDepasse()) return;
     faits.insert(nom);
@@ -452,6 +458,7 @@ void TParcoursConsole::ParcourirMenus() {
       nom += QStringLiteral(" (devenu « %1 »)").arg(SansEsperluette(item->text()));
     if (!item->isEnabled()) {
       Ignorer(nom, QStringLiteral("grisé dans cet état du serveur"));
+      FMenusGrises.insert(cle);
       continue;
     }
     QPointer<QAction> garde(item);

@@ -51,7 +51,8 @@ class TParcoursConsole : public QObject {
   // Logs in when asked, waits until the main window shows ATexteAttendu (the session is open), then walks. False
   // when the session never opened.
   bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);
-  void ParcourirMenus();
+  // With a context (the state of the server, following each name), only the items that were greyed before.
+  void ParcourirMenus(const QString& AContexte = {});
   // AContexte follows each page's name in the steps.
   void ParcourirPages(const QString& AContexte = {});
   void ParcourirBandeau();
@@ -115,6 +116,8 @@ class TParcoursConsole : public QObject {
   // The step under way (the start-up's until the first step).
   TypeEtapeParcours FEnCours;
   int FLogins = 0;
+  // The menu items found greyed, by their path.
+  QSet<QString> FMenusGrises;
   qint64 FDelaiMs = 240000;
   // The main thread's longest gap between two turns of the watcher, over the step under way; a gap of
   // FAttenteMaxMs is a hung window (a generous bound: a loaded machine delays a turn now and then).

@@ -112,6 +112,8 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
       FParcours->ParcourirMenus();
       FParcours->ParcourirPages();
       FParcours->ParcourirBandeau();
+      // The banner's first command stopped the putting in service: the items greyed while it was in service.
+      FParcours->ParcourirMenus(QStringLiteral(" (après le bandeau)"));
       FParcours->ParcourirBarreOutils();
     }
     Terminate();
