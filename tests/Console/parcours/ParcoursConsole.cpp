@@ -313,7 +313,7 @@ bool TParcoursConsole::DelaiDepasse() {
 void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& AAction,
                              const std::function<void()>& AConstater) {
   Clore();
-  FEnCours = TypeEtapeParcours{ANom, {}, {}, {}};
+  FEnCours = TypeEtapeParcours{ANom, {}, {}, {}, {}};
   FPireAttente = 0;
   NouveauxAppels();
   const QString avant = SignaturePrincipale();
@@ -333,11 +333,23 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
     }
   }
   QStringList appels = NouveauxAppels();
+  // The console refreshes the server every 10 s whatever the user does: those calls alone are no effect of the step.
+  static const QStringList actualisation = {
+      QStringLiteral("IServiceASFichierBase.GetInfos"),
+      QStringLiteral("IServiceASAdministrationDistance.GetParametresAdministration"),
+      QStringLiteral("IServiceASConfCommunication.GetInfos"), QStringLiteral("IServiceASPublicationData.GetEstPublie")};
+  bool effet = false;
+  for (const QString& appel : appels)
+    if (!actualisation.contains(appel)) effet = true;
   if (!appels.isEmpty()) {
     const int nombre = static_cast<int>(appels.size());
     if (nombre > 4) appels = appels.mid(0, 4) << QStringLiteral("…");
-    FEnCours.Constats
-        << QStringLiteral("%1 appel(s) distant(s) : %2").arg(nombre).arg(appels.join(QStringLiteral(", ")));
+    const QString constat =
+        QStringLiteral("%1 appel(s) distant(s) : %2").arg(nombre).arg(appels.join(QStringLiteral(", ")));
+    if (effet)
+      FEnCours.Constats << constat;
+    else
+      FEnCours.Actualisation = constat;
   }
   const qint64 duree = FHorloge.elapsed() - debut;
   if (AConstater) AConstater();
@@ -346,6 +358,8 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
   for (const QString& defaut : DefautsTextes(TextesVisibles(FForme)))
     FEnCours.Defauts << QStringLiteral("fenêtre principale : %1").arg(defaut);
   if (FEnCours.Constats.isEmpty()) FEnCours.Defauts << QStringLiteral("rien ne se passe");
+  if (!FEnCours.Actualisation.isEmpty())
+    FEnCours.Constats << QStringLiteral("actualisation : ") + FEnCours.Actualisation;
   FEnCours.Constats << QStringLiteral("%1 ms, fenêtre sans réponse au plus %2 ms").arg(duree).arg(FPireAttente);
   if (FPireAttente >= FAttenteMaxMs)
     FEnCours.Defauts << QStringLiteral("la fenêtre ne répond plus pendant %1 ms").arg(FPireAttente);
@@ -353,7 +367,7 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
 
 void TParcoursConsole::Ignorer(const QString& ANom, const QString& ARaison) {
   Clore();
-  FEnCours = TypeEtapeParcours{ANom, {}, {}, ARaison};
+  FEnCours = TypeEtapeParcours{ANom, {}, {}, ARaison, {}};
 }
 
 void TParcoursConsole::ExceptionApplication(const QString& AMessage) {

@@ -32,6 +32,8 @@ struct TypeEtapeParcours {
   QStringList Defauts;
   // Left on purpose, with the reason.
   QString Ignoree;
+  // The calls of the console's periodic refresh that came during the step, said apart.
+  QString Actualisation;
 };
 
 // The texts a user reads in a widget and under it (visible ones only): captions, titles, edit contents, the
