@@ -1,6 +1,7 @@
 #include "Exports/OuvertureExport.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
@@ -62,7 +63,8 @@ bool TCommandeExportServeur::OuvrirDialogueExport(TGestionServeurAdministre* ASe
   try {
     infos = IPtr<IExportOrqVersENT_Bvk>(CreerInterface<TInfosExportOrqVersENTAS>(AServeur, AGenre).get());
   } catch (const Exception& erreur) {
-    MessageAlerteAvecTitre(erreur.Message(), OuvertureExport_RS_ExportImpossible);
+    // A server without the automatic-task service says so, without the service's GUID.
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(erreur), OuvertureExport_RS_ExportImpossible);
     return false;
   }
   return OuvrirExportAutomatise(infos, AGenre);

@@ -1,10 +1,11 @@
-// serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]: runs the Orq test server by hand or as a
-// process of a test. It prints "port N" once it listens, then serves until it is killed. Like a real server it asks
-// for a login: without a member "login" in the scenario, its user "admin" with the password "admin". Test equipment
-// only.
+// serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json] [--journal-appels FICHIER]: runs the Orq
+// test server by hand or as a process of a test. It prints "port N" once it listens, then serves until it is killed.
+// Like a real server it asks for a login: without a member "login" in the scenario, its user "admin" with the
+// password "admin". Test equipment only.
 
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
+#include "ServeurEssai/JournalAppelsEssai.h"
 #include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
@@ -34,6 +35,7 @@ namespace {
 int UsageServeurEssai() {
   std::fprintf(stderr,
                "usage : serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]\n"
+               "                          [--journal-appels FICHIER]\n"
                "  Sans membre \"login\" dans le scénario, l'utilisateur est \"%s\", mot de passe \"%s\" ;\n"
                "  \"login\": false, aucun login n'est demandé.\n",
                LoginParDefautEssai, MotDePasseParDefautEssai);
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
   int port = -1;
   QString tube;
   QString scenario;
+  // Each call served, one line "Service.Methode" each, in that file.
+  QString journalAppels;
   for (int i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments.at(i);
     if (i + 1 >= arguments.size()) return UsageServeurEssai();
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
       tube = valeur;
     } else if (argument == QStringLiteral("--scenario")) {
       scenario = valeur;
+    } else if (argument == QStringLiteral("--journal-appels")) {
+      journalAppels = valeur;
     } else {
       return UsageServeurEssai();
     }
@@ -153,6 +159,8 @@ int main(int argc, char** argv) {
     if (avecDelegations) ServirIntegrationWsFedEssai(serveur, &integrationWsFed);
     tacheAuto.JournalEcritures = true;
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
+    // Last: the login's services are served first, without anything before them.
+    if (!journalAppels.isEmpty()) JournaliserAppelsEssai(serveur, journalAppels);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

@@ -1,0 +1,684 @@
+#include "ParcoursConsole.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "Application/ServicesApplication.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Console/ActionsAssistance/BoutonAssistance.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Menus/MenusActions.h"
+#include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Plateforme/ClasseThread.h"
+
+namespace parcours {
+
+namespace {
+
+// Captions compared without their accelerator mark.
+QString SansEsperluette(QString ATexte) { return ATexte.remove(QLatin1Char('&')).trimmed(); }
+
+// A rich text as the user reads it.
+QString TexteLu(const QString& ATexte) {
+  return Qt::mightBeRichText(ATexte) ? QTextDocumentFragment::fromHtml(ATexte).toPlainText() : ATexte;
+}
+
+void AjouterTexte(QStringList& ATextes, const QString& ATexte) {
+  const QString texte = TexteLu(ATexte).trimmed();
+  if (!texte.isEmpty()) ATextes << texte;
+}
+
+// The accessible tree under one interface: what a screen reader reads of drawn controls (grids, lists, tabs).
+void LireAccessible(QAccessibleInterface* AInterface, QStringList& ATextes, int AProfondeur, int& ABudget) {
+  if (!AInterface || !AInterface->isValid() || AProfondeur > 14 || --ABudget < 0) return;
+  if (AInterface->state().invisible) return;
+  AjouterTexte(ATextes, AInterface->text(QAccessible::Name));
+  AjouterTexte(ATextes, AInterface->text(QAccessible::Value));
+  // Widgets are read one by one by the caller: only the items that are not widgets are read from here.
+  for (int i = 0; i < AInterface->childCount(); ++i) {
+    QAccessibleInterface* enfant = AInterface->child(i);
+    if (enfant && !enfant->object()) LireAccessible(enfant, ATextes, AProfondeur + 1, ABudget);
+  }
+}
+
+// The buttons a window is closed by, first found first used.
+const QStringList BoutonsFermeture = {QStringLiteral("Annuler"), QStringLiteral("Fermer"), QStringLiteral("Non"),
+                                      QStringLiteral("Abandonner")};
+
+// Captions of the menu items that cannot run in a walk, with the reason.
+struct TypeIgnore {
+  const char* Caption;
+  const char* Raison;
+};
+const TypeIgnore ItemsIgnores[] = {
+    {"Quitter", "ferme la console : la fin du parcours la demande"},
+    {"Arrêter l'application", "arrête le serveur d'essai lui-même (son programme se termine)"},
+    {"Accéder aux fichiers de configuration de l'application",
+     "ouvre le dossier dans le gestionnaire de fichiers du bureau, programme extérieur absent ici"},
+};
+
+// By the start of the caption: the server's name follows some of them.
+QString RaisonIgnore(const QString& ACaption) {
+  for (const TypeIgnore& ignore : ItemsIgnores)
+    if (ACaption.startsWith(QString::fromUtf8(ignore.Caption))) return QString::fromUtf8(ignore.Raison);
+  return {};
+}
+
+}  // namespace
+
+QStringList TextesVisibles(QWidget* AFenetre) {
+  QStringList textes;
+  if (!AFenetre || !AFenetre->isVisible()) return textes;
+  AjouterTexte(textes, AFenetre->windowTitle());
+  int budget = 20000;
+  QList<QWidget*> widgets{AFenetre};
+  widgets += AFenetre->findChildren<QWidget*>();
+  for (QWidget* widget : widgets) {
+    if (!widget->isVisible()) continue;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      AjouterTexte(textes, label->text());
+    else if (auto* bouton = qobject_cast<QAbstractButton*>(widget))
+      AjouterTexte(textes, bouton->text());
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->echoMode() == QLineEdit::Normal)
+      AjouterTexte(textes, edit->text());
+    // The HTML viewers draw their text themselves.
+    else if (auto* html = dynamic_cast<TQzHTMLViewer*>(widget))
+      AjouterTexte(textes, html->TexteBrut());
+    LireAccessible(QAccessible::queryAccessibleInterface(widget), textes, 0, budget);
+  }
+  textes.removeDuplicates();
+  return textes;
+}
+
+QStringList DefautsTextes(const QStringList& ATextes) {
+  static const QRegularExpression guid(
+      QStringLiteral("\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+  static const QRegularExpression anglais(
+      QStringLiteral("Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|"
+                     "No route to host|Network is unreachable|Operation canceled|Bad file descriptor|"
+                     "Invalid argument|Success$|Unknown error|Host not found"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList defauts;
+  for (const QString& texte : ATextes) {
+    if (guid.match(texte).hasMatch()) defauts << QStringLiteral("GUID affiché : « %1 »").arg(texte.left(120));
+    if (anglais.match(texte).hasMatch())
+      defauts << QStringLiteral("texte du système en anglais : « %1 »").arg(texte.left(120));
+  }
+  return defauts;
+}
+
+TParcoursConsole::TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures)
+    : FForme(AForme), FJournalAppels(std::move(AJournalAppels)), FCaptures(std::move(ACaptures)) {
+  FEnCours.Nom = QStringLiteral("Démarrage et ouverture de la session");
+  FHorloge.start();
+  FMinuterie.setInterval(50);
+  connect(&FMinuterie, &QTimer::timeout, this, [this] { Surveiller(); });
+  FMinuterie.start();
+  if (!FCaptures.isEmpty()) QDir().mkpath(FCaptures);
+}
+
+void TParcoursConsole::Attendre(int AMs) {
+  // The walk runs between two turns of the console's main loop: it waits as that loop does, its idle work and its
+  // own services (the deferred treatments: a page shown, a login asked) going on meanwhile.
+  QEventLoop boucle;
+  bool fini = false;
+  QTimer::singleShot(AMs, &boucle, [&fini] { fini = true; });
+  while (!fini) {
+    if (boucle.processEvents(QEventLoop::AllEvents)) continue;
+    bool repos = TServicesApplication::Invoquer(dsiIdle);
+    if (TThread::CheckSynchronize()) repos = false;
+    if (!TServicesApplication::Invoquer(dsiBouclePrincApp)) repos = false;
+    if (repos && !fini) boucle.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+bool TParcoursConsole::FenetreSurveillee(QWidget* AFenetre) const {
+  if (!AFenetre || AFenetre == FForme || !AFenetre->isVisible() || !AFenetre->isWindow()) return false;
+  // Tool tips and the drop-down of a combo come and go by themselves.
+  const Qt::WindowType genre = AFenetre->windowType();
+  if (genre == Qt::ToolTip || genre == Qt::Desktop) return false;
+  if (AFenetre->inherits("QComboBoxPrivateContainer")) return false;
+  return true;
+}
+
+void TParcoursConsole::Surveiller() {
+  const qint64 maintenant = FHorloge.elapsed();
+  // The watcher's turns are 50 ms apart while the main thread answers: a longer gap is a window that hangs.
+  if (FDernierTour > 0) FPireAttente = std::max(FPireAttente, maintenant - FDernierTour - 50);
+  FDernierTour = maintenant;
+  // A window is new when it shows: the windows shown at the last pass are kept by guarded pointers, so that a new
+  // window made where a freed one was is not taken for it.
+  QList<QPointer<QWidget>> visibles;
+  for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+    if (!FenetreSurveillee(fenetre)) continue;
+    visibles << fenetre;
+    if (FVisibles.contains(fenetre)) continue;
+    bool suivie = false;
+    for (TypeFenetreSuivie& dejaVue : FFenetres)
+      if (dejaVue.Fenetre == fenetre) {
+        dejaVue.VueA = maintenant;
+        dejaVue.FermeeA = -1;
+        suivie = true;
+      }
+    if (!suivie) FFenetres.append({fenetre, maintenant, -1});
+    const QString titre = fenetre->windowTitle().isEmpty() ? QString::fromLatin1(fenetre->metaObject()->className())
+                                                           : fenetre->windowTitle();
+    FEnCours.Constats << (qobject_cast<QMenu*>(fenetre) ? QStringLiteral("menu « %1 » ouvert").arg(titre)
+                                                        : QStringLiteral("fenêtre « %1 »").arg(titre));
+  }
+  FVisibles = visibles;
+  FFenetres.removeIf([](const TypeFenetreSuivie& ASuivie) { return ASuivie.Fenetre.isNull(); });
+  for (TypeFenetreSuivie& suivie : FFenetres) {
+    QWidget* fenetre = suivie.Fenetre;
+    if (!fenetre || !fenetre->isVisible()) continue;
+    // A window first fills itself (its remote calls), then it is read and closed.
+    if (suivie.FermeeA < 0 && maintenant - suivie.VueA >= 600) {
+      suivie.FermeeA = maintenant;
+      if (SeLoguer(fenetre)) continue;
+      const QStringList textes = TextesVisibles(fenetre);
+      for (const QString& defaut : DefautsTextes(textes))
+        FEnCours.Defauts << QStringLiteral("« %1 » : %2").arg(fenetre->windowTitle(), defaut);
+      if (fenetre->inherits("TFicheRapportErreur") || textes.contains(QStringLiteral("Envoi du rapport d'erreur")) ||
+          textes.contains(QStringLiteral("Une erreur est survenue")))
+        FEnCours.Defauts
+            << QStringLiteral("rapport d'erreur affiché : %1").arg(textes.join(QStringLiteral(" | ")).left(300));
+      Capturer(fenetre, fenetre->windowTitle());
+      Fermer(fenetre);
+    } else if (suivie.FermeeA >= 0 && maintenant - suivie.FermeeA >= 3000) {
+      // Still there 3 s after its close: hidden, and said.
+      FEnCours.Defauts << QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(fenetre->windowTitle());
+      suivie.FermeeA = maintenant;
+      fenetre->hide();
+    }
+  }
+}
+
+bool TParcoursConsole::SeLoguer(QWidget* AFenetre) {
+  auto* dialogue = dynamic_cast<TDlgVerificationMDP*>(AFenetre);
+  if (!dialogue || !dialogue->PUserName || !dialogue->EditMotDePasse || !dialogue->BtnOK) return false;
+  // The test server's default user, typed as a user types it.
+  if (++FLogins > 3) {
+    FEnCours.Defauts << QStringLiteral("l'identification est redemandée sans fin");
+    return false;
+  }
+  dialogue->PUserName->clear();
+  QTest::keyClicks(dialogue->PUserName, QStringLiteral("admin"));
+  dialogue->EditMotDePasse->clear();
+  QTest::keyClicks(dialogue->EditMotDePasse, QStringLiteral("admin"));
+  FEnCours.Constats << QStringLiteral("identification saisie");
+  QMetaObject::invokeMethod(dialogue->BtnOK, &QAbstractButton::click, Qt::QueuedConnection);
+  return true;
+}
+
+void TParcoursConsole::Fermer(QWidget* AFenetre) {
+  if (auto* menu = qobject_cast<QMenu*>(AFenetre)) {
+    menu->close();
+    return;
+  }
+  QList<QAbstractButton*> boutons;
+  for (QAbstractButton* bouton : AFenetre->findChildren<QAbstractButton*>())
+    if (bouton->isVisible() && bouton->isEnabled() && !bouton->text().isEmpty()) boutons << bouton;
+  for (const QString& libelle : BoutonsFermeture)
+    for (QAbstractButton* bouton : boutons)
+      if (SansEsperluette(bouton->text()) == libelle) {
+        FEnCours.Constats << QStringLiteral("fermée par « %1 »").arg(libelle);
+        // Queued: the click may end a modal loop that this call runs inside.
+        QMetaObject::invokeMethod(bouton, &QAbstractButton::click, Qt::QueuedConnection);
+        return;
+      }
+  // A message with one button: that button.
+  if (boutons.size() == 1) {
+    FEnCours.Constats << QStringLiteral("fermée par « %1 »").arg(SansEsperluette(boutons.first()->text()));
+    QMetaObject::invokeMethod(boutons.first(), &QAbstractButton::click, Qt::QueuedConnection);
+    return;
+  }
+  if (auto* dialogue = qobject_cast<QDialog*>(AFenetre)) {
+    QMetaObject::invokeMethod(dialogue, &QDialog::reject, Qt::QueuedConnection);
+    return;
+  }
+  QMetaObject::invokeMethod(AFenetre, &QWidget::close, Qt::QueuedConnection);
+}
+
+QStringList TParcoursConsole::NouveauxAppels() {
+  QFile fichier(FJournalAppels);
+  if (!fichier.open(QIODevice::ReadOnly) || !fichier.seek(FPositionJournal)) return {};
+  const QByteArray nouveaux = fichier.readAll();
+  // Only whole lines: the server may be writing one.
+  const qsizetype fin = nouveaux.lastIndexOf('\n');
+  if (fin < 0) return {};
+  FPositionJournal += fin + 1;
+  QStringList appels = QString::fromUtf8(nouveaux.left(fin)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  appels.removeDuplicates();
+  return appels;
+}
+
+QString TParcoursConsole::SignaturePrincipale() const {
+  QStringList textes = TextesVisibles(FForme);
+  textes.sort();
+  return textes.join(QLatin1Char('\n'));
+}
+
+void TParcoursConsole::Capturer(QWidget* AFenetre, const QString& ANom) {
+  if (FCaptures.isEmpty() || !AFenetre) return;
+  QString nom = ANom;
+  nom.replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("-"));
+  AFenetre->grab().save(QStringLiteral("%1/parcours-%2-%3.png")
+                            .arg(FCaptures)
+                            .arg(++FNumeroCapture, 3, 10, QLatin1Char('0'))
+                            .arg(nom.left(60)));
+}
+
+void TParcoursConsole::Clore() {
+  FEtapes.append(FEnCours);
+  const TypeEtapeParcours& etape = FEtapes.last();
+  QString ligne;
+  if (!etape.Ignoree.isEmpty())
+    ligne = QStringLiteral("[ignorée] %1 : %2").arg(etape.Nom, etape.Ignoree);
+  else if (!etape.Defauts.isEmpty())
+    ligne = QStringLiteral("[ÉCHEC] %1 : %2 (constaté : %3)")
+                .arg(etape.Nom, etape.Defauts.join(QStringLiteral(" ; ")), etape.Constats.join(QStringLiteral(" ; ")));
+  else
+    ligne = QStringLiteral("[ok] %1 : %2").arg(etape.Nom, etape.Constats.join(QStringLiteral(" ; ")));
+  std::printf("%d. %s\n", static_cast<int>(FEtapes.size()), qUtf8Printable(ligne));
+  std::fflush(stdout);
+}
+
+bool TParcoursConsole::DelaiDepasse() {
+  if (FHorloge.elapsed() < FDelaiMs) return false;
+  if (!FDelaiSignale) {
+    FDelaiSignale = true;
+    FEnCours.Defauts << QStringLiteral("le parcours dépasse %1 s : il s'arrête là").arg(FDelaiMs / 1000);
+  }
+  return true;
+}
+
+void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& AAction,
+                             const std::function<void()>& AConstater) {
+  Clore();
+  FEnCours = TypeEtapeParcours{ANom, {}, {}, {}, {}};
+  FPireAttente = 0;
+  NouveauxAppels();
+  const QString avant = SignaturePrincipale();
+  const qint64 debut = FHorloge.elapsed();
+  AAction();
+  // At least 700 ms (a window opened is read at 600 ms), until every window it opened is closed, 10 s at most.
+  for (;;) {
+    Attendre(100);
+    const qint64 duree = FHorloge.elapsed() - debut;
+    bool ouvertes = false;
+    for (const TypeFenetreSuivie& suivie : FFenetres)
+      if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+    if (duree >= 700 && !ouvertes) break;
+    if (duree >= 10000) {
+      FEnCours.Defauts << QStringLiteral("une fenêtre reste ouverte après 10 s");
+      break;
+    }
+  }
+  QStringList appels = NouveauxAppels();
+  // The console refreshes the server every 10 s whatever the user does: those calls alone are no effect of the step.
+  static const QStringList actualisation = {
+      QStringLiteral("IServiceASFichierBase.GetInfos"),
+      QStringLiteral("IServiceASAdministrationDistance.GetParametresAdministration"),
+      QStringLiteral("IServiceASConfCommunication.GetInfos"), QStringLiteral("IServiceASPublicationData.GetEstPublie")};
+  bool effet = false;
+  for (const QString& appel : appels)
+    if (!actualisation.contains(appel)) effet = true;
+  if (!appels.isEmpty()) {
+    const int nombre = static_cast<int>(appels.size());
+    if (nombre > 4) appels = appels.mid(0, 4) << QStringLiteral("…");
+    const QString constat =
+        QStringLiteral("%1 appel(s) distant(s) : %2").arg(nombre).arg(appels.join(QStringLiteral(", ")));
+    if (effet)
+      FEnCours.Constats << constat;
+    else
+      FEnCours.Actualisation = constat;
+  }
+  const qint64 duree = FHorloge.elapsed() - debut;
+  if (AConstater) AConstater();
+  const QString apres = SignaturePrincipale();
+  if (apres != avant) FEnCours.Constats << QStringLiteral("fenêtre principale changée");
+  for (const QString& defaut : DefautsTextes(TextesVisibles(FForme)))
+    FEnCours.Defauts << QStringLiteral("fenêtre principale : %1").arg(defaut);
+  if (FEnCours.Constats.isEmpty()) FEnCours.Defauts << QStringLiteral("rien ne se passe");
+  if (!FEnCours.Actualisation.isEmpty())
+    FEnCours.Constats << QStringLiteral("actualisation : ") + FEnCours.Actualisation;
+  FEnCours.Constats << QStringLiteral("%1 ms, fenêtre sans réponse au plus %2 ms").arg(duree).arg(FPireAttente);
+  if (FPireAttente >= FAttenteMaxMs)
+    FEnCours.Defauts << QStringLiteral("la fenêtre ne répond plus pendant %1 ms").arg(FPireAttente);
+}
+
+void TParcoursConsole::Ignorer(const QString& ANom, const QString& ARaison) {
+  Clore();
+  FEnCours = TypeEtapeParcours{ANom, {}, {}, ARaison, {}};
+}
+
+void TParcoursConsole::ExceptionApplication(const QString& AMessage) {
+  FEnCours.Defauts << QStringLiteral("exception : %1").arg(AMessage);
+}
+
+bool TParcoursConsole::Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs) {
+  const qint64 debut = FHorloge.elapsed();
+  while (FHorloge.elapsed() - debut < AAttenteMaxMs) {
+    Attendre(200);
+    bool ouvertes = false;
+    for (const TypeFenetreSuivie& suivie : FFenetres)
+      if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+    if (!ouvertes && TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu)) {
+      FEnCours.Constats << QStringLiteral("session ouverte : « %1 » affiché").arg(ATexteAttendu);
+      Capturer(FForme, QStringLiteral("session"));
+      return true;
+    }
+  }
+  FEnCours.Defauts << QStringLiteral("« %1 » n'est jamais affiché ; la fenêtre montre : %2")
+                          .arg(ATexteAttendu, TextesVisibles(FForme).join(QStringLiteral(" | ")).left(600));
+  Capturer(FForme, QStringLiteral("session"));
+  return false;
+}
+
+QList<TParcoursConsole::TypeCheminMenu> TParcoursConsole::CheminsMenus() {
+  QList<TypeCheminMenu> chemins;
+  std::function<void(const QList<QAction*>&, const QStringList&)> parcourir = [&](const QList<QAction*>& AItems,
+                                                                                  const QStringList& AChemin) {
+    int position = -1;
+    for (QAction* item : AItems) {
+      if (EstSeparateur(item) || !item->isVisible()) continue;
+      ++position;
+      const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
+      if (QMenu* menu = item->menu()) {
+        // As the menu opens: its items update.
+        emit menu->aboutToShow();
+        parcourir(menu->actions(), chemin);
+        emit menu->aboutToHide();
+      } else {
+        chemins << TypeCheminMenu{chemin, position};
+      }
+    }
+  };
+  MettreAJourActionsMenu(FForme->MainMenu());
+  parcourir(FForme->MainMenu()->actions(), {});
+  return chemins;
+}
+
+QAction* TParcoursConsole::ActionDuChemin(const QStringList& AChemin, int APosition) {
+  MettreAJourActionsMenu(FForme->MainMenu());
+  QList<QAction*> items = FForme->MainMenu()->actions();
+  QAction* trouve = nullptr;
+  for (int niveau = 0; niveau < AChemin.size(); ++niveau) {
+    trouve = nullptr;
+    QList<QAction*> visibles;
+    for (QAction* item : items)
+      if (!EstSeparateur(item) && item->isVisible()) visibles << item;
+    for (QAction* item : visibles)
+      if (SansEsperluette(item->text()) == AChemin[niveau]) {
+        trouve = item;
+        break;
+      }
+    // An item whose caption follows the state (the base's name): the one at its place.
+    if (!trouve && niveau == AChemin.size() - 1 && APosition >= 0 && APosition < visibles.size() &&
+        !visibles[APosition]->menu())
+      trouve = visibles[APosition];
+    if (!trouve) return nullptr;
+    if (QMenu* menu = trouve->menu()) {
+      emit menu->aboutToShow();
+      items = menu->actions();
+    }
+  }
+  return trouve;
+}
+
+void TParcoursConsole::ParcourirMenus(const QString& AContexte) {
+  const QList<TypeCheminMenu> chemins = CheminsMenus();
+  // Again in another state of the server: only the items that were greyed.
+  const bool reprise = !AContexte.isEmpty();
+  const QSet<QString> grises = std::exchange(FMenusGrises, {});
+  QSet<QString> faits;
+  for (const TypeCheminMenu& cheminMenu : chemins) {
+    const QStringList& chemin = cheminMenu.Captions;
+    const QString cle = chemin.join(QStringLiteral(" > "));
+    if (reprise && !grises.contains(cle)) continue;
+    QString nom = QStringLiteral("menu ") + cle + AContexte;
+    if (faits.contains(nom)) continue;
+    if (DelaiDepasse()) return;
+    faits.insert(nom);
+    if (const QString raison = RaisonIgnore(chemin.last()); !raison.isEmpty()) {
+      Ignorer(nom, raison);
+      continue;
+    }
+    QAction* item = ActionDuChemin(chemin, cheminMenu.Position);
+    if (!item) {
+      // The menus were rebuilt by an earlier step (the banner's row follows the server's state).
+      Ignorer(nom, QStringLiteral("n'est plus dans le menu après les étapes précédentes"));
+      continue;
+    }
+    if (SansEsperluette(item->text()) != chemin.last())
+      nom += QStringLiteral(" (devenu « %1 »)").arg(SansEsperluette(item->text()));
+    if (!item->isEnabled()) {
+      Ignorer(nom, QStringLiteral("grisé dans cet état du serveur"));
+      FMenusGrises.insert(cle);
+      continue;
+    }
+    QPointer<QAction> garde(item);
+    Etape(nom, [garde] {
+      if (garde) garde->trigger();
+    });
+  }
+}
+
+void TParcoursConsole::ParcourirPages(const QString& AContexte) {
+  auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(FForme->ControleAffichage());
+  if (!controle) {
+    Etape(QStringLiteral("pages du serveur"), [] {});
+    FEnCours.Defauts << QStringLiteral("pas de liste de pages");
+    return;
+  }
+  QStringList captions;
+  for (TGraphicTab* onglet : controle->Onglets())
+    if (onglet->isVisible() && !onglet->Caption().isEmpty()) captions << onglet->Caption();
+  if (captions.isEmpty()) {
+    Etape(QStringLiteral("pages du serveur"), [] {});
+    FEnCours.Defauts << QStringLiteral("aucune page dans la liste (fenêtre principale %1, %2 onglets)")
+                            .arg(FForme->isVisible() ? QStringLiteral("visible") : QStringLiteral("cachée"))
+                            .arg(controle->Onglets().size());
+    return;
+  }
+  for (const QString& caption : captions) {
+    const QString nom = QStringLiteral("page ") + caption + AContexte;
+    if (DelaiDepasse()) return;
+    TGraphicTab* onglet = nullptr;
+    for (TGraphicTab* candidat : controle->Onglets())
+      if (candidat->isVisible() && candidat->Caption() == caption) onglet = candidat;
+    if (!onglet) {
+      Ignorer(nom, QStringLiteral("n'est plus dans la liste des pages"));
+      continue;
+    }
+    // The page, or what stands in its place: why it is not shown, the lock screen, the unreachable server's
+    // message, the connection error.
+    // A click on another page, while the list is active, puts another page in place.
+    const QPointer<QWidget> pageAvant(FForme->FramePage());
+    const bool autrePage = !onglet->EstCourant() && controle->EstActif();
+    const auto constater = [this, controle, pageAvant, autrePage] {
+      if (autrePage && FForme->FramePage() == pageAvant.data())
+        FEnCours.Defauts << QStringLiteral("la page ne change pas");
+      QStringList textes;
+      for (QWidget* zone : {FForme->FramePage(), static_cast<QWidget*>(FForme->LabelPage()), FForme->ZoneVerrouillage(),
+                            static_cast<QWidget*>(FForme->LabelErreur()), static_cast<QWidget*>(FForme->HtmlViewer())})
+        if (zone && zone->isVisible()) textes += TextesVisibles(zone);
+      if (textes.isEmpty())
+        FEnCours.Defauts << QStringLiteral("la page reste vide");
+      else if (FForme->FramePage() && FForme->FramePage()->isVisible())
+        FEnCours.Constats << QStringLiteral("page montrée (%1 textes)").arg(textes.size());
+      else
+        FEnCours.Constats << QStringLiteral("%1, à la place de la page : « %2 »")
+                                 .arg(controle->EstActif() ? QStringLiteral("liste des pages active")
+                                                           : QStringLiteral("liste des pages inactive"),
+                                      textes.join(QStringLiteral(" | ")).simplified().left(160));
+    };
+    if (onglet->EstCourant()) {
+      // The page shown already: looked at as it is.
+      Etape(
+          nom, [] {}, constater);
+      FEnCours.Constats << QStringLiteral("page déjà affichée");
+    } else {
+      QPointer<TGraphicTab> garde(onglet);
+      Etape(
+          nom,
+          [garde] {
+            if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
+          },
+          constater);
+    }
+    Capturer(FForme, nom);
+  }
+}
+
+void TParcoursConsole::ParcourirBandeau() {
+  QWidget* bandeau = FForme->FrameBandeau();
+  if (!bandeau) {
+    Etape(QStringLiteral("bandeau du serveur"), [] {});
+    FEnCours.Defauts << QStringLiteral("pas de bandeau");
+    return;
+  }
+  // The banner's commands: its push buttons and its image buttons, by their caption or hint.
+  const auto nomCommande = [](QWidget* AWidget) {
+    QString nom;
+    if (auto* bouton = qobject_cast<QAbstractButton*>(AWidget)) nom = SansEsperluette(bouton->text());
+    if (nom.isEmpty()) nom = AWidget->accessibleName();
+    if (nom.isEmpty()) nom = AWidget->toolTip();
+    if (nom.isEmpty()) nom = AWidget->objectName();
+    return TexteLu(nom).trimmed();
+  };
+  QList<QPointer<QWidget>> commandes;
+  for (QWidget* widget : bandeau->findChildren<QWidget*>())
+    if (widget->isVisible() && (qobject_cast<QAbstractButton*>(widget) || dynamic_cast<TQzFlatBoutonImage*>(widget)))
+      commandes << widget;
+  for (const QPointer<QWidget>& commande : commandes) {
+    if (!commande) continue;
+    if (DelaiDepasse()) return;
+    const QString nom = QStringLiteral("bandeau ") + nomCommande(commande);
+    if (!commande->isVisible() || !commande->isEnabled()) {
+      Ignorer(nom, QStringLiteral("grisé ou caché dans cet état du serveur"));
+      continue;
+    }
+    Etape(nom, [commande] {
+      if (commande) QTest::mouseClick(commande, Qt::LeftButton, {}, commande->rect().center());
+    });
+  }
+}
+
+void TParcoursConsole::ParcourirBarreOutils() {
+  const auto cliquer = [](QWidget* AWidget) {
+    return [garde = QPointer<QWidget>(AWidget)] {
+      if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
+    };
+  };
+  // The padlock: the server locked (its pages hidden behind the lock screen), then unlocked by its login.
+  TQzFlatBoutonImage* verrou = FForme->BoutonVerrou();
+  if (!verrou || !verrou->isVisible()) {
+    Etape(QStringLiteral("verrou"), [] {});
+    FEnCours.Defauts << QStringLiteral("pas de cadenas dans la barre");
+  } else {
+    Etape(QStringLiteral("verrou : verrouiller"), cliquer(verrou));
+    if (!FForme->EcranVerrouillageAffiche()) FEnCours.Defauts << QStringLiteral("l'écran de verrouillage ne vient pas");
+    const int logins = FLogins;
+    Etape(QStringLiteral("verrou : déverrouiller"), cliquer(verrou));
+    if (FLogins == logins) FEnCours.Defauts << QStringLiteral("l'identification n'est pas demandée");
+    Attendre(500);
+    if (FForme->EcranVerrouillageAffiche())
+      FEnCours.Defauts << QStringLiteral("l'écran de verrouillage reste après l'identification");
+  }
+  // "Assistance": the assistance window of the server.
+  QWidget* assistance = FForme->BoutonAssistance();
+  if (assistance && assistance->isVisible())
+    Etape(QStringLiteral("barre « Assistance »"), cliquer(assistance));
+  else
+    Ignorer(QStringLiteral("barre « Assistance »"), QStringLiteral("caché : le serveur n'offre pas d'assistance"));
+}
+
+void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
+                                          const std::function<void()>& ARedemarrer, const QString& ATexteAttendu) {
+  // Killed: the console says so in the window, in French, and its pages give way or wait.
+  Etape(QStringLiteral("serveur d'essai arrêté"), [this, AArreter] {
+    AArreter();
+    Attendre(3000);
+  });
+  ParcourirPages(QStringLiteral(" (serveur arrêté)"));
+  // Back on the same port: the console connects again, asks for the login again and the session comes back.
+  Etape(QStringLiteral("serveur d'essai redémarré"), [this, ARedemarrer, ATexteAttendu] {
+    FPositionJournal = 0;
+    ARedemarrer();
+    const qint64 debut = FHorloge.elapsed();
+    while (FHorloge.elapsed() - debut < 60000) {
+      Attendre(200);
+      bool ouvertes = false;
+      for (const TypeFenetreSuivie& suivie : FFenetres)
+        if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+      if (!ouvertes && !FForme->EcranVerrouillageAffiche() &&
+          TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu))
+        return;
+    }
+    FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
+  });
+  ParcourirPages(QStringLiteral(" (serveur revenu)"));
+}
+
+void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarrer) {
+  // The console runs without any server; the command that adds one is offered.
+  Attendre(1000);
+  FEnCours.Constats << QStringLiteral("console démarrée sans serveur");
+  // The server's start takes a while on a loaded machine: the step lasts until the console shows it (20 s at most).
+  Etape(QStringLiteral("serveur de ce poste démarré"), [this, ADemarrer] {
+    const QString avant = SignaturePrincipale();
+    ADemarrer();
+    for (const qint64 debut = FHorloge.elapsed(); FHorloge.elapsed() - debut < 20000;) {
+      Attendre(200);
+      bool ouvertes = false;
+      for (const TypeFenetreSuivie& suivie : FFenetres)
+        if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+      if (ouvertes || SignaturePrincipale() != avant) return;
+    }
+  });
+}
+
+int TParcoursConsole::NombreEchecs() const {
+  int echecs = 0;
+  for (const TypeEtapeParcours& etape : FEtapes)
+    if (!etape.Defauts.isEmpty()) ++echecs;
+  return echecs;
+}
+
+void TParcoursConsole::Terminer() {
+  Clore();
+  int faites = 0, ignorees = 0, echecs = 0;
+  for (const TypeEtapeParcours& etape : FEtapes) {
+    if (!etape.Ignoree.isEmpty()) {
+      ++ignorees;
+      continue;
+    }
+    ++faites;
+    if (!etape.Defauts.isEmpty()) ++echecs;
+  }
+  std::printf("%d étapes faites, %d en échec, %d ignorées, en %lld s\n", faites, echecs, ignorees,
+              static_cast<long long>(FHorloge.elapsed() / 1000));
+  std::fflush(stdout);
+  FEnCours = TypeEtapeParcours{};
+}
+
+}  // namespace parcours

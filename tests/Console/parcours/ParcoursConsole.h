@@ -1,0 +1,132 @@
+#pragma once
+// The whole console walked as a user walks it, inside the running program: every item of every menu of the main
+// window, every page of the active server, every command of its banner. Each step records what it made happen (a
+// window opened, with its title; a remote call the test server journaled; the main window's texts changed). The
+// padlock locks and unlocks the server. A
+// window that a step opens is read, then closed by its cancel or close button. A step where nothing happens fails,
+// as does an exception that reaches the application, an error report, a raw GUID or a text of the system in English
+// in any visible text, and a page that stays empty.
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class QAction;
+class QWidget;
+class TFormePrincipaleAdminServeur;
+
+namespace parcours {
+
+struct TypeEtapeParcours {
+  QString Nom;
+  // What happened, in words; empty when nothing did.
+  QStringList Constats;
+  // What went wrong; the step fails when there is any.
+  QStringList Defauts;
+  // Left on purpose, with the reason.
+  QString Ignoree;
+  // The calls of the console's periodic refresh that came during the step, said apart.
+  QString Actualisation;
+};
+
+// The texts a user reads in a widget and under it (visible ones only): captions, titles, edit contents, the
+// accessible names and values of drawn controls and of their items.
+QStringList TextesVisibles(QWidget* AFenetre);
+// What a user must never read among those texts: a raw GUID, an error of the system in English.
+QStringList DefautsTextes(const QStringList& ATextes);
+
+class TParcoursConsole : public QObject {
+ public:
+  // AJournalAppels: the test server's journal of served calls; ACaptures: a folder for the windows' pictures (none
+  // when empty).
+  TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures);
+
+  // The console in its default mode: the server of this machine started (ADemarrer) while the console runs.
+  void DemarrerServeurLocal(const std::function<void()>& ADemarrer);
+  // Logs in when asked, waits until the main window shows ATexteAttendu (the session is open), then walks. False
+  // when the session never opened.
+  bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);
+  // With a context (the state of the server, following each name), only the items that were greyed before.
+  void ParcourirMenus(const QString& AContexte = {});
+  // AContexte follows each page's name in the steps.
+  void ParcourirPages(const QString& AContexte = {});
+  void ParcourirBandeau();
+  // The test server killed (AArreter) while the console shows it: every page again; then started again
+  // (ARedemarrer) on the same port: the session comes back (ATexteAttendu shown), every page again.
+  void InterrompreServeur(const std::function<void()>& AArreter, const std::function<void()>& ARedemarrer,
+                          const QString& ATexteAttendu);
+  // The padlock (lock, then unlock through the login) and the assistance button.
+  void ParcourirBarreOutils();
+  // An exception that reached the application: a fault of the step under way.
+  void ExceptionApplication(const QString& AMessage);
+
+  const QList<TypeEtapeParcours>& Etapes() const { return FEtapes; }
+  int NombreEchecs() const;
+  // Ends the last step and prints the count of the steps (each step is printed as it ends).
+  void Terminer();
+
+ private:
+  struct TypeFenetreSuivie {
+    QPointer<QWidget> Fenetre;
+    qint64 VueA = 0;
+    qint64 FermeeA = -1;
+  };
+
+  // AConstater, once the step has settled, adds what the step's own kind shows (before "nothing happens" is judged).
+  void Etape(const QString& ANom, const std::function<void()>& AAction, const std::function<void()>& AConstater = {});
+  // Ends the step under way: kept and printed.
+  void Clore();
+  // The walk keeps within its time: past it, no step starts (said once, as a fault).
+  bool DelaiDepasse();
+  void Ignorer(const QString& ANom, const QString& ARaison);
+  void Attendre(int AMs);
+  // Every 50 ms: records the new windows, logs in, reads and closes the others.
+  void Surveiller();
+  void Fermer(QWidget* AFenetre);
+  bool SeLoguer(QWidget* AFenetre);
+  QStringList NouveauxAppels();
+  QString SignaturePrincipale() const;
+  void Capturer(QWidget* AFenetre, const QString& ANom);
+  bool FenetreSurveillee(QWidget* AFenetre) const;
+  // A leaf of the menu bar: the path of its captions, and its place among the visible items of its menu.
+  struct TypeCheminMenu {
+    QStringList Captions;
+    int Position = -1;
+  };
+  // The leaves of the menu bar, after each menu's update.
+  QList<TypeCheminMenu> CheminsMenus();
+  // The item at that path now; an item whose caption changed is found at its place.
+  QAction* ActionDuChemin(const QStringList& AChemin, int APosition);
+
+  TFormePrincipaleAdminServeur* FForme;
+  QString FJournalAppels;
+  qint64 FPositionJournal = 0;
+  QString FCaptures;
+  int FNumeroCapture = 0;
+  QTimer FMinuterie;
+  QElapsedTimer FHorloge;
+  QList<TypeFenetreSuivie> FFenetres;
+  QList<QPointer<QWidget>> FVisibles;
+  QList<TypeEtapeParcours> FEtapes;
+  // The step under way (the start-up's until the first step).
+  TypeEtapeParcours FEnCours;
+  int FLogins = 0;
+  // The menu items found greyed, by their path.
+  QSet<QString> FMenusGrises;
+  qint64 FDelaiMs = 240000;
+  // The main thread's longest gap between two turns of the watcher, over the step under way; a gap of
+  // FAttenteMaxMs is a hung window (a generous bound: a loaded machine delays a turn now and then).
+  qint64 FDernierTour = 0;
+  qint64 FPireAttente = 0;
+  qint64 FAttenteMaxMs = 5000;
+  bool FDelaiSignale = false;
+};
+
+}  // namespace parcours

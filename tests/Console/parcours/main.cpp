@@ -1,0 +1,251 @@
+// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]: the console's own start-up, in this
+// process, against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls
+// journaled), walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every
+// page, every command of the banner. CONSOLE is the built console, beside which its resource module, fonts and
+// distribution file lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked,
+// the server started again on its port and every page walked again. Prints the steps and their count; the code is 0
+// when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages.
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/ChargementRessources.h"
+#include "Application/ExceptionApplication.h"
+#include "Application/Fichiers/QzPath.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/Parametres/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Dessin/AliasPolices.h"
+#include "Dessin/EchelleEcran.h"
+#include "Objets/ClasseFinalisable.h"
+#include "ParcoursConsole.h"
+#include "Reseau/Http/TelechargementModuleRessources.h"
+
+namespace {
+
+// As the program's: an exception that escapes an event handler goes to the application's exception event.
+class TApplicationQtParcours : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* destinataire, QEvent* evenement) override {
+    try {
+      return QApplication::notify(destinataire, evenement);
+    } catch (...) {
+      TraiterExceptionApplication(destinataire, std::current_exception());
+    }
+    return false;
+  }
+};
+
+struct TypeParametresParcours {
+  QString JournalAppels;
+  QString TexteAttendu;
+  QString Captures;
+  bool ServeurInterrompu = false;
+  // In local mode: starts the server of this machine once the console runs.
+  std::function<void()> DemarrerServeurLocal;
+  std::function<void()> ArreterServeur;
+  std::function<void()> RedemarrerServeur;
+  int Echecs = -1;
+};
+
+// The console's application object, walked once its main window is shown, then asked to stop.
+class TConsoleParcourue : public TApplicationAdminServeurOrq {
+  ORQ_CLASSE(TConsoleParcourue, TApplicationAdminServeurOrq)
+
+ public:
+  TConsoleParcourue(TypeParametresParcours& AParametres)
+      : TApplicationAdminServeurOrq(CreerInformationApplicationConsole(), nullptr, PortsInterditsConsole()),
+        FParametres(AParametres) {}
+
+ protected:
+  void AvantBouclePrincipale() override {
+    TApplicationAdminServeurOrq::AvantBouclePrincipale();
+    FParcours = std::make_unique<parcours::TParcoursConsole>(FormePrincipale(), FParametres.JournalAppels,
+                                                             FParametres.Captures);
+    // Every exception that reaches the application is a fault of the step under way, then goes on as it would.
+    FGestionnairePrecedent =
+        DefinirGestionnaireExceptionApplication([this](QObject* ASender, const Exception& AErreur) {
+          if (FParcours)
+            FParcours->ExceptionApplication(QString::fromLatin1(AErreur.ClassName()) + QStringLiteral(" : ") +
+                                            AErreur.Message());
+          if (FGestionnairePrecedent) FGestionnairePrecedent(ASender, AErreur);
+        });
+    QTimer::singleShot(0, FormePrincipale(), [this] { Parcourir(); });
+  }
+  void ApresBouclePrincipale() override {
+    if (FParcours) {
+      FParcours->Terminer();
+      FParametres.Echecs = FParcours->NombreEchecs();
+      FParcours.reset();
+      DefinirGestionnaireExceptionApplication(FGestionnairePrecedent);
+    }
+    TApplicationAdminServeurOrq::ApresBouclePrincipale();
+  }
+
+ private:
+  void Parcourir() {
+    if (FParametres.DemarrerServeurLocal) FParcours->DemarrerServeurLocal(FParametres.DemarrerServeurLocal);
+    const bool ouverte = FParcours->Ouvrir(FParametres.TexteAttendu, 60000);
+    if (ouverte && FParametres.ServeurInterrompu) {
+      FParcours->InterrompreServeur(FParametres.ArreterServeur, FParametres.RedemarrerServeur,
+                                    FParametres.TexteAttendu);
+    } else if (ouverte) {
+      FParcours->ParcourirMenus();
+      FParcours->ParcourirPages();
+      FParcours->ParcourirBandeau();
+      // The banner's first command stopped the putting in service: the items greyed while it was in service.
+      FParcours->ParcourirMenus(QStringLiteral(" (après le bandeau)"));
+      FParcours->ParcourirBarreOutils();
+    }
+    Terminate();
+  }
+
+  TypeParametresParcours& FParametres;
+  std::unique_ptr<parcours::TParcoursConsole> FParcours;
+  TGestionnaireExceptionApplication FGestionnairePrecedent;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool interrompu = argc == 6 && std::strcmp(argv[5], "--serveur-interrompu") == 0;
+  const bool local = argc == 6 && std::strcmp(argv[5], "--local") == 0;
+  if (argc != 5 && !interrompu && !local) {
+    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]\n");
+    return 2;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  // A home, settings and runtime folder of the walk's own: another console of this machine does not count as a
+  // running copy, and the user's settings are left alone.
+  QTemporaryDir maison;
+  if (!maison.isValid()) return 2;
+  for (const auto& [variable, dossier] :
+       {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/config"}, std::pair{"XDG_DATA_HOME", "/data"},
+        std::pair{"XDG_CACHE_HOME", "/cache"}, std::pair{"XDG_RUNTIME_DIR", "/execution"}}) {
+    const QString chemin = maison.path() + QString::fromLatin1(dossier);
+    QDir().mkpath(chemin);
+    qputenv(variable, chemin.toLocal8Bit());
+  }
+  QFile::setPermissions(maison.path() + QStringLiteral("/execution"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString console = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+
+  // The test server, its calls journaled.
+  TypeParametresParcours parametres;
+  parametres.JournalAppels = maison.path() + QStringLiteral("/appels.txt");
+  parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
+  parametres.Captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
+  parametres.ServeurInterrompu = interrompu;
+  QProcess serveur;
+  serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Started on that port (0: a free one); answers the port it listens on, empty when it does not.
+  const auto demarrerServeur = [&](const QString& APort) {
+    serveur.start(QString::fromLocal8Bit(argv[2]),
+                  {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]),
+                   QStringLiteral("--journal-appels"), parametres.JournalAppels});
+    QString port;
+    QElapsedTimer attente;
+    attente.start();
+    while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
+      while (serveur.canReadLine()) {
+        const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
+        if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
+      }
+    }
+    return port;
+  };
+  QStringList ligneDeCommande{console};
+  if (local) {
+    // The machine's folders are the walk's; the server, started from the walk, declares itself in the list the
+    // console made there, and signals its start on the console's pipe (the console must be running to answer it).
+    const QString machine = maison.path() + QStringLiteral("/machine");
+    qputenv("ORQ_RACINE_MACHINE", machine.toLocal8Bit());
+    parametres.DemarrerServeurLocal = [&serveur, &parametres, machine, argv] {
+      QString liste;
+      QDirIterator dossiers(machine, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (liste.isEmpty() && dossiers.hasNext()) {
+        const QString dossier = dossiers.next();
+        if (dossier.contains(QStringLiteral("ADMINSERVEUR")) && QFileInfo(dossier).fileName() == QStringLiteral("FR"))
+          liste = dossier + QStringLiteral("/ListeServeursAdministrables.xml");
+      }
+      QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+      environnement.insert(QStringLiteral("ORQ_LISTE_SERVEURS_ESSAI"), liste);
+      serveur.setProcessEnvironment(environnement);
+      serveur.start(QString::fromLocal8Bit(argv[2]),
+                    {QStringLiteral("--tube"),
+                     QStringLiteral("\\\\.\\pipe\\OrqParcoursLocal%1").arg(QCoreApplication::applicationPid()),
+                     QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]), QStringLiteral("--journal-appels"),
+                     parametres.JournalAppels});
+    };
+  } else {
+    const QString port = demarrerServeur(QStringLiteral("0"));
+    if (port.isEmpty()) {
+      std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
+      return 1;
+    }
+    parametres.ArreterServeur = [&serveur] {
+      serveur.kill();
+      serveur.waitForFinished(5000);
+    };
+    parametres.RedemarrerServeur = [&demarrerServeur, port] {
+      if (demarrerServeur(port) != port)
+        std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
+    };
+    ligneDeCommande << QStringLiteral("-AdminDistance") << QStringLiteral("-AdresseServeur")
+                    << QStringLiteral("127.0.0.1") << QStringLiteral("-PortServeur") << port;
+  }
+
+  // The console's start-up, as its program block runs it, pointed at the server on the command line.
+  NeutraliserEchelleQt();
+  DefinirCheminExecutable(console);
+  UtiliserAliasPolices(QFileInfo(console).absolutePath() + QStringLiteral("/polices-orq.conf"));
+  int code = 0;
+  {
+    TFinalisationProgramme finalisation;
+    TApplicationQtParcours qt(argc, argv);
+    TLigneDeCommande::DefinirArguments(ligneDeCommande);
+    EnregistrerNomsGlyphesVornFont();
+    EnregistrerClassesOptionsProgramme();
+    LireFichiersOptionsAuDemarrage();
+    RouterTextesUtilisateur();
+    DefinirTelechargementModuleRessources(
+        IPtr<ITelechargementModuleRessources>(CreerInterface<TTelechargementModuleRessourcesHttp>()));
+    {
+      QElapsedTimer duree;
+      duree.start();
+      TConsoleParcourue application(parametres);
+      application.SetMessagesGraphiques(true);
+      application.Execute();
+      std::printf("parcours en %lld s\n", static_cast<long long>(duree.elapsed() / 1000));
+      if (application.CodeSortie() != 0) {
+        std::printf("ÉCHEC : la console se termine avec le code %d\n", application.CodeSortie());
+        code = 1;
+      }
+    }
+    TLigneDeCommande::OublierArguments();
+  }
+  serveur.kill();
+  serveur.waitForFinished(5000);
+  if (parametres.Echecs != 0) code = 1;
+  if (parametres.Echecs < 0) std::printf("ÉCHEC : le parcours n'a pas eu lieu\n");
+  return code;
+}
