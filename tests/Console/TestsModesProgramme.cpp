@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -51,6 +52,19 @@ class ModesProgramme : public ::testing::Test {
     }
   }
 
+  // Run by root, the program is run as the user "nobody" (setpriv) in folders given to that user.
+  bool PasserEnUtilisateurOrdinaire() {
+    if (geteuid() != 0) return true;
+    FSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (FSetpriv.isEmpty()) return false;
+    QFile::setPermissions(FDossier.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char* sous : {"execution", "config", "donnees", "maison", "cache", "machine"})
+      if (::chown(QFile::encodeName(FDossier.filePath(QString::fromLatin1(sous))).constData(), Personne, Personne) != 0)
+        return false;
+    return true;
+  }
+
   std::unique_ptr<QProcess> Demarrer(const QStringList& AArguments, const QByteArray& AEntree = {}) {
     auto processus = std::make_unique<QProcess>();
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
@@ -64,10 +78,17 @@ class ModesProgramme : public ::testing::Test {
     // No update service: a pipe nobody serves.
     environnement.insert(QStringLiteral("ORQ_TUBE_SERVICE_MAJ"),
                          QStringLiteral("\\\\.\\pipe\\OrqModesProgrammeSansService") + QString::number(getpid()));
-    environnement.insert(QStringLiteral("ORQ_UTILISATEUR_SERVICE_MAJ"), QString::number(getuid()));
+    environnement.insert(QStringLiteral("ORQ_UTILISATEUR_SERVICE_MAJ"),
+                         QString::number(FSetpriv.isEmpty() ? getuid() : Personne));
     processus->setProcessEnvironment(environnement);
     processus->setProcessChannelMode(QProcess::MergedChannels);
-    processus->start(FProgramme, AArguments);
+    if (FSetpriv.isEmpty())
+      processus->start(FProgramme, AArguments);
+    else
+      processus->start(FSetpriv, QStringList{QStringLiteral("--reuid=%1").arg(Personne),
+                                             QStringLiteral("--regid=%1").arg(Personne), QStringLiteral("--clear-groups"),
+                                             FProgramme} +
+                                     AArguments);
     EXPECT_TRUE(processus->waitForStarted(10000)) << AArguments.join(u' ').toStdString();
     if (!AEntree.isEmpty()) processus->write(AEntree);
     processus->closeWriteChannel();
@@ -110,8 +131,10 @@ class ModesProgramme : public ::testing::Test {
     return atteints;
   }
 
+  static constexpr uid_t Personne = 65534;
   QTemporaryDir FDossier;
   QString FProgramme;
+  QString FSetpriv;
   QString FSortie;
   std::unique_ptr<QProcess> FConsole;
 };
@@ -162,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The certificate import needs the machine's administrator: anyone else's run ends at once, without a window.
 TEST_F(ModesProgramme, LImportDeCertificatSansDroitsFinitAussitot) {
-  if (geteuid() == 0) GTEST_SKIP() << "lancé en administrateur : l'assistant d'import s'ouvrirait";
+  if (!PasserEnUtilisateurOrdinaire()) GTEST_SKIP() << "lancé en administrateur, sans setpriv pour en sortir";
   EXPECT_EQ(Code({QStringLiteral("IMPORT_CERTIFICAT")}), 1) << FSortie.toStdString();
 }
 
