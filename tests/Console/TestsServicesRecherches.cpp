@@ -4,6 +4,10 @@
 
 #include "ConsoleEnregistreuse.h"
 
+#include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
+#include "Impression/FicheApercuImp.h"
+#include "Listes/QzSkinListe.h"
+
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -156,6 +160,28 @@ TEST_F(ServicesRecherchesConsole, LAdministrationADistanceEnregistreLeClientDeMi
   const QStringList manquantes = Manquantes(QStringLiteral("distance"), true);
   qunsetenv("ORQ_TUBE_SERVICE_MAJ");
   EXPECT_EQ(Noms(manquantes), "");
+}
+
+// The commands that lower libraries offer only once the program has given them their action: the print entry of the
+// lists' export menu, the preview's mail output (its check of the workstation's settings) and the SMTP button of a
+// server's e-mail page. The console's start-up gives all three.
+TEST_F(ServicesRecherchesConsole, LeDemarrageBrancheLesCommandesDesBibliotheques) {
+  TQzCustomSkinListe::ImpressionListe = nullptr;
+  TFicheApercuImp::VerificationParamMailProcessus = nullptr;
+  EnregistrerFormulaireConfigurationSmtpServeur(nullptr);
+  QStringList absentes;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      if (!TQzCustomSkinListe::ImpressionListe) absentes << QStringLiteral("ImpressionListe");
+      if (!TFicheApercuImp::VerificationParamMailProcessus) absentes << QStringLiteral("VerificationParamMailProcessus");
+      if (!FormulaireConfigurationSmtpServeur()) absentes << QStringLiteral("FormulaireConfigurationSmtpServeur");
+    });
+    application.Execute();
+  }
+  TQzCustomSkinListe::ImpressionListe = nullptr;
+  TFicheApercuImp::VerificationParamMailProcessus = nullptr;
+  EnregistrerFormulaireConfigurationSmtpServeur(nullptr);
+  EXPECT_EQ(Noms(absentes), "");
 }
 
 }  // namespace
