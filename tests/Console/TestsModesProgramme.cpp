@@ -69,6 +69,13 @@ class ModesProgramme : public ::testing::Test {
     auto processus = std::make_unique<QProcess>();
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Under the sanitizers, the settings of the smoke tests: the system libraries' known leaks and string reads.
+    environnement.insert(QStringLiteral("ASAN_OPTIONS"),
+                         environnement.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(" strict_string_checks=0"));
+    environnement.insert(QStringLiteral("LSAN_OPTIONS"),
+                         environnement.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(" suppressions=") +
+                             QStringLiteral(ORQ_DOSSIER_ESSAIS_CONSOLE) +
+                             QStringLiteral("/../../scripts/fuites-bibliotheques.supp"));
     environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDossier.filePath(QStringLiteral("execution")));
     environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), FDossier.filePath(QStringLiteral("config")));
     environnement.insert(QStringLiteral("XDG_DATA_HOME"), FDossier.filePath(QStringLiteral("donnees")));
