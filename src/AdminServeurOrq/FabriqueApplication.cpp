@@ -11,7 +11,6 @@
 #include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
 #include "Console/ConfigAdmin/ApplicationImportCertificat.h"
 #include "Console/InstallationConsole.h"
-#include "Plateforme/Format.h"
 
 TypeModeApplication ModeApplication() {
   const QString premier = TLigneDeCommande::ParamStr(1);
@@ -30,7 +29,7 @@ IPtr<IInformationApplication> CreerInformationApplicationConsole() {
       ZKV_ORQ, GAT_AdminServeurDonnees, true, TypePaysDistribution::FRANCE, sedAucune));
 }
 
-std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
+std::unique_ptr<TApplicationTalmeo> CreerApplication() {
   const TypeModeApplication mode = ModeApplication();
   const auto information = CreerInformationApplicationConsole();
   switch (mode) {
@@ -47,7 +46,6 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
     case maMiseAJour:
       return CreerUnique<TApplicationAdminServeurPourMaJ>(information, GAT_ServeurDonnees);
   }
-  static const char* const noms[] = {"CONFIG_ADMIN_WINDOWS", "IMPORT_CERTIFICAT", "maj", "FERMETUREAPPSOEURS"};
-  message = Format(FabriqueApplication_RS_ModeIndisponible_S, {QString::fromLatin1(noms[mode])});
-  return nullptr;
+  // Every mode has its object: the switch covers the enumeration.
+  return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
 }

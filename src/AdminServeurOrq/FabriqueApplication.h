@@ -19,12 +19,10 @@ enum TypeModeApplication : uint8_t {
   maConsole
 };
 
-ORQ_TEXTE(FabriqueApplication_RS_ModeIndisponible_S, "Le mode %s n'est pas disponible dans cette version.")
-
 // The mode of the arguments read by TLigneDeCommande.
 TypeModeApplication ModeApplication();
 // TCP ports no server may use, in order.
 QList<uint16_t> PortsInterditsConsole();
 IPtr<IInformationApplication> CreerInformationApplicationConsole();
-// The application object of the mode; none for a mode this program cannot run yet (the reason in message).
-std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message);
+// The application object of the mode.
+std::unique_ptr<TApplicationTalmeo> CreerApplication();

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <csignal>
-#include <cstdio>
 #include <exception>
 
 namespace {
@@ -57,12 +56,7 @@ int main(int argc, char** argv) {
       IPtr<ITelechargementModuleRessources>(CreerInterface<TTelechargementModuleRessourcesHttp>()));
   int code = 0;
   {
-    QString message;
-    std::unique_ptr<TApplicationTalmeo> application = CreerApplication(message);
-    if (!application) {
-      std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-      return 1;
-    }
+    std::unique_ptr<TApplicationTalmeo> application = CreerApplication();
     if (auto* graphique = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
       graphique->SetMessagesGraphiques(true);
     application->Execute();

@@ -1,6 +1,7 @@
 #include "Console/ApplicationCommuneGraphique.h"
 
 #include "Application/Systeme/DroitsWindows.h"
+#include "Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
@@ -147,6 +148,10 @@ bool TApplicationCommuneGraphique::ConfirmerCorrectionDroits(const QString& mess
   if (!FMessagesGraphiques || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   return QMessageBox::question(nullptr, QString(), QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) ==
          QMessageBox::Yes;
+}
+
+QPair<TGUID, IPtr<IInterface>> TApplicationCommuneGraphique::CreerGestionnaireInterlocuteurs() {
+  return CreerGestionnaireInterlocuteursApplication();
 }
 
 IPtr<IInterface> TApplicationCommuneGraphique::CreerAttente() {

@@ -46,6 +46,8 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   virtual bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows&) { return false; }
   virtual bool DossierEnEcriture(const QString& dossier) { return DossierAccessibleEnEcriture(dossier); }
   IPtr<IInterface> CreerAttente() override;
+  // The registry of the interlocutors the program publishes, which code far from the connections asks by role.
+  QPair<TGUID, IPtr<IInterface>> CreerGestionnaireInterlocuteurs() override;
   void AfficherInformation(const QString& message) override;
   void AfficherAlerte(const QString& message) override;
   void ErreurInitialisation(const QString& classe, const QString& message) override;

@@ -108,7 +108,8 @@ class TFicheParametresInternet : public TFicheModaleSkin {
   void EditerParametresSmtp();
   void AfficherJournal();
 
-  // Stand-ins for tests: the SMTP form, the token refresh and the opening of the trace file.
+  // Set by tests in place of the SMTP form, the token refresh and the opening of the trace file; unset, the real
+  // ones run.
   std::function<bool(TypeConfigSmtp& ANouvelle)> EditerConfigSmtp;
   std::function<bool(TypeConfigOAuthSmtp& AConfig)> ActualiserJetons;
   std::function<void(const QString& AChemin)> OuvrirTrace;

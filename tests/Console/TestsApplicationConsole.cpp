@@ -37,6 +37,8 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
+#include "ConsoleEnregistreuse.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -47,8 +49,6 @@
 #include <QTemporaryDir>
 
 namespace essai_console {
-
-QStringList Arguments(const QStringList& suite) { return QStringList{"/opt/orq/AdminServeurOrq"} + suite; }
 
 // ---- Modes and switches ----------------------------------------------------------------------------------------
 
@@ -133,84 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "douze n'est pas un numéro de port valide."}));
 
 // ---- The application object -----------------------------------------------------------------------------------
-
-IPtr<IInformationApplication> InformationConsoleEssai() {
-  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-      QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
-      TypePaysDistribution::FRANCE, sedAucune));
-}
-
-// Records the services in their order, checks the registry before the main loop and stops there.
-class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
-  ORQ_CLASSE(TConsoleEnregistreuse, TApplicationAdminServeurOrq)
-
- public:
-  TConsoleEnregistreuse(QStringList& journal, std::function<void()> avantBoucle)
-      : TApplicationAdminServeurOrq(InformationConsoleEssai(), nullptr, PortsInterditsConsole()),
-        FJournal(journal), FAvantBoucle(std::move(avantBoucle)) {}
-  bool DossierEnEcritureRepond = true;
-
- protected:
-  void EtapeInitialisation(const QString& nom) override { FJournal << nom; }
-  void AvantBouclePrincipale() override {
-    FAvantBoucle();
-    throw EAbort(QString());
-  }
-  void AfficherInformation(const QString& message) override { FJournal << "Information " + message; }
-  bool DossierEnEcriture(const QString& dossier) override {
-    return DossierEnEcritureRepond && TApplicationAdminServeurOrq::DossierEnEcriture(dossier);
-  }
-  bool ConfirmerCorrectionDroits(const QString& message) override {
-    FJournal << "Question " + message;
-    return true;
-  }
-  bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& parametres) override {
-    FJournal << "Administration " + parametres.Titre;
-    return true;
-  }
-
- private:
-  QStringList& FJournal;
-  std::function<void()> FAvantBoucle;
-};
-
-class ApplicationConsole : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(FMaison.isValid());
-    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-      FAnciennes.append({variable, qgetenv(variable)});
-    qputenv("HOME", FMaison.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (FMaison.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (FMaison.path() + "/config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (FMaison.path() + "/cache").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", FMaison.path().toLocal8Bit());
-    TLigneDeCommande::DefinirArguments(Arguments({}));
-  }
-  void TearDown() override {
-    TLigneDeCommande::OublierArguments();
-    TSingletonDictionnaireExtensions::Finaliser();
-    OublierRestrictionsApiWindows();
-    TServicesApplication::Finaliser();
-    DefinirBouclePrincipaleActive(false);
-    OublierInitialisationsDifferees();
-    for (const auto& [variable, valeur] : FAnciennes) qputenv(variable, valeur);
-  }
-  static QList<TGUID> Services() {
-    return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
-            IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
-            IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
-            IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
-            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
-            IDialogueParametrageOptions::IID,
-            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID, IDialoguesFichierBaseAS::IID,
-            IAfficheurListeSauvegardesArchives::IID};
-  }
-  QTemporaryDir FMaison;
-  QList<QPair<const char*, QByteArray>> FAnciennes;
-  QStringList FJournal;
-};
 
 TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   QList<bool> presents;

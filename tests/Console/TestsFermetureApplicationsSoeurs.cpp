@@ -180,9 +180,7 @@ TEST_F(FermetureApplicationsSoeurs, FermetureDemandeLArretPuisTueLaCopieSourde) 
 
 TEST_F(FermetureApplicationsSoeurs, LaFabriqueChoisitLeModeSurSonPremierMot) {
   TLigneDeCommande::DefinirArguments({Copie, QStringLiteral("FERMETUREAPPSOEURS")});
-  QString message;
-  const auto application = CreerApplication(message);
-  EXPECT_TRUE(message.isEmpty());
+  const auto application = CreerApplication();
   EXPECT_TRUE(dynamic_cast<TApplicationFermetureApplicationSoeurs*>(application.get()));
 }
 

@@ -1,0 +1,222 @@
+// The program itself, run in each mode of its command line, ends with the code of that mode. It runs from a folder of
+// the test's own (hard links to the program and its files), so that the closing of the other copies meets only the
+// copies this test starts; its homes and machine root are the test's too.
+
+#include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
+#include "Application/ApplicationInstallation.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace {
+
+class ModesProgramme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    const QDir programme(QStringLiteral(ORQ_DOSSIER_PROGRAMME));
+    QDir(FDossier.path()).mkpath(QStringLiteral("programme"));
+    // The program, its resource module, language and distribution files, its fonts' configuration and helpers.
+    const QStringList fichiers = programme.entryList(
+        {QStringLiteral("AdminServeurOrq*"), QStringLiteral("polices-orq.conf"), QStringLiteral("orq-*")}, QDir::Files);
+    for (const QString& nom : fichiers) {
+      const QString source = programme.filePath(nom);
+      const QString cible = FDossier.filePath(QStringLiteral("programme/") + nom);
+      // A hard link keeps its own path in /proc, unlike a symbolic one; a copy when the folders are on two disks.
+      if (::link(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(source, cible)) << nom.toStdString();
+      }
+    }
+    FProgramme = FDossier.filePath(QStringLiteral("programme/AdminServeurOrq"));
+    ASSERT_TRUE(QFileInfo(FProgramme).isExecutable());
+    for (const char* sous : {"execution", "config", "donnees", "maison", "cache", "machine"})
+      QDir(FDossier.path()).mkpath(QString::fromLatin1(sous));
+    QFile::setPermissions(FDossier.filePath(QStringLiteral("execution")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  void TearDown() override {
+    if (FConsole && FConsole->state() != QProcess::NotRunning) {
+      FConsole->kill();
+      FConsole->waitForFinished(5000);
+    }
+  }
+
+  // Run by root, the program is run as the user "nobody" (setpriv) in folders given to that user.
+  bool PasserEnUtilisateurOrdinaire() {
+    if (geteuid() != 0) return true;
+    FSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (FSetpriv.isEmpty()) return false;
+    QFile::setPermissions(FDossier.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char* sous : {"execution", "config", "donnees", "maison", "cache", "machine"})
+      if (::chown(QFile::encodeName(FDossier.filePath(QString::fromLatin1(sous))).constData(), Personne, Personne) != 0)
+        return false;
+    return true;
+  }
+
+  std::unique_ptr<QProcess> Demarrer(const QStringList& AArguments, const QByteArray& AEntree = {}) {
+    auto processus = std::make_unique<QProcess>();
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Under the sanitizers, the settings of the smoke tests: the system libraries' known leaks and string reads.
+    environnement.insert(QStringLiteral("ASAN_OPTIONS"),
+                         environnement.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(" strict_string_checks=0"));
+    environnement.insert(QStringLiteral("LSAN_OPTIONS"),
+                         environnement.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(" suppressions=") +
+                             QStringLiteral(ORQ_DOSSIER_ESSAIS_CONSOLE) +
+                             QStringLiteral("/../../scripts/fuites-bibliotheques.supp"));
+    environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDossier.filePath(QStringLiteral("execution")));
+    environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), FDossier.filePath(QStringLiteral("config")));
+    environnement.insert(QStringLiteral("XDG_DATA_HOME"), FDossier.filePath(QStringLiteral("donnees")));
+    environnement.insert(QStringLiteral("XDG_CACHE_HOME"), FDossier.filePath(QStringLiteral("cache")));
+    environnement.insert(QStringLiteral("HOME"), FDossier.filePath(QStringLiteral("maison")));
+    environnement.insert(QStringLiteral("ORQ_RACINE_MACHINE"), FDossier.filePath(QStringLiteral("machine")));
+    // No update service: a pipe nobody serves.
+    environnement.insert(QStringLiteral("ORQ_TUBE_SERVICE_MAJ"),
+                         QStringLiteral("\\\\.\\pipe\\OrqModesProgrammeSansService") + QString::number(getpid()));
+    environnement.insert(QStringLiteral("ORQ_UTILISATEUR_SERVICE_MAJ"),
+                         QString::number(FSetpriv.isEmpty() ? getuid() : Personne));
+    processus->setProcessEnvironment(environnement);
+    processus->setProcessChannelMode(QProcess::MergedChannels);
+    if (FSetpriv.isEmpty())
+      processus->start(FProgramme, AArguments);
+    else
+      processus->start(FSetpriv, QStringList{QStringLiteral("--reuid=%1").arg(Personne),
+                                             QStringLiteral("--regid=%1").arg(Personne), QStringLiteral("--clear-groups"),
+                                             FProgramme} +
+                                     AArguments);
+    EXPECT_TRUE(processus->waitForStarted(10000)) << AArguments.join(u' ').toStdString();
+    if (!AEntree.isEmpty()) processus->write(AEntree);
+    processus->closeWriteChannel();
+    return processus;
+  }
+
+  // The code of a run that ends by itself; -1000 when it does not end in time.
+  int Code(const QStringList& AArguments, const QByteArray& AEntree = {}) {
+    const auto processus = Demarrer(AArguments, AEntree);
+    if (!processus->waitForFinished(60000)) {
+      processus->kill();
+      processus->waitForFinished(5000);
+      ADD_FAILURE() << AArguments.join(u' ').toStdString() << " ne finit pas";
+      return -1000;
+    }
+    FSortie = QString::fromUtf8(processus->readAll());
+    EXPECT_EQ(processus->exitStatus(), QProcess::NormalExit) << FSortie.toStdString();
+    return processus->exitCode();
+  }
+
+  // The console's window is up once its receiver of requests from other processes exists.
+  bool AttendreFenetre(QProcess* AConsole) {
+    const QString recepteur = FDossier.filePath(QStringLiteral("execution/orq-messages/")) +
+                              QString::number(AConsole->processId());
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 30000 && AConsole->state() == QProcess::Running) {
+      if (QFileInfo::exists(recepteur)) return true;
+      AConsole->waitForFinished(200);
+    }
+    return false;
+  }
+
+  // Posts the stop request to the copies of the test's program, as another process of the user does.
+  int DemanderArret() {
+    DefinirDossierRecepteursMessages(FDossier.filePath(QStringLiteral("execution/orq-messages")));
+    const int atteints = DiffuserMessageInterProcessus(
+        EnregistrerMessageInterProcessus(QFileInfo(FProgramme).canonicalFilePath(), OIP_ArretDemande), false);
+    DefinirDossierRecepteursMessages(QString());
+    return atteints;
+  }
+
+  static constexpr uid_t Personne = 65534;
+  QTemporaryDir FDossier;
+  QString FProgramme;
+  QString FSetpriv;
+  QString FSortie;
+  std::unique_ptr<QProcess> FConsole;
+};
+
+struct CasModeSeul {
+  const char* Nom;
+  QStringList Arguments;
+  QByteArray (*Entree)();  // what the run reads on its standard input
+  int Code;
+};
+
+QByteArray SansEntree() { return {}; }
+QByteArray EnregistrementSansDemande() {
+  TypeParamConfigAdminWindows parametres;
+  parametres.Titre = QStringLiteral("Essai");
+  return EcrireEntreeConfigAdminWindows(parametres);
+}
+QByteArray LigneQuiNEstPasUnEnregistrement() { return QByteArrayLiteral("CAW3;pas un enregistrement\n"); }
+
+void PrintTo(const CasModeSeul& c, std::ostream* os) { *os << c.Nom; }
+
+class ModesProgrammeSeuls : public ModesProgramme, public ::testing::WithParamInterface<CasModeSeul> {};
+
+// The modes that end by themselves, each with its code.
+TEST_P(ModesProgrammeSeuls, FinitAvecSonCode) {
+  const CasModeSeul& c = GetParam();
+  EXPECT_EQ(Code(c.Arguments, c.Entree()), c.Code) << FSortie.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModesProgrammeSeuls,
+    ::testing::Values(
+        // The update mode without remote servers has nothing to update.
+        CasModeSeul{"MiseAJour", {"-maj"}, SansEntree, 0},
+        // The elevated mode: a record that asks nothing ends well, a line that is no record is refused.
+        CasModeSeul{"EleveSansDemande", {"CONFIG_ADMIN_WINDOWS"}, EnregistrementSansDemande, 0},
+        CasModeSeul{"EleveParametreIncorrect", {"CONFIG_ADMIN_WINDOWS"}, LigneQuiNEstPasUnEnregistrement,
+                    CodeSortieConfigAdminWindowsParametreIncorrect},
+        // Only searching, with no other copy of this program.
+        CasModeSeul{"RechercheSeule", {"FERMETUREAPPSOEURS", "-RechercherUniquement"}, SansEntree, 1},
+        CasModeSeul{"FermetureSansCopie", {"FERMETUREAPPSOEURS"}, SansEntree, 1},
+        // Installation options that do not read: nothing is done.
+        CasModeSeul{"InstallationLangueIncorrecte", {"install", "--lang", "x"}, SansEntree,
+                    CodeSortieInstallationParametres},
+        CasModeSeul{"DesinstallationLangueHorsBornes", {"UNINSTALL", "--lang", "70000"}, SansEntree,
+                    CodeSortieInstallationParametres}),
+    [](const ::testing::TestParamInfo<CasModeSeul>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// The certificate import needs the machine's administrator: anyone else's run ends at once, without a window.
+TEST_F(ModesProgramme, LImportDeCertificatSansDroitsFinitAussitot) {
+  if (!PasserEnUtilisateurOrdinaire()) GTEST_SKIP() << "lancé en administrateur, sans setpriv pour en sortir";
+  EXPECT_EQ(Code({QStringLiteral("IMPORT_CERTIFICAT")}), 1) << FSortie.toStdString();
+}
+
+// The console runs until it is asked to stop, then ends with 0; a second copy of the same session ends at once with
+// 0; the search for the other copies counts it (2), and their closing stops it (1 for the closing, 0 for it).
+TEST_F(ModesProgramme, LaConsoleFinitAvecZeroQuandOnLArreteOuQuOnLaFerme) {
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(Code({}), 0) << FSortie.toStdString();
+  EXPECT_EQ(FConsole->state(), QProcess::Running);
+  EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS"), QStringLiteral("-RechercherUniquement")}), 2)
+      << FSortie.toStdString();
+  EXPECT_EQ(FConsole->state(), QProcess::Running);
+  EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS")}), 1) << FSortie.toStdString();
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
+}  // namespace
