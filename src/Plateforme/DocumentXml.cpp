@@ -6,6 +6,7 @@
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -138,9 +139,11 @@ bool EcrireDocumentSimple(std::string& sortie, xmlDocPtr document) {
   return true;
 }
 
-// The parser meets a document type: parsing stops there, before any declaration of the DTD is read.
+// What the parser met in one document: a document type (parsing stops there, before any declaration of the DTD
+// is read), and a piece of text made only of white space (without any, no blank text node is to be dropped).
 struct TEtatLecture {
   bool DtdRencontree = false;
+  bool BlancsRencontres = false;
 };
 
 void RefuserDtd(void* contexte, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -149,11 +152,27 @@ void RefuserDtd(void* contexte, const xmlChar*, const xmlChar*, const xmlChar*) 
   xmlStopParser(ctxt);
 }
 
+bool EstBlancCar(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool EstBlanc(const xmlChar* s) {
   if (!s) return true;
   for (; *s; ++s)
-    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+    if (!EstBlancCar(*s)) return false;
   return true;
+}
+
+// Every piece of text goes through here before the tree takes it: a text node is blank only when all its pieces
+// are, so that one blank piece is enough to ask for the walk that drops blank nodes. A piece of text most often
+// starts with a character that is not white space, and costs one comparison.
+void NoterTexte(void* contexte, const xmlChar* texte, int longueur) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
+  auto* etat = static_cast<TEtatLecture*>(ctxt->_private);
+  if (!etat->BlancsRencontres) {
+    int i = 0;
+    while (i < longueur && EstBlancCar(texte[i])) ++i;
+    if (i == longueur) etat->BlancsRencontres = true;
+  }
+  xmlSAX2Characters(contexte, texte, longueur);
 }
 
 // Drops the text nodes made only of white space that stand beside other nodes (indentation).
@@ -493,6 +512,8 @@ std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
   TEtatLecture etat;
   ctxt->_private = &etat;
   ctxt->sax->internalSubset = RefuserDtd;
+  ctxt->sax->characters = NoterTexte;
+  ctxt->sax->ignorableWhitespace = NoterTexte;
   // No network, no DTD loaded, no entity replaced, no default attributes from a DTD, no XInclude.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), octets.constData(), static_cast<int>(octets.size()), nullptr,
@@ -511,7 +532,7 @@ std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
     xmlFreeDoc(doc);
     throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
   }
-  RetirerBlancs(reinterpret_cast<xmlNodePtr>(doc));
+  if (etat.BlancsRencontres) RetirerBlancs(reinterpret_cast<xmlNodePtr>(doc));
   return std::unique_ptr<TDocumentXml>(new TDocumentXml(doc));
 }
 

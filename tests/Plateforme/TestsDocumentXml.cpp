@@ -109,6 +109,28 @@ TEST(DocumentXml, LesBlancsEntreElementsDisparaissentMaisPasUnContenuBlanc) {
   EXPECT_EQ(indente->Racine().PremierElementFils(u"c").Texte(), "  ");
 }
 
+// Blank text reaches the tree in pieces of every form (plain, character references, predefined entities), and
+// only a piece that is white space throughout marks the document for the dropping of blank nodes.
+TEST(DocumentXml, LesBlancsDeToutesFormesSontRetiresEtLeResteGarde) {
+  struct TCas {
+    const char* Texte;
+    const char* Attendu;
+  };
+  const TCas cas[] = {
+      {"<a><b>1</b><c>x</c></a>", "<a><b>1</b><c>x</c></a>"},
+      {"<a>&#32;<b>1</b>&#10;</a>", "<a><b>1</b></a>"},
+      {"<a> &#9; <b/>\r\n</a>", "<a><b/></a>"},
+      {"<a> &amp; <b/></a>", "<a> &amp; <b/></a>"},
+      {"<a><![CDATA[ ]]><b/></a>", "<a><![CDATA[ ]]><b/></a>"},
+      {"<a>  x  <b/>  </a>", "<a>  x  <b/></a>"},
+      {"<a><b>  </b>&#32;</a>", "<a><b>  </b></a>"},
+  };
+  for (const TCas& c : cas) {
+    const auto doc = TDocumentXml::Charger(c.Texte);
+    EXPECT_EQ(doc->Racine().EnOctets(), QByteArray(c.Attendu)) << c.Texte;
+  }
+}
+
 TEST(DocumentXml, UnDocumentMalFormeDonneLaLigneEtLaRaison) {
   const QString message = MessageXml("<a>\n<b></a>");
   EXPECT_TRUE(message.startsWith("Document XML mal formé (ligne 2) : ")) << message.toStdString();
