@@ -6,7 +6,7 @@ set -euo pipefail
 
 PAQUETS=(
   build-essential cmake ninja-build ccache mold pkg-config git
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
   libcurl4-openssl-dev libproxy-dev libpacparser-dev libasio-dev libzip-dev zip unzip
   libhunspell-dev hunspell hunspell-fr libqrencode-dev libsystemd-dev

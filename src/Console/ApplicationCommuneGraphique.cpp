@@ -19,6 +19,7 @@
 #include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Dialogues/Debogage/QzHTMLTVDebugger.h"
 #include "Dialogues/Messages/QzMerePatience.h"
+#include "Objets/CodeLangueCourante.h"
 #include "Plateforme/Format.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
 
@@ -26,8 +27,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
 
@@ -59,6 +62,8 @@ void TApplicationCommuneGraphique::Initialiser() {
   EtapeInitialisation(QStringLiteral("IGestionCacheImages"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) FHintMgr = std::make_unique<THintManager>();
   EtapeInitialisation(QStringLiteral("THintManager"));
+  InstallerTraductionQt();
+  EtapeInitialisation(QStringLiteral("TraductionQt"));
   // Without a system dictionary the inert checker stands in.
   VerifierDisponibiliteCorrecteur();
   EnregistrerCorrecteurOrthographique();
@@ -92,6 +97,17 @@ void TApplicationCommuneGraphique::Initialiser() {
   }
   EtapeInitialisation(QStringLiteral("EspionStructureF11"));
   VerifierDossierDonnees();
+}
+
+void TApplicationCommuneGraphique::InstallerTraductionQt() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || FTraductionQt) return;
+  auto traduction = std::make_unique<QTranslator>();
+  // Without Qt's catalogue of that language (the qt6-translations-l10n package), its dialogs stay in English.
+  if (!traduction->load(QStringLiteral("qtbase_") + CodeLangueCourante_RS_SP_CodeLangueIso639_1.Texte(),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(traduction.get());
+  FTraductionQt = std::move(traduction);
 }
 
 void TApplicationCommuneGraphique::VerifierDossierDonnees() {
@@ -131,6 +147,7 @@ void TApplicationCommuneGraphique::Terminer() {
     SupprimerExtension(IGestionCacheImages::IID);
   }
   FHintMgr.reset();
+  FTraductionQt.reset();
   TSpellTalmeo::SetNil();
   InstanciateursApplication().FabriqueToast = nullptr;
   TApplicationCommuneTalmeo::Terminer();

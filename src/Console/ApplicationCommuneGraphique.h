@@ -5,7 +5,8 @@
 // and the closing of secondary windows, and checks that the data folder is writable:
 // its rights are first set to the owner and the service group; when it stays read-only the user is asked whether
 // to have them mended by the administration mode, and "Droits insuffisants" ends the start when that fails too.
-// The release of F11 opens the control inspector while the option EspionStructureTalmeo is on.
+// The release of F11 opens the control inspector while the option EspionStructureTalmeo is on. Qt's own dialogs
+// (the file choosers, their columns and buttons) speak the language of the console's texts when Qt has it.
 // Its Terminer removes all of it in the reverse order, and only what exists.
 
 #include "Application/ApplicationCommuneTalmeo.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+class QTranslator;
 class THintManager;
 class TFiltreToucheF11;
 
@@ -55,9 +57,11 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
  private:
   void VerifierDossierDonnees();
   bool MessagesEnFenetre() const;
+  void InstallerTraductionQt();
 
   int32_t FVornFontHandle = -1;
   std::unique_ptr<THintManager> FHintMgr;
+  std::unique_ptr<QTranslator> FTraductionQt;
   // Freed where the filter's class is known: the inherited constructors are written wherever they are used.
   struct TLiberationFiltreF11 {
     void operator()(TFiltreToucheF11* filtre) const;

@@ -186,3 +186,14 @@ TEST_F(ServicesRecherchesConsole, LeDemarrageBrancheLesCommandesDesBibliotheques
 
 }  // namespace
 }  // namespace essai_console
+
+// Qt's own dialogs (the file choosers) speak the console's language while it runs, and no longer once it has ended.
+TEST_F(ServicesRecherchesConsole, LesDialoguesDeQtParlentLaLangueDeLaConsole) {
+  QString pendant;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] { pendant = QCoreApplication::translate("QFileDialog", "Open"); });
+    application.Execute();
+  }
+  EXPECT_EQ(pendant, QStringLiteral("Ouvrir"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
+}
