@@ -172,7 +172,10 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
     AOrdre.resize(nbVus);
     AAffiches.resize(nbAffiches);
   };
-  if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return;
+  if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) {
+    FGenerationRangs = GenerationArticles();
+    return;
+  }
   std::vector<int32_t> niveaux;
   FOrdreTri.clear();
   ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
@@ -188,6 +191,111 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
     noeud.Level = niveaux[k];
     Modifier(FOrdreTri[k], noeud);
   }
+  FGenerationRangs = GenerationArticles();
+}
+
+int32_t TTableAffTreeList::RangApresSousArbre(uint32_t ANumero) const {
+  int64_t reste = NbArticles();
+  for (uint32_t n = ANumero; n != 0 && reste-- > 0;) {
+    const TypeTreeNode* noeud = Noeud(n);
+    const TypeTreeNode* pere = noeud ? NoeudOuRacine(noeud->NumeroPere) : nullptr;
+    if (!pere) return 0;
+    const qsizetype i = pere->NumerosFils.indexOf(n);
+    if (i < 0) return 0;
+    if (i + 1 < pere->NumerosFils.size()) {
+      const TypeTreeNode* suivant = Noeud(pere->NumerosFils[i + 1]);
+      return suivant ? suivant->ChampTri : 0;
+    }
+    if (noeud->NumeroPere == 0) return static_cast<int32_t>(FOrdreTri.size()) + 1;
+    n = noeud->NumeroPere;
+  }
+  return 0;
+}
+
+bool TTableAffTreeList::RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNode& APere, qsizetype ADe,
+                                          qsizetype AA) {
+  const QList<uint32_t>& fils = APere.NumerosFils;
+  const auto nombre = static_cast<int32_t>(FOrdreTri.size());
+  if (ADe < 0 || AA >= fils.size() || ADe > AA || nombre != NbArticles()) return false;
+  // The former blocks, by former rank: each moved child's subtree began at its rank and ends where the next of
+  // them begins; the last ends where the node after the whole part stands, which did not move.
+  struct TBloc {
+    int32_t De;
+    int32_t A;
+    uint32_t Numero;
+  };
+  std::vector<TBloc> blocs;
+  blocs.reserve(static_cast<size_t>(AA - ADe + 1));
+  for (qsizetype k = ADe; k <= AA; ++k) {
+    const TypeTreeNode* enfant = Noeud(fils[k]);
+    if (!enfant) return false;
+    blocs.push_back({enfant->ChampTri, 0, fils[k]});
+  }
+  std::sort(blocs.begin(), blocs.end(), [](const TBloc& A, const TBloc& B) { return A.De < B.De; });
+  int32_t fin = 0;
+  if (AA + 1 < fils.size()) {
+    const TypeTreeNode* suivant = Noeud(fils[AA + 1]);
+    fin = suivant ? suivant->ChampTri : 0;
+  } else {
+    fin = ANumeroPere == 0 ? nombre + 1 : RangApresSousArbre(ANumeroPere);
+  }
+  const int32_t debut = blocs.front().De;
+  if (debut < 1 || fin > nombre + 1) return false;
+  for (size_t b = 0; b < blocs.size(); ++b) {
+    blocs[b].A = b + 1 < blocs.size() ? blocs[b + 1].De : fin;
+    if (blocs[b].A <= blocs[b].De || FOrdreTri[static_cast<size_t>(blocs[b].De - 1)] != blocs[b].Numero) return false;
+  }
+  // The part in its new order: each child's block where the child now stands.
+  std::sort(blocs.begin(), blocs.end(), [](const TBloc& A, const TBloc& B) { return A.Numero < B.Numero; });
+  FTranche.clear();
+  for (qsizetype k = ADe; k <= AA; ++k) {
+    const auto bloc = std::lower_bound(blocs.begin(), blocs.end(), fils[k],
+                                       [](const TBloc& A, uint32_t ANumero) { return A.Numero < ANumero; });
+    if (bloc == blocs.end() || bloc->Numero != fils[k]) return false;
+    FTranche.insert(FTranche.end(), FOrdreTri.begin() + (bloc->De - 1), FOrdreTri.begin() + (bloc->A - 1));
+  }
+  if (FTranche.size() != static_cast<size_t>(fin - debut)) return false;
+  auto enPlace = [&](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
+                     std::vector<uint32_t>& AChanges) {
+    std::copy(FTranche.begin(), FTranche.end(), AOrdre.begin() + (debut - 1));
+    AChanges.clear();
+    // Every node is known in advance, in order: each record is asked for a few visits ahead of its own, so that
+    // the waits on memory overlap. The shown nodes are read from all of them, the part's ranks written.
+    AAffiches.resize(AOrdre.size());
+    size_t nbAffiches = 0;
+    constexpr size_t cAvance = 8;
+    const size_t tDebut = static_cast<size_t>(debut - 1);
+    const size_t tFin = tDebut + FTranche.size();
+    for (size_t k = 0; k < AOrdre.size(); ++k) {
+      if (k + cAvance < AOrdre.size()) __builtin_prefetch(Noeud(AOrdre[k + cAvance]));
+      const uint32_t numero = AOrdre[k];
+      const TypeTreeNode* lu = Noeud(numero);
+      if (!lu) continue;
+      auto& noeud = const_cast<TypeTreeNode&>(*lu);
+      AAffiches[nbAffiches] = numero;
+      nbAffiches += noeud.Visible ? 1 : 0;
+      if (k < tDebut || k >= tFin) continue;
+      const auto rang = static_cast<int32_t>(k + 1);
+      if (noeud.ChampTri == rang) continue;
+      noeud.ChampTri = rang;
+      AChanges.push_back(numero);
+    }
+    AAffiches.resize(nbAffiches);
+  };
+  if (!ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return false;
+  FGenerationRangs = GenerationArticles();
+  return true;
+}
+
+void TTableAffTreeList::RecalculerApresFreres(uint32_t ANumeroPere, const TypeTreeNode& APere, qsizetype ADe,
+                                              qsizetype AA, bool ARangsAJour, uint8_t AParties) {
+  if (ARangsAJour && RenumeroterFreres(ANumeroPere, APere, ADe, AA)) {
+    // Same nodes, same parents, same levels and expansions: neither the shown rows nor the counts change.
+    FComptesValides = false;
+    if (FSurModification) FSurModification();
+    return;
+  }
+  Recalculer(AParties);
 }
 
 void TTableAffTreeList::AppliquerContraintes() {
@@ -294,6 +402,7 @@ bool TTableAffTreeList::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfos) {
 bool TTableAffTreeList::StockerParent(uint32_t ANumero, const TypeTreeNode& AParent) {
   if (ANumero == 0) {
     FRacine = AParent;
+    FGenerationRangs = UINT64_MAX;
     return true;
   }
   return Modifier(ANumero, AParent);
@@ -379,6 +488,7 @@ void TTableAffTreeList::Vider() {
     if (const TypeTreeNode* noeud = Noeud(n); noeud && noeud->HtmlDocument) documents.push_back(noeud->HtmlDocument);
   FRacine.NumerosFils.clear();
   FOrdreTri.clear();
+  FGenerationRangs = UINT64_MAX;
   FComptesValides = false;
   TXiTableAffListe<TypeTreeNode>::Vider();
   LibererDocuments(documents);
@@ -466,8 +576,12 @@ bool TTableAffTreeList::DeplacerNoeudVers(uint32_t ANumero, uint32_t ADestinatio
       const qsizetype depuis = pere.NumerosFils.indexOf(ANumero);
       const qsizetype vers = pere.NumerosFils.indexOf(ADestination);
       if (depuis < 0 || vers < 0) return false;
+      const bool rangsAJour = RangsAJour();
       pere.NumerosFils.move(depuis, vers);
       StockerParent(p, pere);
+      RecalculerApresFreres(p, pere, std::min(depuis, vers), std::max(depuis, vers), rangsAJour,
+                            cRecalculOrdre | cRecalculVisibilite);
+      return true;
     } else {
       TypeTreeNode pereDest;
       if (q == 0)
@@ -506,9 +620,10 @@ bool TTableAffTreeList::DeplacerNoeud(uint32_t ANumero, int32_t ASens) {
   else if (ASens == -1 && i > 0)
     vers = i - 1;
   if (vers < 0) return false;
+  const bool rangsAJour = RangsAJour();
   pere.NumerosFils.move(i, vers);
   StockerParent(p, pere);
-  Recalculer(cRecalculOrdre);
+  RecalculerApresFreres(p, pere, std::min(i, vers), std::max(i, vers), rangsAJour, cRecalculOrdre);
   return true;
 }
 
@@ -539,6 +654,7 @@ void TrierFilsParCleTree(std::vector<std::pair<int32_t, uint32_t>>& AFils, qsize
 void TTableAffTreeList::CustomSortNode(uint32_t ANumero, bool ARafraichir) {
   const TypeTreeNode* source = NoeudOuRacine(ANumero);
   if (!source || source->NumerosFils.isEmpty()) return;
+  const bool rangsAJour = RangsAJour();
   TypeTreeNode noeud = *source;
   std::vector<std::pair<int32_t, uint32_t>> fils;
   for (uint32_t f : noeud.NumerosFils) {
@@ -548,7 +664,8 @@ void TTableAffTreeList::CustomSortNode(uint32_t ANumero, bool ARafraichir) {
   TrierFilsParCleTree(fils, 0, static_cast<qsizetype>(fils.size()) - 1);
   for (size_t i = 0; i < fils.size(); ++i) noeud.NumerosFils[static_cast<qsizetype>(i)] = fils[i].second;
   StockerParent(ANumero, noeud);
-  if (ARafraichir) Recalculer(cRecalculOrdre);
+  if (ARafraichir)
+    RecalculerApresFreres(ANumero, noeud, 0, noeud.NumerosFils.size() - 1, rangsAJour, cRecalculOrdre);
 }
 
 // ---- Expanding and collapsing

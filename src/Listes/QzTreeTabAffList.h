@@ -62,7 +62,10 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   void CocherNoeud(uint32_t ANumero, bool ACoche, TypeCheckContext AContexte) override;
   bool LireNoeud(uint32_t ANumero, TypeTreeNode& ANoeud) override { return Lire(ANumero, ANoeud); }
   TypeTreeNode GetRacine() override { return FRacine; }
-  void SetRacine(const TypeTreeNode& ARacine) override { FRacine = ARacine; }
+  void SetRacine(const TypeTreeNode& ARacine) override {
+    FRacine = ARacine;
+    FGenerationRangs = UINT64_MAX;
+  }
 
   // The display table's questions, answered from the nodes.
   bool GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfos) override;
@@ -123,6 +126,21 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   // False when the parent has no checked link: nothing was walked.
   bool PropagerVersLeHaut(uint32_t APere, TypeCheckContext AContexte);
   void RenumeroterEtNiveler();
+  // Whether every node's rank is its place in the pre-order of the child lists: nothing changed since the
+  // last renumbering.
+  bool RangsAJour() const { return !FMiseAJour && FGenerationRangs == GenerationArticles(); }
+  // After the children ADe to AA of APere, number ANumeroPere (its list as it now stands) changed places among themselves, with the
+  // ranks up to date before: their subtrees are blocks of the pre-order that only change places, so only their
+  // nodes are renumbered, from the pre-order list, without walking the tree. False, with nothing changed, when
+  // the ranks do not hold or the table must write through Modifier.
+  bool RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNode& APere, qsizetype ADe, qsizetype AA);
+  // The rank that follows the subtree of ANumero (one past the last node when none follows); 0 when a link is
+  // missing.
+  int32_t RangApresSousArbre(uint32_t ANumero) const;
+  // A change among the children of APere already stored, renumbered by RenumeroterFreres when ARangsAJour (the
+  // ranks held before the change) and it can, or else by Recalculer(AParties).
+  void RecalculerApresFreres(uint32_t ANumeroPere, const TypeTreeNode& APere, qsizetype ADe, qsizetype AA,
+                             bool ARangsAJour, uint8_t AParties);
   void AppliquerContraintes();
   void LibererDocuments(const std::vector<THtmlDocument*>& ADocuments);
   void CompterToutesLesCoches();
@@ -132,6 +150,11 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
 
   bool FMiseAJour = false;
   std::vector<uint32_t> FOrdreTri;  // every node, in pre-order
+  // The articles' generation when the ranks last matched the pre-order (UINT64_MAX: unknown, as after a change
+  // of the root's list, which the table itself keeps).
+  uint64_t FGenerationRangs = UINT64_MAX;
+  // The moved part of the pre-order in RenumeroterFreres, kept from one move to the next.
+  std::vector<uint32_t> FTranche;
   TypeTreeNode FRacine;
   TProcAcceptNodeEvent FSurDeploiement;
   TProcAcceptNodeEvent FSurRepliement;

@@ -72,14 +72,33 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
   for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - base] = static_cast<uint32_t>(i + 1);
   std::vector<uint32_t>& changes = passe.Changes;
   changes.clear();
+  // The display index keeps the shown articles by rank: which are shown is read in the same visit as the rank,
+  // and the index is then reloaded from them without listing and reading the articles again.
+  TIndexComparaison_* affichage = GetIndexAffichage();
+  const bool affichesLus = affichage && affichage == FIndexAffichageRangs && FiltreSurVisible(affichage);
+  std::vector<uint8_t>& montres = passe.Retenu;
+  if (affichesLus) montres.assign(taille + 1, 0);
   for (uint32_t n : numeros) {
     void* contenu = const_cast<void*>(contenus[n - base]);
+    if (affichesLus) montres[n - base] = LireBooleen(contenu, FChampVisible) ? 1 : 0;
     if (LireCardinal(contenu, FChampValeurTri) == rangs[n - base]) continue;
     EcrireCardinal(contenu, FChampValeurTri, rangs[n - base]);
     changes.push_back(n);
   }
   if (changes.empty()) return true;
-  ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
+  if (affichesLus) {
+    std::vector<uint32_t>& affiches = passe.Affiches;
+    affiches.resize(enOrdre.size());
+    size_t nombre = 0;
+    for (uint32_t n : enOrdre) {
+      affiches[nombre] = n;
+      nombre += montres[n - base];
+    }
+    affiches.resize(nombre);
+    ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre, nullptr, &affiches);
+  } else {
+    ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
+  }
   NotifierChangesRangs();
   return true;
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+
 using namespace Qt::StringLiterals;
 
 namespace TestQzTreeTabAffListNs {
@@ -594,5 +598,152 @@ TEST_F(TreeTabAffList, UneChaineDeDixMilleNiveauxNEpuisePasLaPile) {
   Table.SupprimerNoeuds({premier});
   EXPECT_EQ(Table.NombreNoeuds(), 0);
 }
+
+// ---- Renumbering against a plain walk
+
+// What a plain pre-order walk over the child lists gives: every node in order with its level, and the nodes
+// shown (every ancestor expanded).
+struct TPreOrdreAttendu {
+  std::vector<uint32_t> Ordre;
+  std::vector<int32_t> Niveaux;
+  std::vector<uint32_t> Affiches;
+};
+
+TPreOrdreAttendu PreOrdreDesListes(TTableAffTreeList& ATable) {
+  TPreOrdreAttendu attendu;
+  struct TEntree {
+    uint32_t Numero;
+    int32_t Niveau;
+    bool Affiche;
+  };
+  std::vector<TEntree> pile;
+  const TypeTreeNode racine = ATable.GetRacine();
+  for (auto it = racine.NumerosFils.rbegin(); it != racine.NumerosFils.rend(); ++it) pile.push_back({*it, 1, true});
+  while (!pile.empty()) {
+    const TEntree entree = pile.back();
+    pile.pop_back();
+    TypeTreeNode noeud;
+    if (!ATable.LireNoeud(entree.Numero, noeud)) {
+      ADD_FAILURE() << "a child list names a missing node " << entree.Numero;
+      continue;
+    }
+    attendu.Ordre.push_back(entree.Numero);
+    attendu.Niveaux.push_back(entree.Niveau);
+    if (entree.Affiche) attendu.Affiches.push_back(entree.Numero);
+    for (auto it = noeud.NumerosFils.rbegin(); it != noeud.NumerosFils.rend(); ++it)
+      pile.push_back({*it, entree.Niveau + 1, entree.Affiche && noeud.EstDeploye});
+  }
+  return attendu;
+}
+
+struct TCasRenumerotation {
+  uint32_t Graine;
+  int32_t Noeuds;
+  // Another index over the rank, which every renumbering must rebuild from all the nodes.
+  bool IndexParRang;
+};
+
+class TreeTabAffListRenumerotation : public ::testing::TestWithParam<TCasRenumerotation> {};
+
+// Random trees under random series of changes: moves among siblings (which renumber only the moved subtrees),
+// moves elsewhere, sorts of children, expanding and collapsing, adds, deletions, a changed root list and sorts
+// left unrenumbered, some inside the update bracket. After each, the ranks follow the plain walk's order, the
+// levels are its levels and the display rows its shown nodes; the owner hears of each change once.
+TEST_P(TreeTabAffListRenumerotation, RangsNiveauxEtLignesSuiventLeParcoursSimple) {
+  const TCasRenumerotation cas = GetParam();
+  std::mt19937 alea(cas.Graine);
+  auto tirage = [&](int32_t ANombre) { return static_cast<int32_t>(alea() % static_cast<uint32_t>(ANombre)); };
+  TTableAffTreeList table;
+  int32_t modifications = 0;
+  table.SetSurModification([&] { ++modifications; });
+  TIndexComparaison_* parRang = cas.IndexParRang ? table.CreerIndex(false, {u"ChampTri"_s}, QString()) : nullptr;
+  std::vector<uint32_t> numeros;
+  auto unNoeud = [&]() { return numeros[static_cast<size_t>(tirage(static_cast<int32_t>(numeros.size())))]; };
+  auto ajouter = [&] {
+    const uint32_t pere = numeros.empty() || tirage(5) == 0 ? 0 : unNoeud();
+    TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(QString::number(numeros.size()), nullptr);
+    noeud.EstDeploye = tirage(4) != 0;
+    noeud.CustomSortIndex = tirage(10);
+    const uint32_t n = table.AjouterNoeudFils(pere, tirage(2) ? cPositionPremierFils : cPositionDernierFils, noeud);
+    ASSERT_NE(n, 0u);
+    numeros.push_back(n);
+  };
+  table.DebutMiseAJour();
+  for (int32_t i = 0; i < cas.Noeuds; ++i) ajouter();
+  table.FinMiseAJour();
+
+  auto verifier = [&](int32_t AEtape) {
+    const TPreOrdreAttendu attendu = PreOrdreDesListes(table);
+    ASSERT_EQ(attendu.Ordre.size(), static_cast<size_t>(table.NombreNoeuds())) << "step " << AEtape;
+    int32_t precedent = 0;
+    for (size_t i = 0; i < attendu.Ordre.size(); ++i) {
+      TypeTreeNode noeud;
+      ASSERT_TRUE(table.LireNoeud(attendu.Ordre[i], noeud));
+      ASSERT_GT(noeud.ChampTri, precedent) << "step " << AEtape << ", node " << i << " of the walk";
+      precedent = noeud.ChampTri;
+      ASSERT_EQ(noeud.Level, attendu.Niveaux[i]) << "step " << AEtape;
+    }
+    std::vector<uint32_t> lignes;
+    for (int32_t l = 1; l <= table.NombreLignesAffichees(); ++l) lignes.push_back(table.NumeroArticleLigne(l));
+    ASSERT_EQ(lignes, attendu.Affiches) << "step " << AEtape;
+    if (parRang) ASSERT_EQ(parRang->GetNumeros(), attendu.Ordre) << "step " << AEtape;
+  };
+  verifier(-1);
+
+  for (int32_t etape = 0; etape < 400; ++etape) {
+    const int32_t avant = modifications;
+    bool uneNotification = false;
+    const int32_t choix = tirage(20);
+    if (choix < 9) {
+      uneNotification = table.DeplacerNoeud(unNoeud(), tirage(2) ? 1 : -1);
+    } else if (choix < 11) {
+      // A node dropped before or after a sibling or a stranger, or inside another.
+      const uint32_t n = unNoeud();
+      const uint32_t pere = table.GetNumeroPere(n);
+      const std::vector<uint32_t> freres = table.GetListeFils(pere);
+      const uint32_t destination = tirage(2) ? freres[static_cast<size_t>(tirage(static_cast<int32_t>(freres.size())))]
+                                             : unNoeud();
+      const TypeDropKind genre = std::array{TypeDropKind::dkUp, TypeDropKind::dkBottom, TypeDropKind::dkInside}[tirage(3)];
+      table.DeplacerNoeudVers(n, destination, genre);
+    } else if (choix < 13) {
+      const uint32_t pere = tirage(4) == 0 ? 0 : unNoeud();
+      table.CustomSortNode(pere, true);
+    } else if (choix < 15) {
+      const uint32_t n = unNoeud();
+      table.DeployerNoeud(n, tirage(2) == 0);
+      if (tirage(2)) table.ReplierNoeud(n, false);
+    } else if (choix < 16) {
+      ajouter();
+    } else if (choix < 17 && numeros.size() > 8) {
+      const uint32_t n = unNoeud();
+      table.SupprimerNoeuds({n});
+      std::erase_if(numeros, [&](uint32_t x) { TypeTreeNode noeud; return !table.LireNoeud(x, noeud); });
+    } else if (choix < 18) {
+      // The root's list reversed, or a node's children sorted, with no renumbering: the next move must not
+      // trust the ranks.
+      if (tirage(2)) {
+        TypeTreeNode racine = table.GetRacine();
+        std::reverse(racine.NumerosFils.begin(), racine.NumerosFils.end());
+        table.SetRacine(racine);
+      } else {
+        table.CustomSortNode(tirage(3) == 0 ? 0 : unNoeud(), false);
+      }
+      const uint32_t n = unNoeud();
+      if (!table.DeplacerNoeud(n, 1) && !table.DeplacerNoeud(n, -1))
+        table.Recalculer(TTableAffTreeList::cRecalculOrdre | TTableAffTreeList::cRecalculVisibilite);
+    } else {
+      table.DebutMiseAJour();
+      for (int32_t k = 0; k < 4; ++k) table.DeplacerNoeud(unNoeud(), tirage(2) ? 1 : -1);
+      table.FinMiseAJour();
+    }
+    if (uneNotification) ASSERT_EQ(modifications, avant + 1) << "step " << etape;
+    verifier(etape);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ArbresAleatoires, TreeTabAffListRenumerotation,
+                         ::testing::Values(TCasRenumerotation{1, 40, false}, TCasRenumerotation{2, 40, true},
+                                           TCasRenumerotation{3, 200, false}, TCasRenumerotation{4, 200, true},
+                                           TCasRenumerotation{5, 12, false}, TCasRenumerotation{6, 600, false}));
 
 }  // namespace TestQzTreeTabAffListNs
