@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLayout>
 #include <QCloseEvent>
@@ -252,6 +254,61 @@ TEST(MenusFusionnes, LePassageAuReposAppelleChaqueMiseAJourSansRienReconstruire)
   EXPECT_GE(appels, 5);
   EXPECT_FALSE(nouvelle->isEnabled());
 }
+
+// A parent item hides itself when none of its children is visible. Between passes it looks again only after a
+// change: each change below, made after a first pass, is seen by the next one.
+struct CasParentRevu {
+  const char* Nom;
+  std::function<void(TItemMenu* AParent, TItemMenu* AFils, bool& AFilsVisible)> Changer;
+  bool ParentVisible;
+  const char* TexteParent;
+};
+
+class ParentRevuApresChangement : public ::testing::TestWithParam<CasParentRevu> {};
+
+TEST_P(ParentRevuApresChangement, LePassageSuivantLeVoit) {
+  TBarreMenusModele barre;
+  TMenusFusionnes menus(&barre, QIcon());
+  bool filsVisible = true;
+  auto* action = new TActionMenu(&barre, QStringLiteral("Action"));
+  action->OnExecute = [](TActionMenu*) {};
+  action->OnUpdate = [&filsVisible](TActionMenu* a) { a->setVisible(filsVisible); };
+  menus.FusionnerMenus(0, {ConstruireInfosMenus({QStringLiteral("Outils")}, {false}, {5}, {action}, {})});
+  auto* parent = static_cast<TItemMenu*>(barre.actions().first());
+  auto* fils = static_cast<TItemMenu*>(parent->Enfants().first());
+  MettreAJourActionsMenu(&barre);
+  MettreAJourActionsMenu(&barre);
+  ASSERT_TRUE(parent->isVisible());
+
+  GetParam().Changer(parent, fils, filsVisible);
+  MettreAJourActionsMenu(&barre);
+  EXPECT_EQ(parent->isVisible(), GetParam().ParentVisible);
+  EXPECT_EQ(parent->text(), QString::fromUtf8(GetParam().TexteParent));
+  // A child shown again by its action shows the parent again.
+  filsVisible = true;
+  MettreAJourActionsMenu(&barre);
+  if (std::string(GetParam().Nom) == "FilsCacheParSonAction") EXPECT_TRUE(parent->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ParentRevuApresChangement,
+    ::testing::Values(
+        CasParentRevu{"FilsCacheParSonAction", [](TItemMenu*, TItemMenu*, bool& visible) { visible = false; }, false,
+                      "Outils"},
+        CasParentRevu{"ItemDuFilsCacheDirectement", [](TItemMenu*, TItemMenu* fils, bool&) { fils->setVisible(false); },
+                      false, "Outils"},
+        CasParentRevu{"FilsDevenuSeparateur", [](TItemMenu*, TItemMenu* fils, bool&) { fils->setSeparator(true); },
+                      false, "Outils"},
+        CasParentRevu{"FilsRetire",
+                      [](TItemMenu* parent, TItemMenu* fils, bool&) { parent->SousMenu()->removeAction(fils); }, false,
+                      "Outils"},
+        CasParentRevu{"ParentCacheDeDehors",
+                      [](TItemMenu* parent, TItemMenu*, bool&) { parent->Action()->setVisible(false); }, true,
+                      "Outils"},
+        CasParentRevu{"TexteDuParentChangeDeDehors",
+                      [](TItemMenu* parent, TItemMenu*, bool&) { parent->Action()->setText(QStringLiteral("Autre")); },
+                      true, "Outils"}),
+    [](const auto& info) { return std::string(info.param.Nom); });
 
 TEST(MenusFusionnes, UnMenuMetSesActionsAJourAvantDeSOuvrir) {
   TBarreMenusModele barre;

@@ -3,13 +3,12 @@
 #include <QActionEvent>
 #include <QMenuBar>
 
+#include <typeinfo>
+#include <utility>
+
 TActionMenu::TActionMenu(QObject* AOwner, const QString& ACaption) : QAction(ACaption, AOwner) {}
 
-bool TActionMenu::Update() {
-  if (!OnUpdate) return false;
-  OnUpdate(this);
-  return true;
-}
+bool TActionMenu::Update() { return LancerOnUpdate(); }
 
 bool TActionMenu::Execute() {
   if (!OnExecute || !isEnabled()) return false;
@@ -19,19 +18,46 @@ bool TActionMenu::Execute() {
 
 const QList<TSuiviItemsMenu::TypeItemSuivi>& TSuiviItemsMenu::ItemsSuivis() const {
   if (!FAJour) {
-    FItems.clear();
+    // A walk in progress keeps reading the list it started with.
+    if (FParcours > 0)
+      FListesParcourues << std::exchange(FItems, QList<TypeItemSuivi>());
+    else
+      FItems.clear();
     for (QAction* item : FWidget->actions()) {
       auto* itemMenu = dynamic_cast<TItemMenu*>(item);
-      FItems << TypeItemSuivi{item, itemMenu, itemMenu ? itemMenu->Action() : nullptr,
-                              itemMenu ? itemMenu->SousMenuExistant() : nullptr};
+      TActionMenu* action = itemMenu ? itemMenu->Action() : nullptr;
+      FItems << TypeItemSuivi{item, itemMenu, action, itemMenu ? itemMenu->SousMenuExistant() : nullptr,
+                              action && typeid(*action) == typeid(TActionMenu)};
     }
     FAJour = true;
   }
   return FItems;
 }
 
+namespace {
+
+// The source of the menus' item states: each value is given once.
+uint64_t NouvelEtatItems() {
+  static uint64_t dernier = 0;
+  return ++dernier;
+}
+
+}  // namespace
+
+TSuiviItemsMenu::TSuiviItemsMenu(QWidget* AWidget) : FWidget(AWidget), FEtatItems(NouvelEtatItems()) {}
+
+void TSuiviItemsMenu::Invalider() {
+  FAJour = false;
+  FEtatItems = NouvelEtatItems();
+}
+
 void TSuiviItemsMenu::SuivreEvenement(const QEvent* AEvenement) {
-  if (AEvenement->type() == QEvent::ActionAdded || AEvenement->type() == QEvent::ActionRemoved) FAJour = false;
+  switch (AEvenement->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved: Invalider(); break;
+    case QEvent::ActionChanged: FEtatItems = NouvelEtatItems(); break;
+    default: break;
+  }
 }
 
 bool TMenuModele::event(QEvent* AEvenement) {
@@ -168,22 +194,33 @@ void InsererItemMenu(QWidget* AParent, TItemMenu* AItem, int32_t AGroupe) {
 namespace {
 
 void MettreAJourItemsSuivis(const TSuiviItemsMenu* AMenu) {
-  // A shared copy: an update that adds or removes an item leaves this walk as it was.
-  const QList<TSuiviItemsMenu::TypeItemSuivi> items = AMenu->ItemsSuivis();
-  for (const auto& suivi : items) {
+  AMenu->PourChaqueItem([](const TSuiviItemsMenu::TypeItemSuivi& suivi) {
     if (suivi.SousMenu) {
       MettreAJourItemsSuivis(suivi.SousMenu);
       if (suivi.Action) suivi.Action->UpdateApresEnfants();
+    } else if (suivi.UpdateDeBase) {
+      suivi.Action->LancerOnUpdate();
     } else if (suivi.Action) {
       suivi.Action->Update();
     }
-  }
+    return true;
+  });
+}
+
+// The menus of the model as their item lists; the two classes of the model are recognised by their type before
+// the general cast, which walks the toolkit's class tree.
+const TSuiviItemsMenu* SuiviDe(QWidget* AConteneur) {
+  if (!AConteneur) return nullptr;
+  const std::type_info& type = typeid(*AConteneur);
+  if (type == typeid(TBarreMenusModele)) return static_cast<const TBarreMenusModele*>(AConteneur);
+  if (type == typeid(TMenuModele)) return static_cast<const TMenuModele*>(AConteneur);
+  return dynamic_cast<const TSuiviItemsMenu*>(AConteneur);
 }
 
 }  // namespace
 
 void MettreAJourActionsMenu(QWidget* AConteneur) {
-  if (const auto* suivi = dynamic_cast<const TSuiviItemsMenu*>(AConteneur)) {
+  if (const TSuiviItemsMenu* suivi = SuiviDe(AConteneur)) {
     MettreAJourItemsSuivis(suivi);
     return;
   }
@@ -200,21 +237,33 @@ void MettreAJourAvantOuverture(QMenu* AMenu) {
 }
 
 TActionVerifierFilsVisible::TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption)
-    : TActionMenu(AItem, ACaption), FCaption(ACaption), FItem(AItem) {}
+    : TActionMenu(AItem, ACaption), FCaption(ACaption), FItem(AItem) {
+  // Its text or visibility set from outside is put right at the next check.
+  connect(this, &QAction::changed, this, [this] { FVu = false; });
+}
 
 bool TActionVerifierFilsVisible::Verifier(bool AMettreAJourEnfants) {
+  const TMenuModele* sousMenu = FItem ? FItem->SousMenuExistant() : nullptr;
+  if (!AMettreAJourEnfants && FVu && sousMenu == FSousMenuVu && (!sousMenu || sousMenu->EtatItems() == FEtatItemsVu))
+    return true;
   setText(FCaption);
   bool filsVisible = false;
-  if (const TMenuModele* sousMenu = FItem ? FItem->SousMenuExistant() : nullptr)
-    for (const auto& enfant : sousMenu->ItemsSuivis()) {
-      if (AMettreAJourEnfants && enfant.Action) enfant.Action->Update();
-      if (enfant.Item->isVisible() && !enfant.Item->isSeparator()) {
-        filsVisible = true;
-        break;
+  if (sousMenu)
+    sousMenu->PourChaqueItem([&](const TSuiviItemsMenu::TypeItemSuivi& enfant) {
+      if (AMettreAJourEnfants && enfant.Action) {
+        if (enfant.UpdateDeBase)
+          enfant.Action->LancerOnUpdate();
+        else
+          enfant.Action->Update();
       }
-    }
+      filsVisible = enfant.Item->isVisible() && !enfant.Item->isSeparator();
+      return !filsVisible;
+    });
   // The item follows through the action's change; a visibility written twice the same changes nothing.
   setVisible(filsVisible);
+  FSousMenuVu = sousMenu;
+  FEtatItemsVu = sousMenu ? sousMenu->EtatItems() : 0;
+  FVu = true;
   return true;
 }
 

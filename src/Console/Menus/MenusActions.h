@@ -35,6 +35,13 @@ class TActionMenu : public QAction {
 
   // Runs OnUpdate; false when there is none.
   virtual bool Update();
+  // What Update does in this class, without the virtual call: the update pass calls it directly for the actions
+  // whose class is this one.
+  bool LancerOnUpdate() {
+    if (!OnUpdate) return false;
+    OnUpdate(this);
+    return true;
+  }
   // The update of a parent's action once its children's actions were updated (the update pass).
   virtual bool UpdateApresEnfants() { return Update(); }
   // Runs OnExecute while enabled; false when nothing ran.
@@ -54,21 +61,54 @@ class TSuiviItemsMenu {
     TItemMenu* ItemMenu;
     TActionMenu* Action;
     TMenuModele* SousMenu;
+    // The action is of this very class: its update is OnUpdate alone (TActionMenu::LancerOnUpdate).
+    bool UpdateDeBase;
   };
   const QList<TypeItemSuivi>& ItemsSuivis() const;
+  // Calls AFaire(item) for each item in order while it answers true. An item added or removed meanwhile (by an
+  // update) leaves the walk on the list it started with, which lives until the last walk of the menu ends.
+  template <class F>
+  void PourChaqueItem(F&& AFaire) const {
+    const QList<TypeItemSuivi>& items = ItemsSuivis();
+    const TypeItemSuivi* item = items.constData();
+    const TypeItemSuivi* const fin = item + items.size();
+    const TParcoursEnCours parcours(this);
+    for (; item != fin; ++item)
+      if (!AFaire(*item)) break;
+  }
   // An item changed its action or got its sub-menu.
-  void Invalider() { FAJour = false; }
+  void Invalider();
+  // Changes each time an item is added, removed or changed (text, states, separator…), or invalidated; never the
+  // same for two menus, so that a value read from a menu since destroyed matches no other.
+  uint64_t EtatItems() const { return FEtatItems; }
 
  protected:
-  explicit TSuiviItemsMenu(QWidget* AWidget) : FWidget(AWidget) {}
+  explicit TSuiviItemsMenu(QWidget* AWidget);
   ~TSuiviItemsMenu() = default;
   // From the widget's event handler.
   void SuivreEvenement(const QEvent* AEvenement);
 
  private:
+  // Counts the walks of the menu in progress; the last to end releases the lists replaced during them.
+  class TParcoursEnCours {
+   public:
+    explicit TParcoursEnCours(const TSuiviItemsMenu* AMenu) : FMenu(AMenu) { ++FMenu->FParcours; }
+    ~TParcoursEnCours() {
+      if (--FMenu->FParcours == 0 && !FMenu->FListesParcourues.isEmpty()) FMenu->FListesParcourues.clear();
+    }
+    TParcoursEnCours(const TParcoursEnCours&) = delete;
+    TParcoursEnCours& operator=(const TParcoursEnCours&) = delete;
+
+   private:
+    const TSuiviItemsMenu* FMenu;
+  };
+
   QWidget* FWidget;
   mutable QList<TypeItemSuivi> FItems;
   mutable bool FAJour = false;
+  mutable int32_t FParcours = 0;
+  uint64_t FEtatItems;
+  mutable QList<QList<TypeItemSuivi>> FListesParcourues;
 };
 
 class TMenuModele : public QMenu, public TSuiviItemsMenu {
@@ -143,7 +183,9 @@ void MettreAJourActionsMenu(QWidget* AConteneur);
 // Updates a menu's items each time it is about to open.
 void MettreAJourAvantOuverture(QMenu* AMenu);
 
-// The action of a parent menu item: it hides the item when none of its children is visible.
+// The action of a parent menu item: it hides the item when none of its children is visible. After its children's
+// update (the update pass) it looks at them again only when one of them, their list or the action itself changed
+// since it last did: the answer would be the same.
 class TActionVerifierFilsVisible : public TActionMenu {
  public:
   TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption);
@@ -155,6 +197,10 @@ class TActionVerifierFilsVisible : public TActionMenu {
 
   QString FCaption;
   QPointer<TItemMenu> FItem;
+  // What the last check saw: the sub-menu and its items' state; FVu is false when the action changed since.
+  const TMenuModele* FSousMenuVu = nullptr;
+  uint64_t FEtatItemsVu = 0;
+  bool FVu = false;
 };
 
 // ---- Menus contributed by a banner ----------------------------------------------------------------------------
