@@ -258,7 +258,7 @@ TEST_F(StatistiquesListe, LesValeursDistinctesComptentAussiLesCellulesAvantLePre
   EXPECT_EQ(Groupe(u"100,0 < X < 110,0"_s)->FValue, 2000);
   // Without the dates the two values are too few: each is its own group.
   Donner(cellules.mid(35));
-  EXPECT_EQ(Libelles(), (QStringList{u"100"_s, u"0"_s}));
+  EXPECT_EQ(Libelles(), (QStringList{u"100,00"_s, u"0,00"_s}));
 }
 
 // The list hands a selection over with what the statistics read of each cell beside it: the figures are those
