@@ -198,8 +198,9 @@ void TQzCustomSkinListe::RafraichirStatistiques() {
   if (!FFicheStats) return;
   // The finished selection goes to the statistics object, which the window then reads.
   if (FStatistiques && FGrille) {
-    const QList<TypeInfosCell> cellules = FGrille->InfosCellulesSelection();
-    FStatistiques->SetCells(-1, &cellules);
+    std::vector<TValeurCellule> valeurs;
+    const QList<TypeInfosCell> cellules = FGrille->InfosCellulesSelection(&valeurs);
+    FStatistiques->SetCellsValeurs(-1, &cellules, valeurs);
   }
   FFicheStats->Actualiser();
 }

@@ -53,14 +53,22 @@ void TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
   FValeurs = ACellules;
 }
 
-TLigneData TXiStatsData::LigneDe(const TypeInfosCell& ACellule, int32_t AIndex) {
+TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) {
+  return TValeurCellule{ACellule.GetStatDouble(), ACellule.Level, ACellule.FCellPos.x(), ACellule.FDrawCell};
+}
+
+TLigneData TXiStatsData::LigneDe(const TValeurCellule& AValeur, int32_t AIndex) {
   TLigneData ligne;
-  ligne.FColonne = ACellule.FCellPos.x();
-  ligne.FLevel = ACellule.Level;
-  ligne.FType = ACellule.FDrawCell;
+  ligne.FColonne = AValeur.Colonne;
+  ligne.FLevel = AValeur.Niveau;
+  ligne.FType = AValeur.Genre;
   ligne.FValue = AIndex;
-  ligne.FValeurStat = ACellule.GetStatDouble();
+  ligne.FValeurStat = AValeur.Valeur;
   return ligne;
+}
+
+TLigneData TXiStatsData::LigneDe(const TypeInfosCell& ACellule, int32_t AIndex) {
+  return LigneDe(ValeurCellule(ACellule), AIndex);
 }
 
 void TXiStatsData::AjouterLigne(int32_t AIndex) { AjouterLignes({LigneDe(std::as_const(FValeurs)[AIndex], AIndex)}); }
@@ -293,22 +301,12 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
 
 // ---- The statistics object
 
-namespace {
-
-// What the passes after the first read of a cell.
-struct TCelluleLue {
-  double Valeur = 0;
-  TypeDrawCell Genre = TypeDrawCell::dwDefault;
-  bool DuNiveau = false;
-  // The cell's group, in the order the groups were met; -1 when it joins none.
-  int32_t Groupe = -1;
-};
-
-}  // namespace
-
 struct TGenStatsObject::TTampons {
-  std::vector<TCelluleLue> Lues;
+  // The values made from the cells when the list gives none.
+  std::vector<TValeurCellule> Valeurs;
   std::vector<TLigneData> Lignes;
+  // The group of each cell, -1 when it joins none.
+  std::vector<int32_t> Groupes;
   std::vector<uint64_t> Cases;
 };
 
@@ -324,6 +322,40 @@ void TGenStatsObject::SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACel
   if (!ACellules) return;
   FCellules = *ACellules;
   GenerateStats();
+}
+
+void TGenStatsObject::SetCellsValeurs(int32_t ANiveau, const QList<TypeInfosCell>* ACellules,
+                                      std::span<const TValeurCellule> AValeurs) {
+  FNiveau = ANiveau;
+  if (!ACellules) return;
+  FCellules = *ACellules;
+  if (AValeurs.size() != static_cast<size_t>(FCellules.size()))
+    GenerateStats();
+  else
+    GenererStatistiques(AValeurs);
+}
+
+void TGenStatsObject::GenerateStats() {
+  std::vector<TValeurCellule>& valeurs = FTampons->Valeurs;
+  valeurs.resize(static_cast<size_t>(FCellules.size()));
+  // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
+  // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
+  constexpr size_t AvanceLecture = 8;
+  const TypeInfosCell* const premiere = FCellules.constData();
+  const size_t nombre = valeurs.size();
+  if (nombre > 0) {
+    const auto finLue = static_cast<size_t>(reinterpret_cast<const char*>(&premiere->FValue) -
+                                            reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
+    for (size_t i = 0; i < nombre; ++i) {
+      if (i + AvanceLecture < nombre) {
+        const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
+        __builtin_prefetch(devant);
+        __builtin_prefetch(devant + finLue);
+      }
+      valeurs[i] = ValeurCellule(premiere[i]);
+    }
+  }
+  GenererStatistiques(valeurs);
 }
 
 void TGenStatsObject::ClearData() {
@@ -370,6 +402,13 @@ class TEnsembleDoubles {
     }
   }
   size_t Taille() const { return FTaille; }
+  // Asks for the place of a value to come while the values before it are added: the places are spread over a
+  // table larger than the fast caches.
+  void Anticiper(double AValeur) const {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &AValeur, sizeof bits);
+    __builtin_prefetch(FCases.data() + (Melanger(bits) & (FCases.size() - 1)));
+  }
 
  private:
   static constexpr uint64_t Vide = 0x7FF8DEADBEEF0001ULL;
@@ -441,7 +480,7 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
 
 }  // namespace
 
-void TGenStatsObject::GenerateStats() {
+void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeurs) {
   using enum TypeDrawCell;
   FCellulesGroupes.clear();
   FGroupedValues.clear();
@@ -449,63 +488,63 @@ void TGenStatsObject::GenerateStats() {
   if (FCellules.isEmpty()) return;
 
   // The statistics table, over the cells it shares. The list's cells are only read (a QList shared with the list
-  // is never copied): a cell's texts are asked of a copy of it, only when its group needs them. Each cell is read
-  // once here; the later passes read what is kept of it (kind, level, value).
+  // is never copied): a cell's texts are asked of a copy of it, only when its group needs them. Everything else
+  // comes from the values, in one pass that makes the table's rows, the extent of each kind's numbers at the
+  // level, and the distinct values.
   const QList<TypeInfosCell>& cellules = FCellules;
   FStatsData->DefinirCellules(cellules);
-  const auto nombre = static_cast<size_t>(cellules.size());
-  std::vector<TCelluleLue>& lues = FTampons->Lues;
-  lues.resize(nombre);
+  const size_t nombre = AValeurs.size();
+  const TValeurCellule* const valeurs = AValeurs.data();
   std::vector<TLigneData>& lignes = FTampons->Lignes;
   lignes.clear();
   lignes.reserve(nombre);
-  size_t nombreValeurs = 0;
-  // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
-  // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
-  constexpr size_t AvanceLecture = 8;
-  const TypeInfosCell* const premiere = cellules.constData();
-  const auto finLue = static_cast<size_t>(reinterpret_cast<const char*>(&premiere->FValue) -
-                                          reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
-  for (size_t i = 0; i < nombre; ++i) {
-    if (i + AvanceLecture < nombre) {
-      const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
-      __builtin_prefetch(devant);
-      __builtin_prefetch(devant + finLue);
-    }
-    const TypeInfosCell& cellule = premiere[i];
-    TCelluleLue& lue = lues[i];
-    lue.Genre = cellule.FDrawCell;
-    lue.DuNiveau = FNiveau < 0 || cellule.Level == FNiveau;
-    lue.Valeur = 0;
-    lue.Groupe = -1;
-    if (!EstGenreStatistique(lue.Genre)) continue;
-    lignes.push_back(TXiStatsData::LigneDe(cellule, static_cast<int32_t>(i)));
-    lue.Valeur = lignes.back().FValeurStat;
-    if (lue.DuNiveau && !std::isnan(lue.Valeur)) ++nombreValeurs;
-  }
-  FStatsData->AjouterLignes(std::move(lignes));
+  const auto duNiveau = [&](const TValeurCellule& AValeur) { return FNiveau < 0 || AValeur.Niveau == FNiveau; };
 
-  // Distinct values and texts of the level's cells. The number of distinct values only decides whether numbers
-  // group by classes: more than MaxTextesDistincts of them and more than half the values counted. Past both
-  // bounds the count is left, as nothing more can change; without number cells it is not taken at all.
-  const bool avecClasses = FStatsData->Compteur(dwNombre) > 0 || FStatsData->Compteur(dwValTexte) > 0;
-  const size_t seuilDistincts = std::max<size_t>(MaxTextesDistincts, nombreValeurs / 2);
-  TEnsembleDoubles distincts(avecClasses ? std::min(nombre, seuilDistincts + 1) : 0, FTampons->Cases);
-  bool distinctsAssez = !avecClasses;
+  // The distinct values of the level's cells are only counted when numbers may group by classes: more than
+  // MaxTextesDistincts of them and more than half the values counted. Past both bounds (half of the cells bounds
+  // half of the values) the count is left, as nothing more can change. The count starts with the first number
+  // cell, over the cells before it too.
+  const size_t seuilDistincts = std::max<size_t>(MaxTextesDistincts, nombre / 2);
+  std::optional<TEnsembleDoubles> distincts;
+  bool distinctsAssez = false;
+  const auto compterDistinct = [&](const TValeurCellule& AValeur) {
+    if (distinctsAssez || !EstGenreStatistique(AValeur.Genre) || !duNiveau(AValeur) || std::isnan(AValeur.Valeur))
+      return;
+    distincts->Ajouter(AValeur.Valeur == 0 ? 0.0 : AValeur.Valeur);
+    distinctsAssez = distincts->Taille() > seuilDistincts;
+  };
+  // The smallest and largest number of each kind at the level, and how many there are (a cell without a number
+  // is left out, as from every figure).
+  struct TEtendue {
+    double Min = 0, Max = 0;
+    int32_t Nombre = 0;
+  };
+  std::array<TEtendue, NombreGenresCellule> etendues{};
   QSet<QString> textes;
+  constexpr size_t AvanceDistincts = 16;
   for (size_t i = 0; i < nombre; ++i) {
-    const TCelluleLue& lue = lues[i];
-    if (!lue.DuNiveau) continue;
-    if (EstGenreStatistique(lue.Genre)) {
-      if (!distinctsAssez && !std::isnan(lue.Valeur)) {
-        distincts.Ajouter(lue.Valeur == 0 ? 0.0 : lue.Valeur);
-        distinctsAssez = distincts.Taille() > seuilDistincts;
+    const TValeurCellule& valeur = valeurs[i];
+    if (distincts && !distinctsAssez && i + AvanceDistincts < nombre)
+      distincts->Anticiper(valeurs[i + AvanceDistincts].Valeur);
+    if (EstGenreStatistique(valeur.Genre)) {
+      lignes.push_back(TXiStatsData::LigneDe(valeur, static_cast<int32_t>(i)));
+      if (!distincts && (valeur.Genre == dwNombre || valeur.Genre == dwValTexte)) {
+        distincts.emplace(std::min(nombre, seuilDistincts + 1), FTampons->Cases);
+        for (size_t j = 0; j < i && !distinctsAssez; ++j) compterDistinct(valeurs[j]);
       }
-    } else if (EstGenreTextuel(lue.Genre) && textes.size() < MaxTextesDistincts) {
+      if (!duNiveau(valeur) || std::isnan(valeur.Valeur)) continue;
+      const double v = valeur.Valeur;
+      TEtendue& etendue = etendues[static_cast<size_t>(valeur.Genre)];
+      if (etendue.Nombre == 0 || v < etendue.Min) etendue.Min = v;
+      if (etendue.Nombre == 0 || v > etendue.Max) etendue.Max = v;
+      ++etendue.Nombre;
+      if (distincts) compterDistinct(valeur);
+    } else if (EstGenreTextuel(valeur.Genre) && duNiveau(valeur) && textes.size() < MaxTextesDistincts) {
       TypeInfosCell copie = cellules[static_cast<qsizetype>(i)];
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
     }
   }
+  FStatsData->AjouterLignes(std::move(lignes));
 
   // How the cells group: classes of numbers, dates by year, month or day, times by hour, minute or second.
   TParametresGroupes parametres;
@@ -513,24 +552,21 @@ void TGenStatsObject::GenerateStats() {
   for (size_t g = 0; g < NombreGenresCellule; ++g) {
     const auto genre = static_cast<TypeDrawCell>(g);
     if (FStatsData->Compteur(genre) <= 0) continue;
-    TFuncResult resultat;
+    const TEtendue& etendue = etendues[g];
     switch (genre) {
       case dwNombre:
       case dwValTexte: {
-        if (!CalculerStatistiques(*FStatsData, genre, 0, FNiveau, resultat)) break;
-        const double n = static_cast<double>(distincts.Taille());
-        const double compte = Resultat(resultat, TFuncType::ftCnt).GetStatDouble();
-        if (n > MaxTextesDistincts && compte > 0 && n / compte > 0.5)
-          parametres.LargeurClasse = (Resultat(resultat, TFuncType::ftMax).GetStatDouble() -
-                                      Resultat(resultat, TFuncType::ftMin).GetStatDouble()) /
-                                     std::min(n, 10.0);
+        if (etendue.Nombre == 0) break;
+        const double n = distincts ? static_cast<double>(distincts->Taille()) : 0;
+        if (n > MaxTextesDistincts && n / etendue.Nombre > 0.5)
+          parametres.LargeurClasse = (etendue.Max - etendue.Min) / std::min(n, 10.0);
         break;
       }
       case dwDate: {
-        if (!CalculerStatistiques(*FStatsData, genre, 0, FNiveau, resultat)) break;
+        if (etendue.Nombre == 0) break;
         int a1 = 0, m1 = 0, j1 = 0, a2 = 0, m2 = 0, j2 = 0;
-        DecodeDate(Resultat(resultat, TFuncType::ftMin).GetStatDouble(), a1, m1, j1);
-        DecodeDate(Resultat(resultat, TFuncType::ftMax).GetStatDouble(), a2, m2, j2);
+        DecodeDate(etendue.Min, a1, m1, j1);
+        DecodeDate(etendue.Max, a2, m2, j2);
         if (a2 - a1 > 2)
           parametres.ModeDate = TModeDate::mdAnnee;
         else if (m2 + 12 * (a2 - a1) - m1 > 3)
@@ -538,12 +574,10 @@ void TGenStatsObject::GenerateStats() {
         break;
       }
       case dwTime: {
-        if (!CalculerStatistiques(*FStatsData, genre, 0, FNiveau, resultat)) break;
+        if (etendue.Nombre == 0) break;
         int h1 = 0, n1 = 0, s1 = 0, ms1 = 0, h2 = 0, n2 = 0, s2 = 0, ms2 = 0;
-        const double tMin = Resultat(resultat, TFuncType::ftMin).GetStatDouble();
-        const double tMax = Resultat(resultat, TFuncType::ftMax).GetStatDouble();
-        DecodeTime(std::fabs(tMin - std::trunc(tMin)), h1, n1, s1, ms1);
-        DecodeTime(std::fabs(tMax - std::trunc(tMax)), h2, n2, s2, ms2);
+        DecodeTime(std::fabs(etendue.Min - std::trunc(etendue.Min)), h1, n1, s1, ms1);
+        DecodeTime(std::fabs(etendue.Max - std::trunc(etendue.Max)), h2, n2, s2, ms2);
         if (h2 - h1 > 2)
           parametres.ModeHeure = TModeHeure::mhHeure;
         else if (n2 - n1 > 2)
@@ -593,25 +627,27 @@ void TGenStatsObject::GenerateStats() {
     indicesParClasse.emplace(AClasse, indice);
     return indice;
   };
+  std::vector<int32_t>& groupesCellules = FTampons->Groupes;
+  groupesCellules.assign(nombre, -1);
   for (size_t i = 0; i < nombre; ++i) {
-    TCelluleLue& lue = lues[i];
-    if (lue.Genre == dwHtml || !lue.DuNiveau) continue;
-    const bool enNombre = lue.Genre == dwNombre || lue.Genre == dwValTexte;
+    const TValeurCellule& valeur = valeurs[i];
+    if (valeur.Genre == dwHtml || !duNiveau(valeur)) continue;
+    const bool enNombre = valeur.Genre == dwNombre || valeur.Genre == dwValTexte;
     size_t indice = 0;
-    if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(lue.Valeur)) {
+    if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(valeur.Valeur)) {
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
-      indice = indiceDeClasse(static_cast<int64_t>(std::floor(lue.Valeur / parametres.LargeurClasse)), lue.Genre);
+      indice = indiceDeClasse(static_cast<int64_t>(std::floor(valeur.Valeur / parametres.LargeurClasse)), valeur.Genre);
     } else {
       QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres);
       if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
-      indice = indiceDeCle(cle, lue.Genre);
+      indice = indiceDeCle(cle, valeur.Genre);
     }
-    double v = enNombre ? lue.Valeur : 1;
+    double v = enNombre ? valeur.Valeur : 1;
     if (std::isnan(v)) v = 0;
     TGroupeEnCours& groupe = enCours[indice];
     groupe.Groupe.FValue += v;
     ++groupe.Nombre;
-    lue.Groupe = static_cast<int32_t>(indice);
+    groupesCellules[i] = static_cast<int32_t>(indice);
   }
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
@@ -626,8 +662,8 @@ void TGenStatsObject::GenerateStats() {
   for (const TGroupeEnCours& groupe : enCours) ensembles.push_back(&FCellulesGroupes[groupe.Groupe.FCaption]);
   // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
   for (size_t i = 0; i < nombre; ++i) {
-    if (lues[i].Groupe < 0) continue;
-    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(lues[i].Groupe)];
+    if (groupesCellules[i] < 0) continue;
+    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(groupesCellules[i])];
     ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
   }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TAbstractInfoColonneBase;
@@ -30,6 +31,17 @@ inline TypeInfosCell& Resultat(TFuncResult& AResultat, TFuncType AFonction) {
 bool EstGenreStatistique(TypeDrawCell AGenre);
 bool EstGenreTextuel(TypeDrawCell AGenre);
 bool EstGenreHoraire(TypeDrawCell AGenre);
+
+// What the figures read of a cell: its number (GetStatDouble), kind, level and column, kept side by side with the
+// other cells'. The list writes it as it makes each cell of a selection, while the cell is at hand: the passes of
+// the statistics then read 24 bytes per cell, not a whole cell record (close to a kilobyte).
+struct TValeurCellule {
+  double Valeur = 0;
+  int32_t Niveau = 0;
+  int32_t Colonne = 0;
+  TypeDrawCell Genre = TypeDrawCell::dwDefault;
+};
+TValeurCellule ValeurCellule(const TypeInfosCell& ACellule);
 
 // A row of the statistics table. Its cell is the statistics object's, which the table shares (FValue indexes it;
 // TXiStatsData::Valeur gives it): a row stays a plain record, and no cell is copied for the table. A cell taken out
@@ -64,6 +76,7 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   void AjouterLigne(int32_t AIndex);
   // The row of the cell AIndex.
   static TLigneData LigneDe(const TypeInfosCell& ACellule, int32_t AIndex);
+  static TLigneData LigneDe(const TValeurCellule& AValeur, int32_t AIndex);
   // Adds the rows at once (made by LigneDe). Added to an empty table, the rows are swapped in: ALignes is left
   // empty with the table's former buffer, for the caller to fill again.
   void AjouterLignes(std::vector<TLigneData>&& ALignes);
@@ -159,13 +172,21 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
 
   // IDataSourceListe: the level is kept; given cells replace the former ones and everything is computed again.
   void SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) override;
+  // The same, with what the figures read of each cell given beside the cells (AValeurs[i] is ValeurCellule of the
+  // cell i), as the list hands a selection over: the cells themselves are then read only for the groups that
+  // name a cell by its text, date or check mark. Values that do not match the cells in number are made again
+  // from the cells.
+  void SetCellsValeurs(int32_t ANiveau, const QList<TypeInfosCell>* ACellules,
+                       std::span<const TValeurCellule> AValeurs);
   void ClearData() override;
   int32_t Niveau() const { return FNiveau; }
 
  protected:
+  // The figures of the cells held, their values made from the cells.
   void GenerateStats();
 
  private:
+  void GenererStatistiques(std::span<const TValeurCellule> AValeurs);
   struct TTampons;
   QList<TypeInfosCell> FCellules;
   // What the computation of the figures reuses from one selection to the next.

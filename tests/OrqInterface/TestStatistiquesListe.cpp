@@ -43,6 +43,21 @@ TypeInfosCell Texte(const QString& ATexte) {
   return cellule;
 }
 
+// Everything a selection leaves in a statistics object: the table's rows, the groups in order with their values
+// and colours, and the cells of each group.
+QStringList Empreinte(TGenStatsObject& AObjet) {
+  QStringList texte;
+  for (const TLigneData& l : AObjet.GetStatsData()->Lignes())
+    texte << u"%1:%2:%3:%4:%5"_s.arg(int(l.FType)).arg(l.FColonne).arg(l.FLevel).arg(l.FValue).arg(l.FValeurStat);
+  for (const TGroupedValues& g : *AObjet.GetGroupedValues()) {
+    QStringList cellules;
+    for (int32_t c : AObjet.GetGroupCells()->value(g.FCaption)) cellules << QString::number(c);
+    texte << u"%1=%2 #%3 [%4]"_s.arg(g.FCaption).arg(g.FValue).arg(g.FColor, 0, 16).arg(cellules.join(u','));
+  }
+  texte << u"%1 groupes"_s.arg(AObjet.GetGroupCells()->size());
+  return texte;
+}
+
 class StatistiquesListe : public ::testing::Test {
  protected:
   void Donner(const QList<TypeInfosCell>& ACellules) { Objet.SetCells(-1, &ACellules); }
@@ -157,24 +172,7 @@ TEST_F(StatistiquesListe, UneSelectionApresUneAutreDonneLesChiffresDUnObjetNeuf)
   Donner(petite);
   TGenStatsObjectSansListe neuf;
   neuf.SetCells(-1, &petite);
-  const auto lignes = [](TGenStatsObject& AObjet) {
-    QStringList texte;
-    for (const TLigneData& l : AObjet.GetStatsData()->Lignes())
-      texte << u"%1:%2:%3:%4"_s.arg(int(l.FType)).arg(l.FColonne).arg(l.FValue).arg(l.FValeurStat);
-    return texte;
-  };
-  EXPECT_EQ(lignes(Objet), lignes(neuf));
-  ASSERT_EQ(Objet.GetGroupedValues()->size(), neuf.GetGroupedValues()->size());
-  for (qsizetype g = 0; g < neuf.GetGroupedValues()->size(); ++g) {
-    const TGroupedValues& attendu = neuf.GetGroupedValues()->at(g);
-    EXPECT_EQ(Objet.GetGroupedValues()->at(g).FCaption, attendu.FCaption);
-    EXPECT_EQ(Objet.GetGroupedValues()->at(g).FValue, attendu.FValue);
-    const TypeEnsemble<int32_t> cellules = Objet.GetGroupCells()->value(attendu.FCaption);
-    const TypeEnsemble<int32_t> cellulesNeuf = neuf.GetGroupCells()->value(attendu.FCaption);
-    ASSERT_EQ(cellules.Count(), cellulesNeuf.Count()) << attendu.FCaption.toStdString();
-    for (int32_t i = 0; i < cellules.Count(); ++i) EXPECT_EQ(cellules[i], cellulesNeuf[i]);
-  }
-  EXPECT_EQ(Objet.GetGroupCells()->size(), neuf.GetGroupCells()->size());
+  EXPECT_EQ(Empreinte(Objet), Empreinte(neuf));
   TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
   EXPECT_EQ(Resultat(r, TFuncType::ftCnt).GetStatDouble(), 40);
   EXPECT_EQ(Resultat(r, TFuncType::ftMax).GetStatDouble(), 6);
@@ -242,6 +240,64 @@ TEST_F(StatistiquesListe, UneSelectionVideVideLaTableEtLesGroupes) {
   EXPECT_TRUE(Objet.GetGroupedValues()->isEmpty());
   Objet.SetCells(3, nullptr);
   EXPECT_EQ(Objet.Niveau(), 3) << "the level is kept without cells";
+}
+
+TEST_F(StatistiquesListe, LesValeursDistinctesComptentAussiLesCellulesAvantLePremierNombre) {
+  // 35 distinct dates, then 40 numbers of two values: 37 distinct values in all, more than half of the 40
+  // numbers, so the numbers go by classes of (100 - 0) / 10.
+  QList<TypeInfosCell> cellules;
+  for (int j = 0; j < 35; ++j) {
+    cellules << TypeInfosCell();
+    cellules.back().CreateDate(EncodeDate(2024, 1, 1) + j, {}, 0);
+  }
+  for (int i = 0; i < 40; ++i) cellules << Nombre(i % 2 ? 100 : 0);
+  Donner(cellules);
+  ASSERT_NE(Groupe(u"0,0 < X < 10,0"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_EQ(Objet.GetGroupCells()->value(u"0,0 < X < 10,0"_s).Count(), 20);
+  ASSERT_NE(Groupe(u"100,0 < X < 110,0"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_EQ(Groupe(u"100,0 < X < 110,0"_s)->FValue, 2000);
+  // Without the dates the two values are too few: each is its own group.
+  Donner(cellules.mid(35));
+  EXPECT_EQ(Libelles(), (QStringList{u"100,00"_s, u"0,00"_s}));
+}
+
+// The list hands a selection over with what the statistics read of each cell beside it: the figures are those
+// of the cells alone, for any mix of kinds and levels; values that do not match the cells are left for the cells.
+TEST_F(StatistiquesListe, LesValeursDonneesAvecLesCellulesDonnentLesChiffresDesCellules) {
+  QRandomGenerator alea(11);
+  QList<TypeInfosCell> melange;
+  for (int i = 0; i < 300; ++i) {
+    switch (alea.bounded(5)) {
+      case 0: melange << Texte(u"T%1"_s.arg(alea.bounded(40))); break;
+      case 1: melange << Date(2020 + alea.bounded(3), 1 + alea.bounded(12), 1 + alea.bounded(28)); break;
+      case 2: melange << Nombre(std::numeric_limits<double>::quiet_NaN(), 2, i + 1); break;
+      default: melange << Nombre(alea.bounded(5000) / 10.0 - 100, 1 + alea.bounded(3), i + 1); break;
+    }
+    melange.back().Level = alea.bounded(3);
+  }
+  QList<TypeInfosCell> textesPuisNombres;
+  for (int i = 0; i < 20; ++i) textesPuisNombres << Texte(u"a%1"_s.arg(i % 4));
+  for (int i = 0; i < 100; ++i) textesPuisNombres << Nombre(i * 1.5);
+  const struct {
+    const char* Nom;
+    QList<TypeInfosCell> Cellules;
+    int32_t Niveau;
+  } cas[] = {{"mélange, tous niveaux", melange, -1},
+             {"mélange, niveau 1", melange, 1},
+             {"textes puis nombres", textesPuisNombres, -1},
+             {"une cellule", {Nombre(4)}, -1},
+             {"aucune", {}, -1}};
+  for (const auto& c : cas) {
+    std::vector<TValeurCellule> valeurs;
+    for (const TypeInfosCell& cellule : c.Cellules) valeurs.push_back(ValeurCellule(cellule));
+    TGenStatsObjectSansListe seules, avecValeurs, valeursFausses;
+    seules.SetCells(c.Niveau, &c.Cellules);
+    avecValeurs.SetCellsValeurs(c.Niveau, &c.Cellules, valeurs);
+    EXPECT_EQ(Empreinte(avecValeurs), Empreinte(seules)) << c.Nom;
+    valeurs.push_back(TValeurCellule{1e9, 0, 1, TypeDrawCell::dwNombre});
+    valeursFausses.SetCellsValeurs(c.Niveau, &c.Cellules, valeurs);
+    EXPECT_EQ(Empreinte(valeursFausses), Empreinte(seules)) << c.Nom;
+  }
 }
 
 // The same random values through GNU datamash: min, max, sum, mean and count, and the counts of texts.

@@ -1,4 +1,5 @@
 #include "GrilleSelectionEssai.h"
+#include "Listes/StatistiquesListe.h"
 
 #include "Serialisation/Tables/IndexXi.h"
 
@@ -243,6 +244,19 @@ TEST_F(TalmeoListeSelection, InfosCellulesSelectionDansLOrdre) {
   EXPECT_EQ(infos[0].FTexte, u"C2.3"_s);
   EXPECT_EQ(infos[1].FTexte, u"C2.2"_s);
   EXPECT_EQ(infos[3].FTexte, u"C1.2"_s);
+  // With the values the statistics read, written beside each cell in the same order.
+  std::vector<TValeurCellule> valeurs{TValeurCellule{}};
+  const QList<TypeInfosCell> avecValeurs = Grille->InfosCellulesSelection(&valeurs);
+  ASSERT_EQ(avecValeurs.size(), 4);
+  ASSERT_EQ(valeurs.size(), 4u);
+  for (qsizetype i = 0; i < avecValeurs.size(); ++i) {
+    EXPECT_EQ(avecValeurs[i].FTexte, infos[i].FTexte);
+    EXPECT_EQ(valeurs[static_cast<size_t>(i)].Colonne, avecValeurs[i].FCellPos.x()) << i;
+    EXPECT_EQ(valeurs[static_cast<size_t>(i)].Niveau, avecValeurs[i].Level) << i;
+    EXPECT_EQ(valeurs[static_cast<size_t>(i)].Genre, avecValeurs[i].FDrawCell) << i;
+  }
+  EXPECT_EQ(valeurs[0].Colonne, 2);
+  EXPECT_EQ(valeurs[3].Colonne, 1);
 }
 
 TEST_F(TalmeoListeSelection, AmenerEnVueEtRemonter) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 class TAbstractInfoColonneBase;
+struct TValeurCellule;
 struct IPersistanceColonnes;
 class TCanvasExportCSV;
 struct TColorsArray;
@@ -995,8 +996,9 @@ class TTalmeoListe : public QWidget,
   void SelectionnerPlageColonnes(int32_t AFrom, int32_t ATo);
   // Fills a displayed column's statistics cache when it is empty; False for a column not displayed.
   bool PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne);
-  // The descriptions of the selected cells, in selection order.
-  QList<TypeInfosCell> InfosCellulesSelection();
+  // The descriptions of the selected cells, in selection order; with AValeurs, what the statistics read of each
+  // cell (ValeurCellule) is written there too, in the same order, while the cell is at hand.
+  QList<TypeInfosCell> InfosCellulesSelection(std::vector<TValeurCellule>* AValeurs = nullptr);
   int32_t AncreSelection() const { return FAncreSelection; }
 
   // ---- Keyboard and type-ahead search

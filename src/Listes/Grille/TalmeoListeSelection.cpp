@@ -3,6 +3,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/StatistiquesListe.h"
 #include "Serialisation/Tables/IndexXi.h"
 
 #include <algorithm>
@@ -496,12 +497,18 @@ bool TTalmeoListe::PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonn
   return true;
 }
 
-QList<TypeInfosCell> TTalmeoListe::InfosCellulesSelection() {
+QList<TypeInfosCell> TTalmeoListe::InfosCellulesSelection(std::vector<TValeurCellule>* AValeurs) {
   QList<TypeInfosCell> infos;
   infos.reserve(FCellulesSelectionnees.Nombre());
+  if (AValeurs) {
+    AValeurs->clear();
+    AValeurs->reserve(static_cast<size_t>(FCellulesSelectionnees.Nombre()));
+  }
   ParcourirEnCapture([&] {
-    for (const TListCoord& c : FCellulesSelectionnees)
+    for (const TListCoord& c : FCellulesSelectionnees) {
       infos.append(InfosCelluleCapturee(c, TypeInfoCellExport::iceStat));
+      if (AValeurs) AValeurs->push_back(ValeurCellule(infos.constLast()));
+    }
   });
   return infos;
 }
