@@ -184,9 +184,6 @@ TEST_F(ServicesRecherchesConsole, LeDemarrageBrancheLesCommandesDesBibliotheques
   EXPECT_EQ(Noms(absentes), "");
 }
 
-}  // namespace
-}  // namespace essai_console
-
 // Qt's own dialogs (the file choosers) speak the console's language while it runs, and no longer once it has ended.
 TEST_F(ServicesRecherchesConsole, LesDialoguesDeQtParlentLaLangueDeLaConsole) {
   QString pendant;
@@ -197,3 +194,6 @@ TEST_F(ServicesRecherchesConsole, LesDialoguesDeQtParlentLaLangueDeLaConsole) {
   EXPECT_EQ(pendant, QStringLiteral("Ouvrir"));
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
 }
+
+}  // namespace
+}  // namespace essai_console
