@@ -13,9 +13,9 @@
 #include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "Application/Fichiers/QzFile.h"
 
+#include <QTranslator>
 #include <memory>
 
-class QTranslator;
 class THintManager;
 class TFiltreToucheF11;
 
