@@ -2,7 +2,7 @@
 // list auxiliaires/interfaces-recherchees.txt says who registers each one, the sources say which are looked up, and
 // the console's start-up is run to see them registered.
 
-#include "ConsoleEnregistreuse.h"
+#include "../Console/ConsoleEnregistreuse.h"
 
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Impression/FicheApercuImp.h"
