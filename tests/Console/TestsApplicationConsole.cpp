@@ -154,7 +154,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   // Support requests always go through the web service.
   EXPECT_EQ(strategie, SME_ForcerEnvoiHttp);
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
-                                   "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo", "GestionnaireAssertion",
+                                   "IGestionSkin", "IGestionCacheImages", "THintManager", "TraductionQt", "TSpellTalmeo", "GestionnaireAssertion",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires", "EspionStructureF11",
                                    "StrategieMethodeEnvoiCA", "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
