@@ -194,15 +194,19 @@ TypeReponsePeripheriqueOAuth2 LireReponsePeripheriqueOAuth2(const TypeReponseHtt
 }
 
 QString MasquerSecretsOAuth2(const QString& ATexte) {
-  // A value runs to its closing quote, escaped quotes included, or to the end of a cut answer.
+  // A value runs to its closing quote, escaped quotes included, or to the end of a cut answer. The closing quote
+  // stays in the text: in a malformed answer it may open the next name, whose value is masked in turn.
   static const QRegularExpression json(QStringLiteral(
-      R"re(("(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)"\s*:\s*")(?:[^"\\]|\\.)*\\?(?:"|$))re"));
+      R"re(("(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)"\s*:\s*")(?:[^"\\]|\\.)*(?="))re"));
+  static const QRegularExpression jsonCoupe(QStringLiteral(
+      R"re(("(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)"\s*:\s*")(?:[^"\\]|\\.)*\\?$)re"));
   static const QRegularExpression formulaire(
       QStringLiteral(R"re(((?:^|[&?\s])(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)=)[^&\s]*)re"));
   static const QRegularExpression auth(QStringLiteral(R"re(((?:^|\n)(?:C: )?AUTH\s+(?:XOAUTH2|OAUTHBEARER|PLAIN|LOGIN)\s+)\S+)re"),
                                        QRegularExpression::CaseInsensitiveOption);
   QString texte = ATexte;
-  texte.replace(json, QStringLiteral("\\1***\""));
+  texte.replace(json, QStringLiteral("\\1***"));
+  texte.replace(jsonCoupe, QStringLiteral("\\1***\""));
   texte.replace(formulaire, QStringLiteral("\\1***"));
   texte.replace(auth, QStringLiteral("\\1***"));
   return texte;

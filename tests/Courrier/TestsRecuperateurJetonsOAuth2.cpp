@@ -240,6 +240,9 @@ TEST(RecuperateurJetonsOAuth2, LaTraceNeMontreAucunJeton) {
   // A cut answer, or a value holding an escaped quote, shows no part of the token either.
   EXPECT_EQ(MasquerSecretsOAuth2(u"{\"access_token\":\"A1B2"_s), u"{\"access_token\":\"***\""_s);
   EXPECT_EQ(MasquerSecretsOAuth2(u"{\"access_token\":\"A1\\\"B2\",\"x\":1}"_s), u"{\"access_token\":\"***\",\"x\":1}"_s);
+  // A malformed answer whose masked value's closing quote also opens the next name: that value is masked too.
+  EXPECT_EQ(MasquerSecretsOAuth2(u"{\"device_code\":\"d{\"access_token\":\"A1\":600}"_s),
+            u"{\"device_code\":\"***\"access_token\":\"***\":600}"_s);
   EXPECT_EQ(MasquerSecretsOAuth2(u"client_id=c&device_code=D1&client_secret=S&grant_type=g"_s),
             u"client_id=c&device_code=***&client_secret=***&grant_type=g"_s);
   EXPECT_EQ(MasquerSecretsOAuth2(u"C: AUTH XOAUTH2 dXNlcj1h\nS: 235 ok"_s), u"C: AUTH XOAUTH2 ***\nS: 235 ok"_s);
