@@ -9,6 +9,7 @@
 #include "Application/Parametres/OptionsWrappers.h"
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Console/ApplicationCommuneGraphique.h"
+#include "Console/ApplicationQtExceptions.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
@@ -19,23 +20,6 @@
 #include <csignal>
 #include <exception>
 
-namespace {
-// An exception that escapes an event handler goes to the application's exception event (the error report), or
-// is written out; the loop goes on.
-class TApplicationQt : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* destinataire, QEvent* evenement) override {
-    try {
-      return QApplication::notify(destinataire, evenement);
-    } catch (...) {
-      TraiterExceptionApplication(destinataire, std::current_exception());
-    }
-    return false;
-  }
-};
-}  // namespace
-
 int main(int argc, char** argv) {
   // A write to a server that has gone must come back as an error on its channel, not end the console: the
   // channels write to sockets without a flag that would keep the signal away. Programs the console starts get
@@ -45,7 +29,7 @@ int main(int argc, char** argv) {
   NeutraliserEchelleQt();
   UtiliserAliasPolices(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/polices-orq.conf"));
   TFinalisationProgramme finalisation;
-  TApplicationQt qt(argc, argv);
+  TApplicationQtExceptions qt(argc, argv);
   EnregistrerNomsGlyphesVornFont();
   EnregistrerClassesOptionsProgramme();
   LireFichiersOptionsAuDemarrage();

@@ -32,6 +32,7 @@
 #include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
+#include "Console/ApplicationQtExceptions.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
@@ -40,20 +41,6 @@
 #include "Reseau/Http/TelechargementModuleRessources.h"
 
 namespace {
-
-// As the program's: an exception that escapes an event handler goes to the application's exception event.
-class TApplicationQtParcours : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* destinataire, QEvent* evenement) override {
-    try {
-      return QApplication::notify(destinataire, evenement);
-    } catch (...) {
-      TraiterExceptionApplication(destinataire, std::current_exception());
-    }
-    return false;
-  }
-};
 
 struct TypeParametresParcours {
   QString JournalAppels;
@@ -221,7 +208,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     TFinalisationProgramme finalisation;
-    TApplicationQtParcours qt(argc, argv);
+    TApplicationQtExceptions qt(argc, argv);
     TLigneDeCommande::DefinirArguments(ligneDeCommande);
     EnregistrerNomsGlyphesVornFont();
     EnregistrerClassesOptionsProgramme();
