@@ -17,7 +17,9 @@ TEST_P(ConversionEntier, SuitLesReglesDeLaBibliotheque) {
   const CasEntier& cas = GetParam();
   int64_t v = -12345;
   EXPECT_EQ(TryStrToInt64(QString::fromUtf8(cas.texte), v), cas.valide);
-  if (cas.valide) EXPECT_EQ(v, cas.valeur);
+  if (cas.valide) {
+    EXPECT_EQ(v, cas.valeur);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Textes, ConversionEntier,

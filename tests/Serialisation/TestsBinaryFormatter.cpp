@@ -304,7 +304,7 @@ TEST(BinaryFormatter, TexteLuCommeLeDecodeurUtf8) {
   const QList<QByteArray> textes = {
       "", "abc", "libell\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xDF\xBF", "\xC2\x80",
       "No\xC3\xABl \xE2\x82\xAC", "\xF0\x9F\x98\x80 smile",           // three- and four-byte sequences
-      "\xC0\xAF", "\xC1\xBF", "\xC3", "ab\xC3", "\xC3\x28", "\x80abc", "\xFF",  // overlong, cut, invalid
+      "\xC0\xAF", "\xC1\xBF", "\xC3", "ab\xC3", "\xC3\x28", "\x80" "abc", "\xFF",  // overlong, cut, invalid
       QByteArray("a\0b", 3), longue, QByteArray(65, 'x'), QByteArray(64, 'y')};
   for (const QByteArray& utf8 : textes) {
     SCOPED_TRACE(utf8.toHex().toStdString());
