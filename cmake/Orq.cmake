@@ -29,6 +29,15 @@ if(ORQ_DEBOGAGE_LIGNES)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
+# Optimisation. CI only runs the tests: it compiles with -Og instead of -O2 (ORQ_OPTIMISATION, set by .ci/run), the
+# libraries as the test programs (tests/CMakeLists.txt). Measured on units of the libraries, each compiled with every
+# setting, interleaved, one core each (scripts/mesures-ci.md): -Og takes about a third less time than -O2, as little
+# as -O0, and keeps the simple optimisations that the tests' run time needs. Empty: the build type's own.
+set(ORQ_OPTIMISATION "" CACHE STRING "Niveau d'optimisation à la place de celui de RelWithDebInfo (-Og pour la CI)")
+if(ORQ_OPTIMISATION)
+  string(REGEX REPLACE "(^| )-O[0-3sg]?( |$)" "\\1${ORQ_OPTIMISATION}\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO
+         "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
 # Headers precompiled for every library; each library adds its own most included ones.
 set(ORQ_ENTETES_PRECOMPILES <QByteArray> <QHash> <QList> <QString> <QStringList> <QStringView>
     <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex> <optional> <type_traits>

@@ -6,10 +6,10 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/scripts/etapes.sh"
 etape paquets "$racine/scripts/dependances.sh"
 # CI builds the benchmarks only to check them (ORQ_BANCS_VERIFICATION=ON, cmake/Orq.cmake) and keeps only line tables
-# of the debugging information (ORQ_DEBOGAGE_LIGNES=ON); elsewhere the benchmarks stay optimised, to be run, and the
-# debugging information whole.
+# of the debugging information (ORQ_DEBOGAGE_LIGNES=ON) and compiles with -Og (ORQ_OPTIMISATION); elsewhere the
+# benchmarks stay optimised, to be run, the debugging information whole and the optimisation the build type's.
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
-  -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}"
+  -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}"
 etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
