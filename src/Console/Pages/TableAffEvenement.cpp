@@ -178,9 +178,18 @@ bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
   for (const TNoeudXml& liste : ARacine.ElementsFils(u"EVENTS")) evenements += liste.ElementsFils(u"EVENT");
   // A page that a category filter emptied is no end: the older pages may hold events of those categories.
   if (evenements.isEmpty()) return true;
+  // The page's events added in one transaction: added alone, each would open and close its own, which costs
+  // more than reading the event. Those added stay when a reading fails.
   bool ajoute = false;
-  for (int32_t i = static_cast<int32_t>(evenements.size()) - 1; i >= 0; --i)
-    if (!(ajoute = LireEvenement(evenements.at(i), i))) break;
+  DebutTransaction();
+  try {
+    for (int32_t i = static_cast<int32_t>(evenements.size()) - 1; i >= 0; --i)
+      if (!(ajoute = LireEvenement(evenements.at(i), i))) break;
+  } catch (...) {
+    ValiderTransaction();
+    throw;
+  }
+  ValiderTransaction();
   return ajoute;
 }
 
@@ -220,9 +229,11 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   evenement.Position = APosition;
   if (EvenementConnu(evenement)) return false;
   evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
-  evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  evenement.Msg = MessageEvenement(AEvenement, message);
+  // Most messages hold no line break: the search for the pair is made only where one may stand.
+  if (evenement.Msg.contains(u'\r')) evenement.Msg.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
-  return AjouterEvenement(evenement);
+  return AjouterEvenement(std::move(evenement));
 }
 
 bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace journal_essai;
 using namespace Qt::StringLiterals;
@@ -398,6 +399,41 @@ TEST(TableAffEvenement, UnRafraichissementRelitCeQuiNEstPlusDansLaTable) {
   ASSERT_NE(groupe, 0u);
   EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).Msg, u"h3"_s);
   EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).FNumeroPere, groupe);
+}
+
+// Refuses with an error, not a refusal, the event of that message.
+class THookEnPanne : public THookXi {
+ public:
+  explicit THookEnPanne(TCustomXi* ATable) : THookXi(ATable) {}
+  bool PeutAjouter(uint32_t, const void* AContenu) override {
+    if (static_cast<const TypeAffEvenement*>(AContenu)->Msg == u"panne"_s) throw std::runtime_error("panne");
+    return true;
+  }
+  std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
+  void AnnulerTransaction(TObject*) override {}
+  void ValiderTransaction(TObject*) override {}
+};
+
+// A page's events are added together: a failure half way through the page leaves those added before it in the
+// table, and the table out of any transaction.
+TEST(TableAffEvenement, UneLectureInterrompueGardeLesEvenementsDejaAjoutes) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"ancien"_s},
+                                      {DateEssai(2024, 3, 1, 9), u"0"_s, {u"HIST"_s}, u"panne"_s},
+                                      {DateEssai(2024, 3, 1, 10), u"0"_s, {u"HIST"_s}, u"recent"_s}},
+                                     u"false"_s);
+  TTableAffEvenement& table = journal.Creer();
+  THookEnPanne panne(&table);
+  table.AjouterHook(&panne);
+  EXPECT_THROW(table.ChargerPages({}), std::runtime_error);
+  table.RetirerHook(&panne);
+  EXPECT_FALSE(table.EnTransaction());
+  // The group row of the category and the newest event, read first.
+  ASSERT_EQ(table.NbArticles(), 2);
+  QStringList messages;
+  for (uint32_t numero : table.GetNumeros())
+    if (!table.Article(numero).FEstUnCumul) messages << table.Article(numero).Msg;
+  EXPECT_EQ(messages, QStringList{u"recent"_s});
 }
 
 }  // namespace
