@@ -340,17 +340,20 @@ void TGenStatsObject::GenerateStats() {
   valeurs.resize(static_cast<size_t>(FCellules.size()));
   // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
   // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
-  constexpr size_t AvanceLecture = 8;
+  // Each read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover
+  // that wait, where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross
+  // into it (a quarter of the cells).
+  constexpr size_t AvanceLecture = 16;
   const TypeInfosCell* const premiere = FCellules.constData();
   const size_t nombre = valeurs.size();
   if (nombre > 0) {
-    const auto finLue = static_cast<size_t>(reinterpret_cast<const char*>(&premiere->FValue) -
-                                            reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
+    const auto finLue = static_cast<uintptr_t>(reinterpret_cast<const char*>(&premiere->FValue) -
+                                               reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
     for (size_t i = 0; i < nombre; ++i) {
       if (i + AvanceLecture < nombre) {
         const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
         __builtin_prefetch(devant);
-        __builtin_prefetch(devant + finLue);
+        if ((reinterpret_cast<uintptr_t>(devant) & 63) + finLue >= 64) __builtin_prefetch(devant + finLue);
       }
       valeurs[i] = ValeurCellule(premiere[i]);
     }

@@ -113,6 +113,19 @@ int32_t Node::ChildIndex(const Node* child) const {
   return -1;
 }
 
+int32_t TreeParams::IndiceEnfant(const Node* p, const Node* c) const {
+  // The child's first key lies between the separators around it (a leaf's first key is usually its separator):
+  // a search of the parent's keys reads a few of them, where the walk of the child references reads up to a
+  // dozen cache lines. The answer is checked, and the walk is the fallback (a comparer, an empty leaf, a
+  // separator not yet brought up to date).
+  if (!comparer && c->keysCount > 0) {
+    int32_t i = 0;
+    if (p->SearchValue(c->keys()[0], i)) ++i;
+    if (p->children[i] == c) return i;
+  }
+  return p->ChildIndex(c);
+}
+
 void Node::SplitChild(TreeParams& params, int32_t index) {
   Node* p = children[index];
   Node* q = p->isLeaf() ? params.allocLeaf() : params.allocInner();
@@ -326,7 +339,7 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
       n->pParent = p;
       root = p;
     }
-    p->SplitChild(FParams, p->ChildIndex(n));
+    p->SplitChild(FParams, FParams.IndiceEnfant(p, n));
     n = p;
   }
 }
@@ -334,7 +347,7 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
 bool BTreeSet::DeverserFeuille(Node* feuille) {
   Node* p = feuille->pParent;
   if (!p) return false;
-  const int32_t i = p->ChildIndex(feuille);
+  const int32_t i = FParams.IndiceEnfant(p, feuille);
   const int32_t maxkeys = FParams.maxkeys;
   if (Node* g = i > 0 ? p->children[i - 1] : nullptr; g && g->keysCount < maxkeys) {
     // The smallest values go to the end of the left neighbour; the leaf's separator becomes its new smallest.
@@ -383,45 +396,17 @@ void BTreeSet::Reequilibrer(Node* n) {
   const int32_t minkeys = FParams.minkeys;
   while (n->pParent && n->keysCount < minkeys) {
     Node* p = n->pParent;
-    const int32_t i = p->ChildIndex(n);
+    const int32_t i = FParams.IndiceEnfant(p, n);
     Node* g = i > 0 ? p->children[i - 1] : nullptr;
     Node* d = i < p->keysCount ? p->children[i + 1] : nullptr;
+    // A neighbour with keys to spare lends half of what it has more than the node, not one key: the two are then
+    // even, and the next removals do not borrow again at each step (each loan moves both nodes' keys).
     if (g && g->keysCount > minkeys) {
-      if (n->isLeaf()) {
-        const uint32_t k = g->removeKey(g->keysCount - 1);
-        --g->size;
-        n->InsertKey(k, 0);
-        ++n->size;
-        p->keys()[i - 1] = k;
-      } else {
-        Node* c = g->children[g->keysCount];
-        std::memmove(n->children + 1, n->children, sizeof(Node*) * static_cast<size_t>(n->keysCount + 1));
-        n->children[0] = c;
-        c->pParent = n;
-        n->size += c->size;
-        g->size -= c->size;
-        n->InsertKey(p->keys()[i - 1], 0);
-        p->keys()[i - 1] = g->removeKey(g->keysCount - 1);
-      }
+      EmprunterAGauche(p, i, std::max(minkeys - n->keysCount, (g->keysCount - n->keysCount) / 2));
       return;
     }
     if (d && d->keysCount > minkeys) {
-      if (n->isLeaf()) {
-        const uint32_t k = d->removeKey(0);
-        --d->size;
-        n->keys()[n->keysCount++] = k;
-        ++n->size;
-        p->keys()[i] = d->keys()[0];
-      } else {
-        Node* c = d->children[0];
-        std::memmove(d->children, d->children + 1, sizeof(Node*) * static_cast<size_t>(d->keysCount));
-        n->children[n->keysCount + 1] = c;
-        c->pParent = n;
-        n->size += c->size;
-        d->size -= c->size;
-        n->keys()[n->keysCount++] = p->keys()[i];
-        p->keys()[i] = d->removeKey(0);
-      }
+      EmprunterADroite(p, i, std::max(minkeys - n->keysCount, (d->keysCount - n->keysCount) / 2));
       return;
     }
     if (g)
@@ -430,6 +415,77 @@ void BTreeSet::Reequilibrer(Node* n) {
       p->MergeChildren(FParams, i);
     n = p;
   }
+}
+
+void BTreeSet::EmprunterAGauche(Node* p, int32_t i, int32_t m) {
+  Node* n = p->children[i];
+  Node* g = p->children[i - 1];
+  const size_t nb = static_cast<size_t>(m);
+  const int32_t ng = g->keysCount;
+  if (n->isLeaf()) {
+    // The last m values of the left neighbour go to the start of the node, whose smallest becomes its separator.
+    std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
+    std::memcpy(n->keys(), g->keys() + ng - m, sizeof(uint32_t) * nb);
+    g->keysCount -= m;
+    g->size -= m;
+    n->keysCount += m;
+    n->size += m;
+    p->keys()[i - 1] = n->keys()[0];
+    return;
+  }
+  // The last m children of the left neighbour, with the m - 1 keys between them, go to the start of the node; the
+  // parent's separator comes down between them and the node's children, and the key before them goes up.
+  std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
+  std::memmove(n->children + m, n->children, sizeof(Node*) * static_cast<size_t>(n->keysCount + 1));
+  std::memcpy(n->keys(), g->keys() + ng - m + 1, sizeof(uint32_t) * (nb - 1));
+  n->keys()[m - 1] = p->keys()[i - 1];
+  std::memcpy(n->children, g->children + ng - m + 1, sizeof(Node*) * nb);
+  p->keys()[i - 1] = g->keys()[ng - m];
+  int32_t taille = 0;
+  for (int32_t j = 0; j < m; ++j) {
+    n->children[j]->pParent = n;
+    taille += n->children[j]->size;
+  }
+  g->keysCount -= m;
+  g->size -= taille;
+  n->keysCount += m;
+  n->size += taille;
+}
+
+void BTreeSet::EmprunterADroite(Node* p, int32_t i, int32_t m) {
+  Node* n = p->children[i];
+  Node* d = p->children[i + 1];
+  const size_t nb = static_cast<size_t>(m);
+  const int32_t nn = n->keysCount;
+  const int32_t nd = d->keysCount;
+  if (n->isLeaf()) {
+    // The first m values of the right neighbour go to the end of the node; its new smallest becomes its separator.
+    std::memcpy(n->keys() + nn, d->keys(), sizeof(uint32_t) * nb);
+    std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
+    d->keysCount -= m;
+    d->size -= m;
+    n->keysCount += m;
+    n->size += m;
+    p->keys()[i] = d->keys()[0];
+    return;
+  }
+  // The first m children of the right neighbour, with the m - 1 keys between them, go to the end of the node
+  // after the parent's separator; the key after them goes up.
+  n->keys()[nn] = p->keys()[i];
+  std::memcpy(n->keys() + nn + 1, d->keys(), sizeof(uint32_t) * (nb - 1));
+  std::memcpy(n->children + nn + 1, d->children, sizeof(Node*) * nb);
+  p->keys()[i] = d->keys()[m - 1];
+  std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
+  std::memmove(d->children, d->children + m, sizeof(Node*) * static_cast<size_t>(nd - m + 1));
+  int32_t taille = 0;
+  for (int32_t j = nn + 1; j <= nn + m; ++j) {
+    n->children[j]->pParent = n;
+    taille += n->children[j]->size;
+  }
+  d->keysCount -= m;
+  d->size -= taille;
+  n->keysCount += m;
+  n->size += taille;
 }
 
 void BTreeSet::ReduireRacine() {

@@ -169,6 +169,8 @@ struct TreeParams {
   Node* allocLeaf();
   void releaseInner(Node* n) { FAllocInner->Liberer(n); }
   void releaseLeaf(Node* n) { FAllocLeaf->Liberer(n); }
+  // The index of the child c among the children of p.
+  int32_t IndiceEnfant(const Node* p, const Node* c) const;
   // Releases a node with its subtree (not the children of a node whose keysCount is -1).
   void releaseNode(Node* n);
 };
@@ -224,6 +226,9 @@ class BTreeSet : public TObject {
   bool DeverserFeuille(Node* feuille);
   void RetirerA(LeafNodeRef ref);
   void Reequilibrer(Node* n);
+  // Moves m keys (children, in an inner node) to the child i of p from its left or right neighbour.
+  void EmprunterAGauche(Node* p, int32_t i, int32_t m);
+  void EmprunterADroite(Node* p, int32_t i, int32_t m);
   void ReduireRacine();
 
   Node* root = nullptr;

@@ -6,6 +6,7 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <QString>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
@@ -140,6 +141,78 @@ TEST(BTreeSet, LeRetraitEmprunteAGauchePuisADroitePuisFusionne) {
   VERIFIER_ARBRE(s);
   EXPECT_TRUE(s.Root()->isLeaf());
   EXPECT_EQ(Valeurs(s), std::vector<uint32_t>{30});
+}
+
+// A node short of a key takes half of what its neighbour has more than it, so that the next removals do not
+// borrow again at each step.
+TEST(BTreeSet, UnEmpruntEgaliseLesDeuxVoisines) {
+  BTreeSet s(4);  // at least 3 keys, at most 7
+  std::vector<uint32_t> valeurs;
+  for (uint32_t v = 1; v <= 14; ++v) valeurs.push_back(v);
+  s.RemplirEnOrdre(valeurs);  // (1..7)(8..14) under 8
+  for (uint32_t v : {8u, 9u, 10u, 11u}) s.Remove(v);
+  EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{12, 13, 14}));
+  s.Remove(12);  // 2 keys against 7: the left leaf gives 2
+  VERIFIER_ARBRE(s);
+  EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{6});
+  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{6, 7, 13, 14}));
+  s.Remove(1);
+  s.Remove(2);
+  s.Remove(3);  // 2 keys against 4: the right leaf gives 1
+  VERIFIER_ARBRE(s);
+  EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{7});
+  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{4, 5, 6}));
+}
+
+// Trees emptied in random order, with a few insertions between the removals, against std::set: loans of keys and
+// of children between leaves and inner nodes on both sides, merges, the height dropping, the shape checked after
+// each step.
+TEST(BTreeSet, UnArbreVideAuHasardSuitLeModele) {
+  struct Cas {
+    int32_t Degre;
+    uint32_t Nombre;
+    int Controle;  // steps between two checks of the whole shape
+  };
+  for (const Cas cas : {Cas{2, 300, 1}, Cas{3, 1000, 1}, Cas{4, 2000, 1}, Cas{8, 3000, 3}, Cas{32, 20000, 97}}) {
+    SCOPED_TRACE(testing::Message() << "degré " << cas.Degre << ", " << cas.Nombre << " valeurs");
+    std::mt19937 alea(cas.Degre * 7919u + cas.Nombre);
+    BTreeSet s(cas.Degre);
+    std::set<uint32_t> modele;
+    std::vector<uint32_t> valeurs;
+    while (modele.size() < cas.Nombre) {
+      const uint32_t v = alea() % (8 * cas.Nombre);
+      if (modele.insert(v).second) valeurs.push_back(v);
+      s.Add(v);
+    }
+    VERIFIER_ARBRE(s);
+    std::shuffle(valeurs.begin(), valeurs.end(), alea);
+    int pas = 0;
+    for (uint32_t v : valeurs) {
+      ASSERT_TRUE(s.Remove(v));
+      modele.erase(v);
+      if (alea() % 8 == 0) {
+        const uint32_t w = alea() % (8 * cas.Nombre);
+        const bool nouvelle = modele.insert(w).second;
+        ASSERT_EQ(s.Add(w), nouvelle);
+        // A new value goes away again or stays to the end; one still to be removed stays.
+        if (nouvelle && alea() % 2) {
+          ASSERT_TRUE(s.Remove(w));
+          modele.erase(w);
+        }
+      }
+      ASSERT_EQ(s.Count(), static_cast<int32_t>(modele.size()));
+      if (++pas % cas.Controle == 0) {
+        VERIFIER_ARBRE(s) << "pas " << pas;
+        if (!modele.empty()) {
+          ASSERT_EQ(s.FindNThElement(1), *modele.begin());
+          ASSERT_EQ(s.FindNThElement(s.Count()), *modele.rbegin());
+        }
+      }
+    }
+    VERIFIER_ARBRE(s);
+    ASSERT_EQ(Valeurs(s), std::vector<uint32_t>(modele.begin(), modele.end()));
+  }
 }
 
 // A leaf one value over full gives values to its left neighbour, else to its right one, before it splits.
