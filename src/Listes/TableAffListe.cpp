@@ -562,7 +562,9 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
   FPasseVisibilite = nullptr;
   if (passe.Changes.empty()) return true;
   // Every article was met (each starts its own path), so the shown ones are exactly those now true.
-  std::sort(passe.Visibles.begin(), passe.Visibles.end());
+  // Met in number order but where a parent came after its child: a sort only then.
+  if (!std::is_sorted(passe.Visibles.begin(), passe.Visibles.end()))
+    std::sort(passe.Visibles.begin(), passe.Visibles.end());
   ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles, nullptr, &passe.Changes);
   // The notification may come back here: it holds the list while the pass keeps a vector of its own.
   std::vector<uint32_t> changes;
@@ -572,6 +574,27 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
     changes.clear();
     passe.Changes.swap(changes);
   }
+  return true;
+}
+
+bool TXiTableAffListe_::RecalculerVisibiliteDe(const std::vector<uint32_t>& ANumeros) {
+  if (!FChampVisible) return true;
+  if (!ReecritureEnPlacePossible()) return false;
+  std::vector<uint32_t> changes;
+  // In the order given: a parent given before its children is read by them as it now is.
+  FSelectionDeployee = true;
+  for (uint32_t n : ANumeros) {
+    void* contenu = const_cast<void*>(Contenu(n));
+    if (!contenu) continue;
+    const bool valeur = EstLigneAffichable(n);
+    if (LireBooleen(contenu, FChampVisible) == valeur) continue;
+    FChampVisible->SetBoolean(contenu, valeur);
+    changes.push_back(n);
+  }
+  FSelectionDeployee = false;
+  if (changes.empty()) return true;
+  ReconstruireIndexes(FChampVisible, GetNumeros(), nullptr, nullptr, nullptr, &changes);
+  FHook->NotifierModifications(changes);
   return true;
 }
 

@@ -297,6 +297,11 @@ class TXiTableAffListe_ : public TCustomXi {
   // with those of them whose Visible field is set (the display index then takes them without reading their
   // articles again) and AChanges with those it changed. The indexes that read AChamp are then rebuilt once and
   // the grid told once. False, with nothing called, when the articles must go through Modifier.
+  // The Visible field of the given articles alone computed again, when the caller knows that no other article's
+  // changes (the selection's ancestors are not expanded): written in place, the indexes taking in or out the
+  // articles that turned and the grid told once. False, with nothing written, when the articles must go through
+  // Modifier.
+  bool RecalculerVisibiliteDe(const std::vector<uint32_t>& ANumeros);
   bool ReecrireEnPlace(const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
                        const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                                                 std::vector<uint32_t>& AChanges)>& AReecrire);

@@ -406,7 +406,28 @@ void TTableAffEvenement::SetGroupage(bool AGroupe) {
   Interfaceur()->SetAvecArborescence(AGroupe);
 }
 
+bool TTableAffEvenement::GroupageSeulChange() {
+  const bool forme = FGroupe == GetAvecArborescence();
+  if (EtatFiltre() != FEtatVisibilite || !forme || FGroupeVisibilite != FArborescenceVisibilite ||
+      FGroupe == FGroupeVisibilite)
+    return false;
+  // Grouped, an event shows when it passes the filter and its group row shows expanded; a group row shows when
+  // its category does. An event that passes the filter has a group row of a category shown: with every such
+  // row expanded and at the top of the tree, the events show as they did flat.
+  for (const uint32_t groupe : FGroupesAffiches) {
+    const auto* ligne = static_cast<const TypeAffEvenement*>(Contenu(groupe));
+    if (!ligne || !ligne->FEstUnCumul || !ligne->FEstDeploye || ligne->FNumeroPere != 0) return false;
+  }
+  return true;
+}
+
 void TTableAffEvenement::Recalculer() {
+  // Grouping turned alone changes the visibility of the group rows only, when they all show expanded.
+  if (GroupageSeulChange() && RecalculerVisibiliteDe(FIndexCategorie->GetNumeros())) {
+    FEtatVisibilite = EtatFiltre();
+    FGroupeVisibilite = FGroupe;
+    FArborescenceVisibilite = GetAvecArborescence();
+  }
   // A sort alone leaves every row's visibility as it was: the pass over the rows is made again only when what
   // the filter reads changed.
   if (EtatFiltre() != FEtatVisibilite || FGroupe != FGroupeVisibilite ||
@@ -430,6 +451,17 @@ QStringList TTableAffEvenement::CategoriesAffichees() const {
   QStringList noms(FCategoriesAffichees.begin(), FCategoriesAffichees.end());
   noms.sort();
   return noms;
+}
+
+bool TTableAffEvenement::ToutEstDeploye() {
+  // The list asks it whenever its row count changes: the few group rows, not the million events.
+  if (NbArticles() == 0) return false;
+  for (const uint32_t groupe : FIndexCategorie->GetNumeros()) {
+    const void* ligne = Contenu(groupe);
+    if (ligne && EstDeployable(groupe, ligne) && !static_cast<const TypeAffEvenement*>(ligne)->FEstDeploye)
+      return false;
+  }
+  return true;
 }
 
 int32_t TTableAffEvenement::NombreEvenementsAffiches() {

@@ -117,6 +117,8 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) override;
   // ComparerType's order, on keys taken once per row.
   void OrdonnerNumeros(std::vector<uint32_t>& ANumeros) override;
+  // Only the group rows expand: they alone are read.
+  bool ToutEstDeploye() override;
 
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
@@ -130,6 +132,8 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // by category descending.
   void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
   void MettreAJourGroupesAffiches();
+  // Whether grouping alone turned since the last visibility pass, and the events' visibility holds through it.
+  bool GroupageSeulChange();
   // What the filter reads besides the interfacer's shape: while it stays, so do the rows' visibility and the
   // count of events shown (a new sort changes neither).
   struct TypeEtatFiltreEvenements {

@@ -242,6 +242,61 @@ TEST(TableAffEvenement, GroupesEtChoixDesCategories) {
   EXPECT_EQ(LignesAffichees(table), (QStringList{u"s2"_s, u"s1"_s}));
 }
 
+// Grouping turned on and off, again and again, shows the group rows of the categories shown, and under each the
+// events that pass the filter while the group is expanded, whether a group was folded flat, grouped or never.
+TEST(TableAffEvenement, LeGroupageTourneSuitLesGroupesRepliesEtLesCategoriesMasquees) {
+  enum TRepli { rAucun, rAPlat, rGroupe };
+  for (const TRepli repli : {rAucun, rAPlat, rGroupe})
+    for (const bool masque : {false, true}) {
+      SCOPED_TRACE(testing::Message() << int(repli) << ' ' << masque);
+      TJournalEssai journal;
+      journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"SECURITE"_s}, u"s1"_s},
+                                          {DateEssai(2024, 3, 1, 9), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                          {DateEssai(2024, 3, 1, 10), u"0"_s, {u"SECURITE"_s}, u"s2"_s},
+                                          {DateEssai(2024, 3, 1, 11), u"0"_s, {u"BASE"_s}, u"b1"_s}},
+                                         QString());
+      TTableAffEvenement& table = journal.Creer();
+      table.AfficherLesPremiersEvenements();
+      if (masque) table.AffecterCategoriesAffichees({u"Historique"_s, u"Sécurité"_s});
+      table.Recalculer();
+      bool replie = false;
+      const auto attendues = [&](bool AGroupe) {
+        QStringList lignes;
+        if (!AGroupe) {
+          for (const QString& m : {u"b1"_s, u"s2"_s, u"h1"_s, u"s1"_s})
+            if (!masque || m != u"b1") lignes << m;
+          return lignes;
+        }
+        if (!masque) lignes << u"[Base]"_s << u"b1"_s;
+        lignes << u"[Historique]"_s;
+        if (!replie) lignes << u"h1"_s;
+        return lignes << u"[Sécurité]"_s << u"s2"_s << u"s1"_s;
+      };
+      const auto replier = [&] {
+        TypeEtatDeploiement etat = 0;
+        std::vector<uint32_t> lignes;
+        ASSERT_TRUE(table.DeployerNumero(table.LigneCategorie(u"Historique"_s), false, etat, lignes));
+        replie = true;
+        table.Recalculer();
+      };
+      EXPECT_EQ(LignesAffichees(table), attendues(false));
+      if (repli == rAPlat) replier();
+      EXPECT_EQ(LignesAffichees(table), attendues(false));
+      for (int tour = 0; tour < 2; ++tour) {
+        table.SetGroupage(true);
+        table.Recalculer();
+        EXPECT_EQ(LignesAffichees(table), attendues(true));
+        if (repli == rGroupe && tour == 0) replier();
+        EXPECT_EQ(LignesAffichees(table), attendues(true));
+        table.SetGroupage(false);
+        table.Recalculer();
+        EXPECT_EQ(LignesAffichees(table), attendues(false));
+        EXPECT_EQ(table.NombreEvenementsAffiches(), masque ? 3 : 4);
+        EXPECT_EQ(table.ToutEstDeploye(), !replie);
+      }
+    }
+}
+
 TEST(TableAffEvenement, UnEvenementObjetDUneClasseNonAdmiseSeLitDepuisSonMessage) {
   TJournalEssai journal;
   journal.Source->Pages << u"<ROOT><EVENTS><EVENT metainfo=\"TClasseInconnue\"><DATE>2024-03-01T10:00:00</DATE>"
