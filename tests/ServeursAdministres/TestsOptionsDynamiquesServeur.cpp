@@ -108,6 +108,18 @@ TEST(OptionsDynamiquesServeur, AnnulerNEnvoieRien) {
   EXPECT_TRUE(essai.Etat.EnvoisOptions.isEmpty());
 }
 
+TEST(OptionsDynamiquesServeur, UnServeurSansOptionsLesMontreSansErreur) {
+  TOptionsEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  for (const QString& flux : {QString(), QStringLiteral(" \n")}) {
+    essai.Etat.FluxOptions = flux;
+    essai.Dialogue->Titres.clear();
+    EXPECT_NO_THROW(essai.Gestion->ChargerOptionsServeur());
+    EXPECT_EQ(essai.Dialogue->Titres.size(), 1);
+    EXPECT_EQ(essai.Librairies->Options().Interlocuteur.DelaiAttenteMax, 0);
+  }
+}
+
 TEST(OptionsDynamiquesServeur, TextesRefuses) {
   TOptionsEssai essai;
   struct TCas {

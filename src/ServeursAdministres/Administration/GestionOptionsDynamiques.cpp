@@ -32,6 +32,8 @@ std::vector<TOptionsWrapper*> TGestionOptionsDynamiques::Wrappers() const {
 void TGestionOptionsDynamiques::LireFlux(const QString& AFlux) {
   const int32_t tailleMax = TReglagesOptionsDynamiques::TailleMaxFlux();
   if (AFlux.size() > tailleMax) throw EErreurXml(Format(GestionOptionsDynamiques_RS_TexteTropLong_D, {tailleMax}));
+  // A server that keeps no dynamic options answers an empty text: nothing to read, the options keep their values.
+  if (AFlux.trimmed().isEmpty()) return;
   const std::unique_ptr<TDocumentXml> document = TDocumentXml::ChargerTexte(AFlux);
   const TNoeudXml racine = document->Racine();
   if (!racine) return;
