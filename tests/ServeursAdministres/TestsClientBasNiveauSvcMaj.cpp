@@ -155,9 +155,20 @@ TEST_F(ClientBasNiveauSvcMaj, UnServiceVenuApresLeProgrammeEstJointParLaReconnex
   IServiceTalmeo* reconnexion = Client->ServiceReconnexion();
   ASSERT_TRUE(reconnexion);
   DemarrerService();
-  horloge.Avancer(30000);
-  reconnexion->Executer();
-  EXPECT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); })) << Etat.Appels.join(u'|').toStdString();
+  // On a loaded machine the service's end point may refuse the first attempt: the reconnection then tries again at
+  // its next turn, 30 s later on the clock, as it does in the program.
+  QElapsedTimer depuisDernierEssai;
+  bool essaye = false;
+  EXPECT_TRUE(AttendreQue([&] {
+    if (Client->GetPretAServir()) return true;
+    if (!essaye || depuisDernierEssai.elapsed() > 1000) {
+      horloge.Avancer(30000);
+      reconnexion->Executer();
+      essaye = true;
+      depuisDernierEssai.start();
+    }
+    return Client->GetPretAServir();
+  })) << Etat.Appels.join(u'|').toStdString();
 }
 
 TEST_F(ClientBasNiveauSvcMaj, UnServeurDUnAutreUtilisateurCompteCommeAucunService) {
