@@ -29,9 +29,10 @@ construire() {
   # Line tables are all that the sanitizers' reports need: full debugging information took a good part of the
   # compile and link times. No precompiled headers: clang's record the absolute paths of the tree, so that a clone
   # elsewhere found none of its units in the compiler cache; without them a second clone hits every unit, for a few
-  # per cent more on an empty cache.
+  # per cent more on an empty cache. The optimisation is ORQ_FUZZ_OPTIMISATION's (default -O2, for long runs); CI
+  # builds at -O0, a third less compile time, its short runs being time-boxed (scripts/mesures-ci.md).
   cmake -S "$racine" -B "$arbre" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${ORQ_FUZZ_OPTIMISATION:--O2} -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-unknown-warning-option" \
     >/dev/null
   cmake --build "$arbre" --target orq_fuzz --parallel "$taches"

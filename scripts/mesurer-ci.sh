@@ -53,6 +53,7 @@ if [ $partiel = 1 ]; then
   commande=(bash -c '
     set -euo pipefail
     export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export ORQ_FUZZ_OPTIMISATION=-O0
     source scripts/etapes.sh
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_TESTS=ON >/dev/null
     etape construction-fuzz env ORQ_FUZZ_TACHES="$(nproc)" scripts/fuzz.sh construire build/fuzz
