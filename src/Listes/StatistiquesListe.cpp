@@ -48,9 +48,22 @@ bool EstGenreHoraire(TypeDrawCell AGenre) { return AGenre == TypeDrawCell::dwTim
 
 TXiStatsData::TXiStatsData() { DefinirChampsStructure({}, {}, {}, {}, u"FChampTri"_s, {}); }
 
-void TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
+std::vector<TValeurCellule>& TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
+  // The buffer of the values keeps its size through the emptying: the caller writes every value, and a buffer
+  // sized again from empty would be written twice.
+  std::vector<TValeurCellule> valeurs = std::move(FValeursCellules);
   Vider();
   FValeurs = ACellules;
+  FValeursCellules = std::move(valeurs);
+  FValeursCellules.resize(static_cast<size_t>(ACellules.size()));
+  return FValeursCellules;
+}
+
+void TXiStatsData::DefinirCompteurs(const std::array<int32_t, NombreGenresCellule>& ACompteurs) {
+  FCompteurs = ACompteurs;
+  FLignesFaites = false;
+  FLignesTriees = false;
+  FArticlesAJour = false;
 }
 
 TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) {
@@ -67,30 +80,23 @@ TLigneData TXiStatsData::LigneDe(const TValeurCellule& AValeur, int32_t AIndex) 
   return ligne;
 }
 
-TLigneData TXiStatsData::LigneDe(const TypeInfosCell& ACellule, int32_t AIndex) {
-  return LigneDe(ValeurCellule(ACellule), AIndex);
-}
-
-void TXiStatsData::AjouterLigne(int32_t AIndex) { AjouterLignes({LigneDe(std::as_const(FValeurs)[AIndex], AIndex)}); }
-
-void TXiStatsData::AjouterLignes(std::vector<TLigneData>&& ALignes) {
-  if (ALignes.empty()) return;
-  for (const TLigneData& ligne : ALignes) ++FCompteurs[static_cast<size_t>(ligne.FType)];
-  if (FLignes.empty()) {
-    FLignes.swap(ALignes);
-    ALignes.clear();
-  } else
-    FLignes.insert(FLignes.end(), ALignes.begin(), ALignes.end());
-  FLignesTriees = false;
-  FArticlesAJour = false;
+void TXiStatsData::AssurerLignes() {
+  if (FLignesFaites) return;
+  FLignesFaites = true;
+  FLignes.clear();
+  for (size_t i = 0; i < FValeursCellules.size(); ++i)
+    if (EstGenreStatistique(FValeursCellules[i].Genre))
+      FLignes.push_back(LigneDe(FValeursCellules[i], static_cast<int32_t>(i)));
 }
 
 void TXiStatsData::Vider() {
   FCompteurs.fill(0);
   TXiTableAffListe<TLigneData>::Vider();
   FValeurs.clear();
+  FValeursCellules.clear();
   FLignes.clear();
   FTriees.clear();
+  FLignesFaites = true;
   FLignesTriees = true;
   FVueTriee = false;
   FArticlesAJour = true;
@@ -104,6 +110,7 @@ int32_t TXiStatsData::ComparerType(const TLigneData& A1, const TLigneData& A2) {
 }
 
 const std::vector<TLigneData>& TXiStatsData::Lignes() {
+  AssurerLignes();
   if (!FLignesTriees) {
     FLignesTriees = true;
     FVueTriee = TrierLignes();
@@ -243,14 +250,15 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   for (TypeInfosCell& cellule : AResultat) cellule = CelluleNombre(0, 0);
   if (!EstGenreStatistique(AGenre)) return false;
   const bool horaire = EstGenreHoraire(AGenre);
-  // The rows are read as they were added, unsorted: the table's order (column, then level, then as added, for
-  // one kind) only decides which row is the first minimum, the first maximum and the last one, and is compared
-  // for those alone. The sum runs in the order the rows were added, whether or not the table was sorted since.
-  const std::vector<TLigneData>& lignes = ATable.LignesAjoutees();
+  // The cells' values are read in the cells' order, the order their rows are added in, unsorted: the table's
+  // order (column, then level, then as added, for one kind) only decides which cell is the first minimum, the
+  // first maximum and the last one, and is compared for those alone. The sum runs in the order of the cells,
+  // whether or not the table was sorted since.
+  const std::vector<TValeurCellule>& lignes = ATable.ValeursCellules();
   const auto avant = [&](size_t A1, size_t A2) {
-    const TLigneData &l1 = lignes[A1], &l2 = lignes[A2];
-    if (l1.FColonne != l2.FColonne) return l1.FColonne < l2.FColonne;
-    if (l1.FLevel != l2.FLevel) return l1.FLevel < l2.FLevel;
+    const TValeurCellule &l1 = lignes[A1], &l2 = lignes[A2];
+    if (l1.Colonne != l2.Colonne) return l1.Colonne < l2.Colonne;
+    if (l1.Niveau != l2.Niveau) return l1.Niveau < l2.Niveau;
     return A1 < A2;
   };
   constexpr size_t Aucune = SIZE_MAX;
@@ -259,12 +267,12 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   int64_t heures = 0, minutes = 0;
   int32_t nombre = 0;
   for (size_t i = 0; i < lignes.size(); ++i) {
-    const TLigneData& ligne = lignes[i];
-    if (ligne.FType != AGenre || (AColonne > 0 && ligne.FColonne != AColonne) ||
-        (ANiveau >= 0 && ligne.FLevel != ANiveau))
+    const TValeurCellule& ligne = lignes[i];
+    if (ligne.Genre != AGenre || (AColonne > 0 && ligne.Colonne != AColonne) ||
+        (ANiveau >= 0 && ligne.Niveau != ANiveau))
       continue;
     if (derniere == Aucune || avant(derniere, i)) derniere = i;
-    const double v = ligne.FValeurStat;
+    const double v = ligne.Valeur;
     // A cell without a number is left out of every figure.
     if (std::isnan(v)) continue;
     if (horaire) {
@@ -290,11 +298,11 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   if (nombre == 0) return false;
   if (horaire) somme += static_cast<double>(heures) / 24.0 + static_cast<double>(minutes) / 1440.0;
   Resultat(AResultat, TFuncType::ftCnt) = CelluleNombre(nombre, 0);
-  Resultat(AResultat, TFuncType::ftMin) = ATable.Valeur(lignes[minimum]);
+  Resultat(AResultat, TFuncType::ftMin) = ATable.Cellule(minimum);
   Resultat(AResultat, TFuncType::ftMin).ConvertToStat();
-  Resultat(AResultat, TFuncType::ftMax) = ATable.Valeur(lignes[maximum]);
+  Resultat(AResultat, TFuncType::ftMax) = ATable.Cellule(maximum);
   Resultat(AResultat, TFuncType::ftMax).ConvertToStat();
-  CellulesSommeMoyenne(AGenre, ATable.Valeur(lignes[derniere]), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
+  CellulesSommeMoyenne(AGenre, ATable.Cellule(derniere), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
                        Resultat(AResultat, TFuncType::ftAvg));
   return true;
 }
@@ -302,9 +310,6 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
 // ---- The statistics object
 
 struct TGenStatsObject::TTampons {
-  // The values made from the cells when the list gives none.
-  std::vector<TValeurCellule> Valeurs;
-  std::vector<TLigneData> Lignes;
   // The group of each cell, -1 when it joins none.
   std::vector<int32_t> Groupes;
   std::vector<uint64_t> Cases;
@@ -332,33 +337,31 @@ void TGenStatsObject::SetCellsValeurs(int32_t ANiveau, const QList<TypeInfosCell
   if (AValeurs.size() != static_cast<size_t>(FCellules.size()))
     GenerateStats();
   else
-    GenererStatistiques(AValeurs);
+    GenererStatistiques([AValeurs](size_t AIndex) { return AValeurs[AIndex]; });
 }
 
 void TGenStatsObject::GenerateStats() {
-  std::vector<TValeurCellule>& valeurs = FTampons->Valeurs;
-  valeurs.resize(static_cast<size_t>(FCellules.size()));
   // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
   // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
   // Each read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover
   // that wait, where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross
-  // into it (a quarter of the cells).
+  // into it (a quarter of the cells). The values are read within the first pass of the figures, not in a pass
+  // of their own: what the pass does with a value is done while the next cells come.
   constexpr size_t AvanceLecture = 16;
   const TypeInfosCell* const premiere = FCellules.constData();
-  const size_t nombre = valeurs.size();
-  if (nombre > 0) {
-    const auto finLue = static_cast<uintptr_t>(reinterpret_cast<const char*>(&premiere->FValue) -
-                                               reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
-    for (size_t i = 0; i < nombre; ++i) {
-      if (i + AvanceLecture < nombre) {
-        const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
-        __builtin_prefetch(devant);
-        if ((reinterpret_cast<uintptr_t>(devant) & 63) + finLue >= 64) __builtin_prefetch(devant + finLue);
-      }
-      valeurs[i] = ValeurCellule(premiere[i]);
+  const auto nombre = static_cast<size_t>(FCellules.size());
+  const uintptr_t finLue = nombre == 0 ? 0
+                                       : static_cast<uintptr_t>(reinterpret_cast<const char*>(&premiere->FValue) -
+                                                                reinterpret_cast<const char*>(premiere)) +
+                                             sizeof(double) - 1;
+  GenererStatistiques([=](size_t AIndex) {
+    if (AIndex + AvanceLecture < nombre) {
+      const char* devant = reinterpret_cast<const char*>(premiere + AIndex + AvanceLecture);
+      __builtin_prefetch(devant);
+      if ((reinterpret_cast<uintptr_t>(devant) & 63) + finLue >= 64) __builtin_prefetch(devant + finLue);
     }
-  }
-  GenererStatistiques(valeurs);
+    return ValeurCellule(premiere[AIndex]);
+  });
 }
 
 void TGenStatsObject::ClearData() {
@@ -381,7 +384,9 @@ struct TParametresGroupes {
 constexpr int32_t MaxTextesDistincts = 30;
 
 // The distinct values of a selection: a table of their bits, open, probed linearly, made for as many values as
-// the selection has cells (a hash set of nodes costs more per value than the rest of the statistics).
+// the selection has cells (a hash set of nodes costs more per value than the rest of the statistics). Its places
+// are read at random in a table larger than the fast caches: the values are added by batches, whose places are
+// all asked for before the first is read, so that the batch waits for memory once, not once per value.
 class TEnsembleDoubles {
  public:
   // ACases is the table's buffer, kept by the caller from one selection to the next.
@@ -393,35 +398,48 @@ class TEnsembleDoubles {
   void Ajouter(double AValeur) {
     uint64_t bits = 0;
     std::memcpy(&bits, &AValeur, sizeof bits);
-    // The one pattern no number given here has (a NaN's) marks an empty place.
+    const size_t place = Melanger(bits) & (FCases.size() - 1);
+    __builtin_prefetch(FCases.data() + place);
+    FLot[FDansLot] = {bits, place};
+    if (++FDansLot == TailleLot) AjouterLot();
+  }
+  // The number of distinct values among those added, but for the batch under way (AjouterLot).
+  size_t Taille() const { return FTaille; }
+  // Adds the values of the batch under way.
+  void AjouterLot() {
+    uint64_t* const cases = FCases.data();
     const size_t masque = FCases.size() - 1;
-    for (size_t i = Melanger(bits) & masque;; i = (i + 1) & masque) {
-      if (FCases[i] == bits) return;
-      if (FCases[i] == Vide) {
-        FCases[i] = bits;
-        ++FTaille;
-        return;
+    for (size_t k = 0; k < FDansLot; ++k) {
+      const uint64_t bits = FLot[k].Bits;
+      // The one pattern no number given here has (a NaN's) marks an empty place.
+      for (size_t i = FLot[k].Place;; i = (i + 1) & masque) {
+        if (cases[i] == bits) break;
+        if (cases[i] == Vide) {
+          cases[i] = bits;
+          ++FTaille;
+          break;
+        }
       }
     }
-  }
-  size_t Taille() const { return FTaille; }
-  // Asks for the place of a value to come while the values before it are added: the places are spread over a
-  // table larger than the fast caches.
-  void Anticiper(double AValeur) const {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &AValeur, sizeof bits);
-    __builtin_prefetch(FCases.data() + (Melanger(bits) & (FCases.size() - 1)));
+    FDansLot = 0;
   }
 
  private:
   static constexpr uint64_t Vide = 0x7FF8DEADBEEF0001ULL;
+  static constexpr size_t TailleLot = 32;
   static size_t Melanger(uint64_t x) {
     x ^= x >> 33;
     x *= 0xFF51AFD7ED558CCDULL;
     x ^= x >> 33;
     return static_cast<size_t>(x);
   }
+  struct TEnAttente {
+    uint64_t Bits;
+    size_t Place;
+  };
   std::vector<uint64_t>& FCases;
+  std::array<TEnAttente, TailleLot> FLot{};
+  size_t FDansLot = 0;
   size_t FTaille = 0;
 };
 
@@ -483,30 +501,30 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
 
 }  // namespace
 
-void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeurs) {
+template <class TLecture>
+void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   using enum TypeDrawCell;
   FCellulesGroupes.clear();
   FGroupedValues.clear();
-  FStatsData->Vider();
-  if (FCellules.isEmpty()) return;
+  if (FCellules.isEmpty()) {
+    FStatsData->Vider();
+    return;
+  }
 
   // The statistics table, over the cells it shares. The list's cells are only read (a QList shared with the list
   // is never copied): a cell's texts are asked of a copy of it, only when its group needs them. Everything else
-  // comes from the values, in one pass that makes the table's rows, the extent of each kind's numbers at the
-  // level, and the distinct values.
+  // comes from the values, which the table keeps, read in one pass that counts the table's cells of each kind
+  // and finds the extent of each kind's numbers at the level and the distinct values.
   const QList<TypeInfosCell>& cellules = FCellules;
-  FStatsData->DefinirCellules(cellules);
-  const size_t nombre = AValeurs.size();
-  const TValeurCellule* const valeurs = AValeurs.data();
-  std::vector<TLigneData>& lignes = FTampons->Lignes;
-  lignes.clear();
-  lignes.reserve(nombre);
+  std::vector<TValeurCellule>& valeursTable = FStatsData->DefinirCellules(cellules);
+  const size_t nombre = valeursTable.size();
+  TValeurCellule* const valeurs = valeursTable.data();
   const auto duNiveau = [&](const TValeurCellule& AValeur) { return FNiveau < 0 || AValeur.Niveau == FNiveau; };
 
   // The distinct values of the level's cells are only counted when numbers may group by classes: more than
   // MaxTextesDistincts of them and more than half the values counted. Past both bounds (half of the cells bounds
-  // half of the values) the count is left, as nothing more can change. The count starts with the first number
-  // cell, over the cells before it too.
+  // half of the values) the count is left, as nothing more can change: a count past them (by less than a batch of
+  // values) makes the same groups. The count starts with the first number cell, over the cells before it too.
   const size_t seuilDistincts = std::max<size_t>(MaxTextesDistincts, nombre / 2);
   std::optional<TEnsembleDoubles> distincts;
   bool distinctsAssez = false;
@@ -523,14 +541,12 @@ void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeu
     int32_t Nombre = 0;
   };
   std::array<TEtendue, NombreGenresCellule> etendues{};
+  std::array<int32_t, NombreGenresCellule> compteurs{};
   QSet<QString> textes;
-  constexpr size_t AvanceDistincts = 16;
   for (size_t i = 0; i < nombre; ++i) {
-    const TValeurCellule& valeur = valeurs[i];
-    if (distincts && !distinctsAssez && i + AvanceDistincts < nombre)
-      distincts->Anticiper(valeurs[i + AvanceDistincts].Valeur);
+    const TValeurCellule& valeur = valeurs[i] = ALire(i);
     if (EstGenreStatistique(valeur.Genre)) {
-      lignes.push_back(TXiStatsData::LigneDe(valeur, static_cast<int32_t>(i)));
+      ++compteurs[static_cast<size_t>(valeur.Genre)];
       if (!distincts && (valeur.Genre == dwNombre || valeur.Genre == dwValTexte)) {
         distincts.emplace(std::min(nombre, seuilDistincts + 1), FTampons->Cases);
         for (size_t j = 0; j < i && !distinctsAssez; ++j) compterDistinct(valeurs[j]);
@@ -547,7 +563,8 @@ void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeu
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
     }
   }
-  FStatsData->AjouterLignes(std::move(lignes));
+  FStatsData->DefinirCompteurs(compteurs);
+  if (distincts) distincts->AjouterLot();
 
   // How the cells group: classes of numbers, dates by year, month or day, times by hour, minute or second.
   TParametresGroupes parametres;
