@@ -66,9 +66,34 @@ void TXiStatsData::DefinirCompteurs(const std::array<int32_t, NombreGenresCellul
   FArticlesAJour = false;
 }
 
-TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) {
-  return TValeurCellule{ACellule.GetStatDouble(), ACellule.Level, ACellule.FCellPos.x(), ACellule.FDrawCell};
+namespace {
+
+// The kinds whose number for the statistics (GetStatDouble) is the cell's FValue, read in place: a pass over many
+// cells that calls GetStatDouble for each holds back the reads of the next cells, which wait for memory. (A test
+// compares ValeurCellule with GetStatDouble for every kind.)
+constexpr bool NombreEnPlace(TypeDrawCell AGenre) {
+  using enum TypeDrawCell;
+  switch (AGenre) {
+    case dwCurrency:
+    case dwCoche:
+    case dwDrawCtrl:
+    case dwNote:
+    case dwBonus:
+    case dwNoteBareme:
+    case dwCoeff:
+    case dwBareme: return false;
+    default: return true;
+  }
 }
+
+inline TValeurCellule LireValeurCellule(const TypeInfosCell& ACellule) {
+  return TValeurCellule{NombreEnPlace(ACellule.FDrawCell) ? ACellule.FValue : ACellule.GetStatDouble(),
+                        ACellule.Level, ACellule.FCellPos.x(), ACellule.FDrawCell};
+}
+
+}  // namespace
+
+TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) { return LireValeurCellule(ACellule); }
 
 TLigneData TXiStatsData::LigneDe(const TValeurCellule& AValeur, int32_t AIndex) {
   TLigneData ligne;
@@ -322,6 +347,47 @@ TGenStatsObject::TGenStatsObject()
 
 TGenStatsObject::~TGenStatsObject() = default;
 
+namespace {
+
+// The readers of the values for GenererStatistiques: AValeurs[i] where the list gives the values, read out of the
+// cells otherwise. TailleBloc is how many values the first pass reads in a loop of their own before it goes
+// through them.
+struct TLectureValeurs {
+  static constexpr size_t TailleBloc = 1;
+  std::span<const TValeurCellule> Valeurs;
+  TValeurCellule operator()(size_t AIndex) const { return Valeurs[AIndex]; }
+};
+
+// A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes): the
+// hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read. Each
+// read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover that wait,
+// where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross into it (a quarter
+// of the cells). The cells are read by blocks, in a loop that does nothing else: their reads then wait for memory
+// together, where a read between two values' work waited alone.
+struct TLectureCellules {
+  static constexpr size_t TailleBloc = 64;
+  static constexpr size_t AvanceLecture = 16;
+  explicit TLectureCellules(const QList<TypeInfosCell>& ACellules)
+      : Premiere(ACellules.constData()), Nombre(static_cast<size_t>(ACellules.size())) {
+    if (Nombre > 0)
+      FinLue = static_cast<uintptr_t>(reinterpret_cast<const char*>(&Premiere->FValue) -
+                                      reinterpret_cast<const char*>(Premiere)) + sizeof(double) - 1;
+  }
+  TValeurCellule operator()(size_t AIndex) const {
+    if (AIndex + AvanceLecture < Nombre) {
+      const char* devant = reinterpret_cast<const char*>(Premiere + AIndex + AvanceLecture);
+      __builtin_prefetch(devant);
+      if ((reinterpret_cast<uintptr_t>(devant) & 63) + FinLue >= 64) __builtin_prefetch(devant + FinLue);
+    }
+    return LireValeurCellule(Premiere[AIndex]);
+  }
+  const TypeInfosCell* Premiere;
+  size_t Nombre;
+  uintptr_t FinLue = 0;
+};
+
+}  // namespace
+
 void TGenStatsObject::SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) {
   FNiveau = ANiveau;
   if (!ACellules) return;
@@ -337,32 +403,10 @@ void TGenStatsObject::SetCellsValeurs(int32_t ANiveau, const QList<TypeInfosCell
   if (AValeurs.size() != static_cast<size_t>(FCellules.size()))
     GenerateStats();
   else
-    GenererStatistiques([AValeurs](size_t AIndex) { return AValeurs[AIndex]; });
+    GenererStatistiques(TLectureValeurs{AValeurs});
 }
 
-void TGenStatsObject::GenerateStats() {
-  // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
-  // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
-  // Each read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover
-  // that wait, where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross
-  // into it (a quarter of the cells). The values are read within the first pass of the figures, not in a pass
-  // of their own: what the pass does with a value is done while the next cells come.
-  constexpr size_t AvanceLecture = 16;
-  const TypeInfosCell* const premiere = FCellules.constData();
-  const auto nombre = static_cast<size_t>(FCellules.size());
-  const uintptr_t finLue = nombre == 0 ? 0
-                                       : static_cast<uintptr_t>(reinterpret_cast<const char*>(&premiere->FValue) -
-                                                                reinterpret_cast<const char*>(premiere)) +
-                                             sizeof(double) - 1;
-  GenererStatistiques([=](size_t AIndex) {
-    if (AIndex + AvanceLecture < nombre) {
-      const char* devant = reinterpret_cast<const char*>(premiere + AIndex + AvanceLecture);
-      __builtin_prefetch(devant);
-      if ((reinterpret_cast<uintptr_t>(devant) & 63) + finLue >= 64) __builtin_prefetch(devant + finLue);
-    }
-    return ValeurCellule(premiere[AIndex]);
-  });
-}
+void TGenStatsObject::GenerateStats() { GenererStatistiques(TLectureCellules(FCellules)); }
 
 void TGenStatsObject::ClearData() {
   FCellulesGroupes.clear();
@@ -543,15 +587,16 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   std::array<TEtendue, NombreGenresCellule> etendues{};
   std::array<int32_t, NombreGenresCellule> compteurs{};
   QSet<QString> textes;
-  for (size_t i = 0; i < nombre; ++i) {
-    const TValeurCellule& valeur = valeurs[i] = ALire(i);
+  // What the pass does with the value of the cell i.
+  const auto traiter = [&](size_t i) {
+    const TValeurCellule& valeur = valeurs[i];
     if (EstGenreStatistique(valeur.Genre)) {
       ++compteurs[static_cast<size_t>(valeur.Genre)];
       if (!distincts && (valeur.Genre == dwNombre || valeur.Genre == dwValTexte)) {
         distincts.emplace(std::min(nombre, seuilDistincts + 1), FTampons->Cases);
         for (size_t j = 0; j < i && !distinctsAssez; ++j) compterDistinct(valeurs[j]);
       }
-      if (!duNiveau(valeur) || std::isnan(valeur.Valeur)) continue;
+      if (!duNiveau(valeur) || std::isnan(valeur.Valeur)) return;
       const double v = valeur.Valeur;
       TEtendue& etendue = etendues[static_cast<size_t>(valeur.Genre)];
       if (etendue.Nombre == 0 || v < etendue.Min) etendue.Min = v;
@@ -561,6 +606,19 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     } else if (EstGenreTextuel(valeur.Genre) && duNiveau(valeur) && textes.size() < MaxTextesDistincts) {
       TypeInfosCell copie = cellules[static_cast<qsizetype>(i)];
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
+    }
+  };
+  constexpr size_t TailleBloc = TLecture::TailleBloc;
+  if constexpr (TailleBloc == 1) {
+    for (size_t i = 0; i < nombre; ++i) {
+      valeurs[i] = ALire(i);
+      traiter(i);
+    }
+  } else {
+    for (size_t debut = 0; debut < nombre; debut += TailleBloc) {
+      const size_t fin = std::min(nombre, debut + TailleBloc);
+      for (size_t i = debut; i < fin; ++i) valeurs[i] = ALire(i);
+      for (size_t i = debut; i < fin; ++i) traiter(i);
     }
   }
   FStatsData->DefinirCompteurs(compteurs);
