@@ -335,8 +335,10 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
 // ---- The statistics object
 
 struct TGenStatsObject::TTampons {
-  // The group of each cell, -1 when it joins none.
+  // The group of each cell, -1 when it joins none, and the name and number of cells of each group.
   std::vector<int32_t> Groupes;
+  QStringList NomsGroupes;
+  std::vector<int32_t> NombresGroupes;
   std::vector<uint64_t> Cases;
 };
 
@@ -410,7 +412,32 @@ void TGenStatsObject::GenerateStats() { GenererStatistiques(TLectureCellules(FCe
 
 void TGenStatsObject::ClearData() {
   FCellulesGroupes.clear();
+  FCellulesGroupesAJour = true;
   FCellules.clear();
+}
+
+TCellulesGroupes* TGenStatsObject::GetGroupCells() {
+  AssurerCellulesGroupes();
+  return &FCellulesGroupes;
+}
+
+void TGenStatsObject::AssurerCellulesGroupes() {
+  if (FCellulesGroupesAJour) return;
+  FCellulesGroupesAJour = true;
+  const QStringList& noms = FTampons->NomsGroupes;
+  std::vector<TypeEnsemble<int32_t>*> ensembles;
+  ensembles.reserve(static_cast<size_t>(noms.size()));
+  for (qsizetype g = 0; g < noms.size(); ++g)
+    FCellulesGroupes[noms[g]].Reserver(FTampons->NombresGroupes[static_cast<size_t>(g)]);
+  // Taken once every group is in the hash, which moves its entries as it grows.
+  for (const QString& nom : noms) ensembles.push_back(&FCellulesGroupes[nom]);
+  // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
+  const std::vector<int32_t>& groupesCellules = FTampons->Groupes;
+  for (size_t i = 0; i < groupesCellules.size(); ++i) {
+    if (groupesCellules[i] < 0) continue;
+    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(groupesCellules[i])];
+    ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
+  }
 }
 
 namespace {
@@ -549,6 +576,7 @@ template <class TLecture>
 void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   using enum TypeDrawCell;
   FCellulesGroupes.clear();
+  FCellulesGroupesAJour = true;
   FGroupedValues.clear();
   if (FCellules.isEmpty()) {
     FStatsData->Vider();
@@ -727,23 +755,17 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     ++groupe.Nombre;
     groupesCellules[i] = static_cast<int32_t>(indice);
   }
+  // The cells of each group are written only when asked for (GetGroupCells): only a click on a group reads them.
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
-  std::vector<TypeEnsemble<int32_t>*> ensembles;
-  ensembles.reserve(enCours.size());
+  FTampons->NombresGroupes.clear();
   for (const TGroupeEnCours& groupe : enCours) {
     cles.append(groupe.Groupe.FCaption);
     groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
-    FCellulesGroupes[groupe.Groupe.FCaption].Reserver(groupe.Nombre);
+    FTampons->NombresGroupes.push_back(groupe.Nombre);
   }
-  // Taken once every group is in the hash, which moves its entries as it grows.
-  for (const TGroupeEnCours& groupe : enCours) ensembles.push_back(&FCellulesGroupes[groupe.Groupe.FCaption]);
-  // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
-  for (size_t i = 0; i < nombre; ++i) {
-    if (groupesCellules[i] < 0) continue;
-    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(groupesCellules[i])];
-    ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
-  }
+  FTampons->NomsGroupes = cles;
+  FCellulesGroupesAJour = false;
 
   // The larger values first; the colours by rank.
   std::stable_sort(cles.begin(), cles.end(),

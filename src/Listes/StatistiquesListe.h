@@ -170,7 +170,8 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   TXiStatsData* GetStatsData() override { return FStatsData.get(); }
   QList<TGroupedValues>* GetGroupedValues() override { return &FGroupedValues; }
   QList<TypeInfosCell>* GetCells() override { return &FCellules; }
-  TCellulesGroupes* GetGroupCells() override { return &FCellulesGroupes; }
+  // The cells of each group are written from the group of each cell when first asked for after a selection.
+  TCellulesGroupes* GetGroupCells() override;
 
   // IDataSourceListe: the level is kept; given cells replace the former ones and everything is computed again.
   void SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) override;
@@ -192,11 +193,14 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   // per cell in increasing order.
   template <class TLecture>
   void GenererStatistiques(TLecture ALire);
+  // Writes FCellulesGroupes from the group of each cell that the last figures kept, once per selection.
+  void AssurerCellulesGroupes();
   struct TTampons;
   QList<TypeInfosCell> FCellules;
   // What the computation of the figures reuses from one selection to the next.
   std::unique_ptr<TTampons> FTampons;
   TCellulesGroupes FCellulesGroupes;
+  bool FCellulesGroupesAJour = true;
   std::unique_ptr<TXiStatsData> FStatsData;
   QList<TGroupedValues> FGroupedValues;
   int32_t FNiveau = -1;
