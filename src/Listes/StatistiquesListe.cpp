@@ -48,14 +48,52 @@ bool EstGenreHoraire(TypeDrawCell AGenre) { return AGenre == TypeDrawCell::dwTim
 
 TXiStatsData::TXiStatsData() { DefinirChampsStructure({}, {}, {}, {}, u"FChampTri"_s, {}); }
 
-void TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
+std::vector<TValeurCellule>& TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
+  // The buffer of the values keeps its size through the emptying: the caller writes every value, and a buffer
+  // sized again from empty would be written twice.
+  std::vector<TValeurCellule> valeurs = std::move(FValeursCellules);
   Vider();
   FValeurs = ACellules;
+  FValeursCellules = std::move(valeurs);
+  FValeursCellules.resize(static_cast<size_t>(ACellules.size()));
+  return FValeursCellules;
 }
 
-TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) {
-  return TValeurCellule{ACellule.GetStatDouble(), ACellule.Level, ACellule.FCellPos.x(), ACellule.FDrawCell};
+void TXiStatsData::DefinirCompteurs(const std::array<int32_t, NombreGenresCellule>& ACompteurs) {
+  FCompteurs = ACompteurs;
+  FLignesFaites = false;
+  FLignesTriees = false;
+  FArticlesAJour = false;
 }
+
+namespace {
+
+// The kinds whose number for the statistics (GetStatDouble) is the cell's FValue, read in place: a pass over many
+// cells that calls GetStatDouble for each holds back the reads of the next cells, which wait for memory. (A test
+// compares ValeurCellule with GetStatDouble for every kind.)
+constexpr bool NombreEnPlace(TypeDrawCell AGenre) {
+  using enum TypeDrawCell;
+  switch (AGenre) {
+    case dwCurrency:
+    case dwCoche:
+    case dwDrawCtrl:
+    case dwNote:
+    case dwBonus:
+    case dwNoteBareme:
+    case dwCoeff:
+    case dwBareme: return false;
+    default: return true;
+  }
+}
+
+inline TValeurCellule LireValeurCellule(const TypeInfosCell& ACellule) {
+  return TValeurCellule{NombreEnPlace(ACellule.FDrawCell) ? ACellule.FValue : ACellule.GetStatDouble(),
+                        ACellule.Level, ACellule.FCellPos.x(), ACellule.FDrawCell};
+}
+
+}  // namespace
+
+TValeurCellule ValeurCellule(const TypeInfosCell& ACellule) { return LireValeurCellule(ACellule); }
 
 TLigneData TXiStatsData::LigneDe(const TValeurCellule& AValeur, int32_t AIndex) {
   TLigneData ligne;
@@ -67,30 +105,23 @@ TLigneData TXiStatsData::LigneDe(const TValeurCellule& AValeur, int32_t AIndex) 
   return ligne;
 }
 
-TLigneData TXiStatsData::LigneDe(const TypeInfosCell& ACellule, int32_t AIndex) {
-  return LigneDe(ValeurCellule(ACellule), AIndex);
-}
-
-void TXiStatsData::AjouterLigne(int32_t AIndex) { AjouterLignes({LigneDe(std::as_const(FValeurs)[AIndex], AIndex)}); }
-
-void TXiStatsData::AjouterLignes(std::vector<TLigneData>&& ALignes) {
-  if (ALignes.empty()) return;
-  for (const TLigneData& ligne : ALignes) ++FCompteurs[static_cast<size_t>(ligne.FType)];
-  if (FLignes.empty()) {
-    FLignes.swap(ALignes);
-    ALignes.clear();
-  } else
-    FLignes.insert(FLignes.end(), ALignes.begin(), ALignes.end());
-  FLignesTriees = false;
-  FArticlesAJour = false;
+void TXiStatsData::AssurerLignes() {
+  if (FLignesFaites) return;
+  FLignesFaites = true;
+  FLignes.clear();
+  for (size_t i = 0; i < FValeursCellules.size(); ++i)
+    if (EstGenreStatistique(FValeursCellules[i].Genre))
+      FLignes.push_back(LigneDe(FValeursCellules[i], static_cast<int32_t>(i)));
 }
 
 void TXiStatsData::Vider() {
   FCompteurs.fill(0);
   TXiTableAffListe<TLigneData>::Vider();
   FValeurs.clear();
+  FValeursCellules.clear();
   FLignes.clear();
   FTriees.clear();
+  FLignesFaites = true;
   FLignesTriees = true;
   FVueTriee = false;
   FArticlesAJour = true;
@@ -104,6 +135,7 @@ int32_t TXiStatsData::ComparerType(const TLigneData& A1, const TLigneData& A2) {
 }
 
 const std::vector<TLigneData>& TXiStatsData::Lignes() {
+  AssurerLignes();
   if (!FLignesTriees) {
     FLignesTriees = true;
     FVueTriee = TrierLignes();
@@ -243,14 +275,15 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   for (TypeInfosCell& cellule : AResultat) cellule = CelluleNombre(0, 0);
   if (!EstGenreStatistique(AGenre)) return false;
   const bool horaire = EstGenreHoraire(AGenre);
-  // The rows are read as they were added, unsorted: the table's order (column, then level, then as added, for
-  // one kind) only decides which row is the first minimum, the first maximum and the last one, and is compared
-  // for those alone. The sum runs in the order the rows were added, whether or not the table was sorted since.
-  const std::vector<TLigneData>& lignes = ATable.LignesAjoutees();
+  // The cells' values are read in the cells' order, the order their rows are added in, unsorted: the table's
+  // order (column, then level, then as added, for one kind) only decides which cell is the first minimum, the
+  // first maximum and the last one, and is compared for those alone. The sum runs in the order of the cells,
+  // whether or not the table was sorted since.
+  const std::vector<TValeurCellule>& lignes = ATable.ValeursCellules();
   const auto avant = [&](size_t A1, size_t A2) {
-    const TLigneData &l1 = lignes[A1], &l2 = lignes[A2];
-    if (l1.FColonne != l2.FColonne) return l1.FColonne < l2.FColonne;
-    if (l1.FLevel != l2.FLevel) return l1.FLevel < l2.FLevel;
+    const TValeurCellule &l1 = lignes[A1], &l2 = lignes[A2];
+    if (l1.Colonne != l2.Colonne) return l1.Colonne < l2.Colonne;
+    if (l1.Niveau != l2.Niveau) return l1.Niveau < l2.Niveau;
     return A1 < A2;
   };
   constexpr size_t Aucune = SIZE_MAX;
@@ -259,12 +292,12 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   int64_t heures = 0, minutes = 0;
   int32_t nombre = 0;
   for (size_t i = 0; i < lignes.size(); ++i) {
-    const TLigneData& ligne = lignes[i];
-    if (ligne.FType != AGenre || (AColonne > 0 && ligne.FColonne != AColonne) ||
-        (ANiveau >= 0 && ligne.FLevel != ANiveau))
+    const TValeurCellule& ligne = lignes[i];
+    if (ligne.Genre != AGenre || (AColonne > 0 && ligne.Colonne != AColonne) ||
+        (ANiveau >= 0 && ligne.Niveau != ANiveau))
       continue;
     if (derniere == Aucune || avant(derniere, i)) derniere = i;
-    const double v = ligne.FValeurStat;
+    const double v = ligne.Valeur;
     // A cell without a number is left out of every figure.
     if (std::isnan(v)) continue;
     if (horaire) {
@@ -290,11 +323,11 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   if (nombre == 0) return false;
   if (horaire) somme += static_cast<double>(heures) / 24.0 + static_cast<double>(minutes) / 1440.0;
   Resultat(AResultat, TFuncType::ftCnt) = CelluleNombre(nombre, 0);
-  Resultat(AResultat, TFuncType::ftMin) = ATable.Valeur(lignes[minimum]);
+  Resultat(AResultat, TFuncType::ftMin) = ATable.Cellule(minimum);
   Resultat(AResultat, TFuncType::ftMin).ConvertToStat();
-  Resultat(AResultat, TFuncType::ftMax) = ATable.Valeur(lignes[maximum]);
+  Resultat(AResultat, TFuncType::ftMax) = ATable.Cellule(maximum);
   Resultat(AResultat, TFuncType::ftMax).ConvertToStat();
-  CellulesSommeMoyenne(AGenre, ATable.Valeur(lignes[derniere]), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
+  CellulesSommeMoyenne(AGenre, ATable.Cellule(derniere), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
                        Resultat(AResultat, TFuncType::ftAvg));
   return true;
 }
@@ -302,11 +335,10 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
 // ---- The statistics object
 
 struct TGenStatsObject::TTampons {
-  // The values made from the cells when the list gives none.
-  std::vector<TValeurCellule> Valeurs;
-  std::vector<TLigneData> Lignes;
-  // The group of each cell, -1 when it joins none.
+  // The group of each cell, -1 when it joins none, and the name and number of cells of each group.
   std::vector<int32_t> Groupes;
+  QStringList NomsGroupes;
+  std::vector<int32_t> NombresGroupes;
   std::vector<uint64_t> Cases;
 };
 
@@ -316,6 +348,47 @@ TGenStatsObject::TGenStatsObject()
       FStatsData(CreerUnique<TXiStatsData>()) {}
 
 TGenStatsObject::~TGenStatsObject() = default;
+
+namespace {
+
+// The readers of the values for GenererStatistiques: AValeurs[i] where the list gives the values, read out of the
+// cells otherwise. TailleBloc is how many values the first pass reads in a loop of their own before it goes
+// through them.
+struct TLectureValeurs {
+  static constexpr size_t TailleBloc = 1;
+  std::span<const TValeurCellule> Valeurs;
+  TValeurCellule operator()(size_t AIndex) const { return Valeurs[AIndex]; }
+};
+
+// A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes): the
+// hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read. Each
+// read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover that wait,
+// where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross into it (a quarter
+// of the cells). The cells are read by blocks, in a loop that does nothing else: their reads then wait for memory
+// together, where a read between two values' work waited alone.
+struct TLectureCellules {
+  static constexpr size_t TailleBloc = 64;
+  static constexpr size_t AvanceLecture = 16;
+  explicit TLectureCellules(const QList<TypeInfosCell>& ACellules)
+      : Premiere(ACellules.constData()), Nombre(static_cast<size_t>(ACellules.size())) {
+    if (Nombre > 0)
+      FinLue = static_cast<uintptr_t>(reinterpret_cast<const char*>(&Premiere->FValue) -
+                                      reinterpret_cast<const char*>(Premiere)) + sizeof(double) - 1;
+  }
+  TValeurCellule operator()(size_t AIndex) const {
+    if (AIndex + AvanceLecture < Nombre) {
+      const char* devant = reinterpret_cast<const char*>(Premiere + AIndex + AvanceLecture);
+      __builtin_prefetch(devant);
+      if ((reinterpret_cast<uintptr_t>(devant) & 63) + FinLue >= 64) __builtin_prefetch(devant + FinLue);
+    }
+    return LireValeurCellule(Premiere[AIndex]);
+  }
+  const TypeInfosCell* Premiere;
+  size_t Nombre;
+  uintptr_t FinLue = 0;
+};
+
+}  // namespace
 
 void TGenStatsObject::SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) {
   FNiveau = ANiveau;
@@ -332,38 +405,39 @@ void TGenStatsObject::SetCellsValeurs(int32_t ANiveau, const QList<TypeInfosCell
   if (AValeurs.size() != static_cast<size_t>(FCellules.size()))
     GenerateStats();
   else
-    GenererStatistiques(AValeurs);
+    GenererStatistiques(TLectureValeurs{AValeurs});
 }
 
-void TGenStatsObject::GenerateStats() {
-  std::vector<TValeurCellule>& valeurs = FTampons->Valeurs;
-  valeurs.resize(static_cast<size_t>(FCellules.size()));
-  // A cell is far larger than what is read of it (kind, level, place and a number's value: its first 24 bytes):
-  // the hardware does not guess the stride, so the cells a few places ahead are asked for while this one is read.
-  // Each read waits for memory (a cell a page in four): 16 cells ahead keep enough requests in flight to cover
-  // that wait, where 8 left it half exposed. The second line is asked for only when the first 24 bytes cross
-  // into it (a quarter of the cells).
-  constexpr size_t AvanceLecture = 16;
-  const TypeInfosCell* const premiere = FCellules.constData();
-  const size_t nombre = valeurs.size();
-  if (nombre > 0) {
-    const auto finLue = static_cast<uintptr_t>(reinterpret_cast<const char*>(&premiere->FValue) -
-                                               reinterpret_cast<const char*>(premiere)) + sizeof(double) - 1;
-    for (size_t i = 0; i < nombre; ++i) {
-      if (i + AvanceLecture < nombre) {
-        const char* devant = reinterpret_cast<const char*>(premiere + i + AvanceLecture);
-        __builtin_prefetch(devant);
-        if ((reinterpret_cast<uintptr_t>(devant) & 63) + finLue >= 64) __builtin_prefetch(devant + finLue);
-      }
-      valeurs[i] = ValeurCellule(premiere[i]);
-    }
-  }
-  GenererStatistiques(valeurs);
-}
+void TGenStatsObject::GenerateStats() { GenererStatistiques(TLectureCellules(FCellules)); }
 
 void TGenStatsObject::ClearData() {
   FCellulesGroupes.clear();
+  FCellulesGroupesAJour = true;
   FCellules.clear();
+}
+
+TCellulesGroupes* TGenStatsObject::GetGroupCells() {
+  AssurerCellulesGroupes();
+  return &FCellulesGroupes;
+}
+
+void TGenStatsObject::AssurerCellulesGroupes() {
+  if (FCellulesGroupesAJour) return;
+  FCellulesGroupesAJour = true;
+  const QStringList& noms = FTampons->NomsGroupes;
+  std::vector<TypeEnsemble<int32_t>*> ensembles;
+  ensembles.reserve(static_cast<size_t>(noms.size()));
+  for (qsizetype g = 0; g < noms.size(); ++g)
+    FCellulesGroupes[noms[g]].Reserver(FTampons->NombresGroupes[static_cast<size_t>(g)]);
+  // Taken once every group is in the hash, which moves its entries as it grows.
+  for (const QString& nom : noms) ensembles.push_back(&FCellulesGroupes[nom]);
+  // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
+  const std::vector<int32_t>& groupesCellules = FTampons->Groupes;
+  for (size_t i = 0; i < groupesCellules.size(); ++i) {
+    if (groupesCellules[i] < 0) continue;
+    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(groupesCellules[i])];
+    ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
+  }
 }
 
 namespace {
@@ -381,7 +455,9 @@ struct TParametresGroupes {
 constexpr int32_t MaxTextesDistincts = 30;
 
 // The distinct values of a selection: a table of their bits, open, probed linearly, made for as many values as
-// the selection has cells (a hash set of nodes costs more per value than the rest of the statistics).
+// the selection has cells (a hash set of nodes costs more per value than the rest of the statistics). Its places
+// are read at random in a table larger than the fast caches: the values are added by batches, whose places are
+// all asked for before the first is read, so that the batch waits for memory once, not once per value.
 class TEnsembleDoubles {
  public:
   // ACases is the table's buffer, kept by the caller from one selection to the next.
@@ -393,35 +469,48 @@ class TEnsembleDoubles {
   void Ajouter(double AValeur) {
     uint64_t bits = 0;
     std::memcpy(&bits, &AValeur, sizeof bits);
-    // The one pattern no number given here has (a NaN's) marks an empty place.
+    const size_t place = Melanger(bits) & (FCases.size() - 1);
+    __builtin_prefetch(FCases.data() + place);
+    FLot[FDansLot] = {bits, place};
+    if (++FDansLot == TailleLot) AjouterLot();
+  }
+  // The number of distinct values among those added, but for the batch under way (AjouterLot).
+  size_t Taille() const { return FTaille; }
+  // Adds the values of the batch under way.
+  void AjouterLot() {
+    uint64_t* const cases = FCases.data();
     const size_t masque = FCases.size() - 1;
-    for (size_t i = Melanger(bits) & masque;; i = (i + 1) & masque) {
-      if (FCases[i] == bits) return;
-      if (FCases[i] == Vide) {
-        FCases[i] = bits;
-        ++FTaille;
-        return;
+    for (size_t k = 0; k < FDansLot; ++k) {
+      const uint64_t bits = FLot[k].Bits;
+      // The one pattern no number given here has (a NaN's) marks an empty place.
+      for (size_t i = FLot[k].Place;; i = (i + 1) & masque) {
+        if (cases[i] == bits) break;
+        if (cases[i] == Vide) {
+          cases[i] = bits;
+          ++FTaille;
+          break;
+        }
       }
     }
-  }
-  size_t Taille() const { return FTaille; }
-  // Asks for the place of a value to come while the values before it are added: the places are spread over a
-  // table larger than the fast caches.
-  void Anticiper(double AValeur) const {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &AValeur, sizeof bits);
-    __builtin_prefetch(FCases.data() + (Melanger(bits) & (FCases.size() - 1)));
+    FDansLot = 0;
   }
 
  private:
   static constexpr uint64_t Vide = 0x7FF8DEADBEEF0001ULL;
+  static constexpr size_t TailleLot = 32;
   static size_t Melanger(uint64_t x) {
     x ^= x >> 33;
     x *= 0xFF51AFD7ED558CCDULL;
     x ^= x >> 33;
     return static_cast<size_t>(x);
   }
+  struct TEnAttente {
+    uint64_t Bits;
+    size_t Place;
+  };
   std::vector<uint64_t>& FCases;
+  std::array<TEnAttente, TailleLot> FLot{};
+  size_t FDansLot = 0;
   size_t FTaille = 0;
 };
 
@@ -483,30 +572,31 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
 
 }  // namespace
 
-void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeurs) {
+template <class TLecture>
+void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   using enum TypeDrawCell;
   FCellulesGroupes.clear();
+  FCellulesGroupesAJour = true;
   FGroupedValues.clear();
-  FStatsData->Vider();
-  if (FCellules.isEmpty()) return;
+  if (FCellules.isEmpty()) {
+    FStatsData->Vider();
+    return;
+  }
 
   // The statistics table, over the cells it shares. The list's cells are only read (a QList shared with the list
   // is never copied): a cell's texts are asked of a copy of it, only when its group needs them. Everything else
-  // comes from the values, in one pass that makes the table's rows, the extent of each kind's numbers at the
-  // level, and the distinct values.
+  // comes from the values, which the table keeps, read in one pass that counts the table's cells of each kind
+  // and finds the extent of each kind's numbers at the level and the distinct values.
   const QList<TypeInfosCell>& cellules = FCellules;
-  FStatsData->DefinirCellules(cellules);
-  const size_t nombre = AValeurs.size();
-  const TValeurCellule* const valeurs = AValeurs.data();
-  std::vector<TLigneData>& lignes = FTampons->Lignes;
-  lignes.clear();
-  lignes.reserve(nombre);
+  std::vector<TValeurCellule>& valeursTable = FStatsData->DefinirCellules(cellules);
+  const size_t nombre = valeursTable.size();
+  TValeurCellule* const valeurs = valeursTable.data();
   const auto duNiveau = [&](const TValeurCellule& AValeur) { return FNiveau < 0 || AValeur.Niveau == FNiveau; };
 
   // The distinct values of the level's cells are only counted when numbers may group by classes: more than
   // MaxTextesDistincts of them and more than half the values counted. Past both bounds (half of the cells bounds
-  // half of the values) the count is left, as nothing more can change. The count starts with the first number
-  // cell, over the cells before it too.
+  // half of the values) the count is left, as nothing more can change: a count past them (by less than a batch of
+  // values) makes the same groups. The count starts with the first number cell, over the cells before it too.
   const size_t seuilDistincts = std::max<size_t>(MaxTextesDistincts, nombre / 2);
   std::optional<TEnsembleDoubles> distincts;
   bool distinctsAssez = false;
@@ -523,19 +613,18 @@ void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeu
     int32_t Nombre = 0;
   };
   std::array<TEtendue, NombreGenresCellule> etendues{};
+  std::array<int32_t, NombreGenresCellule> compteurs{};
   QSet<QString> textes;
-  constexpr size_t AvanceDistincts = 16;
-  for (size_t i = 0; i < nombre; ++i) {
+  // What the pass does with the value of the cell i.
+  const auto traiter = [&](size_t i) {
     const TValeurCellule& valeur = valeurs[i];
-    if (distincts && !distinctsAssez && i + AvanceDistincts < nombre)
-      distincts->Anticiper(valeurs[i + AvanceDistincts].Valeur);
     if (EstGenreStatistique(valeur.Genre)) {
-      lignes.push_back(TXiStatsData::LigneDe(valeur, static_cast<int32_t>(i)));
+      ++compteurs[static_cast<size_t>(valeur.Genre)];
       if (!distincts && (valeur.Genre == dwNombre || valeur.Genre == dwValTexte)) {
         distincts.emplace(std::min(nombre, seuilDistincts + 1), FTampons->Cases);
         for (size_t j = 0; j < i && !distinctsAssez; ++j) compterDistinct(valeurs[j]);
       }
-      if (!duNiveau(valeur) || std::isnan(valeur.Valeur)) continue;
+      if (!duNiveau(valeur) || std::isnan(valeur.Valeur)) return;
       const double v = valeur.Valeur;
       TEtendue& etendue = etendues[static_cast<size_t>(valeur.Genre)];
       if (etendue.Nombre == 0 || v < etendue.Min) etendue.Min = v;
@@ -546,8 +635,22 @@ void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeu
       TypeInfosCell copie = cellules[static_cast<qsizetype>(i)];
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
     }
+  };
+  constexpr size_t TailleBloc = TLecture::TailleBloc;
+  if constexpr (TailleBloc == 1) {
+    for (size_t i = 0; i < nombre; ++i) {
+      valeurs[i] = ALire(i);
+      traiter(i);
+    }
+  } else {
+    for (size_t debut = 0; debut < nombre; debut += TailleBloc) {
+      const size_t fin = std::min(nombre, debut + TailleBloc);
+      for (size_t i = debut; i < fin; ++i) valeurs[i] = ALire(i);
+      for (size_t i = debut; i < fin; ++i) traiter(i);
+    }
   }
-  FStatsData->AjouterLignes(std::move(lignes));
+  FStatsData->DefinirCompteurs(compteurs);
+  if (distincts) distincts->AjouterLot();
 
   // How the cells group: classes of numbers, dates by year, month or day, times by hour, minute or second.
   TParametresGroupes parametres;
@@ -652,23 +755,17 @@ void TGenStatsObject::GenererStatistiques(std::span<const TValeurCellule> AValeu
     ++groupe.Nombre;
     groupesCellules[i] = static_cast<int32_t>(indice);
   }
+  // The cells of each group are written only when asked for (GetGroupCells): only a click on a group reads them.
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
-  std::vector<TypeEnsemble<int32_t>*> ensembles;
-  ensembles.reserve(enCours.size());
+  FTampons->NombresGroupes.clear();
   for (const TGroupeEnCours& groupe : enCours) {
     cles.append(groupe.Groupe.FCaption);
     groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
-    FCellulesGroupes[groupe.Groupe.FCaption].Reserver(groupe.Nombre);
+    FTampons->NombresGroupes.push_back(groupe.Nombre);
   }
-  // Taken once every group is in the hash, which moves its entries as it grows.
-  for (const TGroupeEnCours& groupe : enCours) ensembles.push_back(&FCellulesGroupes[groupe.Groupe.FCaption]);
-  // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
-  for (size_t i = 0; i < nombre; ++i) {
-    if (groupesCellules[i] < 0) continue;
-    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(groupesCellules[i])];
-    ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
-  }
+  FTampons->NomsGroupes = cles;
+  FCellulesGroupesAJour = false;
 
   // The larger values first; the colours by rank.
   std::stable_sort(cles.begin(), cles.end(),

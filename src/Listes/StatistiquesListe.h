@@ -59,35 +59,32 @@ ORQ_RECORD(TLigneData, ORQ_CHAMP(FChampTri), ORQ_CHAMP(FColonne), ORQ_CHAMP(FLev
 
 constexpr size_t NombreGenresCellule = 25;
 
-// The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind added
-// since the table was last emptied.
+// The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind.
 //
-// The rows are kept in a vector as added, which the statistics read, and sorted into that order only when read
-// in it (Lignes); they become articles of the display table only when the table is read as one
-// (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells then costs no 100 000 insertions into
-// a table that no list shows.
+// The table keeps what the figures read of each cell (ValeurCellule), which the statistics read as they are; the
+// rows are made from them only when read (Lignes), sorted into the table's order only when read in it, and become
+// articles of the display table only when the table is read as one (NombreLignesAffichees, AssurerArticles): a
+// selection of 100 000 cells then costs no 100 000 rows nor insertions into a table that no list shows.
 class TXiStatsData : public TXiTableAffListe<TLigneData> {
  public:
   TXiStatsData();
   int32_t Compteur(TypeDrawCell AGenre) const { return FCompteurs[static_cast<size_t>(AGenre)]; }
-  // The cells the rows index, shared with the statistics object; the rows are emptied.
-  void DefinirCellules(const QList<TypeInfosCell>& ACellules);
-  // Adds a row for the cell AIndex (of a statistical kind).
-  void AjouterLigne(int32_t AIndex);
+  // Empties the table and shares the cells with the statistics object. The answer is the buffer of the cells'
+  // values (ValeurCellule of each, in the cells' order), sized to the cells, for the caller to write before it
+  // gives the number of cells of each kind (DefinirCompteurs): the table is read only after that.
+  std::vector<TValeurCellule>& DefinirCellules(const QList<TypeInfosCell>& ACellules);
+  void DefinirCompteurs(const std::array<int32_t, NombreGenresCellule>& ACompteurs);
   // The row of the cell AIndex.
-  static TLigneData LigneDe(const TypeInfosCell& ACellule, int32_t AIndex);
   static TLigneData LigneDe(const TValeurCellule& AValeur, int32_t AIndex);
-  // Adds the rows at once (made by LigneDe). Added to an empty table, the rows are swapped in: ALignes is left
-  // empty with the table's former buffer, for the caller to fill again.
-  void AjouterLignes(std::vector<TLigneData>&& ALignes);
   const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[ALigne.FValue]; }
+  // What the figures read of each cell, in the cells' order (the order the rows are added in, which the table's
+  // order keeps among rows of one key: kind, column, level), and the cell of an index of it.
+  const std::vector<TValeurCellule>& ValeursCellules() const { return FValeursCellules; }
+  const TypeInfosCell& Cellule(size_t AIndex) const { return FValeurs[static_cast<qsizetype>(AIndex)]; }
   void Vider() override;
   int32_t ComparerType(const TLigneData& A1, const TLigneData& A2) override;
   // The rows in the table's order.
   const std::vector<TLigneData>& Lignes();
-  // The rows in the order they were added, which the table's order keeps among rows of one key (kind, column,
-  // level): what a pass that needs no order reads, without the sort.
-  const std::vector<TLigneData>& LignesAjoutees() const { return FLignes; }
   // The rows written as the display table's articles, sorted.
   void AssurerArticles();
   int32_t NombreLignesAffichees() {
@@ -96,15 +93,20 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   }
 
  private:
+  // Makes the rows of the statistical cells from their values, once per selection.
+  void AssurerLignes();
   // Sorts the rows into FTriees; false when they are in order already (FTriees then unused).
   bool TrierLignes();
   std::array<int32_t, NombreGenresCellule> FCompteurs{};
   QList<TypeInfosCell> FValeurs;
-  // The rows as added; the sorted rows (made on demand, left empty while the rows added are in order).
+  std::vector<TValeurCellule> FValeursCellules;
+  // The rows as added (made on demand); the sorted rows (made on demand, left empty while the rows added are in
+  // order).
   std::vector<TLigneData> FLignes;
   std::vector<TLigneData> FTriees;
   // The buffer of the sort, kept from one selection to the next (a fresh one costs its pages each time).
   std::vector<uint16_t> FSeaux;
+  bool FLignesFaites = true;
   bool FLignesTriees = true;
   // The sorted rows are FTriees, not FLignes.
   bool FVueTriee = false;
@@ -168,7 +170,8 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   TXiStatsData* GetStatsData() override { return FStatsData.get(); }
   QList<TGroupedValues>* GetGroupedValues() override { return &FGroupedValues; }
   QList<TypeInfosCell>* GetCells() override { return &FCellules; }
-  TCellulesGroupes* GetGroupCells() override { return &FCellulesGroupes; }
+  // The cells of each group are written from the group of each cell when first asked for after a selection.
+  TCellulesGroupes* GetGroupCells() override;
 
   // IDataSourceListe: the level is kept; given cells replace the former ones and everything is computed again.
   void SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) override;
@@ -186,12 +189,18 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   void GenerateStats();
 
  private:
-  void GenererStatistiques(std::span<const TValeurCellule> AValeurs);
+  // The figures of the cells held, with ALire(i) what the figures read of the cell i (ValeurCellule), asked once
+  // per cell in increasing order.
+  template <class TLecture>
+  void GenererStatistiques(TLecture ALire);
+  // Writes FCellulesGroupes from the group of each cell that the last figures kept, once per selection.
+  void AssurerCellulesGroupes();
   struct TTampons;
   QList<TypeInfosCell> FCellules;
   // What the computation of the figures reuses from one selection to the next.
   std::unique_ptr<TTampons> FTampons;
   TCellulesGroupes FCellulesGroupes;
+  bool FCellulesGroupesAJour = true;
   std::unique_ptr<TXiStatsData> FStatsData;
   QList<TGroupedValues> FGroupedValues;
   int32_t FNiveau = -1;

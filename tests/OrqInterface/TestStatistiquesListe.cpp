@@ -300,6 +300,29 @@ TEST_F(StatistiquesListe, LesValeursDonneesAvecLesCellulesDonnentLesChiffresDesC
   }
 }
 
+// What the figures read of a cell is, for every kind, the cell's GetStatDouble with its level and column: most
+// kinds have their number read in place, the others through GetStatDouble.
+TEST_F(StatistiquesListe, LaValeurLueDUneCelluleEstSonGetStatDoublePourChaqueGenre) {
+  for (int g = 0; g <= int(TypeDrawCell::dwSplittedCell); ++g) {
+    TypeInfosCell cellule;
+    cellule.FDrawCell = static_cast<TypeDrawCell>(g);
+    cellule.FTypeCoche = TypeCocheSelec::csCocheVerteAvecCadre;
+    cellule.Level = 2;
+    cellule.FCellPos = QPoint(4, 9);
+    cellule.FValue = 1.5;
+    cellule.FCurrency = 27500;
+    cellule.FNote = 13;
+    cellule.FBareme = 40;
+    cellule.FBaremeGeneral = 20;
+    cellule.FCoefficient = 3;
+    const TValeurCellule valeur = ValeurCellule(cellule);
+    EXPECT_EQ(valeur.Valeur, cellule.GetStatDouble()) << "kind " << g;
+    EXPECT_EQ(valeur.Genre, cellule.FDrawCell) << "kind " << g;
+    EXPECT_EQ(valeur.Niveau, 2) << "kind " << g;
+    EXPECT_EQ(valeur.Colonne, 4) << "kind " << g;
+  }
+}
+
 // The same random values through GNU datamash: min, max, sum, mean and count, and the counts of texts.
 TEST_F(StatistiquesListe, DatamashDonneLesMemesChiffres) {
   const QString datamash = QStandardPaths::findExecutable(u"datamash"_s);
