@@ -189,6 +189,10 @@ class ParcoursRecherche : public ::testing::Test {
     ASSERT_GE(d, 0);
     ::close(d);
   }
+  // Qt cannot name that file to remove it with its folder.
+  void TearDown() override {
+    if (!NomLatin1.isEmpty()) ::unlink(NomLatin1.constData());
+  }
   QTemporaryDir FDossier;
   QTemporaryDir FAilleurs;
   QString Racine;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <optional>
 #include <cstdio>
 
 using namespace serveur_essai;
@@ -147,8 +148,12 @@ int main(int argc, char** argv) {
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
-    QTemporaryDir dossierJournal;
-    if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
+    // Made only for a journal: the tests stop the server by a signal, which leaves the folder behind.
+    std::optional<QTemporaryDir> dossierJournal;
+    if (!journal.isEmpty()) {
+      dossierJournal.emplace();
+      ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal->path()));
+    }
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecProfilsMessagerie) ServirProfilsMessagerieEssai(serveur, &profilsMessagerie);
