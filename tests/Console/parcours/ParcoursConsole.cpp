@@ -898,37 +898,37 @@ void TParcoursConsole::ParcourirMenuContextuel(QWidget* AListe, const QString& A
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("la liste n'en a pas"));
     return;
   }
-  // The menu over the chosen row, as the menu key shows it.
-  const auto ouvrir = [grille]() -> QMenu* {
-    if (!grille || !grille->MenuContextuel(QPoint(-1, -1))) return nullptr;
-    return grille->PopupMenu();
-  };
-  QMenu* menu = ouvrir();
-  if (!menu) {
-    Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("aucun menu sur la ligne choisie"));
-    return;
-  }
-  // Its export and print items, by their captions' path.
+  // Its export and print items, by their captions' path, read from the menu's own loop as the menu key shows it
+  // over the chosen row.
   static const QRegularExpression exportOuImpression(QStringLiteral("copier|export|imprimer|impression"),
                                                      QRegularExpression::CaseInsensitiveOption);
   QList<QStringList> chemins;
-  std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenu, const QStringList& AChemin) {
-    for (QAction* item : AMenu->actions()) {
-      if (item->isSeparator() || !item->isVisible()) continue;
-      const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
-      if (QMenu* sousMenu = item->menu()) {
-        emit sousMenu->aboutToShow();
-        lire(sousMenu, chemin);
-      } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
-        chemins << chemin;
-      }
-    }
-  };
-  lire(menu, {});
   QStringList captions;
-  for (QAction* item : menu->actions())
-    if (!item->isSeparator() && item->isVisible()) captions << SansEsperluette(item->text());
-  menu->close();
+  FPourMenu = [&chemins, &captions](QMenu* AMenu) {
+    std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
+      for (QAction* item : AMenuLu->actions()) {
+        if (item->isSeparator() || !item->isVisible()) continue;
+        const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
+        if (AChemin.isEmpty()) captions << chemin.last();
+        if (QMenu* sousMenu = item->menu()) {
+          emit sousMenu->aboutToShow();
+          lire(sousMenu, chemin);
+        } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
+          chemins << chemin;
+        }
+      }
+    };
+    lire(AMenu, {});
+    AMenu->close();
+  };
+  const bool montre = grille->MenuContextuel(QPoint(-1, -1));
+  // Read while it showed: the watcher had its turn.
+  for (qint64 debut = FHorloge.elapsed(); FPourMenu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
+  FPourMenu = {};
+  if (!montre) {
+    Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("aucun menu sur la ligne choisie"));
+    return;
+  }
   if (chemins.isEmpty())
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"),
             QStringLiteral("ni export ni impression parmi ses items : %1").arg(captions.join(QStringLiteral(", "))));
@@ -946,25 +946,35 @@ void TParcoursConsole::ParcourirMenuContextuel(QWidget* AListe, const QString& A
     return trouve;
   };
   for (const QStringList& chemin : chemins) {
-    if (DelaiDepasse()) return;
+    if (DelaiDepasse() || !grille) return;
     const QString nom = QStringLiteral("%1 : menu « %2 »").arg(APrefixe, chemin.join(QStringLiteral(" > ")));
     const bool pressePapier = chemin.last().contains(QStringLiteral("presse-papier"));
     Etape(
         nom,
-        [ouvrir, trouver, chemin, pressePapier, this] {
-          QMenu* menuOuvert = ouvrir();
-          QAction* item = menuOuvert ? trouver(menuOuvert, chemin) : nullptr;
-          if (menuOuvert) menuOuvert->close();
-          if (!item || !item->isEnabled()) {
-            FEnCours.Defauts << QStringLiteral("l'item n'est plus offert, ou grisé");
-            return;
-          }
-          // The clipboard emptied first: a copy of the same text is seen.
-          if (pressePapier) QApplication::clipboard()->clear();
-          QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+        [this, grille, trouver, chemin, pressePapier] {
+          // The item chosen from the menu's own loop; the menu shown by the menu key, queued as a key press is.
+          FPourMenu = [this, trouver, chemin, pressePapier](QMenu* AMenu) {
+            QAction* item = trouver(AMenu, chemin);
+            AMenu->close();
+            if (!item || !item->isEnabled()) {
+              FEnCours.Defauts << QStringLiteral("l'item n'est plus offert, ou grisé");
+              return;
+            }
+            // The clipboard emptied first: a copy of the same text is seen.
+            if (pressePapier) QApplication::clipboard()->clear();
+            QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+          };
+          QTimer::singleShot(0, grille, [grille] {
+            if (grille) grille->MenuContextuel(QPoint(-1, -1));
+          });
         },
         [this, pressePapier] {
-          if (pressePapier) ConstaterPressePapier();
+          if (FPourMenu) {
+            FPourMenu = {};
+            FEnCours.Defauts << QStringLiteral("le menu ne s'ouvre pas");
+          } else if (pressePapier) {
+            ConstaterPressePapier();
+          }
         },
         TypeGenreEtape::Commande);
   }
