@@ -648,7 +648,11 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
   declencher->setObjectName(QStringLiteral("CmdDeclencherException"));
   declencher->SetAction(FActionDeclencherException);
   auto* actionServeur = new TActionMenu(this, FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur);
-  actionServeur->OnUpdate = [this](TActionMenu* action) { action->setEnabled(FEntiteActive != nullptr); };
+  actionServeur->OnUpdate = [this](TActionMenu* action) {
+    auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntiteActive);
+    action->setEnabled(serveur && serveur->EstAccessible() && !serveur->Verrouille());
+  };
+  actionServeur->OnExecute = [this](TActionMenu*) { CmdDeclencherExceptionServeurClick(); };
   auto* declencherServeur = ajouter(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
   declencherServeur->setObjectName(QStringLiteral("CmdDeclencherExceptionServeur"));
   declencherServeur->SetAction(actionServeur);

@@ -161,6 +161,10 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void ConfigurerMenuInterne();
   // The active server's dynamic options, when it is reachable and unlocked.
   void CmdOptionsDebugServeurClick();
+  // The developers' menu on the active server: its internal files folder shown in the file manager (a local
+  // server), and an exception raised by its service on request, reported as every error is.
+  void CmdExplorerOptionsDebugServeurClick();
+  void CmdDeclencherExceptionServeurClick();
   // The console's own options in the internal options dialog, every edit taking effect at once; the dialog shown.
   static QWidget* CmdOptionsdebugClick();
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);

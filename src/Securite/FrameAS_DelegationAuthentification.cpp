@@ -378,6 +378,11 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   btnAideCertificat->SetImageVornFont(GlypheAideCertificat, clNone);
   btnAideCertificat->setFixedSize(20, 20);
   btnAideCertificat->OnClick = [this](QObject*) { btnAideCertificatClick(); };
+  // A help button opens its sheet: offered only when the sheet is there to show, its title as the hint.
+  const QString titreAide =
+      FMonsieurFiche ? FMonsieurFiche->GetTitreFiche(QString::fromLatin1(FicheAideCertificatDelegation)) : QString();
+  btnAideCertificat->SetHint(titreAide);
+  btnAideCertificat->setHidden(titreAide.isEmpty());
   LabelObjetCertificat = new TQzLabel(grpCertificat);
   LabelObjetCertificat->setObjectName(u"LabelObjetCertificat"_s);
   LabelObjetCertificat->SetCaption(FrameAS_DelegationAuthentification_RS_ObjetCertificat.Texte());

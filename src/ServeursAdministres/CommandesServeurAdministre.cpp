@@ -1,6 +1,7 @@
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 
 #include "Application/Attente.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/Sessions/I_SessionUtilisateur.h"
@@ -147,6 +148,15 @@ void TCommandesServeurAdministre::InstallerServiceWindows(TypeGenreActionService
   administration->ExecuterActionServiceWindows(AGenre, FServeur->GetParametresInstallationServiceWindows(),
                                                information ? information->GetNomApplication() : QString(),
                                                AModeSilencieux, ASansMessageReussite);
+}
+
+void TCommandesServeurAdministre::DeclencherExceptionServeur() {
+  ServiceServeur<IServiceAdministrationApplicatifServeur>(FServeur)->GenererException();
+}
+
+QString TCommandesServeurAdministre::DossierFichiersInternes() const {
+  if (!FServeur->EstLocal() || FServeur->CheminCompletExe().isEmpty()) return {};
+  return DossierApplicationsInternes(FServeur->CheminCompletExe());
 }
 
 void TCommandesServeurAdministre::SaisirLibelles() {

@@ -79,6 +79,13 @@ class TCommandesServeurAdministre {
   IPtr<IGUIChoixFichier> CreerChoixFichier(bool ALocal, TOpenOptions AOptions);
   IPtr<IGUIChoixRepertoire> CreerChoixRepertoire(bool ALocal, bool AActualiseCurrentDir);
 
+  // The developers' test of the server's error handling: the server raises an exception in its service, which
+  // comes back here as the server's own error (raised to the caller).
+  void DeclencherExceptionServeur();
+  // The folder of a local server's internal files (its option files among them): the internal files folder of
+  // its program; empty for a remote server or one whose program is not known.
+  QString DossierFichiersInternes() const;
+
   // The right of the user of the console's current session on the server.
   bool GetDroitAdministrationServeur(IPtr<IDroitAdministrationServeur>& ADroit);
   bool DroitArret();

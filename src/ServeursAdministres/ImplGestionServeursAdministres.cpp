@@ -268,6 +268,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
       TGestionServeurAdministreSignale* serveur = it->second.Serveur.get();
       serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
       serveur->AffecterInformationApplication(InformationServeur(infos));
+      serveur->SetCheminCompletExe(infos.CheminCompletExe);
       it->second.CheminCompletExe = infos.CheminCompletExe;
       it->second.GUIDServeur = infos.GUID;
       it->second.Connecteur->Demarrer();
@@ -282,6 +283,8 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
     entree.Serveur->SetIdentifiantServiceWindows(cle);
     entree.Serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
     entree.Serveur->AffecterInformationApplication(InformationServeur(infos));
+    // The program it runs as declared: its commands on this machine (its service, its internal files) name it.
+    entree.Serveur->SetCheminCompletExe(infos.CheminCompletExe);
     entree.CheminCompletExe = infos.CheminCompletExe;
     entree.GUIDServeur = infos.GUID;
     TGestionServeurAdministreSignale* serveur = Ajouter(cle, std::move(entree));

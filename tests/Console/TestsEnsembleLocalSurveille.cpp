@@ -73,6 +73,12 @@ TEST(EnsembleLocalSurveille, UnServeurQuiSeDeclarePendantLExecutionApparaitAussi
     for (TGestionServeurAdministre* serveur : ensemble->Serveurs()) noms << serveur->Nom();
     noms.sort();
     EXPECT_EQ(noms, (QStringList{u"Serveur deux"_s, u"Serveur un"_s}));
+    // Each knows the program it runs, as declared: its commands on this machine name it.
+    for (TGestionServeurAdministre* serveur : ensemble->Serveurs()) {
+      auto* signale = dynamic_cast<TGestionServeurAdministreSignale*>(serveur);
+      ASSERT_NE(signale, nullptr);
+      EXPECT_EQ(signale->CheminCompletExe(), exe);
+    }
   }
   gestion->Arreter();
 }

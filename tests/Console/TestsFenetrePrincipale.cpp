@@ -1,4 +1,5 @@
 #include "Application/ImplInformationApplication.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/Systeme/MagasinRegistre.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -37,6 +38,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -898,6 +902,54 @@ TEST_F(Fenetre, LeMenuInterneSelonLeMagasinEtLesOptionsDuServeurSelonLEntite) {
   ASSERT_NE(fiche, nullptr);
   EXPECT_TRUE(fiche->isVisible());
   EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
+}
+
+// The internal commands on the active server have their command: the exception is asked of the server's service (a
+// server without services refuses the call before anything is sent), only while the server is reached and unlocked;
+// the internal files folder only for a server of this machine whose program is known.
+// A server of this machine that no channel reaches: reachable or not as the test says.
+class TServeurLocalJoignable : public TGestionServeurAdministreProduit {
+ public:
+  TServeurLocalJoignable()
+      : TGestionServeurAdministreProduit(nullptr, true, nullptr, nullptr, InformationEssai(), nullptr, false,
+                                         QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"),
+                                         GAT_ServeurDonnees) {}
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }
+  bool EstAccessible() override { return Accessible; }
+  TypeEtatServeur GetEtat() override { return {static_cast<uint8_t>(Accessible), 0, 0, 0, 0, 0, 0}; }
+  bool Accessible = false;
+};
+
+TEST_F(Fenetre, LesCommandesInternesSurLeServeurFontChacuneLeurPart) {
+  FServeurs->Preparer(QStringLiteral("Autre"));
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = false; });
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = true; });
+  forme.show();
+  const auto item = [&forme](const char* ANom) -> TItemMenu* {
+    for (QAction* enfant : forme.MenuInterne()->Enfants())
+      if (enfant->objectName() == QLatin1String(ANom)) return dynamic_cast<TItemMenu*>(enfant);
+    return nullptr;
+  };
+  TItemMenu* exception = item("CmdDeclencherExceptionServeur");
+  TItemMenu* explorer = item("ExplorerOptionsdebugServeur");
+  ASSERT_TRUE(exception && exception->Action() && explorer && explorer->Action());
+  auto serveur = CreerUnique<TServeurLocalJoignable>();
+  serveur->Accessible = true;
+  serveur->SetVerrouille(false);
+  forme.ChangerEntiteActive(forme.EntiteActive(), serveur.get(), false);
+  forme.MettreAJourMenus();
+  EXPECT_TRUE(exception->isEnabled());
+  EXPECT_ANY_THROW(exception->Action()->Execute());
+  // A server without a channel is not one of this machine's to the console: its folder is not offered.
+  serveur->SetCheminCompletExe(QStringLiteral("/opt/orq/bin/orq-serveur"));
+  explorer->Action()->Update();
+  EXPECT_FALSE(explorer->Action()->isEnabled());
+  // Out of reach: no exception asked.
+  serveur->Accessible = false;
+  exception->Action()->Update();
+  EXPECT_FALSE(exception->Action()->isEnabled());
+  forme.ChangerEntiteActive(serveur.get(), nullptr, false);
 }
 
 // ---- Keyboard, lock screen, tiles ---------------------------------------------------------------------------------

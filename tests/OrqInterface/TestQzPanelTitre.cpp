@@ -26,7 +26,10 @@ class TFichesTitre : public TObjetInterfacable, public IMonsieurFiche {
     Montrees.append(AIdentifiant);
     return 1;
   }
-  QString GetTitreFiche(const QString& AIdentifiant) override { return QStringLiteral("Fiche ") + AIdentifiant; }
+  // A sheet it does not have has no title.
+  QString GetTitreFiche(const QString& AIdentifiant) override {
+    return AIdentifiant == QLatin1String("MFicheAbsente") ? QString() : QStringLiteral("Fiche ") + AIdentifiant;
+  }
   QStringList Montrees;
 };
 
@@ -229,7 +232,7 @@ TEST_F(QzPanelTitre, LesBoutonsDeTitreSeBasculentEtMontrentLeurGlypheEnfonce) {
   EXPECT_LT(plein->x(), quitter->x());
 }
 
-TEST_F(QzPanelTitre, LIdentifiantDAideNeMontreLeBoutonQuAvecLeServiceDesFiches) {
+TEST_F(QzPanelTitre, LIdentifiantDAideNeMontreLeBoutonQuAvecLeServiceEtSaFiche) {
   auto* p = Panneau(400);
   p->SetIdentifiantAide(QStringLiteral("MFicheTitre"));
   EXPECT_FALSE(p->Bouton(TypeBoutonTitre::btAide));
@@ -245,6 +248,9 @@ TEST_F(QzPanelTitre, LIdentifiantDAideNeMontreLeBoutonQuAvecLeServiceDesFiches) 
   p->BoutonStd(TypeBoutonTitre::btAide)->Click();
   EXPECT_EQ(fiches->Montrees, QStringList{QStringLiteral("MFicheTitre")});
   EXPECT_EQ(aide, 0);
+  // A sheet the service cannot find: no button that would open nothing.
+  p->SetIdentifiantAide(QStringLiteral("MFicheAbsente"));
+  EXPECT_FALSE(p->Bouton(TypeBoutonTitre::btAide));
 }
 
 TEST_F(QzPanelTitre, LesBoutonsAjoutesSeTrouventParLeurIdentifiant) {

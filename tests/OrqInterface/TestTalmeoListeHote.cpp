@@ -1,3 +1,4 @@
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/I_HTMLDebug.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
@@ -313,6 +314,34 @@ TEST_F(TalmeoListeHote, LeBoutonDeDebogageHtmlOuvreLeSource) {
   TVariableInstanciateursServicesComposants::Set(nullptr);
   Colonnes[2]->Decrire = nullptr;
   Ecran();
+}
+
+// The context menu over a chosen row is made as it opens (its OnInitBeforePopup, as a page builds its items then);
+// a menu left without items shows nothing.
+class TalmeoListeMenuContextuel : public FixtureGrilleSelection {};
+
+TEST_F(TalmeoListeMenuContextuel, LeMenuSeConstruitALOuvertureEtVideNeSeMontrePas) {
+  TQzPopupMenu menu;
+  int constructions = 0;
+  QStringList items;
+  menu.OnInitBeforePopup = [&](QObject*) {
+    ++constructions;
+    menu.clear();
+    menu.AjouterItem(u"Copier"_s, [](QObject*) {});
+  };
+  Grille->SetPopupMenu(&menu);
+  // Not over a chosen row: no menu.
+  EXPECT_FALSE(Grille->MenuContextuel(QPoint(-1, -1)));
+  Grille->SelectionnerLigne(1);
+  EXPECT_TRUE(Grille->MenuContextuel(QPoint(-1, -1)));
+  EXPECT_TRUE(menu.isVisible());
+  for (QAction* item : menu.actions()) items << item->text();
+  menu.close();
+  EXPECT_EQ(constructions, 1);
+  EXPECT_EQ(items, QStringList{u"Copier"_s});
+  menu.OnInitBeforePopup = [&](QObject*) { menu.clear(); };
+  EXPECT_FALSE(Grille->MenuContextuel(QPoint(-1, -1)));
+  EXPECT_FALSE(menu.isVisible());
 }
 
 }  // namespace TestTalmeoListeHoteNs

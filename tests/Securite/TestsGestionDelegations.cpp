@@ -24,6 +24,7 @@
 #include "Reseau/Certificats/Certificat.h"
 
 #include <QDirIterator>
+#include <memory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
@@ -407,6 +408,47 @@ TEST_P(PageDelegations, UnCertificatRefuseParUnJeuCasActifNeChangeRien) {
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty());
   EXPECT_EQ(page.EditObjetCertificat->text(), u"CN=ancien"_s);
   EXPECT_EQ(essai.Etat.EmpreinteCertificat, empreinte);
+}
+
+// The information sheets of the page's help button: those it has, and what it showed.
+class TFichesCertificat : public TObjetInterfacable, public IMonsieurFiche {
+  ORQ_INTERFACES(TFichesCertificat, TObjetInterfacable, IMonsieurFiche)
+
+ public:
+  explicit TFichesCertificat(QStringList AFiches)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), Fiches(std::move(AFiches)) {}
+  int32_t AfficherFiche(const QString& AFiche) override {
+    Montrees << AFiche;
+    return 1;
+  }
+  QString GetTitreFiche(const QString& AFiche) override {
+    return Fiches.contains(AFiche) ? u"Le certificat de délégation"_s : QString();
+  }
+  QStringList Fiches;
+  QStringList Montrees;
+};
+
+// The certificate's help button opens its sheet; without the sheet (or the service of sheets) it is not offered,
+// rather than a button that opens nothing.
+TEST_P(PageDelegations, LAideDuCertificatNEstOfferteQuAvecSaFiche) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  const auto page = [&essai](const IPtr<IMonsieurFiche>& AFiches) {
+    return std::make_unique<TFrameDelegationAuthentificationBvk>(
+        nullptr, essai.Console->Serveur.get(), nullptr, AFiches, nullptr,
+        QList<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant}, QList<TypeOrdinalEspace>{}, QString(),
+        InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte());
+  };
+  EXPECT_TRUE(page(nullptr)->btnAideCertificat->isHidden());
+  const IPtr<TFichesCertificat> sans = CreerInterface<TFichesCertificat>(QStringList{});
+  EXPECT_TRUE(page(IPtr<IMonsieurFiche>(sans.get()))->btnAideCertificat->isHidden());
+  const IPtr<TFichesCertificat> avec =
+      CreerInterface<TFichesCertificat>(QStringList{QString::fromLatin1(FicheAideCertificatDelegation)});
+  const auto offerte = page(IPtr<IMonsieurFiche>(avec.get()));
+  ASSERT_FALSE(offerte->btnAideCertificat->isHidden());
+  EXPECT_EQ(offerte->btnAideCertificat->Hint(), u"Le certificat de délégation"_s);
+  offerte->btnAideCertificat->Click();
+  EXPECT_EQ(avec->Montrees, QStringList{QString::fromLatin1(FicheAideCertificatDelegation)});
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageDelegations, ::testing::Bool());

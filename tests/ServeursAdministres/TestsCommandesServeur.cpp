@@ -5,6 +5,7 @@
 #include "AdministrationEssai.h"
 #include "AdministrationWindowsEssai.h"
 #include "Communication/Authentification/ServiceASAuthentification.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Communication/FichiersADistance/ServiceSystemeFichiersADistance.h"
 #include "Reseau/GestionnaireServicesFactice.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
@@ -298,3 +299,45 @@ TEST(CommandesServeur, LesChoixDeFichiersSuiventLeServeur) {
 }
 
 }  // namespace
+
+// The developers' exception on the server's service comes back as the server's own error, in its words; the
+// session stays open.
+TEST(CommandesServeur, LExceptionDemandeeAuServiceRevientAvecLeMessageDuServeur) {
+  TConsoleAdministrationEssai essai(false, true);
+  ASSERT_TRUE(essai.Connecter());
+  EXPECT_EQ(MessageLeve<Exception>([&] { essai.Serveur().Commandes().DeclencherExceptionServeur(); }),
+            "Exception générée à la demande.");
+  EXPECT_TRUE(essai.Serveur().EstConnecte());
+}
+
+// A local server's internal files lie in its program's internal folder; a remote one's, or one whose program is
+// not known, are not reachable from here.
+TEST(CommandesServeur, LeDossierDesFichiersInternesEstCeluiDuProgrammeDUnServeurLocal) {
+  struct TCas {
+    const char* Nom;
+    bool Local;
+    const char* Programme;
+    bool Dossier;
+  };
+  const TCas cas[] = {
+      {"local", true, "/opt/orq/bin/orq-serveur", true},
+      {"local, programme inconnu", true, "", false},
+      {"distant", false, "/opt/orq/bin/orq-serveur", false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TConsoleAdministrationEssai essai(!c.Local, c.Local);
+    essai.Serveur().SetCheminCompletExe(QString::fromUtf8(c.Programme));
+    const QString dossier = essai.Serveur().Commandes().DossierFichiersInternes();
+    if (c.Dossier)
+      EXPECT_EQ(dossier, DossierApplicationsInternes(QString::fromUtf8(c.Programme)));
+    else
+      EXPECT_TRUE(dossier.isEmpty()) << dossier.toStdString();
+  }
+  // Each program its own folder.
+  TConsoleAdministrationEssai essai(false, true);
+  essai.Serveur().SetCheminCompletExe(QStringLiteral("/opt/orq/bin/orq-serveur"));
+  const QString premier = essai.Serveur().Commandes().DossierFichiersInternes();
+  essai.Serveur().SetCheminCompletExe(QStringLiteral("/opt/orq/bin/orq-autre"));
+  EXPECT_NE(essai.Serveur().Commandes().DossierFichiersInternes(), premier);
+}

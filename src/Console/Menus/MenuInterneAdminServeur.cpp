@@ -2,10 +2,14 @@
 
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Systeme/ProcessusExterne.h"
 #include "Console/FicheParametrageTalmeo.h"
 #include "Console/Menus/MenuTalmeo.h"
 #include "Console/Menus/MenusActions.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
+
+#include <QDir>
 
 void TFormePrincipaleAdminServeur::ConfigurerMenuInterne() {
   for (QAction* item : FMenuTalmeo->Enfants()) {
@@ -23,6 +27,14 @@ void TFormePrincipaleAdminServeur::ConfigurerMenuInterne() {
         AAction->setEnabled(serveur && serveur->EstAccessible() && !serveur->Verrouille());
       };
       itemMenu->SetAction(action);
+    } else if (item->objectName() == QLatin1String("ExplorerOptionsdebugServeur")) {
+      auto* action = new TActionMenu(this, FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur);
+      action->OnExecute = [this](TActionMenu*) { CmdExplorerOptionsDebugServeurClick(); };
+      action->OnUpdate = [this](TActionMenu* AAction) {
+        auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntiteActive);
+        AAction->setEnabled(serveur && !serveur->Commandes().DossierFichiersInternes().isEmpty());
+      };
+      itemMenu->SetAction(action);
     }
   }
   // The developers' menu: shown on the machines the store opens it on, with a separator above the window's items.
@@ -34,6 +46,20 @@ void TFormePrincipaleAdminServeur::CmdOptionsDebugServeurClick() {
   if (!serveur || !serveur->EstAccessible() || serveur->Verrouille()) return;
   if (const std::unique_ptr<TGestionOptionsDynamiques> options = serveur->CreerGestionOptionsDynamiques())
     options->ChargerOptionsServeur();
+}
+
+void TFormePrincipaleAdminServeur::CmdExplorerOptionsDebugServeurClick() {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntiteActive);
+  const QString dossier = serveur ? serveur->Commandes().DossierFichiersInternes() : QString();
+  if (dossier.isEmpty()) return;
+  // The server writes its option files there only once it has some: the folder is made for the file manager.
+  QDir().mkpath(dossier);
+  OuvrirExplorateurSur(dossier);
+}
+
+void TFormePrincipaleAdminServeur::CmdDeclencherExceptionServeurClick() {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntiteActive);
+  if (serveur && serveur->EstAccessible() && !serveur->Verrouille()) serveur->Commandes().DeclencherExceptionServeur();
 }
 
 QWidget* TFormePrincipaleAdminServeur::CmdOptionsdebugClick() {

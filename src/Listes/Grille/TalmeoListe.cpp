@@ -1457,6 +1457,11 @@ bool TTalmeoListe::MenuContextuel(QPoint APoint) {
     if (!choisie) return false;
   }
   FDernierPointMenu = APoint;
-  FPopupMenu->popup(mapToGlobal(APoint));
+  // Its items made as it opens (OnInitBeforePopup, where a page builds its own); a menu left without items shows
+  // nothing.
+  const QPointer<TQzPopupMenu> menu(FPopupMenu);
+  if (menu->OnInitBeforePopup) menu->OnInitBeforePopup(menu);
+  if (!menu || menu->actions().isEmpty()) return false;
+  menu->popup(mapToGlobal(APoint));
   return true;
 }

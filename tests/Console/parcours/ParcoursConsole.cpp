@@ -3,30 +3,41 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <algorithm>
+#include <memory>
+#include <typeinfo>
 #include <cstdio>
 #include <utility>
 
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzSkinListe.h"
 #include "Plateforme/ClasseThread.h"
 
 namespace parcours {
@@ -71,9 +82,39 @@ struct TypeIgnore {
 const TypeIgnore ItemsIgnores[] = {
     {"Quitter", "ferme la console : la fin du parcours la demande"},
     {"Arrêter l'application", "arrête le serveur d'essai lui-même (son programme se termine)"},
-    {"Accéder aux fichiers de configuration de l'application",
-     "ouvre le dossier dans le gestionnaire de fichiers du bureau, programme extérieur absent ici"},
 };
+
+// The developers' commands that raise an exception on purpose.
+bool ExceptionVoulue(const QString& ACaption) { return ACaption.startsWith(QStringLiteral("Déclencher une exception")); }
+
+// A command's name as the user reads it: its caption, else its hint or accessible name; an unnamed one by its class.
+QString NomCommande(QWidget* AWidget) {
+  QString nom;
+  if (auto* bouton = qobject_cast<QAbstractButton*>(AWidget)) nom = SansEsperluette(bouton->text());
+  if (auto* plat = dynamic_cast<TQzFlatBoutonImage*>(AWidget); plat && nom.isEmpty()) {
+    nom = plat->AvecCaption() ? SansEsperluette(plat->Caption()) : QString();
+    if (nom.isEmpty()) nom = plat->Hint();
+  }
+  if (nom.isEmpty()) nom = AWidget->accessibleName();
+  if (nom.isEmpty()) nom = AWidget->toolTip();
+  if (nom.isEmpty()) nom = AWidget->objectName();
+  // A drawn hint starts with its format's marker.
+  static const QRegularExpression marque(QStringLiteral("^<talmeohtml!>(\\[\\d+\\])?"));
+  nom = TexteLu(nom.remove(marque)).simplified();
+  if (!nom.isEmpty()) return nom;
+  // Unnamed: its class, and where it lies.
+  QStringList parents;
+  for (QWidget* parent = AWidget->parentWidget(); parent && parents.size() < 3; parent = parent->parentWidget())
+    parents << (parent->objectName().isEmpty() ? QString::fromLatin1(typeid(*parent).name()) : parent->objectName());
+  return QStringLiteral("%1 sans nom, dans %2")
+      .arg(QString::fromLatin1(typeid(*AWidget).name()), parents.join(QStringLiteral(" < ")));
+}
+
+// A command button: a push or tool button, or a drawn image button (a check box or a radio button is a setting).
+bool EstCommande(QWidget* AWidget) {
+  return qobject_cast<QPushButton*>(AWidget) || qobject_cast<QToolButton*>(AWidget) ||
+         dynamic_cast<TQzFlatBoutonImage*>(AWidget);
+}
 
 // By the start of the caption: the server's name follows some of them.
 QString RaisonIgnore(const QString& ACaption) {
@@ -125,8 +166,12 @@ QStringList DefautsTextes(const QStringList& ATextes) {
   return defauts;
 }
 
-TParcoursConsole::TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures)
-    : FForme(AForme), FJournalAppels(std::move(AJournalAppels)), FCaptures(std::move(ACaptures)) {
+TParcoursConsole::TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures,
+                                   QString ADossiersOuverts)
+    : FForme(AForme),
+      FJournalAppels(std::move(AJournalAppels)),
+      FDossiersOuverts(std::move(ADossiersOuverts)),
+      FCaptures(std::move(ACaptures)) {
   FEnCours.Nom = QStringLiteral("Démarrage et ouverture de la session");
   FHorloge.start();
   FMinuterie.setInterval(50);
@@ -159,6 +204,11 @@ bool TParcoursConsole::FenetreSurveillee(QWidget* AFenetre) const {
   return true;
 }
 
+bool TParcoursConsole::EstMessageTemporaire(QWidget* AFenetre) {
+  // A passing notice over a control goes by itself.
+  return dynamic_cast<TQzToastForm*>(AFenetre) != nullptr;
+}
+
 void TParcoursConsole::Surveiller() {
   const qint64 maintenant = FHorloge.elapsed();
   // The watcher's turns are 50 ms apart while the main thread answers: a longer gap is a window that hangs.
@@ -178,32 +228,84 @@ void TParcoursConsole::Surveiller() {
         dejaVue.FermeeA = -1;
         suivie = true;
       }
-    if (!suivie) FFenetres.append({fenetre, maintenant, -1});
+    if (!suivie) FFenetres.append({fenetre, maintenant, -1, -1});
+    // A drop-down menu an item is to be chosen in: chosen from the menu's own loop.
+    if (auto* menu = qobject_cast<QMenu*>(fenetre); menu && FPourMenu)
+      QTimer::singleShot(0, menu, [this, menu, action = std::exchange(FPourMenu, {})] { action(menu); });
     const QString titre = fenetre->windowTitle().isEmpty() ? QString::fromLatin1(fenetre->metaObject()->className())
                                                            : fenetre->windowTitle();
     FEnCours.Constats << (qobject_cast<QMenu*>(fenetre) ? QStringLiteral("menu « %1 » ouvert").arg(titre)
-                                                        : QStringLiteral("fenêtre « %1 »").arg(titre));
+                          : EstMessageTemporaire(fenetre) ? QStringLiteral("message temporaire affiché")
+                                                          : QStringLiteral("fenêtre « %1 »").arg(titre));
   }
   FVisibles = visibles;
+  // An in-place editor that a command opened: closed by Escape once it has shown a while.
+  if (TSingletonGestionSaisies::EstEnSaisie()) {
+    if (FEditeurVuA < 0) {
+      FEditeurVuA = maintenant;
+    } else if (maintenant - FEditeurVuA >= 600) {
+      QWidget* editeur = dynamic_cast<QWidget*>(TSingletonGestionSaisies::ControleDynamiqueSaisie());
+      if (!editeur) editeur = QApplication::focusWidget();
+      if (FEnCours.Constats.contains(QStringLiteral("éditeur en place ouvert, fermé par Échap"))) {
+        FEnCours.Defauts << QStringLiteral("l'éditeur en place ne se ferme pas par Échap");
+        TSingletonGestionSaisies::SortirSiEnSaisie(true);
+      } else {
+        FEnCours.Constats << QStringLiteral("éditeur en place ouvert, fermé par Échap");
+        if (editeur) QTest::keyClick(editeur, Qt::Key_Escape);
+      }
+      FEditeurVuA = maintenant;
+    }
+  } else {
+    FEditeurVuA = -1;
+  }
   FFenetres.removeIf([](const TypeFenetreSuivie& ASuivie) { return ASuivie.Fenetre.isNull(); });
   for (TypeFenetreSuivie& suivie : FFenetres) {
     QWidget* fenetre = suivie.Fenetre;
     if (!fenetre || !fenetre->isVisible()) continue;
     // A window first fills itself (its remote calls), then it is read and closed.
+    // The window the walk works inside stays; a passing notice goes by itself.
+    if (fenetre == FFenetreGardee || EstMessageTemporaire(fenetre)) continue;
     if (suivie.FermeeA < 0 && maintenant - suivie.VueA >= 600) {
       suivie.FermeeA = maintenant;
+      suivie.RelanceeA = maintenant;
       if (SeLoguer(fenetre)) continue;
+      const bool menu = qobject_cast<QMenu*>(fenetre) != nullptr;
+      // A window the walk is to work inside: its commands are walked from inside its own loop.
+      if (!menu && FPourFenetre && !FFenetreGardee) {
+        suivie.FermeeA = -1;
+        FFenetreGardee = fenetre;
+        QTimer::singleShot(0, this, [this, action = std::exchange(FPourFenetre, {})] { action(); });
+        continue;
+      }
+      const QString titre = fenetre->windowTitle().isEmpty()
+                                ? QString::fromLatin1(fenetre->metaObject()->className())
+                                : fenetre->windowTitle();
+      TypeEtapeParcours etape{QStringLiteral("fenêtre « %1 »").arg(titre), TypeGenreEtape::Fenetre, {}, {}, {}, {}};
+      etape.Constats << QStringLiteral("ouverte par « %1 »").arg(FEnCours.Nom);
       const QStringList textes = TextesVisibles(fenetre);
-      for (const QString& defaut : DefautsTextes(textes))
-        FEnCours.Defauts << QStringLiteral("« %1 » : %2").arg(fenetre->windowTitle(), defaut);
+      for (const QString& defaut : DefautsTextes(textes)) etape.Defauts << defaut;
       if (fenetre->inherits("TFicheRapportErreur") || textes.contains(QStringLiteral("Envoi du rapport d'erreur")) ||
-          textes.contains(QStringLiteral("Une erreur est survenue")))
-        FEnCours.Defauts
-            << QStringLiteral("rapport d'erreur affiché : %1").arg(textes.join(QStringLiteral(" | ")).left(300));
-      Capturer(fenetre, fenetre->windowTitle());
+          textes.contains(QStringLiteral("Une erreur est survenue"))) {
+        const QString rapport = textes.join(QStringLiteral(" | ")).left(300);
+        if (FExceptionAttendue)
+          etape.Constats << QStringLiteral("rapport de l'erreur voulue : %1").arg(rapport);
+        else
+          etape.Defauts << QStringLiteral("rapport d'erreur affiché : %1").arg(rapport);
+      }
+      Capturer(fenetre, titre);
+      etape.Constats << Fermer(fenetre);
+      if (menu) {
+        FEnCours.Defauts += etape.Defauts;
+      } else {
+        etape.Constats << QStringLiteral("%1 textes lus").arg(textes.size());
+        FFenetresEnCours << etape;
+      }
+    } else if (suivie.FermeeA >= 0 && maintenant - suivie.FermeeA < 10000 && maintenant - suivie.RelanceeA >= 2000) {
+      // Still there: closed again (a window still filling itself may have had its cancel button greyed).
+      suivie.RelanceeA = maintenant;
       Fermer(fenetre);
-    } else if (suivie.FermeeA >= 0 && maintenant - suivie.FermeeA >= 3000) {
-      // Still there 3 s after its close: hidden, and said.
+    } else if (suivie.FermeeA >= 0 && maintenant - suivie.FermeeA >= 10000) {
+      // Still there 10 s after its close (a generous bound for a loaded machine): hidden, and said.
       FEnCours.Defauts << QStringLiteral("la fenêtre « %1 » ne se ferme pas").arg(fenetre->windowTitle());
       suivie.FermeeA = maintenant;
       fenetre->hide();
@@ -224,14 +326,20 @@ bool TParcoursConsole::SeLoguer(QWidget* AFenetre) {
   dialogue->EditMotDePasse->clear();
   QTest::keyClicks(dialogue->EditMotDePasse, QStringLiteral("admin"));
   FEnCours.Constats << QStringLiteral("identification saisie");
+  TypeEtapeParcours etape{QStringLiteral("fenêtre « %1 »").arg(AFenetre->windowTitle()), TypeGenreEtape::Fenetre,
+                          {}, {}, {}, {}};
+  etape.Constats << QStringLiteral("ouverte par « %1 »").arg(FEnCours.Nom)
+                 << QStringLiteral("identification saisie, validée par « OK »");
+  for (const QString& defaut : DefautsTextes(TextesVisibles(AFenetre))) etape.Defauts << defaut;
+  FFenetresEnCours << etape;
   QMetaObject::invokeMethod(dialogue->BtnOK, &QAbstractButton::click, Qt::QueuedConnection);
   return true;
 }
 
-void TParcoursConsole::Fermer(QWidget* AFenetre) {
+QString TParcoursConsole::Fermer(QWidget* AFenetre) {
   if (auto* menu = qobject_cast<QMenu*>(AFenetre)) {
     menu->close();
-    return;
+    return QStringLiteral("menu fermé");
   }
   QList<QAbstractButton*> boutons;
   for (QAbstractButton* bouton : AFenetre->findChildren<QAbstractButton*>())
@@ -239,22 +347,88 @@ void TParcoursConsole::Fermer(QWidget* AFenetre) {
   for (const QString& libelle : BoutonsFermeture)
     for (QAbstractButton* bouton : boutons)
       if (SansEsperluette(bouton->text()) == libelle) {
-        FEnCours.Constats << QStringLiteral("fermée par « %1 »").arg(libelle);
         // Queued: the click may end a modal loop that this call runs inside.
         QMetaObject::invokeMethod(bouton, &QAbstractButton::click, Qt::QueuedConnection);
-        return;
+        return QStringLiteral("fermée par « %1 »").arg(libelle);
       }
   // A message with one button: that button.
   if (boutons.size() == 1) {
-    FEnCours.Constats << QStringLiteral("fermée par « %1 »").arg(SansEsperluette(boutons.first()->text()));
     QMetaObject::invokeMethod(boutons.first(), &QAbstractButton::click, Qt::QueuedConnection);
-    return;
+    return QStringLiteral("fermée par « %1 »").arg(SansEsperluette(boutons.first()->text()));
   }
-  if (auto* dialogue = qobject_cast<QDialog*>(AFenetre)) {
-    QMetaObject::invokeMethod(dialogue, &QDialog::reject, Qt::QueuedConnection);
-    return;
+  // Else Escape, as a user closes it.
+  QTimer::singleShot(0, AFenetre, [AFenetre] { QTest::keyClick(AFenetre, Qt::Key_Escape); });
+  return QStringLiteral("fermée par Échap");
+}
+
+QStringList TParcoursConsole::NouveauxDossiersOuverts() {
+  QFile fichier(FDossiersOuverts);
+  if (FDossiersOuverts.isEmpty() || !fichier.open(QIODevice::ReadOnly) || !fichier.seek(FPositionDossiers)) return {};
+  const QByteArray nouveaux = fichier.readAll();
+  const qsizetype fin = nouveaux.lastIndexOf('\n');
+  if (fin < 0) return {};
+  FPositionDossiers += fin + 1;
+  return QString::fromUtf8(nouveaux.left(fin)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+std::function<void()> TParcoursConsole::Cliquer(QWidget* AWidget) {
+  return [garde = QPointer<QWidget>(AWidget)] {
+    QTimer::singleShot(0, garde, [garde] {
+      if (!garde || !garde->isVisible()) return;
+      // The pointer comes over it first, as a user's does: some buttons open their menu only under it.
+      QMouseEvent survol(QEvent::MouseMove, QPointF(garde->rect().center()),
+                         QPointF(garde->mapToGlobal(garde->rect().center())), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+      QApplication::sendEvent(garde, &survol);
+      if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
+    });
+  };
+}
+
+void TParcoursConsole::ParcourirMenuDeroulant(QWidget* ABouton, const QString& ANom) {
+  auto* plat = dynamic_cast<TQzFlatBoutonImage*>(ABouton);
+  QMenu* menu = plat ? plat->MenuDeroulant() : nullptr;
+  if (!menu) return;
+  QStringList captions;
+  for (QAction* item : menu->actions())
+    if (!item->isSeparator() && item->isVisible() && !item->menu()) captions << SansEsperluette(item->text());
+  const QPointer<QWidget> bouton(ABouton);
+  for (const QString& caption : captions) {
+    if (DelaiDepasse() || !bouton || !bouton->isVisible()) return;
+    const QString nom = QStringLiteral("%1 > « %2 »").arg(ANom, caption);
+    const bool pressePapier = caption.contains(QStringLiteral("presse-papier"));
+    const auto grise = std::make_shared<bool>(false);
+    FPourMenu = [this, caption, pressePapier, grise](QMenu* AMenu) {
+      QAction* choisi = nullptr;
+      for (QAction* item : AMenu->actions())
+        if (!item->isSeparator() && item->isVisible() && SansEsperluette(item->text()) == caption) choisi = item;
+      AMenu->close();
+      if (!choisi) {
+        FEnCours.Defauts << QStringLiteral("l'item n'est plus dans le menu");
+        return;
+      }
+      if (!choisi->isEnabled()) {
+        *grise = true;
+        return;
+      }
+      // The clipboard emptied first: a copy of the same text is seen.
+      if (pressePapier) QApplication::clipboard()->clear();
+      QMetaObject::invokeMethod(choisi, &QAction::trigger, Qt::QueuedConnection);
+    };
+    Etape(
+        nom, Cliquer(bouton),
+        [this, pressePapier, grise] {
+          if (FPourMenu) {
+            FPourMenu = {};
+            FEnCours.Defauts << QStringLiteral("le menu ne s'ouvre pas");
+          } else if (*grise) {
+            FEnCours.Constats << QStringLiteral("grisé dans cet état");
+          } else if (pressePapier) {
+            ConstaterPressePapier();
+          }
+        },
+        TypeGenreEtape::Commande);
   }
-  QMetaObject::invokeMethod(AFenetre, &QWidget::close, Qt::QueuedConnection);
 }
 
 QStringList TParcoursConsole::NouveauxAppels() {
@@ -273,6 +447,18 @@ QStringList TParcoursConsole::NouveauxAppels() {
 QString TParcoursConsole::SignaturePrincipale() const {
   QStringList textes = TextesVisibles(FForme);
   textes.sort();
+  // What changes without a text: a widget shown or hidden (a search box), a list's zoom or chosen rows.
+  int visibles = 0;
+  for (QWidget* widget : FForme->findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    ++visibles;
+    if (auto* liste = dynamic_cast<TQzCustomSkinListe*>(widget); liste && liste->Grille())
+      textes << QStringLiteral("liste %1 : zoom %2, %3 lignes choisies")
+                    .arg(liste->objectName())
+                    .arg(liste->Grille()->FacteurZoom())
+                    .arg(liste->Grille()->NombreLignesSelectionnees());
+  }
+  textes << QStringLiteral("%1 widgets visibles").arg(visibles);
   return textes.join(QLatin1Char('\n'));
 }
 
@@ -299,6 +485,10 @@ void TParcoursConsole::Clore() {
     ligne = QStringLiteral("[ok] %1 : %2").arg(etape.Nom, etape.Constats.join(QStringLiteral(" ; ")));
   std::printf("%d. %s\n", static_cast<int>(FEtapes.size()), qUtf8Printable(ligne));
   std::fflush(stdout);
+  if (FFenetresEnCours.isEmpty()) return;
+  // The windows the step opened, each its own step.
+  FEnCours = FFenetresEnCours.takeFirst();
+  Clore();
 }
 
 bool TParcoursConsole::DelaiDepasse() {
@@ -311,27 +501,48 @@ bool TParcoursConsole::DelaiDepasse() {
 }
 
 void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& AAction,
-                             const std::function<void()>& AConstater) {
+                             const std::function<void()>& AConstater, TypeGenreEtape AGenre) {
   Clore();
-  FEnCours = TypeEtapeParcours{ANom, {}, {}, {}, {}};
+  FEnCours = TypeEtapeParcours{ANom, AGenre, {}, {}, {}, {}};
   FPireAttente = 0;
   NouveauxAppels();
+  NouveauxDossiersOuverts();
+  const int numero = ++FNumeroEtape;
   const QString avant = SignaturePrincipale();
   const qint64 debut = FHorloge.elapsed();
   AAction();
-  // At least 700 ms (a window opened is read at 600 ms), until every window it opened is closed, 10 s at most.
+  // At least 700 ms (a window opened is read at 600 ms), until every window it opened and any in-place editor are
+  // closed, 20 s at most. A step that shows nothing yet waits up to 3 s for its effect (a program it launches, a
+  // remote answer on a loaded machine).
+  QStringList dossiers;
+  qint64 signatureA = 0;
   for (;;) {
     Attendre(100);
     const qint64 duree = FHorloge.elapsed() - debut;
-    bool ouvertes = false;
+    dossiers += NouveauxDossiersOuverts();
+    bool ouvertes = TSingletonGestionSaisies::EstEnSaisie();
     for (const TypeFenetreSuivie& suivie : FFenetres)
-      if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
-    if (duree >= 700 && !ouvertes) break;
-    if (duree >= 10000) {
-      FEnCours.Defauts << QStringLiteral("une fenêtre reste ouverte après 10 s");
+      if (suivie.Fenetre && suivie.Fenetre->isVisible() && suivie.Fenetre != FFenetreGardee &&
+          !EstMessageTemporaire(suivie.Fenetre))
+        ouvertes = true;
+    if (duree >= 700 && !ouvertes) {
+      if (duree >= 3000 || !FEnCours.Constats.isEmpty() || !dossiers.isEmpty() || !FFenetresEnCours.isEmpty() ||
+          QFileInfo(FJournalAppels).size() > FPositionJournal)
+        break;
+      if (duree - signatureA >= 500) {
+        signatureA = duree;
+        if (SignaturePrincipale() != avant) break;
+      }
+    }
+    if (duree >= 30000) {
+      FEnCours.Defauts << QStringLiteral("une fenêtre reste ouverte après 30 s");
       break;
     }
   }
+  // Steps walked inside a window this one opened ended it.
+  if (FNumeroEtape != numero) return;
+  for (const QString& dossier : dossiers)
+    FEnCours.Constats << QStringLiteral("« %1 » ouvert par le bureau").arg(dossier);
   QStringList appels = NouveauxAppels();
   // The console refreshes the server every 10 s whatever the user does: those calls alone are no effect of the step.
   static const QStringList actualisation = {
@@ -367,11 +578,17 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
 
 void TParcoursConsole::Ignorer(const QString& ANom, const QString& ARaison) {
   Clore();
-  FEnCours = TypeEtapeParcours{ANom, {}, {}, ARaison, {}};
+  FEnCours = TypeEtapeParcours{ANom, TypeGenreEtape::Autre, {}, {}, ARaison, {}};
 }
 
 void TParcoursConsole::ExceptionApplication(const QString& AMessage) {
-  FEnCours.Defauts << QStringLiteral("exception : %1").arg(AMessage);
+  if (!FExceptionAttendue) {
+    FEnCours.Defauts << QStringLiteral("exception : %1").arg(AMessage);
+    return;
+  }
+  // Raised on purpose: its message is read by the user.
+  FEnCours.Constats << QStringLiteral("exception voulue : %1").arg(AMessage);
+  for (const QString& defaut : DefautsTextes({AMessage})) FEnCours.Defauts << QStringLiteral("exception : ") + defaut;
 }
 
 bool TParcoursConsole::Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs) {
@@ -475,14 +692,21 @@ void TParcoursConsole::ParcourirMenus(const QString& AContexte) {
       FMenusGrises.insert(cle);
       continue;
     }
+    // Through the event loop, as a click on the item: what it raises reaches the application as a user's would.
     QPointer<QAction> garde(item);
-    Etape(nom, [garde] {
-      if (garde) garde->trigger();
-    });
+    FExceptionAttendue = ExceptionVoulue(chemin.last());
+    Etape(
+        nom, [garde] { QMetaObject::invokeMethod(garde, &QAction::trigger, Qt::QueuedConnection); },
+        [this] {
+          if (FExceptionAttendue && !FEnCours.Constats.join(QLatin1Char(' ')).contains(QStringLiteral("exception voulue")))
+            FEnCours.Defauts << QStringLiteral("l'exception voulue n'est pas levée");
+        },
+        TypeGenreEtape::Menu);
+    FExceptionAttendue = false;
   }
 }
 
-void TParcoursConsole::ParcourirPages(const QString& AContexte) {
+void TParcoursConsole::ParcourirPages(const QString& AContexte, bool ACommandes) {
   auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(FForme->ControleAffichage());
   if (!controle) {
     Etape(QStringLiteral("pages du serveur"), [] {});
@@ -534,18 +758,13 @@ void TParcoursConsole::ParcourirPages(const QString& AContexte) {
     if (onglet->EstCourant()) {
       // The page shown already: looked at as it is.
       Etape(
-          nom, [] {}, constater);
+          nom, [] {}, constater, TypeGenreEtape::Page);
       FEnCours.Constats << QStringLiteral("page déjà affichée");
     } else {
-      QPointer<TGraphicTab> garde(onglet);
-      Etape(
-          nom,
-          [garde] {
-            if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, garde->rect().center());
-          },
-          constater);
+      Etape(nom, Cliquer(onglet), constater, TypeGenreEtape::Page);
     }
     Capturer(FForme, nom);
+    if (ACommandes) ParcourirCommandesPage(caption);
   }
 }
 
@@ -557,14 +776,6 @@ void TParcoursConsole::ParcourirBandeau() {
     return;
   }
   // The banner's commands: its push buttons and its image buttons, by their caption or hint.
-  const auto nomCommande = [](QWidget* AWidget) {
-    QString nom;
-    if (auto* bouton = qobject_cast<QAbstractButton*>(AWidget)) nom = SansEsperluette(bouton->text());
-    if (nom.isEmpty()) nom = AWidget->accessibleName();
-    if (nom.isEmpty()) nom = AWidget->toolTip();
-    if (nom.isEmpty()) nom = AWidget->objectName();
-    return TexteLu(nom).trimmed();
-  };
   QList<QPointer<QWidget>> commandes;
   for (QWidget* widget : bandeau->findChildren<QWidget*>())
     if (widget->isVisible() && (qobject_cast<QAbstractButton*>(widget) || dynamic_cast<TQzFlatBoutonImage*>(widget)))
@@ -572,14 +783,200 @@ void TParcoursConsole::ParcourirBandeau() {
   for (const QPointer<QWidget>& commande : commandes) {
     if (!commande) continue;
     if (DelaiDepasse()) return;
-    const QString nom = QStringLiteral("bandeau ") + nomCommande(commande);
+    const QString nom = QStringLiteral("bandeau ") + NomCommande(commande);
     if (!commande->isVisible() || !commande->isEnabled()) {
       Ignorer(nom, QStringLiteral("grisé ou caché dans cet état du serveur"));
       continue;
     }
-    Etape(nom, [commande] {
-      if (commande) QTest::mouseClick(commande, Qt::LeftButton, {}, commande->rect().center());
-    });
+    Etape(nom, Cliquer(commande), {}, TypeGenreEtape::Commande);
+  }
+}
+
+void TParcoursConsole::ParcourirCommandesPage(const QString& APage) {
+  QWidget* page = FForme->FramePage();
+  if (!page || !page->isVisible() || DelaiDepasse()) return;
+  const QPointer<QWidget> gardePage(page);
+  // Its lists: the first row chosen, as a user does before the list's commands.
+  QList<QPointer<TQzCustomSkinListe>> listes;
+  for (QWidget* widget : page->findChildren<QWidget*>())
+    if (auto* liste = dynamic_cast<TQzCustomSkinListe*>(widget); liste && liste->isVisible()) listes << liste;
+  for (int i = 0; i < listes.size(); ++i) {
+    TQzCustomSkinListe* liste = listes[i];
+    const QString nom = QStringLiteral("page %1, liste %2 : première ligne choisie").arg(APage).arg(i + 1);
+    if (!liste || !liste->isVisible()) continue;
+    TTalmeoListe* grille = liste->Grille();
+    if (!grille || grille->RowCount() <= grille->FixedRows()) {
+      Ignorer(nom, QStringLiteral("la liste est vide"));
+      continue;
+    }
+    const TRect cellule = grille->CellRect(grille->FixedCols(), grille->FixedRows(), true);
+    const QPoint centre((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2);
+    const QPointer<TTalmeoListe> garde(grille);
+    Etape(
+        nom,
+        [garde, centre] {
+          QTimer::singleShot(0, garde, [garde, centre] {
+            if (garde) QTest::mouseClick(garde, Qt::LeftButton, {}, centre);
+          });
+        },
+        [this, garde] {
+          if (garde && (garde->NombreLignesSelectionnees() > 0 || !garde->FCellulesSelectionnees.empty()))
+            FEnCours.Constats << QStringLiteral("ligne choisie");
+          else
+            FEnCours.Defauts << QStringLiteral("aucune ligne n'est choisie");
+        },
+        TypeGenreEtape::Commande);
+  }
+  if (!gardePage || !gardePage->isVisible()) return;
+  ParcourirBoutons(gardePage, QStringLiteral("page ") + APage);
+  // The context menu over the chosen row: a list left empty has none to show it over.
+  for (int i = 0; i < listes.size(); ++i)
+    if (listes[i] && listes[i]->isVisible() && listes[i]->Grille() &&
+        listes[i]->Grille()->RowCount() > listes[i]->Grille()->FixedRows())
+      ParcourirMenuContextuel(listes[i], QStringLiteral("page %1, liste %2").arg(APage).arg(i + 1));
+}
+
+void TParcoursConsole::ConstaterPressePapier() {
+  const QString texte = QApplication::clipboard()->text();
+  if (texte.isEmpty()) {
+    FEnCours.Defauts << QStringLiteral("le presse-papier reste vide");
+    return;
+  }
+  const QStringList lignes = texte.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (!texte.contains(QLatin1Char(';')) && !texte.contains(QLatin1Char('\t')) && lignes.size() < 2)
+    FEnCours.Defauts << QStringLiteral("le presse-papier ne tient pas de CSV : « %1 »").arg(texte.left(80));
+  else
+    FEnCours.Constats << QStringLiteral("presse-papier : %1 ligne(s) CSV").arg(lignes.size());
+}
+
+void TParcoursConsole::ParcourirBoutons(QWidget* AConteneur, const QString& APrefixe, bool ASansFermeture) {
+  QList<QPointer<QWidget>> boutons;
+  for (QWidget* widget : AConteneur->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || !EstCommande(widget)) continue;
+    // A window's close commands end it: its close is a step of its own.
+    if (ASansFermeture && (BoutonsFermeture.contains(NomCommande(widget)) ||
+                           widget->objectName().startsWith(QStringLiteral("BtnClose"), Qt::CaseInsensitive)))
+      continue;
+    boutons << widget;
+  }
+  QHash<QString, int> vus;
+  for (const QPointer<QWidget>& bouton : boutons) {
+    if (!bouton || DelaiDepasse()) continue;
+    QString nom = QStringLiteral("%1 : « %2 »").arg(APrefixe, NomCommande(bouton));
+    // Two commands of one name: told apart by their rank.
+    if (const int rang = ++vus[nom]; rang > 1) nom += QStringLiteral(" (%1)").arg(rang);
+    if (!bouton->isVisible()) {
+      Ignorer(nom, QStringLiteral("n'est plus affiché après les commandes précédentes"));
+      continue;
+    }
+    if (!bouton->isEnabled()) {
+      Ignorer(nom, QStringLiteral("grisé dans cet état"));
+      continue;
+    }
+    // A copy to the clipboard: emptied first, so that a copy of the same text is seen.
+    if (nom.contains(QStringLiteral("presse-papier")) && !(dynamic_cast<TQzFlatBoutonImage*>(bouton.data()) &&
+                                                          dynamic_cast<TQzFlatBoutonImage*>(bouton.data())->MenuDeroulant())) {
+      Etape(
+          nom,
+          [clic = Cliquer(bouton)] {
+            QApplication::clipboard()->clear();
+            clic();
+          },
+          [this] { ConstaterPressePapier(); }, TypeGenreEtape::Commande);
+      continue;
+    }
+    Etape(nom, Cliquer(bouton), {}, TypeGenreEtape::Commande);
+    ParcourirMenuDeroulant(bouton, nom);
+  }
+}
+
+void TParcoursConsole::ParcourirMenuContextuel(QWidget* AListe, const QString& APrefixe) {
+  auto* liste = dynamic_cast<TQzCustomSkinListe*>(AListe);
+  if (!liste || !liste->Grille()) return;
+  const QPointer<TTalmeoListe> grille(liste->Grille());
+  if (!grille->PopupMenu()) {
+    Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("la liste n'en a pas"));
+    return;
+  }
+  // Its export and print items, by their captions' path, read from the menu's own loop as the menu key shows it
+  // over the chosen row.
+  static const QRegularExpression exportOuImpression(QStringLiteral("copier|export|imprimer|impression"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+  QList<QStringList> chemins;
+  QStringList captions;
+  FPourMenu = [&chemins, &captions](QMenu* AMenu) {
+    std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
+      for (QAction* item : AMenuLu->actions()) {
+        if (item->isSeparator() || !item->isVisible()) continue;
+        const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
+        if (AChemin.isEmpty()) captions << chemin.last();
+        if (QMenu* sousMenu = item->menu()) {
+          emit sousMenu->aboutToShow();
+          lire(sousMenu, chemin);
+        } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
+          chemins << chemin;
+        }
+      }
+    };
+    lire(AMenu, {});
+    AMenu->close();
+  };
+  const bool montre = grille->MenuContextuel(QPoint(-1, -1));
+  // Read while it showed: the watcher had its turn.
+  for (qint64 debut = FHorloge.elapsed(); FPourMenu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
+  FPourMenu = {};
+  if (!montre) {
+    Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("aucun menu sur la ligne choisie"));
+    return;
+  }
+  if (chemins.isEmpty())
+    Ignorer(APrefixe + QStringLiteral(" : menu contextuel"),
+            QStringLiteral("ni export ni impression parmi ses items : %1").arg(captions.join(QStringLiteral(", "))));
+  const auto trouver = [](QMenu* AMenu, const QStringList& AChemin) -> QAction* {
+    QAction* trouve = nullptr;
+    for (const QString& caption : AChemin) {
+      if (!AMenu) return nullptr;
+      trouve = nullptr;
+      for (QAction* item : AMenu->actions())
+        if (!item->isSeparator() && item->isVisible() && SansEsperluette(item->text()) == caption) trouve = item;
+      if (!trouve) return nullptr;
+      AMenu = trouve->menu();
+      if (AMenu) emit AMenu->aboutToShow();
+    }
+    return trouve;
+  };
+  for (const QStringList& chemin : chemins) {
+    if (DelaiDepasse() || !grille) return;
+    const QString nom = QStringLiteral("%1 : menu « %2 »").arg(APrefixe, chemin.join(QStringLiteral(" > ")));
+    const bool pressePapier = chemin.last().contains(QStringLiteral("presse-papier"));
+    Etape(
+        nom,
+        [this, grille, trouver, chemin, pressePapier] {
+          // The item chosen from the menu's own loop; the menu shown by the menu key, queued as a key press is.
+          FPourMenu = [this, trouver, chemin, pressePapier](QMenu* AMenu) {
+            QAction* item = trouver(AMenu, chemin);
+            AMenu->close();
+            if (!item || !item->isEnabled()) {
+              FEnCours.Defauts << QStringLiteral("l'item n'est plus offert, ou grisé");
+              return;
+            }
+            // The clipboard emptied first: a copy of the same text is seen.
+            if (pressePapier) QApplication::clipboard()->clear();
+            QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+          };
+          QTimer::singleShot(0, grille, [grille] {
+            if (grille) grille->MenuContextuel(QPoint(-1, -1));
+          });
+        },
+        [this, pressePapier] {
+          if (FPourMenu) {
+            FPourMenu = {};
+            FEnCours.Defauts << QStringLiteral("le menu ne s'ouvre pas");
+          } else if (pressePapier) {
+            ConstaterPressePapier();
+          }
+        },
+        TypeGenreEtape::Commande);
   }
 }
 
@@ -604,12 +1001,31 @@ void TParcoursConsole::ParcourirBarreOutils() {
     if (FForme->EcranVerrouillageAffiche())
       FEnCours.Defauts << QStringLiteral("l'écran de verrouillage reste après l'identification");
   }
-  // "Assistance": the assistance window of the server.
+  // "Assistance": the assistance window of the server, its commands walked from inside it (its own loop runs).
   QWidget* assistance = FForme->BoutonAssistance();
-  if (assistance && assistance->isVisible())
-    Etape(QStringLiteral("barre « Assistance »"), cliquer(assistance));
-  else
+  if (!assistance || !assistance->isVisible()) {
     Ignorer(QStringLiteral("barre « Assistance »"), QStringLiteral("caché : le serveur n'offre pas d'assistance"));
+    return;
+  }
+  FPourFenetre = [this] {
+    QWidget* fenetre = FFenetreGardee;
+    if (!fenetre) return;
+    Capturer(fenetre, QStringLiteral("assistance"));
+    const QString titre = fenetre->windowTitle();
+    // Its commands but its close buttons, which end it.
+    ParcourirBoutons(fenetre, QStringLiteral("fenêtre « %1 »").arg(titre), true);
+    // Closed by the watcher, as every window.
+    Etape(
+        QStringLiteral("fenêtre « %1 » fermée").arg(titre), [this] { FFenetreGardee = nullptr; },
+        [this, garde = QPointer<QWidget>(fenetre)] {
+          if (garde && garde->isVisible()) FEnCours.Defauts << QStringLiteral("la fenêtre reste ouverte");
+        });
+  };
+  Etape(QStringLiteral("barre « Assistance »"), Cliquer(assistance), {}, TypeGenreEtape::Commande);
+  if (FPourFenetre) {
+    FPourFenetre = {};
+    FEnCours.Defauts << QStringLiteral("la fenêtre d'assistance ne s'ouvre pas");
+  }
 }
 
 void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
@@ -677,6 +1093,14 @@ void TParcoursConsole::Terminer() {
   }
   std::printf("%d étapes faites, %d en échec, %d ignorées, en %lld s\n", faites, echecs, ignorees,
               static_cast<long long>(FHorloge.elapsed() / 1000));
+  // By kind, those done.
+  QHash<TypeGenreEtape, int> parGenre;
+  for (const TypeEtapeParcours& etape : FEtapes)
+    if (etape.Ignoree.isEmpty()) ++parGenre[etape.Genre];
+  std::printf("%d étapes : %d éléments de menu, %d pages, %d commandes, %d fenêtres, %d autres\n", faites,
+              parGenre.value(TypeGenreEtape::Menu), parGenre.value(TypeGenreEtape::Page),
+              parGenre.value(TypeGenreEtape::Commande), parGenre.value(TypeGenreEtape::Fenetre),
+              parGenre.value(TypeGenreEtape::Autre));
   std::fflush(stdout);
   FEnCours = TypeEtapeParcours{};
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The whole console walked as a user walks it, inside the running program: every item of every menu of the main
-// window, every page of the active server, every command of its banner. Each step records what it made happen (a
-// window opened, with its title; a remote call the test server journaled; the main window's texts changed). The
-// padlock locks and unlocks the server. A
-// window that a step opens is read, then closed by its cancel or close button. A step where nothing happens fails,
-// as does an exception that reaches the application, an error report, a raw GUID or a text of the system in English
-// in any visible text, and a page that stays empty.
+// window (the developers' menu among them), every page of the active server with every command of the page and of
+// its lists (a row chosen first; the export and print items of their context menus), every command of its banner,
+// the support window's commands from inside it. Each step records what it made happen (a window opened, with its
+// title; a remote call the test server journaled; the main window's texts changed; a folder shown in the file
+// manager; the clipboard filled). The padlock locks and unlocks the server. A window that a step opens is a step of
+// its own: read, then closed by its cancel or close button, else by Escape; an in-place editor a command opens is
+// closed by Escape. A step where nothing happens fails, as does an exception that reaches the application (but for
+// the developers' commands that raise one on purpose, whose message must read in French), an error report, a raw
+// GUID or a text of the system in English in any visible text, and a page that stays empty. Every click and menu
+// item goes through the event loop, as a user's does.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -19,13 +23,18 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QWidget;
 class TFormePrincipaleAdminServeur;
 
 namespace parcours {
 
+// The kinds of steps counted at the end.
+enum class TypeGenreEtape : uint8_t { Autre, Menu, Page, Commande, Fenetre };
+
 struct TypeEtapeParcours {
   QString Nom;
+  TypeGenreEtape Genre = TypeGenreEtape::Autre;
   // What happened, in words; empty when nothing did.
   QStringList Constats;
   // What went wrong; the step fails when there is any.
@@ -46,7 +55,9 @@ class TParcoursConsole : public QObject {
  public:
   // AJournalAppels: the test server's journal of served calls; ACaptures: a folder for the windows' pictures (none
   // when empty).
-  TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures);
+  // ADossiersOuverts: the file where the desktop's file opener of the walk writes the folders it is asked to show.
+  TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures,
+                   QString ADossiersOuverts = {});
 
   // The console in its default mode: the server of this machine started (ADemarrer) while the console runs.
   void DemarrerServeurLocal(const std::function<void()>& ADemarrer);
@@ -55,14 +66,15 @@ class TParcoursConsole : public QObject {
   bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);
   // With a context (the state of the server, following each name), only the items that were greyed before.
   void ParcourirMenus(const QString& AContexte = {});
-  // AContexte follows each page's name in the steps.
-  void ParcourirPages(const QString& AContexte = {});
+  // AContexte follows each page's name in the steps. With ACommandes, every command of each page too.
+  void ParcourirPages(const QString& AContexte = {}, bool ACommandes = false);
   void ParcourirBandeau();
   // The test server killed (AArreter) while the console shows it: every page again; then started again
   // (ARedemarrer) on the same port: the session comes back (ATexteAttendu shown), every page again.
   void InterrompreServeur(const std::function<void()>& AArreter, const std::function<void()>& ARedemarrer,
                           const QString& ATexteAttendu);
-  // The padlock (lock, then unlock through the login) and the assistance button.
+  // The padlock (lock, then unlock through the login) and the assistance button, then the commands of the
+  // assistance window from inside it.
   void ParcourirBarreOutils();
   // An exception that reached the application: a fault of the step under way.
   void ExceptionApplication(const QString& AMessage);
@@ -77,10 +89,25 @@ class TParcoursConsole : public QObject {
     QPointer<QWidget> Fenetre;
     qint64 VueA = 0;
     qint64 FermeeA = -1;
+    qint64 RelanceeA = -1;
   };
 
   // AConstater, once the step has settled, adds what the step's own kind shows (before "nothing happens" is judged).
-  void Etape(const QString& ANom, const std::function<void()>& AAction, const std::function<void()>& AConstater = {});
+  void Etape(const QString& ANom, const std::function<void()>& AAction, const std::function<void()>& AConstater = {},
+             TypeGenreEtape AGenre = TypeGenreEtape::Autre);
+  // A click as a user's: queued, so that a modal loop or an in-place editor it opens runs inside the walk's wait.
+  static std::function<void()> Cliquer(QWidget* AWidget);
+  // The commands of a page (APage: its name): its lists' first row chosen, then its buttons, then the export and
+  // print items of its lists' context menus.
+  void ParcourirCommandesPage(const QString& APage);
+  // The buttons under AConteneur (with ASansFermeture, not its close buttons), each a step named after APrefixe.
+  void ParcourirBoutons(QWidget* AConteneur, const QString& APrefixe, bool ASansFermeture = false);
+  // The clipboard, emptied before the step, holds the CSV text of a list.
+  void ConstaterPressePapier();
+  // The export and print items of a list's context menu, each a step.
+  void ParcourirMenuContextuel(QWidget* AListe, const QString& APrefixe);
+  // The items of a button's drop-down menu, each a step: the button clicked, the item chosen in the menu.
+  void ParcourirMenuDeroulant(QWidget* ABouton, const QString& ANom);
   // Ends the step under way: kept and printed.
   void Clore();
   // The walk keeps within its time: past it, no step starts (said once, as a fault).
@@ -89,12 +116,15 @@ class TParcoursConsole : public QObject {
   void Attendre(int AMs);
   // Every 50 ms: records the new windows, logs in, reads and closes the others.
   void Surveiller();
-  void Fermer(QWidget* AFenetre);
+  // Says how it closes it.
+  QString Fermer(QWidget* AFenetre);
+  QStringList NouveauxDossiersOuverts();
   bool SeLoguer(QWidget* AFenetre);
   QStringList NouveauxAppels();
   QString SignaturePrincipale() const;
   void Capturer(QWidget* AFenetre, const QString& ANom);
   bool FenetreSurveillee(QWidget* AFenetre) const;
+  static bool EstMessageTemporaire(QWidget* AFenetre);
   // A leaf of the menu bar: the path of its captions, and its place among the visible items of its menu.
   struct TypeCheminMenu {
     QStringList Captions;
@@ -108,6 +138,8 @@ class TParcoursConsole : public QObject {
   TFormePrincipaleAdminServeur* FForme;
   QString FJournalAppels;
   qint64 FPositionJournal = 0;
+  QString FDossiersOuverts;
+  qint64 FPositionDossiers = 0;
   QString FCaptures;
   int FNumeroCapture = 0;
   QTimer FMinuterie;
@@ -117,6 +149,19 @@ class TParcoursConsole : public QObject {
   QList<TypeEtapeParcours> FEtapes;
   // The step under way (the start-up's until the first step).
   TypeEtapeParcours FEnCours;
+  // The windows the step under way opened, each a step of its own kept after it.
+  QList<TypeEtapeParcours> FFenetresEnCours;
+  // The step's commands raise an exception on purpose: reported, its message checked, no fault.
+  bool FExceptionAttendue = false;
+  // A window the walk works inside: read, not closed by the watcher.
+  QPointer<QWidget> FFenetreGardee;
+  // Run from the window's own loop when the next window shows: that window is kept (FFenetreGardee) meanwhile.
+  std::function<void()> FPourFenetre;
+  // Run when the next menu shows (a button's drop-down menu), from the menu's own loop.
+  std::function<void(QMenu*)> FPourMenu;
+  // Counts the steps begun: a step during which others began (inside a window it opened) ended with them.
+  int FNumeroEtape = 0;
+  qint64 FEditeurVuA = -1;
   int FLogins = 0;
   // The menu items found greyed, by their path.
   QSet<QString> FMenusGrises;

@@ -1,10 +1,12 @@
 // parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]: the console's own start-up, in this
 // process, against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls
 // journaled), walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every
-// page, every command of the banner. CONSOLE is the built console, beside which its resource module, fonts and
+// page with its commands, every command of the banner, every window those open. CONSOLE is the built console, beside which its resource module, fonts and
 // distribution file lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked,
-// the server started again on its port and every page walked again. Prints the steps and their count; the code is 0
-// when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages.
+// the server started again on its port and every page walked again. Prints the steps and their count by kind; the code is 0
+// when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages. The machine's
+// store and folders are the walk's own (a temporary folder), its store opening the developers' menu; the desktop's
+// file opener is the walk's, which writes down what it is asked to open.
 
 #include <QApplication>
 #include <QDir>
@@ -31,9 +33,11 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Console/ApplicationQtExceptions.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Menus/MenuTalmeo.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
@@ -44,6 +48,7 @@ namespace {
 
 struct TypeParametresParcours {
   QString JournalAppels;
+  QString DossiersOuverts;
   QString TexteAttendu;
   QString Captures;
   bool ServeurInterrompu = false;
@@ -67,7 +72,7 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
   void AvantBouclePrincipale() override {
     TApplicationAdminServeurOrq::AvantBouclePrincipale();
     FParcours = std::make_unique<parcours::TParcoursConsole>(FormePrincipale(), FParametres.JournalAppels,
-                                                             FParametres.Captures);
+                                                             FParametres.Captures, FParametres.DossiersOuverts);
     // Every exception that reaches the application is a fault of the step under way, then goes on as it would.
     FGestionnairePrecedent =
         DefinirGestionnaireExceptionApplication([this](QObject* ASender, const Exception& AErreur) {
@@ -97,7 +102,7 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
                                     FParametres.TexteAttendu);
     } else if (ouverte) {
       FParcours->ParcourirMenus();
-      FParcours->ParcourirPages();
+      FParcours->ParcourirPages({}, true);
       FParcours->ParcourirBandeau();
       // The banner's first command stopped the putting in service: the items greyed while it was in service.
       FParcours->ParcourirMenus(QStringLiteral(" (après le bandeau)"));
@@ -135,10 +140,30 @@ int main(int argc, char** argv) {
   QFile::setPermissions(maison.path() + QStringLiteral("/execution"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString console = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  // The machine's store and folders: the walk's, never this machine's. Its store opens the developers' menu.
+  const QString machine = maison.path() + QStringLiteral("/machine");
+  qputenv("ORQ_RACINE_MACHINE", machine.toLocal8Bit());
+  if (!TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, TMenuTalmeo::CleRegistre(), TMenuTalmeo::NomValeur(),
+                                      TMenuTalmeo::ValeurPourAutoriser())) {
+    std::fprintf(stderr, "ÉCHEC : le magasin de la machine du parcours ne s'écrit pas\n");
+    return 2;
+  }
+  // The desktop's file opener: writes down what it is asked to open.
+  const QString dossiersOuverts = maison.path() + QStringLiteral("/dossiers-ouverts.txt");
+  {
+    QDir().mkpath(maison.path() + QStringLiteral("/bin"));
+    QFile ouvreur(maison.path() + QStringLiteral("/bin/xdg-open"));
+    if (!ouvreur.open(QIODevice::WriteOnly)) return 2;
+    ouvreur.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(dossiersOuverts).toUtf8());
+    ouvreur.close();
+    ouvreur.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", (maison.path() + QStringLiteral("/bin:") + qEnvironmentVariable("PATH")).toLocal8Bit());
+  }
 
   // The test server, its calls journaled.
   TypeParametresParcours parametres;
   parametres.JournalAppels = maison.path() + QStringLiteral("/appels.txt");
+  parametres.DossiersOuverts = dossiersOuverts;
   parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
   parametres.Captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
   parametres.ServeurInterrompu = interrompu;
@@ -164,8 +189,6 @@ int main(int argc, char** argv) {
   if (local) {
     // The machine's folders are the walk's; the server, started from the walk, declares itself in the list the
     // console made there, and signals its start on the console's pipe (the console must be running to answer it).
-    const QString machine = maison.path() + QStringLiteral("/machine");
-    qputenv("ORQ_RACINE_MACHINE", machine.toLocal8Bit());
     parametres.DemarrerServeurLocal = [&serveur, &parametres, machine, argv] {
       QString liste;
       QDirIterator dossiers(machine, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -337,8 +337,10 @@ void TQzCustomPanelTitre::SetIdentifiantAide(const QString& AValeur) {
   if (AValeur.isEmpty() || !TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID)) return;
   const IPtr<IMonsieurFiche> fiches = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true);
   if (!fiches) return;
-  SetBouton(TypeBoutonTitre::btAide, true);
-  SetHintBouton(TypeBoutonTitre::btAide, fiches->GetTitreFiche(AValeur));
+  // A help button opens its sheet: without a sheet to show (no title found), none is offered.
+  const QString titre = fiches->GetTitreFiche(AValeur);
+  SetBouton(TypeBoutonTitre::btAide, !titre.isEmpty());
+  if (!titre.isEmpty()) SetHintBouton(TypeBoutonTitre::btAide, titre);
 }
 
 TQzBoutonTitre* TQzCustomPanelTitre::AjouterBouton(int32_t AIndex, const QString& AIdentifiant) {
