@@ -10,10 +10,10 @@ constexpr int32_t NbNoeudsPremierBloc = 16;
 int32_t TailleCles(int32_t degree) { return ((2 * degree * static_cast<int32_t>(sizeof(uint32_t))) + 7) & ~7; }
 
 // The new smallest value of a subtree goes to the separator of the first ancestor where the path from the node
-// turns right.
-void CopierMinimumVersLeHaut(Node* n, uint32_t value) {
+// turns right (the place of the node under it found by a search of its keys, not by a walk of its children).
+void CopierMinimumVersLeHaut(const TreeParams& params, Node* n, uint32_t value) {
   while (n->pParent && n->pParent->children[0] == n) n = n->pParent;
-  if (Node* p = n->pParent) p->keys()[p->ChildIndex(n) - 1] = value;
+  if (Node* p = n->pParent) p->keys()[params.IndiceEnfant(p, n) - 1] = value;
 }
 
 }  // namespace
@@ -328,7 +328,7 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
   const int32_t position = ref.index;
   feuille->InsertKey(value, position);
   for (Node* n = feuille; n; n = n->pParent) ++n->size;
-  if (position == 0 && feuille->pParent) CopierMinimumVersLeHaut(feuille, value);
+  if (position == 0 && feuille->pParent) CopierMinimumVersLeHaut(FParams, feuille, value);
   if (feuille->keysCount > FParams.maxkeys && DeverserFeuille(feuille)) return;
   for (Node* n = feuille; n->keysCount > FParams.maxkeys;) {
     Node* p = n->pParent;
@@ -384,9 +384,9 @@ void BTreeSet::RetirerA(LeafNodeRef ref) {
   if (position == 0 && feuille->pParent) {
     // The separator that held the removed value receives the next value of its subtree.
     if (feuille->keysCount > 0)
-      CopierMinimumVersLeHaut(feuille, feuille->keys()[0]);
+      CopierMinimumVersLeHaut(FParams, feuille, feuille->keys()[0]);
     else if (feuille->pRight)
-      CopierMinimumVersLeHaut(feuille, feuille->pRight->keys()[0]);
+      CopierMinimumVersLeHaut(FParams, feuille, feuille->pRight->keys()[0]);
   }
   Reequilibrer(feuille);
   ReduireRacine();

@@ -6,6 +6,8 @@
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/dict.h>
+#include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -194,6 +196,66 @@ void RetirerBlancs(xmlNodePtr noeud) {
 
 void IgnorerErreur(void*, xmlErrorPtr) {}
 
+// The parser context of a reading: each thread keeps one between its documents, reset before each, instead of
+// making one per document; its dictionary of names (element names, short texts) is then made once and shared by
+// the documents read, each holding a reference to it. A reading that starts while the thread's context is in use
+// (none does today) gets a context of its own, and a dictionary grown past a bound goes with its context, so that
+// names met once do not stay for the life of the thread.
+class TContexteLecture {
+ public:
+  TContexteLecture() {
+    Partage& partage = ContexteDuThread();
+    if (!partage.EnUsage) {
+      partage.EnUsage = true;
+      FPartage = &partage;
+      if (partage.Contexte && partage.Contexte->dict && xmlDictSize(partage.Contexte->dict) > NomsMax) {
+        xmlFreeParserCtxt(partage.Contexte);
+        partage.Contexte = nullptr;
+      }
+      if (!partage.Contexte) partage.Contexte = NouveauContexte();
+      FContexte = partage.Contexte;
+      xmlCtxtReset(FContexte);
+    } else {
+      FContexte = NouveauContexte();
+    }
+  }
+  ~TContexteLecture() {
+    if (FPartage) {
+      xmlCtxtReset(FContexte);
+      FContexte->_private = nullptr;
+      FPartage->EnUsage = false;
+    } else {
+      xmlFreeParserCtxt(FContexte);
+    }
+  }
+  TContexteLecture(const TContexteLecture&) = delete;
+  TContexteLecture& operator=(const TContexteLecture&) = delete;
+
+  xmlParserCtxtPtr Contexte() const { return FContexte; }
+
+ private:
+  static constexpr int NomsMax = 100000;
+  struct Partage {
+    xmlParserCtxtPtr Contexte = nullptr;
+    bool EnUsage = false;
+    ~Partage() {
+      if (Contexte) xmlFreeParserCtxt(Contexte);
+    }
+  };
+  static Partage& ContexteDuThread() {
+    thread_local Partage partage;
+    return partage;
+  }
+  static xmlParserCtxtPtr NouveauContexte() {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) throw std::bad_alloc();
+    return ctxt;
+  }
+
+  xmlParserCtxtPtr FContexte = nullptr;
+  Partage* FPartage = nullptr;
+};
+
 // The attribute of that qualified name, or none.
 xmlAttrPtr ChercherAttribut(xmlNodePtr noeud, QStringView nom) {
   if (!noeud || noeud->type != XML_ELEMENT_NODE) return nullptr;
@@ -277,15 +339,31 @@ void TNoeudXml::SetValeur(const QString& valeur) {
   }
 }
 
+namespace {
+
+// The bytes of a text node, or of the one text an element holds, as they are; none otherwise.
+const xmlChar* TexteSeul(xmlNodePtr n) {
+  const xmlNodePtr seul = n->type == XML_ELEMENT_NODE && n->children && !n->children->next ? n->children : nullptr;
+  if (seul && (seul->type == XML_TEXT_NODE || seul->type == XML_CDATA_SECTION_NODE) && seul->content)
+    return seul->content;
+  if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) return n->content;
+  return nullptr;
+}
+
+}  // namespace
+
 QString TNoeudXml::Texte() const {
   if (!FNoeud) return QString();
   const xmlNodePtr n = N(FNoeud);
   // An element holding one text, and a text: its bytes as they are, without the engine's gathering buffer.
-  const xmlNodePtr seul = n->type == XML_ELEMENT_NODE && n->children && !n->children->next ? n->children : nullptr;
-  if (seul && (seul->type == XML_TEXT_NODE || seul->type == XML_CDATA_SECTION_NODE) && seul->content)
-    return EnQString(seul->content);
-  if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) return EnQString(n->content);
+  if (const xmlChar* seul = TexteSeul(n)) return EnQString(seul);
   return TexteLibere(xmlNodeGetContent(n));
+}
+
+bool TNoeudXml::TexteEgal(QStringView texte) const {
+  if (!FNoeud) return texte.isEmpty();
+  if (const xmlChar* seul = TexteSeul(N(FNoeud))) return EgalUtf8(seul, texte);
+  return Texte() == texte;
 }
 
 bool TNoeudXml::NomEgal(QStringView nom) const {
@@ -507,24 +585,37 @@ TDocumentXml::~TDocumentXml() { xmlFreeDoc(D(FDocument)); }
 std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
   InitialiserMoteur();
   if (octets.size() > INT32_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
-  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!ctxt) throw std::bad_alloc();
+  TContexteLecture contexte;
+  xmlParserCtxtPtr ctxt = contexte.Contexte();
   TEtatLecture etat;
   ctxt->_private = &etat;
   ctxt->sax->internalSubset = RefuserDtd;
   ctxt->sax->characters = NoterTexte;
   ctxt->sax->ignorableWhitespace = NoterTexte;
+  // The input as xmlCtxtReadMemory makes it, pushed on the context kept. (The engine's read-only buffers over the
+  // caller's bytes, which would spare this copy, break the pull parser of the version used here: the end tags
+  // stop matching.)
+  xmlParserInputBufferPtr tampon =
+      xmlParserInputBufferCreateMem(octets.constData(), static_cast<int>(octets.size()), XML_CHAR_ENCODING_NONE);
+  if (!tampon) throw std::bad_alloc();
+  xmlParserInputPtr entree = xmlNewIOInputStream(ctxt, tampon, XML_CHAR_ENCODING_NONE);
+  if (!entree) {
+    xmlFreeParserInputBuffer(tampon);
+    throw std::bad_alloc();
+  }
+  inputPush(ctxt, entree);
   // No network, no DTD loaded, no entity replaced, no default attributes from a DTD, no XInclude.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), octets.constData(), static_cast<int>(octets.size()), nullptr,
-                                    nullptr, options);
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlParseDocument(ctxt);
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
   if (etat.DtdRencontree) {
     if (doc) xmlFreeDoc(doc);
     throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
   }
   if (!doc || !ctxt->wellFormed) {
     if (doc) xmlFreeDoc(doc);
-    const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt.get());
+    const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt);
     const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
     throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}));
   }

@@ -65,6 +65,8 @@ class TNoeudXml {
   void SetValeur(const QString& valeur);
   // All the text below the node (the DOM's textContent).
   QString Texte() const;
+  // Texte() == texte, without making the text when the node is a text or an element holding one.
+  bool TexteEgal(QStringView texte) const;
 
   TNoeudXml Parent() const;
   TNoeudXml PremierFils() const;

@@ -99,6 +99,35 @@ TEST(DocumentXml, NomsEtTextesLusEnPlaceCommeCeuxDuDom) {
                            QStringLiteral("seul")};
   for (int i = 0; i < fils.size(); ++i) EXPECT_EQ(fils[i].Texte(), textes[i]) << i;
   EXPECT_EQ(fils[1].PremierFils().Texte(), "2020");
+  // The text compared where it lies says what the comparison of the text made says, for every shape of node.
+  const QStringList essais{QStringLiteral("a<b>c"), QStringLiteral("2020"), QStringLiteral("202"),
+                           QStringLiteral("20200"), QString(), QStringLiteral("12"), QStringLiteral("seul"),
+                           QStringLiteral("été")};
+  for (int i = 0; i < fils.size(); ++i)
+    for (const QString& essai : essais)
+      EXPECT_EQ(fils[i].TexteEgal(essai), fils[i].Texte() == essai) << i << " " << essai.toStdString();
+  EXPECT_TRUE(fils[1].PremierFils().TexteEgal(u"2020"));
+  EXPECT_TRUE(TNoeudXml().TexteEgal(u""));
+  EXPECT_FALSE(TNoeudXml().TexteEgal(u"x"));
+  EXPECT_TRUE(TDocumentXml::Charger("<r>un été</r>")->Racine().TexteEgal(u"un été"));
+}
+
+// The parser's context is kept from one document to the next: a document refused or malformed leaves nothing
+// behind, and a document read earlier keeps its names and texts while others are read and freed.
+TEST(DocumentXml, LesDocumentsLusLUnApresLAutreRestentIndependants) {
+  auto premier = TDocumentXml::Charger("<ROOT><EVENT><DATE>1</DATE></EVENT></ROOT>");
+  EXPECT_TRUE(MessageXml("<a>\n<b></a>").startsWith("Document XML mal formé (ligne 2) : "));
+  EXPECT_EQ(MessageXml("<!DOCTYPE a><a/>"), DocumentXml_RS_DtdRefusee.Texte());
+  for (int i = 0; i < 3; ++i) {
+    auto autre = TDocumentXml::Charger("<ROOT><EVENT><DATE>" + QByteArray::number(i) + "</DATE></EVENT></ROOT>");
+    EXPECT_TRUE(autre->Racine().PremierElementFils(u"EVENT").PremierElementFils(u"DATE").TexteEgal(
+        QString::number(i)));
+  }
+  EXPECT_TRUE(MessageXml("<a>\n\n<b></a>").startsWith("Document XML mal formé (ligne 3) : "));
+  const TNoeudXml date = premier->Racine().PremierElementFils(u"EVENT").PremierElementFils(u"DATE");
+  EXPECT_TRUE(date.NomEgal(u"DATE"));
+  EXPECT_EQ(date.Texte(), "1");
+  EXPECT_EQ(premier->EnTexte(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT><EVENT><DATE>1</DATE></EVENT></ROOT>\n");
 }
 
 TEST(DocumentXml, LesBlancsEntreElementsDisparaissentMaisPasUnContenuBlanc) {

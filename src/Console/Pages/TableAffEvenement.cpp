@@ -38,11 +38,27 @@ int32_t ComparerRecenceEvenements(const TypeAffEvenement& A1, const TypeAffEvene
 
 }  // namespace
 
-QString NomCategorieEvenement(const QString& ACode) {
-  // The name over the table's own text: a million events share it instead of holding a copy each.
+namespace {
+
+// The name over the table's own text: a million events share it instead of holding a copy each.
+QString NomCategorieConnue(const TypeNomCategorieEvenement& ACategorie) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(ACategorie.Nom), QStringView(ACategorie.Nom).size());
+}
+
+// The name of the category an element holds, its code compared where it lies: the text is made only for a code
+// the viewer does not know.
+QString NomCategorieDuNoeud(TNoeudXml ACategorie) {
+  if (!ACategorie) return QString();
   for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
-    if (ACode == QStringView(categorie.Code))
-      return QString::fromRawData(reinterpret_cast<const QChar*>(categorie.Nom), QStringView(categorie.Nom).size());
+    if (ACategorie.TexteEgal(categorie.Code)) return NomCategorieConnue(categorie);
+  return NomCategorieEvenement(ACategorie.Texte());
+}
+
+}  // namespace
+
+QString NomCategorieEvenement(const QString& ACode) {
+  for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
+    if (ACode == QStringView(categorie.Code)) return NomCategorieConnue(categorie);
   return ACode;
 }
 
@@ -52,6 +68,19 @@ TypeNiveauEvenement NiveauEvenementDeStatut(const QString& AStatut) {
   if (AStatut == u"2") return neErreur;
   return neAucun;
 }
+
+namespace {
+
+// The same for the STATUT element of an event (none: no level), compared where its text lies.
+TypeNiveauEvenement NiveauEvenementDuNoeud(TNoeudXml AStatut) {
+  if (!AStatut) return neAucun;
+  if (AStatut.TexteEgal(u"0")) return neInformation;
+  if (AStatut.TexteEgal(u"1")) return neAvertissement;
+  if (AStatut.TexteEgal(u"2")) return neErreur;
+  return neAucun;
+}
+
+}  // namespace
 
 namespace {
 
@@ -66,12 +95,16 @@ int32_t DecalageLocalEvenement(int64_t AMsUtc) {
   return decalage;
 }
 
+// Whether a character is one of the ASCII digits, the only ones a date holds (QChar::isDigit, a call into the
+// Unicode tables, costs more than the rest of the date's reading).
+bool ChiffreDateEvenement(QChar ACar) { return ACar.unicode() >= u'0' && ACar.unicode() <= u'9'; }
+
 // ANombre digits from APos; -1 when one is not a digit.
 int32_t ChiffresDateEvenement(QStringView ATexte, qsizetype APos, int32_t ANombre) {
   if (APos + ANombre > ATexte.size()) return -1;
   int32_t valeur = 0;
   for (qsizetype i = APos; i < APos + ANombre; ++i) {
-    if (!ATexte[i].isDigit() || ATexte[i].unicode() > u'9') return -1;
+    if (!ChiffreDateEvenement(ATexte[i])) return -1;
     valeur = valeur * 10 + (ATexte[i].unicode() - u'0');
   }
   return valeur;
@@ -92,7 +125,7 @@ bool LireDateEvenement(const QString& ATexte, TDateTime& ADate) {
   int32_t ms = 0;
   if (pos < texte.size() && texte[pos] == u'.') {
     int32_t chiffres = 0;
-    for (++pos; pos < texte.size() && texte[pos].isDigit() && texte[pos].unicode() <= u'9'; ++pos, ++chiffres)
+    for (++pos; pos < texte.size() && ChiffreDateEvenement(texte[pos]); ++pos, ++chiffres)
       if (chiffres < 3) ms = ms * 10 + (texte[pos].unicode() - u'0');
     if (chiffres == 0) return false;
     for (; chiffres < 3; ++chiffres) ms *= 10;
@@ -170,7 +203,7 @@ bool TTableAffEvenement::ChargerPage(int32_t APage) {
   if (!LireEvenements(racine)) return false;
   FDernierePage = std::max(FDernierePage, APage);
   const TNoeudXml suivant = racine.PremierElementFils(u"JOURNALSUIVANT");
-  return suivant && suivant.Texte() == u"true";
+  return suivant && suivant.TexteEgal(u"true");
 }
 
 bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
@@ -228,11 +261,11 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
   evenement.Position = APosition;
   if (EvenementConnu(evenement)) return false;
-  evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
+  evenement.Niveau = NiveauEvenementDuNoeud(statut);
   evenement.Msg = MessageEvenement(AEvenement, message);
   // Most messages hold no line break: the search for the pair is made only where one may stand.
   if (evenement.Msg.contains(u'\r')) evenement.Msg.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
+  evenement.Categorie = NomCategorieDuNoeud(categorie);
   return AjouterEvenement(std::move(evenement));
 }
 
