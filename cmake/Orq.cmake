@@ -12,12 +12,16 @@ add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # Build time. Each library compiles its sources in batches of ORQ_TAILLE_LOTS files (unity build), so the headers
 # they share are parsed once per batch, over a precompiled header of Qt and the library's most included headers.
 # Files of one batch share one translation unit: a name at file scope (in an anonymous namespace or static) must not
-# be declared by another file of the same library, nor may a file leave a macro defined. A file that cannot follow
-# this is compiled alone, marked in the CMakeLists.txt that declares its target (src/CMakeLists.txt for OrqInterface):
+# be declared by another file of the same library nor by a header that one of them includes, nor may a file leave a
+# macro defined. A file that cannot follow this is compiled alone, marked in the CMakeLists.txt that declares its
+# target (src/CMakeLists.txt for OrqInterface):
 #   set_source_files_properties(Fichier.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # -DORQ_LOTS=OFF compiles every file alone (to check that a file includes what it uses).
 option(ORQ_LOTS "Compiler les sources par lots" ON)
-set(ORQ_TAILLE_LOTS 8 CACHE STRING "Nombre de sources par lot")
+# Batches of 24, as the test programs': measured on the units of Reseau, OrqInterface and Serialisation compiled on
+# one core (scripts/mesures-ci.md), 18 % less compile time than batches of 8 (16 % in the fuzz tree, without
+# precompiled headers), for at most 0.75 GB a unit.
+set(ORQ_TAILLE_LOTS 24 CACHE STRING "Nombre de sources par lot")
 # A test program's sources include the same large headers (the library under test, GoogleTest, the test support):
 # batches of 24 parse them a third as often, for about 30 % less compile time than batches of 8.
 set(ORQ_TAILLE_LOTS_TESTS 24 CACHE STRING "Nombre de sources par lot des programmes de test")

@@ -17,78 +17,79 @@
 
 namespace {
 
-using S = TypeVornFontSuperposition;
-using F = TypeVornFillMode;
-using C = TypeVornFontColor;
+using SupVorn = TypeVornFontSuperposition;
+using RempVorn = TypeVornFillMode;
+using CoulVorn = TypeVornFontColor;
 
-constexpr TypeSigneVornFont Signe(TypeCodeChar AGlyphe, F ARemplissage, C ACouleur = C::fcNone, bool ASiAucune = false) {
+constexpr TypeSigneVornFont Signe(TypeCodeChar AGlyphe, RempVorn ARemplissage, CoulVorn ACouleur = CoulVorn::fcNone,
+                                  bool ASiAucune = false) {
   return {AGlyphe, ARemplissage, ACouleur, ASiAucune};
 }
 
 // In the order of TypeVornFontSuperposition.
 constexpr std::array<TypeSigneVornFont, 60> TableSignes = {
-    Signe(0, F::fmDetoure),
-    Signe(0xE98A, F::fmDetoure, C::fcRed),
-    Signe(0xF00C, F::fmDetoure, C::fcGrayed),
-    Signe(0xF00C, F::fmDetoure, C::fcGreen),
-    Signe(0xF00D, F::fmDetoure, C::fcRed),
-    Signe(0xF023, F::fmEllipse, C::fcRed, true),
-    Signe(0xF09C, F::fmEllipse),
-    Signe(0xF069, F::fmEllipse),
-    Signe(0xF128, F::fmDetoure),
-    Signe(0xF128, F::fmEllipse),
-    Signe(0xF12A, F::fmDetoure),
-    Signe(0xF06A, F::fmEllipse),
-    Signe(0xE99C, F::fmRect),
-    Signe(0xF1FA, F::fmEllipse),
-    Signe(0xE974, F::fmEllipse),
-    Signe(0xF007, F::fmEllipse),
-    Signe(0xE9B8, F::fmEllipse),
-    Signe(0xE9AC, F::fmEllipse),
-    Signe(0xE9C2, F::fmEllipse, C::fcRed, true),
-    Signe(0xE9B7, F::fmEllipse),
-    Signe(0xF067, F::fmEllipse),
-    Signe(0xE9ED, F::fmEllipse),
-    Signe(0xF005, F::fmEllipse),
-    Signe(0xF01E, F::fmEllipse),
-    Signe(0xF021, F::fmEllipse),
-    Signe(0xF07D, F::fmEllipse),
-    Signe(0xF07E, F::fmEllipse),
-    Signe(0xF060, F::fmEllipse),
-    Signe(0xF061, F::fmEllipse),
-    Signe(0xF062, F::fmEllipse),
-    Signe(0xF063, F::fmEllipse),
-    Signe(0xE9F8, F::fmEllipse),
-    Signe(0xE916, F::fmRect, C::fcRed),
-    Signe(0xF017, F::fmEllipse),
-    Signe(0xF013, F::fmEllipse),
-    Signe(0xE935, F::fmEllipse),
-    Signe(0xE928, F::fmRect),
-    Signe(0xF112, F::fmEllipse),
-    Signe(0xF040, F::fmRect),
-    Signe(0xF002, F::fmEllipse),
-    Signe(0xE927, F::fmEllipse),
-    Signe(0xE975, F::fmDetoure),
-    Signe(0xEA14, F::fmRect),
-    Signe(0xEA0F, F::fmEllipse),
-    Signe(0xF03A, F::fmRect),
-    Signe(0xF0A2, F::fmEllipse),
-    Signe(0xEA08, F::fmEllipse),
-    Signe(0xF0FA, F::fmRect),
-    Signe(0xE945, F::fmEllipse),
-    Signe(0xEA17, F::fmRect),
-    Signe(0xE9D0, F::fmRect),
-    Signe(0xF0A1, F::fmEllipse),
-    Signe(0xF1E3, F::fmEllipse),
-    Signe(0xEA1F, F::fmEllipse),
-    Signe(0xE96C, F::fmEllipse),
-    Signe(0xE9AA, F::fmEllipse),
-    Signe(0xE970, F::fmEllipse),
-    Signe(0xF06E, F::fmEllipse),
-    Signe(0xF1D9, F::fmEllipse),
-    Signe(0xF0F5, F::fmDetoure),
+    Signe(0, RempVorn::fmDetoure),
+    Signe(0xE98A, RempVorn::fmDetoure, CoulVorn::fcRed),
+    Signe(0xF00C, RempVorn::fmDetoure, CoulVorn::fcGrayed),
+    Signe(0xF00C, RempVorn::fmDetoure, CoulVorn::fcGreen),
+    Signe(0xF00D, RempVorn::fmDetoure, CoulVorn::fcRed),
+    Signe(0xF023, RempVorn::fmEllipse, CoulVorn::fcRed, true),
+    Signe(0xF09C, RempVorn::fmEllipse),
+    Signe(0xF069, RempVorn::fmEllipse),
+    Signe(0xF128, RempVorn::fmDetoure),
+    Signe(0xF128, RempVorn::fmEllipse),
+    Signe(0xF12A, RempVorn::fmDetoure),
+    Signe(0xF06A, RempVorn::fmEllipse),
+    Signe(0xE99C, RempVorn::fmRect),
+    Signe(0xF1FA, RempVorn::fmEllipse),
+    Signe(0xE974, RempVorn::fmEllipse),
+    Signe(0xF007, RempVorn::fmEllipse),
+    Signe(0xE9B8, RempVorn::fmEllipse),
+    Signe(0xE9AC, RempVorn::fmEllipse),
+    Signe(0xE9C2, RempVorn::fmEllipse, CoulVorn::fcRed, true),
+    Signe(0xE9B7, RempVorn::fmEllipse),
+    Signe(0xF067, RempVorn::fmEllipse),
+    Signe(0xE9ED, RempVorn::fmEllipse),
+    Signe(0xF005, RempVorn::fmEllipse),
+    Signe(0xF01E, RempVorn::fmEllipse),
+    Signe(0xF021, RempVorn::fmEllipse),
+    Signe(0xF07D, RempVorn::fmEllipse),
+    Signe(0xF07E, RempVorn::fmEllipse),
+    Signe(0xF060, RempVorn::fmEllipse),
+    Signe(0xF061, RempVorn::fmEllipse),
+    Signe(0xF062, RempVorn::fmEllipse),
+    Signe(0xF063, RempVorn::fmEllipse),
+    Signe(0xE9F8, RempVorn::fmEllipse),
+    Signe(0xE916, RempVorn::fmRect, CoulVorn::fcRed),
+    Signe(0xF017, RempVorn::fmEllipse),
+    Signe(0xF013, RempVorn::fmEllipse),
+    Signe(0xE935, RempVorn::fmEllipse),
+    Signe(0xE928, RempVorn::fmRect),
+    Signe(0xF112, RempVorn::fmEllipse),
+    Signe(0xF040, RempVorn::fmRect),
+    Signe(0xF002, RempVorn::fmEllipse),
+    Signe(0xE927, RempVorn::fmEllipse),
+    Signe(0xE975, RempVorn::fmDetoure),
+    Signe(0xEA14, RempVorn::fmRect),
+    Signe(0xEA0F, RempVorn::fmEllipse),
+    Signe(0xF03A, RempVorn::fmRect),
+    Signe(0xF0A2, RempVorn::fmEllipse),
+    Signe(0xEA08, RempVorn::fmEllipse),
+    Signe(0xF0FA, RempVorn::fmRect),
+    Signe(0xE945, RempVorn::fmEllipse),
+    Signe(0xEA17, RempVorn::fmRect),
+    Signe(0xE9D0, RempVorn::fmRect),
+    Signe(0xF0A1, RempVorn::fmEllipse),
+    Signe(0xF1E3, RempVorn::fmEllipse),
+    Signe(0xEA1F, RempVorn::fmEllipse),
+    Signe(0xE96C, RempVorn::fmEllipse),
+    Signe(0xE9AA, RempVorn::fmEllipse),
+    Signe(0xE970, RempVorn::fmEllipse),
+    Signe(0xF06E, RempVorn::fmEllipse),
+    Signe(0xF1D9, RempVorn::fmEllipse),
+    Signe(0xF0F5, RempVorn::fmDetoure),
 };
-static_assert(static_cast<size_t>(S::fsFood) + 1 == TableSignes.size());
+static_assert(static_cast<size_t>(SupVorn::fsFood) + 1 == TableSignes.size());
 
 QString NomVornFont() { return QString::fromUtf16(NomPoliceVornFont); }
 
@@ -376,16 +377,16 @@ TColor CouleurVornFont(TypeVornFontColor AColor, TypeVornFontState AState) {
   if (AState == TypeVornFontState::efsDisabled) return CouleurBordure(false);
   const bool clair = AState == TypeVornFontState::efsDown;
   switch (AColor) {
-    case C::fcRed: return CouleurRouge(clair);
-    case C::fcGreen: return CouleurVerte(clair);
-    case C::fcBlue: return CouleurBleue(clair);
-    case C::fcLightBlue: return CouleurBleueSecondaire(clair);
-    case C::fcOrange: return CouleurOrange(clair);
-    case C::fcGrayed: return CouleurGrisClair(clair);
-    case C::fcWhite: return CouleurFond();
-    case C::fcBlack: return CouleurPremierPlan();
-    case C::fcNone:
-    case C::fcBaseColor: break;
+    case CoulVorn::fcRed: return CouleurRouge(clair);
+    case CoulVorn::fcGreen: return CouleurVerte(clair);
+    case CoulVorn::fcBlue: return CouleurBleue(clair);
+    case CoulVorn::fcLightBlue: return CouleurBleueSecondaire(clair);
+    case CoulVorn::fcOrange: return CouleurOrange(clair);
+    case CoulVorn::fcGrayed: return CouleurGrisClair(clair);
+    case CoulVorn::fcWhite: return CouleurFond();
+    case CoulVorn::fcBlack: return CouleurPremierPlan();
+    case CoulVorn::fcNone:
+    case CoulVorn::fcBaseColor: break;
   }
   return clair ? CouleurFond() : CouleurBordure(true);
 }
@@ -397,14 +398,14 @@ TypeInfoSuperpositionInternalReserved PreparerSuperposition(const TypeInfoChar& 
   r.Origin = s;
   r.SuperposChar = ligne.Glyphe;
   r.FillMode = ligne.Remplissage;
-  if (s.SuperposClr == C::fcBaseColor) {
+  if (s.SuperposClr == CoulVorn::fcBaseColor) {
     r.SuperposTColor = AInfoChar.PictoState == TypeVornFontState::efsDisabled ? CouleurBordure(false) : ACouleurPolice;
     return r;
   }
-  C couleur = C::fcNone;
-  if (ligne.CouleurPropre != C::fcNone && !ligne.CouleurSiAucune)
+  CoulVorn couleur = CoulVorn::fcNone;
+  if (ligne.CouleurPropre != CoulVorn::fcNone && !ligne.CouleurSiAucune)
     couleur = ligne.CouleurPropre;
-  else if (s.SuperposClr != C::fcNone)
+  else if (s.SuperposClr != CoulVorn::fcNone)
     couleur = s.SuperposClr;
   else if (ligne.CouleurSiAucune)
     couleur = ligne.CouleurPropre;
@@ -413,8 +414,8 @@ TypeInfoSuperpositionInternalReserved PreparerSuperposition(const TypeInfoChar& 
 }
 
 bool AvecSuperpositionColoree(const TypeInfoChar& AInfoChar) {
-  return AInfoChar.InfoSuperposition.SuperposClr != C::fcNone ||
-         SigneVornFont(AInfoChar.InfoSuperposition.Superposition).CouleurPropre != C::fcNone;
+  return AInfoChar.InfoSuperposition.SuperposClr != CoulVorn::fcNone ||
+         SigneVornFont(AInfoChar.InfoSuperposition.Superposition).CouleurPropre != CoulVorn::fcNone;
 }
 
 bool ContientCodeVornFont(const QString& AText) {

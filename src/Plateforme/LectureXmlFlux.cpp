@@ -91,7 +91,7 @@ void RefuserDtdFlux(void* AContexte, const xmlChar*, const xmlChar*, const xmlCh
 
 void IgnorerErreurFlux(void*, xmlErrorPtr) {}
 
-xmlSAXHandler Gestionnaire() {
+xmlSAXHandler GestionnaireSax() {
   xmlSAXHandler gestionnaire{};
   gestionnaire.initialized = XML_SAX2_MAGIC;
   gestionnaire.startElementNs = DebutElement;
@@ -119,7 +119,7 @@ void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
   // No network, no DTD (refused at its start), so no entity but the predefined ones: replacing references hands
   // the attributes' values over decoded.
   xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOENT);
-  *ctxt->sax = Gestionnaire();
+  *ctxt->sax = GestionnaireSax();
   TEtatFlux etat;
   etat.Lecteur = &ALecteur;
   ctxt->_private = &etat;

@@ -169,7 +169,7 @@ bool MemeEmetteur(X509* x509, const QString& emetteur, bool inverse) {
   return egaux;
 }
 
-const EVP_MD* CondensatDe(TypePseudoHandleCrypto algorithme) {
+const EVP_MD* CondensatSignature(TypePseudoHandleCrypto algorithme) {
   switch (algorithme) {
     case phMd5: return EVP_md5();
     case phSha1: return EVP_sha1();
@@ -332,7 +332,7 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     size_t taille = 0;
     QByteArray signature;
-    bool ok = EVP_DigestSignInit(ctx, nullptr, CondensatDe(algorithme), nullptr, FCle) == 1 &&
+    bool ok = EVP_DigestSignInit(ctx, nullptr, CondensatSignature(algorithme), nullptr, FCle) == 1 &&
               EVP_DigestSign(ctx, nullptr, &taille, reinterpret_cast<const unsigned char*>(donnees.constData()),
                              static_cast<size_t>(donnees.size())) == 1;
     if (ok) {
@@ -351,7 +351,7 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     EVP_PKEY* cle = ClePublique();
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     const bool ok =
-        EVP_DigestVerifyInit(ctx, nullptr, CondensatDe(algorithme), nullptr, cle) == 1 &&
+        EVP_DigestVerifyInit(ctx, nullptr, CondensatSignature(algorithme), nullptr, cle) == 1 &&
         EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.constData()),
                          static_cast<size_t>(signature.size()),
                          reinterpret_cast<const unsigned char*>(donnees.constData()),

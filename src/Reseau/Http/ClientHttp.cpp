@@ -35,7 +35,7 @@ constexpr uint32_t NiveauContentRange = 53;
 constexpr uint32_t NiveauRange = 62;
 
 // Without AffecterTimeOuts: 60 s to connect, 30 s without a byte sent or received.
-constexpr int32_t DelaiConnexionParDefaut = 60000;
+constexpr int32_t DelaiConnexionHttpParDefaut = 60000;
 constexpr int32_t DelaiEchangeParDefaut = 30000;
 constexpr long NombreMaxRedirections = 10;
 // The longest the helper thread sleeps when the transfer library has no timer running.
@@ -552,7 +552,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const IPtr<IAttente>& attente, c
       t.Entetes = curl_slist_append(t.Entetes, "Pragma: no-cache");
       t.Entetes = curl_slist_append(t.Entetes, "Cache-Control: no-cache");
     }
-    AffecterTimeOuts(0, DelaiConnexionParDefaut, DelaiEchangeParDefaut, DelaiEchangeParDefaut);
+    AffecterTimeOuts(0, DelaiConnexionHttpParDefaut, DelaiEchangeParDefaut, DelaiEchangeParDefaut);
 
     // The proxy: the session's hook, else its settings; always explicit, so that no variable of the process
     // environment chooses one.

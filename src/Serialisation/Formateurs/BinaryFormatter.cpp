@@ -20,7 +20,7 @@ namespace {
 constexpr int64_t LongueurMax32 = int64_t(1) << 31;
 constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 
-[[noreturn]] void LeverHorsLimites(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
+[[noreturn]] void LeverHorsLimitesBinaire(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
 
 // resize for an array or a text that the formatter alone holds and sizes within its capacity (the array it
 // writes into, at every message; a text it decodes): the same steps, inline, the library's call kept for the
@@ -564,14 +564,14 @@ void TBinaryFormatter::Write(const void* valeur, TypeOptionsValeur options, PTyp
       if (parNom) break;
       {
         const int64_t ordinal = LireOrdinal(valeur, info);
-        if (ordinal < info->MinValue || ordinal > info->MaxValue) LeverHorsLimites(CustomFormateur_RS_ErreurEcritureFlux);
+        if (ordinal < info->MinValue || ordinal > info->MaxValue) LeverHorsLimitesBinaire(CustomFormateur_RS_ErreurEcritureFlux);
         EcrireInteger(static_cast<int32_t>(ordinal));
       }
       return;
     case tkSet:
       if (parNom) break;
       if (EnsembleHorsEtendue(static_cast<const uint8_t*>(valeur), TypeElementsEnsemble(info)))
-        LeverHorsLimites(CustomFormateur_RS_ErreurEcritureFlux);
+        LeverHorsLimitesBinaire(CustomFormateur_RS_ErreurEcritureFlux);
       EcrireTampon(valeur, TailleEnsemble(info, false));
       return;
     case tkDynArray: {
@@ -597,7 +597,7 @@ void TBinaryFormatter::Read(void* valeur, TypeOptionsValeur options, PTypeInfo i
       {
         int64_t ordinal = LireInteger();
         if (ordinal < info->MinValue || ordinal > info->MaxValue) {
-          if (!tolerant) LeverHorsLimites(CustomFormateur_RS_ErreurLectureFlux);
+          if (!tolerant) LeverHorsLimitesBinaire(CustomFormateur_RS_ErreurLectureFlux);
           ordinal = info->MinValue;
         }
         EcrireOrdinal(valeur, ordinal, info);
@@ -611,7 +611,7 @@ void TBinaryFormatter::Read(void* valeur, TypeOptionsValeur options, PTypeInfo i
         std::vector<uint8_t> octets(static_cast<size_t>(TailleEnsemble(info, true)), 0);
         LireTampon(octets.data(), TailleEnsemble(info, false));
         if (EnsembleHorsEtendue(octets.data(), elements)) {
-          if (!tolerant) LeverHorsLimites(CustomFormateur_RS_ErreurLectureFlux);
+          if (!tolerant) LeverHorsLimitesBinaire(CustomFormateur_RS_ErreurLectureFlux);
           EffacerBitsHorsEtendue(octets.data(), elements);
         }
         std::memcpy(valeur, octets.data(), octets.size());
