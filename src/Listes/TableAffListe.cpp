@@ -598,6 +598,11 @@ bool TXiTableAffListe_::RecalculerVisibiliteDe(const std::vector<uint32_t>& ANum
   return true;
 }
 
+bool TXiTableAffListe_::OrdonnerEnArbre(const std::vector<uint32_t>&, const std::vector<const void*>&,
+                                        std::vector<uint32_t>&, std::vector<uint32_t>&) {
+  return false;
+}
+
 void TXiTableAffListe_::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
   std::vector<std::pair<const void*, uint32_t>> ordre;
   ordre.reserve(ANumeros.size());
@@ -705,9 +710,9 @@ bool TXiTableAffListe_::AFils(uint32_t ANumero) { return NombreFils(ANumero) > 0
 int32_t TXiTableAffListe_::NombreFils(uint32_t ANumero) {
   if (!FChampPere) return 0;
   const size_t indice = ANumero - Base();
-  if (!FIndexParPere && FGenerationFils == FHook->Generation() && ANumero > Base() && indice < FNombresFils.size() &&
-      Existe(ANumero))
-    return static_cast<int32_t>(FNombresFils[indice]);
+  if (!FIndexParPere && FGenerationFils == FHook->Generation() && ANumero > Base() &&
+      indice + 1 < FDebutsFils.size() && Existe(ANumero))
+    return static_cast<int32_t>(FDebutsFils[indice + 1] - FDebutsFils[indice]);
   FChampPere->SetCardinal(FTemporaires[2], ANumero);
   return GetIndexParPere()->NbEgaux(FTemporaires[2], 1);
 }

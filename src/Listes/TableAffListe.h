@@ -292,6 +292,13 @@ class TXiTableAffListe_ : public TCustomXi {
   std::vector<TInfoChamp*> FChampsRef;
   // Set by the selection tables: no Deployable field then means no expandable row.
   bool FEstTableSelection = false;
+  // The tree order of every article in one pass over them, for a table that knows its tree's shape (the event
+  // table's group rows, each over its events): AEnOrdre gets ANumeros (every article, in increasing order,
+  // AContenus their contents by number less the base) in the order of the general walk, each article after its
+  // parent and siblings by Comparer, ties by number; APeres, sized already, each article's parent by number less
+  // the base (0 for a root). False, with neither used, leaves the order to the general walk.
+  virtual bool OrdonnerEnArbre(const std::vector<uint32_t>& ANumeros, const std::vector<const void*>& AContenus,
+                               std::vector<uint32_t>& APeres, std::vector<uint32_t>& AEnOrdre);
   // Computed fields written straight into the articles, when no transaction is open and only indexes follow
   // the table: AReecrire writes them, fills AOrdre with every article in the display index's order, AAffiches
   // with those of them whose Visible field is set (the display index then takes them without reading their
@@ -370,12 +377,8 @@ class TXiTableAffListe_ : public TCustomXi {
     std::vector<const void*> ContenusIndex;
     std::vector<uint8_t> Retenu;
     std::vector<uint32_t> Retenus;
-    // The tree sort's own: each article's parent, where each parent's children start, the children side by
-    // side, a parent's children being ordered, and the walk's stack.
-    std::vector<uint32_t> Peres;
-    std::vector<uint32_t> Debuts;
-    std::vector<uint32_t> Fils;
-    std::vector<uint32_t> Places;
+    // The tree sort's own: a parent's children being ordered and the walk's stack. Its other vectors are the
+    // flat sort's, whose pages are warm when grouping has just been turned on.
     std::vector<uint32_t> Freres;
     std::vector<std::pair<uint32_t, uint32_t>> Pile;
   };
@@ -399,10 +402,11 @@ class TXiTableAffListe_ : public TCustomXi {
   TIndexComparaison_* FIndexParPere = nullptr;
   TIndexComparaison_* FIndexReferences = nullptr;
   bool FSelectionDeployee = false;
-  // The children of each article (by number less the base) as the last tree sort counted them, while the
-  // hook's generation is FGenerationFils: the grid asks it of each group row it paints, which would otherwise
-  // build the index by parent over the whole table.
-  std::vector<uint32_t> FNombresFils;
+  // Where the children of each article (by number less the base) start among the children side by side, the
+  // next entry where they end, as the last tree sort counted them, while the hook's generation is
+  // FGenerationFils: the grid asks the count of each group row it paints, which would otherwise build the index
+  // by parent over the whole table.
+  std::vector<uint32_t> FDebutsFils;
   uint64_t FGenerationFils = UINT64_MAX;
 };
 

@@ -240,6 +240,9 @@ void TFrameJournalDesEvenements::Actualiser() {
 
 void TFrameJournalDesEvenements::ActualiserListeEvenements() {
   if (!FTable) return;
+  // The row count and the columns change inside one bracket: the running sums of the row heights (a million
+  // rows) are then made once, when it ends, instead of after each change.
+  const bool debut = FListe->BeginUpdate();
   FListe->SetRowCount(FListe->FixedRows() + FTable->NombreLignesAffichees());
   const QStringList rencontrees = FTable->CategoriesRencontrees();
   const QStringList affichees = FTable->CategoriesAffichees();
@@ -259,6 +262,7 @@ void TFrameJournalDesEvenements::ActualiserListeEvenements() {
   if (TQzSkinListeBoutonImage* deploiement = FListe->GetBoutonInterne(TypeBoutonInterne::bDeploiement))
     deploiement->setEnabled(groupe);
   FListe->Grille()->SetColonneVisibleNom(QStringLiteral("colCategorie"), plusieurs && !groupe);
+  if (debut) FListe->EndUpdate();
   FListe->LibelleExtraction()->SetCaption(QString::number(FTable->NombreEvenementsAffiches()));
   PartagerLargeur();
 

@@ -709,6 +709,18 @@ bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
   return true;
 }
 
+// The keys in the order of a column and direction, without a comparison sort when the rows allow it.
+void OrdonnerClesEvenements(std::vector<TypeCleTriEvenement>& ACles, std::vector<TypeCleTriEvenement>& ATampon,
+                            TypeColListeEvenements AColonne, int32_t ASens, int32_t ANombreRangs) {
+  if (TrierClesEvenementsSansComparaison(ACles, ATampon, AColonne, ASens, ANombreRangs)) return;
+  switch (AColonne) {
+    case colDate: TrierClesEvenements<colDate>(ACles, ASens); break;
+    case colNiveau: TrierClesEvenements<colNiveau>(ACles, ASens); break;
+    case colCategorie: TrierClesEvenements<colCategorie>(ACles, ASens); break;
+    default: TrierClesEvenements<colMessage>(ACles, ASens); break;
+  }
+}
+
 }  // namespace
 
 void TTableAffEvenement::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
@@ -762,13 +774,94 @@ void TTableAffEvenement::OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros
   }
   const int32_t sens = Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
   const int32_t nombreRangs = FColonneTri == colNiveau ? neAucun + 1 : int32_t(FRangsCategories.size());
-  if (!TrierClesEvenementsSansComparaison(cles, FTamponsTri->Tampon, FColonneTri, sens, nombreRangs)) {
-    switch (FColonneTri) {
-      case colDate: TrierClesEvenements<colDate>(cles, sens); break;
-      case colNiveau: TrierClesEvenements<colNiveau>(cles, sens); break;
-      case colCategorie: TrierClesEvenements<colCategorie>(cles, sens); break;
-      default: TrierClesEvenements<colMessage>(cles, sens); break;
-    }
-  }
+  OrdonnerClesEvenements(cles, FTamponsTri->Tampon, FColonneTri, sens, nombreRangs);
   for (size_t i = 0; i < cles.size(); ++i) ANumeros[i] = cles[i].Numero;
+}
+
+bool TTableAffEvenement::OrdonnerEnArbre(const std::vector<uint32_t>& ANumeros,
+                                         const std::vector<const void*>& AContenus, std::vector<uint32_t>& APeres,
+                                         std::vector<uint32_t>& AEnOrdre) {
+  // Grouped, the tree is one level deep: the group rows at the top, each over the events of its category. The
+  // events are then ordered once, all together, and dealt to their groups in that order: a stable sort of them
+  // all gives each group's events in the order a sort of that group alone gives. Any other shape is left to the
+  // general walk.
+  const uint32_t base = Base();
+  const auto contenu = [&](uint32_t ANumero) -> const TypeAffEvenement* {
+    const size_t indice = ANumero - base;
+    return ANumero > base && indice < AContenus.size() ? static_cast<const TypeAffEvenement*>(AContenus[indice])
+                                                       : nullptr;
+  };
+  struct TGroupe {
+    uint32_t Numero;
+    int32_t Rang;
+    uint32_t Nombre;
+    uint32_t Suivant;
+  };
+  std::vector<TGroupe> groupes;
+  for (const uint32_t numero : FIndexCategorie->GetNumeros()) {
+    const TypeAffEvenement* groupe = contenu(numero);
+    if (!groupe || !groupe->FEstUnCumul || groupe->FNumeroPere != 0) return false;
+    const auto rang = FRangsCategories.constFind(groupe->Categorie);
+    // A name without a rank is collated: the general walk then.
+    if (rang == FRangsCategories.cend()) return false;
+    groupes.push_back({numero, *rang, 0, 0});
+  }
+  std::sort(groupes.begin(), groupes.end(), [](const TGroupe& A, const TGroupe& B) { return A.Numero < B.Numero; });
+  const auto groupeDe = [&](uint32_t ANumero) -> TGroupe* {
+    const auto trouve = std::lower_bound(groupes.begin(), groupes.end(), ANumero,
+                                         [](const TGroupe& A, uint32_t N) { return A.Numero < N; });
+    return trouve != groupes.end() && trouve->Numero == ANumero ? &*trouve : nullptr;
+  };
+  if (!FTamponsTri) FTamponsTri = std::make_unique<TTamponsTri>();
+  std::vector<TypeCleTriEvenement>& cles = FTamponsTri->Cles;
+  cles.resize(ANumeros.size());
+  size_t nombreEvenements = 0;
+  // The events' keys and parents in one visit of each row; the category's rank only where the order reads it,
+  // the last one kept while the rows share its text.
+  const bool rangsLus = FColonneTri == colCategorie;
+  QString categorie;
+  int32_t rang = -1;
+  TGroupe* dernier = nullptr;
+  for (const uint32_t n : ANumeros) {
+    const TypeAffEvenement* ligne = contenu(n);
+    if (!ligne) return false;
+    if (ligne->FEstUnCumul) continue;
+    if (std::isnan(ligne->Date)) return false;
+    TGroupe* groupe = dernier && dernier->Numero == ligne->FNumeroPere ? dernier : groupeDe(ligne->FNumeroPere);
+    if (!groupe) return false;
+    dernier = groupe;
+    ++groupe->Nombre;
+    APeres[n - base] = groupe->Numero - base;
+    if (rangsLus && !(rang >= 0 && ligne->Categorie.constData() == categorie.constData() &&
+                      ligne->Categorie.size() == categorie.size())) {
+      const auto trouve = FRangsCategories.constFind(ligne->Categorie);
+      if (trouve == FRangsCategories.cend()) return false;
+      categorie = ligne->Categorie;
+      rang = *trouve;
+    }
+    cles[nombreEvenements++] = {ligne->Date, ligne->Position, rangsLus ? rang : 0, n, ligne->Niveau, false};
+  }
+  if (nombreEvenements + groupes.size() != ANumeros.size()) return false;
+  cles.resize(nombreEvenements);
+  const int32_t sens = Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  const int32_t nombreRangs = FColonneTri == colNiveau ? neAucun + 1 : int32_t(FRangsCategories.size());
+  OrdonnerClesEvenements(cles, FTamponsTri->Tampon, FColonneTri, sens, nombreRangs);
+  // The group rows among themselves by rank, ties by number; each followed by the room of its events.
+  std::vector<TGroupe*> parRang;
+  for (TGroupe& groupe : groupes) parRang.push_back(&groupe);
+  std::stable_sort(parRang.begin(), parRang.end(), [](const TGroupe* A, const TGroupe* B) { return A->Rang < B->Rang; });
+  AEnOrdre.resize(ANumeros.size());
+  uint32_t place = 0;
+  for (TGroupe* groupe : parRang) {
+    AEnOrdre[place] = groupe->Numero;
+    groupe->Suivant = place + 1;
+    place += 1 + groupe->Nombre;
+  }
+  for (const TypeCleTriEvenement& cle : cles) {
+    const uint32_t pere = APeres[cle.Numero - base] + base;
+    TGroupe* groupe = dernier && dernier->Numero == pere ? dernier : groupeDe(pere);
+    dernier = groupe;
+    AEnOrdre[groupe->Suivant++] = cle.Numero;
+  }
+  return true;
 }

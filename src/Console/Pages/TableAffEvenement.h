@@ -119,6 +119,9 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   void OrdonnerNumeros(std::vector<uint32_t>& ANumeros) override;
   // Only the group rows expand: they alone are read.
   bool ToutEstDeploye() override;
+  // Grouped, the group rows by rank, each over its events in the order of a flat sort of the events alone.
+  bool OrdonnerEnArbre(const std::vector<uint32_t>& ANumeros, const std::vector<const void*>& AContenus,
+                       std::vector<uint32_t>& APeres, std::vector<uint32_t>& AEnOrdre) override;
 
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);

@@ -97,7 +97,11 @@ TEST_F(FrameJournalDesEvenements, CategoriesFiltreEtGroupes) {
   EXPECT_EQ(Messages(), (QStringList{u"s2"_s, u"b1"_s, u"s1"_s}));
   EXPECT_EQ(Frame->ListeEvenements()->LibelleExtraction()->Caption(), u"3"_s);
 
+  // The row count and the category column change together: the running sums of the row heights, a walk over
+  // every row, are made once.
+  const int32_t sommes = Frame->ListeEvenements()->NombreConstructionsSommes();
   Grouper(true);
+  EXPECT_EQ(Frame->ListeEvenements()->NombreConstructionsSommes(), sommes + 1);
   EXPECT_FALSE(Grille()->ColonneVisibleNom(u"colCategorie"_s));
   EXPECT_EQ(Messages(), (QStringList{u"[Base]"_s, u"b1"_s, u"[Sécurité]"_s, u"s2"_s, u"s1"_s}));
   EXPECT_EQ(Frame->ListeEvenements()->RowCount(), 6);

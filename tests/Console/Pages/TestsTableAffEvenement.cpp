@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 
 using namespace journal_essai;
@@ -379,6 +380,95 @@ TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
           }
         }
   }
+}
+
+// Grouped, the table orders its one-level tree in one pass (the events sorted all together, then dealt to their
+// groups); the general walk orders each group's children apart. On random journals, for every column and
+// direction, with groups folded, categories hidden, and shapes the one pass refuses (an event under an event, a
+// category without a rank), both give the same rank to every row, the same rows shown and the same counts of
+// children; the one pass answers for every journal of the usual shape.
+TEST(TableAffEvenement, LArbreOrdonneEnUnePasseEstCeluiDuParcoursGeneral) {
+  class TTableParcoursGeneral : public TTableAffEvenement {
+   public:
+    using TTableAffEvenement::TTableAffEvenement;
+    bool OrdonnerEnArbre(const std::vector<uint32_t>&, const std::vector<const void*>&, std::vector<uint32_t>&,
+                         std::vector<uint32_t>&) override {
+      return false;
+    }
+  };
+  class TTableUnePasse : public TTableAffEvenement {
+   public:
+    using TTableAffEvenement::TTableAffEvenement;
+    bool OrdonnerEnArbre(const std::vector<uint32_t>& ANumeros, const std::vector<const void*>& AContenus,
+                         std::vector<uint32_t>& APeres, std::vector<uint32_t>& AEnOrdre) override {
+      Reponses.push_back(TTableAffEvenement::OrdonnerEnArbre(ANumeros, AContenus, APeres, AEnOrdre));
+      return Reponses.back();
+    }
+    std::vector<bool> Reponses;
+  };
+  enum TForme { fUsuelle, fRepliEtMasque, fEvenementSousEvenement, fCategorieSansRang };
+  // Names that collate apart: each has its group row and its rank.
+  const QString categories[] = {u"Sécurité"_s, u"Base"_s, u"école"_s, u"Zèbre"_s, u"Été"_s, u"Trace"_s};
+  for (const TForme forme : {fUsuelle, fRepliEtMasque, fEvenementSousEvenement, fCategorieSansRang})
+    for (uint32_t graine = 1; graine <= 6; ++graine) {
+      SCOPED_TRACE(testing::Message() << int(forme) << ' ' << graine);
+      TJournalEssai journal;
+      TTableParcoursGeneral general(journal.Source, {}, {}, nullptr);
+      TTableUnePasse unePasse(journal.Source, {}, {}, nullptr);
+      std::mt19937 alea(graine);
+      const int nombre = 20 + int(alea() % 400);
+      const int nombreCategories = 1 + int(alea() % 6);
+      for (int i = 0; i < nombre; ++i) {
+        TypeAffEvenement evenement;
+        // Few distinct dates and places: many ties, met in any order.
+        evenement.Date = EncodeDateTime(2024, 3, 1, 0, 0, 0, 0) + int(alea() % 40) / 1440.0;
+        evenement.Position = int(alea() % 3);
+        evenement.Niveau = static_cast<TypeNiveauEvenement>(alea() % 4);
+        evenement.Categorie = categories[alea() % uint32_t(nombreCategories)];
+        evenement.Msg = QString::number(i);
+        ASSERT_TRUE(general.AjouterEvenement(evenement));
+        ASSERT_TRUE(unePasse.AjouterEvenement(evenement));
+      }
+      const uint32_t a = general.GetNumeros().back(), b = general.GetNumeros()[general.GetNumeros().size() / 2];
+      for (TTableAffEvenement* table : {static_cast<TTableAffEvenement*>(&general),
+                                        static_cast<TTableAffEvenement*>(&unePasse)}) {
+        table->AffecterCategoriesAffichees(table->CategoriesRencontrees());
+        table->AfficherLesEvements(table->DebutCharge(), table->FinCharge());
+        if (forme == fRepliEtMasque) {
+          TypeEtatDeploiement etat = 0;
+          std::vector<uint32_t> lignes;
+          table->DeployerNumero(table->LigneCategorie(table->CategoriesRencontrees().front()), false, etat, lignes);
+          table->AffecterCategoriesAffichees(table->CategoriesRencontrees().mid(1));
+        }
+        TypeAffEvenement ligne = table->Article(a);
+        if (forme == fEvenementSousEvenement) ligne.FNumeroPere = table->Article(b).FEstUnCumul ? 0 : b;
+        if (forme == fCategorieSansRang) ligne.Categorie = u"Inconnue"_s;
+        if (forme == fEvenementSousEvenement || forme == fCategorieSansRang) ASSERT_TRUE(table->Modifier(a, ligne));
+      }
+      for (const TypeColListeEvenements colonne : {colDate, colNiveau, colCategorie})
+        for (const int32_t sens : {1, -1}) {
+          SCOPED_TRACE(testing::Message() << int(colonne) << ' ' << sens);
+          unePasse.Reponses.clear();
+          for (TTableAffEvenement* table : {static_cast<TTableAffEvenement*>(&general),
+                                            static_cast<TTableAffEvenement*>(&unePasse)}) {
+            table->SetGroupage(false);
+            table->Recalculer();
+            table->AffecterColonneTri(colonne);
+            table->Interfaceur()->SetSensTris({sens, 1});
+            table->SetGroupage(true);
+            table->Recalculer();
+          }
+          ASSERT_FALSE(unePasse.Reponses.empty());
+          const bool refusee = forme == fEvenementSousEvenement || (forme == fCategorieSansRang && colonne == colCategorie);
+          if (!refusee) EXPECT_TRUE(unePasse.Reponses.back());
+          ASSERT_EQ(general.GetNumeros(), unePasse.GetNumeros());
+          for (uint32_t n : general.GetNumeros()) {
+            EXPECT_EQ(general.Article(n).FValeurTri, unePasse.Article(n).FValeurTri) << n;
+            EXPECT_EQ(general.NombreFils(n), unePasse.NombreFils(n)) << n;
+          }
+          EXPECT_EQ(LignesAffichees(general), LignesAffichees(unePasse));
+        }
+    }
 }
 
 // The rows' visibility and the count of events shown are kept from one sort to the next, and follow each change
