@@ -137,6 +137,9 @@ bool THtmlDocument::LayoutWords(THtmlInLine* AHI, const TRect& ARect, QPoint& AP
       }
     }
     if (placer && !PlaceWord(AHI, mot, ARect, APos, AMaxX, justifie, placement)) return false;
+    // A word that the wrap sent to the start of a line opens that line: the blank that begins the next run (the
+    // text after a bold word, say) separates them and is kept.
+    if (placer && ContientVisible(mot)) FIgnoreSpace = false;
     if (morceau.SautApres && !NewLine(ARect, APos, AMaxX)) return false;
   }
   return true;

@@ -141,6 +141,27 @@ TEST_F(DessinEnLigne, BlancDeDebutDeLigneIgnoreSaufDansPre) {
   EXPECT_EQ(Textes().at(0)->TextArray(), (std::vector<QString>{" ", "a"}));
 }
 
+TEST_F(DessinEnLigne, LeBlancQuiSuitUnMotRenvoyeALaLigneEstGarde) {
+  // The widest width at which the bold word starts the second line, the last word beside it.
+  const QString html = QStringLiteral("<div>aaa bbb <b>ccc</b> ddd</div>");
+  int largeur = 0;
+  for (int l = 300; l >= 30 && !largeur; --l) {
+    Dessiner(html, l, 200, {TypeDrawOption::doViewerMode});
+    const auto textes = Textes();
+    if (textes.size() == 3 && !textes[1]->Rects().empty() &&
+        textes[1]->Rects().front().Left == FDoc->DocMargin() &&
+        textes[1]->Rects().front().Top > textes[0]->Rects().front().Top)
+      largeur = l;
+  }
+  ASSERT_GT(largeur, 0);
+  const auto textes = Textes();
+  const auto& apres = textes[2]->TextArray();
+  ASSERT_EQ(apres, (std::vector<QString>{" ", "ddd"}));
+  const auto& rects = textes[2]->Rects();
+  ASSERT_EQ(rects.back().Top, textes[1]->Rects().front().Top);
+  EXPECT_GT(rects.back().Left, textes[1]->Rects().front().Right) << "ccc et ddd séparés";
+}
+
 TEST_F(DessinEnLigne, ExposantMonteEtIndiceDescend) {
   Dessiner(QStringLiteral("<div>a<sup>b</sup>c<sub>d</sub></div>"));
   const auto t = Textes();
