@@ -113,6 +113,18 @@ function(orq_bibliotheque nom)
   orq_lots(${nom})
 endfunction()
 
+# orq_fiches_information(Cible Dossier): the information sheets of a library, one Dossier/<name>.json each, compiled
+# into it as the Qt resource ":/HTML/<name>", where the sheet service finds a sheet that no resource module holds. On
+# a static library Qt makes them an object library that every program linking the library links.
+function(orq_fiches_information cible dossier)
+  file(GLOB fiches RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dossier}/*.json)
+  foreach(fiche ${fiches})
+    get_filename_component(nom ${fiche} NAME_WE)
+    set_source_files_properties(${fiche} PROPERTIES QT_RESOURCE_ALIAS ${nom})
+  endforeach()
+  qt_add_resources(${cible} fichesInformation${cible} PREFIX /HTML FILES ${fiches})
+endfunction()
+
 # CTest runs a test program once per suite (ON) or once per test (OFF, GoogleTest's discovery: each test alone, to
 # pick one out with ctest -R, at the cost of a start of the program per test). Either way each test runs in a
 # process of its own.

@@ -1,6 +1,7 @@
 #pragma once
 // Information sheets: short help pages named by an identifier ("MFicheParametrerLaGrille"), each a UTF-8 JSON
-// object stored as an HTML resource of the language's resource module:
+// object stored as an HTML resource of the language's resource module, or else as the program's Qt resource
+// ":/HTML/<name>" (each library's sheets are its fichesInformation/<name>.json, see orq_fiches_information):
 //
 //   {"html": {"_T": 23, "V": "<p>…</p>"}, "titre": "…", "type": 2, "width": 400, "boutons": {"_T": 18, "V": "66"}}
 //
