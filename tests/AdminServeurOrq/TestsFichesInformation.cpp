@@ -1,13 +1,12 @@
 // Every information sheet that the program's code names ships with the program: a help button would otherwise
 // open nothing, or be hidden. The names are read from the sources, each sheet is read, checked and built into its
 // box; the help buttons that hide without their sheet are shown and open it.
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "Console/Pages/FicheParametreSecuriteClientServeur.h"
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
-#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlTypes.h"
-#include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/Messages/QzMessages.h"
 #include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
@@ -23,18 +22,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace essai_fiches_information {
 
+// The sources of the program (their folder given by the build).
 QString DossierSources() { return QStringLiteral(ORQ_DOSSIER_SOURCES); }
 
 // Sheet name -> the first place that names it. A sheet is named by a literal in its names' shape, whatever the
