@@ -40,6 +40,7 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Impression/ImpressionListe.h"
 #include "Listes/Grille/TalmeoListe.h"
@@ -619,7 +620,8 @@ void TParcoursConsole::EnvoyerCourrierTest(QWidget* ABouton, const QString& ANom
         ok = bouton;
     if (!saisie || !ok) return false;
     FPourFenetre = [this](QWidget* AAttente) {
-      if (!TextesVisibles(AAttente).join(QLatin1Char('\n')).contains(QStringLiteral("Test de l'envoi d'e-mails en cours")))
+      if (!dynamic_cast<TQzMerePatience*>(AAttente) &&
+          !TextesVisibles(AAttente).join(QLatin1Char('\n')).contains(QStringLiteral("Test de l'envoi d'e-mails en cours")))
         return false;
       FPourFenetre = {};
       Garder(AAttente, 60000);
