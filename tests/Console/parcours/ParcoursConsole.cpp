@@ -1150,33 +1150,53 @@ void TParcoursConsole::ParcourirMenuContextuel(QWidget* AListe, const QString& A
   // over the chosen row.
   static const QRegularExpression exportOuImpression(QStringLiteral("copier|export|imprimer|impression"),
                                                      QRegularExpression::CaseInsensitiveOption);
-  QList<QStringList> chemins;
-  QStringList captions;
-  FPourMenu = [&chemins, &captions](QMenu* AMenu) {
-    std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
-      for (QAction* item : AMenuLu->actions()) {
-        if (item->isSeparator() || !item->isVisible()) continue;
-        const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
-        if (AChemin.isEmpty()) captions << chemin.last();
-        if (QMenu* sousMenu = item->menu()) {
-          emit sousMenu->aboutToShow();
-          lire(sousMenu, chemin);
-        } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
-          chemins << chemin;
-        }
-      }
-    };
-    lire(AMenu, {});
-    AMenu->close();
+  // Shared with the reading, which runs queued from the menu's own loop: it may come after this wait has given up
+  // (the menu closed first), and then writes where nobody reads any more.
+  struct TypeLecture {
+    QList<QStringList> Chemins;
+    QStringList Captions;
+    bool Lu = false;
   };
-  const bool montre = grille->MenuContextuel(QPoint(-1, -1));
-  // Read while it showed: the watcher had its turn.
-  for (qint64 debut = FHorloge.elapsed(); FPourMenu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
-  FPourMenu = {};
+  const auto lecture = std::make_shared<TypeLecture>();
+  bool montre = false;
+  // A menu closed before it was read (the console's refresh took the focus) is shown again, three times at most.
+  for (int essai = 0; essai < 3 && !lecture->Lu; ++essai) {
+    FPourMenu = [lecture](QMenu* AMenu) {
+      if (lecture->Lu) return;
+      std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
+        for (QAction* item : AMenuLu->actions()) {
+          if (item->isSeparator() || !item->isVisible()) continue;
+          const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
+          if (AChemin.isEmpty()) lecture->Captions << chemin.last();
+          if (QMenu* sousMenu = item->menu()) {
+            emit sousMenu->aboutToShow();
+            lire(sousMenu, chemin);
+          } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
+            lecture->Chemins << chemin;
+          }
+        }
+      };
+      lire(AMenu, {});
+      lecture->Lu = true;
+      AMenu->close();
+    };
+    montre = grille && grille->MenuContextuel(QPoint(-1, -1));
+    // Read while it showed: the watcher had its turn.
+    for (qint64 debut = FHorloge.elapsed(); !lecture->Lu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
+    FPourMenu = {};
+    if (!montre) break;
+  }
   if (!montre) {
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("aucun menu sur la ligne choisie"));
     return;
   }
+  if (!lecture->Lu) {
+    Etape(APrefixe + QStringLiteral(" : menu contextuel"), [] {});
+    FEnCours.Defauts << QStringLiteral("le menu se referme avant d'être lu, trois fois");
+    return;
+  }
+  const QList<QStringList> chemins = lecture->Chemins;
+  const QStringList captions = lecture->Captions;
   if (chemins.isEmpty())
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"),
             QStringLiteral("ni export ni impression parmi ses items : %1").arg(captions.join(QStringLiteral(", "))));

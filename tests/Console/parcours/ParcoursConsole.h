@@ -6,12 +6,13 @@
 // title; a remote call the test server journaled; the main window's texts changed; a folder shown in the file
 // manager; the clipboard filled). The padlock locks and unlocks the server. A window that a step opens is a step of
 // its own: read, then closed by its cancel or close button, else by Escape; an in-place editor a command opens is
-// closed by Escape. Once, a list is printed to a PDF file through its print dialog and the save dialog, the PDF read
-// back by pdftotext; once, the server's sending test is filled with an address and sent to the walk's loopback SMTP
-// peer, which must receive the mail while the console tells the success. A step where nothing happens fails, as does an exception that reaches the application (but for
-// the developers' commands that raise one on purpose, whose message must read in French), an error report, a raw
-// GUID or a text of the system in English in any visible text, and a page that stays empty. Every click and menu
-// item goes through the event loop, as a user's does.
+// closed by Escape. Each list's print item, once cancelled, is chosen again and goes through to a PDF file (the PDF
+// output of the print dialog, the file named in the save dialog), read back by pdftotext; the server's sending test,
+// once cancelled, is filled with an address and sent to the walk's loopback SMTP peer, which must receive the mail
+// while the console tells the success. A step where nothing happens fails, as does an exception that reaches the
+// application (but for the developers' commands that raise one on purpose, whose message must read in French), an
+// error report, a raw GUID or a text of the system in English in any visible text, and a page that stays empty.
+// Every click and menu item goes through the event loop, as a user's does.
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -132,7 +133,7 @@ class TParcoursConsole : public QObject {
                                                  const std::shared_ptr<bool>& AGrise);
   // The print item (ACaption) of ABouton's drop-down menu, the list it belongs to printed to a PDF file: the PDF
   // output chosen in the print dialog, the file named in the save dialog; the PDF read back by pdftotext holds the
-  // list's column titles and its first row.
+  // list's column titles and its first printed row. An empty list is left (it has nothing to print).
   void ImprimerListeEnPDF(QWidget* ABouton, const QString& ANom, const QString& ACaption);
   // The server's sending test (ABouton) filled with an address and sent: the loopback SMTP peer receives the mail
   // and the console tells the success in French.
