@@ -13,8 +13,9 @@ racine = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file_
 BOITE_A_OUTILS = {"CommunProduits/Affichage", "Dessin", "Listes/Grille", "Listes", "Dialogues"}
 # The program block sits above every library.
 AU_DESSUS = {"AdminServeurOrq"}
-# The test server serves the remote services of every library: test equipment above them all.
-AU_DESSUS_TESTS = ("ServeursAdministres/ServeurEssai/",)
+# The test server serves the remote services of every library, and the console walk drives the whole program (its
+# print dialogs, its mail peer): test equipment above them all.
+AU_DESSUS_TESTS = ("ServeursAdministres/ServeurEssai/", "Console/parcours/")
 
 ordre = []
 for ligne in (racine / "src" / "CMakeLists.txt").read_text().splitlines():

@@ -54,24 +54,49 @@ QStringList ItemsLigneExportListe(QStringView ALigne, QChar ADelimiteur) {
   return items;
 }
 
-TContenuListeImpression ContenuListeAImprimer(TQzCustomSkinListe* AListe, const QString& ATitre) {
+TContenuListeImpression ContenuLignesExportees(const QStringList& AExport, int32_t ATitres, QChar ADelimiteur) {
   TContenuListeImpression contenu;
-  contenu.Titre = ATitre;
-  if (!AListe || !AListe->Grille()) return contenu;
+  if (AExport.isEmpty()) return contenu;
+  // Without a title line, the first line stands for the titles all the same: a list always prints its columns.
+  const qsizetype titres = std::clamp<qsizetype>(ATitres, 1, AExport.size());
+  QList<QStringList> lignesTitres;
+  qsizetype largeur = 0;
+  for (qsizetype i = 0; i < titres; ++i) {
+    lignesTitres.append(ItemsLigneExportListe(AExport[i], ADelimiteur));
+    largeur = std::max(largeur, lignesTitres.last().size());
+  }
+  for (qsizetype c = 0; c < largeur; ++c) {
+    QStringList parties;
+    for (const QStringList& ligne : lignesTitres)
+      if (c < ligne.size() && !ligne[c].trimmed().isEmpty()) parties.append(ligne[c].trimmed());
+    contenu.Colonnes.append(parties.join(u" : "_s));
+  }
+  contenu.Lignes = LignesExportees(AExport.mid(titres), contenu.Colonnes.size(), ADelimiteur);
+  return contenu;
+}
+
+QList<QStringList> LignesExportees(const QStringList& AExport, qsizetype AColonnes, QChar ADelimiteur) {
+  QList<QStringList> lignes;
+  for (const QString& ligne : AExport) {
+    QStringList items = ItemsLigneExportListe(ligne, ADelimiteur);
+    while (items.size() < AColonnes) items.append(QString());
+    lignes.append(items);
+  }
+  return lignes;
+}
+
+TContenuListeImpression ContenuListeAImprimer(TQzCustomSkinListe* AListe, const QString& ATitre) {
+  if (!AListe || !AListe->Grille()) return TContenuListeImpression{ATitre, {}, {}, {}};
   TTalmeoListe* grille = AListe->Grille();
-  const QStringList toutes = grille->ExporterCSV(u'\t', AListe, nullptr, -1, false, false);
-  if (toutes.isEmpty()) return contenu;
-  contenu.Colonnes = ItemsLigneExportListe(toutes.front(), u'\t');
-  const auto ajouter = [&contenu](QList<QStringList>& ALignes, const QStringList& AExport) {
-    for (const QString& ligne : AExport) {
-      QStringList items = ItemsLigneExportListe(ligne, u'\t');
-      while (items.size() < contenu.Colonnes.size()) items.append(QString());
-      ALignes.append(items);
-    }
-  };
-  ajouter(contenu.Lignes, toutes.mid(1));
+  // The export writes the fixed rows as title lines, but the creation row.
+  const bool creation = grille->OrqOptions().Contient(TOrqOption::AvecCreation) && grille->FixedRows() > 0;
+  TContenuListeImpression contenu =
+      ContenuLignesExportees(grille->ExporterCSV(u'\t', AListe, nullptr, -1, false, false),
+                             grille->FixedRows() - (creation ? 1 : 0), u'\t');
+  contenu.Titre = ATitre;
   if (AListe->NombreLignesSelectionnees() > 0)
-    ajouter(contenu.LignesSelection, grille->ExporterCSV(u'\t', AListe, nullptr, -1, true, false));
+    contenu.LignesSelection =
+        LignesExportees(grille->ExporterCSV(u'\t', AListe, nullptr, -1, true, false), contenu.Colonnes.size(), u'\t');
   return contenu;
 }
 

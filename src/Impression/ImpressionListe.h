@@ -36,6 +36,12 @@ struct TContenuListeImpression {
 // The items of one line of a list's export (delimited, items with the delimiter, a quote or a line break quoted,
 // inner quotes doubled); the line's end is dropped.
 QStringList ItemsLigneExportListe(QStringView ALigne, QChar ADelimiteur);
+// What the lines of a list's export give to print: its first ATitres lines (at least one) are the column titles,
+// each column's titles of those lines joined by " : " (a group's title, then its column's), the others its rows,
+// each padded to the columns.
+TContenuListeImpression ContenuLignesExportees(const QStringList& AExport, int32_t ATitres, QChar ADelimiteur);
+// The export's lines as rows of items, each padded to AColonnes.
+QList<QStringList> LignesExportees(const QStringList& AExport, qsizetype AColonnes, QChar ADelimiteur);
 // The titles and rows a list shows (its export's texts), titled after ATitre.
 TContenuListeImpression ContenuListeAImprimer(TQzCustomSkinListe* AListe, const QString& ATitre);
 

@@ -46,6 +46,37 @@ TEST(ImpressionListe, UneLigneExporteeSeRelitEnSesElements) {
   }
 }
 
+// The title lines of a list's export make its columns' titles (a group's title, then its column's, as the list
+// shows them one above the other); the lines after them, and only those, are its rows.
+TEST(ImpressionListe, LesLignesDeTitresDeLExportFontLesTitresDesColonnes) {
+  struct Cas {
+    const char* Nom;
+    QStringList Export;
+    int32_t Titres;
+    QStringList Colonnes;
+    QList<QStringList> Lignes;
+  };
+  const Cas cas[] = {
+      {"une ligne de titres", {u"Nom\tClasse"_s, u"Durand\t3A"_s}, 1, {u"Nom"_s, u"Classe"_s}, {{u"Durand"_s, u"3A"_s}}},
+      {"un groupe au-dessus de ses colonnes",
+       {u"Mode de connexion\tDélégation d'authentification\t"_s, u"\tAucune\tCAS"_s, u"Mode administratif\t\t"_s,
+        u"Mode enseignant"_s},
+       2,
+       {u"Mode de connexion"_s, u"Délégation d'authentification : Aucune"_s, u"CAS"_s},
+       {{u"Mode administratif"_s, QString(), QString()}, {u"Mode enseignant"_s, QString(), QString()}}},
+      {"des titres seuls", {u"Nom\tClasse"_s, u"\tNiveau"_s}, 2, {u"Nom"_s, u"Classe : Niveau"_s}, {}},
+      {"sans ligne de titres, la première en tient lieu", {u"a\tb"_s, u"c\td"_s}, 0, {u"a"_s, u"b"_s},
+       {{u"c"_s, u"d"_s}}},
+      {"rien d'exporté", {}, 1, {}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const TContenuListeImpression contenu = ContenuLignesExportees(c.Export, c.Titres, u'\t');
+    EXPECT_EQ(contenu.Colonnes, c.Colonnes);
+    EXPECT_EQ(contenu.Lignes, c.Lignes);
+  }
+}
+
 TContenuListeImpression ContenuEssai(int ALignes) {
   TContenuListeImpression contenu;
   contenu.Titre = u"Élèves"_s;

@@ -8,17 +8,22 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <cstdio>
@@ -35,7 +40,9 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
+#include "Impression/ImpressionListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/ClasseThread.h"
@@ -259,22 +266,24 @@ void TParcoursConsole::Surveiller() {
     FEditeurVuA = -1;
   }
   FFenetres.removeIf([](const TypeFenetreSuivie& ASuivie) { return ASuivie.Fenetre.isNull(); });
+  // A kept window that hid is done with; one kept past its time goes back to the watcher.
+  FFenetresGardees.removeIf([maintenant](const TypeFenetreGardee& AGardee) {
+    return !AGardee.Fenetre || !AGardee.Fenetre->isVisible() || maintenant >= AGardee.Jusqua;
+  });
   for (TypeFenetreSuivie& suivie : FFenetres) {
     QWidget* fenetre = suivie.Fenetre;
     if (!fenetre || !fenetre->isVisible()) continue;
     // A window first fills itself (its remote calls), then it is read and closed.
     // The window the walk works inside stays; a passing notice goes by itself.
-    if (fenetre == FFenetreGardee || EstMessageTemporaire(fenetre)) continue;
+    if (EstGardee(fenetre) || EstMessageTemporaire(fenetre)) continue;
     if (suivie.FermeeA < 0 && maintenant - suivie.VueA >= 600) {
       suivie.FermeeA = maintenant;
       suivie.RelanceeA = maintenant;
       if (SeLoguer(fenetre)) continue;
       const bool menu = qobject_cast<QMenu*>(fenetre) != nullptr;
-      // A window the walk is to work inside: its commands are walked from inside its own loop.
-      if (!menu && FPourFenetre && !FFenetreGardee) {
+      // A window the walk is to work inside: worked from inside its own loop. A copy is asked: it may set the next.
+      if (const auto pourFenetre = FPourFenetre; !menu && pourFenetre && pourFenetre(fenetre)) {
         suivie.FermeeA = -1;
-        FFenetreGardee = fenetre;
-        QTimer::singleShot(0, this, [this, action = std::exchange(FPourFenetre, {})] { action(); });
         continue;
       }
       const QString titre = fenetre->windowTitle().isEmpty()
@@ -283,6 +292,7 @@ void TParcoursConsole::Surveiller() {
       TypeEtapeParcours etape{QStringLiteral("fenêtre « %1 »").arg(titre), TypeGenreEtape::Fenetre, {}, {}, {}, {}};
       etape.Constats << QStringLiteral("ouverte par « %1 »").arg(FEnCours.Nom);
       const QStringList textes = TextesVisibles(fenetre);
+      FTextesLus += textes;
       for (const QString& defaut : DefautsTextes(textes)) etape.Defauts << defaut;
       if (fenetre->inherits("TFicheRapportErreur") || textes.contains(QStringLiteral("Envoi du rapport d'erreur")) ||
           textes.contains(QStringLiteral("Une erreur est survenue"))) {
@@ -398,23 +408,7 @@ void TParcoursConsole::ParcourirMenuDeroulant(QWidget* ABouton, const QString& A
     const QString nom = QStringLiteral("%1 > « %2 »").arg(ANom, caption);
     const bool pressePapier = caption.contains(QStringLiteral("presse-papier"));
     const auto grise = std::make_shared<bool>(false);
-    FPourMenu = [this, caption, pressePapier, grise](QMenu* AMenu) {
-      QAction* choisi = nullptr;
-      for (QAction* item : AMenu->actions())
-        if (!item->isSeparator() && item->isVisible() && SansEsperluette(item->text()) == caption) choisi = item;
-      AMenu->close();
-      if (!choisi) {
-        FEnCours.Defauts << QStringLiteral("l'item n'est plus dans le menu");
-        return;
-      }
-      if (!choisi->isEnabled()) {
-        *grise = true;
-        return;
-      }
-      // The clipboard emptied first: a copy of the same text is seen.
-      if (pressePapier) QApplication::clipboard()->clear();
-      QMetaObject::invokeMethod(choisi, &QAction::trigger, Qt::QueuedConnection);
-    };
+    FPourMenu = ChoixMenuDeroulant(caption, pressePapier, grise);
     Etape(
         nom, Cliquer(bouton),
         [this, pressePapier, grise] {
@@ -428,7 +422,256 @@ void TParcoursConsole::ParcourirMenuDeroulant(QWidget* ABouton, const QString& A
           }
         },
         TypeGenreEtape::Commande);
+    // The print dialog, closed above, printed to a PDF file.
+    if (caption.startsWith(QStringLiteral("Imprimer la liste")) && !*grise && !FDossierPDF.isEmpty() && bouton &&
+        bouton->isVisible() && !DelaiDepasse())
+      ImprimerListeEnPDF(bouton, nom, caption);
   }
+}
+
+std::function<void(QMenu*)> TParcoursConsole::ChoixMenuDeroulant(const QString& ACaption, bool APressePapier,
+                                                                 const std::shared_ptr<bool>& AGrise) {
+  return [this, ACaption, APressePapier, AGrise](QMenu* AMenu) {
+    QAction* choisi = nullptr;
+    for (QAction* item : AMenu->actions())
+      if (!item->isSeparator() && item->isVisible() && SansEsperluette(item->text()) == ACaption) choisi = item;
+    AMenu->close();
+    if (!choisi) {
+      FEnCours.Defauts << QStringLiteral("l'item n'est plus dans le menu");
+      return;
+    }
+    if (!choisi->isEnabled()) {
+      *AGrise = true;
+      return;
+    }
+    // The clipboard emptied first: a copy of the same text is seen.
+    if (APressePapier) QApplication::clipboard()->clear();
+    QMetaObject::invokeMethod(choisi, &QAction::trigger, Qt::QueuedConnection);
+  };
+}
+
+bool TParcoursConsole::EstGardee(QWidget* AFenetre) const {
+  if (!AFenetre) return false;
+  const qint64 maintenant = FHorloge.elapsed();
+  return std::any_of(FFenetresGardees.begin(), FFenetresGardees.end(), [AFenetre, maintenant](const auto& AGardee) {
+    return AGardee.Fenetre == AFenetre && maintenant < AGardee.Jusqua;
+  });
+}
+
+void TParcoursConsole::Garder(QWidget* AFenetre, qint64 ADureeMs) {
+  Liberer(AFenetre);
+  FFenetresGardees.append({AFenetre, FHorloge.elapsed() + ADureeMs});
+}
+
+void TParcoursConsole::Liberer(QWidget* AFenetre) {
+  FFenetresGardees.removeIf([AFenetre](const TypeFenetreGardee& AGardee) { return AGardee.Fenetre == AFenetre; });
+}
+
+bool TParcoursConsole::AttendreQue(const std::function<bool()>& AFini, int AMs) {
+  const qint64 debut = FHorloge.elapsed();
+  bool fini = AFini();
+  while (!fini && FHorloge.elapsed() - debut < AMs) {
+    Attendre(50);
+    fini = AFini();
+  }
+  return fini;
+}
+
+void TParcoursConsole::NoterFenetre(QWidget* AFenetre, const QString& ACe) {
+  const QString titre = AFenetre->windowTitle().isEmpty() ? QString::fromLatin1(AFenetre->metaObject()->className())
+                                                          : AFenetre->windowTitle();
+  TypeEtapeParcours etape{QStringLiteral("fenêtre « %1 »").arg(titre), TypeGenreEtape::Fenetre, {}, {}, {}, {}};
+  etape.Constats << QStringLiteral("ouverte par « %1 »").arg(FEnCours.Nom) << ACe;
+  const QStringList textes = TextesVisibles(AFenetre);
+  FTextesLus += textes;
+  for (const QString& defaut : DefautsTextes(textes)) etape.Defauts << defaut;
+  etape.Constats << QStringLiteral("%1 textes lus").arg(textes.size());
+  Capturer(AFenetre, titre);
+  FFenetresEnCours << etape;
+}
+
+void TParcoursConsole::ImprimerListeEnPDF(QWidget* ABouton, const QString& ANom, const QString& ACaption) {
+  // The list the button belongs to, and what it shows: its column titles and its first printed row.
+  TQzCustomSkinListe* liste = nullptr;
+  for (QWidget* parent = ABouton->parentWidget(); parent && !liste; parent = parent->parentWidget())
+    liste = dynamic_cast<TQzCustomSkinListe*>(parent);
+  const TContenuListeImpression contenu = ContenuListeAImprimer(liste, QString());
+  if (contenu.Lignes.isEmpty()) {
+    // Printed, it says "Aucune donnée à imprimer !" (the step above opened its dialog).
+    Ignorer(ANom + QStringLiteral(" : en PDF"), QStringLiteral("la liste est vide"));
+    return;
+  }
+  // The dialog prints the chosen rows when there are (the walk chose the first), else all of them.
+  QStringList attendus =
+      contenu.Colonnes + (contenu.LignesSelection.isEmpty() ? contenu.Lignes : contenu.LignesSelection).first();
+  attendus.removeAll(QString());
+  const QString pdf = QDir(FDossierPDF).filePath(QStringLiteral("liste-%1.pdf").arg(++FNumeroPDF));
+  const auto grise = std::make_shared<bool>(false);
+  FPourMenu = ChoixMenuDeroulant(ACaption, false, grise);
+  // The print dialog: the PDF output chosen, then "Imprimer"; then the save dialog: the file's path typed, Enter.
+  // Each kept while the next one works (a generous time: the PDF is written meanwhile).
+  FPourFenetre = [this, pdf](QWidget* AFenetre) {
+    auto* fiche = dynamic_cast<TFicheImpressionListe*>(AFenetre);
+    if (!fiche) return false;
+    FPourFenetre = {};
+    Garder(fiche, 60000);
+    NoterFenetre(fiche, QStringLiteral("sortie « PDF » choisie, « Imprimer » cliqué"));
+    QTimer::singleShot(0, fiche, [this, fiche, pdf] {
+      QRadioButton* versPDF = fiche->Panneau()->RBSortiePDF;
+      QTest::mouseClick(versPDF, Qt::LeftButton, {}, versPDF->rect().center());
+      if (!versPDF->isChecked()) FEnCours.Defauts << QStringLiteral("la sortie « PDF » ne se choisit pas");
+      FPourFenetre = [this, pdf, garde = QPointer<QWidget>(fiche)](QWidget* ADialogue) {
+        auto* dialogue = qobject_cast<QFileDialog*>(ADialogue);
+        auto* saisie = dialogue ? dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!saisie) {
+          // Another window instead (a message): it and the print dialog are left to the watcher.
+          FPourFenetre = {};
+          Liberer(garde);
+          return false;
+        }
+        FPourFenetre = {};
+        Garder(dialogue, 20000);
+        NoterFenetre(dialogue, QStringLiteral("« %1 » saisi, validé par Entrée").arg(QFileInfo(pdf).fileName()));
+        QTimer::singleShot(0, dialogue, [this, dialogue, saisie, pdf] {
+          saisie->setFocus();
+          saisie->selectAll();
+          QTest::keyClicks(saisie, pdf);
+          QTest::keyClick(saisie, Qt::Key_Return);
+          Liberer(dialogue);
+        });
+        return true;
+      };
+      QMetaObject::invokeMethod(fiche->Panneau()->BoutonPrint, &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    return true;
+  };
+  Etape(
+      ANom + QStringLiteral(" : en PDF"), Cliquer(ABouton),
+      [this, pdf, attendus, grise] {
+        if (FPourMenu) FEnCours.Defauts << QStringLiteral("le menu ne s'ouvre pas");
+        else if (*grise) FEnCours.Defauts << QStringLiteral("l'impression est grisée");
+        else if (FPourFenetre) FEnCours.Defauts << QStringLiteral("la fenêtre attendue (impression, puis enregistrement) ne vient pas");
+        FPourMenu = {};
+        FPourFenetre = {};
+        const QFileInfo fichier(pdf);
+        if (!fichier.isFile() || fichier.size() == 0) {
+          FEnCours.Defauts << QStringLiteral("pas de PDF écrit dans %1").arg(pdf);
+          return;
+        }
+        FEnCours.Constats << QStringLiteral("« %1 » écrit (%2 octets)").arg(fichier.fileName()).arg(fichier.size());
+        if (!FCaptures.isEmpty())
+          QFile::copy(pdf, QStringLiteral("%1/parcours-%2-%3").arg(FCaptures).arg(++FNumeroCapture, 3, 10, QLatin1Char('0')).arg(fichier.fileName()));
+        // Read back as a reader of the file reads it.
+        QProcess lecture;
+        lecture.setProcessChannelMode(QProcess::SeparateChannels);
+        lecture.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                    QStringLiteral("-")});
+        if (!AttendreQue([&lecture] { return lecture.state() == QProcess::NotRunning; }, 60000)) {
+          lecture.kill();
+          lecture.waitForFinished(5000);
+        }
+        if (lecture.error() == QProcess::FailedToStart) {
+          FEnCours.Defauts << QStringLiteral("pdftotext ne démarre pas (poppler-utils manque)");
+          return;
+        }
+        const QString texte = QString::fromUtf8(lecture.readAllStandardOutput()).simplified();
+        if (lecture.exitStatus() != QProcess::NormalExit || lecture.exitCode() != 0) {
+          FEnCours.Defauts << QStringLiteral("pdftotext ne lit pas le PDF : %1")
+                                  .arg(QString::fromUtf8(lecture.readAllStandardError()).simplified().left(200));
+          return;
+        }
+        if (attendus.isEmpty()) {
+          FEnCours.Defauts << QStringLiteral("la liste imprimée ne montre rien à retrouver");
+          return;
+        }
+        QStringList manquants;
+        for (const QString& attendu : attendus)
+          if (!texte.contains(attendu.simplified())) manquants << attendu;
+        if (manquants.isEmpty())
+          FEnCours.Constats << QStringLiteral("pdftotext y lit les titres et la première ligne imprimée de la liste : « %1 »")
+                                   .arg(attendus.join(QStringLiteral(" | ")).left(200));
+        else
+          FEnCours.Defauts << QStringLiteral("le PDF ne tient pas « %1 » ; pdftotext y lit : « %2 »")
+                                  .arg(manquants.join(QStringLiteral(" | ")).left(200), texte.left(300));
+      },
+      TypeGenreEtape::Commande);
+}
+
+void TParcoursConsole::EnvoyerCourrierTest(QWidget* ABouton, const QString& ANom) {
+  FCourrierEnvoye = true;
+  const QString nom = ANom + QStringLiteral(" : courrier envoyé au serveur SMTP d'essai");
+  if (!FCourriersSmtp) {
+    Etape(nom, [] {});
+    FEnCours.Defauts << QStringLiteral("le serveur SMTP d'essai ne tourne pas : %1").arg(FErreurSmtp);
+    return;
+  }
+  static const QString adresse = QStringLiteral("vie.scolaire@lycee.fr");
+  const qsizetype avant = FCourriersSmtp().size();
+  // The address dialog: the address typed, "OK"; then the wait while the server sends, kept until it ends by
+  // itself (its "Interrompre" is not for the watcher); the result's message is read and closed by the watcher.
+  FPourFenetre = [this](QWidget* AFenetre) {
+    QLineEdit* saisie = nullptr;
+    for (QLineEdit* edit : AFenetre->findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->isEnabled() && edit->echoMode() == QLineEdit::Normal) saisie = edit;
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* bouton : AFenetre->findChildren<QAbstractButton*>())
+      if (bouton->isVisible() && QStringList{QStringLiteral("Valider"), QStringLiteral("OK")}.contains(
+                                     SansEsperluette(bouton->text())))
+        ok = bouton;
+    if (!saisie || !ok) return false;
+    FPourFenetre = [this](QWidget* AAttente) {
+      if (!dynamic_cast<TQzMerePatience*>(AAttente) &&
+          !TextesVisibles(AAttente).join(QLatin1Char('\n')).contains(QStringLiteral("Test de l'envoi d'e-mails en cours")))
+        return false;
+      FPourFenetre = {};
+      Garder(AAttente, 60000);
+      FEnCours.Constats << QStringLiteral("attente « Test de l'envoi d'e-mails en cours... » montrée");
+      return true;
+    };
+    Garder(AFenetre, 20000);
+    NoterFenetre(AFenetre, QStringLiteral("« %1 » saisi, validé par « %2 »").arg(adresse, SansEsperluette(ok->text())));
+    QTimer::singleShot(0, AFenetre, [this, fenetre = QPointer<QWidget>(AFenetre), saisie = QPointer<QLineEdit>(saisie),
+                                     ok = QPointer<QAbstractButton>(ok)] {
+      if (!saisie || !ok) return;
+      saisie->setFocus();
+      saisie->selectAll();
+      QTest::keyClicks(saisie, adresse);
+      QMetaObject::invokeMethod(ok, &QAbstractButton::click, Qt::QueuedConnection);
+      Liberer(fenetre);
+    });
+    return true;
+  };
+  Etape(
+      nom, Cliquer(ABouton),
+      [this, avant] {
+        FPourFenetre = {};
+        const QString textes = FTextesLus.join(QLatin1Char('\n'));
+        for (const QString& succes :
+             {QStringLiteral("La connexion avec le serveur SMTP a pu être établie à partir de ce poste."),
+              QStringLiteral("Le courrier électronique a été envoyé au serveur avec succès.")}) {
+          if (textes.contains(succes))
+            FEnCours.Constats << QStringLiteral("« %1 » affiché").arg(succes);
+          else
+            FEnCours.Defauts << QStringLiteral("« %1 » n'est pas affiché").arg(succes);
+        }
+        // The server's mail: at the peer once the console tells the result (a generous wait all the same).
+        QJsonObject courrier;
+        AttendreQue(
+            [this, avant, &courrier] {
+              const QList<QJsonObject> courriers = FCourriersSmtp();
+              for (qsizetype i = avant; i < courriers.size(); ++i)
+                if (courriers[i].value(QStringLiteral("a")).toArray().contains(adresse)) courrier = courriers[i];
+              return !courrier.isEmpty();
+            },
+            10000);
+        if (courrier.isEmpty())
+          FEnCours.Defauts << QStringLiteral("le serveur SMTP d'essai ne reçoit aucun courrier pour %1").arg(adresse);
+        else
+          FEnCours.Constats << QStringLiteral("courrier reçu par le serveur SMTP d'essai, de %1 à %2 (%3 caractères)")
+                                   .arg(courrier.value(QStringLiteral("de")).toString(), adresse)
+                                   .arg(courrier.value(QStringLiteral("donnees")).toString().size());
+      },
+      TypeGenreEtape::Commande);
 }
 
 QStringList TParcoursConsole::NouveauxAppels() {
@@ -504,6 +747,7 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
                              const std::function<void()>& AConstater, TypeGenreEtape AGenre) {
   Clore();
   FEnCours = TypeEtapeParcours{ANom, AGenre, {}, {}, {}, {}};
+  FTextesLus.clear();
   FPireAttente = 0;
   NouveauxAppels();
   NouveauxDossiersOuverts();
@@ -522,7 +766,7 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
     dossiers += NouveauxDossiersOuverts();
     bool ouvertes = TSingletonGestionSaisies::EstEnSaisie();
     for (const TypeFenetreSuivie& suivie : FFenetres)
-      if (suivie.Fenetre && suivie.Fenetre->isVisible() && suivie.Fenetre != FFenetreGardee &&
+      if (suivie.Fenetre && suivie.Fenetre->isVisible() && !EstGardee(suivie.Fenetre) &&
           !EstMessageTemporaire(suivie.Fenetre))
         ouvertes = true;
     if (duree >= 700 && !ouvertes) {
@@ -887,6 +1131,10 @@ void TParcoursConsole::ParcourirBoutons(QWidget* AConteneur, const QString& APre
     }
     Etape(nom, Cliquer(bouton), {}, TypeGenreEtape::Commande);
     ParcourirMenuDeroulant(bouton, nom);
+    // The sending test, cancelled above, sent once for real.
+    if (!FCourrierEnvoye && bouton && NomCommande(bouton) == QStringLiteral("Tester l'envoi d'e-mails") &&
+        !DelaiDepasse())
+      EnvoyerCourrierTest(bouton, nom);
   }
 }
 
@@ -902,33 +1150,53 @@ void TParcoursConsole::ParcourirMenuContextuel(QWidget* AListe, const QString& A
   // over the chosen row.
   static const QRegularExpression exportOuImpression(QStringLiteral("copier|export|imprimer|impression"),
                                                      QRegularExpression::CaseInsensitiveOption);
-  QList<QStringList> chemins;
-  QStringList captions;
-  FPourMenu = [&chemins, &captions](QMenu* AMenu) {
-    std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
-      for (QAction* item : AMenuLu->actions()) {
-        if (item->isSeparator() || !item->isVisible()) continue;
-        const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
-        if (AChemin.isEmpty()) captions << chemin.last();
-        if (QMenu* sousMenu = item->menu()) {
-          emit sousMenu->aboutToShow();
-          lire(sousMenu, chemin);
-        } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
-          chemins << chemin;
-        }
-      }
-    };
-    lire(AMenu, {});
-    AMenu->close();
+  // Shared with the reading, which runs queued from the menu's own loop: it may come after this wait has given up
+  // (the menu closed first), and then writes where nobody reads any more.
+  struct TypeLecture {
+    QList<QStringList> Chemins;
+    QStringList Captions;
+    bool Lu = false;
   };
-  const bool montre = grille->MenuContextuel(QPoint(-1, -1));
-  // Read while it showed: the watcher had its turn.
-  for (qint64 debut = FHorloge.elapsed(); FPourMenu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
-  FPourMenu = {};
+  const auto lecture = std::make_shared<TypeLecture>();
+  bool montre = false;
+  // A menu closed before it was read (the console's refresh took the focus) is shown again, three times at most.
+  for (int essai = 0; essai < 3 && !lecture->Lu; ++essai) {
+    FPourMenu = [lecture](QMenu* AMenu) {
+      if (lecture->Lu) return;
+      std::function<void(QMenu*, const QStringList&)> lire = [&](QMenu* AMenuLu, const QStringList& AChemin) {
+        for (QAction* item : AMenuLu->actions()) {
+          if (item->isSeparator() || !item->isVisible()) continue;
+          const QStringList chemin = AChemin + QStringList{SansEsperluette(item->text())};
+          if (AChemin.isEmpty()) lecture->Captions << chemin.last();
+          if (QMenu* sousMenu = item->menu()) {
+            emit sousMenu->aboutToShow();
+            lire(sousMenu, chemin);
+          } else if (exportOuImpression.match(chemin.join(QLatin1Char(' '))).hasMatch()) {
+            lecture->Chemins << chemin;
+          }
+        }
+      };
+      lire(AMenu, {});
+      lecture->Lu = true;
+      AMenu->close();
+    };
+    montre = grille && grille->MenuContextuel(QPoint(-1, -1));
+    // Read while it showed: the watcher had its turn.
+    for (qint64 debut = FHorloge.elapsed(); !lecture->Lu && montre && FHorloge.elapsed() - debut < 5000;) Attendre(50);
+    FPourMenu = {};
+    if (!montre) break;
+  }
   if (!montre) {
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"), QStringLiteral("aucun menu sur la ligne choisie"));
     return;
   }
+  if (!lecture->Lu) {
+    Etape(APrefixe + QStringLiteral(" : menu contextuel"), [] {});
+    FEnCours.Defauts << QStringLiteral("le menu se referme avant d'être lu, trois fois");
+    return;
+  }
+  const QList<QStringList> chemins = lecture->Chemins;
+  const QStringList captions = lecture->Captions;
   if (chemins.isEmpty())
     Ignorer(APrefixe + QStringLiteral(" : menu contextuel"),
             QStringLiteral("ni export ni impression parmi ses items : %1").arg(captions.join(QStringLiteral(", "))));
@@ -1007,19 +1275,24 @@ void TParcoursConsole::ParcourirBarreOutils() {
     Ignorer(QStringLiteral("barre « Assistance »"), QStringLiteral("caché : le serveur n'offre pas d'assistance"));
     return;
   }
-  FPourFenetre = [this] {
-    QWidget* fenetre = FFenetreGardee;
-    if (!fenetre) return;
-    Capturer(fenetre, QStringLiteral("assistance"));
-    const QString titre = fenetre->windowTitle();
-    // Its commands but its close buttons, which end it.
-    ParcourirBoutons(fenetre, QStringLiteral("fenêtre « %1 »").arg(titre), true);
-    // Closed by the watcher, as every window.
-    Etape(
-        QStringLiteral("fenêtre « %1 » fermée").arg(titre), [this] { FFenetreGardee = nullptr; },
-        [this, garde = QPointer<QWidget>(fenetre)] {
-          if (garde && garde->isVisible()) FEnCours.Defauts << QStringLiteral("la fenêtre reste ouverte");
-        });
+  FPourFenetre = [this](QWidget* AFenetre) {
+    FPourFenetre = {};
+    Garder(AFenetre, std::numeric_limits<qint64>::max() / 2);
+    QTimer::singleShot(0, this, [this, garde = QPointer<QWidget>(AFenetre)] {
+      if (!garde) return;
+      QWidget* fenetre = garde;
+      Capturer(fenetre, QStringLiteral("assistance"));
+      const QString titre = fenetre->windowTitle();
+      // Its commands but its close buttons, which end it.
+      ParcourirBoutons(fenetre, QStringLiteral("fenêtre « %1 »").arg(titre), true);
+      // Closed by the watcher, as every window.
+      Etape(
+          QStringLiteral("fenêtre « %1 » fermée").arg(titre), [this, garde] { Liberer(garde); },
+          [this, garde] {
+            if (garde && garde->isVisible()) FEnCours.Defauts << QStringLiteral("la fenêtre reste ouverte");
+          });
+    });
+    return true;
   };
   Etape(QStringLiteral("barre « Assistance »"), Cliquer(assistance), {}, TypeGenreEtape::Commande);
   if (FPourFenetre) {

@@ -6,13 +6,17 @@
 // title; a remote call the test server journaled; the main window's texts changed; a folder shown in the file
 // manager; the clipboard filled). The padlock locks and unlocks the server. A window that a step opens is a step of
 // its own: read, then closed by its cancel or close button, else by Escape; an in-place editor a command opens is
-// closed by Escape. A step where nothing happens fails, as does an exception that reaches the application (but for
-// the developers' commands that raise one on purpose, whose message must read in French), an error report, a raw
-// GUID or a text of the system in English in any visible text, and a page that stays empty. Every click and menu
-// item goes through the event loop, as a user's does.
+// closed by Escape. Each list's print item, once cancelled, is chosen again and goes through to a PDF file (the PDF
+// output of the print dialog, the file named in the save dialog), read back by pdftotext; the server's sending test,
+// once cancelled, is filled with an address and sent to the walk's loopback SMTP peer, which must receive the mail
+// while the console tells the success. A step where nothing happens fails, as does an exception that reaches the
+// application (but for the developers' commands that raise one on purpose, whose message must read in French), an
+// error report, a raw GUID or a text of the system in English in any visible text, and a page that stays empty.
+// Every click and menu item goes through the event loop, as a user's does.
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +25,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -59,6 +64,15 @@ class TParcoursConsole : public QObject {
   TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString AJournalAppels, QString ACaptures,
                    QString ADossiersOuverts = {});
 
+  // The folder where the walk's print to a PDF writes its files; none: no print goes to a PDF.
+  void DefinirDossierPDF(const QString& ADossier) { FDossierPDF = ADossier; }
+  // The loopback SMTP peer the test server's sending test goes to: the mails it received so far. Without it (its
+  // reason in AErreur), the sending test fails.
+  void DefinirServeurSmtp(std::function<QList<QJsonObject>()> ACourriers, const QString& AErreur = {}) {
+    FCourriersSmtp = std::move(ACourriers);
+    FErreurSmtp = AErreur;
+  }
+
   // The console in its default mode: the server of this machine started (ADemarrer) while the console runs.
   void DemarrerServeurLocal(const std::function<void()>& ADemarrer);
   // Logs in when asked, waits until the main window shows ATexteAttendu (the session is open), then walks. False
@@ -85,6 +99,12 @@ class TParcoursConsole : public QObject {
   void Terminer();
 
  private:
+  // A window the walk works inside: read, not closed by the watcher, until it hides or its time is over (then the
+  // watcher closes it as any other).
+  struct TypeFenetreGardee {
+    QPointer<QWidget> Fenetre;
+    qint64 Jusqua = 0;
+  };
   struct TypeFenetreSuivie {
     QPointer<QWidget> Fenetre;
     qint64 VueA = 0;
@@ -108,6 +128,23 @@ class TParcoursConsole : public QObject {
   void ParcourirMenuContextuel(QWidget* AListe, const QString& APrefixe);
   // The items of a button's drop-down menu, each a step: the button clicked, the item chosen in the menu.
   void ParcourirMenuDeroulant(QWidget* ABouton, const QString& ANom);
+  // Run from the drop-down menu's own loop: its item of that caption chosen (AGrise set when it is greyed).
+  std::function<void(QMenu*)> ChoixMenuDeroulant(const QString& ACaption, bool APressePapier,
+                                                 const std::shared_ptr<bool>& AGrise);
+  // The print item (ACaption) of ABouton's drop-down menu, the list it belongs to printed to a PDF file: the PDF
+  // output chosen in the print dialog, the file named in the save dialog; the PDF read back by pdftotext holds the
+  // list's column titles and its first printed row. An empty list is left (it has nothing to print).
+  void ImprimerListeEnPDF(QWidget* ABouton, const QString& ANom, const QString& ACaption);
+  // The server's sending test (ABouton) filled with an address and sent: the loopback SMTP peer receives the mail
+  // and the console tells the success in French.
+  void EnvoyerCourrierTest(QWidget* ABouton, const QString& ANom);
+  // A window the walk works in, recorded as a step of its own (what was done in it: ACe).
+  void NoterFenetre(QWidget* AFenetre, const QString& ACe);
+  bool EstGardee(QWidget* AFenetre) const;
+  void Garder(QWidget* AFenetre, qint64 ADureeMs);
+  void Liberer(QWidget* AFenetre);
+  // Waits, the event loop running, until AFini answers true or AMs have passed; answers AFini's last answer.
+  bool AttendreQue(const std::function<bool()>& AFini, int AMs);
   // Ends the step under way: kept and printed.
   void Clore();
   // The walk keeps within its time: past it, no step starts (said once, as a fault).
@@ -153,10 +190,18 @@ class TParcoursConsole : public QObject {
   QList<TypeEtapeParcours> FFenetresEnCours;
   // The step's commands raise an exception on purpose: reported, its message checked, no fault.
   bool FExceptionAttendue = false;
-  // A window the walk works inside: read, not closed by the watcher.
-  QPointer<QWidget> FFenetreGardee;
-  // Run from the window's own loop when the next window shows: that window is kept (FFenetreGardee) meanwhile.
-  std::function<void()> FPourFenetre;
+  // The windows the walk works inside.
+  QList<TypeFenetreGardee> FFenetresGardees;
+  // Asked about each window once it has shown a while, before the watcher reads and closes it: true when the walk
+  // takes that window (kept by Garder, worked from its own loop); false leaves it to the watcher.
+  std::function<bool(QWidget*)> FPourFenetre;
+  // The texts of the windows read during the step under way.
+  QStringList FTextesLus;
+  QString FDossierPDF;
+  int FNumeroPDF = 0;
+  std::function<QList<QJsonObject>()> FCourriersSmtp;
+  QString FErreurSmtp;
+  bool FCourrierEnvoye = false;
   // Run when the next menu shows (a button's drop-down menu), from the menu's own loop.
   std::function<void(QMenu*)> FPourMenu;
   // Counts the steps begun: a step during which others began (inside a window it opened) ended with them.

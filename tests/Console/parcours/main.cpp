@@ -6,7 +6,10 @@
 // the server started again on its port and every page walked again. Prints the steps and their count by kind; the code is 0
 // when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages. The machine's
 // store and folders are the walk's own (a temporary folder), its store opening the developers' menu; the desktop's
-// file opener is the walk's, which writes down what it is asked to open.
+// file opener is the walk's, which writes down what it is asked to open. The server's mail settings send to a
+// loopback SMTP peer the walk starts (tests/fixtures/smtp/serveur-smtp-essai.py, python3-aiosmtpd; the fixtures
+// folder is ORQ_FIXTURES, else the scenario's), its sending test for real; the PDF files the walk prints are
+// written in its temporary folder.
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -38,6 +43,7 @@
 #include "Console/ApplicationQtExceptions.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenuTalmeo.h"
+#include "Courrier/ServeurSmtpEssai.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
@@ -48,6 +54,10 @@ namespace {
 
 struct TypeParametresParcours {
   QString JournalAppels;
+  QString DossierPDF;
+  // The loopback SMTP peer, when it runs (else why not).
+  TServeurSmtpEssai* ServeurSmtp = nullptr;
+  QString ErreurSmtp;
   QString DossiersOuverts;
   QString TexteAttendu;
   QString Captures;
@@ -73,6 +83,11 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
     TApplicationAdminServeurOrq::AvantBouclePrincipale();
     FParcours = std::make_unique<parcours::TParcoursConsole>(FormePrincipale(), FParametres.JournalAppels,
                                                              FParametres.Captures, FParametres.DossiersOuverts);
+    FParcours->DefinirDossierPDF(FParametres.DossierPDF);
+    if (TServeurSmtpEssai* smtp = FParametres.ServeurSmtp)
+      FParcours->DefinirServeurSmtp([smtp] { return smtp->Journal(); });
+    else
+      FParcours->DefinirServeurSmtp({}, FParametres.ErreurSmtp);
     // Every exception that reaches the application is a fault of the step under way, then goes on as it would.
     FGestionnairePrecedent =
         DefinirGestionnaireExceptionApplication([this](QObject* ASender, const Exception& AErreur) {
@@ -160,8 +175,42 @@ int main(int argc, char** argv) {
     qputenv("PATH", (maison.path() + QStringLiteral("/bin:") + qEnvironmentVariable("PATH")).toLocal8Bit());
   }
 
-  // The test server, its calls journaled.
+  // The loopback SMTP peer, and the scenario's copy whose mail settings send to it, the sending test for real.
+  if (qEnvironmentVariableIsEmpty("ORQ_FIXTURES"))
+    qputenv("ORQ_FIXTURES", QFileInfo(QString::fromLocal8Bit(argv[3])).absolutePath().toLocal8Bit());
   TypeParametresParcours parametres;
+  TServeurSmtpEssai smtp;
+  if (smtp.Demarrer(QStringLiteral("clair")))
+    parametres.ServeurSmtp = &smtp;
+  else
+    parametres.ErreurSmtp = QStringLiteral("python3-aiosmtpd ne démarre pas (scripts/dependances.sh l'installe)");
+  const QString scenario = maison.path() + QStringLiteral("/scenario.json");
+  {
+    QFile complet(QString::fromLocal8Bit(argv[3]));
+    QJsonObject contenu;
+    if (complet.open(QIODevice::ReadOnly)) contenu = QJsonDocument::fromJson(complet.readAll()).object();
+    if (contenu.isEmpty()) {
+      std::fprintf(stderr, "ÉCHEC : le scénario %s ne se lit pas\n", argv[3]);
+      return 2;
+    }
+    if (contenu.contains(QStringLiteral("configSmtp"))) {
+      QJsonObject smtpScenario = contenu.value(QStringLiteral("configSmtp")).toObject();
+      // The peer takes mail without an account nor encryption.
+      smtpScenario.remove(QStringLiteral("identifiant"));
+      smtpScenario.remove(QStringLiteral("motDePasse"));
+      smtpScenario.insert(QStringLiteral("serveur"), QStringLiteral("127.0.0.1"));
+      smtpScenario.insert(QStringLiteral("port"), smtp.Port());
+      smtpScenario.insert(QStringLiteral("sansChiffrement"), true);
+      smtpScenario.insert(QStringLiteral("testReel"), true);
+      contenu.insert(QStringLiteral("configSmtp"), smtpScenario);
+    }
+    QFile copie(scenario);
+    if (!copie.open(QIODevice::WriteOnly) || copie.write(QJsonDocument(contenu).toJson()) < 0) return 2;
+  }
+  parametres.DossierPDF = maison.path() + QStringLiteral("/impressions");
+  QDir().mkpath(parametres.DossierPDF);
+
+  // The test server, its calls journaled.
   parametres.JournalAppels = maison.path() + QStringLiteral("/appels.txt");
   parametres.DossiersOuverts = dossiersOuverts;
   parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
@@ -172,7 +221,7 @@ int main(int argc, char** argv) {
   // Started on that port (0: a free one); answers the port it listens on, empty when it does not.
   const auto demarrerServeur = [&](const QString& APort) {
     serveur.start(QString::fromLocal8Bit(argv[2]),
-                  {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]),
+                  {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), scenario,
                    QStringLiteral("--journal-appels"), parametres.JournalAppels});
     QString port;
     QElapsedTimer attente;
@@ -189,7 +238,7 @@ int main(int argc, char** argv) {
   if (local) {
     // The machine's folders are the walk's; the server, started from the walk, declares itself in the list the
     // console made there, and signals its start on the console's pipe (the console must be running to answer it).
-    parametres.DemarrerServeurLocal = [&serveur, &parametres, machine, argv] {
+    parametres.DemarrerServeurLocal = [&serveur, &parametres, machine, argv, scenario] {
       QString liste;
       QDirIterator dossiers(machine, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
       while (liste.isEmpty() && dossiers.hasNext()) {
@@ -203,7 +252,7 @@ int main(int argc, char** argv) {
       serveur.start(QString::fromLocal8Bit(argv[2]),
                     {QStringLiteral("--tube"),
                      QStringLiteral("\\\\.\\pipe\\OrqParcoursLocal%1").arg(QCoreApplication::applicationPid()),
-                     QStringLiteral("--scenario"), QString::fromLocal8Bit(argv[3]), QStringLiteral("--journal-appels"),
+                     QStringLiteral("--scenario"), scenario, QStringLiteral("--journal-appels"),
                      parametres.JournalAppels});
     };
   } else {
