@@ -1,5 +1,7 @@
 #include "Application/ExceptionApplication.h"
 
+#include "Plateforme/ErreursSysteme.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -50,7 +52,8 @@ void TraiterExceptionApplication(QObject* ASender, std::exception_ptr AErreur) {
   } catch (const Exception& erreur) {
     RemettreExceptionApplication(ASender, erreur);
   } catch (const std::exception& erreur) {
-    RemettreExceptionApplication(ASender, Exception(QString::fromLocal8Bit(erreur.what())));
+    // The C++ library's own text is English: the user reads a French one, the trace keeps it.
+    RemettreExceptionApplication(ASender, Exception(MessageUtilisateur(erreur)));
   } catch (...) {
     RemettreExceptionApplication(ASender, Exception(QStringLiteral("Exception inconnue")));
   }

@@ -1,6 +1,7 @@
 #include "Console/ErreursUtilisateur.h"
 
 #include "Communication/Services/ProxyServiceInvocable.h"
+#include "Plateforme/ErreursSysteme.h"
 
 #include <QtGlobal>
 
@@ -12,8 +13,7 @@ bool EstServiceNonPropose(const std::exception& AErreur) {
 }
 
 QString TexteErreurUtilisateur(const std::exception& AErreur) {
-  const auto* exception = dynamic_cast<const Exception*>(&AErreur);
-  const QString message = exception ? exception->Message() : QString::fromUtf8(AErreur.what());
+  const QString message = MessageUtilisateur(AErreur);
   if (!EstServiceNonPropose(AErreur)) return message;
   qInfo("%s", qUtf8Printable(message));
   return ErreursUtilisateur_RS_ServiceNonPropose.Texte();

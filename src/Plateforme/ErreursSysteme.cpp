@@ -2,8 +2,14 @@
 
 #include "Plateforme/Format.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
+#include <new>
+#include <typeinfo>
 
 int DerniereErreurSysteme() { return errno; }
 
@@ -40,6 +46,7 @@ ORQ_TEXTE(ErreursSysteme_RS_AppelInterrompu, "Appel système interrompu")
 ORQ_TEXTE(ErreursSysteme_RS_NonPrisEnCharge, "Opération non prise en charge")
 ORQ_TEXTE(ErreursSysteme_RS_ProcessusInexistant, "Processus inexistant")
 ORQ_TEXTE(ErreursSysteme_RS_ErreurSysteme_D, "Erreur système %d")
+ORQ_TEXTE(ErreursSysteme_RS_ErreurInterne, "Une erreur interne s'est produite.")
 
 QString TexteErreurSysteme(int code) {
   static const struct {
@@ -95,4 +102,20 @@ EOSError ExceptionDerniereErreur(const QString& message, const QString& nom) {
 
 EOSError ExceptionDerniereErreurRes(const TTexteUtilisateur& message, const QString& nom) {
   return ExceptionDerniereErreur(message.Texte(), nom);
+}
+
+QString NomClasseException(const std::exception& e) {
+  if (const auto* exception = dynamic_cast<const Exception*>(&e)) return QString::fromLatin1(exception->ClassName());
+  int statut = 0;
+  char* nom = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &statut);
+  const QString resultat = QString::fromLatin1(statut == 0 && nom ? nom : typeid(e).name());
+  std::free(nom);
+  return resultat;
+}
+
+QString MessageUtilisateur(const std::exception& e) {
+  if (const auto* exception = dynamic_cast<const Exception*>(&e)) return exception->Message();
+  qWarning("%s : %s", qUtf8Printable(NomClasseException(e)), e.what());
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return TexteErreurSysteme(ENOMEM);
+  return ErreursSysteme_RS_ErreurInterne.Texte();
 }

@@ -17,3 +17,10 @@ EOSError ExceptionDerniereErreurRes(const TTexteUtilisateur& message, const QStr
 EOSError ExceptionDerniereErreur(const QString& message, const QString& nom);
 // Same, for a known error code.
 EOSError ExceptionErreurSysteme(const QString& message, int code, const QString& nom);
+
+// What a user reads of any exception: the message of an exception of the system; for one of the C++ library,
+// whose text is English and means nothing to a user ("std::bad_alloc"), "Mémoire insuffisante" when an
+// allocation failed and "Une erreur interne s'est produite." otherwise, its class and text going to the trace.
+QString MessageUtilisateur(const std::exception& e);
+// The class name of an exception of the system, or the demangled C++ name of any other.
+QString NomClasseException(const std::exception& e);

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -207,16 +208,32 @@ TEST_F(RapportErreur, LeBoutonEnvoieLesValeursDansLOrdreEtSansFournisseurLesTroi
   FRapports->EnleverFournisseur(IPtr<IFournisseurInformationsRapportErreur>(fournisseur.get()));
 }
 
-TEST_F(RapportErreur, UneExceptionEtrangereEstMontreeEtLAbandonSilencieuxNon) {
-  QString texte;
-  PlusTard([&] {
-    if (TQzInformationNCheckBox* boite = BoiteOuverte()) {
-      texte = boite->GetTexteMessage();
-      boite->Fermer();
+// An exception of the C++ library is shown in French, never in its English text ("std::bad_alloc").
+TEST_F(RapportErreur, UneExceptionEtrangereEstMontreeEnFrancaisEtLAbandonSilencieuxNon) {
+  const struct {
+    std::exception_ptr Erreur;
+    QString Attendu;
+  } cas[] = {
+      {std::make_exception_ptr(std::bad_alloc()), u"Mémoire insuffisante"_s},
+      {std::make_exception_ptr(std::runtime_error("vector::_M_range_check")), u"Une erreur interne s'est produite."_s},
+  };
+  for (const auto& c : cas) {
+    QString texte;
+    PlusTard([&] {
+      if (TQzInformationNCheckBox* boite = BoiteOuverte()) {
+        texte = boite->GetTexteMessage();
+        boite->Fermer();
+      }
+    });
+    TraiterExceptionApplication(nullptr, c.Erreur);
+    EXPECT_EQ(texte, c.Attendu);
+    // The page area that stays empty says it the same way.
+    try {
+      std::rethrow_exception(c.Erreur);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(TexteErreurUtilisateur(e), c.Attendu);
     }
-  });
-  TraiterExceptionApplication(nullptr, std::make_exception_ptr(std::runtime_error("plus de mémoire")));
-  EXPECT_EQ(texte, u"plus de mémoire"_s);
+  }
   bool boiteVue = false;
   PlusTard([&] { boiteVue = BoiteOuverte() != nullptr; });
   TraiterExceptionApplication(nullptr, std::make_exception_ptr(EAbort(QString())));

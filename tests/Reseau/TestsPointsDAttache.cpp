@@ -219,6 +219,34 @@ TEST(PointDAttacheTubes, UnNomDejaServiParUnAutreEstRefuse) {
   premier->Finaliser();
 }
 
+// Two runs side by side, each with a machine of its own (ORQ_RACINE_MACHINE, as the walks and the smoke tests give
+// them), both serve a pipe of the same fixed name (the consoles' "Declaration"): neither refuses the other, and each
+// reaches only its own; the usual machine keeps the plain name.
+TEST(PointDAttacheTubes, DeuxMachinesDeTestNePartagentPasUnTubeDeNomFixe) {
+  const QByteArray sauve = qgetenv("ORQ_RACINE_MACHINE");
+  const QString nom = QStringLiteral("\\\\.\\pipe\\Talmeo\\ORQ\\ESSAI\\Declaration");
+  const auto serveur = [&nom] {
+    return CreerInterface<TPointDAttacheServeurTubesNommes>(nom, 0x40080003u, 0u, 255u, 0u, 0u, 50u, QString());
+  };
+  qunsetenv("ORQ_RACINE_MACHINE");
+  EXPECT_TRUE(EspaceTubesMachine().isEmpty());
+  qputenv("ORQ_RACINE_MACHINE", QByteArray("/tmp/essai-") + QByteArray::number(getpid()) + "/machine-a");
+  const QByteArray espaceA = EspaceTubesMachine();
+  const auto premier = serveur();
+  ASSERT_EQ(premier->Initialiser(0), CodeSucces);
+  EXPECT_EQ(serveur()->Initialiser(0), CodeAccesRefuse);
+  qputenv("ORQ_RACINE_MACHINE", QByteArray("/tmp/essai-") + QByteArray::number(getpid()) + "/machine-b");
+  EXPECT_NE(EspaceTubesMachine(), espaceA);
+  const auto second = serveur();
+  EXPECT_EQ(second->Initialiser(0), CodeSucces);
+  second->Finaliser();
+  premier->Finaliser();
+  if (sauve.isNull())
+    qunsetenv("ORQ_RACINE_MACHINE");
+  else
+    qputenv("ORQ_RACINE_MACHINE", sauve);
+}
+
 TEST(PointDAttacheTubes, DeuxProcessusEchangentParLeTube) {
   const QString nom = NomTubeUnique("processus");
   sockaddr_storage adresse;

@@ -1,6 +1,7 @@
 #include "Communication/Interlocuteurs/Interlocuteur.h"
 
 #include "Communication/ServiceGestionProxies.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Horloge.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormatSerialisation.h"
@@ -32,11 +33,6 @@ void AjouterEntier(QByteArray& octets, int32_t valeur) {
 
 void AjouterGuid(QByteArray& octets, const TGUID& guid) {
   octets.append(reinterpret_cast<const char*>(&guid), 16);
-}
-
-QString MessageDe(const std::exception& e) {
-  if (const auto* exception = dynamic_cast<const Exception*>(&e)) return exception->Message();
-  return QString::fromUtf8(e.what());
 }
 
 QByteArray OctetsRequete(const TGUID& service, int32_t indice, const QByteArray& parametres, const QByteArray& annexes) {
@@ -476,7 +472,7 @@ std::unique_ptr<Exception> TInterlocuteur::LireException(const QByteArray& ADonn
   try {
     return LireExceptionReponse(ADonnees, FContexteParent.get());
   } catch (const std::exception& e) {
-    return std::make_unique<Exception>(Format(Interlocuteur_RS_ExceptionNonTransmise_S, {MessageDe(e)}));
+    return std::make_unique<Exception>(Format(Interlocuteur_RS_ExceptionNonTransmise_S, {MessageUtilisateur(e)}));
   }
 }
 
@@ -537,7 +533,7 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t AOptions) {
       FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur.Formateur(), AOptions);
       octets = formateur.Octets();
     } catch (const std::exception& e) {
-      FGestionnaireReponses->AbandonnerAbonnementsRecents(MessageDe(e));
+      FGestionnaireReponses->AbandonnerAbonnementsRecents(MessageUtilisateur(e));
       throw;
     }
   }

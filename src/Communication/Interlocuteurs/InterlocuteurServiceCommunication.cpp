@@ -1,5 +1,6 @@
 #include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
 
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Horloge.h"
 
 #include <QJsonDocument>
@@ -240,9 +241,7 @@ void TIntermediaireServiceCommunication::TraiterReceptionDonnees(uint64_t ACanal
     });
   } catch (const std::exception& e) {
     if (!Attache()) return;
-    const QString raison = dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
-                                                               : QString::fromLocal8Bit(e.what());
-    FConnecteur->DemanderFermetureCanal(FCanal, raison, gecIncompatibilite);
+    FConnecteur->DemanderFermetureCanal(FCanal, MessageUtilisateur(e), gecIncompatibilite);
     Detacher();
   }
 }

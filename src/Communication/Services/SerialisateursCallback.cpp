@@ -4,6 +4,7 @@
 #include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
 namespace {
@@ -26,9 +27,7 @@ void AbandonnerCallbacksPublies(IContexteSerialisation* AContexte, const std::ex
   if (!AContexte || !AContexte->TryGetObjet(NomInterlocuteurContexte, objet)) return;
   auto* interlocuteur = dynamic_cast<IInterlocuteur*>(objet);
   if (!interlocuteur) return;
-  const auto* exception = dynamic_cast<const Exception*>(&AException);
-  interlocuteur->GetGestionnaireReponses()->AbandonnerAbonnementsRecents(exception ? exception->Message()
-                                                                                    : QString::fromUtf8(AException.what()));
+  interlocuteur->GetGestionnaireReponses()->AbandonnerAbonnementsRecents(MessageUtilisateur(AException));
 }
 
 // ---- TSerialisateurParametreCallback ----

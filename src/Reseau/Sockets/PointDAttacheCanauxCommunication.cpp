@@ -1,7 +1,10 @@
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Plateforme/Format.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -19,9 +22,18 @@ QString NomJson(const QString& nom) { return QString(nom).replace(u'\\', QString
 
 }  // namespace
 
+// Pipes are objects of the machine. A machine root named by ORQ_RACINE_MACHINE (a test's or a walk's machine of its
+// own) is a machine of its own: its pipes live in a namespace of their own, so that the consoles and servers of two
+// such runs side by side never meet on a pipe whose name is fixed (the servers' "Declaration" and "Diffusion").
+QByteArray EspaceTubesMachine() {
+  if (!QDir::isAbsolutePath(qEnvironmentVariable("ORQ_RACINE_MACHINE"))) return {};
+  return QCryptographicHash::hash(TMagasinRegistre::RacineMachine().toUtf8(), QCryptographicHash::Sha1).left(8).toHex() +
+         ':';
+}
+
 bool AdresseSocketTube(const QString& nom, sockaddr_storage& adresse, socklen_t& longueur) {
   const QString court = nom.startsWith(PrefixeTube, Qt::CaseInsensitive) ? nom.mid(PrefixeTube.size()) : nom;
-  const QByteArray nomAbstrait = "orq-tube:" + court.toUtf8();
+  const QByteArray nomAbstrait = "orq-tube:" + EspaceTubesMachine() + court.toUtf8();
   sockaddr_un un{};
   if (static_cast<size_t>(nomAbstrait.size()) + 1 > sizeof un.sun_path) return false;
   un.sun_family = AF_UNIX;

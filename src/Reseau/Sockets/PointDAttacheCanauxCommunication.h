@@ -13,6 +13,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Reseau/Sockets/PortTerminaison.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -39,8 +40,11 @@ inline constexpr uint32_t ModeOuverturePremiereInstance = 0x00080000;
 inline constexpr uint32_t ModeTubeMessage = 0x4;
 inline constexpr uint32_t ModeLectureMessage = 0x2;
 
-// The socket address of a pipe name: the abstract name "orq-tube:" followed by the name without its local
-// prefix "\\.\pipe\" (compared ignoring case). False when the name is too long for a socket address.
+// The namespace of the pipes of this machine: none for the usual machine; for a machine root named by
+// ORQ_RACINE_MACHINE, 16 hexadecimal digits of its digest and ':'.
+QByteArray EspaceTubesMachine();
+// The socket address of a pipe name: the abstract name "orq-tube:", the machine's namespace, then the name without
+// its local prefix "\\.\pipe\" (compared ignoring case). False when the name is too long for a socket address.
 bool AdresseSocketTube(const QString& nom, sockaddr_storage& adresse, socklen_t& longueur);
 
 class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {

@@ -1,12 +1,11 @@
 #include "Serialisation/Services/ExceptionSerialisable.h"
 
+#include "Plateforme/ErreursSysteme.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
-#include <cxxabi.h>
-#include <cstdlib>
 #include <mutex>
-#include <typeinfo>
+#include <new>
 
 TObject* TInstanciateurExceptionSerialisable::CreerInstance() {
   EExceptionSerialisable* exception = FFabrique();
@@ -67,21 +66,6 @@ void DeclarerMetaInfoExceptionsSerialisables() {
 
 namespace {
 
-// The class name of an exception of the system, or the demangled C++ name of any other.
-QString NomClasseException(const std::exception& exception) {
-  if (const auto* e = dynamic_cast<const Exception*>(&exception)) return QString::fromLatin1(e->ClassName());
-  int statut = 0;
-  char* nom = abi::__cxa_demangle(typeid(exception).name(), nullptr, nullptr, &statut);
-  const QString resultat = QString::fromLatin1(statut == 0 && nom ? nom : typeid(exception).name());
-  std::free(nom);
-  return resultat;
-}
-
-QString MessageException(const std::exception& exception) {
-  if (const auto* e = dynamic_cast<const Exception*>(&exception)) return e->Message();
-  return QString::fromUtf8(exception.what());
-}
-
 QByteArray EcrireObjetException(TObject* objet, IContexteSerialisation* contexte) {
   QByteArray octets;
   QBuffer tampon(&octets);
@@ -99,7 +83,11 @@ QByteArray EcrireExceptionReponse(const std::exception& exception, IContexteSeri
   DeclarerMetaInfoExceptionsSerialisables();
   if (const auto* serialisable = dynamic_cast<const EExceptionSerialisable*>(&exception))
     return EcrireObjetException(const_cast<EExceptionSerialisable*>(serialisable), contexte);
-  EExceptionRendueSerialisable substitut(MessageException(exception), NomClasseException(exception));
+  // A failed allocation, whose text is only its English class name, crosses with the French one; any other keeps
+  // the text its thrower gave it.
+  const QString message = dynamic_cast<const std::bad_alloc*>(&exception) ? MessageUtilisateur(exception)
+                                                                           : QString::fromUtf8(exception.what());
+  EExceptionRendueSerialisable substitut(message, NomClasseException(exception));
   return EcrireObjetException(&substitut, contexte);
 }
 

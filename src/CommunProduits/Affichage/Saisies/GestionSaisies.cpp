@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/ErreursSysteme.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -256,7 +257,7 @@ void ExecuterDansSaisie(const std::function<void()>& AAction) {
     AfficherExceptionStandard(e);
   } catch (const std::exception& e) {
     TSingletonGestionSaisies::SetEtatSaisie(esError);
-    AfficherExceptionStandard(Exception(QString::fromLocal8Bit(e.what())));
+    AfficherExceptionStandard(Exception(MessageUtilisateur(e)));
   }
 }
 
