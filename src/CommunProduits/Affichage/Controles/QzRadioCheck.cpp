@@ -269,6 +269,10 @@ void TQzBoutonCocheHtml::CalculerEtDessiner(ICanvas* ACanvas, bool ARedimensionn
 
 QSize TQzBoutonCocheHtml::sizeHint() const { return size(); }
 
+QSize TQzBoutonCocheHtml::minimumSizeHint() const {
+  return FAutoSize && !FWordWrap ? size() : QAbstractButton::minimumSizeHint();
+}
+
 void TQzBoutonCocheHtml::paintEvent(QPaintEvent*) {
   QPainter peintre(this);
   TCanvasPeintre canevas(peintre);
