@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
@@ -407,6 +409,22 @@ void VerifierChaqueOnglet(TFicheParametreSecuriteClientServeur* APage, const QSt
 TEST_F(PageSecuriteServeur, LaPageDuServeurDeDonneesSeLitEnEntierALaTailleDeLaFenetre) {
   Ouvrir();
   VerifierChaqueOnglet(Page, u"securite-donnees"_s);
+  // The data server's panel alone needs no scrolling.
+  auto* defilement = Page->findChild<QScrollArea*>(u"DefilementApplications"_s);
+  ASSERT_NE(defilement, nullptr);
+  Page->PageControlSecurite->setCurrentIndex(0);
+  QWidget hote;
+  Page->setParent(&hote);
+  hote.show();
+  for (const QSize taille : {QSize(580, 460), QSize(804, 460)}) {
+    SCOPED_TRACE(taille.width());
+    hote.resize(taille);
+    Page->setGeometry(QRect(QPoint(), taille));
+    Page->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
+  }
+  Page->setParent(nullptr);
 }
 
 TEST_F(PageSecuriteServeur, LaPageDeToutesLesApplicationsSeLitEnEntierALaTailleDeLaFenetre) {
