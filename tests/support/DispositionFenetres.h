@@ -1,14 +1,15 @@
 #pragma once
 // What a user would see cut in a window laid out offscreen: a shown widget that lies partly outside its parent or
-// over a sibling, a caption that its control does not show whole (a label, a button, a check box or radio button of the toolkit).
-// The tests of a window give its root and expect every list empty; each entry names the widget and its sizes.
+// over a sibling, a caption that its control does not show whole (a label, a button, a check box or radio button of
+// the toolkit). The tests of a window give its root and expect every list empty; each entry names the widget and its
+// geometry.
 // Header only: the programs that include it show widgets and link the toolkit already.
 
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
