@@ -1,8 +1,10 @@
 #include "Assistance/FicheAssistance.h"
 
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/GestionCacheImages.h"
@@ -63,6 +65,8 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
                                    const IPtr<IFournisseurActionsAssistance>& AFournisseur)
     : TFicheModaleSkin(AOwner, 1), FSkin(ASkin), FJeuCouleurs(JeuCouleursFiche(ASkin)) {
   setObjectName(QStringLiteral("FicheAssistance"));
+  // Borderless, the window still has a title: the task bar and a screen reader name it after its button.
+  setWindowTitle(TuningBoutonAssistance2022_RS_Assistance);
   SetSansBordure(true);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -71,6 +75,10 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   palette.setColor(QPalette::Window, QColor(0x4B, 0x4B, 0x4B));
   setPalette(palette);
   FNomImageEntete = AFournisseur->NomImageEntete();
+  // As wide as designed, or as the work area of the owner's screen when it is narrower: the bands and their
+  // buttons take the window's width, so that no scroll bar is needed.
+  FLargeur = std::min(LargeurFiche, MoniteurDuRect(TRectDe(AOwner ? AOwner->window()->geometry() : geometry()))
+                                        .ZoneTravail.Width());
 
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(1, 1, 1, 1);
@@ -116,8 +124,8 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   FServices = AFournisseur->ActionsServices();
   FFooter = AFournisseur->ActionsFooter();
 
-  resize(LargeurFiche, height());
-  const int32_t largeurBande = LargeurFiche - 2;
+  resize(FLargeur, height());
+  const int32_t largeurBande = FLargeur - 2;
   for (QWidget* bande : {static_cast<QWidget*>(FlowQuestions), static_cast<QWidget*>(FlowReponses),
                          static_cast<QWidget*>(FlowService)})
     bande->resize(largeurBande, HauteurBande);
@@ -152,7 +160,7 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
     bande->setFixedHeight(bas + HauteurTitreBande / 2);
   }
   adjustSize();
-  resize(LargeurFiche, sizeHint().height());
+  resize(FLargeur, sizeHint().height());
   BtnClose->move(width() - 2 * BtnClose->width(), BtnClose->height());
   BtnClose->raise();
   if (AOwner) CentrerSur(AOwner->window());
@@ -178,7 +186,7 @@ TQzCustomFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, TQzSkinPan
   bande->setPalette(palette);
   ATitre = new TQzSkinPanel(bande);
   ATitre->setObjectName(QString(ANom).replace(QStringLiteral("Flow"), QStringLiteral("PanelTitre")));
-  ATitre->setFixedSize(LargeurFiche - 2, HauteurTitreBande);
+  ATitre->setFixedSize(FLargeur - 2, HauteurTitreBande);
   auto* dispositionTitre = new QHBoxLayout(ATitre);
   dispositionTitre->setContentsMargins(35, 0, 0, 0);
   ALabel = new TQzLabel(ATitre);

@@ -90,6 +90,8 @@ class TFicheAssistance : public TFicheModaleSkin {
 
   IPtr<IGestionSkin> FSkin;
   TJeuxCouleurs FJeuCouleurs;
+  // The window's width: the designed one, or its screen's when that is narrower.
+  int32_t FLargeur = 0;
   TListeActionsAssistance<TActionQuestion> FQuestions;
   TListeActionsAssistance<TActionReponse> FReponses;
   TListeActionsAssistance<TActionService> FServices;

@@ -194,7 +194,9 @@ void RemplirFormatsImprimante(TQzSkinImprimanteListeDesign& APanneau) {
   bool formatModifie = false;
   cible->ActualiserParametres(formatModifie);
   const TOptionsCibleImprimante& options = cible->OptionsImprimante();
-  APanneau.ELabelFormat->addItems(options.FormatPapierDisponible());
+  // Each paper's name, its code as the item's data.
+  for (qsizetype i = 0; i < options.FormatPapierDisponible().size(); ++i)
+    APanneau.ELabelFormat->addItem(options.FormatPapierDisponible()[i], cible->CodesPapiers().value(i));
   const int32_t rang = static_cast<int32_t>(cible->CodesPapiers().indexOf(options.FormatPapier));
   APanneau.ELabelFormat->setCurrentText(rang >= 0 ? options.FormatPapierDisponible().value(rang) : QString());
 }

@@ -71,9 +71,14 @@ int32_t TCibleRapportImprimante::VerifierFormatPapier(int32_t AFormat, const QLi
 void TCibleRapportImprimante::ActualiserParametres(bool& AFormatPapierModifie) {
   TOptionsCibleImprimante& options = OptionsImprimante();
   const QPrinterInfo info = QPrinterInfo::printerInfo(TUtilitaireGestionImprimante::NomImprimanteCourante());
+  QList<QPageSize> papiers = info.isNull() ? QList<QPageSize>{} : info.supportedPageSizes();
+  // Without a printer, or one that tells none, every paper the console knows: the user still chooses the paper of
+  // a preview or of the printer installed later.
+  if (papiers.isEmpty())
+    for (const TypeCodePapier& c : ::CodesPapiers) papiers.append(QPageSize(c.Papier));
   QStringList noms;
   FCodesPapiers.clear();
-  for (const QPageSize& papier : info.isNull() ? QList<QPageSize>{} : info.supportedPageSizes()) {
+  for (const QPageSize& papier : papiers) {
     const int32_t code = CodeDuPapier(papier);
     if (code == 0 || FCodesPapiers.contains(code)) continue;
     FCodesPapiers.append(code);

@@ -30,7 +30,8 @@ class TCibleRapportImprimante : public TCibleRapport {
   int32_t CreerConvertisseur() override { return ResolutionPages; }
   QSize GetTaillePage() override;
   void GetTaillePapier(QSize& ATaillePapier) override;
-  // The queue's papers into the options; a paper the queue lacks becomes A4 when offered, else its first.
+  // The queue's papers into the options (every known paper without a queue, or from a queue that tells none); a
+  // paper the queue lacks becomes A4 when offered, else its first.
   void ActualiserParametres(bool& AFormatPapierModifie) override;
   bool Lancer() override;
   bool EstNoirEtBlanc() override { return OptionsImprimante().NoirEtBlanc; }

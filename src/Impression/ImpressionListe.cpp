@@ -386,6 +386,7 @@ bool TFicheImpressionListe::Choix(TChoixImpressionListe& AChoix) const {
   AChoix.TaillePolice = std::max(1, FPanneau->ETailleFont->currentText().toInt());
   AChoix.Police = FPanneau->EFont->currentText();
   AChoix.Orientation = FPanneau->Paysage->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+  AChoix.FormatPapier = FPanneau->ELabelFormat->currentData().toInt();
   AChoix.Copies = std::max(1, FPanneau->ELabelCopies->currentIndex() + 1);
   AChoix.VersPDF = FPanneau->RBSortiePDF->isChecked();
   AChoix.PDFProtege = FPanneau->PDFCBProtegerPDF->isChecked();
@@ -403,6 +404,7 @@ TCibleRapportImprimante* CibleImprimanteListe(TRapport& ARapport, const TChoixIm
   ARapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
   bool formatModifie = false;
   cible->ActualiserParametres(formatModifie);
+  if (AChoix.FormatPapier != 0) cible->OptionsImprimante().FormatPapier = static_cast<int16_t>(AChoix.FormatPapier);
   if (cible->OptionsImprimante().FormatPapier == 0) cible->OptionsImprimante().FormatPapier = 9;
   cible->OptionsImprimante().NbCopies = AChoix.Copies;
   return cible;

@@ -56,6 +56,7 @@ struct TChoixImpressionListe {
   int32_t TaillePolice = 8;
   QString Police;
   TPrinterOrientation Orientation = QPageLayout::Portrait;
+  int32_t FormatPapier = 0;  // the paper's code; 0: the printer's own
   int32_t Copies = 1;
   bool VersPDF = false;
   TRenduImage RenduPDF;

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
@@ -523,9 +524,8 @@ void TQzSkinImprimanteListeDesign::Loaded() {
 
 void TQzSkinImprimanteListeDesign::RemplirPolices() {
   EFont->clear();
-  uint64_t poignee = 0;
-  if (!TUtilitaireGestionImprimante::GetPrinterHandle(poignee)) return;
-  // A family offered by several foundries is named once, without its foundry between brackets.
+  // The system's families, printer or not: a list also goes to a PDF file in the font chosen here. A family offered
+  // by several foundries is named once, without its foundry between brackets.
   QStringList familles;
   for (QString famille : QFontDatabase::families()) {
     const qsizetype crochet = famille.indexOf(QStringLiteral(" ["));
@@ -534,8 +534,10 @@ void TQzSkinImprimanteListeDesign::RemplirPolices() {
   }
   familles.sort(Qt::CaseInsensitive);
   EFont->addItems(familles);
-  const int arial = EFont->findText(QStringLiteral("Arial"));
-  EFont->setCurrentIndex(arial >= 0 ? arial : 0);
+  // Arial, else the family the system gives for it.
+  int arial = EFont->findText(QStringLiteral("Arial"));
+  if (arial < 0) arial = EFont->findText(QFontInfo(QFont(QStringLiteral("Arial"))).family());
+  EFont->setCurrentIndex(std::max(arial, 0));
 }
 
 void TQzSkinImprimanteListeDesign::RemplirTaillesPolice() {

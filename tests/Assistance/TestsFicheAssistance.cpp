@@ -2,13 +2,17 @@
 #include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Canevas.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dessin/ZoneDessin.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "support/DispositionFenetres.h"
 #include "support/FicheModaleEnCours.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -176,6 +180,48 @@ TEST(FicheAssistance, LEnTeteSouhaiteLaBienvenue) {
   EXPECT_TRUE(capture.Lignes().join(u'\n').contains(u"BIENVENUE DANS LE SERVICE D'ASSISTANCE"_s));
   EXPECT_EQ(fiche.DZHeader->height(), 66);
   EXPECT_EQ(fiche.width(), 879);
+}
+
+// Opened from the console's "Assistance" button on a screen of 800 × 650 or of 1024 × 650, as the console fills it:
+// the window bears the button's name as its title, fits the screen without a scroll bar of its own, and shows
+// every caption whole, nothing outside its parent or over its neighbour.
+TEST(FicheAssistance, LaFenetreTitreeTientDansLEcranSansBarreDeDefilement) {
+  using Ctrl = TActionFooter::TypeCtrlFooter;
+  // The icon font, as the console loads it at start-up: the captures show the glyphs.
+  ASSERT_GE(ChargerPoliceVornFont(), 0);
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbQuestions = 5;
+  fournisseur->NbReponses = 7;
+  fournisseur->Services = {Visible, Visible, Visible};
+  fournisseur->Footer = {{Ctrl::cfFlat, Visible}, {Ctrl::cfLien, Visible}, {Ctrl::cfLien, Visible}};
+  for (const QSize ecran : {QSize(800, 650), QSize(1024, 650)}) {
+    SCOPED_TRACE(ecran.width());
+    const TRect zone = TRectDe(QRect(QPoint(), ecran));
+    DefinirMoniteurs({TMoniteur{zone, zone, 96}});
+    QWidget principale;
+    principale.setGeometry(QRect(QPoint(), ecran));
+    auto* fiche = new TFicheAssistance(&principale, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+    QStringList barres, defauts;
+    AgirSurFicheModale<TFicheAssistance>([&](TFicheAssistance& f) {
+      QApplication::processEvents();
+      EXPECT_EQ(f.windowTitle(), u"Assistance"_s);
+      EXPECT_LE(f.width(), ecran.width());
+      EXPECT_LE(f.height(), ecran.height());
+      for (QScrollBar* barre : f.findChildren<QScrollBar*>())
+        if (barre->isVisible()) barres << disposition_essai::NomWidget(barre);
+      defauts << disposition_essai::LibellesRognes(&f) << disposition_essai::WidgetsHorsDeLeurParent(&f);
+      // The close button lies over the header by design.
+      for (const QString& chevauchement : disposition_essai::WidgetsQuiSeChevauchent(&f))
+        if (!chevauchement.contains(u"BtnClose"_s)) defauts << chevauchement;
+      disposition_essai::EnregistrerCapture(&f, u"assistance-"_s + QString::number(ecran.width()));
+      f.close();
+    });
+    fiche->ShowModal();
+    delete fiche;
+    DefinirMoniteurs({});
+    EXPECT_EQ(barres.join(u'\n').toStdString(), "");
+    EXPECT_EQ(defauts.join(u'\n').toStdString(), "");
+  }
 }
 
 }  // namespace essai_fiche_assistance

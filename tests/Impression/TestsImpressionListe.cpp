@@ -1,15 +1,19 @@
 // The printing of a list: its export lines read back, the report of the rows and columns chosen written as a PDF
 // and read by the command-line PDF tools, and the print dialog's choices and refusals.
 
+#include "Impression/CibleImprimante.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/ImpressionListe.h"
 #include "Listes/CanvasExportCSV.h"
 #include "Listes/QzSkinTransfert.h"
 #include "OutilsImpression.h"
+#include "support/DispositionFenetres.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -194,6 +198,36 @@ TEST_F(FicheImpressionListe, LaSelectionNEstOfferteQuAvecDesLignesSelectionnees)
     EXPECT_TRUE(choix.AvecPage);
   }
   EXPECT_TRUE(Boites.Boites().isEmpty());
+}
+
+// Without any printer the paper formats are Qt's for the papers the console knows, A4 chosen, and the fonts the
+// system's families; the dialog shows every caption whole, nothing outside its parent or over its neighbour.
+TEST(FicheImpressionListeSansImprimante, LesFormatsEtLesPolicesSontOffertsEtToutSeLit) {
+  const TSystemeScripte systeme;
+  const TEnregistrementBoites boites;
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+  TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+  QStringList formats;
+  for (int i = 0; i < panneau->ELabelFormat->count(); ++i) formats << panneau->ELabelFormat->itemText(i);
+  for (const QPageSize::PageSizeId papier : {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter})
+    EXPECT_TRUE(formats.contains(QPageSize(papier).name())) << formats.join(u", ").toStdString();
+  EXPECT_EQ(panneau->ELabelFormat->currentText(), QPageSize(QPageSize::A4).name());
+  EXPECT_GT(panneau->EFont->count(), 0);
+  EXPECT_FALSE(panneau->EFont->currentText().isEmpty());
+  // The paper chosen is the one printed: its code goes with the choices.
+  TChoixImpressionListe choix;
+  ASSERT_TRUE(fiche.Choix(choix));
+  EXPECT_EQ(choix.FormatPapier, CodeDuPapier(QPageSize(QPageSize::A4)));
+  panneau->ELabelFormat->setCurrentText(QPageSize(QPageSize::A3).name());
+  ASSERT_TRUE(fiche.Choix(choix));
+  EXPECT_EQ(choix.FormatPapier, CodeDuPapier(QPageSize(QPageSize::A3)));
+  fiche.show();
+  QApplication::processEvents();
+  disposition_essai::EnregistrerCapture(&fiche, u"impression-liste"_s);
+  EXPECT_EQ(disposition_essai::LibellesRognes(&fiche), QStringList());
+  EXPECT_EQ(disposition_essai::WidgetsHorsDeLeurParent(&fiche), QStringList());
+  EXPECT_EQ(disposition_essai::WidgetsQuiSeChevauchent(&fiche), QStringList());
+  EXPECT_TRUE(boites.Boites().isEmpty());
 }
 
 // A column taken out is not printed; with none left the dialog says why and prints nothing; a title box unticked

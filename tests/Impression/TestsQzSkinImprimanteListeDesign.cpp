@@ -70,23 +70,26 @@ TEST(PanneauImpressionListe, UneTailleHorsDeUnATrenteNeufEstIgnoreeEtLesBornesSe
   EXPECT_EQ(panneau.TailleFontMax(), 20);
 }
 
-TEST(PanneauImpressionListe, SansFileLImprimanteEstAucuneEtLesPolicesVides) {
+// The fonts are the system's families with a printer or without one (a list also goes to a PDF file).
+TEST(PanneauImpressionListe, SansFileLImprimanteEstAucuneEtLesPolicesSontCellesDuSysteme) {
   const TSystemeScripte systeme;
   TQzSkinImprimanteListeDesign panneau;
-  panneau.Loaded();
-  EXPECT_EQ(panneau.LabelImp2->text(), "Aucune");
-  EXPECT_EQ(panneau.LabelImp2->toolTip(), "Aucune");
-  EXPECT_EQ(panneau.EFont->count(), 0);
-
-  systeme.Imprimantes->Imprimantes = {QStringLiteral("Bureau")};
-  systeme.Imprimantes->ParDefaut = QStringLiteral("Bureau");
-  panneau.Loaded();
-  EXPECT_EQ(panneau.LabelImp2->text(), "Bureau");
-  EXPECT_GT(panneau.EFont->count(), 0);
-  // Each family once, without a foundry's tag.
-  const QStringList polices = Elements(panneau.EFont);
-  EXPECT_EQ(polices.size(), QSet<QString>(polices.begin(), polices.end()).size());
-  for (const QString& police : polices) EXPECT_FALSE(police.contains(u'[')) << police.toStdString();
+  for (const bool avecFile : {false, true}) {
+    SCOPED_TRACE(avecFile);
+    if (avecFile) {
+      systeme.Imprimantes->Imprimantes = {QStringLiteral("Bureau")};
+      systeme.Imprimantes->ParDefaut = QStringLiteral("Bureau");
+    }
+    panneau.Loaded();
+    EXPECT_EQ(panneau.LabelImp2->text(), avecFile ? "Bureau" : "Aucune");
+    EXPECT_EQ(panneau.LabelImp2->toolTip(), avecFile ? "Bureau" : "Aucune");
+    EXPECT_GT(panneau.EFont->count(), 0);
+    EXPECT_FALSE(panneau.EFont->currentText().isEmpty());
+    // Each family once, without a foundry's tag.
+    const QStringList polices = Elements(panneau.EFont);
+    EXPECT_EQ(polices.size(), QSet<QString>(polices.begin(), polices.end()).size());
+    for (const QString& police : polices) EXPECT_FALSE(police.contains(u'[')) << police.toStdString();
+  }
 }
 
 TEST(PanneauImpressionListe, CinquanteCopiesEtLesCopiesTrieesAPartirDeDeux) {

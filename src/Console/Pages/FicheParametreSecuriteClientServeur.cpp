@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -271,10 +272,12 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   ListeAdressesControleesOuInterditesClient =
       CreerListeBlocs(QzSkinGroupBoxAdressesIP, u"ListeAdressesControleesOuInterditesClient"_s,
                       ParametreSecurite_AdresseControlee);
-  auto* modes = new QHBoxLayout;
+  // One mode above the other: side by side, their captions do not fit the group at the page's width in a window of
+  // 800 pixels.
+  auto* modes = new QVBoxLayout;
+  modes->setSpacing(2);
   modes->addWidget(RadioButtonInterdireParDefaut);
   modes->addWidget(RadioButtonControlerParDefaut);
-  modes->addStretch(1);
   auto* privilegiees = new QVBoxLayout;
   privilegiees->addWidget(LabelAdressesPrivilegiees);
   privilegiees->addWidget(LabelInfoPrivilegiees);
@@ -298,12 +301,26 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   GroupBoxAdresseApplications->setObjectName(u"GroupBoxAdresseApplications"_s);
   CheckBoxAdresseApplication = new TQzCheckBox(GroupBoxAdresseApplications);
   CheckBoxAdresseApplication->setObjectName(u"CheckBoxAdresseApplication"_s);
-  auto* applications = new QVBoxLayout(GroupBoxAdresseApplications);
-  applications->setContentsMargins(6, 4, 6, 4);
-  applications->addWidget(CheckBoxAdresseApplication);
+  auto* dispositionApplications = new QVBoxLayout(GroupBoxAdresseApplications);
+  dispositionApplications->setContentsMargins(6, 4, 6, 4);
+  dispositionApplications->addWidget(CheckBoxAdresseApplication);
+  // The panels of the applications scroll when the page is too short for all of them, each list keeping its height.
+  auto* defilement = new QScrollArea(GroupBoxAdresseApplications);
+  defilement->setObjectName(u"DefilementApplications"_s);
+  defilement->setFrameShape(QFrame::NoFrame);
+  defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  defilement->setWidgetResizable(true);
+  defilement->viewport()->setAutoFillBackground(false);
+  auto* panneaux = new QWidget;
+  panneaux->setObjectName(u"PanneauxApplications"_s);
+  panneaux->setAutoFillBackground(false);
+  auto* applications = new QVBoxLayout(panneaux);
+  applications->setContentsMargins(0, 0, 0, 0);
+  defilement->setWidget(panneaux);
+  dispositionApplications->addWidget(defilement, 1);
   const auto panneau = [&](const QString& ANom, QLabel*& ALabel, const QString& ANomLabel, TQzSkinListe*& AListe,
                            const QString& ANomListe, TypeParametreSecuriteClientServeur AValeur) {
-    auto* panel = new QWidget(GroupBoxAdresseApplications);
+    auto* panel = new QWidget(panneaux);
     panel->setObjectName(ANom);
     ALabel = LibelleSecurite(panel, ANomLabel);
     AListe = CreerListeBlocs(panel, ANomListe, AValeur);
@@ -327,11 +344,13 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   LabelInterdireCesAdressesPour = LibelleSecurite(interdirePour, u"LabelInterdireCesAdressesPour"_s, false);
   auto* grilleCases = new QGridLayout(interdirePour);
   grilleCases->setContentsMargins(0, 0, 0, 0);
-  grilleCases->addWidget(LabelInterdireCesAdressesPour, 0, 0, 1, 2);
+  // One application a line: two a line do not fit the group's width in a window of 800 pixels.
+  grilleCases->setVerticalSpacing(2);
+  grilleCases->addWidget(LabelInterdireCesAdressesPour, 0, 0);
   grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireClient"_s, 0), 1, 0);
-  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireServeurhttp"_s, 1), 1, 1);
-  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireServiceWeb"_s, 2), 2, 0);
-  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireEchangeData"_s, 3), 2, 1);
+  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireServeurhttp"_s, 1), 2, 0);
+  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireServiceWeb"_s, 2), 3, 0);
+  grilleCases->addWidget(caseInterdiction(interdirePour, u"CheckBoxServeurInterdireEchangeData"_s, 3), 4, 0);
   PanelServeur->layout()->addWidget(interdirePour);
   PanelServeurHttp = panneau(u"PanelServeurHttp"_s, LabelAutoriserPointNet, u"LabelAutoriserPointNet"_s,
                              ListeIPPointNetAutorisees, u"ListeIPPointNetAutorisees"_s,
@@ -351,8 +370,10 @@ void TFicheParametreSecuriteClientServeur::Construire() {
       caseInterdiction(PanelEchangeData, u"CheckBoxEchangeDataInterdireClient"_s, 7));
 
   auto* haut = new QHBoxLayout;
-  haut->addWidget(QzSkinGroupBoxAdressesIP, 17);
-  haut->addWidget(GroupBoxAdresseApplications, 8);
+  // The applications' group keeps room for its captions and its scroll bar at the page's width in a window of 800
+  // pixels.
+  haut->addWidget(QzSkinGroupBoxAdressesIP, 3);
+  haut->addWidget(GroupBoxAdresseApplications, 2);
   auto* feuille = new QVBoxLayout(TabSheetTouteConnexion);
   feuille->setContentsMargins(4, 4, 4, 4);
   feuille->addLayout(haut, 1);

@@ -2,6 +2,7 @@
 
 #include "Application/Parametres/TestOptionsParametrables.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/Saisies/FrameSaisieDiverse.h"
@@ -266,6 +267,17 @@ void TQzFicheParametrageTalmeo::showEvent(QShowEvent* AEvenement) {
   RestaurerPlacementFenetre(this, {u"FicheParametrageTalmeo"_s}, QString(), 0);
   if (!FCharge) Charger();
   TFicheModaleSkin::showEvent(AEvenement);
+}
+
+TypeAjustementsFiche TQzFicheParametrageTalmeo::AjusterAZoneTravail() {
+  if (isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    const TRect zone = MoniteurDuRect(Bornes()).ZoneTravail;
+    // The frame the window system draws around the dialog counts as well.
+    const QSize cadre = frameGeometry().size() - size();
+    const QSize taille = size().boundedTo(QSize(zone.Width(), zone.Height()) - cadre).expandedTo(minimumSize());
+    if (taille != size()) resize(taille);
+  }
+  return TFicheModaleSkin::AjusterAZoneTravail();
 }
 
 void TQzFicheParametrageTalmeo::closeEvent(QCloseEvent* AEvenement) {

@@ -125,6 +125,9 @@ class TQzFicheParametrageTalmeo : public TFicheModaleSkin {
  protected:
   void showEvent(QShowEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
+  // The list scrolls by itself: on a screen too small for the dialog, the dialog takes the work area's size instead
+  // of scroll bars of its own over its buttons.
+  TypeAjustementsFiche AjusterAZoneTravail() override;
 
  private:
   class TSaisies;

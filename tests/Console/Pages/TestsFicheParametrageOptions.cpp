@@ -3,6 +3,7 @@
 // local pipe.
 
 #include "Application/Parametres/OptionsWrappers.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheParametrageTalmeo.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
@@ -11,6 +12,7 @@
 #include "LoginEssai.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "support/DispositionFenetres.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,6 +26,7 @@
 namespace {
 
 using namespace login_essai;
+using namespace Qt::StringLiterals;
 
 // The names of the records, in the order their wrappers were added.
 QStringList RecordsParametrage(TQzFicheParametrageTalmeo& AFiche) {
@@ -203,3 +206,36 @@ TEST(FicheParametrageImmediate, FermerParEchapOuParLaBarreDeTitreLibere) {
 }
 
 }  // namespace
+
+// On a screen of 800 × 650 or of 1024 × 650 the dialog fits the screen (as the forms place themselves, without
+// the window system's frame): "Ok" and "Annuler" are shown whole inside
+// it, nothing of it is cut or scrolled away, and no caption is cut.
+TEST_F(FicheParametrageOptions, LesBoutonsSeVoientSurUnPetitEcran) {
+  for (const QSize ecran : {QSize(800, 650), QSize(1024, 650)}) {
+    SCOPED_TRACE(ecran.width());
+    const TRect zone = TRectDe(QRect(QPoint(), ecran));
+    DefinirMoniteurs({TMoniteur{zone, zone, 96}});
+    QRect cadre, ok, annuler;
+    QStringList defauts;
+    QuandFicheParametrageAffichee([&](TQzFicheParametrageTalmeo* AFiche) {
+      QApplication::processEvents();
+      cadre = AFiche->geometry();
+      ok = QRect(AFiche->BtnFermer->mapTo(AFiche, QPoint()), AFiche->BtnFermer->size());
+      annuler = QRect(AFiche->BtnAnnuler->mapTo(AFiche, QPoint()), AFiche->BtnAnnuler->size());
+      defauts << disposition_essai::LibellesRognes(AFiche) << disposition_essai::WidgetsHorsDeLeurParent(AFiche)
+              << disposition_essai::WidgetsQuiSeChevauchent(AFiche);
+      disposition_essai::EnregistrerCapture(AFiche, u"options-dynamiques-"_s + QString::number(ecran.width()));
+      EXPECT_TRUE(AFiche->rect().contains(ok)) << AFiche->size().width() << "x" << AFiche->size().height();
+      EXPECT_TRUE(AFiche->rect().contains(annuler));
+      QTest::mouseClick(AFiche->BtnAnnuler, Qt::LeftButton);
+    });
+    QStringList sauvegardes, supprimes;
+    EXPECT_FALSE(ChoisirJeuxOptions({&Librairies}, QStringLiteral("Options dynamique du serveur"), sauvegardes,
+                                    supprimes));
+    DefinirMoniteurs({});
+    EXPECT_LE(cadre.width(), ecran.width());
+    EXPECT_LE(cadre.height(), ecran.height());
+    EXPECT_FALSE(ok.isEmpty());
+    EXPECT_EQ(defauts, QStringList());
+  }
+}

@@ -2,6 +2,7 @@
 // service it joins and leaves; against the test server's security service, the level texts, what is read and sent
 // and in which order, the modes and the verdict shown, and the page that never sends what it could not read.
 #include "ConsolePagesEssai.h"
+#include "support/DispositionFenetres.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
@@ -371,4 +374,61 @@ TEST_F(PageSecuriteServeur, LAnnexeDuServeurPorteLaSecuriteEtLeComptageDesClient
   ASSERT_NE(Page, nullptr);
   EXPECT_TRUE(Page->ParametresLus());
   EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(), u"Niveau moyen"_s);
+}
+
+// At the page's size in the console's window of 800 × 650 and of 1024 × 650 (the window less its navigation strip
+// and its banner): every caption reads whole and no control leaves its parent.
+void VerifierDispositionAuxTaillesDeLaFenetre(QWidget* APage, const QString& ANom) {
+  // The page as the console holds it: a child given its geometry, whatever its layout would like.
+  QWidget hote;
+  APage->setParent(&hote);
+  hote.show();
+  for (const auto& [fenetre, taille] : {std::pair{u"800"_s, QSize(580, 500)}, std::pair{u"1024"_s, QSize(804, 500)}}) {
+    SCOPED_TRACE(fenetre.toStdString());
+    hote.resize(taille);
+    APage->setGeometry(QRect(QPoint(), taille));
+    APage->show();
+    QApplication::processEvents();
+    disposition_essai::EnregistrerCapture(&hote, ANom + u'-' + fenetre);
+    EXPECT_EQ(disposition_essai::LibellesRognes(&hote), QStringList());
+    EXPECT_EQ(disposition_essai::WidgetsHorsDeLeurParent(&hote), QStringList());
+    EXPECT_EQ(disposition_essai::WidgetsQuiSeChevauchent(&hote), QStringList());
+  }
+  APage->setParent(nullptr);
+}
+
+// Each sheet of the page in turn.
+void VerifierChaqueOnglet(TFicheParametreSecuriteClientServeur* APage, const QString& ANom) {
+  for (int32_t onglet = 0; onglet < APage->PageControlSecurite->count(); ++onglet) {
+    SCOPED_TRACE(APage->PageControlSecurite->tabText(onglet).toStdString());
+    APage->PageControlSecurite->setCurrentIndex(onglet);
+    VerifierDispositionAuxTaillesDeLaFenetre(APage, ANom + u'-' + QString::number(onglet));
+  }
+}
+
+TEST_F(PageSecuriteServeur, LaPageDuServeurDeDonneesSeLitEnEntierALaTailleDeLaFenetre) {
+  Ouvrir();
+  VerifierChaqueOnglet(Page, u"securite-donnees"_s);
+  // The data server's panel alone needs no scrolling.
+  auto* defilement = Page->findChild<QScrollArea*>(u"DefilementApplications"_s);
+  ASSERT_NE(defilement, nullptr);
+  Page->PageControlSecurite->setCurrentIndex(0);
+  QWidget hote;
+  Page->setParent(&hote);
+  hote.show();
+  for (const QSize taille : {QSize(580, 460), QSize(804, 460)}) {
+    SCOPED_TRACE(taille.width());
+    hote.resize(taille);
+    Page->setGeometry(QRect(QPoint(), taille));
+    Page->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
+  }
+  Page->setParent(nullptr);
+}
+
+TEST_F(PageSecuriteServeur, LaPageDeToutesLesApplicationsSeLitEnEntierALaTailleDeLaFenetre) {
+  Ouvrir(true, (1u << GAT_ServeurDonnees) | (1u << GAT_ServeurHttp) | (1u << GAT_Relais) | (1u << GAT_ServiceWeb) |
+                   (1u << GAT_ClientEchangeData));
+  VerifierChaqueOnglet(Page, u"securite-toutes"_s);
 }

@@ -269,6 +269,13 @@ void TQzBoutonCocheHtml::CalculerEtDessiner(ICanvas* ACanvas, bool ARedimensionn
 
 QSize TQzBoutonCocheHtml::sizeHint() const { return size(); }
 
+QSize TQzBoutonCocheHtml::minimumSizeHint() const {
+  // A docked control takes the size its side gives it: only a free one is sized to its caption both ways.
+  const TAlign align = Alignement(this);
+  const bool libre = align == TAlign::alNone || align == TAlign::alCustom;
+  return FAutoSize && !FWordWrap && libre ? size() : QAbstractButton::minimumSizeHint();
+}
+
 void TQzBoutonCocheHtml::paintEvent(QPaintEvent*) {
   QPainter peintre(this);
   TCanvasPeintre canevas(peintre);

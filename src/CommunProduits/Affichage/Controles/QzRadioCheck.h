@@ -105,6 +105,9 @@ class TQzBoutonCocheHtml : public QAbstractButton {
   void Initialiser();
 
   QSize sizeHint() const override;
+  // An auto-sized caption on one line is never cut: a layout gives the control at least the caption's size (unless
+  // the control is docked to a side).
+  QSize minimumSizeHint() const override;
   void paintEvent(QPaintEvent* AEvenement) override;
   bool event(QEvent* AEvenement) override;
   void changeEvent(QEvent* AEvenement) override;
