@@ -24,6 +24,81 @@ const TypeCodePapier CodesPapiers[] = {
     {27, QPageSize::DLE},   {28, QPageSize::C5E},
 };
 
+struct TypeNomPapier {
+  QPageSize::PageSizeId Papier;
+  const char16_t* Nom;
+};
+
+// The names French software gives Qt's papers; ISO sizes keep their usual names.
+const TypeNomPapier NomsPapiers[] = {
+    {QPageSize::A0, u"A0"},
+    {QPageSize::A1, u"A1"},
+    {QPageSize::A2, u"A2"},
+    {QPageSize::A3, u"A3"},
+    {QPageSize::A4, u"A4"},
+    {QPageSize::A5, u"A5"},
+    {QPageSize::A6, u"A6"},
+    {QPageSize::A7, u"A7"},
+    {QPageSize::A8, u"A8"},
+    {QPageSize::A9, u"A9"},
+    {QPageSize::A10, u"A10"},
+    {QPageSize::B0, u"B0"},
+    {QPageSize::B1, u"B1"},
+    {QPageSize::B2, u"B2"},
+    {QPageSize::B3, u"B3"},
+    {QPageSize::B4, u"B4"},
+    {QPageSize::B5, u"B5"},
+    {QPageSize::B6, u"B6"},
+    {QPageSize::B7, u"B7"},
+    {QPageSize::B8, u"B8"},
+    {QPageSize::B9, u"B9"},
+    {QPageSize::B10, u"B10"},
+    {QPageSize::A3Extra, u"A3 extra"},
+    {QPageSize::A4Extra, u"A4 extra"},
+    {QPageSize::A4Plus, u"A4 plus"},
+    {QPageSize::A4Small, u"A4 petit"},
+    {QPageSize::A5Extra, u"A5 extra"},
+    {QPageSize::B5Extra, u"B5 extra"},
+    {QPageSize::JisB4, u"B4 (JIS)"},
+    {QPageSize::JisB5, u"B5 (JIS)"},
+    {QPageSize::JisB6, u"B6 (JIS)"},
+    {QPageSize::Letter, u"Lettre US"},
+    {QPageSize::LetterSmall, u"Lettre US petit"},
+    {QPageSize::LetterExtra, u"Lettre US extra"},
+    {QPageSize::LetterPlus, u"Lettre US plus"},
+    {QPageSize::Legal, u"Légal US"},
+    {QPageSize::LegalExtra, u"Légal US extra"},
+    {QPageSize::Executive, u"Exécutif"},
+    {QPageSize::ExecutiveStandard, u"Exécutif standard"},
+    {QPageSize::Ledger, u"Registre US"},
+    {QPageSize::Tabloid, u"Tabloïd"},
+    {QPageSize::TabloidExtra, u"Tabloïd extra"},
+    {QPageSize::Folio, u"Folio"},
+    {QPageSize::Quarto, u"In-quarto"},
+    {QPageSize::Statement, u"Relevé US"},
+    {QPageSize::Postcard, u"Carte postale"},
+    {QPageSize::DoublePostcard, u"Carte postale double"},
+    {QPageSize::EnvelopeC0, u"Enveloppe C0"},
+    {QPageSize::EnvelopeC1, u"Enveloppe C1"},
+    {QPageSize::EnvelopeC2, u"Enveloppe C2"},
+    {QPageSize::EnvelopeC3, u"Enveloppe C3"},
+    {QPageSize::EnvelopeC4, u"Enveloppe C4"},
+    {QPageSize::C5E, u"Enveloppe C5"},
+    {QPageSize::EnvelopeC6, u"Enveloppe C6"},
+    {QPageSize::EnvelopeC65, u"Enveloppe C6/C5"},
+    {QPageSize::EnvelopeC7, u"Enveloppe C7"},
+    {QPageSize::DLE, u"Enveloppe DL"},
+    {QPageSize::EnvelopeB4, u"Enveloppe B4"},
+    {QPageSize::EnvelopeB5, u"Enveloppe B5"},
+    {QPageSize::EnvelopeB6, u"Enveloppe B6"},
+    {QPageSize::EnvelopeItalian, u"Enveloppe italienne"},
+    {QPageSize::Envelope9, u"Enveloppe n° 9"},
+    {QPageSize::Comm10E, u"Enveloppe n° 10"},
+    {QPageSize::Envelope11, u"Enveloppe n° 11"},
+    {QPageSize::Envelope12, u"Enveloppe n° 12"},
+    {QPageSize::Envelope14, u"Enveloppe n° 14"},
+};
+
 constexpr int32_t CodeA4 = 9;
 constexpr int32_t CodePersonnalise = 256;
 
@@ -41,6 +116,18 @@ int32_t CodeDuPapier(const QPageSize& APapier) {
   for (const TypeCodePapier& c : CodesPapiers)
     if (c.Papier == APapier.id()) return c.Code;
   return 0;
+}
+
+QString NomFrancaisPapier(const QPageSize& APapier) {
+  for (const TypeNomPapier& n : NomsPapiers)
+    if (n.Papier == APapier.id()) return QString::fromUtf16(n.Nom);
+  // A size of the user's, or one of Qt's papers the table lacks, by its portrait size; no size at all: "Personnalisé".
+  const QSizeF mm = APapier.size(QPageSize::Millimeter);
+  if (mm.isEmpty()) return CibleImprimante_RS_PapierPersonnalise.Texte();
+  const TFormatSettings francais = TFormatSettings::Francais();
+  const QString largeur = FormatFloat(u"0.#", std::min(mm.width(), mm.height()), francais);
+  const QString hauteur = FormatFloat(u"0.#", std::max(mm.width(), mm.height()), francais);
+  return Format(CibleImprimante_RS_DimensionsPapier_SS, {largeur, hauteur});
 }
 
 TCibleRapportImprimante::TCibleRapportImprimante(TRapport* ARapport) : TCibleRapport(ARapport) { InitialiserOptions(); }
@@ -74,7 +161,8 @@ void TCibleRapportImprimante::ActualiserParametres(bool& AFormatPapierModifie) {
   QList<QPageSize> papiers = info.isNull() ? QList<QPageSize>{} : info.supportedPageSizes();
   // Without a printer, or one that tells none, every paper the console knows: the user still chooses the paper of
   // a preview or of the printer installed later.
-  if (papiers.isEmpty())
+  const bool papiersDeLaFile = !papiers.isEmpty();
+  if (!papiersDeLaFile)
     for (const TypeCodePapier& c : ::CodesPapiers) papiers.append(QPageSize(c.Papier));
   QStringList noms;
   FCodesPapiers.clear();
@@ -82,7 +170,8 @@ void TCibleRapportImprimante::ActualiserParametres(bool& AFormatPapierModifie) {
     const int32_t code = CodeDuPapier(papier);
     if (code == 0 || FCodesPapiers.contains(code)) continue;
     FCodesPapiers.append(code);
-    noms.append(papier.name());
+    // The queue's names as it gives them; the console's own papers by their French names.
+    noms.append(papiersDeLaFile ? papier.name() : NomFrancaisPapier(papier));
   }
   options.FormatPapierDisponible() = noms;
   const int32_t format = VerifierFormatPapier(options.FormatPapier, FCodesPapiers);

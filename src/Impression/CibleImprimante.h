@@ -15,11 +15,17 @@ ORQ_TEXTE(CibleImprimante_RS_ConfirmerGrosseImpression_D,
 ORQ_TEXTE(CibleImprimante_RS_Attention, "Attention !")
 ORQ_TEXTE(CibleImprimante_RS_Impression, "Impression")
 ORQ_TEXTE(CibleImprimante_RS_EnCours, "en cours...")
+ORQ_TEXTE(CibleImprimante_RS_PapierPersonnalise, "Personnalisé")
+ORQ_TEXTE(CibleImprimante_RS_DimensionsPapier_SS, "%s × %s mm")
 
 // The paper of a Windows paper code (9: A4, 256: a size of the user's); A4 for a code it does not know.
 QPageSize PapierDuCode(int32_t ACode, const QSizeF& ATaillePersonnaliseeMM = {});
 // The code of a paper, 0 when it has none.
 int32_t CodeDuPapier(const QPageSize& APapier);
+// The French name of one of Qt's papers: ISO sizes by their usual names (A4, B5), the others as French software
+// names them ("Lettre US", "Enveloppe DL"); a paper the table lacks by its portrait size ("210 × 297 mm"), never
+// by Qt's English name. A queue's own papers keep the names the queue gives them.
+QString NomFrancaisPapier(const QPageSize& APapier);
 
 class TCibleRapportImprimante : public TCibleRapport {
   ORQ_CLASSE(TCibleRapportImprimante, TCibleRapport)

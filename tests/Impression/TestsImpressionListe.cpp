@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,8 +201,9 @@ TEST_F(FicheImpressionListe, LaSelectionNEstOfferteQuAvecDesLignesSelectionnees)
   EXPECT_TRUE(Boites.Boites().isEmpty());
 }
 
-// Without any printer the paper formats are Qt's for the papers the console knows, A4 chosen, and the fonts the
-// system's families; the dialog shows every caption whole, nothing outside its parent or over its neighbour.
+// Without any printer the paper formats are the papers the console knows under their French names, A4 chosen, and
+// the fonts the system's families; the dialog shows every caption whole, nothing outside its parent or over its
+// neighbour.
 TEST(FicheImpressionListeSansImprimante, LesFormatsEtLesPolicesSontOffertsEtToutSeLit) {
   const TSystemeScripte systeme;
   const TEnregistrementBoites boites;
@@ -210,15 +212,15 @@ TEST(FicheImpressionListeSansImprimante, LesFormatsEtLesPolicesSontOffertsEtTout
   QStringList formats;
   for (int i = 0; i < panneau->ELabelFormat->count(); ++i) formats << panneau->ELabelFormat->itemText(i);
   for (const QPageSize::PageSizeId papier : {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter})
-    EXPECT_TRUE(formats.contains(QPageSize(papier).name())) << formats.join(u", ").toStdString();
-  EXPECT_EQ(panneau->ELabelFormat->currentText(), QPageSize(QPageSize::A4).name());
+    EXPECT_TRUE(formats.contains(NomFrancaisPapier(QPageSize(papier)))) << formats.join(u", ").toStdString();
+  EXPECT_EQ(panneau->ELabelFormat->currentText(), u"A4"_s);
   EXPECT_GT(panneau->EFont->count(), 0);
   EXPECT_FALSE(panneau->EFont->currentText().isEmpty());
   // The paper chosen is the one printed: its code goes with the choices.
   TChoixImpressionListe choix;
   ASSERT_TRUE(fiche.Choix(choix));
   EXPECT_EQ(choix.FormatPapier, CodeDuPapier(QPageSize(QPageSize::A4)));
-  panneau->ELabelFormat->setCurrentText(QPageSize(QPageSize::A3).name());
+  panneau->ELabelFormat->setCurrentText(u"A3"_s);
   ASSERT_TRUE(fiche.Choix(choix));
   EXPECT_EQ(choix.FormatPapier, CodeDuPapier(QPageSize(QPageSize::A3)));
   fiche.show();
@@ -227,6 +229,60 @@ TEST(FicheImpressionListeSansImprimante, LesFormatsEtLesPolicesSontOffertsEtTout
   EXPECT_EQ(disposition_essai::LibellesRognes(&fiche), QStringList());
   EXPECT_EQ(disposition_essai::WidgetsHorsDeLeurParent(&fiche), QStringList());
   EXPECT_EQ(disposition_essai::WidgetsQuiSeChevauchent(&fiche), QStringList());
+  EXPECT_TRUE(boites.Boites().isEmpty());
+}
+
+// No paper of the dialog without a printer, nor any of Qt's papers, is named in English: each has a French name
+// (ISO sizes their usual names), the papers a table lacks their size in millimetres.
+TEST(FicheImpressionListeSansImprimante, LesFormatsSontNommesEnFrancais) {
+  static const QRegularExpression anglais(
+      uR"(\b(envelope|letter|legal|executive|ledger|tabloid|custom|small|statement|postcard|italian|imperial|arch|)"
+      uR"(fan ?fold|german|note|comm|monarch|personal|invite|chou|kaku|you|prc)\b)"_s,
+      QRegularExpression::CaseInsensitiveOption);
+  const TSystemeScripte systeme;
+  const TEnregistrementBoites boites;
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+  QComboBox* formats = fiche.Panneau()->ELabelFormat;
+  ASSERT_GT(formats->count(), 0);
+  QStringList offerts;
+  for (int i = 0; i < formats->count(); ++i) {
+    offerts << formats->itemText(i);
+    EXPECT_FALSE(formats->itemText(i).contains(anglais)) << formats->itemText(i).toStdString();
+    // The name shown is the one of the paper printed.
+    EXPECT_EQ(formats->itemText(i), NomFrancaisPapier(PapierDuCode(formats->itemData(i).toInt())));
+  }
+  EXPECT_EQ(offerts.removeDuplicates(), 0) << offerts.join(u", ").toStdString();
+  EXPECT_EQ(formats->itemText(formats->findData(CodeDuPapier(QPageSize(QPageSize::A4)))), u"A4"_s);
+  // The list open, for a look at the names as the user reads them.
+  fiche.show();
+  formats->showPopup();
+  QApplication::processEvents();
+  disposition_essai::EnregistrerCapture(formats->view()->window(), u"impression-liste-formats"_s);
+  formats->hidePopup();
+  for (int id = 0; id < QPageSize::LastPageSize; ++id) {
+    const QString nom = NomFrancaisPapier(QPageSize(static_cast<QPageSize::PageSizeId>(id)));
+    EXPECT_FALSE(nom.isEmpty()) << id;
+    EXPECT_FALSE(nom.contains(anglais)) << id << ' ' << nom.toStdString();
+  }
+  const struct {
+    QPageSize Papier;
+    QString Nom;
+  } cas[] = {
+      {QPageSize(QPageSize::A4), u"A4"_s},
+      {QPageSize(QPageSize::B5), u"B5"_s},
+      {QPageSize(QPageSize::Letter), u"Lettre US"_s},
+      {QPageSize(QPageSize::Legal), u"Légal US"_s},
+      {QPageSize(QPageSize::Executive), u"Exécutif"_s},
+      {QPageSize(QPageSize::Tabloid), u"Tabloïd"_s},
+      {QPageSize(QPageSize::DLE), u"Enveloppe DL"_s},
+      {QPageSize(QPageSize::C5E), u"Enveloppe C5"_s},
+      {QPageSize(QPageSize::Comm10E), u"Enveloppe n° 10"_s},
+      // Papers the table lacks: their portrait size, a decimal comma when a tenth is needed.
+      {QPageSize(QPageSize::ArchA), u"228,6 × 304,8 mm"_s},
+      {QPageSize(QSizeF(150, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), u"100 × 150 mm"_s},
+      {QPageSize(), u"Personnalisé"_s},
+  };
+  for (const auto& c : cas) EXPECT_EQ(NomFrancaisPapier(c.Papier), c.Nom) << c.Papier.name().toStdString();
   EXPECT_TRUE(boites.Boites().isEmpty());
 }
 
