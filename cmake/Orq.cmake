@@ -204,6 +204,20 @@ function(orq_tests_programme_essai nom)
   add_dependencies(${nom} serveur-orq-essai)
 endfunction()
 
+# orq_longs_en_premier(): deferred to the end of a tests folder that declares smoke tests or walks. The smoke tests
+# share one lock (ConsoleFumee: they run one after another), a chain longer than any other test, and the walks are the
+# longest tests: CTest starts the tests of highest COST first, so that these start at once and run beside the others
+# instead of after them.
+function(orq_longs_en_premier)
+  get_directory_property(essais TESTS)
+  foreach(essai IN LISTS essais)
+    get_test_property(${essai} RESOURCE_LOCK verrous)
+    if(essai MATCHES "^Parcours\\." OR "ConsoleFumee" IN_LIST verrous)
+      set_tests_properties(${essai} PROPERTIES COST 1000)
+    endif()
+  endforeach()
+endfunction()
+
 # The test command does not run the benchmarks: it builds them to keep them compiling and linking. CI builds them
 # without optimisation nor debugging information (ORQ_BANCS_VERIFICATION, set by .ci/run), which their figures
 # then do not mean anything with, in a fraction of the time.

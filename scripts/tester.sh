@@ -22,8 +22,10 @@ statut=0
 echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
 # A list left by an earlier run in a reused build folder must not stand for this run's failures.
 rm -f "$echecs"
+# Many tests wait more than they compute (on a window system, a server, a timer): two tests more than the cores keep
+# the cores busy; the smoke tests and walks start first (cmake/Orq.cmake, orq_longs_en_premier).
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
-  --parallel "$(nproc)" --timeout 600 || statut=$?
+  --parallel "$(($(nproc) + 2))" --timeout 600 || statut=$?
 # The smoke tests drive a real window system by hand, and a machine loaded by every other test has lost their
 # typing or clicks now and then: when smoke tests alone failed, they run once more, one at a time, on the quieter
 # machine, and that second run decides. Any other failure stands as it is.
