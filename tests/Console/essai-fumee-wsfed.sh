@@ -115,25 +115,39 @@ attendre_texte "Recherche par identité" "pas de dialogue d'identification"
 sleep 1
 capturer wsfed-identification "l'identification des utilisateurs"
 verifier_textes "l'identification des utilisateurs"
-# Both windows have buttons of the same names: each is clicked at its place in its own window.
+# Both windows have buttons of the same names: each is clicked at its place in its own window, once that window
+# has the keyboard (the console has then taken it in).
 identification=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' 2>/dev/null | head -n 1)
 [ -n "$identification" ] || echec "pas de fenêtre d'identification"
-eval "$(xdotool getwindowgeometry --shell "$identification")"
-xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
-essais=0
-while "$lecture" --position "Recherche par identité" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "la fenêtre d'identification ne se ferme pas"
-  sleep 0.5
-done
+# Waits while a window of the console of that title shows, ROUNDS half-seconds at most: code 0 once it is gone.
+attendre_fermeture() {
+  tours=0
+  while xdotool search --all --onlyvisible --pid "$pid_console" --name "$1" >/dev/null 2>&1; do
+    tours=$((tours + 1))
+    [ "$tours" -ge "$2" ] && return 1
+    sleep 0.5
+  done
+  return 0
+}
+# "Annuler" of the identification dialog; clicked again, once, when the dialog still shows 20 s later (closing it
+# twice cannot happen: it is still there).
+cliquer_annuler_identification() {
+  timeout 10 xdotool windowfocus --sync "$identification" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$identification")"
+  xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
+}
+cliquer_annuler_identification
+if ! attendre_fermeture '^Identification des utilisateurs$' 40; then
+  cliquer_annuler_identification
+  attendre_fermeture '^Identification des utilisateurs$' 60 ||
+    { "$capture" "$dossier/wsfed-identification-ouverte.png"; echec "la fenêtre d'identification ne se ferme pas"; }
+fi
+# "Valider" of the settings window: the set is created on the server before the window closes (a minute at most).
+timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
 eval "$(xdotool getwindowgeometry --shell "$reglages")"
 xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
-essais=0
-while "$lecture" --position "Url du serveur Ws-Federation" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
-  sleep 0.5
-done
+attendre_fermeture 'Ws-Federation' 120 ||
+  { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
 sleep 2
 capturer wsfed-cree "la page après la création"
 verifier_textes "la page après la création"
