@@ -73,13 +73,16 @@ capturer wsfed-page "la page des délégations"
 
 # The title row of Ws-Federation carries its "+": the list draws its rows itself, the row is clicked at its place
 # in the window at its design size (the third row of the list).
+# Clicked again only while no settings window shows: a second click once it is open would land in it (it lies
+# over the page), on whatever control is at that place.
 essais=0
-until "$lecture" "Url du serveur Ws-Federation" 3000 >/dev/null; do
+until xdotool search --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1; do
   essais=$((essais + 1))
   [ "$essais" -ge 6 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
   xdotool mousemove --window "$fenetre" 416 311 click 1
-  sleep 1
+  timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1
 done
+attendre_texte "Url du serveur Ws-Federation" "la fenêtre Ws-Federation ne s'ouvre pas"
 reglages=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' 2>/dev/null | head -n 1)
 [ -n "$reglages" ] || echec "pas de fenêtre de réglages Ws-Federation"
 sleep 1
@@ -108,9 +111,19 @@ sleep 1
 capturer wsfed-verifie "la fenêtre Ws-Federation vérifiée"
 verifier_textes "la fenêtre Ws-Federation vérifiée"
 
-# The users' identification: the offered claims are there to choose.
+# The users' identification: the offered claims are there to choose. The button is clicked once the settings
+# window has the keyboard, and again while the dialog does not show (a click on a dialog already open goes to no
+# window: the dialog is modal).
+essais=0
 # shellcheck disable=SC2086
-xdotool mousemove $("$lecture" --position "Paramètres d'identification des utilisateurs") click 1
+until timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
+  position=$("$lecture" --position "Paramètres d'identification des utilisateurs") &&
+  xdotool mousemove $position click 1 &&
+  timeout 15 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' >/dev/null 2>&1; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 3 ] && { "$capture" "$dossier/wsfed-sans-identification.png"; echec "pas de dialogue d'identification"; }
+  echo "le dialogue d'identification ne s'ouvre pas : nouveau clic"
+done
 attendre_texte "Recherche par identité" "pas de dialogue d'identification"
 sleep 1
 capturer wsfed-identification "l'identification des utilisateurs"
@@ -142,12 +155,19 @@ if ! attendre_fermeture '^Identification des utilisateurs$' 40; then
   attendre_fermeture '^Identification des utilisateurs$' 60 ||
     { "$capture" "$dossier/wsfed-identification-ouverte.png"; echec "la fenêtre d'identification ne se ferme pas"; }
 fi
-# "Valider" of the settings window: the set is created on the server before the window closes (a minute at most).
-timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$reglages")"
-xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
-attendre_fermeture 'Ws-Federation' 120 ||
-  { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
+# "Valider" of the settings window, clicked again as "Annuler" above: the window closes as soon as the click is
+# handled, before the set is created on the server, so a window still shown was never validated.
+cliquer_valider_reglages() {
+  timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$reglages")"
+  xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
+}
+cliquer_valider_reglages
+if ! attendre_fermeture 'Ws-Federation' 40; then
+  cliquer_valider_reglages
+  attendre_fermeture 'Ws-Federation' 60 ||
+    { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
+fi
 sleep 2
 capturer wsfed-cree "la page après la création"
 verifier_textes "la page après la création"
