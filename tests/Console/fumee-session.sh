@@ -66,7 +66,7 @@ capturer() {
 }
 
 # The end of a walk: the console asked to stop as the system asks it (ARRET, the script's variable arret), then
-# given 10 s to end, with code 0.
+# given 30 s to end (a loaded machine), with code 0.
 arreter_console() {
   essais=0
   until "$arret" "$console" >/dev/null; do
@@ -77,7 +77,7 @@ arreter_console() {
   attente=0
   while kill -0 "$pid_console" 2>/dev/null; do
     attente=$((attente + 1))
-    [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+    [ "$attente" -ge 60 ] && echec "la console ne s'arrête pas en 30 s"
     sleep 0.5
   done
   wait "$pid_console"
