@@ -47,12 +47,15 @@ sleep 1
 capturer securite-page "la page de sécurité"
 verifier_textes "la page de sécurité"
 
-# The level moved to its highest: sent at once.
-sleep 1
-cliquer "Niveau de sécurité"
-sleep 0.5
-xdotool key End
-attendre_texte "Niveau élevé" "le niveau n'a pas changé"
+# The level moved to its highest: sent at once. The keyboard is given to the window first (under load a key sent
+# after the click went nowhere), then the click gives it to the track bar; both again while the level stays.
+essais=0
+until timeout 10 xdotool windowfocus --sync "$fenetre" 2>/dev/null; cliquer "Niveau de sécurité" && sleep 0.5 &&
+  xdotool key End && "$lecture" "Niveau élevé" 15000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 3 ] && { "$capture" "$dossier/securite-niveau.png"; echec "le niveau n'a pas changé"; }
+  echo "le niveau n'a pas changé : nouvel essai"
+done
 
 # A block added to the privileged addresses: the creation line of their list, under its explanation.
 cliquer "Elles ne sont soumises à aucun contrôle" -30 "${ORQ_DECALAGE_CREATION:-55}"

@@ -73,13 +73,16 @@ capturer wsfed-page "la page des délégations"
 
 # The title row of Ws-Federation carries its "+": the list draws its rows itself, the row is clicked at its place
 # in the window at its design size (the third row of the list).
+# Clicked again only while no settings window shows: a second click once it is open would land in it (it lies
+# over the page), on whatever control is at that place.
 essais=0
-until "$lecture" "Url du serveur Ws-Federation" 3000 >/dev/null; do
+until xdotool search --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1; do
   essais=$((essais + 1))
   [ "$essais" -ge 6 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
   xdotool mousemove --window "$fenetre" 416 311 click 1
-  sleep 1
+  timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1
 done
+attendre_texte "Url du serveur Ws-Federation" "la fenêtre Ws-Federation ne s'ouvre pas"
 reglages=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' 2>/dev/null | head -n 1)
 [ -n "$reglages" ] || echec "pas de fenêtre de réglages Ws-Federation"
 sleep 1
@@ -108,32 +111,63 @@ sleep 1
 capturer wsfed-verifie "la fenêtre Ws-Federation vérifiée"
 verifier_textes "la fenêtre Ws-Federation vérifiée"
 
-# The users' identification: the offered claims are there to choose.
+# The users' identification: the offered claims are there to choose. The button is clicked once the settings
+# window has the keyboard, and again while the dialog does not show (a click on a dialog already open goes to no
+# window: the dialog is modal).
+essais=0
 # shellcheck disable=SC2086
-xdotool mousemove $("$lecture" --position "Paramètres d'identification des utilisateurs") click 1
+until timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
+  position=$("$lecture" --position "Paramètres d'identification des utilisateurs") &&
+  xdotool mousemove $position click 1 &&
+  timeout 15 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' >/dev/null 2>&1; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 3 ] && { "$capture" "$dossier/wsfed-sans-identification.png"; echec "pas de dialogue d'identification"; }
+  echo "le dialogue d'identification ne s'ouvre pas : nouveau clic"
+done
 attendre_texte "Recherche par identité" "pas de dialogue d'identification"
 sleep 1
 capturer wsfed-identification "l'identification des utilisateurs"
 verifier_textes "l'identification des utilisateurs"
-# Both windows have buttons of the same names: each is clicked at its place in its own window.
+# Both windows have buttons of the same names: each is clicked at its place in its own window, once that window
+# has the keyboard (the console has then taken it in).
 identification=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' 2>/dev/null | head -n 1)
 [ -n "$identification" ] || echec "pas de fenêtre d'identification"
-eval "$(xdotool getwindowgeometry --shell "$identification")"
-xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
-essais=0
-while "$lecture" --position "Recherche par identité" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "la fenêtre d'identification ne se ferme pas"
-  sleep 0.5
-done
-eval "$(xdotool getwindowgeometry --shell "$reglages")"
-xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
-essais=0
-while "$lecture" --position "Url du serveur Ws-Federation" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
-  sleep 0.5
-done
+# Waits while a window of the console of that title shows, ROUNDS half-seconds at most: code 0 once it is gone.
+attendre_fermeture() {
+  tours=0
+  while xdotool search --all --onlyvisible --pid "$pid_console" --name "$1" >/dev/null 2>&1; do
+    tours=$((tours + 1))
+    [ "$tours" -ge "$2" ] && return 1
+    sleep 0.5
+  done
+  return 0
+}
+# "Annuler" of the identification dialog; clicked again, once, when the dialog still shows 20 s later (closing it
+# twice cannot happen: it is still there).
+cliquer_annuler_identification() {
+  timeout 10 xdotool windowfocus --sync "$identification" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$identification")"
+  xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
+}
+cliquer_annuler_identification
+if ! attendre_fermeture '^Identification des utilisateurs$' 40; then
+  cliquer_annuler_identification
+  attendre_fermeture '^Identification des utilisateurs$' 60 ||
+    { "$capture" "$dossier/wsfed-identification-ouverte.png"; echec "la fenêtre d'identification ne se ferme pas"; }
+fi
+# "Valider" of the settings window, clicked again as "Annuler" above: the window closes as soon as the click is
+# handled, before the set is created on the server, so a window still shown was never validated.
+cliquer_valider_reglages() {
+  timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$reglages")"
+  xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
+}
+cliquer_valider_reglages
+if ! attendre_fermeture 'Ws-Federation' 40; then
+  cliquer_valider_reglages
+  attendre_fermeture 'Ws-Federation' 60 ||
+    { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
+fi
 sleep 2
 capturer wsfed-cree "la page après la création"
 verifier_textes "la page après la création"

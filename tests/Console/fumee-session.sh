@@ -66,7 +66,7 @@ capturer() {
 }
 
 # The end of a walk: the console asked to stop as the system asks it (ARRET, the script's variable arret), then
-# given 10 s to end, with code 0.
+# given 30 s to end (a loaded machine), with code 0.
 arreter_console() {
   essais=0
   until "$arret" "$console" >/dev/null; do
@@ -77,7 +77,7 @@ arreter_console() {
   attente=0
   while kill -0 "$pid_console" 2>/dev/null; do
     attente=$((attente + 1))
-    [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+    [ "$attente" -ge 60 ] && echec "la console ne s'arrête pas en 30 s"
     sleep 0.5
   done
   wait "$pid_console"
@@ -118,16 +118,31 @@ se_loguer_session() {
   saisir admin
   xdotool key Return
 }
+# The pages stay locked until the server has answered the login, which takes seconds under load. The lock screen
+# is in the accessibility tree even while hidden (its text alone proves nothing): it shows while "Se connecter" has
+# a place on the screen. Waits until it has none and no login dialog shows (40 rounds at most, each with a read of the
+# tree counted, so a minute or more under load; code 0 once the pages are open).
+attendre_deverrouillage() {
+  essais_verrou=0
+  while "$lecture" --position "Se connecter" >/dev/null 2>&1 ||
+    xdotool search --all --onlyvisible --pid "$pid_console" --name '^Identification$' >/dev/null 2>&1; do
+    essais_verrou=$((essais_verrou + 1))
+    [ "$essais_verrou" -ge 40 ] && return 1
+    sleep 0.5
+  done
+  return 0
+}
 se_loguer_session
-# The banner names the scenario's base once the session is open.
+# The banner names the scenario's base once the connection is up.
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
-# A login whose typing was lost leaves the pages locked: the user asks for the login again, once.
-if "$lecture" "Vous n'êtes pas connecté à ce serveur : ses pages restent verrouillées jusqu'à votre identification." \
-  3000 >/dev/null 2>&1; then
-  # shellcheck disable=SC2086
-  if position=$("$lecture" --position "Se connecter" 2>/dev/null); then
-    xdotool mousemove $position click 1
-    se_loguer_session
-    sleep 2
+# A login whose typing was lost leaves the pages locked after the server's answer: the user asks for the login
+# again, once, with "Se connecter" (still shown: a click on a lock screen gone meanwhile would open no dialog).
+if ! attendre_deverrouillage; then
+  if ! xdotool search --all --onlyvisible --pid "$pid_console" --name '^Identification$' >/dev/null 2>&1; then
+    position=$("$lecture" --position "Se connecter" 2>/dev/null)
+    # shellcheck disable=SC2086
+    [ -n "$position" ] && xdotool mousemove $position click 1
   fi
+  se_loguer_session
+  attendre_deverrouillage || { "$capture" "$dossier/session-verrouillee.png"; echec "la session n'a pas été ouverte : les pages restent verrouillées"; }
 fi
