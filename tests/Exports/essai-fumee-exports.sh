@@ -10,6 +10,11 @@ programme=$1
 capture=$2
 dossier=$3
 mkdir -p "$dossier"
+# The system's X keyboard library trips AddressSanitizer's strict string checks as the platform starts (see
+# scripts/lancer-xcb.sh); the desktop bus library's buffer kept until exit is a known leak.
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 echec=0
 
 # Starts the program in that mode and waits until it told the places of its controls.

@@ -6,6 +6,7 @@
 #include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -96,7 +97,9 @@ TEST_F(SurveillanceSilence, LeSilenceCompteDuDernierOctetOuDuDebutDeLAttente) {
     Horloge.Tick = debut + c.verification;
     Surveillance->Verifier();
     EXPECT_EQ(Surveillance->Silencieux(), c.silencieux);
-    EXPECT_EQ(Abonne->Changements, c.silencieux ? QList<bool>{true} : QList<bool>{});
+    // Compared as a vector: two empty QList<bool>, one with storage and one without, hand a null pointer to memcmp.
+    EXPECT_EQ(std::vector<bool>(Abonne->Changements.begin(), Abonne->Changements.end()),
+              c.silencieux ? std::vector<bool>{true} : std::vector<bool>{});
   }
 }
 
