@@ -171,8 +171,9 @@ TEST(ServeurEssai, LeProgrammeTueEstInaccessiblePuisRedemarreSeReconnecte) {
   QElapsedTimer chrono;
   chrono.start();
   ASSERT_TRUE(console.AttendreConnexion(true));
-  // The next attempt of the reconnection service, at most 4 s later.
-  EXPECT_LE(chrono.elapsed(), 6000);
+  // The next attempt of the reconnection service comes at most 4 s later; the bound leaves room for a loaded
+  // machine's delays (8 s seen once on busy cores), and a service that waited far longer still fails it.
+  EXPECT_LE(chrono.elapsed(), 12000);
   EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));
 }
 
