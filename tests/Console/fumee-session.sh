@@ -146,3 +146,7 @@ if ! attendre_deverrouillage; then
   se_loguer_session
   attendre_deverrouillage || { "$capture" "$dossier/session-verrouillee.png"; echec "la session n'a pas été ouverte : les pages restent verrouillées"; }
 fi
+# The main window gets the keyboard back, as a user's window system gives it once the login dialog has closed (this
+# one has no window manager): the dialogs it opens next are then active and take the typing.
+fenetre_session=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' 2>/dev/null | head -n 1)
+if [ -n "$fenetre_session" ]; then xdotool windowfocus --sync "$fenetre_session" 2>/dev/null || true; fi
