@@ -142,32 +142,23 @@ attendre_fermeture() {
   done
   return 0
 }
-# "Annuler" of the identification dialog; clicked again, once, when the dialog still shows 20 s later (closing it
-# twice cannot happen: it is still there).
-cliquer_annuler_identification() {
-  timeout 10 xdotool windowfocus --sync "$identification" 2>/dev/null
-  eval "$(xdotool getwindowgeometry --shell "$identification")"
-  xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
+# Clicks a button at a place of a window, counted from its bottom right corner ($2, $3 pixels), then waits for the
+# window ($4, a title pattern) to close; clicked again, once, when it still shows 20 s later. The dialogs close as
+# soon as the click is handled, before anything is sent to the server, so a window still shown never took the first
+# click ("Annuler" cannot close twice, "Valider" cannot create the set twice). $5 names the capture, $6 the failure.
+cliquer_et_attendre_fermeture() {
+  for essai in 1 2; do
+    timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" $((WIDTH - $2)) $((HEIGHT - $3)) click 1
+    if [ "$essai" = 1 ]; then attendre_fermeture "$4" 40 && return 0; fi
+  done
+  attendre_fermeture "$4" 60 || { "$capture" "$dossier/$5.png"; echec "$6"; }
 }
-cliquer_annuler_identification
-if ! attendre_fermeture '^Identification des utilisateurs$' 40; then
-  cliquer_annuler_identification
-  attendre_fermeture '^Identification des utilisateurs$' 60 ||
-    { "$capture" "$dossier/wsfed-identification-ouverte.png"; echec "la fenêtre d'identification ne se ferme pas"; }
-fi
-# "Valider" of the settings window, clicked again as "Annuler" above: the window closes as soon as the click is
-# handled, before the set is created on the server, so a window still shown was never validated.
-cliquer_valider_reglages() {
-  timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
-  eval "$(xdotool getwindowgeometry --shell "$reglages")"
-  xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
-}
-cliquer_valider_reglages
-if ! attendre_fermeture 'Ws-Federation' 40; then
-  cliquer_valider_reglages
-  attendre_fermeture 'Ws-Federation' 60 ||
-    { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
-fi
+# "Annuler" of the identification dialog, then "Valider" of the settings window.
+cliquer_et_attendre_fermeture "$identification" 55 20 '^Identification des utilisateurs$' \
+  wsfed-identification-ouverte "la fenêtre d'identification ne se ferme pas"
+cliquer_et_attendre_fermeture "$reglages" 162 20 'Ws-Federation' wsfed-non-valide "la fenêtre Ws-Federation ne se ferme pas"
 sleep 2
 capturer wsfed-cree "la page après la création"
 verifier_textes "la page après la création"
