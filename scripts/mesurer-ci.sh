@@ -115,8 +115,9 @@ if grep -q 'Test *#' "$journal"; then
     "$journal"
   grep -E 'tests passed|tests failed' "$journal" | tail -n 2 || true
   echo "Tests les plus longs :"
+  # head closes the pipe early, which fails the pipeline under pipefail: the script would end there, its clone left.
   grep -E 'Test *#[0-9]+: .* sec$' "$journal" | awk '{ print $(NF - 1), $0 }' | sort -rn | head -n 8 | cut -d' ' -f2- |
-    sed 's/^ */  /'
+    sed 's/^ */  /' || true
 fi
 CCACHE_DIR=$dossier/ccache ccache -s 2>/dev/null | grep -E 'Hits|Misses' | head -n 2 | sed 's/^/ccache : /' || true
 if [ $statut -ne 0 ]; then
