@@ -30,6 +30,24 @@ cliquer() {
   echec "« $1 » n'est pas affiché"
 }
 
+# Opens a window through "Fichier" and one of its items. Under a heavy load a click on "Fichier" is now and then lost
+# (a closed menu's item still reads where it was shown last, and a click there opens nothing): the item is clicked
+# once the menu shows it, and the menu is asked again, once, when it does not or when the window does not open.
+ouvrir_par_fichier() {
+  for essai_menu in 1 2; do
+    "$lecture" --visible "$1" 0 >/dev/null 2>&1 || cliquer "Fichier"
+    if position=$("$lecture" --visible "$1" 10000 2>/dev/null); then
+      # shellcheck disable=SC2086
+      xdotool mousemove $position click 1
+      ouverte=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$2" 2>/dev/null |
+        head -n 1)
+      [ -n "$ouverte" ] && return 0
+    fi
+    echo "« $1 » n'a rien ouvert (essai $essai_menu)"
+  done
+  echec "$3"
+}
+
 # Waits until a text of the window matches the pattern (40 s at most).
 attendre_motif() {
   essais=0
@@ -40,11 +58,7 @@ attendre_motif() {
   done
 }
 
-cliquer "Fichier"
-sleep 1
-cliquer "Aperçu d'un rapport exemple…"
-apercu=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' 2>/dev/null | head -n 1)
-[ -n "$apercu" ] || echec "l'aperçu ne s'ouvre pas"
+ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas"
 attendre_motif "^Page 1 sur [0-9]+ - 100%$" "l'aperçu ne montre pas sa première page"
 sleep 1
 capturer "apercu-100" "l'aperçu à 100 %"
@@ -67,9 +81,7 @@ while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu a
 done
 
 # Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
-cliquer "Fichier"
-sleep 1
-cliquer "Aperçu d'un rapport exemple…"
+ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
 attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne s'ouvre pas une deuxième fois"
 cliquer "Configurer…"
 pages=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Pages à imprimer$' 2>/dev/null | head -n 1)
@@ -99,11 +111,8 @@ echo "$texte" | grep -qE "Page 1$" && echec "la page 1 est imprimée"
 
 # The print dialog of the sample report with its print panel.
 ls "$sortie_pdf" >"$impression/avant.txt"
-cliquer "Fichier"
-sleep 1
-cliquer "Impression d'un rapport exemple…"
-dialogue_impression=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^Impression d'un rapport exemple$" 2>/dev/null | head -n 1)
-[ -n "$dialogue_impression" ] || echec "« Impression d'un rapport exemple » ne s'ouvre pas"
+ouvrir_par_fichier "Impression d'un rapport exemple…" "^Impression d'un rapport exemple$" \
+  "« Impression d'un rapport exemple » ne s'ouvre pas"
 attendre_texte "Type de sortie :" "le panneau d'impression ne montre pas le type de sortie"
 attendre_texte "EssaiPDF" "le panneau d'impression ne nomme pas l'imprimante"
 sleep 1

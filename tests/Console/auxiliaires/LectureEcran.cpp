@@ -4,14 +4,17 @@
 //   LectureEcranEssai TEXTE DELAI_MS
 //   LectureEcranEssai --tout
 //   LectureEcranEssai --position TEXTE
+//   LectureEcranEssai --visible TEXTE DELAI_MS
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
-// With --tout, every name read now is written out, one a line; with --position, the centre on the screen of the
-// first visible object named TEXTE ("x y"), code 1 when there is none. With --saisie, waits until a field that takes
-// typing has the keyboard focus (and holds TEXTE, when given; a password field, TEXTE's number of characters), then
-// writes its text: keys typed before a window has given the focus to one of its fields are lost. A field elsewhere
-// that holds a TEXTE that is not empty also ends the wait (a window may move the focus on once a field is filled).
+// With --tout, every name read now is written out, one a line; with --position, the centre of the first object
+// named TEXTE that has a place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up
+// to DELAI_MS for an object its application shows (state visible): a hidden object keeps its place, a closed menu's
+// items read where they were shown last. With --saisie, waits until a field that takes typing has the keyboard focus
+// (and holds TEXTE, when given; a password field, TEXTE's number of characters), then writes its text: keys typed
+// before a window has given the focus to one of its fields are lost. A field elsewhere that holds a TEXTE that is not
+// empty also ends the wait (a window may move the focus on once a field is filled).
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -68,9 +71,10 @@ QList<TObjetAccessible> Enfants(QDBusConnection& bus, const TObjetAccessible& ob
   return enfants.isValid() ? enfants.value() : QList<TObjetAccessible>();
 }
 
-// The states of the bus that tell a field where typing goes.
+// The states of the bus that tell a field where typing goes, and an object shown.
 constexpr int EtatEditable = 7;
 constexpr int EtatFocus = 12;
+constexpr int EtatVisible = 30;
 
 bool AEtat(const QList<uint>& etats, int etat) {
   const int mot = etat / 32;
@@ -127,11 +131,18 @@ void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int prof
   for (const TObjetAccessible& enfant : Enfants(bus, objet)) CollecterNoms(bus, enfant, profondeur + 1, noms);
 }
 
-// The first object named ANom that shows on the screen, depth first; its extents in screen coordinates.
+bool EstVisible(QDBusConnection& bus, const TObjetAccessible& objet) {
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+  return etats.isValid() && AEtat(etats.value(), EtatVisible);
+}
+
+// The first object named ANom that has a place on the screen (with AVisible, that its application shows), depth
+// first; its extents in screen coordinates.
 bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const QString& ANom, int profondeur,
-                     QRect& AZone) {
+                     QRect& AZone, bool AVisible) {
   if (profondeur > 30) return false;
-  if (NomAccessible(bus, objet) == ANom) {
+  if (NomAccessible(bus, objet) == ANom && (!AVisible || EstVisible(bus, objet))) {
     QDBusInterface composant(objet.Service, objet.Chemin.path(), QStringLiteral("org.a11y.atspi.Component"), bus);
     const QDBusMessage reponse = composant.call(QStringLiteral("GetExtents"), 0u);
     if (reponse.type() == QDBusMessage::ReplyMessage && !reponse.arguments().isEmpty()) {
@@ -147,7 +158,7 @@ bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const 
     }
   }
   for (const TObjetAccessible& enfant : Enfants(bus, objet))
-    if (TrouverPosition(bus, enfant, ANom, profondeur + 1, AZone)) return true;
+    if (TrouverPosition(bus, enfant, ANom, profondeur + 1, AZone, AVisible)) return true;
   return false;
 }
 
@@ -157,13 +168,15 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const bool tout = argc == 2 && QByteArray(argv[1]) == "--tout";
   const bool position = argc == 3 && QByteArray(argv[1]) == "--position";
+  const bool visible = argc == 4 && QByteArray(argv[1]) == "--visible";
   const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
   if (argc < 3 && !tout) {
-    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --position TEXTE | --saisie DELAI_MS [TEXTE]\n");
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --position TEXTE | --visible TEXTE DELAI_MS |"
+                 " --saisie DELAI_MS [TEXTE]\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[2]).toInt();
+  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[visible ? 3 : 2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
   qDBusRegisterMetaType<QList<TObjetAccessible>>();
 
@@ -179,9 +192,12 @@ int main(int argc, char** argv) {
                                 QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
   QElapsedTimer chrono;
   chrono.start();
-  if (position) {
+  if (position || visible) {
     QRect zone;
-    if (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone)) return 1;
+    while (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone, visible)) {
+      if (chrono.elapsed() >= delai) return 1;
+      QThread::msleep(200);
+    }
     std::printf("%d %d\n", zone.center().x(), zone.center().y());
     return 0;
   }
