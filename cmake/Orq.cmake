@@ -204,15 +204,30 @@ function(orq_tests_programme_essai nom)
   add_dependencies(${nom} serveur-orq-essai)
 endfunction()
 
-# orq_longs_en_premier(): deferred to the end of a tests folder that declares smoke tests or walks. The smoke tests
-# share one lock (ConsoleFumee: they run one after another), a chain longer than any other test, and the walks are the
-# longest tests: CTest starts the tests of highest COST first, so that these start at once and run beside the others
-# instead of after them.
+# orq_longs_en_premier(): deferred to the end of a tests folder that declares smoke tests or walks. The tests under
+# Xvfb (the smoke tests) form two chains of about equal length, each of one lock (ConsoleFumee1, ConsoleFumee2: a
+# chain's tests run one after another, so two at a time in all), and each chain's displays are numbered from its own
+# first number, ORQ_XVFB_PREMIER set here and read by ORQ_XVFB_CHAINE (scripts/xvfb-chaine.sh): the two tests running
+# together never pick one display. The chains are longer than any other test, and the walks are the longest tests:
+# CTest starts the tests of highest COST first, so that these start at once and run beside the others instead of
+# after them.
+set(ORQ_XVFB_CHAINE sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-chaine.sh)
 function(orq_longs_en_premier)
   get_directory_property(essais TESTS)
   foreach(essai IN LISTS essais)
     get_test_property(${essai} RESOURCE_LOCK verrous)
-    if(essai MATCHES "^Parcours\\." OR "ConsoleFumee" IN_LIST verrous)
+    set(premier)
+    if("ConsoleFumee1" IN_LIST verrous)
+      set(premier 100)
+    elseif("ConsoleFumee2" IN_LIST verrous)
+      set(premier 300)
+    elseif("ConsoleFumee" IN_LIST verrous)
+      message(FATAL_ERROR "${essai} : verrou ConsoleFumee sans chaîne (ConsoleFumee1 ou ConsoleFumee2)")
+    endif()
+    if(premier)
+      set_property(TEST ${essai} APPEND PROPERTY ENVIRONMENT ORQ_XVFB_PREMIER=${premier})
+    endif()
+    if(essai MATCHES "^Parcours\\." OR premier)
       set_tests_properties(${essai} PROPERTIES COST 1000)
     endif()
   endforeach()

@@ -6,6 +6,12 @@ shift
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+# A runtime, configuration and machine folder of its own: a console of the other smoke chain, running
+# meanwhile, does not count as a running copy.
+dossier=$(mktemp -d)
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config" ORQ_RACINE_MACHINE="$dossier/machine"
+trap 'rm -rf "$dossier"' EXIT
 "$console" "$@" &
 pid=$!
 fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)

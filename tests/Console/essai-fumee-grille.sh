@@ -21,7 +21,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibli
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dossier=$(mktemp -d)
 mkdir -m 700 "$dossier/execution"
-export XDG_RUNTIME_DIR="$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
 captures=${ORQ_CAPTURES:-$dossier/captures}
 mkdir -p "$captures"
 pid_serveur=

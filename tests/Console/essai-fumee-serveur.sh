@@ -30,9 +30,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dossier=$(mktemp -d)
-# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+# A runtime and configuration folder of its own: a console of another test on this machine does not count as a
+# running copy, nor shares its settings.
 mkdir -m 700 "$dossier/execution"
-export XDG_RUNTIME_DIR="$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
 pid_serveur=
 pid_console=
 

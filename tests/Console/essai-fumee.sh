@@ -10,6 +10,12 @@ shift 2
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+# A runtime, configuration and machine folder of its own: the stop request reaches every copy of the console of one
+# runtime folder, and the console of the other smoke chain runs meanwhile.
+dossier=$(mktemp -d)
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config" ORQ_RACINE_MACHINE="$dossier/machine"
+trap 'rm -rf "$dossier"' EXIT
 "$console" "$@" &
 pid=$!
 if ! timeout 20 xdotool search --sync --pid "$pid" >/dev/null; then
