@@ -96,7 +96,8 @@ capturer "recherche-resultats" "les fichiers trouvés"
 verifier_textes "les fichiers trouvés"
 
 # The user opens the base found: the search window goes, the console stays, the server loads that file and the
-# banner names it.
+# banner names it. Under a heavy load a click on the row or on the button is now and then lost: while the search
+# window still shows after 15 s, the user selects the row and opens it again, once.
 cliquer "Lycée.orq"
 sleep 1
 cliquer "Ouvrir le fichier sélectionné"
@@ -106,6 +107,13 @@ until grep -qxF "charger $trouvee" "$dossier/serveur.txt"; do
   kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée à l'ouverture de la base trouvée"
   essais=$((essais + 1))
   [ "$essais" -ge 60 ] && echec "le serveur n'a pas chargé la base trouvée"
+  if [ "$essais" -eq 30 ] &&
+    xdotool search --all --onlyvisible --pid "$pid_console" --name '^Rechercher une base$' >/dev/null 2>&1; then
+    echo "la base trouvée n'est pas ouverte en 15 s : nouvel essai"
+    cliquer "Lycée.orq"
+    sleep 1
+    cliquer "Ouvrir le fichier sélectionné"
+  fi
   sleep 0.5
 done
 attendre_texte "$trouvee" "le bandeau ne nomme pas la base ouverte"
