@@ -100,18 +100,21 @@ position=$("$lecture" --position "Votre nom") || echec "« Votre nom » n'est pa
 # shellcheck disable=SC2086
 set -- $position
 xdotool mousemove $(($1 + 150)) "$2" click 1
-sleep 0.5
-xdotool type --delay 20 "Jeanne Dupont"
-xdotool key Tab
-xdotool type --delay 20 "jeanne@college.fr"
-xdotool key Tab
-xdotool type --delay 20 "Collège Jean Moulin"
-xdotool key Tab
+# Each text is read back from its field (a key typed before the window gives the field the focus is lost under load).
+saisir "Jeanne Dupont"
+champ_suivant "Jeanne Dupont"
+saisir "jeanne@college.fr"
+champ_suivant "jeanne@college.fr"
+saisir "Collège Jean Moulin"
+champ_suivant "Collège Jean Moulin"
+# The telephone field writes the number in pairs.
+attendre_champ "0123456789"
 xdotool type --delay 20 "0123456789"
+"$lecture" --saisie 5000 "01 23 45 67 89" >/dev/null || echec "le téléphone n'a pas pu être saisi"
 xdotool key Tab Tab Tab
-xdotool type --delay 20 "Journal du serveur"
+saisir "Journal du serveur"
 xdotool key Tab Down Tab
-xdotool type --delay 20 "Le planning ne s'affiche plus."
+saisir "Le planning ne s'affiche plus."
 sleep 1
 capturer demande-remplie "la demande remplie au clavier"
 verifier_textes "la demande remplie au clavier"

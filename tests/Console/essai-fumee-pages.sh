@@ -22,15 +22,23 @@ scenario=$6
 # once the server's security service has answered (until then it says that it has read nothing).
 # The list of pages draws its entries itself (a screen reader does not see them): each entry is clicked at its place
 # in the window at its design size, one every 45 pixels from the first, and the page's value says that the right
-# page came.
+# page came. Under a heavy load a click is now and then lost: a page that does not show its value within 20 s is
+# clicked once more.
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
-numero=0
-while IFS='|' read -r page attendu; do
-  [ -n "$page" ] || continue
+cliquer_page() {
   # shellcheck disable=SC2086
   position=$("$lecture" --position "$page") && xdotool mousemove $position click 1 ||
     xdotool mousemove --window "$fenetre" 100 $((166 + 45 * numero)) click 1
+}
+numero=0
+while IFS='|' read -r page attendu; do
+  [ -n "$page" ] || continue
+  cliquer_page
+  if [ -n "$attendu" ] && ! "$lecture" "$attendu" 20000 >/dev/null 2>&1; then
+    echo "la page « $page » ne montre pas « $attendu » après un clic : second clic"
+    cliquer_page
+  fi
   numero=$((numero + 1))
   [ -n "$attendu" ] && attendre_texte "$attendu" "la page « $page » ne montre pas « $attendu »"
   # The page has drawn itself.
