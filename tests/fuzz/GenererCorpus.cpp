@@ -19,6 +19,7 @@
 #include "Reseau/Certificats/ContexteSecuriteTLS.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "OutilsFuzz.h"
 #include "OutilsFuzzCommunication.h"
 #include "OutilsFuzzSessions.h"
 #include "Application/Parametres/OptionsWrappers.h"
@@ -73,8 +74,6 @@ QByteArray Ecrit(const std::function<void(TBinaryFormatter*)>& ecrire) {
   formateur->Synchroniser();
   return tampon.data();
 }
-
-QByteArray Octet(uint8_t o) { return QByteArray(1, static_cast<char>(o)); }
 
 void GrainesFormateur() {
   // Operations (see FuzzFormateur.cpp), then what they read.

@@ -4,6 +4,7 @@
 #include "Application/Fichiers/ErreursExtractionArchive.h"
 #include "Application/Fichiers/QzZipFile.h"
 #include "Application/Version.h"
+#include "OutilsFuzz.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Texte/Balisage/XMLUtils.h"
 
@@ -22,8 +23,6 @@ void Ecrire(const QString& racine, const char* cible, int numero, const QByteArr
   if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
     std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(fichier.fileName()));
 }
-
-QByteArray Octet(uint8_t o) { return QByteArray(1, static_cast<char>(o)); }
 
 // A settings file with one section, as a store writes it.
 QByteArray FichierParametres() {

@@ -18,8 +18,6 @@ void EcrireGraineContrats(const QString& racine, int numero, const QByteArray& o
     std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(fichier.fileName()));
 }
 
-QByteArray OctetContrats(int o) { return QByteArray(1, static_cast<char>(o)); }
-
 // The requests a proxy of I sends, each behind its choice bytes.
 // With a context, the one of the interlocutor that publishes the callbacks the requests carry.
 template <class I>
@@ -28,7 +26,7 @@ IPtr<I> ProxyGrainesContrats(const QString& racine, int& numero, const QByteArra
   const auto proxy = CreerInterface<TProxyCanalServiceInvocable>(
       DescriptionLocale<I>().get(),
       [=, &numero](const TGUID&, int32_t methode, const QByteArray& requete) {
-        const QByteArray choix = avecOperation ? prefixe + OctetContrats(methode - 3) : prefixe;
+        const QByteArray choix = avecOperation ? prefixe + Octet(methode - 3) : prefixe;
         EcrireGraineContrats(racine, numero++, choix + requete);
         return TReponseAppel{};
       },
@@ -41,8 +39,8 @@ IPtr<I> ProxyGrainesContrats(const QString& racine, int& numero, const QByteArra
 void GrainesContrats(const QString& racine) {
   DeclarerContratsPourFuzz();
   int n = 0;
-  EcrireGraineContrats(racine, n++, OctetContrats(0) + QByteArray("\x2A\0\0\0\x01secret", 11));
-  EcrireGraineContrats(racine, n++, OctetContrats(0) + QByteArray("\x2A\0\0\0", 4));
+  EcrireGraineContrats(racine, n++, Octet(0) + QByteArray("\x2A\0\0\0\x01secret", 11));
+  EcrireGraineContrats(racine, n++, Octet(0) + QByteArray("\x2A\0\0\0", 4));
 
   TypeContenuDelegationAS contenu;
   contenu.Affectations = {daCAS, {ML_ModeEnseignant}, {1, 200}};
@@ -56,18 +54,18 @@ void GrainesContrats(const QString& racine) {
         IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationSamlAS>(contenu, QString())),
         IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationEduConnectAS>(contenu)),
         IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationOidcAS>(TypeContenuDelegationAS{}))})
-    EcrireGraineContrats(racine, n++, OctetContrats(1) + ObjetEcritContrats(objet->CommeIInterface()));
+    EcrireGraineContrats(racine, n++, Octet(1) + ObjetEcritContrats(objet->CommeIInterface()));
 
   const TDisqueOuPartageDynArray disques{{QStringLiteral("C:"), QStringLiteral("C:\\")}};
-  ProxyGrainesContrats<ICallbackAccesChemin>(racine, n, OctetContrats(2) + OctetContrats(0), false)->Invoke(true);
-  ProxyGrainesContrats<ICallbackContenuFichier>(racine, n, OctetContrats(2) + OctetContrats(1), false)
+  ProxyGrainesContrats<ICallbackAccesChemin>(racine, n, Octet(2) + Octet(0), false)->Invoke(true);
+  ProxyGrainesContrats<ICallbackContenuFichier>(racine, n, Octet(2) + Octet(1), false)
       ->Invoke(QByteArray("contenu"));
-  ProxyGrainesContrats<ICallbackListeRepertoiresEtFichiers>(racine, n, OctetContrats(2) + OctetContrats(2), false)
+  ProxyGrainesContrats<ICallbackListeRepertoiresEtFichiers>(racine, n, Octet(2) + Octet(2), false)
       ->Invoke({{true, QStringLiteral("base.orq"), 1 << 20, 45000.5}, {false, QStringLiteral("Archives"), 0, 0}});
-  ProxyGrainesContrats<ICallbackListeRepertoire>(racine, n, OctetContrats(2) + OctetContrats(3), false)
+  ProxyGrainesContrats<ICallbackListeRepertoire>(racine, n, Octet(2) + Octet(3), false)
       ->Invoke({QStringLiteral("Données"), QStringLiteral("Sauvegardes")});
-  ProxyGrainesContrats<ICallbackPartageMemorises>(racine, n, OctetContrats(2) + OctetContrats(4), false)->Invoke(disques);
-  ProxyGrainesContrats<ICallbackInfoServeur>(racine, n, OctetContrats(2) + OctetContrats(5), false)
+  ProxyGrainesContrats<ICallbackPartageMemorises>(racine, n, Octet(2) + Octet(4), false)->Invoke(disques);
+  ProxyGrainesContrats<ICallbackInfoServeur>(racine, n, Octet(2) + Octet(5), false)
       ->Invoke(TypeInfosServeur{QStringLiteral("orq"), QStringLiteral("ECOLE"), QStringLiteral("srv"), disques, disques});
 
   // Callbacks travel as the numbers under which an interlocutor publishes them.
@@ -82,7 +80,7 @@ void GrainesContrats(const QString& racine) {
   const PCallbackStatutOperation statut = Supports<ICallbackStatutOperation>(attente->InterfaceService());
   const QString cible = QStringLiteral("poste");
   const IPtr<IServiceSystemeFichiersADistance> service =
-      ProxyGrainesContrats<IServiceSystemeFichiersADistance>(racine, n, OctetContrats(3), true,
+      ProxyGrainesContrats<IServiceSystemeFichiersADistance>(racine, n, Octet(3), true,
                                                              interlocuteur->GetContexteSerialisation().get());
   service->EnregistrementCible(cible, Supports<ICallbackWorkerServiceSystemeFichiersADistance>(worker->InterfaceService()));
   service->TestAccesChemin(cible, QStringLiteral("C:\\Orq"), false, true,

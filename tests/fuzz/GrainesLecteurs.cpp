@@ -30,8 +30,6 @@ void Ecrire(const QString& racine, const char* cible, const QList<QByteArray>& g
   }
 }
 
-QByteArray Octet(uint8_t o) { return QByteArray(1, static_cast<char>(o)); }
-
 // A machine hive holding the two root overrides, as the store writes it.
 QByteArray RucheSurcharges() {
   QTemporaryDir dossier;

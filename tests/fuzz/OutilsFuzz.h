@@ -43,6 +43,8 @@ inline QList<QByteArray> MorceauxFuzz(const QByteArray& octets) {
 inline QByteArray JoindreMorceauxFuzz(const QList<QByteArray>& morceaux) {
   return morceaux.isEmpty() ? QByteArray() : morceaux.join(SeparateurMorceauxFuzz);
 }
+// One byte, as the seeds put a target's choice bytes before what it reads.
+inline QByteArray Octet(uint8_t o) { return QByteArray(1, static_cast<char>(o)); }
 
 // A device that cannot tell its size, as a socket: bytes arrive in small pieces.
 class TFluxSequentielFuzz : public QIODevice {
