@@ -12,15 +12,21 @@ attendre_affichage() {
   done
 }
 
-# Starts the console (the command given) in the background and sets pid_console. A console that ends within its
-# first seconds was refused by the display even after it answered xdotool (seen under a heavy load): it is started
-# again, three times at most.
+# Starts the console (the command given) in the background and sets pid_console. A console that ends before it has
+# shown a window was refused by the display even after it answered xdotool (seen under a heavy load, "could not
+# connect to display", the console ending seconds later): it is started again, three times at most. The wait ends
+# once one of its windows exists, or after 20 s.
 lancer_console() {
   for essai_console in 1 2 3; do
     "$@" &
     pid_console=$!
-    sleep 3
-    kill -0 "$pid_console" 2>/dev/null && return 0
+    attente_console=0
+    while kill -0 "$pid_console" 2>/dev/null; do
+      xdotool search --all --pid "$pid_console" --name '' >/dev/null 2>&1 && return 0
+      attente_console=$((attente_console + 1))
+      [ "$attente_console" -ge 40 ] && return 0
+      sleep 0.5
+    done
     echo "la console s'est arrêtée dès son démarrage (essai $essai_console)"
   done
   return 1
