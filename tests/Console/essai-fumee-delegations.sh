@@ -125,7 +125,7 @@ FIN
   capturer delegations-saml "la fenêtre SAML"
   verifier_textes "la fenêtre SAML"
   # shellcheck disable=SC2086
-  position=$("$lecture" --position "Valider") && xdotool mousemove $position click 1 ||
+  position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 ||
     xdotool mousemove --window "$saml" 477 304 click 1
   attendre_appel "CreerParametresSaml IdP de l'académie" "« &Valider » ne crée pas le jeu SAML sur le serveur"
   kill "$pid_idp" 2>/dev/null
@@ -143,7 +143,7 @@ until cliquer 499 333 && cliquer 973 252 && "$lecture" "$question" 8000 >/dev/nu
 done
 capturer delegations-suppression "la confirmation de la suppression"
 # shellcheck disable=SC2086
-position=$("$lecture" --position "Oui") && xdotool mousemove $position click 1 || xdotool key Return
+position=$("$lecture" --visible "Oui" 5000) && xdotool mousemove $position click 1 || xdotool key Return
 attendre_appel "SupprimerConfiguration daWsFed" "la suppression n'atteint pas le serveur"
 
 # "+" of CAS, its window, "&Valider".
@@ -156,7 +156,7 @@ saisir "ENT départemental"
 sleep 0.5
 capturer delegations-cas "la fenêtre CAS"
 # shellcheck disable=SC2086
-position=$("$lecture" --position "Valider") && xdotool mousemove $position click 1 || xdotool key Return
+position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
 attendre_appel "CreerParametresCas ENT départemental" "« &Valider » ne crée pas le jeu CAS sur le serveur"
 sleep 1
 capturer delegations-fin "la page après les changements"
