@@ -3,10 +3,17 @@
 # then its own arguments. Two "xvfb-run -a" started together from the same first number may pick one display, so each
 # chain looks for a free display from its own first number, ORQ_XVFB_PREMIER, set with the chain's lock: the two
 # tests running at a time never race for a display.
+# The display is not reset when its last client leaves (-noreset): the test's check that it answers is such a client,
+# and a console connecting during the reset that followed was refused ("could not connect to display").
 xvfb_run=$1
 shift
 if [ -z "${ORQ_XVFB_PREMIER:-}" ]; then
   echo "ÉCHEC : la chaîne de l'essai ne fixe pas son premier affichage (ORQ_XVFB_PREMIER)" >&2
   exit 1
 fi
-exec "$xvfb_run" -a -n "$ORQ_XVFB_PREMIER" "$@"
+serveur=-noreset
+if [ "${1:-}" = -s ]; then
+  serveur="$2 -noreset"
+  shift 2
+fi
+exec "$xvfb_run" -a -n "$ORQ_XVFB_PREMIER" -s "$serveur" "$@"

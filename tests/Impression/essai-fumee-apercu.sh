@@ -24,9 +24,11 @@ scenario=$6
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
 
+# Clicks where the shown object of that name is: a closed menu keeps its place in the screen reader's tree, and
+# the popup of "Fichier" bears the name of the menu bar's item.
 cliquer() {
   # shellcheck disable=SC2086
-  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  position=$("$lecture" --visible "$1" 5000) && xdotool mousemove $position click 1 && return 0
   echec "« $1 » n'est pas affiché"
 }
 
