@@ -36,6 +36,12 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
   etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
     --rerun-failed --timeout 600 || statut=$?
 fi
+# The tests' failures, found again at the end of the output: CI shows a long run's first failing test and its end.
+rappel_echecs=0
+[ "$statut" -ne 0 ] && rappel_echecs=1
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
+if [ $rappel_echecs = 1 ]; then
+  "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" || true
+fi
 exit $statut
