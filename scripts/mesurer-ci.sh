@@ -75,7 +75,7 @@ libelle() {
     construction-fuzz) echo "construction des cibles de fuzz (clang)" ;;
     tests) echo "tests CTest, fuzz compris" ;;
     tests-fuzz) echo "cibles de fuzz (tests fuzz.*)" ;;
-    fumee-relance) echo "essais de fumée relancés un par un" ;;
+    fumee-relance) echo "essais de fumée et parcours relancés un par un" ;;
     construction-tsan) echo "construction ThreadSanitizer" ;;
     tests-tsan) echo "suite Concurrence sous ThreadSanitizer" ;;
     *) echo "$1" ;;

@@ -26,22 +26,25 @@ rm -f "$echecs"
 # the cores busy; the smoke tests and walks start first (cmake/Orq.cmake, orq_longs_en_premier).
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
   --parallel "$(($(nproc) + 2))" --timeout 600 || statut=$?
-# The smoke tests drive a real window system by hand, and a machine loaded by every other test has lost their
-# typing or clicks now and then: when smoke tests alone failed, they run once more, one at a time, on the quieter
+# What the failed tests said, kept before a rerun replaces CTest's log, and printed again at the very end of the
+# output: CI shows a long run's first failing test and its end, and a failure that passes on its rerun still shows.
+resume="$racine/build/Testing/echecs-premier-passage.txt"
+rm -f "$resume"
+[ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume" || true; }
+# The smoke tests and the walks drive a whole console by hand, and a machine loaded by every other test has lost
+# their typing or clicks now and then: when they alone failed, they run once more, one at a time, on the quieter
 # machine, and that second run decides. Any other failure stands as it is.
-if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -qv '^Fumee\.'; then
-  echo "Seuls des essais de fumée ont échoué ; ils sont relancés un par un :"
+if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -qvE '^(Fumee|Parcours)\.'; then
+  echo "Seuls des essais de fumée ou des parcours ont échoué ; ils sont relancés un par un :"
   cut -d: -f2- "$echecs"
   statut=0
   etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
     --rerun-failed --timeout 600 || statut=$?
 fi
-# The tests' failures, found again at the end of the output: CI shows a long run's first failing test and its end.
-rappel_echecs=0
-[ "$statut" -ne 0 ] && rappel_echecs=1
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
-if [ $rappel_echecs = 1 ]; then
-  "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" || true
+if [ -s "$resume" ]; then
+  echo "Au premier passage des tests :"
+  cat "$resume"
 fi
 exit $statut
