@@ -28,13 +28,20 @@ mkdir -p "$sortie_pdf"
 ls "$sortie_pdf" >"$impression/avant.txt"
 
 # Waits until the PDF queue is empty again with a new PDF in $sortie_pdf, and sets `fichier` to that file; fails
-# with the message given when none comes within 30 s.
+# with the message given when none comes within 60 s (the PDF filter is slow on a loaded machine), saying
+# what the queue holds and which of the console's windows show, to tell a slow queue from a lost key or click.
 attendre_pdf() {
   essais=0
   nouveau=
   until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
     essais=$((essais + 1))
-    [ "$essais" -ge 60 ] && echec "$1"
+    if [ "$essais" -ge 120 ]; then
+      echo "file PDF : $(lpstat -o EssaiPDF 2>/dev/null | head -n 3 | tr '\n' ' ')(travaux finis : $(lpstat -W completed -o EssaiPDF 2>/dev/null | wc -l))"
+      for montree in $(xdotool search --all --onlyvisible --pid "${pid_console:-0}" --name . 2>/dev/null); do
+        echo "fenêtre montrée : $(xdotool getwindowname "$montree" 2>/dev/null)"
+      done
+      echec "$1"
+    fi
     sleep 0.5
     nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
   done
