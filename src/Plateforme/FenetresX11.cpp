@@ -34,7 +34,7 @@ TConnexionXcb ConnexionX11(xcb_window_t& ARacine) {
 xcb_atom_t AtomeX11(xcb_connection_t* AConnexion, const char* ANom) {
   const TReponseXcb<xcb_intern_atom_reply_t> reponse(xcb_intern_atom_reply(
       AConnexion, xcb_intern_atom(AConnexion, 0, static_cast<uint16_t>(std::strlen(ANom)), ANom), nullptr));
-  return reponse ? reponse->atom : XCB_ATOM_NONE;
+  return reponse ? reponse->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 QList<xcb_window_t> EnfantsX11(xcb_connection_t* AConnexion, xcb_window_t AFenetre) {

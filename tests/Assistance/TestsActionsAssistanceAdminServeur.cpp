@@ -192,7 +192,9 @@ TEST_F(ActionsAssistanceAdminServeur, LeCompteEtablissementSuitLeNumeroClientDeL
     EXPECT_EQ(fournisseur->ActionAccesEspaceClient()->Visibilite() == TypeGenreVisibiliteActionAssistance::GVAA_Visible,
               c.Visible)
         << c.Reglage;
-    if (c.Visible) EXPECT_EQ(fournisseur->DonneesCP().NumeroClientOuVide(), u"16335"_s);
+    if (c.Visible) {
+      EXPECT_EQ(fournisseur->DonneesCP().NumeroClientOuVide(), u"16335"_s);
+    }
   }
   TMagasinRegistre::DefinirFichiers(QString(), QString());
 }

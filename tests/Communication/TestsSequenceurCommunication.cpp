@@ -583,7 +583,9 @@ TEST(PilesActionsCommunication, DemandesAnnuleesAvantLeurExecution) {
   TObjetEmpilable* objet = nullptr;
   while (pile->Demandes.TryDepiler(objet)) {
     std::unique_ptr<TActionSequenceurCommunication> action(static_cast<TActionSequenceurCommunication*>(objet));
-    if (auto* envoi = dynamic_cast<TActionDemanderEnvoiDonnees*>(action.get())) EXPECT_EQ(envoi->FDonnees, "abc");
+    if (auto* envoi = dynamic_cast<TActionDemanderEnvoiDonnees*>(action.get())) {
+      EXPECT_EQ(envoi->FDonnees, "abc");
+    }
     action->Annuler(abonne.get());
     ++nombre;
   }

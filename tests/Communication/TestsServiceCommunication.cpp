@@ -817,7 +817,9 @@ TEST(UtilitaireInterlocuteursDistants, CanalAChiffrerSurLItineraire) {
     SCOPED_TRACE(k.Nom);
     TGUID id;
     EXPECT_EQ(IdentifierCanalAChiffrer(defaut, k.Itineraire, id), k.Trouve);
-    if (k.Trouve) EXPECT_EQ(id, k.Id);
+    if (k.Trouve) {
+      EXPECT_EQ(id, k.Id);
+    }
   }
   // Without a route to its origin, an interlocutor has no channel to key.
   const auto seul = CreerInterface<TInterlocuteur>(0, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr);

@@ -428,8 +428,9 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
     EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 1) << abonne->Lignes.filter(QStringLiteral("erreur")).join('|').toStdString();
     EXPECT_EQ(compter(QStringLiteral("erreur")), NombreEntetes + 1);
     for (const QString& ligne : std::as_const(abonne->Lignes))
-      if (ligne.startsWith(QStringLiteral("erreur")))
+      if (ligne.startsWith(QStringLiteral("erreur"))) {
         EXPECT_TRUE(ligne.endsWith(SequenceurCommunication_RS_DelaiTrameDepasse.Texte())) << ligne.toStdString();
+      }
     for (const int s : std::as_const(entetes)) ::close(s);
     ::close(silencieux);
     sage.X->Liberer();

@@ -109,7 +109,9 @@ TEST_P(DistanceConsole, LesTroisCommutateursEnsembleOuRien) {
   const auto infos = LireInfosAdministrationADistance();
   EXPECT_EQ(infos.Active_MonoServeur, GetParam().Active);
   EXPECT_EQ(infos.PortServeur, GetParam().Port);
-  if (infos.Active_MonoServeur) EXPECT_EQ(infos.AdresseServeur, QStringLiteral("127.0.0.1"));
+  if (infos.Active_MonoServeur) {
+    EXPECT_EQ(infos.AdresseServeur, QStringLiteral("127.0.0.1"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

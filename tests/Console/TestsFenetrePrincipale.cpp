@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasInsertion{"Libelles", {{"b", 1, true}, {"a", 1, true}, {"c", 1, true}}, {"a", "b", "c"}},
                       CasInsertion{"ApresSansGestionnaire", {{"B", 1, false}, {"A", 1, true}}, {"B", "A"}},
                       CasInsertion{"SeparateurPuisItem", {{"-", 1, false}, {"A", 1, true}}, {"-", "A"}}),
-    [](const auto& info) { return std::string(info.param.Nom); });
+    [](const auto& parametre) { return std::string(parametre.param.Nom); });
 
 TEST(MenusFusionnes, UnParentDecritEstReutiliseEtLaRangeeRetireeExactement) {
   QMenuBar barre;
@@ -291,7 +291,9 @@ TEST_P(ParentRevuApresChangement, LePassageSuivantLeVoit) {
   // A child shown again by its action shows the parent again.
   filsVisible = true;
   MettreAJourActionsMenu(&barre);
-  if (std::string(GetParam().Nom) == "FilsCacheParSonAction") EXPECT_TRUE(parent->isVisible());
+  if (std::string(GetParam().Nom) == "FilsCacheParSonAction") {
+    EXPECT_TRUE(parent->isVisible());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasParentRevu{"TexteDuParentChangeDeDehors",
                       [](TItemMenu* parent, TItemMenu*, bool&) { parent->Action()->setText(QStringLiteral("Autre")); },
                       true, "Outils"}),
-    [](const auto& info) { return std::string(info.param.Nom); });
+    [](const auto& parametre) { return std::string(parametre.param.Nom); });
 
 TEST(MenusFusionnes, UnMenuMetSesActionsAJourAvantDeSOuvrir) {
   TBarreMenusModele barre;
@@ -777,7 +779,7 @@ TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
   forme.Personnaliser(personnalisation);
   EXPECT_EQ(forme.ImageProduit()->pixmap().size(), QSize(210, 104));
   EXPECT_TRUE(forme.ImageDrapeau()->isHidden());  // France
-  for (const auto [pays, visible] :
+  for (const auto& [pays, visible] :
        {std::pair{TypePaysDistribution::ITALIE, true}, std::pair{TypePaysDistribution::USA, true}}) {
     personnalisation.Pays = pays;
     forme.Personnaliser(personnalisation);

@@ -761,7 +761,9 @@ TEST_F(ClientSmtpReel, ServeursHostiles) {
                                   {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s}), CourrierSmtpEssai(u"deux"_s, {u"b@exemple.fr"_s})});
     // Every mail is reported once, failed with no message of its own.
     ASSERT_EQ(callBack->Evenements.size(), 3) << qPrintable(callBack->Evenements.join(u'\n'));
-    if (!c.Erreur.isEmpty()) EXPECT_EQ(callBack->Evenements[0], u"erreur:"_s + c.Erreur);
+    if (!c.Erreur.isEmpty()) {
+      EXPECT_EQ(callBack->Evenements[0], u"erreur:"_s + c.Erreur);
+    }
     EXPECT_TRUE(callBack->Evenements[0].startsWith(u"erreur:"_s));
     EXPECT_EQ(callBack->Evenements.mid(1), (QStringList{u"echec:un:"_s, u"echec:deux:"_s}));
   }

@@ -393,7 +393,9 @@ TEST_F(FicheParametresInternet, DesJetonsExpiresSontActualisesAvantLeTest) {
                                             : u"L'actualisation des jetons OAuth pour l'envoi des e-mails a échoué."_s);
     // A failure stops there; a success goes on to the test (which fails here: no sending method).
     EXPECT_EQ(Boites->Messages.size(), reussite ? 2 : 1);
-    if (reussite) EXPECT_EQ(Boites->Titres.last(), u"La connexion avec le serveur SMTP a échoué"_s);
+    if (reussite) {
+      EXPECT_EQ(Boites->Titres.last(), u"La connexion avec le serveur SMTP a échoué"_s);
+    }
   }
 }
 

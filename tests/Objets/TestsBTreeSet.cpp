@@ -453,6 +453,6 @@ TEST(BTreeSet, RemplirEnOrdreDonneUnArbreCompletQuiSuitLeModele) {
 INSTANTIATE_TEST_SUITE_P(Degres, BTreeSetModele,
                          ::testing::Values(CasModele{2, 200, 20000}, CasModele{3, 1000, 20000},
                                            CasModele{4, 5000, 20000}, CasModele{32, 20000, 20000}),
-                         [](const auto& info) { return "Degre" + std::to_string(info.param.Degre); });
+                         [](const auto& parametre) { return "Degre" + std::to_string(parametre.param.Degre); });
 
 }  // namespace

@@ -146,9 +146,11 @@ TEST(TypeEnsemble, LesInterfacesSeComparentParIdentite) {
 
 // Emptying a set or a list releases what it held at once; a copy that shares the storage keeps its own.
 TEST(TypeEnsemble, ViderRelacheCeQuIlTenait) {
-  struct TTemoin : TObjetInterfacable {
-    explicit TTemoin(int& vivants) : TObjetInterfacable(TLiberation::AuDernierRelease), Vivants(vivants) { ++Vivants; }
-    ~TTemoin() override { --Vivants; }
+  struct TTemoinEnsemble : TObjetInterfacable {
+    explicit TTemoinEnsemble(int& vivants) : TObjetInterfacable(TLiberation::AuDernierRelease), Vivants(vivants) {
+      ++Vivants;
+    }
+    ~TTemoinEnsemble() override { --Vivants; }
     int& Vivants;
   };
   int vivants = 0;
@@ -156,7 +158,7 @@ TEST(TypeEnsemble, ViderRelacheCeQuIlTenait) {
     TypeEnsemble<IPtr<IInterface>> ensemble;
     TypeListe<IPtr<IInterface>> liste;
     for (int i = 0; i < 3; ++i) {
-      const IPtr<IInterface> o(CreerInterface<TTemoin>(vivants)->CommeIInterface());
+      const IPtr<IInterface> o(CreerInterface<TTemoinEnsemble>(vivants)->CommeIInterface());
       ensemble.Ajouter(o);
       liste.Ajouter(o);
     }
@@ -173,11 +175,11 @@ TEST(TypeEnsemble, ViderRelacheCeQuIlTenait) {
   }
   EXPECT_EQ(vivants, 0);
   TypeEnsemble<IPtr<IInterface>> seul;
-  seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoin>(vivants)->CommeIInterface()));
+  seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoinEnsemble>(vivants)->CommeIInterface()));
   EXPECT_EQ(vivants, 1);
   seul.Vider();
   EXPECT_EQ(vivants, 0);
-  EXPECT_TRUE(seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoin>(vivants)->CommeIInterface())));
+  EXPECT_TRUE(seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoinEnsemble>(vivants)->CommeIInterface())));
   TypeListe<IPtr<IInterface>> liste;
   liste.Ajouter(seul[0]);
   seul.Vider();

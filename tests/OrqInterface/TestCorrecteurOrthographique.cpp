@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasFichierDic{"Vide", QByteArray(), QString(), {}},
         CasFichierDic{"Ansi", QByteArray("caf\xE9\r\nna\xEFve\r\n"), QString(),
                       {QStringLiteral("café"), QStringLiteral("naïve")}}),
-    [](const ::testing::TestParamInfo<CasFichierDic>& info) { return std::string(info.param.Nom); });
+    [](const ::testing::TestParamInfo<CasFichierDic>& parametre) { return std::string(parametre.param.Nom); });
 
 TEST(FichierDic, UnMotHorsDeLaPageDeCodePasseEnUtf8AvecBomSansRienPerdre) {
   TFileDicObj dico;

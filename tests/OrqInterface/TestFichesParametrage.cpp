@@ -232,7 +232,9 @@ TEST_F(FicheMentionsLegalesTest, DispositionEtLiensSansAdresse) {
   for (int i = 0; i < credits.size(); ++i) {
     EXPECT_EQ(credits[i].FLabelInfo->x(), credits[i].FLabel->geometry().right() + 1 + 4);
     EXPECT_EQ(credits[i].FLabelInfo->y(), credits[i].FLabel->y());
-    if (i > 0) EXPECT_EQ(credits[i].FLabel->y(), credits[i - 1].FLabel->geometry().bottom() + 1 + 4);
+    if (i > 0) {
+      EXPECT_EQ(credits[i].FLabel->y(), credits[i - 1].FLabel->geometry().bottom() + 1 + 4);
+    }
     EXPECT_TRUE(fiche.rect().contains(credits[i].FLabelInfo->geometry())) << i;
   }
   for (int ligne : {24, 29}) {

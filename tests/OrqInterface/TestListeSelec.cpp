@@ -603,8 +603,9 @@ TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
   const int32_t fixes = Grille()->FixedRows();
   EXPECT_GT(CorrespondanceImage(bitmap, Grille()->CellRect(0, fixes + 0), *petite), 0.95);
   const TRect cumul = Grille()->CellRect(0, fixes + 1);
-  if (grande->height() <= cumul.Bottom - cumul.Top && grande->width() <= cumul.Right - cumul.Left)
+  if (grande->height() <= cumul.Bottom - cumul.Top && grande->width() <= cumul.Right - cumul.Left) {
     EXPECT_GT(CorrespondanceImage(bitmap, cumul, *grande), CorrespondanceImage(bitmap, cumul, *petite));
+  }
 }
 
 TEST_F(ListeSelecDessin, UnRegroupementDecritSaCelluleDepuisLeContenu) {

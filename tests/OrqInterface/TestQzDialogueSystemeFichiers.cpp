@@ -219,8 +219,9 @@ TEST_F(QzDialogueSystemeFichiers, LesOptionsDOuvertureDonnentLesModesEtOptionsDu
     const int ligne = int(&c - cas);
     EXPECT_EQ(vu.Mode, c.Mode) << ligne;
     EXPECT_EQ(vu.Acceptation, c.Sauvegarde ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen) << ligne;
-    if (c.Sauvegarde)
+    if (c.Sauvegarde) {
       EXPECT_EQ(!vu.Options.testFlag(QFileDialog::DontConfirmOverwrite), c.ConfirmeEcrasement) << ligne;
+    }
     EXPECT_EQ(vu.Options.testFlag(QFileDialog::DontResolveSymlinks), c.LiensTelsQuels) << ligne;
     EXPECT_EQ(vu.FiltreEntrees.testFlag(QDir::Hidden), c.Caches) << ligne;
   }

@@ -378,7 +378,9 @@ TEST_F(QzFlatBoutonImage, ChacunDesSixEtatsPeintSaFace) {
   sonder(FBITI_Disabled);
 
   for (const auto& [etat, couleur] : faces)
-    if (etat != FBITI_Normal) EXPECT_NE(couleur, faces[FBITI_Normal]) << int(etat);
+    if (etat != FBITI_Normal) {
+      EXPECT_NE(couleur, faces[FBITI_Normal]) << int(etat);
+    }
   // Under the mouse, a down button still shows it is down (its glyph is drawn down).
   EXPECT_NE(images[FBITI_MouseOn], images[FBITI_DownMouseOn]);
   EXPECT_NE(images[FBITI_Down], images[FBITI_DownMouseOn]);

@@ -146,7 +146,9 @@ TEST_F(HtmlDebugger, ComparerRectsNeMarqueQueLesDesaccordsQuiComptent) {
       EXPECT_EQ(l.Noeud.CheckType, attendu ? TypeNodeCheck::ncCheck : TypeNodeCheck::ncNone);
       EXPECT_EQ(l.Noeud.FontColor, attendu ? CouleurRGB(0xFF0000) : clBlack);
     }
-    if (c.Marque) EXPECT_EQ(debugger->TVDebug->NoeudSelectionne(), NumeroDe(*debugger, N));
+    if (c.Marque) {
+      EXPECT_EQ(debugger->TVDebug->NoeudSelectionne(), NumeroDe(*debugger, N));
+    }
     if (c.Marque) {
       debugger->TVDebug->SelectionnerNoeud(NumeroDe(*debugger, N));
       EXPECT_TRUE(debugger->Memo->toPlainText().contains(u"Calc rect [")) << "the memo shows the two rectangles";

@@ -651,9 +651,10 @@ TEST_P(DefilementGeometrie, LaPlageEstCelleDuContenuEtLeBasMontreLaDerniereLigne
     // One row more above would not fit: no blank room of a row under the last one.
     int32_t precedente = Grille()->TopRow() - 1;
     while (precedente >= Grille()->FixedRows() && Grille()->GetRowHeights(precedente) == 0) --precedente;
-    if (precedente >= Grille()->FixedRows())
+    if (precedente >= Grille()->FixedRows()) {
       EXPECT_GT(basDerniere() + Grille()->GetRowHeights(precedente) + Grille()->ListLineWidth(), basPlace)
           << cas.Nom << " " << AComment;
+    }
     EXPECT_EQ(barre->value(), barre->maximum()) << cas.Nom << " " << AComment << ": the thumb at the bottom";
   };
   for (int32_t i = 0; i < cas.Lignes + 5; ++i) barre->triggerAction(QAbstractSlider::SliderSingleStepAdd);

@@ -456,9 +456,10 @@ TEST_F(SpellRichEdit, LesDictionnairesPassentDuBoutonAuMenuContextuel) {
   EXPECT_TRUE(ItemsVisibles(champ).contains("Paramètres des dictionnaires"));
   EXPECT_TRUE(champ->MenuOptions()->actions().isEmpty());
   for (const QAction* a : champ->MenuContextuel()->actions())
-    if (a->text() == "Paramètres des dictionnaires")
+    if (a->text() == "Paramètres des dictionnaires") {
       EXPECT_EQ(libelles(a->menu()),
                 (QStringList{"Dictionnaires personnalisés", "Ajout/Suppression de Langues", "Dictionnaire actif"}));
+    }
 }
 
 // --- Dialog ---
@@ -479,7 +480,7 @@ class SpellRichEditDialogue : public SpellRichEdit {
       QPointer<TFormSpellRichEdit> fiche = Fabrique->FicheCourante();
       if (fiche && AAction) AAction(fiche);
       // The walk may end the dialog on its own; a failed step must not leave the test in its loop.
-      QTest::qWaitFor([&fiche] { return !fiche || fiche->Terminee(); }, 2000);
+      static_cast<void>(QTest::qWaitFor([&fiche] { return !fiche || fiche->Terminee(); }, 2000));
       if (fiche && !fiche->Terminee()) fiche->close();
     });
     return Fabrique->Executer(nullptr, ALongueurMax, TRect{100, 100, 300, 200}, 0, 2, ATexte, ACorrige, {}, {},

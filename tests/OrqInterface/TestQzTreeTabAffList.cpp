@@ -686,7 +686,9 @@ TEST_P(TreeTabAffListRenumerotation, RangsNiveauxEtLignesSuiventLeParcoursSimple
     std::vector<uint32_t> lignes;
     for (int32_t l = 1; l <= table.NombreLignesAffichees(); ++l) lignes.push_back(table.NumeroArticleLigne(l));
     ASSERT_EQ(lignes, attendu.Affiches) << "step " << AEtape;
-    if (parRang) ASSERT_EQ(parRang->GetNumeros(), attendu.Ordre) << "step " << AEtape;
+    if (parRang) {
+      ASSERT_EQ(parRang->GetNumeros(), attendu.Ordre) << "step " << AEtape;
+    }
   };
   verifier(-1);
 
@@ -736,7 +738,9 @@ TEST_P(TreeTabAffListRenumerotation, RangsNiveauxEtLignesSuiventLeParcoursSimple
       for (int32_t k = 0; k < 4; ++k) table.DeplacerNoeud(unNoeud(), tirage(2) ? 1 : -1);
       table.FinMiseAJour();
     }
-    if (uneNotification) ASSERT_EQ(modifications, avant + 1) << "step " << etape;
+    if (uneNotification) {
+      ASSERT_EQ(modifications, avant + 1) << "step " << etape;
+    }
     verifier(etape);
   }
 }

@@ -75,7 +75,9 @@ TEST_F(TalmeoListeDebug, LesCommandesSelonLInterfaceurEtLEvenementDeHint) {
   EXPECT_EQ(noms.filter(u"Ouvrir unité table affichage "_s).size(), 1);
   EXPECT_TRUE(noms.contains(u"Exporter le rapport éradication SurAccederHint"_s));
   for (const TDbgCommand& c : commandes->Commandes())
-    if (c.Name.startsWith(u"Ouvrir unité infocolonne "_s)) EXPECT_EQ(u"Ouvrir unité infocolonne "_s + c.ClassName, c.Name);
+    if (c.Name.startsWith(u"Ouvrir unité infocolonne "_s)) {
+      EXPECT_EQ(u"Ouvrir unité infocolonne "_s + c.ClassName, c.Name);
+    }
 
   // The spy's commands switch the program-wide spy.
   commandes->Commandes()[0].Execute(commandes->Commandes()[0]);
@@ -112,7 +114,7 @@ TEST_F(TalmeoListeDebug, UnHintConstantEgalAuHintAutoEstJugeInutile) {
   };
   const QString evaluation = Liste.Grille()->EvaluerSurAccederHint();
   EXPECT_EQ(evaluation.count(u"DOUBLONS (100%) => SurAccederHint inutile ?"_s), 2);
-  EXPECT_TRUE(evaluation.startsWith(u"<div>AUCUNE DIFFERENCE TROUVEE - Supprimer SurAccederHint ???</div>"_s));
+  EXPECT_TRUE(evaluation.startsWith(u"<div>AUCUNE DIFFERENCE TROUVEE - Supprimer SurAccederHint ??\?</div>"_s));
   EXPECT_TRUE(evaluation.contains(u"<tr><td>C0</td><td>3</td><td>0</td>"_s));
 
   Liste.SurAccederHint = [](QObject*, int32_t, int32_t, const QString&, int32_t& ALargeur) {

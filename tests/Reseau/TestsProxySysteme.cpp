@@ -181,7 +181,9 @@ TEST(EvaluateurPac, UneSortieTropLongueArreteLEvaluateurAuPlafond) {
     const TResultatPac resultat = TEvaluateurPac::Evaluer("", u"http://a.fr/"_s, 30000);
     TEvaluateurPac::DefinirProgramme(QStringLiteral(ORQ_EVALUATEUR_PAC_ESSAI));
     EXPECT_EQ(resultat.Succes, c.Succes) << resultat.Erreur.toStdString();
-    if (c.Succes) EXPECT_EQ(resultat.Proxies, u"p:1"_s);
+    if (c.Succes) {
+      EXPECT_EQ(resultat.Proxies, u"p:1"_s);
+    }
     EXPECT_TRUE(resultat.Erreur.startsWith(c.Erreur)) << resultat.Erreur.toStdString();
     EXPECT_FALSE(resultat.Erreur.contains(u"n'a pas répondu"_s));
     EXPECT_LE(resultat.Erreur.size(), 64 * 1024 + 100);

@@ -188,7 +188,7 @@ TEST(FenetreParametresWsFed, SeuleLaDerniereVerificationCompte) {
 TEST(FenetreParametresWsFed, AdressesRefuseesEtEnvoiImpossible) {
   TFenetreWsFedEssai essai(ParametresFenetreWsFed());
   TFrameParametresClientWsFed& f = *essai.Fenetre;
-  for (const QString url : {u"ftp://adfs.fr/md.xml"_s, u"HTTPadfs"_s, u"https://"_s}) {
+  for (const QString& url : {u"ftp://adfs.fr/md.xml"_s, u"HTTPadfs"_s, u"https://"_s}) {
     essai.Saisir(url);
     EXPECT_EQ(essai.Boites.Boites->Messages.last(), u"Elle doit impérativement commencer par \"https://\" ou \"http://\""_s);
     EXPECT_EQ(f.Statut(), scs_Contacte) << url.toStdString();

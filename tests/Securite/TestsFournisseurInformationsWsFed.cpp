@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(TcpEtTube, FournisseurWsFed, ::testing::Bool());
 
 // The test server refuses an address off the loopback before any exchange.
 TEST(IntegrationWsFedEssai, LeServeurDEssaiNeQuittePasLaMachine) {
-  for (const QString url : {u"https://exemple.fr/md.xml"_s, u"https://127.evil.fr/md.xml"_s, u"ftp://127.0.0.1/x"_s,
+  for (const QString& url : {u"https://exemple.fr/md.xml"_s, u"https://127.evil.fr/md.xml"_s, u"ftp://127.0.0.1/x"_s,
                             u"pas une adresse"_s})
     EXPECT_THROW(TelechargerMetadataWsFedEssai(url, QString()), Exception) << url.toStdString();
 }

@@ -97,7 +97,7 @@ TEST(ParamAuthWsFed, LaLectureGardeLoginEtClaimsAbsents) {
 
 // A type that names no datum is skipped, the rest of the record is read.
 TEST(ParamAuthWsFed, UnTypeHorsDesSixEstIgnore) {
-  for (const QString type : {u"6"_s, u"-1"_s, u"x"_s, QString(), u"4294967297"_s}) {
+  for (const QString& type : {u"6"_s, u"-1"_s, u"x"_s, QString(), u"4294967297"_s}) {
     TypeParamAuthWsFed param;
     const auto document = TXmlEssai::Lire(
         u"<R><Correspondances><Attribut Type=\"%1\">urn:hors</Attribut><Attribut Type=\"5\">urn:groupe</Attribut>"

@@ -176,7 +176,7 @@ TEST(ParametresDelegationWsFed, FormesXmlEtBinaire) {
 }
 
 TEST(ParametresDelegationWsFed, UnEntityIdLuAttacheLaDecoration) {
-  for (const QString entityId : {u"urn:orq:lycee"_s, QString()}) {
+  for (const QString& entityId : {u"urn:orq:lycee"_s, QString()}) {
     const auto wsFed = WsFedEssai();
     const auto document = TXmlEssai::Lire(
         u"<Delegation Protocole=\"daWsFed\" Id=\"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\" Nom=\"ADFS\">"
@@ -185,7 +185,9 @@ TEST(ParametresDelegationWsFed, UnEntityIdLuAttacheLaDecoration) {
     const IPtr<IDecorationParametresAvecEntityId> decoration =
         Supports<IDecorationParametresAvecEntityId>(CommeWsFed(wsFed));
     EXPECT_EQ(bool(decoration), !entityId.isEmpty());
-    if (decoration) EXPECT_EQ(decoration->GetEntityId(), entityId);
+    if (decoration) {
+      EXPECT_EQ(decoration->GetEntityId(), entityId);
+    }
   }
 }
 

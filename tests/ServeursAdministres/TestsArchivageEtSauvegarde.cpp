@@ -69,7 +69,7 @@ TEST_P(ArchivageEtSauvegarde, HeuresEntreSauvegardesParDivisionEntiere) {
   ASSERT_TRUE(essai.Connecter());
   essai.FichierBase()->Actualiser();
   auto* archivage = essai.Archivage();
-  for (const auto [frequence, heures] : {std::pair{3, 8}, {5, 4}, {1, 24}, {24, 1}, {0, 24}, {-2, 24}}) {
+  for (const auto& [frequence, heures] : {std::pair{3, 8}, {5, 4}, {1, 24}, {24, 1}, {0, 24}, {-2, 24}}) {
     TypeParametresSauvegarde sauvegarde;
     sauvegarde.FrequenceSauvegarde = frequence;
     archivage->ModifierParametresSauvegarde(sauvegarde);

@@ -120,7 +120,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
   ASSERT_EQ(essai.Etat.Chargements.size(), chargements + 1);
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, "D:\\Bases.v2\\base.orq");
 
-  for (const QString archive : {QStringLiteral("X\\base.sauv.zip"), QStringLiteral("X\\base.archs")}) {
+  for (const QString& archive : {QStringLiteral("X\\base.sauv.zip"), QStringLiteral("X\\base.archs")}) {
     SCOPED_TRACE(archive.toStdString());
     essai.Etat.Operations.clear();
     essai.Environnement->Choix.Dialogues.clear();
@@ -130,7 +130,9 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
     EXPECT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
     EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
     // On a remote server the server is asked whether the archive is there.
-    if (GetParam()) EXPECT_TRUE(essai.Etat.Operations.contains(QStringLiteral("existe ") + archive));
+    if (GetParam()) {
+      EXPECT_TRUE(essai.Etat.Operations.contains(QStringLiteral("existe ") + archive));
+    }
   }
 }
 

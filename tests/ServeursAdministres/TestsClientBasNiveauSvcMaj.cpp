@@ -551,7 +551,9 @@ TEST_F(DepotServiceMaj, ChaqueMauvaiseReponseDonneLErreurDuService) {
       ASSERT_TRUE(mime);
       EXPECT_EQ(mime->GetContenuReponse(), QStringLiteral("<html>Accès refusé par le proxy</html>"));
     }
-    if (c.Journal) EXPECT_TRUE(TextesJournal().contains(QString::fromUtf8(c.Journal))) << TextesJournal().join(u'\n').toStdString();
+    if (c.Journal) {
+      EXPECT_TRUE(TextesJournal().contains(QString::fromUtf8(c.Journal))) << TextesJournal().join(u'\n').toStdString();
+    }
     EXPECT_FALSE(Appele(QStringLiteral("InstallerVersion")));
     EXPECT_FALSE(QFileInfo::exists(Etat.Depot.DossierInstallation));
     Client->Arreter();

@@ -662,7 +662,9 @@ TEST_F(ServeurAdministre, SelectionnerAffichage) {
     auto* cc = ::Creer<TObjetAffichage>(collection, QStringLiteral("C"));
     cc->DroitAcces = false;
     if (c.courantDeja) collection->SetObjetAffichageCourant(a);
-    if (c.connecte) ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+    if (c.connecte) {
+      ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+    }
     serveur->SetVerrouille(c.verrouille);
     TControleAffichageServeurEssai controle;
     serveur->SetControleAffichage(&controle);

@@ -84,9 +84,9 @@ TFrameASListeServeursADistance::TFrameASListeServeursADistance(
   // A click on a title sorts on its column; a second click on the sorted column reverses the order.
   FListe->ListeChoix->SetNombreTris(1);
   FListe->ListeChoix->SurAutoriserTri = [this, autoriser = FListe->ListeChoix->SurAutoriserTri](
-                                            QObject* AListe, int32_t AX, int32_t AY, const QString& ANom,
+                                            QObject* AObjetListe, int32_t AX, int32_t AY, const QString& ANom,
                                             bool& AAccepte) {
-    if (autoriser) autoriser(AListe, AX, AY, ANom, AAccepte);
+    if (autoriser) autoriser(AObjetListe, AX, AY, ANom, AAccepte);
     if (AAccepte && InverserTriSurColonne(ANom)) AAccepte = false;
   };
   FListe->SetProcMenuContextuel([this](QMenu* AMenu, TListeSelec*, const std::vector<int32_t>& ALignes) {

@@ -115,12 +115,12 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
     ComboSaisie->show();
     FControleSaisie = ComboSaisie;
   };
-  auto editNumerique = [this](TypeValueType AType, double AMin, double AMax, int32_t ADecimales, double AValeur) {
+  auto editNumerique = [this](TypeValueType AType, double AMin, double AMax, int32_t ADecimales, double ADepart) {
     EditNumerique->SetValueType(AType);
     EditNumerique->SetMinValue(AMin);
     EditNumerique->SetMaxValue(AMax);
     EditNumerique->SetDecimal(ADecimales);
-    EditNumerique->SetValueSansEvenement(AValeur);
+    EditNumerique->SetValueSansEvenement(ADepart);
     EditNumerique->show();
     FControleSaisie = EditNumerique;
   };

@@ -272,7 +272,7 @@ QString TTalmeoListe::EvaluerSurAccederHint() {
   const QString entete =
       differences ? u"<div>DessinerCellule : conserver seulement les hints non déductibles dans SurAccederHint</div>"
                     "<div>GetInfosCell : renseigner seulement les hints non déductibles dans TypeInfosCell.HintCell</div>"_s
-                  : u"<div>AUCUNE DIFFERENCE TROUVEE - Supprimer SurAccederHint ???</div>"_s;
+                  : u"<div>AUCUNE DIFFERENCE TROUVEE - Supprimer SurAccederHint ??\?</div>"_s;
   return entete +
          u"<div style=\"color: red;\">Pour être sûr : pré-remplir qq lignes en entier, avec si possible toutes les "
          "combinaisons métiers pouvant faire varier les hints</div><table border=\"1\"><tr><th>NomColonne</th>"

@@ -380,7 +380,9 @@ TEST_F(AProposBase, LeCommentaireChangeEstEnvoyeQuelleQueSoitLaFermeture) {
       fiche->close();
     EXPECT_FALSE(fiche->isVisible());
     ASSERT_EQ(essai->Etat.CommentairesModifies.size(), c.Envois) << QString::fromUtf16(c.Texte).toStdString();
-    if (c.Envois) EXPECT_EQ(essai->Etat.CommentairesModifies.first(), QString::fromUtf16(c.Texte));
+    if (c.Envois) {
+      EXPECT_EQ(essai->Etat.CommentairesModifies.first(), QString::fromUtf16(c.Texte));
+    }
   }
 }
 

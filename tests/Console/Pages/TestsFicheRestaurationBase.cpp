@@ -221,7 +221,9 @@ TEST_P(FicheRestaurationBaseMiseEnService, LeServeurSauvegardeOuArchiveAvantQuan
     client.GenreClient = GAT_Client;
     essai->Etat.InfosServeur.Clients << client;
   }
-  if (c.Clients > 0) ASSERT_TRUE(essai->AttendreAnnexe());
+  if (c.Clients > 0) {
+    ASSERT_TRUE(essai->AttendreAnnexe());
+  }
   const auto util = CreerInterface<TUtilFichierEssai>();
   util->Reponse = QString::fromUtf16(c.NomChoisi);
   essai->Reponses() = {c.ReponseArret};

@@ -318,11 +318,11 @@ TEST_P(PageSauvegardeEtArchivage, LOngletOuvreLaPageQuiSuitLeRafraichissement) {
 }
 
 TEST(UtilitaireParametresSauvegarde, ConversionsDesFrequences) {
-  for (const auto [item, parJour] : {std::pair{0, 24}, {1, 12}, {2, 6}, {3, 4}, {4, 2}, {5, 1}, {6, 0}, {-1, 0}})
+  for (const auto& [item, parJour] : {std::pair{0, 24}, {1, 12}, {2, 6}, {3, 4}, {4, 2}, {5, 1}, {6, 0}, {-1, 0}})
     EXPECT_EQ(TUtilitaireParametresSauvegarde::ConvertirItemIndexEnFrequenceSauvegarde(item), parJour) << item;
-  for (const auto [parJour, item] : {std::pair{1, 5}, {2, 4}, {4, 3}, {6, 2}, {12, 1}, {24, 0}, {3, 0}, {0, 0}})
+  for (const auto& [parJour, item] : {std::pair{1, 5}, {2, 4}, {4, 3}, {6, 2}, {12, 1}, {24, 0}, {3, 0}, {0, 0}})
     EXPECT_EQ(TUtilitaireParametresSauvegarde::ConvertirFrequenceSauvegardeEnItemIndex(parJour), item) << parJour;
-  for (const auto [heures, item] : {std::pair{2, 1}, {4, 2}, {6, 3}, {12, 4}, {24, 5}, {1, 0}, {8, 0}})
+  for (const auto& [heures, item] : {std::pair{2, 1}, {4, 2}, {6, 3}, {12, 4}, {24, 5}, {1, 0}, {8, 0}})
     EXPECT_EQ(TUtilitaireParametresSauvegarde::ConvertirNbHeureEnItemIndexFrequence(heures), item) << heures;
 }
 

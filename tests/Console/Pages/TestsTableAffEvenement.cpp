@@ -350,7 +350,7 @@ TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
         for (const bool groupe : {false, true}) {
           SCOPED_TRACE(testing::Message() << arrivee << ' ' << int(colonne) << ' ' << sens << ' ' << groupe);
           table.AffecterColonneTri(colonne);
-          table.Interfaceur()->SetSensTris({sens, 1});
+          table.Interfaceur()->SetSensTris({static_cast<int8_t>(sens), 1});
           table.SetGroupage(groupe);
           table.Recalculer();
           std::vector<uint32_t> groupes, evenements;
@@ -443,7 +443,9 @@ TEST(TableAffEvenement, LArbreOrdonneEnUnePasseEstCeluiDuParcoursGeneral) {
         TypeAffEvenement ligne = table->Article(a);
         if (forme == fEvenementSousEvenement) ligne.FNumeroPere = table->Article(b).FEstUnCumul ? 0 : b;
         if (forme == fCategorieSansRang) ligne.Categorie = u"Inconnue"_s;
-        if (forme == fEvenementSousEvenement || forme == fCategorieSansRang) ASSERT_TRUE(table->Modifier(a, ligne));
+        if (forme == fEvenementSousEvenement || forme == fCategorieSansRang) {
+          ASSERT_TRUE(table->Modifier(a, ligne));
+        }
       }
       for (const TypeColListeEvenements colonne : {colDate, colNiveau, colCategorie})
         for (const int32_t sens : {1, -1}) {
@@ -454,13 +456,15 @@ TEST(TableAffEvenement, LArbreOrdonneEnUnePasseEstCeluiDuParcoursGeneral) {
             table->SetGroupage(false);
             table->Recalculer();
             table->AffecterColonneTri(colonne);
-            table->Interfaceur()->SetSensTris({sens, 1});
+            table->Interfaceur()->SetSensTris({static_cast<int8_t>(sens), 1});
             table->SetGroupage(true);
             table->Recalculer();
           }
           ASSERT_FALSE(unePasse.Reponses.empty());
           const bool refusee = forme == fEvenementSousEvenement || (forme == fCategorieSansRang && colonne == colCategorie);
-          if (!refusee) EXPECT_TRUE(unePasse.Reponses.back());
+          if (!refusee) {
+            EXPECT_TRUE(unePasse.Reponses.back());
+          }
           ASSERT_EQ(general.GetNumeros(), unePasse.GetNumeros());
           for (uint32_t n : general.GetNumeros()) {
             EXPECT_EQ(general.Article(n).FValeurTri, unePasse.Article(n).FValeurTri) << n;
