@@ -90,22 +90,23 @@ class TJournalEssai : public TObjetInterfacable, public ISourceJournalEvenements
   std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList&) override { return nullptr; }
 };
 
-// Runs the action on the first visible top-level window of that class as soon as it shows.
+// Runs the action on the first visible top-level window of that class as soon as it shows, while the watch it
+// answers lives: a window that never shows leaves no watch behind to act on a later test's window.
 template <class T>
-void QuandVisible(std::function<void(T*)> AAction) {
-  auto* minuterie = new QTimer;
+[[nodiscard]] std::unique_ptr<QTimer> QuandVisible(std::function<void(T*)> AAction) {
+  auto minuterie = std::make_unique<QTimer>();
   minuterie->setInterval(20);
-  QObject::connect(minuterie, &QTimer::timeout, [minuterie, AAction] {
+  QObject::connect(minuterie.get(), &QTimer::timeout, [minuterie = minuterie.get(), AAction] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* fiche = dynamic_cast<T*>(w);
       if (!fiche || !fiche->isVisible()) continue;
       minuterie->stop();
-      minuterie->deleteLater();
       AAction(fiche);
       return;
     }
   });
   minuterie->start();
+  return minuterie;
 }
 
 // The files' field answers its own open dialog.
@@ -190,7 +191,7 @@ TEST_F(CourrierAssistanceUtile, AvecLesAppelantsDeLaConsoleUneSeuleEtape) {
   const IPtr<IPieceJointeCourrierAssistance> journal(CreerInterface<TPieceJointeJournalEvenement>(nullptr));
   QString libelle;
   bool etape2 = false;
-  QuandVisible<TFicheEnvoiCourrierAssistance>([&](TFicheEnvoiCourrierAssistance* AFiche) {
+  const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([&](TFicheEnvoiCourrierAssistance* AFiche) {
     libelle = AFiche->BtnValider->text();
     EXPECT_EQ(AFiche->CBPieceJointe0->Caption(), u"Joindre le journal d'évènements"_s);
     EXPECT_TRUE(AFiche->CBPieceJointe0->isVisibleTo(AFiche));
@@ -198,10 +199,11 @@ TEST_F(CourrierAssistanceUtile, AvecLesAppelantsDeLaConsoleUneSeuleEtape) {
     EXPECT_FALSE(AFiche->PanelPiecesJointesutilisateur->isVisibleTo(AFiche));
     AFiche->BtnAnnuler->click();
   });
-  QuandVisible<TFicheEnvoiCourrierAssistance_Etape2>([&](TFicheEnvoiCourrierAssistance_Etape2* AFiche) {
-    etape2 = true;
-    AFiche->BtnAnnuler->click();
-  });
+  const auto guetEtape2 =
+      QuandVisible<TFicheEnvoiCourrierAssistance_Etape2>([&](TFicheEnvoiCourrierAssistance_Etape2* AFiche) {
+        etape2 = true;
+        AFiche->BtnAnnuler->click();
+      });
   EXPECT_FALSE(TCourrierAssistanceUtile::Lancer(InformationEssai(), FSessions, FAttente, nullptr, nullptr, {journal},
                                                 objSansBaseJointe));
   EXPECT_EQ(libelle, u"Envoyer"_s);
@@ -313,7 +315,7 @@ TEST_F(CourrierAssistanceUtile, TailleVerifieeAuTromboneEtALaFermeturePourUnDepo
 TEST_F(CourrierAssistanceUtile, LeDestinataireMalFormeGardeLaFenetre) {
   TFicheChangementAdresseContact fiche;
   fiche.SetAdresse(u"support@"_s);
-  QuandVisible<TFicheChangementAdresseContact>([](TFicheChangementAdresseContact* AFiche) {
+  const auto guetAdresse = QuandVisible<TFicheChangementAdresseContact>([](TFicheChangementAdresseContact* AFiche) {
     AFiche->btnCancel->click();
     AFiche->btnOk->click();
     EXPECT_TRUE(AFiche->isVisible());
@@ -393,7 +395,7 @@ TEST_F(CourrierAssistanceUtile, EnvoiDuJournalParLeServiceWeb) {
   if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
   const IPtr<IPieceJointeCourrierAssistance> journal(CreerInterface<TPieceJointeJournalEvenement>(
       IPtr<ISourceJournalEvenements>(CreerInterface<TJournalEssai>())));
-  QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
+  const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
     Remplir(*AFiche);
     AFiche->BtnValider->click();
   });
@@ -411,7 +413,7 @@ TEST_F(CourrierAssistanceUtile, BaseRecupereeSansDeuxiemeEtape) {
   if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
   const auto info = CreerInterface<TInfoBaseEssai>(Fichier(u"Collège Jean Moulin.orq"_s, "base"));
   const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
-  QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
+  const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
     EXPECT_EQ(AFiche->BtnValider->text(), u"Envoyer"_s);
     EXPECT_EQ(AFiche->LabelReference->Caption(), u"N° de compte 12345"_s);
     Remplir(*AFiche);
