@@ -1,5 +1,6 @@
 // The developers' menu: the machine-wide value that shows it, read once per process, and what Configurer puts in it.
 
+#include "Application/ExceptionApplication.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/Systeme/MagasinRegistre.h"
 #include "Application/Version.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace {
 
@@ -136,6 +138,29 @@ TEST_F(MenuTalmeo, UneIdentiteAEnvironnementFixeNeDonneRien) {
   TItemMenu menu(nullptr, QStringLiteral("Talmeo"));
   ASSERT_TRUE(TMenuTalmeo::Configurer(&menu, identite, {}));
   EXPECT_TRUE(menu.Enfants().isEmpty());
+}
+
+// "Déclencher une exception" raises from its item: the item hands the error to the application's exception event
+// itself, and nothing crosses the toolkit's frames to whoever triggered it.
+TEST(ItemMenu, CeQueLActionLeveVaAuGestionnaireDeLApplication) {
+  QStringList recues;
+  const TGestionnaireExceptionApplication precedent = DefinirGestionnaireExceptionApplication(
+      [&recues](QObject* AEmetteur, const Exception& AErreur) {
+        recues << QStringLiteral("%1 : %2").arg(AEmetteur ? AEmetteur->objectName() : QString(), AErreur.Message());
+      });
+  TItemMenu item(nullptr, QStringLiteral("Déclencher une exception"));
+  item.setObjectName(QStringLiteral("item"));
+  TActionMenu action(nullptr, QStringLiteral("Déclencher une exception"));
+  action.OnExecute = [](TActionMenu*) { throw Exception(QStringLiteral("Exception de test")); };
+  item.SetAction(&action);
+  EXPECT_NO_THROW(item.trigger());
+  action.OnExecute = [](TActionMenu*) { throw std::runtime_error("bad"); };
+  EXPECT_NO_THROW(item.trigger());
+  DefinirGestionnaireExceptionApplication(precedent);
+  ASSERT_EQ(recues.size(), 2);
+  EXPECT_EQ(recues[0], QStringLiteral("item : Exception de test"));
+  EXPECT_TRUE(recues[1].startsWith(QStringLiteral("item : "))) << recues[1].toStdString();
+  EXPECT_FALSE(recues[1].contains(QStringLiteral("bad"))) << recues[1].toStdString();
 }
 
 }  // namespace

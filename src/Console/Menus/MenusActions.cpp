@@ -1,5 +1,7 @@
 #include "Console/Menus/MenusActions.h"
 
+#include "Application/ExceptionApplication.h"
+
 #include <QActionEvent>
 #include <QMenuBar>
 
@@ -76,8 +78,14 @@ TItemMenu::TItemMenu(QObject* AOwner, const QString& ACaption) : TMenuItem(AOwne
     setSeparator(true);
   else
     setText(ACaption);
+  // What the action raises goes to the application's exception event from here: an exception must not cross the
+  // toolkit's frames (built without exceptions, they would leave their own guards behind).
   connect(this, &QAction::triggered, this, [this] {
-    if (FAction) FAction->Execute();
+    try {
+      if (FAction) FAction->Execute();
+    } catch (...) {
+      TraiterExceptionApplication(this, std::current_exception());
+    }
   });
 }
 
