@@ -10,15 +10,16 @@ echecs=$dossier/LastTestsFailed.log
 journal=$dossier/LastTest.log
 [ -s "$echecs" ] && [ -f "$journal" ] || exit 0
 echo "Essais en échec, ce qu'ils disent :"
-# LastTest.log gives each test's output between "N/M Test: NAME" and "Test Passed." or "Test Failed.".
+# LastTest.log gives each test's output between "N/M Test: NAME" and '"NAME" end time: …' (a test passed or failed
+# by a pattern of its output ends with its reason, not with "Test Passed." or "Test Failed.").
 awk -v liste="$echecs" '
   BEGIN { while ((getline ligne < liste) > 0) { sub(/^[0-9]+:/, "", ligne); echoue[ligne] = 1 } }
   /^[0-9]+\/[0-9]+ Test: / { nom = $3; n = 0; delete lignes; next }
-  nom != "" && !/^Command: / && /ÉCHEC|Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:/ {
+  nom != "" && !/^Command: / && /ÉCHEC|Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:|regular expression not found/ {
     if (n < 30) lignes[++n] = substr($0, 1, 600)
   }
   nom != "" && /^Test time = / { duree = $0 }
-  /^Test (Passed|Failed)\.$/ {
+  nom != "" && index($0, "\"" nom "\" end time: ") == 1 {
     if (nom in echoue) {
       print "== " nom
       for (i = 1; i <= n; i++) print "   " lignes[i]
