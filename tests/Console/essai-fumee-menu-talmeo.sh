@@ -1,7 +1,8 @@
 #!/bin/sh
 # The developers' menu as a developer meets it under a real window system: on a machine whose store the project's
 # tool opened (orq-config-menu-talmeo), the console shows the menu "Talmeo"; its item "Options debug AdminServeur"
-# opens the window "Options dynamiques". The screen is taken as a picture (kept in ORQ_CAPTURES_FUMEE when that
+# opens the window "Options dynamiques"; its item "Déclencher une exception" shows the test error in the console's
+# error window, and the console goes on. The screen is taken as a picture (kept in ORQ_CAPTURES_FUMEE when that
 # names a folder).
 #
 #   essai-fumee-menu-talmeo.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO OUTIL
@@ -37,5 +38,31 @@ sleep 1
 capturer "options-dynamiques" "les options dynamiques"
 verifier_textes "les options dynamiques"
 xdotool windowclose "$options" 2>/dev/null
+
+# "Déclencher une exception": the error the item raises reaches the user in the error window.
+essais=0
+while ! position=$("$lecture" --visible "Déclencher une exception" 3000 2>/dev/null); do
+  essais=$((essais + 1))
+  [ "$essais" -ge 3 ] && echec "le menu Talmeo ne se rouvre pas"
+  # shellcheck disable=SC2086
+  xdotool mousemove $("$lecture" --position "Talmeo") click 1
+done
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+erreur=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
+  --name '^Erreur - Administration Serveur ORQ$' 2>/dev/null | head -n 1)
+[ -n "$erreur" ] || echec "« Déclencher une exception » n'affiche pas la fenêtre d'erreur"
+# The message is a line of the window's text, under "Une erreur est survenue".
+essais=0
+until "$lecture" --tout | grep -qxF "Exception de test du rapport d'erreur (MenuTalmeo)"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "la fenêtre d'erreur ne montre pas l'exception voulue"
+  sleep 1
+done
+sleep 0.5
+capturer "exception-voulue" "l'exception voulue"
+verifier_textes "l'exception voulue"
+xdotool windowclose "$erreur" 2>/dev/null
+kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée après l'exception voulue"
 
 arreter_console
