@@ -53,12 +53,7 @@ erreur=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_consol
   --name '^Erreur - Administration Serveur ORQ$' 2>/dev/null | head -n 1)
 [ -n "$erreur" ] || echec "« Déclencher une exception » n'affiche pas la fenêtre d'erreur"
 # The message is a line of the window's text, under "Une erreur est survenue".
-essais=0
-until "$lecture" --tout | grep -qxF "Exception de test du rapport d'erreur (MenuTalmeo)"; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "la fenêtre d'erreur ne montre pas l'exception voulue"
-  sleep 1
-done
+attendre_motif "^Exception de test du rapport d'erreur \(MenuTalmeo\)$" "la fenêtre d'erreur ne montre pas l'exception voulue"
 sleep 0.5
 capturer "exception-voulue" "l'exception voulue"
 verifier_textes "l'exception voulue"

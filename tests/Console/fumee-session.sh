@@ -45,6 +45,17 @@ attendre_texte() {
   esac
 }
 
+# Waits until a line of what the screen reader reads matches the extended pattern (40 s at most): a text that is a
+# line of a longer one (a message under its title, a page counter).
+attendre_motif() {
+  essais=0
+  until "$lecture" --tout | grep -qE "$1"; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 40 ] && echec "$2"
+    sleep 1
+  done
+}
+
 # What a user must never read: a GUID, or an error of the system in English.
 verifier_textes() {
   "$lecture" --tout >"$dossier/noms.txt"

@@ -50,16 +50,6 @@ ouvrir_par_fichier() {
   echec "$3"
 }
 
-# Waits until a text of the window matches the pattern (40 s at most).
-attendre_motif() {
-  essais=0
-  until "$lecture" --tout | grep -qE "$1"; do
-    essais=$((essais + 1))
-    [ "$essais" -ge 40 ] && echec "$2"
-    sleep 1
-  done
-}
-
 ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas"
 attendre_motif "^Page 1 sur [0-9]+ - 100%$" "l'aperçu ne montre pas sa première page"
 sleep 1

@@ -72,12 +72,7 @@ verifier_textes "les colonnes imprimées"
 cliquer "Aperçu"
 apercu=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' 2>/dev/null | head -n 1)
 [ -n "$apercu" ] || echec "l'aperçu de la liste ne s'ouvre pas"
-essais=0
-until "$lecture" --tout | grep -qE "^Page 1 sur [0-9]+ - [0-9]+%$"; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 40 ] && echec "l'aperçu ne montre pas la première page de la liste"
-  sleep 1
-done
+attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne montre pas la première page de la liste"
 sleep 1
 capturer liste-apercu "l'aperçu de la liste"
 verifier_textes "l'aperçu de la liste"
