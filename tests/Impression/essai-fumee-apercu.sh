@@ -91,6 +91,7 @@ xdotool key Tab
 sleep 0.5
 capturer "apercu-pages" "« Pages à imprimer »"
 verifier_textes "« Pages à imprimer »"
+noter_pdf_presents
 xdotool key Tab space
 attendre_pdf "l'impression des pages 2 à 3 n'arrive pas dans la file PDF"
 pages_pdf=$(pdfinfo "$fichier" | sed -n 's/^Pages: *//p')
@@ -130,6 +131,7 @@ attendre_texte "Nb. de copies :" "la sortie imprimante ne revient pas"
 cliquer "Paysage"
 sleep 0.5
 capturer "impression-paysage" "le panneau d'impression en paysage"
+noter_pdf_presents
 cliquer "Imprimer"
 attendre_pdf "l'impression du rapport exemple n'arrive pas dans la file PDF"
 infos=$(pdfinfo "$fichier")

@@ -87,6 +87,7 @@ while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu a
 done
 
 # The list on the PDF queue.
+noter_pdf_presents
 cliquer "Imprimer"
 attendre_pdf "l'impression de la liste n'arrive pas dans la file PDF"
 texte=$(pdftotext -layout "$fichier" -)

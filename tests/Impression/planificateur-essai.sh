@@ -27,6 +27,12 @@ sortie_pdf="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 mkdir -p "$sortie_pdf"
 ls "$sortie_pdf" >"$impression/avant.txt"
 
+# Notes the PDFs present just before a print: the PDF filter writes every scheduler's files into that one folder, and
+# a file of an earlier test (or of a first pass before its rerun) may land there after this script began.
+noter_pdf_presents() {
+  ls "$sortie_pdf" >"$impression/avant.txt"
+}
+
 # Waits until the PDF queue is empty again with a new PDF in $sortie_pdf, and sets `fichier` to that file; fails
 # with the message given when none comes within 60 s (the PDF filter is slow on a loaded machine), saying
 # what the queue holds and which of the console's windows show, to tell a slow queue from a lost key or click.
