@@ -85,12 +85,17 @@ cliquer "Valider"
 attendre_texte "127.0.0.1:2525" "le nouveau port n'est pas montré sur la page"
 capturer page-nouveau-port "nouveau port SMTP"
 cliquer "En utilisant le service fourni par Talmeo dans le cadre de l'hébergement"
-sleep 1
 
-# The bounced addresses, in their list.
-cliquer "Demander les adresses e-mails incorrectes"
-liste=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-  --name '^Liste des adresses e-mails incorrectes$' 2>/dev/null | head -n 1)
+# The bounced addresses, in their list. The button takes clicks once the page has applied the choice above (cliquer
+# waits for it); the list is asked again when a click was lost.
+liste=
+for essai in 1 2 3; do
+  cliquer "Demander les adresses e-mails incorrectes"
+  liste=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
+    --name '^Liste des adresses e-mails incorrectes$' 2>/dev/null | head -n 1)
+  [ -n "$liste" ] && break
+  echo "la liste des adresses incorrectes n'est pas venue (essai $essai)"
+done
 [ -n "$liste" ] || echec "la liste des adresses incorrectes ne s'ouvre pas"
 sleep 1
 capturer adresses-incorrectes "Liste des adresses e-mails incorrectes"

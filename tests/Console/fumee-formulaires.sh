@@ -2,10 +2,10 @@
 # screen reader names. A failure goes to the function that echec_formulaire names (echec unless the script gives one
 # that prints its peers' logs first).
 
-# A click on the centre of the first visible object named TEXT.
+# A click on the centre of the first object named TEXT that shows and takes input, awaited 10 s: a button the page
+# greys while it applies a choice (a remote call, slow under load) would let the click go nowhere.
 cliquer() {
-  # shellcheck disable=SC2046
-  position=$("$lecture" --position "$1") || "${echec_formulaire:-echec}" "« $1 » introuvable"
+  position=$("$lecture" --actif "$1" 10000) || "${echec_formulaire:-echec}" "« $1 » introuvable ou grisé"
   # shellcheck disable=SC2086
   xdotool mousemove $position click 1
 }

@@ -26,6 +26,10 @@ finir() {
 
 echec() {
   echo "ÉCHEC : $1"
+  # The console's windows then shown: a message box, a window left open or none, to tell what took the click.
+  for montree in $(xdotool search --all --onlyvisible --pid "${pid_console:-0}" --name . 2>/dev/null); do
+    echo "fenêtre montrée : $(xdotool getwindowname "$montree" 2>/dev/null)"
+  done
   # What the test server last did, to tell a lost connection or session from a lost click.
   if [ -s "$dossier/serveur.txt" ]; then
     echo "--- fin du journal du serveur d'essai :"

@@ -5,13 +5,17 @@
 //   LectureEcranEssai --tout
 //   LectureEcranEssai --position TEXTE
 //   LectureEcranEssai --visible TEXTE DELAI_MS
+//   LectureEcranEssai --actif TEXTE DELAI_MS
+//   LectureEcranEssai --focus TEXTE DELAI_MS
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
 // With --tout, every name read now is written out, one a line; with --position, the centre of the first object
 // named TEXTE that has a place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up
 // to DELAI_MS for an object its application shows (state visible): a hidden object keeps its place, a closed menu's
-// items read where they were shown last. With --saisie, waits until a field that takes typing has the keyboard focus
+// items read where they were shown last. With --actif, the same, waiting for a shown object that also takes input
+// (a button greyed while a page applies a choice would let the click go nowhere). With --focus, waits until the
+// object that has the keyboard focus is named TEXTE (a button reached by Tab). With --saisie, waits until a field that takes typing has the keyboard focus
 // (and holds TEXTE, when given; a password field, TEXTE's number of characters), then writes its text: keys typed
 // before a window has given the focus to one of its fields are lost. A field elsewhere that holds a TEXTE that is not
 // empty also ends the wait (a window may move the focus on once a field is filled).
@@ -72,6 +76,8 @@ QList<TObjetAccessible> Enfants(QDBusConnection& bus, const TObjetAccessible& ob
 }
 
 // The states of the bus that tell a field where typing goes, and an object shown.
+constexpr int EtatFenetreActive = 1;
+constexpr int EtatActif = 8;
 constexpr int EtatEditable = 7;
 constexpr int EtatFocus = 12;
 constexpr int EtatVisible = 30;
@@ -123,6 +129,31 @@ QString DecrireFocus(QDBusConnection& bus, const TObjetAccessible& objet, int pr
   return QString();
 }
 
+// The name of the object that has the keyboard focus; empty when none has it.
+QString NomFocus(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur) {
+  if (profondeur > 30) return QString();
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+  if (etats.isValid() && AEtat(etats.value(), EtatFocus)) return NomAccessible(bus, objet);
+  for (const TObjetAccessible& enfant : Enfants(bus, objet)) {
+    const QString nom = NomFocus(bus, enfant, profondeur + 1);
+    if (!nom.isEmpty()) return nom;
+  }
+  return QString();
+}
+
+// The window that has the keyboard, under the desktop's applications; the desktop itself when none says so. A list
+// of another window keeps its current item marked focused: the focus is looked for in the active window first.
+TObjetAccessible FenetreActive(QDBusConnection& bus, const TObjetAccessible& bureau) {
+  for (const TObjetAccessible& application : Enfants(bus, bureau))
+    for (const TObjetAccessible& fenetre : Enfants(bus, application)) {
+      QDBusInterface accessible(fenetre.Service, fenetre.Chemin.path(), InterfaceAccessible, bus);
+      const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+      if (etats.isValid() && AEtat(etats.value(), EtatFenetreActive)) return fenetre;
+    }
+  return bureau;
+}
+
 // Every name under the desktop, depth first; a bounded walk (a list may be long).
 void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms) {
   if (profondeur > 30 || noms.size() > 5000) return;
@@ -131,18 +162,23 @@ void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int prof
   for (const TObjetAccessible& enfant : Enfants(bus, objet)) CollecterNoms(bus, enfant, profondeur + 1, noms);
 }
 
-bool EstVisible(QDBusConnection& bus, const TObjetAccessible& objet) {
+// What an object must be to be found: anywhere on the screen, shown by its application, or shown and taking input.
+enum class TExigence { Placement, Visible, Actif };
+
+bool Satisfait(QDBusConnection& bus, const TObjetAccessible& objet, TExigence AExigence) {
+  if (AExigence == TExigence::Placement) return true;
   QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
   const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
-  return etats.isValid() && AEtat(etats.value(), EtatVisible);
+  return etats.isValid() && AEtat(etats.value(), EtatVisible) &&
+         (AExigence == TExigence::Visible || AEtat(etats.value(), EtatActif));
 }
 
-// The first object named ANom that has a place on the screen (with AVisible, that its application shows), depth
-// first; its extents in screen coordinates.
+// The first object named ANom that has a place on the screen and meets AExigence, depth first; its extents in
+// screen coordinates.
 bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const QString& ANom, int profondeur,
-                     QRect& AZone, bool AVisible) {
+                     QRect& AZone, TExigence AExigence) {
   if (profondeur > 30) return false;
-  if (NomAccessible(bus, objet) == ANom && (!AVisible || EstVisible(bus, objet))) {
+  if (NomAccessible(bus, objet) == ANom && Satisfait(bus, objet, AExigence)) {
     QDBusInterface composant(objet.Service, objet.Chemin.path(), QStringLiteral("org.a11y.atspi.Component"), bus);
     const QDBusMessage reponse = composant.call(QStringLiteral("GetExtents"), 0u);
     if (reponse.type() == QDBusMessage::ReplyMessage && !reponse.arguments().isEmpty()) {
@@ -158,7 +194,7 @@ bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const 
     }
   }
   for (const TObjetAccessible& enfant : Enfants(bus, objet))
-    if (TrouverPosition(bus, enfant, ANom, profondeur + 1, AZone, AVisible)) return true;
+    if (TrouverPosition(bus, enfant, ANom, profondeur + 1, AZone, AExigence)) return true;
   return false;
 }
 
@@ -169,14 +205,16 @@ int main(int argc, char** argv) {
   const bool tout = argc == 2 && QByteArray(argv[1]) == "--tout";
   const bool position = argc == 3 && QByteArray(argv[1]) == "--position";
   const bool visible = argc == 4 && QByteArray(argv[1]) == "--visible";
+  const bool actif = argc == 4 && QByteArray(argv[1]) == "--actif";
+  const bool focus = argc == 4 && QByteArray(argv[1]) == "--focus";
   const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
   if (argc < 3 && !tout) {
     std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --position TEXTE | --visible TEXTE DELAI_MS |"
-                 " --saisie DELAI_MS [TEXTE]\n");
+                 " --actif TEXTE DELAI_MS | --focus TEXTE DELAI_MS | --saisie DELAI_MS [TEXTE]\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[visible ? 3 : 2]).toInt();
+  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[visible || actif || focus ? 3 : 2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
   qDBusRegisterMetaType<QList<TObjetAccessible>>();
 
@@ -192,13 +230,28 @@ int main(int argc, char** argv) {
                                 QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
   QElapsedTimer chrono;
   chrono.start();
-  if (position || visible) {
+  if (position || visible || actif) {
+    const TExigence exigence = actif ? TExigence::Actif : visible ? TExigence::Visible : TExigence::Placement;
     QRect zone;
-    while (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone, visible)) {
+    while (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone, exigence)) {
       if (chrono.elapsed() >= delai) return 1;
       QThread::msleep(200);
     }
     std::printf("%d %d\n", zone.center().x(), zone.center().y());
+    return 0;
+  }
+  if (focus) {
+    const QString nomAttendu = QString::fromLocal8Bit(argv[2]);
+    QString nom;
+    TObjetAccessible fenetre;
+    while ((nom = NomFocus(bus, fenetre = FenetreActive(bus, bureau), 0)) != nomAttendu) {
+      if (chrono.elapsed() >= delai) {
+        std::fprintf(stderr, "le focus est sur %s au lieu de « %s »\n", qPrintable(DecrireFocus(bus, fenetre, 0)),
+                     qPrintable(nomAttendu));
+        return 1;
+      }
+      QThread::msleep(200);
+    }
     return 0;
   }
   if (saisie) {
