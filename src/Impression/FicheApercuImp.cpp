@@ -138,6 +138,9 @@ void TFicheApercuImpConfiguration::Preparer() {
   FRadioPagesChoisies->setText(FicheApercuImp_RS_Page.Texte() + QStringLiteral("s ") +
                                FicheApercuImpConfiguration_RS_De.Texte());
   FLabelA->setText(FicheApercuImpConfiguration_RS_A);
+  // The bounds of the range show no caption of their own: a screen reader names them.
+  FEditPremiere->setAccessibleName(FicheApercuImpConfiguration_RS_PremierePageImp);
+  FEditDerniere->setAccessibleName(FicheApercuImpConfiguration_RS_DernierePageImp);
   FLabelCopies->setText(FicheApercuImpConfiguration_RS_NbCopies);
   FBoutonFermer->setText(FicheApercuImp_RS_Fermer);
   FBoutonImprimer->setText(FicheApercuImp_RS_Imprimer);

@@ -47,6 +47,8 @@ ORQ_TEXTE(FicheApercuImpConfiguration_RS_No, "n°")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_De, "de")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_A, "à")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_NbCopies, "Nb. de copies")
+ORQ_TEXTE(FicheApercuImpConfiguration_RS_PremierePageImp, "Première page à imprimer")
+ORQ_TEXTE(FicheApercuImpConfiguration_RS_DernierePageImp, "Dernière page à imprimer")
 ORQ_TEXTE(FicheApercuImp_RS_CadreMaileva, "CADRE ENVELOPPE RÉSERVÉ À MAILEVA")
 ORQ_TEXTE(FicheApercuImp_RS_AdresseSuivi, "Adresse, référence de suivi")
 

@@ -226,7 +226,7 @@ TEST(FicheApercuConfiguration, LesSaisiesHorsDesPagesOuNonNumeriquesRemettentLaV
   EXPECT_EQ(document.DernierePage, 3);
 }
 
-TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntier) {
+TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntierEtNommeSesBornes) {
   TFicheApercuImpConfiguration fiche;
   fiche.Document().NombrePage = 12;
   fiche.Document().PageCourante = 10;
@@ -237,6 +237,11 @@ TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntier) {
     if (qobject_cast<QAbstractButton*>(controle) == nullptr && qobject_cast<QLabel*>(controle) == nullptr) continue;
     EXPECT_GE(controle->width(), controle->sizeHint().width()) << controle->objectName().toStdString();
   }
+  // The bounds of the range have no caption beside them: a screen reader names them.
+  EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("EditPremierePageImp"))->accessibleName(),
+            QStringLiteral("Première page à imprimer"));
+  EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("EditDernierePageImp"))->accessibleName(),
+            QStringLiteral("Dernière page à imprimer"));
   fiche.hide();
 }
 

@@ -82,28 +82,34 @@ attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre 
 cliquer "Pages de"
 sleep 0.5
 xdotool windowfocus --sync "$pages"
-sleep 0.3
-xdotool key Tab ctrl+a
-xdotool type --delay 20 2
-xdotool key Tab ctrl+a
-xdotool type --delay 20 3
+# Each bound clicked and typed, and read back; Tab then leaves the last one, which takes it.
+cliquer "Première page à imprimer"
+xdotool key ctrl+a
+saisir 2
+cliquer "Dernière page à imprimer"
+xdotool key ctrl+a
+saisir 3
 xdotool key Tab
 sleep 0.5
 capturer "apercu-pages" "« Pages à imprimer »"
 verifier_textes "« Pages à imprimer »"
-noter_pdf_presents
-xdotool key Tab space
+avant_impression
+# The print button reached by Tab, and pressed once it has the focus.
+for essai in 1 2 3 4; do
+  "$lecture" --focus "Imprimer" 2000 2>/dev/null && break
+  xdotool key Tab
+done
+"$lecture" --focus "Imprimer" 2000 || echec "« Imprimer » de « Pages à imprimer » n'a pas le focus"
+xdotool key space
 attendre_pdf "l'impression des pages 2 à 3 n'arrive pas dans la file PDF"
 pages_pdf=$(pdfinfo "$fichier" | sed -n 's/^Pages: *//p')
 texte=$(pdftotext -layout "$fichier" -)
-rm -f "$fichier"
 [ "$pages_pdf" = 2 ] || echec "la file PDF a reçu $pages_pdf pages au lieu de 2"
 echo "$texte" | grep -q "Page 2" || echec "la page 2 n'est pas imprimée"
 echo "$texte" | grep -q "Page 3" || echec "la page 3 n'est pas imprimée"
 echo "$texte" | grep -qE "Page 1$" && echec "la page 1 est imprimée"
 
 # The print dialog of the sample report with its print panel.
-ls "$sortie_pdf" >"$impression/avant.txt"
 ouvrir_par_fichier "Impression d'un rapport exemple…" "^Impression d'un rapport exemple$" \
   "« Impression d'un rapport exemple » ne s'ouvre pas"
 attendre_texte "Type de sortie :" "le panneau d'impression ne montre pas le type de sortie"
@@ -131,11 +137,10 @@ attendre_texte "Nb. de copies :" "la sortie imprimante ne revient pas"
 cliquer "Paysage"
 sleep 0.5
 capturer "impression-paysage" "le panneau d'impression en paysage"
-noter_pdf_presents
+avant_impression
 cliquer "Imprimer"
 attendre_pdf "l'impression du rapport exemple n'arrive pas dans la file PDF"
 infos=$(pdfinfo "$fichier")
-rm -f "$fichier"
 # In landscape the grid's lines are wider and fewer a page: more pages than the 8 of portrait (the queue's
 # portrait sheets carry them turned).
 pages_paysage=$(echo "$infos" | sed -n 's/^Pages: *//p')
