@@ -87,11 +87,10 @@ while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu a
 done
 
 # The list on the PDF queue.
-noter_pdf_presents
+avant_impression
 cliquer "Imprimer"
 attendre_pdf "l'impression de la liste n'arrive pas dans la file PDF"
 texte=$(pdftotext -layout "$fichier" -)
-rm -f "$fichier"
 echo "$texte" | grep -qE "^ *Date +Niv\. +Message" || echec "les titres des colonnes ne sont pas imprimés : $texte"
 for ligne in "Evénement 39" "Evénement 0"; do
   echo "$texte" | grep -q "$ligne" || echec "la ligne « $ligne » du journal n'est pas imprimée : $texte"
