@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints, for each test CTest's last run saw fail, the lines of its output that say what failed (the walks' and smoke
-# scripts' "ÉCHEC", GoogleTest's failures, a sanitizer's report), at most 30 per test; when none is recognised, the
-# test's time (a test stopped at its timeout prints nothing of its own).
+# scripts' "ÉCHEC" and the console's windows they saw then, GoogleTest's failures, a sanitizer's report), at most 30
+# per test; when none is recognised, the test's time (a test stopped at its timeout prints nothing of its own).
 #
 #   scripts/resume-echecs.sh DOSSIER   (DOSSIER: a build tree's Testing/Temporary)
 set -euo pipefail
@@ -15,7 +15,7 @@ echo "Essais en échec, ce qu'ils disent :"
 awk -v liste="$echecs" '
   BEGIN { while ((getline ligne < liste) > 0) { sub(/^[0-9]+:/, "", ligne); echoue[ligne] = 1 } }
   /^[0-9]+\/[0-9]+ Test: / { nom = $3; n = 0; delete lignes; next }
-  nom != "" && !/^Command: / && /ÉCHEC|Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:|regular expression not found/ {
+  nom != "" && !/^Command: / && /ÉCHEC|fenêtre montrée :|le focus est sur |Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:|regular expression not found/ {
     if (n < 30) lignes[++n] = substr($0, 1, 600)
   }
   nom != "" && /^Test time = / { duree = $0 }

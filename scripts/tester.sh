@@ -29,7 +29,8 @@ etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --out
 # What the failed tests said, kept before a rerun replaces CTest's log, and printed again at the very end of the
 # output: CI shows a long run's first failing test and its end, and a failure that passes on its rerun still shows.
 resume="$racine/build/Testing/echecs-premier-passage.txt"
-rm -f "$resume"
+resume_relance="$racine/build/Testing/echecs-relance.txt"
+rm -f "$resume" "$resume_relance"
 [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume" || true; }
 # The smoke tests and the walks drive a whole console by hand, and a machine loaded by every other test has lost
 # their typing or clicks now and then: when they alone failed, they run once more, one at a time, on the quieter
@@ -40,11 +41,16 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
   statut=0
   etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
     --rerun-failed --timeout 600 || statut=$?
+  [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
 fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
 if [ -s "$resume" ]; then
   echo "Au premier passage des tests :"
   cat "$resume"
+fi
+if [ -s "$resume_relance" ]; then
+  echo "À la relance :"
+  cat "$resume_relance"
 fi
 exit $statut
