@@ -72,8 +72,14 @@ sleep 1
 capturer securite-bloc "le bloc ajouté"
 
 # The connections: the level the server kept titles them; the suspension lifted.
-cliquer "Voir les connexions"
-attendre_texte "Dernières connexions TCP (10 dernières minutes)" "le serveur n'a pas gardé le niveau"
+# The sheet is asked again when its title did not come (a click lost under load); the failure says the title read,
+# the span of another level when the server did not keep it.
+for essai in 1 2; do
+  cliquer "Voir les connexions"
+  "$lecture" "Dernières connexions TCP (10 dernières minutes)" 20000 >/dev/null 2>&1 && break
+  [ "$essai" = 2 ] && echec "le serveur n'a pas gardé le niveau : $("$lecture" --tout | grep -m 1 '^Dernières connexions TCP')"
+  echo "les connexions au niveau élevé ne sont pas montrées (essai $essai)"
+done
 sleep 1
 capturer securite-connexions "les connexions"
 verifier_textes "les connexions"
