@@ -28,7 +28,7 @@ cliquer() {
 cliquer "Configuration"
 sleep 1
 cliquer "A propos de College.orq"
-dialogue=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^A Propos de la base College.orq$' 2>/dev/null | head -n 1)
+dialogue=$(attendre_fenetre '^A Propos de la base College.orq$' 30)
 [ -n "$dialogue" ] || echec "le dialogue « A propos de la base » n'est pas affiché"
 # The history's cells are drawn: the picture shows them.
 attendre_texte "Dernières opérations" "l'historique du serveur n'est pas affiché"
@@ -67,7 +67,7 @@ done
 cliquer "Configuration"
 sleep 1
 cliquer "A propos ..."
-boite=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^A propos$' 2>/dev/null | head -n 1)
+boite=$(attendre_fenetre '^A propos$' 30)
 [ -n "$boite" ] || echec "la boîte « A propos » n'est pas affichée"
 attendre_texte "Crédits aux composants" "la boîte « A propos » n'a pas ses crédits"
 sleep 1

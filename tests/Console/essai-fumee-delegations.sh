@@ -68,14 +68,14 @@ cliquer_jusqua_appel() {
 cliquer_jusqua_fenetre() {
   essais_clic=0
   until cliquer "$1" "$2" &&
-    timeout 8 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$3\$" >/dev/null 2>&1; do
+    attendre_fenetre "^$3\$" 8 >/dev/null; do
     essais_clic=$((essais_clic + 1))
     [ "$essais_clic" -ge 3 ] && break
   done
 }
 # The window of that title, focused.
 fenetre_titree() {
-  f=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$1\$" 2>/dev/null | head -n 1)
+  f=$(attendre_fenetre "^$1\$" 20)
   [ -n "$f" ] || { "$capture" "$dossier/delegations-echec.png"; echec "pas de fenêtre « $1 »"; }
   xdotool windowfocus --sync "$f" 2>/dev/null
   echo "$f"

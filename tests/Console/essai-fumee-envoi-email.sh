@@ -45,8 +45,7 @@ verifier_textes "Paramètres d'envoi des e-mails"
 
 # The sending test: the address asked in its dialog, the mail at the SMTP server, the result told.
 cliquer "Tester l'envoi d'e-mails"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-  --name "^Tester l'envoi d'e-mails\$" 2>/dev/null | head -n 1)
+dialogue=$(attendre_fenetre "^Tester l'envoi d'e-mails\$" 20)
 [ -n "$dialogue" ] || echec "pas de dialogue « Tester l'envoi d'e-mails »"
 attendre_texte "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."
 capturer saisie-adresse "Tester l'envoi d'e-mails"
@@ -70,8 +69,7 @@ sleep 1
 formulaire=
 for essai in 1 2 3; do
   cliquer "Modifier les paramètres du serveur SMTP"
-  formulaire=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-    --name '^Paramètres du serveur SMTP$' 2>/dev/null | head -n 1)
+  formulaire=$(attendre_fenetre '^Paramètres du serveur SMTP$' 10)
   [ -n "$formulaire" ] && break
 done
 [ -n "$formulaire" ] || echec "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
@@ -91,8 +89,7 @@ cliquer "En utilisant le service fourni par Talmeo dans le cadre de l'hébergeme
 liste=
 for essai in 1 2 3; do
   cliquer "Demander les adresses e-mails incorrectes"
-  liste=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-    --name '^Liste des adresses e-mails incorrectes$' 2>/dev/null | head -n 1)
+  liste=$(attendre_fenetre '^Liste des adresses e-mails incorrectes$' 15)
   [ -n "$liste" ] && break
   echo "la liste des adresses incorrectes n'est pas venue (essai $essai)"
 done

@@ -25,7 +25,7 @@ position=$("$lecture" --position "/srv/orq/Bases/College.orq") || echec "la bann
 xdotool mousemove $position
 sleep 0.5
 xdotool key F11
-inspecteur=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Emplacement contrôle sous le curseur$' 2>/dev/null | head -n 1)
+inspecteur=$(attendre_fenetre '^Emplacement contrôle sous le curseur$' 30)
 [ -n "$inspecteur" ] || echec "l'inspecteur ne s'ouvre pas"
 attendre_texte "OPEN CLASS UNIT" "l'inspecteur n'a pas ses champs"
 sleep 2

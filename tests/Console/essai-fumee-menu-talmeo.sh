@@ -32,7 +32,7 @@ capturer "menu-talmeo" "le menu Talmeo"
 position=$("$lecture" --position "Options debug AdminServeur") || echec "pas d'item Options debug AdminServeur"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-options=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Options dynamiques$' 2>/dev/null | head -n 1)
+options=$(attendre_fenetre '^Options dynamiques$' 30)
 [ -n "$options" ] || echec "les options dynamiques ne s'ouvrent pas"
 sleep 1
 capturer "options-dynamiques" "les options dynamiques"
@@ -49,8 +49,7 @@ while ! position=$("$lecture" --visible "Déclencher une exception" 3000 2>/dev/
 done
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-erreur=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
-  --name '^Erreur - Administration Serveur ORQ$' 2>/dev/null | head -n 1)
+erreur=$(attendre_fenetre '^Erreur - Administration Serveur ORQ$' 30)
 [ -n "$erreur" ] || echec "« Déclencher une exception » n'affiche pas la fenêtre d'erreur"
 # The message is a line of the window's text, under "Une erreur est survenue".
 attendre_motif "^Exception de test du rapport d'erreur \(MenuTalmeo\)$" "la fenêtre d'erreur ne montre pas l'exception voulue"

@@ -45,8 +45,7 @@ ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
   "$serveur" --tube '\\.\pipe\OrqFumeeRecherche'"$$" --scenario "$scenario" >"$dossier/serveur.txt" &
 pid_serveur=$!
 attendre_texte "Identification" "pas de dialogue de connexion"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
-  head -n 1)
+dialogue=$(attendre_fenetre '^Identification$' 20)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"
 saisir admin
@@ -67,7 +66,7 @@ sleep 1
 cliquer "Utilitaires"
 sleep 1
 cliquer "Rechercher une base ..."
-recherche=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Rechercher une base$' 2>/dev/null | head -n 1)
+recherche=$(attendre_fenetre '^Rechercher une base$' 30)
 [ -n "$recherche" ] || echec "la fenêtre « Rechercher une base » n'est pas affichée"
 attendre_texte "Rechercher" "la fenêtre de recherche n'a pas de bouton « Rechercher »"
 # The search starts from the home folder.

@@ -33,7 +33,7 @@ cliquer "Sauvegardes et archives" "$fenetre" "100 211"
 attendre_texte "Voir les sauvegardes et archives" "le bouton « Voir les sauvegardes et archives » n'est pas affiché"
 sleep 1
 cliquer "Voir les sauvegardes et archives"
-liste=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Sauvegardes et archives de College$' 2>/dev/null | head -n 1)
+liste=$(attendre_fenetre '^Sauvegardes et archives de College$' 30)
 [ -n "$liste" ] || echec "la liste des sauvegardes et archives n'est pas affichée"
 attendre_texte "Annuler" "la liste n'a pas de bouton « Annuler »"
 sleep 1

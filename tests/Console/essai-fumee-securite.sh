@@ -90,8 +90,7 @@ capturer securite-debloque "les connexions débloquées"
 # A stop refused because clients are connected: the question built from the counts.
 cliquer "Arrêter la mise en service"
 # The question, drawn as rich text, shows in the confirmation box (its text is checked by the tests of the refusal).
-boite=$(timeout 40 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Confirmation' 2>/dev/null |
-  head -n 1)
+boite=$(attendre_fenetre '^Confirmation' 40)
 [ -n "$boite" ] || echec "la question de l'arrêt n'est pas posée"
 sleep 0.5
 capturer securite-arret "la question de l'arrêt"

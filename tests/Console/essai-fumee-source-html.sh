@@ -38,8 +38,7 @@ xdotool mousemove $((WIDTH * 2 / 3)) $((HEIGHT / 2)) click 3
 sleep 1
 capturer menu-source "menu du visualiseur"
 xdotool key Down Down Down Down Down Return
-memo=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Source HTML$' 2>/dev/null |
-  head -n 1)
+memo=$(attendre_fenetre '^Source HTML$' 20)
 [ -n "$memo" ] || echec "la fenêtre « Source HTML » ne s'ouvre pas"
 sleep 2
 capturer source-html "source HTML colorée"

@@ -42,8 +42,7 @@ position=$("$lecture" --position "DEBUG - Activer le mode \"Tableur et statistiq
   position="${ORQ_FUMEE_MODE_X:-894} ${ORQ_FUMEE_MODE_Y:-325}"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-graphique=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Graphique$' 2>/dev/null |
-  head -n 1)
+graphique=$(attendre_fenetre '^Graphique$' 20)
 [ -n "$graphique" ] || echec "la fenêtre « Graphique » ne s'ouvre pas"
 sleep 2
 capturer tableur-ouvert "mode tableur"

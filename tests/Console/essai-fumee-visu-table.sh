@@ -40,8 +40,7 @@ position=$("$lecture" --position "[DEBUG] Visualiser le contenu de la table d'af
   { capturer journal-sans-bouton "journal"; echec "la liste n'offre pas de visualiser sa table d'affichage"; }
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-visu=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Contenu de la table xi$' \
-  2>/dev/null | head -n 1)
+visu=$(attendre_fenetre '^Contenu de la table xi$' 20)
 [ -n "$visu" ] || { capturer visu-absente "visualisation"; echec "la fenêtre « Contenu de la table xi » ne s'ouvre pas"; }
 sleep 2
 capturer visu-table "contenu de la table d'affichage"
@@ -68,8 +67,7 @@ attendre_texte "Options debug AdminServeur" "le menu Talmeo ne s'ouvre pas"
 position=$("$lecture" --position "Options debug AdminServeur") || echec "pas d'item Options debug AdminServeur"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-options=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Options dynamiques$' \
-  2>/dev/null | head -n 1)
+options=$(attendre_fenetre '^Options dynamiques$' 30)
 [ -n "$options" ] || { capturer options-absentes "options dynamiques"; echec "les options dynamiques ne s'ouvrent pas"; }
 sleep 2
 attendre_texte "Réinitialiser les valeurs par defaut [DEPLOYES]" "pas de bouton des valeurs par défaut"

@@ -80,10 +80,10 @@ until xdotool search --all --onlyvisible --pid "$pid_console" --name 'Ws-Federat
   essais=$((essais + 1))
   [ "$essais" -ge 6 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
   xdotool mousemove --window "$fenetre" 416 311 click 1
-  timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1
+  attendre_fenetre 'Ws-Federation' 10 >/dev/null
 done
 attendre_texte "Url du serveur Ws-Federation" "la fenêtre Ws-Federation ne s'ouvre pas"
-reglages=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' 2>/dev/null | head -n 1)
+reglages=$(attendre_fenetre 'Ws-Federation' 20)
 [ -n "$reglages" ] || echec "pas de fenêtre de réglages Ws-Federation"
 sleep 1
 capturer wsfed-reglages "la fenêtre Ws-Federation"
@@ -119,7 +119,7 @@ essais=0
 until timeout 10 xdotool windowfocus --sync "$reglages" 2>/dev/null
   position=$("$lecture" --position "Paramètres d'identification des utilisateurs") &&
   xdotool mousemove $position click 1 &&
-  timeout 15 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' >/dev/null 2>&1; do
+  attendre_fenetre '^Identification des utilisateurs$' 15 >/dev/null; do
   essais=$((essais + 1))
   [ "$essais" -ge 3 ] && { "$capture" "$dossier/wsfed-sans-identification.png"; echec "pas de dialogue d'identification"; }
   echo "le dialogue d'identification ne s'ouvre pas : nouveau clic"
@@ -130,7 +130,7 @@ capturer wsfed-identification "l'identification des utilisateurs"
 verifier_textes "l'identification des utilisateurs"
 # Both windows have buttons of the same names: each is clicked at its place in its own window, once that window
 # has the keyboard (the console has then taken it in).
-identification=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' 2>/dev/null | head -n 1)
+identification=$(attendre_fenetre '^Identification des utilisateurs$' 20)
 [ -n "$identification" ] || echec "pas de fenêtre d'identification"
 # Waits while a window of the console of that title shows, ROUNDS half-seconds at most: code 0 once it is gone.
 attendre_fermeture() {

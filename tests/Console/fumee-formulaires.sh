@@ -20,14 +20,6 @@ saisir_pres_de() {
   saisir "$4"
 }
 
-# The id of the console's visible window whose title matches PATTERN (30 s at most); code 1 when none comes. Called
-# in a command substitution, the caller says the failure: id=$(attendre_fenetre '^Titre$') || echec "…".
-attendre_fenetre() {
-  id=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$1" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || return 1
-  echo "$id"
-}
-
 # A click on "Valider" of the form WINDOW, at its bottom right (the form under a modal one has one too).
 valider_formulaire() {
   eval "$(xdotool getwindowgeometry --shell "$1")"

@@ -30,6 +30,7 @@ echec() {
   for montree in $(xdotool search --all --onlyvisible --pid "${pid_console:-0}" --name . 2>/dev/null); do
     echo "fenêtre montrée : $(xdotool getwindowname "$montree" 2>/dev/null)"
   done
+  [ -n "${pid_console:-}" ] && "$lecture" --fenetre-active 2>/dev/null | head -n 12 | sed 's/^/lu dans la fenêtre active : /'
   # What the test server last did, to tell a lost connection or session from a lost click.
   if [ -s "$dossier/serveur.txt" ]; then
     echo "--- fin du journal du serveur d'essai :"
@@ -58,6 +59,20 @@ attendre_motif() {
     [ "$essais" -ge 40 ] && echec "$2"
     sleep 1
   done
+}
+
+# The id of the console's visible window whose title matches PATTERN, awaited DELAI seconds (30 by default); code 1
+# when none comes. Called in a command substitution, the caller says the failure:
+# id=$(attendre_fenetre '^Titre$') || echec "…". Polled, not awaited by xdotool's --sync: a window that goes while
+# xdotool reads it (a menu closing under load) ends xdotool with an X error, and its wait with it.
+attendre_fenetre() {
+  fin_attente=$(($(date +%s) + ${2:-30}))
+  until id_fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name "$1" 2>/dev/null | head -n 1) &&
+    [ -n "$id_fenetre" ]; do
+    [ "$(date +%s)" -ge "$fin_attente" ] && return 1
+    sleep 0.3
+  done
+  echo "$id_fenetre"
 }
 
 # What a user must never read: a GUID, or an error of the system in English.
@@ -124,8 +139,7 @@ lancer_console "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur 
 # The login the server asks for: its default user.
 se_loguer_session() {
   attendre_texte "Identification" "pas de dialogue de connexion"
-  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' \
-    2>/dev/null | head -n 1)
+  dialogue=$(attendre_fenetre '^Identification$' 20)
   [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
   xdotool windowfocus --sync "$dialogue"
   saisir admin

@@ -37,13 +37,12 @@ cliquer() {
 # once the menu shows it, and the menu is asked again, once, when it does not or when the window does not open.
 ouvrir_par_fichier() {
   for essai_menu in 1 2; do
+    attendre_fenetre "$2" 0 >/dev/null && return 0
     "$lecture" --visible "$1" 0 >/dev/null 2>&1 || cliquer "Fichier"
     if position=$("$lecture" --visible "$1" 10000 2>/dev/null); then
       # shellcheck disable=SC2086
       xdotool mousemove $position click 1
-      ouverte=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "$2" 2>/dev/null |
-        head -n 1)
-      [ -n "$ouverte" ] && return 0
+      attendre_fenetre "$2" >/dev/null && return 0
     fi
     echo "« $1 » n'a rien ouvert (essai $essai_menu)"
   done
@@ -76,7 +75,7 @@ done
 ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
 attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne s'ouvre pas une deuxième fois"
 cliquer "Configurer…"
-pages=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Pages à imprimer$' 2>/dev/null | head -n 1)
+pages=$(attendre_fenetre '^Pages à imprimer$' 30)
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
 attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre de copies"
 cliquer "Pages de"

@@ -48,7 +48,7 @@ for essai in 1 2 3; do
   position=$("$lecture" --position "Imprimer la liste…") || position="${ORQ_FUMEE_IMPRIMER_X:-894} ${ORQ_FUMEE_IMPRIMER_Y:-303}"
   # shellcheck disable=SC2086
   xdotool mousemove $position click 1
-  dialogue=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Impression de la liste$' 2>/dev/null | head -n 1)
+  dialogue=$(attendre_fenetre '^Impression de la liste$' 10)
   [ -n "$dialogue" ] && break
   xdotool key Escape
 done
@@ -70,19 +70,22 @@ verifier_textes "les colonnes imprimées"
 
 # The preview of the list's pages.
 cliquer "Aperçu"
-apercu=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' 2>/dev/null | head -n 1)
+apercu=$(attendre_fenetre '^Aperçu avant impression$' 30)
 [ -n "$apercu" ] || echec "l'aperçu de la liste ne s'ouvre pas"
 attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne montre pas la première page de la liste"
 sleep 1
 capturer liste-apercu "l'aperçu de la liste"
 verifier_textes "l'aperçu de la liste"
-# The preview's "Fermer", at the bottom right of its window (the print dialog behind has one too).
-eval "$(xdotool getwindowgeometry --shell "$apercu")"
-xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)) click 1
+# The preview's "Fermer", at the bottom right of its window (the print dialog behind has one too), clicked again every
+# 5 s while the preview stays (under load a click was lost, or fell before the window had its final size).
 essais=0
-while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' >/dev/null 2>&1; do
+while attendre_fenetre '^Aperçu avant impression$' 0 >/dev/null; do
+  if [ $((essais % 10)) -eq 0 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$apercu")"
+    xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 22)) click 1
+  fi
   essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "« Fermer » ne ferme pas l'aperçu de la liste"
+  [ "$essais" -ge 30 ] && echec "« Fermer » ne ferme pas l'aperçu de la liste"
   sleep 0.5
 done
 
