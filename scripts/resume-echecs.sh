@@ -15,7 +15,7 @@ echo "Essais en échec, ce qu'ils disent :"
 awk -v liste="$echecs" '
   BEGIN { while ((getline ligne < liste) > 0) { sub(/^[0-9]+:/, "", ligne); echoue[ligne] = 1 } }
   /^[0-9]+\/[0-9]+ Test: / { nom = $3; n = 0; delete lignes; next }
-  nom != "" && !/^Command: / && /ÉCHEC|fenêtre montrée :|le focus est sur |Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:|regular expression not found/ {
+  nom != "" && !/^Command: / && /ÉCHEC|file PDF :|fenêtre montrée :|lu dans la fenêtre active :|le focus est sur |Failure$|\[  FAILED  \]|ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|Exception:|regular expression not found/ {
     if (n < 30) lignes[++n] = substr($0, 1, 600)
   }
   nom != "" && /^Test time = / { duree = $0 }

@@ -24,9 +24,16 @@ until lpstat -r >/dev/null 2>&1; do
 done
 # The test printer prints PostScript: each job's output replaces the last one in $sortie_travail.
 sortie_travail="$impression/sortie/travail.ps"
-lpadmin -p EssaiPDF -E -v "file://$sortie_travail" -P "$cups_fixtures/imprimante-essai.ppd" \
-  -o pdftops-renderer-default=pdftocairo 2>/dev/null
-lpadmin -d EssaiPDF
+# Under load the scheduler has been seen to answer before it took a queue: the queue and the default are checked, and
+# asked again.
+essais=0
+until lpstat -d 2>/dev/null | grep -q ': EssaiPDF$'; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && { echo "ÉCHEC : la file EssaiPDF ne se crée pas : $erreur_file"; exit 1; }
+  erreur_file=$( { lpadmin -p EssaiPDF -E -v "file://$sortie_travail" -P "$cups_fixtures/imprimante-essai.ppd" \
+    -o pdftops-renderer-default=pdftocairo && lpadmin -d EssaiPDF; } 2>&1 | grep -v 'deprecated')
+  lpstat -d 2>/dev/null | grep -q ': EssaiPDF$' || sleep 0.5
+done
 travaux_finis=0
 
 # Called just before a print: the last job's output goes, and the jobs finished so far are counted.
@@ -45,7 +52,7 @@ attendre_pdf() {
     [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ] && [ -s "$sortie_travail" ]; do
     essais=$((essais + 1))
     if [ "$essais" -ge 120 ]; then
-      echo "file PDF : $(lpstat -o EssaiPDF 2>/dev/null | head -n 3 | tr '\n' ' ')(travaux finis : $(lpstat -W completed -o EssaiPDF 2>/dev/null | wc -l))"
+      echo "file PDF : $(lpstat -o EssaiPDF 2>/dev/null | head -n 3 | tr '\n' ' ')(travaux finis : $(lpstat -W completed -o EssaiPDF 2>/dev/null | wc -l) ; $(lpstat -p EssaiPDF 2>&1 | head -n 1))"
       echec "$1"
     fi
     sleep 0.5

@@ -3,6 +3,7 @@
 //
 //   LectureEcranEssai TEXTE DELAI_MS
 //   LectureEcranEssai --tout
+//   LectureEcranEssai --fenetre-active
 //   LectureEcranEssai --position TEXTE
 //   LectureEcranEssai --visible TEXTE DELAI_MS
 //   LectureEcranEssai --actif TEXTE DELAI_MS
@@ -10,7 +11,8 @@
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
-// With --tout, every name read now is written out, one a line; with --position, the centre of the first object
+// With --tout, every name read now is written out, one a line (with --fenetre-active, those of the window that has
+// the keyboard: a message box's title and text); with --position, the centre of the first object
 // named TEXTE that has a place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up
 // to DELAI_MS for an object its application shows (state visible): a hidden object keeps its place, a closed menu's
 // items read where they were shown last. With --actif, the same, waiting for a shown object that also takes input
@@ -203,18 +205,19 @@ bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const bool tout = argc == 2 && QByteArray(argv[1]) == "--tout";
+  const bool fenetreActive = argc == 2 && QByteArray(argv[1]) == "--fenetre-active";
   const bool position = argc == 3 && QByteArray(argv[1]) == "--position";
   const bool visible = argc == 4 && QByteArray(argv[1]) == "--visible";
   const bool actif = argc == 4 && QByteArray(argv[1]) == "--actif";
   const bool focus = argc == 4 && QByteArray(argv[1]) == "--focus";
   const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
-  if (argc < 3 && !tout) {
-    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --position TEXTE | --visible TEXTE DELAI_MS |"
+  if (argc < 3 && !tout && !fenetreActive) {
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --fenetre-active | --position TEXTE | --visible TEXTE DELAI_MS |"
                  " --actif TEXTE DELAI_MS | --focus TEXTE DELAI_MS | --saisie DELAI_MS [TEXTE]\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[visible || actif || focus ? 3 : 2]).toInt();
+  const int delai = tout || fenetreActive || position ? 0 : QString::fromLocal8Bit(argv[visible || actif || focus ? 3 : 2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
   qDBusRegisterMetaType<QList<TObjetAccessible>>();
 
@@ -287,8 +290,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QStringList noms;
-  if (tout) {
-    CollecterNoms(bus, bureau, 0, noms);
+  if (tout || fenetreActive) {
+    CollecterNoms(bus, fenetreActive ? FenetreActive(bus, bureau) : bureau, 0, noms);
     for (const QString& nom : noms) std::printf("%s\n", qPrintable(nom));
     return 0;
   }
