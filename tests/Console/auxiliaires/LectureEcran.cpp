@@ -10,15 +10,15 @@
 //   LectureEcranEssai --focus TEXTE DELAI_MS
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //
-// Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
-// With --tout, every name read now is written out, one a line (with --fenetre-active, those of the window that has
-// the keyboard: a message box's title and text); with --position, the centre of the first object
-// named TEXTE that has a place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up
-// to DELAI_MS for an object its application shows (state visible): a hidden object keeps its place, a closed menu's
-// items read where they were shown last. With --actif, the same, waiting for a shown object that also takes input
-// (a button greyed while a page applies a choice would let the click go nowhere). With --focus, waits until the
-// object that has the keyboard focus is named TEXTE (a button reached by Tab). With --saisie, waits until a field that takes typing has the keyboard focus
-// (and holds TEXTE, when given; a password field, TEXTE's number of characters), then writes its text: keys typed
+// Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus. With
+// --tout, every name read now is written out, one a line (with --fenetre-active, those of the window that has the
+// keyboard: a message box's title and text); with --position, the centre of the first object named TEXTE that has a
+// place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up to DELAI_MS for an
+// object its application shows (state visible): a hidden object keeps its place, a closed menu's items read where they
+// were shown last. With --actif, the same, waiting for a shown object that also takes input (a button greyed while a
+// page applies a choice would let the click go nowhere). With --focus, waits until the object that has the keyboard
+// focus is named TEXTE (a button reached by Tab). With --saisie, waits until a field that takes typing has the keyboard
+// focus (and holds TEXTE, when given; a password field, TEXTE's number of characters), then writes its text: keys typed
 // before a window has given the focus to one of its fields are lost. A field elsewhere that holds a TEXTE that is not
 // empty also ends the wait (a window may move the focus on once a field is filled).
 
@@ -212,12 +212,15 @@ int main(int argc, char** argv) {
   const bool focus = argc == 4 && QByteArray(argv[1]) == "--focus";
   const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
   if (argc < 3 && !tout && !fenetreActive) {
-    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --fenetre-active | --position TEXTE | --visible TEXTE DELAI_MS |"
-                 " --actif TEXTE DELAI_MS | --focus TEXTE DELAI_MS | --saisie DELAI_MS [TEXTE]\n");
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --fenetre-active | --position TEXTE |"
+                 " --visible TEXTE DELAI_MS | --actif TEXTE DELAI_MS | --focus TEXTE DELAI_MS |"
+                 " --saisie DELAI_MS [TEXTE]\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const int delai = tout || fenetreActive || position ? 0 : QString::fromLocal8Bit(argv[visible || actif || focus ? 3 : 2]).toInt();
+  const bool delaiTroisieme = visible || actif || focus;
+  const int delai =
+      tout || fenetreActive || position ? 0 : QString::fromLocal8Bit(argv[delaiTroisieme ? 3 : 2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
   qDBusRegisterMetaType<QList<TObjetAccessible>>();
 
