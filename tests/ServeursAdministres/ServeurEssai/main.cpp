@@ -1,5 +1,6 @@
 // serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json] [--journal-appels FICHIER]: runs the Orq
-// test server by hand or as a process of a test. It prints "port N" once it listens, then serves until it is killed.
+// test server by hand or as a process of a test. It prints "port N" once it listens, then serves until it is killed
+// (SIGTERM or SIGINT end it cleanly, its temporary folders removed).
 // Like a real server it asks for a login: without a member "login" in the scenario, its user "admin" with the
 // password "admin". Test equipment only.
 
@@ -27,11 +28,17 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <optional>
+#include <csignal>
 #include <cstdio>
 
 using namespace serveur_essai;
 
 namespace {
+
+// Set by SIGTERM or SIGINT: the smoke tests stop the server so, and the folders it made must go with it.
+volatile std::sig_atomic_t gSignalArret = 0;
+
+void SurSignalArret(int) { gSignalArret = 1; }
 
 int UsageServeurEssai() {
   std::fprintf(stderr,
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
-    // Made only for a journal: the tests stop the server by a signal, which leaves the folder behind.
+    // Made only for a journal; removed at the end, after a stop asked by a console or by a signal.
     std::optional<QTemporaryDir> dossierJournal;
     if (!journal.isEmpty()) {
       dossierJournal.emplace();
@@ -171,9 +178,11 @@ int main(int argc, char** argv) {
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);
-    communication_essai::AttendreQue(attente, [&arrete] { return arrete; });
+    std::signal(SIGTERM, SurSignalArret);
+    std::signal(SIGINT, SurSignalArret);
+    communication_essai::AttendreQue(attente, [&arrete] { return arrete || gSignalArret != 0; });
     // The stop's answer leaves before the channels close.
-    AttendreDelai(attente, 200, 50);
+    if (arrete) AttendreDelai(attente, 200, 50);
   } catch (const Exception& erreur) {
     std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
     return 1;
