@@ -7,6 +7,8 @@ racine=$(cd "$(dirname "$0")/../.." && pwd)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The windows' titles and the texts looked for are French: xdotool matches them only under a UTF-8 locale.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 dossier=$(mktemp -d)
 # A runtime folder of its own: a console of another test on this machine does not count as a running copy.
 mkdir -m 700 "$dossier/execution"
