@@ -26,6 +26,7 @@ PAQUETS=(
   cups-daemon
   cups-client
   printer-driver-cups-pdf
+  ghostscript
   libqpdf-dev
   qpdf
   poppler-utils
