@@ -63,8 +63,8 @@ attendre_texte "Saisir un bloc d'adresses IP :" "le dialogue des adresses ne s'o
 sleep 0.5
 capturer securite-dialogue "le dialogue des adresses"
 cliquer "Première adresse IP du bloc" 0 21
-attendre_champ
-xdotool type --delay 20 192.168.7.0
+# Typed, then read back (and typed again once when a key was lost under load).
+saisir 192.168.7.0
 xdotool key Return
 attendre_texte "Uniquement l'adresse IP 192.168.7.0" "l'adresse saisie n'est pas prise"
 cliquer "Valider"
