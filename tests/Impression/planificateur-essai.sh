@@ -24,8 +24,8 @@ until lpstat -r >/dev/null 2>&1; do
 done
 # The test printer prints PostScript: each job's output replaces the last one in $sortie_travail.
 sortie_travail="$impression/sortie/travail.ps"
-# Under load the scheduler has been seen to answer before it took a queue: the queue and the default are checked, and
-# asked again.
+# The queue and the default are checked once made, and asked again while they are not there (their commands' errors
+# would otherwise only show as a console that finds no printer).
 essais=0
 until lpstat -d 2>/dev/null | grep -q ': EssaiPDF$'; do
   essais=$((essais + 1))

@@ -34,6 +34,7 @@
 #include <QSet>
 #include <QThread>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -114,34 +115,31 @@ bool TrouverSaisie(QDBusConnection& bus, const TObjetAccessible& objet, int prof
   return false;
 }
 
-// The object that has the keyboard focus, whatever it is: its role and its name, for the message of a failed wait.
-QString DecrireFocus(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur) {
-  if (profondeur > 30) return QString();
+// The object that has the keyboard focus at or under that object, depth first.
+std::optional<TObjetAccessible> ObjetFocus(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur) {
+  if (profondeur > 30) return std::nullopt;
   QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
   const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
-  if (etats.isValid() && AEtat(etats.value(), EtatFocus)) {
-    const QDBusReply<QString> role = accessible.call(QStringLiteral("GetRoleName"));
-    return (role.isValid() ? role.value() : QString()) + QStringLiteral(" « ") + NomAccessible(bus, objet) +
-           QStringLiteral(" »");
-  }
-  for (const TObjetAccessible& enfant : Enfants(bus, objet)) {
-    const QString trouve = DecrireFocus(bus, enfant, profondeur + 1);
-    if (!trouve.isEmpty()) return trouve;
-  }
-  return QString();
+  if (etats.isValid() && AEtat(etats.value(), EtatFocus)) return objet;
+  for (const TObjetAccessible& enfant : Enfants(bus, objet))
+    if (const auto trouve = ObjetFocus(bus, enfant, profondeur + 1)) return trouve;
+  return std::nullopt;
 }
 
 // The name of the object that has the keyboard focus; empty when none has it.
-QString NomFocus(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur) {
-  if (profondeur > 30) return QString();
-  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
-  const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
-  if (etats.isValid() && AEtat(etats.value(), EtatFocus)) return NomAccessible(bus, objet);
-  for (const TObjetAccessible& enfant : Enfants(bus, objet)) {
-    const QString nom = NomFocus(bus, enfant, profondeur + 1);
-    if (!nom.isEmpty()) return nom;
-  }
-  return QString();
+QString NomFocus(QDBusConnection& bus, const TObjetAccessible& objet) {
+  const auto focus = ObjetFocus(bus, objet, 0);
+  return focus ? NomAccessible(bus, *focus) : QString();
+}
+
+// The object that has the keyboard focus, whatever it is: its role and its name, for the message of a failed wait.
+QString DecrireFocus(QDBusConnection& bus, const TObjetAccessible& objet) {
+  const auto focus = ObjetFocus(bus, objet, 0);
+  if (!focus) return QString();
+  QDBusInterface accessible(focus->Service, focus->Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QString> role = accessible.call(QStringLiteral("GetRoleName"));
+  return (role.isValid() ? role.value() : QString()) + QStringLiteral(" « ") + NomAccessible(bus, *focus) +
+         QStringLiteral(" »");
 }
 
 // The window that has the keyboard, under the desktop's applications; the desktop itself when none says so. A list
@@ -250,9 +248,9 @@ int main(int argc, char** argv) {
     const QString nomAttendu = QString::fromLocal8Bit(argv[2]);
     QString nom;
     TObjetAccessible fenetre;
-    while ((nom = NomFocus(bus, fenetre = FenetreActive(bus, bureau), 0)) != nomAttendu) {
+    while ((nom = NomFocus(bus, fenetre = FenetreActive(bus, bureau))) != nomAttendu) {
       if (chrono.elapsed() >= delai) {
-        std::fprintf(stderr, "le focus est sur %s au lieu de « %s »\n", qPrintable(DecrireFocus(bus, fenetre, 0)),
+        std::fprintf(stderr, "le focus est sur %s au lieu de « %s »\n", qPrintable(DecrireFocus(bus, fenetre)),
                      qPrintable(nomAttendu));
         return 1;
       }
@@ -286,7 +284,7 @@ int main(int argc, char** argv) {
     } while (chrono.elapsed() < delai);
     if (!trouve)
       std::fprintf(stderr, "aucun champ de saisie n'a le focus après %d ms (focus : %s)\n", delai,
-                   qPrintable(DecrireFocus(bus, bureau, 0)));
+                   qPrintable(DecrireFocus(bus, bureau)));
     else
       std::fprintf(stderr, "le champ qui a le focus contient « %s » (%d caractères) au lieu de « %s »\n",
                    qPrintable(texte), longueur, qPrintable(texteAttendu));
