@@ -379,13 +379,32 @@ TEST(AdressesSocket, ResolutionEtChoixDeLAdresse) {
   const TypeAdressesSocket ordre = OrdonnerAdressesIPv4({v6, v4});
   EXPECT_EQ(ordre[0].ss_family, AF_INET);
   EXPECT_EQ(ordre[1].ss_family, AF_INET6);
-  try {
-    // Numeric only: the resolver answers at once without asking any server.
-    ResoudreNomDns(QStringLiteral("nom-inconnu"), QStringLiteral("80"), AI_NUMERICHOST, AF_UNSPEC, SOCK_STREAM, 0);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Échec de la résolution DNS du nom \"nom-inconnu\" (GetAddrInfoW, ")));
-    EXPECT_TRUE(e.Message().endsWith(QStringLiteral(".\r\nVeuillez vérifier que l'adresse saisie \"nom-inconnu\" est correcte.")));
+}
+
+// A name that does not resolve is told by its meaning, in French; the resolver's call, code and English text go to
+// the detail, for a trace, and never to the message.
+TEST(AdressesSocket, UnNomQuiNeSeResoutPasEstDitEnFrancais) {
+  struct Cas {
+    const char* Nom;
+    const char* Service;
+    int Options;
+    const char* Message;
+  };
+  // Numeric only, or a service unknown: the resolver answers at once without asking any server.
+  for (const Cas& c : {Cas{"smtp.lycee.fr", "25", AI_NUMERICHOST, "Le nom du serveur smtp.lycee.fr est introuvable."},
+                       Cas{"127.0.0.1", "service-inconnu", 0, "Le port \"service-inconnu\" n'est pas valide."}}) {
+    SCOPED_TRACE(c.Nom);
+    try {
+      ResoudreNomDns(QString::fromLatin1(c.Nom), QString::fromLatin1(c.Service), c.Options, AF_UNSPEC, SOCK_STREAM, 0);
+      ADD_FAILURE() << "resolved";
+    } catch (const EResolutionNom& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
+      for (const char* technique : {"GetAddrInfo", "getaddrinfo", "0x", "Name or service", "Servname"})
+        EXPECT_FALSE(e.Message().contains(QString::fromLatin1(technique), Qt::CaseInsensitive)) << technique;
+      EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("getaddrinfo(\"") + QString::fromLatin1(c.Nom)))
+          << qPrintable(e.Detail());
+      EXPECT_NE(e.CodeErreur(), 0);
+    }
   }
 }
 

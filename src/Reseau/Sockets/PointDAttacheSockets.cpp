@@ -129,6 +129,30 @@ void TypeAdresseSocket::SetAdresseIPv6(sockaddr_storage& adresse, const TypeAdre
   std::memcpy(&reinterpret_cast<sockaddr_in6&>(adresse).sin6_addr, octets.constData(), 16);
 }
 
+namespace {
+
+QString MessageResolution(const QString& nom, const QString& service, int code, int erreur) {
+  switch (code) {
+    case EAI_NONAME:
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+#endif
+#ifdef EAI_ADDRFAMILY
+    case EAI_ADDRFAMILY:
+#endif
+      return Format(UtilitairesWinsock_RS_NomIntrouvable_S, {nom});
+    case EAI_FAIL:
+      return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, UtilitairesWinsock_RS_EchecServiceNoms.Texte()});
+    case EAI_AGAIN: return Format(UtilitairesWinsock_RS_ServiceNomsMuet_S, {nom});
+    case EAI_SERVICE: return Format(UtilitairesWinsock_RS_PortInvalide_S, {service});
+    case EAI_MEMORY: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(ENOMEM)});
+    case EAI_SYSTEM: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(erreur)});
+    default: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(EINVAL)});
+  }
+}
+
+}  // namespace
+
 TypeAdressesSocket ResoudreNomDns(const QString& nom, const QString& service, int flags, int famille, int typeSocket,
                                   int protocole) {
   addrinfo indications{};
@@ -142,8 +166,12 @@ TypeAdressesSocket ResoudreNomDns(const QString& nom, const QString& service, in
   const int code = getaddrinfo(nom.isEmpty() ? nullptr : nomUtf8.constData(),
                                service.isEmpty() ? nullptr : serviceUtf8.constData(), &indications, &resultats);
   if (code != 0) {
+    const int erreur = errno;
     if (resultats) freeaddrinfo(resultats);
-    throw Exception(UtilitairesWinsock_RS_EchecResolution_SDS, {nom, code, QString::fromUtf8(gai_strerror(code))});
+    QString detail = Format(u"getaddrinfo(\"%0:s\", \"%1:s\") : %2:d, %3:s",
+                            {nom, service, code, QString::fromUtf8(gai_strerror(code))});
+    if (code == EAI_SYSTEM) detail += Format(u" (errno %d)", {erreur});
+    throw EResolutionNom(MessageResolution(nom, service, code, erreur), code, detail);
   }
   TypeAdressesSocket adresses;
   for (const addrinfo* r = resultats; r; r = r->ai_next) {

@@ -11,9 +11,27 @@
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "Adresse invalide (WSAStringToAddress, %0:d) : %1:s")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide (WSAAddressToString, %0:d) : %1:s")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseProtocole, "L'adresse n'est pas une adresse valide pour ce protocole.")
-ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolution_SDS,
-          "Échec de la résolution DNS du nom \"%0:s\" (GetAddrInfoW, %1:d) : %2:s.\r\nVeuillez vérifier que "
-          "l'adresse saisie \"%0:s\" est correcte.")
+// What a user reads of a failed name resolution: its meaning, never the resolver's code or English text.
+ORQ_TEXTE(UtilitairesWinsock_RS_NomIntrouvable_S, "Le nom du serveur %s est introuvable.")
+ORQ_TEXTE(UtilitairesWinsock_RS_ServiceNomsMuet_S,
+          "Le nom du serveur %s n'a pas pu être vérifié : le service de noms (DNS) ne répond pas. Vérifiez la "
+          "connexion du poste au réseau, puis réessayez.")
+ORQ_TEXTE(UtilitairesWinsock_RS_PortInvalide_S, "Le port \"%s\" n'est pas valide.")
+ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolution_SS, "Le nom du serveur %0:s n'a pas pu être résolu (%1:s).")
+ORQ_TEXTE(UtilitairesWinsock_RS_EchecServiceNoms, "le service de noms (DNS) a échoué")
+
+// A name that did not resolve: the message says what it means; Detail, for a trace, gives the resolver's call, its
+// code and its own text.
+class EResolutionNom : public EOSError {
+ public:
+  EResolutionNom(const QString& message, int code, const QString& detail)
+      : EOSError(message, code), FDetail(detail) {}
+  const QString& Detail() const { return FDetail; }
+  ORQ_CORPS_EXCEPTION(EResolutionNom)
+
+ private:
+  QString FDetail;
+};
 
 using TypeAdressesSocket = QList<sockaddr_storage>;
 
@@ -35,7 +53,7 @@ struct TypeAdresseSocket {
   static void SetAdresseIPv6(sockaddr_storage& adresse, const TypeAdresseIp& octets);
 };
 
-// Every address the resolver gives, in its order; raises the DNS message on failure.
+// Every address the resolver gives, in its order; raises EResolutionNom on failure.
 TypeAdressesSocket ResoudreNomDns(const QString& nom, const QString& service, int flags, int famille,
                                   int typeSocket, int protocole);
 // The first IPv4 address, else the first address.
