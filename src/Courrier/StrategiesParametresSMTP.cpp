@@ -2,7 +2,7 @@
 
 #include "Application/Systeme/MagasinRegistre.h"
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
-#include "Courrier/SceauSecrets.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"

@@ -6,7 +6,7 @@
 #include "Assistance/PieceJointeFichiersLibres.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
-#include "Courrier/SceauSecrets.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "../Courrier/ServeurSmtpEssai.h"
 #include "../Courrier/StockageEssai.h"

@@ -3,7 +3,7 @@
 // and complete settings to write.
 #include "Application/ImplInformationApplication.h"
 #include "Application/Systeme/MagasinRegistre.h"
-#include "Courrier/SceauSecrets.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Objets/ObjetInterfacable.h"
 

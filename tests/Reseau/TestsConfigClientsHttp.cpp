@@ -1,4 +1,5 @@
 #include "Application/Systeme/MagasinRegistre.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Reseau/Http/ConfigClientsHttp.h"
 #include "Texte/Balisage/XMLUtils.h"
 #include "support/MessageLeve.h"
@@ -25,8 +26,12 @@ class ConfigClientsHttp : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(FDossier.isValid());
     TMagasinRegistre::DefinirFichiers(FDossier.filePath("machine.json"), FDossier.filePath("utilisateur.json"));
+    TSceauSecrets::DefinirFichierCle(FDossier.filePath("cle-secrets"));
   }
-  void TearDown() override { TMagasinRegistre::DefinirFichiers({}, {}); }
+  void TearDown() override {
+    TSceauSecrets::DefinirFichierCle(QString());
+    TMagasinRegistre::DefinirFichiers({}, {});
+  }
   QTemporaryDir FDossier;
 };
 
@@ -246,6 +251,49 @@ TEST_F(ConfigClientsHttp, FichierAllerRetourSansMotDePasseDansLeFichier) {
   ASSERT_TRUE(c.EcrireXml(doc->Racine()));
   TypeMotDePasseOffusque mdp;
   EXPECT_FALSE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, mdp));
+}
+
+// Proxy passwords are sealed under the user's key, as the SMTP credentials are: whoever reads the store cannot undo
+// them. The obfuscated value of an older store is read once, then sealed in its place.
+TEST_F(ConfigClientsHttp, LesMotsDePasseDesProxiesSontScelles) {
+  const QString cle = u"ClientsHttp\\MotsDePasseProxies"_s;
+  const QString ancien = TypeMotDePasseOffusque::Create(u"ancien secret"_s).VersChaineStockage();
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, u"p:80"_s, ancien));
+  TypeMotDePasseOffusque lu;
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Lire(u"P:80"_s, lu));
+  EXPECT_EQ(lu.EnClair(), u"ancien secret"_s);
+  QString stocke;
+  ASSERT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, u"p:80"_s, stocke));
+  EXPECT_TRUE(TSceauSecrets::EstScelle(stocke)) << qPrintable(stocke);
+  EXPECT_NE(stocke, ancien);
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, lu));
+  EXPECT_EQ(lu.EnClair(), u"ancien secret"_s);
+
+  // Written by the configuration: sealed, the file holding neither the password nor its obfuscated form.
+  TypeConfigClientsHttp c;
+  c.SetProxyHttpTalmeo(u"q:80"_s);
+  c.SetInfoAuthProxy(u"q:80"_s, InfoAuth(SchemasAuthHttp::Basic, u"u"_s, u"nouveau secret"_s));
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
+  ASSERT_TRUE(c.EcrireXml(doc->Racine()));
+  ASSERT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, u"q:80"_s, stocke));
+  EXPECT_TRUE(TSceauSecrets::EstScelle(stocke));
+  QFile fichier(FDossier.filePath("utilisateur.json"));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QByteArray contenu = fichier.readAll();
+  EXPECT_FALSE(contenu.contains("nouveau secret"));
+  EXPECT_FALSE(contenu.contains(
+      TypeMotDePasseOffusque::Create(u"nouveau secret"_s).VersChaineStockage().left(16).toLatin1()));
+  EXPECT_FALSE(contenu.contains(ancien.left(16).toLatin1()));
+  TypeConfigClientsHttp relu;
+  relu.LireXml(doc->Racine());
+  TypeInfoAuthHttp info;
+  uint32_t schema = 0;
+  ASSERT_TRUE(relu.TryGetInfoAuthProxy(u"q:80"_s, 0, 0, schema, info));
+  EXPECT_EQ(info.MotDePasse.EnClair(), u"nouveau secret"_s);
+
+  // Under another user's key the sealed value opens as nothing: the password is asked again.
+  TSceauSecrets::DefinirFichierCle(FDossier.filePath("autre-cle"));
+  EXPECT_FALSE(TMotsDePasseProxiesUtilisateur::Lire(u"q:80"_s, lu));
 }
 
 TEST_F(ConfigClientsHttp, LectureDesFichiersAnciensEtErrones) {

@@ -8,7 +8,7 @@
 #include "OutilsFuzz.h"
 #include "Application/ImplInformationApplication.h"
 #include "Courrier/ActualisationJetonsOAuthSmtp.h"
-#include "Courrier/SceauSecrets.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Courrier/StrategiesParametresSMTP.h"
 #include "Plateforme/Horloge.h"
 

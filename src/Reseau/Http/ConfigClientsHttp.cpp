@@ -6,6 +6,7 @@
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Rognage.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Reseau/Proxy/ProxiesHttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr char16_t CleMotsDePasseProxies[] = u"ClientsHttp\\MotsDePasseProxies";
+
+// The name a sealed password is bound to: its proxy's, so that two values cannot be swapped.
+QString NomValeurScellee(const QString& nom) { return QStringLiteral("MotsDePasseProxies/") + nom; }
 
 // The texts of all the elements the path selects, in document order.
 QStringList TextesElements(TNoeudXml noeud, QStringView xpath) {
@@ -41,14 +45,28 @@ bool MemeOctets(const T& a, const T& b) {
 // --- The user's store of proxy passwords -------------------------------------------------------------------------
 
 bool TMotsDePasseProxiesUtilisateur::Lire(const QString& proxy, TypeMotDePasseOffusque& motDePasse) {
+  const QString cle = QString::fromUtf16(CleMotsDePasseProxies);
+  const QString nom = proxy.toLower();
   QString texte;
-  if (!TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, QString::fromUtf16(CleMotsDePasseProxies),
-                                    proxy.toLower(), texte))
-    return false;
+  if (!TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, nom, texte)) return false;
+  QString stockage;
+  const bool scelle = TSceauSecrets::Ouvrir(texte, NomValeurScellee(nom), stockage);
+  // A sealed value that does not open (another user's key, a lost one) counts as none, as a damaged one does: the
+  // user enters the password again.
+  if (!scelle && TSceauSecrets::EstScelle(texte)) return false;
   try {
-    motDePasse = TypeMotDePasseOffusque::CreateHexa(texte);
+    motDePasse = TypeMotDePasseOffusque::CreateHexa(scelle ? stockage : texte);
   } catch (const Exception&) {
-    return false;  // a damaged value counts as none: the user enters the password again
+    return false;
+  }
+  // An older store kept the obfuscated form, which anyone who reads the file can undo: read once, it is sealed.
+  if (!scelle) {
+    try {
+      TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom,
+                                     TSceauSecrets::Sceller(texte, NomValeurScellee(nom)));
+    } catch (const Exception&) {
+      // No key: the value stays as it was, and is sealed at the next writing that can.
+    }
   }
   return true;
 }
@@ -62,9 +80,18 @@ bool TMotsDePasseProxiesUtilisateur::Remplacer(const QStringList& proxies, const
     gardes.append(nom);
     const QString valeur = infosAuth.at(i).MotDePasse.VersChaineStockage();
     QString actuelle;
-    if (TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, nom, actuelle) && actuelle == valeur)
+    QString stockage;
+    if (TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, nom, actuelle) &&
+        TSceauSecrets::Ouvrir(actuelle, NomValeurScellee(nom), stockage) && stockage == valeur)
       continue;
-    ok = TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom, valeur) && ok;
+    QString scellee;
+    try {
+      scellee = TSceauSecrets::Sceller(valeur, NomValeurScellee(nom));
+    } catch (const Exception&) {
+      ok = false;  // never stored unsealed
+      continue;
+    }
+    ok = TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom, scellee) && ok;
   }
   for (const QString& nom : TMagasinRegistre::NomsValeurs(TypeRucheRegistre::Utilisateur, cle))
     if (!gardes.contains(nom)) ok = TMagasinRegistre::SupprimerValeur(TypeRucheRegistre::Utilisateur, cle, nom) && ok;

@@ -25,7 +25,8 @@
 inline constexpr char16_t UrlTestIntegree[] = u"https://www.orq.invalid/trs.html";
 
 // The proxy passwords of the configuration, kept in the user's own store (the user hive of the registry store,
-// a file only its owner reads), by proxy. Values are the passwords' stored texts.
+// a file only its owner reads), by proxy. Values are the passwords' stored texts sealed under the user's key
+// (SceauSecrets.h), as the SMTP credentials are; the obfuscated value of an older store is read once and sealed.
 class TMotsDePasseProxiesUtilisateur {
  public:
   static bool Lire(const QString& proxy, TypeMotDePasseOffusque& motDePasse);

@@ -1,4 +1,4 @@
-#include "Courrier/SceauSecrets.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
@@ -112,14 +112,17 @@ QString TSceauSecrets::Sceller(const QString& ATexteStockage, const QString& ANo
   return QString::fromLatin1(sortie.toHex().toUpper());
 }
 
+bool TSceauSecrets::EstScelle(const QString& ATexte) {
+  if (ATexte.isEmpty() || ATexte.size() % 2 != 0 || ATexte.size() < 2 * (1 + TailleNonce + TailleTag)) return false;
+  for (const QChar c : ATexte)
+    if (c.unicode() > 0x7F || !isxdigit(c.unicode())) return false;
+  return QByteArray::fromHex(ATexte.left(2).toLatin1()).at(0) == FormatScelle;
+}
+
 bool TSceauSecrets::Ouvrir(const QString& ATexteScelle, const QString& ANomValeur, QString& ATexteStockage) {
   ATexteStockage.clear();
-  if (ATexteScelle.isEmpty()) return false;
-  for (const QChar c : ATexteScelle)
-    if (!isxdigit(c.unicode()) || c.unicode() > 0x7F) return false;
+  if (!EstScelle(ATexteScelle)) return false;
   const QByteArray scelle = QByteArray::fromHex(ATexteScelle.toLatin1());
-  if (scelle.size() < 1 + TailleNonce + TailleTag || scelle[0] != FormatScelle || ATexteScelle.size() != scelle.size() * 2)
-    return false;
   const QByteArray cle = CleSecrets();
   if (cle.isEmpty()) return false;
   const QByteArray associe = ANomValeur.toUtf8();
