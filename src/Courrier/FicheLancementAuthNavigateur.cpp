@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Http/ClientHttp.h"
 #include "Texte/Traces/Traceur.h"
@@ -206,6 +207,13 @@ void TFicheLancementAuthNavigateur::Arreter() {
 }
 
 void TFicheLancementAuthNavigateur::LancerNavigateur() {
+  // Only a secure address (or this machine's) goes to the shell's opener: never a file, a script or a program.
+  if (!AdresseNavigateurOAuth2(FAdresse)) {
+    LabelErreur->SetCaption(Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {FAdresse}));
+    LabelErreur->show();
+    Ajuster();
+    return;
+  }
   if (LancerProcessus(FAdresse, {}, {}, QStringLiteral("open"), false, SW_SHOWNORMAL, false)) return;
   LabelErreur->SetCaption(FicheLancementAuthNavigateur_RS_NavigateurImpossible.Texte());
   LabelErreur->show();

@@ -11,6 +11,7 @@
 #include "Reseau/Http/ClientHttp.h"
 #include "Reseau/Http/CodageUrl.h"
 #include "Reseau/Http/UrlDecomposee.h"
+#include "Reseau/Sockets/AdresseIp.h"
 #include "Texte/Hexa.h"
 #include "Texte/Traces/Traceur.h"
 
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -217,6 +219,19 @@ bool AdresseHttpsOAuth2(const QString& AAdresse) {
   return url.TrySetUrlComplete(AAdresse) && url.Https && url.Protocole == u"https" && !url.NomServeur.isEmpty();
 }
 
+bool AdresseNavigateurOAuth2(const QString& AAdresse) {
+  if (AdresseHttpsOAuth2(AAdresse)) return true;
+  const QUrl url(AAdresse, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().compare(u"http", Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty())
+    return false;
+  const QString hote = url.host();
+  if (hote.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
+  TypeAdresseIp ip;
+  if (!EssayerChaineVersAdresseIp(hote, ip)) return false;
+  if (ip.size() == 4) return static_cast<uint8_t>(ip[0]) == 127;
+  return ip == ChaineVersAdresseIp(QStringLiteral("::1"));
+}
+
 // ---- TRecuperateurJetonsOAuth2ClientGraphique ----
 
 TRecuperateurJetonsOAuth2ClientGraphique::TRecuperateurJetonsOAuth2ClientGraphique(
@@ -323,6 +338,9 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(
   const TypeReponsePeripheriqueOAuth2 lue = LireReponsePeripheriqueOAuth2(
       Poster(clientPeripherique, FAttente, peripherique.ParamUrl + peripherique.ExtraInfo, true,
              (paramClient + paramEtendue + paramIndice).toUtf8(), entete));
+  // The provider's answer chooses what the browser opens: a secure address only, never a file or a script.
+  if (!AdresseNavigateurOAuth2(lue.AdresseVerification))
+    throw Exception(Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {lue.AdresseVerification}));
 
   QString corps = paramClient;
   {

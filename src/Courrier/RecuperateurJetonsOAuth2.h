@@ -30,6 +30,9 @@ ORQ_TEXTE(RecuperateurJetonsOAuth2_RS_EtatIncorrect,
 ORQ_TEXTE(RecuperateurJetonsOAuth2_RS_DemandeExpiree, "La demande d'autorisation a expiré.")
 ORQ_TEXTE(RecuperateurJetonsOAuth2_RS_AdresseNonHttps_S,
           "L'adresse \"%s\" n'est pas une adresse sécurisée (https) : la demande de jeton OAuth est refusée.")
+ORQ_TEXTE(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S,
+          "L'adresse de vérification \"%s\" donnée par le fournisseur OAuth n'est pas une adresse sécurisée "
+          "(https) : elle n'est pas ouverte et la demande de jeton OAuth est abandonnée.")
 ORQ_TEXTE(RecuperateurJetonsOAuth2_RS_CleRelaisAbsente,
           "La clé du service relais d'authentification n'est pas configurée sur ce poste.")
 
@@ -112,6 +115,8 @@ QString EnClairOuVide(const TValeur& AValeur) {
 }
 // True for an https address with a host.
 bool AdresseHttpsOAuth2(const QString& AAdresse);
+// True for an address the browser may be asked to open: https, or http to this machine (loopback).
+bool AdresseNavigateurOAuth2(const QString& AAdresse);
 
 class TRecuperateurJetonsOAuth2ClientGraphique {
  public:

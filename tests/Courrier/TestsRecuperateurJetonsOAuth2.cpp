@@ -273,6 +273,19 @@ TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesHttpsSontAcceptees) {
             u"L'adresse \"http://f.test/token\" n'est pas une adresse sécurisée (https) : la demande de jeton OAuth est refusée."_s);
 }
 
+// What the browser may be asked to open: https, or http to this machine only.
+TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesSecuriseesOuLocalesSOuvrentDansLeNavigateur) {
+  for (const auto& [adresse, accepte] : {
+           std::pair{u"https://login.test/device"_s, true},      std::pair{u"http://127.0.0.1:8080/device"_s, true},
+           std::pair{u"http://localhost/device"_s, true},        std::pair{u"http://[::1]:80/"_s, true},
+           std::pair{u"http://login.test/device"_s, false},      std::pair{u"javascript:alert(1)"_s, false},
+           std::pair{u"file:///etc/passwd"_s, false},            std::pair{u"/usr/bin/xterm"_s, false},
+           std::pair{u""_s, false},                              std::pair{u"http://127.0.0.1.evil.test/"_s, false},
+           std::pair{u"http://moi@127.0.0.1/"_s, false},         std::pair{u"smb://serveur/partage"_s, false},
+       })
+    EXPECT_EQ(AdresseNavigateurOAuth2(adresse), accepte) << adresse.toStdString();
+}
+
 TEST(RecuperateurJetonsOAuth2, LeQRCodeAUnPixelParModuleEtUneMargeDeDeux) {
   const QImage court = ImageQRCode(u"https://a.test/"_s);
   // Version 1: 21 modules, plus 2 on each side.
@@ -576,6 +589,46 @@ TEST_F(RecuperateurJetonsReel, LaFichePollJusquALaReponseFinale) {
     EXPECT_EQ(fiche.IntervalleMs(), c.Intervalle);
     EXPECT_EQ(fiche.DerniereReponse().Corps, QJsonDocument::fromJson(c.Suite).array().last().toArray()[2].toString().toUtf8());
   }
+}
+
+// A device endpoint whose verification address is not secure: nothing is opened nor polled, the user reads why.
+TEST_F(RecuperateurJetonsReel, UneAdresseDeVerificationNonSecuriseeNEstPasOuverte) {
+  for (const char* adresse : {"file:///etc/passwd", "http://fournisseur.test/device"}) {
+    SCOPED_TRACE(adresse);
+    TProcessusEssai relais;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QJsonObject reponse{{u"device_code"_s, u"D"_s}, {u"user_code"_s, u"U"_s},
+                              {u"verification_uri"_s, QString::fromLatin1(adresse)}, {u"expires_in"_s, 600}};
+    const QJsonArray suite{QJsonArray{200, u"application/json"_s,
+                                      QString::fromUtf8(QJsonDocument(reponse).toJson(QJsonDocument::Compact))}};
+    env.insert(u"RELAIS_SUITE"_s, QString::fromUtf8(QJsonDocument(suite).toJson(QJsonDocument::Compact)));
+    if (!relais.Demarrer(u"/usr/bin/python3"_s, {Fixture("relais-oauth-essai.py"), FCert, FCle, u"k"_s}, {}, env))
+      GTEST_SKIP() << "python3 absent";
+    const QString point = u"https://localhost:%1/essai/suite"_s.arg(relais.Port);
+    TRecuperateurJetonsOAuth2ClientGraphique recuperateur(FAttente, FSession, Relais(), point, point, point,
+                                                          TypeLoginOffusque::Create(u"console-orq"_s), {},
+                                                          u"smtp"_s, {}, true, {});
+    TSorties s;
+    EXPECT_EQ(Message([&] {
+                recuperateur.DemanderJetonsDeviceGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                                       s.Expiration);
+              }),
+              Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {QString::fromLatin1(adresse)}));
+    EXPECT_EQ(relais.Lire().size(), 1) << "the device request only, no poll";
+  }
+}
+
+// The sign-in window itself refuses to open an address that is not secure, and says so.
+TEST(FicheLancementAuthNavigateur, UneAdresseNonSecuriseeNEstPasOuverte) {
+  TSessionClientsHttp session{TypeInfoCreationSessionClientsHttp{}};
+  TClientHttp client(session, u"localhost"_s, 9);
+  const IPtr<IAttente> attente{CreerInterface<TAttenteBloquante>()};
+  TFicheLancementAuthNavigateur fiche(nullptr, u"CODE-12"_s, u"file:///etc/passwd"_s, client, attente, u"/essai"_s,
+                                      true, QString::fromLatin1(EnteteFormulaireOAuth2), "corps", 40, nullptr, {});
+  fiche.btnNavigateur->click();
+  EXPECT_FALSE(fiche.LabelErreur->isHidden());
+  EXPECT_EQ(fiche.LabelErreur->text(),
+            Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {u"file:///etc/passwd"_s}));
 }
 
 // The two copy buttons of the sign-in window draw the copy pictogram of the icon font (59718): each picture holds
