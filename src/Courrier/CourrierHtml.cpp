@@ -19,9 +19,19 @@ const QString EnteteCodage = QStringLiteral("Content-Transfer-Encoding: ");
 
 QString Guillemets(const QString& ATexte) { return u'"' + ATexte + u'"'; }
 
-// The display form of a name and address, made safe for a header.
+// The display form of a name and address, made safe for a header. A name beyond ASCII, holding "=?" or a run too
+// long for a folded line is a phrase of encoded words of its own (RFC 2047 §5): its quotes stay out of them, or a
+// reader would show them. Any other name keeps its quoted form, whose blanks the folding may use.
 QString FormeAffichageEncodee(const TypeNomEtAdresseEMail& ANomEtAdresse) {
-  return TEncodageEnteteMime::EncoderEntete(static_cast<QString>(ANomEtAdresse), true);
+  const QString& nom = ANomEtAdresse.Nom;
+  bool encoder = nom.contains(QStringLiteral("=?"));
+  qsizetype mot = 0;
+  for (const QChar c : nom) {
+    mot = c == u' ' || c == u'\t' ? 0 : mot + 1;
+    if (c.unicode() >= 128 || mot > TEncodageEnteteMime::TailleMaxMotEncode) encoder = true;
+  }
+  if (!encoder) return TEncodageEnteteMime::EncoderEntete(static_cast<QString>(ANomEtAdresse), true);
+  return TEncodageEnteteMime::EncoderEnMots(nom) + QStringLiteral(" <") + ANomEtAdresse.Adresse + u'>';
 }
 
 // The lines of one kind of recipients: "N: first,", a tab before each following one, a comma after all but the

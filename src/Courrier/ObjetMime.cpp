@@ -182,7 +182,8 @@ QString TObjetMime::EnChaine(const QStringList& AEntetesSuplementaires, bool ACo
   // or lose the blank. Only the part's media lines, whose parameters ignore blanks, are folded.
   lignes.append(AEntetesSuplementaires);
   QString texte;
-  for (const QString& ligne : lignes) texte += TEncodageEnteteMime::EncoderEntete(ligne, false) + FinLigne;
+  for (const QString& ligne : lignes)
+    texte += TEncodageEnteteMime::PlierLigne(TEncodageEnteteMime::EncoderEntete(ligne, false)) + FinLigne;
   if (FSections.empty()) return texte + FinLigne + SansBlancsAuxBords(FContenu) + FinLigne;
   if (AConteneur) texte += FinLigne + QStringLiteral("This is a multi-part message in MIME format.") + FinLigne;
   for (const auto& section : FSections)
@@ -284,6 +285,53 @@ QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillem
   const QByteArray utf8 = AEntete.toUtf8();
   const TypeMorceauxEnteteMime morceaux = Decouper(utf8, AGuillemetsAparies);
   return Ecrire(utf8, morceaux, AmeliorerChoix(morceaux, ChoixInitial(morceaux)));
+}
+
+QString TEncodageEnteteMime::EncoderEnMots(const QString& ATexte) {
+  if (ATexte.isEmpty()) return ATexte;
+  const QByteArray utf8 = ATexte.toUtf8();
+  const TypeMorceauxEnteteMime morceaux = Decouper(utf8, false);
+  return Ecrire(utf8, morceaux, std::vector<bool>(static_cast<size_t>(morceaux.size()), true));
+}
+
+QString TEncodageEnteteMime::PlierLigne(const QString& ALigne) {
+  constexpr qsizetype LargeurConseillee = 78;
+  constexpr qsizetype LargeurMax = 998;
+  const auto blanc = [](QChar c) { return c == u' ' || c == u'\t'; };
+  if (ALigne.size() <= LargeurConseillee) return ALigne;
+  // The value starts after the name and its colon, or after the blanks of a line already continued.
+  qsizetype debutValeur = 0;
+  if (!blanc(ALigne[0])) {
+    const qsizetype deuxPoints = ALigne.indexOf(u':');
+    debutValeur = deuxPoints < 0 ? 0 : deuxPoints + 1;
+  }
+  while (debutValeur < ALigne.size() && blanc(ALigne[debutValeur])) ++debutValeur;
+  // Runs without a blank that no line could hold become encoded words.
+  QString ligne = ALigne.left(debutValeur);
+  for (qsizetype i = debutValeur; i < ALigne.size();) {
+    qsizetype j = i + 1;
+    while (j < ALigne.size() && blanc(ALigne[j]) == blanc(ALigne[i])) ++j;
+    const QString morceau = ALigne.mid(i, j - i);
+    // What precedes the run on its line at least: the name of the header for the first word, else one blank.
+    const qsizetype avant = i == debutValeur ? debutValeur : 1;
+    ligne += !blanc(ALigne[i]) && avant + morceau.size() > LargeurMax ? EncoderEnMots(morceau) : morceau;
+    i = j;
+  }
+  // Greedy folding: each line ends before the last blank that keeps it within the advised width, or, when its first
+  // word is already wider, before the first blank after it.
+  QString resultat;
+  qsizetype debutLigne = 0;
+  qsizetype dernierBlanc = -1;
+  for (qsizetype i = debutValeur + 1; i <= ligne.size(); ++i) {
+    const bool fin = i == ligne.size();
+    if (!fin && !(blanc(ligne[i]) && !blanc(ligne[i - 1]))) continue;
+    if (i - debutLigne > LargeurConseillee && dernierBlanc > debutLigne) {
+      resultat += ligne.mid(debutLigne, dernierBlanc - debutLigne) + FinLigne;
+      debutLigne = dernierBlanc;
+    }
+    if (!fin) dernierBlanc = i;
+  }
+  return resultat + ligne.mid(debutLigne);
 }
 
 TypeMorceauxEnteteMime TEncodageEnteteMime::Decouper(const QByteArray& AUtf8, bool AGuillemetsAparies) {

@@ -90,6 +90,14 @@ class TEncodageEnteteMime : public TClasseNonInstanciable {
   // and an encoded double quote never leaves its partner plain.
   static QString EncoderEntete(const QString& AEntete, bool AGuillemetsAparies);
 
+  // The whole text as encoded words of at most 75 characters, cut between characters, separated by a blank: a
+  // display name as a phrase of its own (RFC 2047 §5), or a run too long for a line.
+  static QString EncoderEnMots(const QString& ATexte);
+  // An encoded header line (ASCII, no line end) folded as RFC 5322 §2.2.3 asks: a CR LF before a blank once a line
+  // passes 78 characters, never before the value's first word; a run without blank that no line could hold (over
+  // 998 octets) is first written as encoded words, whose blanks let it fold.
+  static QString PlierLigne(const QString& ALigne);
+
   // The pieces of a UTF-8 text: maximal runs of blanks alternating with maximal runs of other bytes.
   static TypeMorceauxEnteteMime Decouper(const QByteArray& AUtf8, bool AGuillemetsAparies);
   // The first choice: the pieces with a character beyond ASCII, and with them every quote and parenthesis when

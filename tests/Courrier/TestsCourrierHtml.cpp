@@ -283,8 +283,13 @@ for texte in textes:
             if partie.defects:
                 raise ValueError(repr(partie.defects))
             partie.get_payload(decode=True)
-        sujet = str(make_header(decode_header(email.message_from_bytes(texte.encode("ascii"), policy=email.policy.compat32)["Subject"])))
-        sortie.append({"ok": True, "sujet": sujet, "de": str(m["From"]) })
+        # Unfolded as RFC 5322 says (the line ends removed, the blanks kept) before the encoded words are read.
+        lu = email.message_from_bytes(texte.encode("ascii"), policy=email.policy.compat32)
+        def decode(brut):
+            for pli in ("\r\n", "\n"):
+                brut = brut.replace(pli + " ", " ").replace(pli + "\t", "\t")
+            return str(make_header(decode_header(brut)))
+        sortie.append({"ok": True, "sujet": decode(lu["Subject"]), "de": str(m["From"]), "deDecode": decode(lu["From"])})
     except Exception as e:
         sortie.append({"ok": False, "erreur": repr(e)})
 print(json.dumps(sortie))
@@ -325,8 +330,54 @@ TEST(CourrierHtml, UnLecteurStrictLitChaqueCourrierSansDefautEtRetrouveLeSujet) 
     ASSERT_TRUE(lu[u"ok"_s].toBool()) << lu[u"erreur"_s].toString().toStdString() << " / "
                                       << sujets[i].toStdString();
     EXPECT_EQ(lu[u"sujet"_s].toString(), sujets[i]) << "lu: " << lu[u"sujet"_s].toString().toStdString() << "\nattendu: " << sujets[i].toStdString();
-    // The quotes of the display name travel inside the encoded word, so a reader keeps them in the name.
-    EXPECT_EQ(lu[u"de"_s].toString().toStdString() + " " + std::to_string(i), (u"\"\\\"Élise Müller\\\"\" <vs@college.fr>"_s).toStdString() + " " + std::to_string(i));
+    // The display name is a phrase of encoded words, its quotes out of them: a reader shows the name alone.
+    EXPECT_EQ(lu[u"de"_s].toString(), u"Élise Müller <vs@college.fr>"_s) << i;
+  }
+}
+
+// Header lines stay within RFC 5322's limits (folded at blanks past 78 characters, never over 998 octets) however long
+// a name or a subject, and a strict reader finds them again whole.
+TEST(CourrierHtml, LesEntetesLongsSontPliesEtSeRelisentEntiers) {
+  const QString longMot = QString(999, u'x');
+  const QString phrase = u"Collège Jean Moulin, "_s.repeated(60).trimmed();
+  const struct {
+    QString Nom;
+    QString Objet;
+  } cas[] = {
+      {longMot, longMot},
+      {QString(999, u'é'), u"Conseil de classe "_s.repeated(80).trimmed()},
+      {phrase, phrase},
+      {u"Vie scolaire du collège"_s, u"a"_s + QString(1200, u'=') + u"?b"_s},
+      {u"Vie scolaire du college "_s.repeated(50).trimmed(), u"x"_s},
+  };
+  QJsonArray textes;
+  for (const auto& c : cas) {
+    auto courrier = CourrierEssai();
+    courrier->SetObjet(c.Objet);
+    TypeInfoExpediteurSmtp compte = ExpediteurEssai();
+    compte.NomEtAdresse.Nom = c.Nom;
+    const QString texte = courrier->EntetesEtContenu(compte);
+    for (const QString& ligne : texte.split(u"\r\n"_s)) {
+      EXPECT_LE(ligne.toUtf8().size(), 998) << ligne.left(40).toStdString();
+      // Wider than advised only when no blank after its first word could fold it.
+      const QString corps = ligne.startsWith(u' ') || ligne.startsWith(u'\t') ? ligne.trimmed() : ligne.section(u' ', 1);
+      if (ligne.size() > 78) EXPECT_EQ(corps.indexOf(u' '), -1) << ligne.left(80).toStdString();
+    }
+    textes.append(texte);
+  }
+  const auto sortie = ExecuterOraclePython("email", QString::fromLatin1(ScriptLectureStricte),
+                                           QJsonDocument(textes).toJson(QJsonDocument::Compact));
+  if (!sortie) GTEST_SKIP() << "python3 absent";
+  const QJsonArray lus = QJsonDocument::fromJson(*sortie).array();
+  ASSERT_EQ(lus.size(), std::size(cas));
+  for (qsizetype i = 0; i < lus.size(); ++i) {
+    const QJsonObject lu = lus[i].toObject();
+    ASSERT_TRUE(lu[u"ok"_s].toBool()) << lu[u"erreur"_s].toString().toStdString();
+    EXPECT_EQ(lu[u"sujet"_s].toString(), cas[i].Objet) << i;
+    // The strict address parser, which reads the phrase; the decoding of RFC 2047, which joins adjacent encoded words.
+    EXPECT_TRUE(lu[u"de"_s].toString().endsWith(u"<vs@college.fr>"_s)) << i;
+    EXPECT_TRUE(lu[u"deDecode"_s].toString().endsWith(u"<vs@college.fr>"_s)) << i;
+    EXPECT_TRUE(lu[u"deDecode"_s].toString().contains(cas[i].Nom)) << i << " " << lu[u"deDecode"_s].toString().toStdString();
   }
 }
 
