@@ -174,7 +174,9 @@ TypeConfigSmtp LireSectionConfigSmtp(TNoeudXml ASection) {
       config.TLSImplicite = TXMLUtils::ValeurBool(ASection, u"TLSImplicite", false);
       config.SansChiffrement = TXMLUtils::ValeurBool(ASection, u"IgnorerStartTls", false);
       config.AccepterAnciennesVersionsTLS = TXMLUtils::ValeurBool(ASection, u"AccepterAnciennesVersionsTLS", false);
-      config.TimeOut = TXMLUtils::ValeurInt64(ASection, u"TimeOut", 0);
+      // An older file without it, or a zero, would end every exchange at once: the default then.
+      const int64_t delai = TXMLUtils::ValeurInt64(ASection, u"TimeOut", 0);
+      config.TimeOut = delai > 0 ? delai : TypeConfigSmtp().TimeOut;
       config.CompleterValeursParDefaut();
       config.Confirmes = true;
     } catch (const Exception&) {
@@ -566,7 +568,7 @@ bool LireConfigConsole(TypeConfigSmtp& AConfig) {
   LireBoolSiPresent(cle, QStringLiteral("IgnorerStartTls"), AConfig.SansChiffrement);
   LireBoolSiPresent(cle, QStringLiteral("AccepterAnciennesVersionsTLS"), AConfig.AccepterAnciennesVersionsTLS);
   uint32_t delai = 0;
-  if (LireDword(cle, QStringLiteral("TimeOut"), delai)) AConfig.TimeOut = delai;
+  if (LireDword(cle, QStringLiteral("TimeOut"), delai) && delai > 0) AConfig.TimeOut = delai;
   AConfig.CompleterValeursParDefaut();
   return true;
 }

@@ -272,6 +272,21 @@ TEST_F(StockageParametresInternet, UnPortHorsLimitesSeLitCommeIncomplet) {
   }
 }
 
+// An older file without "TimeOut", or a zero, would end every exchange at once: the default is taken.
+TEST_F(StockageParametresInternet, UnDelaiAbsentOuNulSeLitCommeLeDelaiParDefaut) {
+  struct Cas {
+    const char* Element;
+    int64_t Delai;
+  };
+  for (const Cas& c : {Cas{"", 10000}, Cas{"<TimeOut>0</TimeOut>", 10000}, Cas{"<TimeOut>-5</TimeOut>", 10000},
+                       Cas{"<TimeOut>45000</TimeOut>", 45000}}) {
+    const auto document = TDocumentXml::ChargerTexte(
+        u"<ConfigSMTP><NomServeur>s</NomServeur><PortIpServeur>587</PortIpServeur>"_s +
+        QString::fromLatin1(c.Element) + u"</ConfigSMTP>"_s);
+    EXPECT_EQ(LireSectionConfigSmtp(document->Racine()).TimeOut, c.Delai) << c.Element;
+  }
+}
+
 TEST_F(StockageParametresInternet, FichierLExpirationSurvitAUnRedemarrage) {
   int64_t expiration = 0;
   {
