@@ -53,9 +53,16 @@ void TResultatEnvoiCourriersHtml::AjouterEchec(const QString& AMessage, const QS
   for (const QString& destinataire : ADestinataires) FDestinatairesEnEchec.Ajouter(destinataire);
 }
 
+void TResultatEnvoiCourriersHtml::AjouterErreurEchange(const QString& AMessage) {
+  FErreurEchange = true;
+  AjouterSousResultat(ResultatErreur(AMessage));
+}
+
 QString TResultatEnvoiCourriersHtml::GetTexte() {
   const QString finLigne = QStringLiteral("\r\n");
   const int32_t total = FNombreEnvoyes + FNombreEchecs;
+  // A connection test: no mail to count, only the exchange's failure (its reply is the sub-result).
+  if (total == 0 && FErreurEchange) return ChainesCP_EnvoiEmail_RS_EchecEchange.Texte();
   QString texte = Format(ChainesCP_EnvoiEmail_RS_EnvoiEmail_D, {total});
   if (FAvecCopies) {
     const int32_t copies = total / 2;
@@ -63,7 +70,8 @@ QString TResultatEnvoiCourriersHtml::GetTexte() {
     else if (copies > 1) texte += u' ' + Format(ChainesCP_EnvoiEmail_RS_EnvoiCopies, {copies});
   }
   texte += finLigne + finLigne;
-  if (FNombreEchecs == 0) return texte + ChainesCP_EnvoiEmail_RS_EnvoiOK.Texte();
+  if (FNombreEchecs == 0)
+    return texte + (FErreurEchange ? ChainesCP_EnvoiEmail_RS_EchecEchange : ChainesCP_EnvoiEmail_RS_EnvoiOK).Texte();
   texte += Format(ChainesCP_EnvoiEmail_RS_NombreEmailEnEchec, {FNombreEchecs, total});
   if (total > 0) {
     if (FDestinatairesEnEchec.Count() == 1) {
@@ -117,12 +125,23 @@ IPtr<IResultat> TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresEmail& APar
 
   QList<TCourrierHtml*> courriers;
   for (const auto& courrier : FCourriers) courriers.append(courrier.get());
-  if (protection) {
-    const TGardeProtection garde(protection, courriers);
-    if (!protection->EnvoiAutorise()) return ResultatErreur(EnvoiCourriersHtml_RS_EnvoiHorsTalmeo);
-  }
   const TypeCourriersSmtp courriersSmtp =
       convertisseur->Convertir(courriers, FMethodeEnvoiEMail->GetExpediteurEnvoi(), FInhiberCopieCourrier);
+  if (protection) {
+    // The safeguard judges what leaves: the mails as converted, the kept copies the converter added included.
+    std::vector<std::unique_ptr<TCourrierHtml>> partants;
+    QList<TCourrierHtml*> verifies;
+    for (const TypeCourrierSmtp& courrierSmtp : courriersSmtp) {
+      auto partant = std::make_unique<TCourrierHtml>(QString());
+      for (int genre = 0; genre < static_cast<int>(courrierSmtp.Destinataires.size()); ++genre)
+        partant->AjouterDestinatairesDeGenre(courrierSmtp.Destinataires[genre],
+                                             static_cast<TypeGenreDestinataireEMail>(genre));
+      verifies.append(partant.get());
+      partants.push_back(std::move(partant));
+    }
+    const TGardeProtection garde(protection, verifies);
+    if (!protection->EnvoiAutorise()) return ResultatErreur(EnvoiCourriersHtml_RS_EnvoiHorsTalmeo);
+  }
   FCourriers.clear();
   if (FProgression) FProgression->SetValeurMax(static_cast<int32_t>(courriersSmtp.size()) - 1);
   FMethodeEnvoiEMail->SetProgression(FProgression);

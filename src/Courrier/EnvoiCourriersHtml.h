@@ -21,6 +21,7 @@ ORQ_TEXTE(ChainesCP_EnvoiEmail_RS_EnvoiCopie, "(dont %d copie pour conservation)
 ORQ_TEXTE(ChainesCP_EnvoiEmail_RS_EnvoiCopies, "(dont %d copies pour conservation)")
 ORQ_TEXTE(ChainesCP_EnvoiEmail_RS_NombreEmailEnEchec, "Des e-mails n'ont pas pu être envoyés : %d/%d")
 ORQ_TEXTE(ChainesCP_EnvoiEmail_RS_EnvoiOK, "L'envoi s'est bien déroulé.")
+ORQ_TEXTE(ChainesCP_EnvoiEmail_RS_EchecEchange, "L'échange avec le serveur de messagerie a échoué.")
 ORQ_TEXTE(ImplResultatEnvoiCourriersHtml_RS_EchecUnDestinataire_S, "Le destinataire concerné est %s.")
 ORQ_TEXTE(ImplResultatEnvoiCourriersHtml_RS_EchecPlusieursDestinataires, "Les destinataires concernés sont :")
 ORQ_TEXTE(EnvoiCourriersHtml_RS_Reentrance, "Erreur interne (réentrance)")
@@ -36,7 +37,8 @@ struct IResultatEnvoiCourriersHtml : IInterface {
   virtual QStringList GetDestinatairesEnEchec() = 0;
 };
 
-// Filled by the sending method as it sends; an error as soon as one mail failed.
+// Filled by the sending method as it sends; an error as soon as one mail failed or one step of the exchange
+// (greeting, EHLO, STARTTLS, authentication) was refused, even when no mail was given (a connection test).
 class TResultatEnvoiCourriersHtml : public TResultat, public IResultatEnvoiCourriersHtml {
   ORQ_INTERFACES(TResultatEnvoiCourriersHtml, TResultat, IResultatEnvoiCourriersHtml)
 
@@ -50,10 +52,12 @@ class TResultatEnvoiCourriersHtml : public TResultat, public IResultatEnvoiCourr
   void AjouterSucces() { ++FNombreEnvoyes; }
   // An error result with the message (when not empty) joins the sub-results; the recipients join the set.
   void AjouterEchec(const QString& AMessage, const QStringList& ADestinataires);
+  // An error of the exchange itself, with the server's reply: it joins the sub-results.
+  void AjouterErreurEchange(const QString& AMessage);
   // The batch holds a kept copy of every mail.
   void SetAvecCopies(bool AAvecCopies) { FAvecCopies = AAvecCopies; }
 
-  bool EstErreur() override { return FNombreEchecs != 0; }
+  bool EstErreur() override { return FNombreEchecs != 0 || FErreurEchange; }
   // "Envoi d'e-mails : 4 (dont 2 copies pour conservation)", an empty line, then the failures or the success.
   QString GetTexte() override;
 
@@ -62,6 +66,7 @@ class TResultatEnvoiCourriersHtml : public TResultat, public IResultatEnvoiCourr
   int32_t FNombreEchecs = 0;
   TypeEnsemble<QString> FDestinatairesEnEchec;
   bool FAvecCopies = false;
+  bool FErreurEchange = false;
 };
 
 class TEnvoiCourriersHtml {

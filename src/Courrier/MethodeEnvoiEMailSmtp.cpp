@@ -62,7 +62,7 @@ void TCallBackClientSmtpEnvoiCourriersHtml::TraiterTrace(const QString& ATrace) 
 
 void TCallBackClientSmtpEnvoiCourriersHtml::TraiterErreur(const QString& AErreur) {
   TraiterTrace(AErreur);
-  FResultat->AjouterSousResultat(IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(AErreur))));
+  FResultat->AjouterErreurEchange(AErreur);
 }
 
 void TCallBackClientSmtpEnvoiCourriersHtml::TraiterEchecCourrierEnvoye(const QString& AErreur,

@@ -391,6 +391,25 @@ TEST_F(EnvoiCourriersHtml, UneProtectionQuiAccepteLaisseLeLotPartir) {
   EXPECT_EQ(FMethode->Courriers[0].AdressesDestinataires(), QStringList{u"a@ailleurs.fr"_s});
 }
 
+// The kept copy goes to the account's copies address, which the safeguard judges like any recipient.
+TEST_F(EnvoiCourriersHtml, LaProtectionJugeAussiLaCopieConservee) {
+  for (const bool reponse : {false, true}) {
+    SCOPED_TRACE(reponse);
+    FMethode = CreerInterface<TMethodeEssai>();
+    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
+    envoi.NouveauCourrierHtml()->AjouterDestinataireDeGenre(TypeNomEtAdresseEMail(QString(), u"a@talmeo.fr"_s),
+                                                            gdeDirect);
+    TypeParametresEmail services = Services(true, reponse);
+    services.ConvertisseurEMail =
+        IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(ParametresEssai(u"vs@talmeo.fr"_s, true)));
+    const IPtr<IResultat> resultat = envoi.EnvoyerTout(services, false, nullptr, false, nullptr);
+    EXPECT_EQ(FProtection->Soumis, (QList<QStringList>{{u"archives@college.fr"_s}}));
+    EXPECT_EQ(FMethode->Appels, reponse ? 1 : 0);
+    EXPECT_EQ(FMethode->Courriers.size(), reponse ? 2 : 0);
+    EXPECT_EQ(resultat->EstErreur(), !reponse);
+  }
+}
+
 // --- Result
 
 TEST(ResultatEnvoiCourriersHtml, TroisEnvoyesUnEchecAvecCopies) {
@@ -408,6 +427,17 @@ TEST(ResultatEnvoiCourriersHtml, TroisEnvoyesUnEchecAvecCopies) {
   EXPECT_EQ(resultat->GetTexte(),
             u"Envoi d'e-mails : 5 (dont 2 copies pour conservation)\r\n\r\n"
             u"Des e-mails n'ont pas pu être envoyés : 2/5\r\nLes destinataires concernés sont :\r\n\ta@x.fr\r\n\tb@x.fr"_s);
+}
+
+// An exchange refused before any mail (a connection test) is a failure with the server's reply.
+TEST(ResultatEnvoiCourriersHtml, UneErreurDeLEchangeSansCourrierEstUnEchec) {
+  auto resultat = CreerInterface<TResultatEnvoiCourriersHtml>();
+  EXPECT_FALSE(resultat->EstErreur());
+  resultat->AjouterErreurEchange(u"554 5.7.1 Acces refuse"_s);
+  EXPECT_TRUE(resultat->EstErreur());
+  EXPECT_EQ(resultat->GetTexte(), u"L'échange avec le serveur de messagerie a échoué."_s);
+  ASSERT_EQ(resultat->GetNombreSousResultats(), 1);
+  EXPECT_EQ(resultat->GetSousResultats()[0]->GetTexte(), u"554 5.7.1 Acces refuse"_s);
 }
 
 TEST(ResultatEnvoiCourriersHtml, UnEchecSansDestinataireEtDeuxEnvoisAvecCopie) {
