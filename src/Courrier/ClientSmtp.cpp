@@ -165,6 +165,11 @@ TTacheStartTls::TTacheStartTls(TClientSmtp* AClientSmtp)
 
 bool TTacheStartTls::GetTerminee() { return FTerminee || !FClientSmtp->SupporteStartTLS(); }
 
+void TTacheStartTls::TraiterMessage(const QString& AMessage) {
+  TTacheSimpleClientSmtp::TraiterMessage(AMessage);
+  if (FTerminee && !FAnnulee) FClientSmtp->OublierCapacites();
+}
+
 TTacheQuit::TTacheQuit(TClientSmtp* AClientSmtp)
     : TTacheSimpleClientSmtp(AClientSmtp, QStringLiteral("QUIT\r\n"), QStringLiteral("221 ")) {}
 
@@ -461,6 +466,9 @@ TClientSmtp::~TClientSmtp() {
 
 void TClientSmtp::Construire(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte) {
   FConfigSmtp = AConfigSmtp.Dupliquer();
+  // Every exchange names the machine in EHLO and waits a bounded time, even over settings that leave them unset.
+  FConfigSmtp.CompleterValeursParDefaut();
+  if (FConfigSmtp.TimeOut <= 0) FConfigSmtp.TimeOut = TypeConfigSmtp().TimeOut;
   FModeDecouverte = AModeDecouverte;
   if (FModeDecouverte) {
     if (FConfigSmtp.PortTcpServeur == 465) {
@@ -839,11 +847,20 @@ void TClientSmtp::TraiterCapacite(const QString& ALigne) {
 
 void TClientSmtp::VerifierStartTlsPropose() {
   if (FConfigSmtp.SansChiffrement || FConfigSmtp.TLSImplicite || FSupporteStartTLS) return;
-  // Discovery reports a server that cannot encrypt; a sending refuses it before any credential or mail leaves.
+  // Discovery notes a server that cannot encrypt (or a relay that hid STARTTLS) and leaves encryption asked: only
+  // the user turns it off. A sending refuses such a server before any credential or mail leaves.
   if (FModeDecouverte)
-    FConfigSmtp.SansChiffrement = true;
+    FChiffrementNonPropose = true;
   else
     throw Exception(ClientSmtp_RS_StartTlsAbsent.Texte());
+}
+
+void TClientSmtp::OublierCapacites() {
+  // STARTTLS stays known: the tasks of the negotiation and the EHLO after it wait on it.
+  FSupportePipeLining = false;
+  FSupporteSmtpUtf8 = false;
+  FUtf8 = false;
+  FMethodesAuthSupportees.Vider();
 }
 
 TypeMethodeAuthSmtp TClientSmtp::ChoisirMethodeAuth() {

@@ -7,7 +7,11 @@
 //
 // What the client hardens beyond the plain protocol:
 // - with encryption chosen, a server that offers no STARTTLS is refused before any credential leaves, and PLAIN
-//   without an announced AUTH is tried only inside TLS;
+//   without an announced AUTH is tried only inside TLS; discovery notes such a server and never turns encryption
+//   off by itself;
+// - what the server announced before STARTTLS is forgotten once TLS starts: only the EHLO inside TLS counts;
+// - the settings' defaults are completed first: an empty EHLO name becomes the machine's name, a time-out of zero
+//   the default one;
 // - the reply clock restarts on every block received while a reply is due, and a reply line over 1000 octets (or
 //   64 KiB without a line end) ends the exchange;
 // - the trace never holds a credential (AUTH arguments and 334 exchanges are masked) nor a mail's text (its size).
@@ -152,6 +156,7 @@ class TTacheStartTls : public TTacheSimpleClientSmtp {
  public:
   explicit TTacheStartTls(TClientSmtp* AClientSmtp);
   bool GetTerminee() override;
+  void TraiterMessage(const QString& AMessage) override;
 };
 
 class TTacheQuit : public TTacheSimpleClientSmtp {
@@ -306,8 +311,12 @@ class TClientSmtp {
   bool NegociationTLSTerminee();
   void TerminerTLS();
   void TraiterCapacite(const QString& ALigne);
-  // After the first EHLO: refuses a server without STARTTLS when encryption is wanted.
+  // After the first EHLO: refuses a server without STARTTLS when encryption is wanted (discovery notes it).
   void VerifierStartTlsPropose();
+  // The server accepted STARTTLS: what it announced in clear no longer holds (RFC 3207).
+  void OublierCapacites();
+  // Discovery found encryption wanted and a server that offers none.
+  bool ChiffrementNonPropose() const { return FChiffrementNonPropose; }
   TypeMethodeAuthSmtp ChoisirMethodeAuth();
   bool AuthentificationIgnoree();
   bool CourrierSuivant(TypeCourrierSmtp& ACourrier);
@@ -385,6 +394,7 @@ class TClientSmtp {
   bool FApresQuit = false;
   bool FFermetureCanalDemandee = false;
   bool FModeDecouverte = false;
+  bool FChiffrementNonPropose = false;
   TypeMethodesAuthSmtp FMethodesAuthAcceptees;
   TypeMethodesAuthSmtp FMethodesAuthSupportees;
   bool FUtf8 = false;  // the encoding both ways: ASCII until the server announces SMTPUTF8

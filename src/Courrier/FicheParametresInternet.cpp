@@ -434,16 +434,10 @@ void TFicheParametresInternet::TesterSmtp(Qt::KeyboardModifiers AModificateurs) 
   std::unique_ptr<TCustomTraceur> traceFichier;
   TCustomTraceur* traceur = FTraceur;
   if (ExactementShiftEtCtrlMessagerie(AModificateurs)) {
-    cheminTrace = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceTestSmtp));
-    QFile::remove(cheminTrace);
-    QFile fichier(cheminTrace);
-    if (fichier.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly)) {
-      fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      fichier.close();
+    cheminTrace = CreerTracePriveeMessagerie(QString::fromUtf16(NomFichierTraceTestSmtp));
+    if (!cheminTrace.isEmpty()) {
       traceFichier = std::make_unique<TCustomTraceur>(cheminTrace);
       traceur = traceFichier.get();
-    } else {
-      cheminTrace.clear();
     }
   }
   IPtr<IResultat> resultat;

@@ -1,5 +1,6 @@
 #include "Courrier/FrameParametresMessagerie.h"
 
+#include "Application/GestionInstancesApplication.h"
 #include "Application/Systeme/ProcessusExterne.h"
 #include "Plateforme/CommandeShell.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -15,6 +16,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "Texte/Traces/Traceur.h"
 
@@ -35,16 +37,29 @@ bool ExactementShiftEtCtrlMessagerie(Qt::KeyboardModifiers AModificateurs) {
          (Qt::ShiftModifier | Qt::ControlModifier);
 }
 
+QString CreerTracePriveeMessagerie(const QString& ANomFichier) {
+  // The exchange names the server and the account: the file lies in a folder of the user's alone, and is made new
+  // (never an existing file or a link another user left) with its owner's rights only.
+  QString dossier;
+  try {
+    dossier = DossierPriveExecution(QStringLiteral("traces-messagerie"));
+  } catch (const Exception&) {
+    return QString();
+  }
+  const QString chemin = QDir(dossier).filePath(ANomFichier);
+  QFile::remove(chemin);
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return QString();
+  fichier.close();
+  return chemin;
+}
+
 // ---- TCallBackClientSmtpInterrogateurServeur ----
 
 TCallBackClientSmtpInterrogateurServeur::TCallBackClientSmtpInterrogateurServeur(const QString& ACheminTrace)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FCheminTrace(ACheminTrace) {
-  if (FCheminTrace.isEmpty()) return;
-  // Emptied, and readable by its owner only: the exchange names the account.
-  QFile fichier(FCheminTrace);
-  if (fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) fichier.close();
-  QFile::setPermissions(FCheminTrace, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  FTraceur = std::make_unique<TCustomTraceur>(FCheminTrace);
+  if (!FCheminTrace.isEmpty()) FTraceur = std::make_unique<TCustomTraceur>(FCheminTrace);
 }
 
 TCallBackClientSmtpInterrogateurServeur::~TCallBackClientSmtpInterrogateurServeur() = default;
@@ -64,11 +79,11 @@ QString TCallBackClientSmtpInterrogateurServeur::MessageFin() const {
 }
 
 void TCallBackClientSmtpInterrogateurServeur::Terminer() {
-  const bool erreur = !FErreurs.isEmpty() || !FAvertissements.isEmpty();
-  if (erreur)
-    MessageInformation(MessageFin(), QString());
-  else
+  // A server found usable is an information; an error, or a server unusable as configured, an error box.
+  if (EchecFin())
     MessageAlerte(MessageFin());
+  else
+    MessageInformation(MessageFin(), QString());
   if (FTraceur) {
     FTraceur.reset();
     ExecuterCommandeShell(FCheminTrace);
@@ -194,6 +209,10 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   resize(l, gbConfig->geometry().bottom() + m);
 
   QObject::connect(EditSmtp, &QLineEdit::textChanged, this, [this] { MettreAJourActivation(); });
+  // Before the enabling: a refused untick ticks the box again first.
+  QObject::connect(cbChiffrement, &QAbstractButton::clicked, this, [this] {
+    if (!cbChiffrement->Checked()) ConfirmerSansChiffrement();
+  });
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{cbChiffrement, CheckBoxRequiertAuthentification,
                                                                     rbIdMdp, rbOAuth, rbTLSExplicite, rbTLSImplicite})
     QObject::connect(b, &QAbstractButton::clicked, this, [this] { MettreAJourActivation(); });
@@ -311,10 +330,16 @@ void TFrameParametresMessagerie::EditerOAuth(Qt::KeyboardModifiers AModificateur
   MettreAJourInfoJetons();
 }
 
+void TFrameParametresMessagerie::ConfirmerSansChiffrement() {
+  if (MessageConfirmation(FrameParametresMessagerie_RS_ConfirmerSansChiffrement.Texte(), QString()) != mrYes)
+    cbChiffrement->SetCheckedSansEvenement(true);
+  MettreAJourActivation();
+}
+
 void TFrameParametresMessagerie::Interroger(Qt::KeyboardModifiers AModificateurs) {
   const TypeConfigSmtp avant = LireConfiguration();
   const QString trace = ExactementShiftEtCtrlMessagerie(AModificateurs)
-                            ? QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceInterrogateur))
+                            ? CreerTracePriveeMessagerie(QString::fromUtf16(NomFichierTraceInterrogateur))
                             : QString();
   const auto callback = CreerInterface<TCallBackClientSmtpInterrogateurServeur>(trace);
   try {
@@ -324,6 +349,11 @@ void TFrameParametresMessagerie::Interroger(Qt::KeyboardModifiers AModificateurs
       client.EnvoyerTout();
     }
     TypeConfigSmtp trouvee = client.ConfigSmtp().Dupliquer();
+    // An empty EHLO name stays empty: it means the machine's name, which the client put in its place.
+    trouvee.NomClient = avant.NomClient;
+    // Encryption stays asked: only the user turns it off, warned that the password would travel in clear.
+    if (client.ChiffrementNonPropose())
+      callback->AjouterAvertissement(FrameParametresMessagerie_RS_ChiffrementNonPropose.Texte());
     // An old TLS version stays the user's choice: the query only says so.
     if (trouvee.AccepterAnciennesVersionsTLS && !avant.AccepterAnciennesVersionsTLS) {
       trouvee.AccepterAnciennesVersionsTLS = false;
@@ -332,10 +362,12 @@ void TFrameParametresMessagerie::Interroger(Qt::KeyboardModifiers AModificateurs
     trouvee.ConfigOAuth = FParametresSmtp.ConfigSmtp.ConfigOAuth.Dupliquer();
     ChargerConfiguration(trouvee);
   } catch (const Exception& e) {
+    // The resolver's own words and code go to the trace only; the user reads what they mean.
+    if (const auto* resolution = dynamic_cast<const EResolutionNom*>(&e)) callback->TraiterTrace(resolution->Detail());
     callback->TraiterErreur(e.Message());
   }
   if (MontrerFinInterrogation) {
-    MontrerFinInterrogation(callback->MessageFin(), !callback->Erreurs().isEmpty());
+    MontrerFinInterrogation(callback->MessageFin(), callback->EchecFin());
     if (!trace.isEmpty() && OuvrirTrace) OuvrirTrace(trace);
   } else {
     callback->Terminer();

@@ -62,6 +62,14 @@ ORQ_TEXTE(FrameParametresMessagerie_RS_IdentifiantVide,
 ORQ_TEXTE(FrameParametresMessagerie_RS_Succes, "La communication a été établie avec succès.")
 ORQ_TEXTE(FrameParametresMessagerie_RS_SansSessionsHttp,
           "Les jetons OAuth ne peuvent pas être demandés : l'application n'a pas de session HTTP.")
+ORQ_TEXTE(FrameParametresMessagerie_RS_ChiffrementNonPropose,
+          "Le serveur SMTP ne propose aucun chiffrement (la commande STARTTLS est absente) : le chiffrement reste "
+          "demandé, et aucun e-mail ne partira vers ce serveur tant qu'il ne le proposera pas. Sans chiffrement, le "
+          "mot de passe et les e-mails circuleraient en clair sur le réseau.")
+ORQ_TEXTE(FrameParametresMessagerie_RS_ConfirmerSansChiffrement,
+          "Sans chiffrement, le mot de passe et le contenu des e-mails circuleront en clair sur le réseau : toute "
+          "personne placée sur le chemin pourra les lire.\r\nVoulez-vous vraiment communiquer sans chiffrement "
+          "avec ce serveur SMTP ?")
 ORQ_TEXTE(FrameParametresMessagerie_RS_AncienneVersionTLS,
           "Le serveur SMTP n'accepte qu'une ancienne version de TLS (moins sécurisée). Cochez \"Autoriser les "
           "anciennes versions de TLS (moins sécurisées)\" pour communiquer avec lui.")
@@ -75,15 +83,19 @@ struct ICallBackClientSmtpInterrogateurServeur : ICallBackClientSmtp {
   virtual void Terminer() = 0;
 };
 
-// The callback of one query: keeps the error messages and, when asked, writes a trace file (mode 0600, secrets
-// masked).
+// A new, empty trace file of that name in the user's private folder, readable by its owner only (mode 0600 from its
+// creation); empty when it cannot be made.
+QString CreerTracePriveeMessagerie(const QString& ANomFichier);
+
+// The callback of one query: keeps the error messages and, when asked, writes a trace file (made by
+// CreerTracePriveeMessagerie, secrets masked).
 class TCallBackClientSmtpInterrogateurServeur : public TObjetInterfacable,
                                                 public ICallBackClientSmtpInterrogateurServeur {
   ORQ_INTERFACES(TCallBackClientSmtpInterrogateurServeur, TObjetInterfacable, ICallBackClientSmtpInterrogateurServeur,
                  ICallBackClientSmtp)
 
  public:
-  // An empty path: no trace.
+  // An empty path: no trace. The file is made by CreerTracePriveeMessagerie.
   explicit TCallBackClientSmtpInterrogateurServeur(const QString& ACheminTrace);
   ~TCallBackClientSmtpInterrogateurServeur() override;
 
@@ -98,6 +110,8 @@ class TCallBackClientSmtpInterrogateurServeur : public TObjetInterfacable,
   const QStringList& Erreurs() const { return FErreurs; }
   // The message Terminer shows: the errors and warnings, or the success text.
   QString MessageFin() const;
+  // Errors or warnings: the query did not find a server usable as configured.
+  bool EchecFin() const { return !FErreurs.isEmpty() || !FAvertissements.isEmpty(); }
   const QString& CheminTrace() const { return FCheminTrace; }
 
  private:
@@ -129,6 +143,8 @@ class TFrameParametresMessagerie : public TQzSkinFrame {
   std::function<void(const QString& AMessage, bool AErreur)> MontrerFinInterrogation;
   // Tests replace the opening of the trace file.
   std::function<void(const QString& AChemin)> OuvrirTrace;
+  // The user unticked encryption: asks for confirmation, and ticks it again unless confirmed.
+  void ConfirmerSansChiffrement();
 
   QGroupBox* gbServeurSmtp = nullptr;
   TQzLabel* lbServeurSmtp = nullptr;

@@ -63,8 +63,12 @@ xdotool type --delay 10 "127.0.0.1"
 cliquer "Numéro de port SMTP"
 xdotool key ctrl+a
 xdotool type --delay 10 "$port_smtp"
-# The loopback server speaks in clear.
+# The loopback server speaks in clear: encryption unticked, after the warning that the password would travel in
+# clear.
 cliquer "Chiffrer la comminication avec TLS (SSL)"
+attendre_motif "Voulez-vous vraiment communiquer sans chiffrement avec ce serveur SMTP" \
+  "le retrait du chiffrement ne demande pas de confirmation"
+cliquer "Oui"
 sleep 1
 capturer parametres-poste-smtp-rempli "Paramètres du serveur SMTP remplis"
 valider_formulaire "$formulaire"

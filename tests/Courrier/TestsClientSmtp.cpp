@@ -1,7 +1,9 @@
 #include "Courrier/ClientSmtp.h"
+#include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 #include "Courrier/ThreadClientSmtp.h"
 
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "Serialisation/Objets/AfficheurTrace.h"
 
 #include "../Reseau/GenerateurCertificats.h"
@@ -571,9 +573,30 @@ TEST(ClientSmtpDecouverte, PortsEtMecanismes) {
     EXPECT_EQ(client.Emis(), QByteArray("QUIT\r\n"));
     EXPECT_TRUE(client.ConfigSmtp().AvecAuthentification);
     EXPECT_EQ(client.ConfigSmtp().GenreAuthentification, gasOAuth);
-    EXPECT_TRUE(client.ConfigSmtp().SansChiffrement);
+    // Encryption stays asked: discovery only notes that the server offers none.
+    EXPECT_FALSE(client.ConfigSmtp().SansChiffrement);
+    EXPECT_TRUE(client.ChiffrementNonPropose());
     EXPECT_TRUE(callBack->Evenements.isEmpty()) << qPrintable(callBack->Evenements.join(u'\n'));
   }
+}
+
+// Settings that leave the EHLO name or the time-out unset (an older settings file) still make a sound exchange.
+TEST(ClientSmtpDecouverte, UnNomDePosteVideEtUnDelaiNulPrennentLesValeursParDefaut) {
+  THorlogeFactice horloge;
+  TypeConfigSmtp config = ConfigSmtpEssai(false);
+  config.NomClient.clear();
+  config.TimeOut = 0;
+  auto callBack = CreerInterface<TCallBackEssai>();
+  TClientSmtpEssai client(config, IPtr<ICallBackClientSmtp>(callBack));
+  EXPECT_EQ(client.ConfigSmtp().NomClient, NomCompletMachine().toLower());
+  EXPECT_FALSE(client.ConfigSmtp().NomClient.isEmpty());
+  EXPECT_EQ(client.ConfigSmtp().TimeOut, TypeConfigSmtp().TimeOut);
+  client.Ouvrir();
+  horloge.Avancer(5000);
+  client.VerifierDelaiReponse();
+  client.Repondre(AccueilSmtp);
+  EXPECT_EQ(client.Emis(), "EHLO " + NomCompletMachine().toLower().toUtf8() + "\r\n");
+  EXPECT_TRUE(callBack->Evenements.isEmpty()) << qPrintable(callBack->Evenements.join(u'\n'));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -644,6 +667,113 @@ TEST_F(ClientSmtpReel, CasDesServeursAiosmtpd) {
         << qPrintable(journal[0][u"auth"_s].toString());
     EXPECT_FALSE(callBack->TraceComplete().contains(u"jeton-essai"_s));
   }
+}
+
+// A standard server refuses "EHLO" without a name: every exchange names the machine when the settings leave it empty.
+TEST_F(ClientSmtpReel, UnNomDePosteVideEnvoieLeNomDeLaMachine) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  TypeConfigSmtp config = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
+  config.NomClient.clear();
+  const auto callBack = Envoyer(config, {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
+  EXPECT_EQ(callBack->Evenements, QStringList{u"succes:un"_s}) << qPrintable(callBack->TraceComplete());
+  // HELO or EHLO, as the greeting says.
+  EXPECT_TRUE(callBack->TraceComplete().contains(u"LO "_s + NomCompletMachine().toLower() + u"<cr><lf>"_s))
+      << qPrintable(callBack->TraceComplete());
+}
+
+// What the server announced in clear no longer holds once TLS starts (RFC 3207): inside TLS this one offers LOGIN
+// alone, and refuses the PLAIN it offered in clear.
+TEST_F(ClientSmtpReel, LesCapacitesAnnonceesEnClairSontOublieesApresStartTls) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"capacites-tls"_s, JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
+    GTEST_SKIP() << "python3 absent";
+  const auto callBack = Envoyer(ConfigPour(serveur, true, gasIdentifiantMotDePasse, false, false),
+                                {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
+  EXPECT_EQ(callBack->Evenements, QStringList{u"succes:un"_s}) << qPrintable(callBack->TraceComplete());
+  QStringList commandesTls;
+  bool authLogin = false;
+  for (const QJsonObject& ligne : serveur.Journal()) {
+    if (ligne[u"commande"_s].isString() && ligne[u"tls"_s].toBool())
+      commandesTls << ligne[u"commande"_s].toString().section(u' ', 0, 1).trimmed();
+    if (ligne[u"auth"_s].toString() == u"LOGIN"_s)
+      authLogin = ligne[u"tls"_s].toBool() && ligne[u"accepte"_s].toBool();
+  }
+  EXPECT_FALSE(commandesTls.contains(u"AUTH PLAIN"_s)) << qPrintable(commandesTls.join(u" | "_s));
+  EXPECT_TRUE(authLogin) << qPrintable(commandesTls.join(u" | "_s));
+}
+
+// A connection test sends no mail: a refused greeting, EHLO, STARTTLS or authentication is its failure, with the
+// server's reply.
+TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
+  struct Cas {
+    const char* Mode;
+    bool SansChiffrement;
+    bool Auth;
+    const char* Reponse;
+  };
+  const Cas cas[] = {
+      {"refus-accueil", true, false, "554 5.3.2 Service indisponible pour ce poste"},
+      {"refus-ehlo", true, false, "554 5.7.1 Acces refuse a ce poste"},
+      {"refus-starttls", false, false, "454 4.7.0 TLS temporairement indisponible"},
+      {"refus-auth", true, true, "535 5.7.8 Identifiants refuses"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Mode);
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
+      GTEST_SKIP() << "python3 absent";
+    TypeParametresSmtp parametres = ParametresSmtpParDefaut();
+    parametres.ConfigSmtp = ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, false);
+    TypeParametresEmail services;
+    services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
+        CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
+    services.ConvertisseurEMail = IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(parametres));
+    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
+    const IPtr<IResultat> resultat = envoi.EnvoyerTout(services, true, nullptr, false, IPtr<ICallbackEMail>());
+    ASSERT_TRUE(resultat);
+    EXPECT_TRUE(resultat->EstErreur()) << qPrintable(ResultatEnChaine(resultat, 0));
+    EXPECT_TRUE(resultat->GetTexte().contains(u"L'échange avec le serveur de messagerie a échoué."_s))
+        << qPrintable(resultat->GetTexte());
+    EXPECT_TRUE(ResultatEnChaine(resultat, 0).contains(QString::fromLatin1(c.Reponse)))
+        << qPrintable(ResultatEnChaine(resultat, 0));
+  }
+}
+
+// A standard server refuses a data line over 1000 octets ("500 Line too long"): a 999-character sender name and
+// subject leave folded, and the accented name is a phrase of encoded words without its quotes.
+TEST_F(ClientSmtpReel, DesEntetesLongsPartentPlies) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  TypeParametresSmtp parametres = ParametresSmtpParDefaut();
+  parametres.ConfigSmtp = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
+  for (const QString& nom : {QString(999, u'n'), u"Collège Jean Moulin"_s}) {
+    TypeInfoExpediteurSmtp compte = InfoExpediteurSmtpParDefaut();
+    compte.NomEtAdresse = TypeNomEtAdresseEMail(nom, u"vs@college.fr"_s);
+    compte.TousEnCopieCachee = false;
+    compte.ConserverUneCopie = false;
+    compte.Confirmes = true;
+    parametres.ComptesExpediteur = TypeComptesExpediteur();
+    parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
+    TypeParametresEmail services;
+    services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
+        CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
+    services.ConvertisseurEMail = IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(parametres));
+    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
+    TCourrierHtml* courrier = envoi.NouveauCourrierHtml();
+    courrier->AjouterDestinataireDeGenre(TypeNomEtAdresseEMail(QString(), u"a@exemple.fr"_s), gdeDirect);
+    courrier->SetObjet(QString(999, u's'));
+    courrier->SetContenuHtml(u"<p>x</p>"_s);
+    const IPtr<IResultat> resultat = envoi.EnvoyerTout(services, false, nullptr, false, IPtr<ICallbackEMail>());
+    EXPECT_FALSE(resultat->EstErreur()) << qPrintable(ResultatEnChaine(resultat, 0));
+  }
+  const auto journal = serveur.Journal();
+  ASSERT_EQ(journal.size(), 2);
+  for (const QJsonObject& ligne : journal)
+    for (const QString& l : ligne[u"donnees"_s].toString().split(u"\r\n"_s)) EXPECT_LE(l.toUtf8().size(), 998);
+  const QString accentue = journal[1][u"donnees"_s].toString();
+  EXPECT_TRUE(accentue.contains(u"\r\nFrom: =?utf-8?Q?Coll=C3=A8ge=20Jean=20Moulin?= <vs@college.fr>\r\n"_s))
+      << qPrintable(accentue.left(400));
 }
 
 TEST_F(ClientSmtpReel, Smtputf8) {

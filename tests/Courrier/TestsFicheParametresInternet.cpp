@@ -1,5 +1,6 @@
 // The workstation's e-mail settings dialog driven as a user would, its test mail sent to aiosmtpd on loopback, and
 // the requests that open it when the settings are missing.
+#include "Application/GestionInstancesApplication.h"
 #include "Courrier/DemandeParametresInternet.h"
 #include "Courrier/FicheParametresInternet.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
@@ -409,7 +410,9 @@ TEST_F(FicheParametresInternet, LeCourrierDeTestArriveEtSaTraceEstPropre) {
       IPtr<IInstanciateurProtectionEnvoi>());
   gestionnaire->AjouterConstructeur(
       IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurMethodeSmtpAsync>(Attente)));
-  const QString chemin = QDir(QDir::tempPath()).filePath(u"TestParametresSmtp.log"_s);
+  // In the user's private folder, never the shared temporary one.
+  const QString dossier = DossierPriveExecution(u"traces-messagerie"_s);
+  const QString chemin = QDir(dossier).filePath(u"TestParametresSmtp.log"_s);
   QFile::remove(chemin);
 
   auto fiche = Fiche();
@@ -433,6 +436,8 @@ TEST_F(FicheParametresInternet, LeCourrierDeTestArriveEtSaTraceEstPropre) {
   struct stat etat{};
   ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0777, 0600);
+  ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0700);
   QFile fichier(chemin);
   ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
   const QString trace = QString::fromUtf8(fichier.readAll());

@@ -18,8 +18,12 @@
 #include "../Reseau/GenerateurCertificats.h"
 #include "ServeurSmtpEssai.h"
 #include "../ServeursAdministres/BoitesMessagesEssai.h"
+#include "support/BoitesEnregistrees.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QGroupBox>
 #include <QApplication>
 #include <QMenu>
@@ -70,6 +74,13 @@ class FormesMessagerie : public AvecMagasinsTemporaires {
     p.ConfigSmtp.NomClient = u"poste.college.test"_s;
     p.ConfigSmtp.AvecAuthentification = true;
     p.ConfigSmtp.TimeOut = 45500;
+    return p;
+  }
+  // The settings of a peer on loopback at that port.
+  static TypeParametresSmtp ParametresLocaux(uint16_t APort) {
+    TypeParametresSmtp p = Parametres();
+    p.ConfigSmtp.NomServeur = u"localhost"_s;
+    p.ConfigSmtp.PortTcpServeur = APort;
     return p;
   }
   std::unique_ptr<TFrameParametresMessagerie> Frame(const TypeParametresSmtp& AParametres, bool AAnciennesTLS = false) {
@@ -144,9 +155,7 @@ TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
   const TypeCertificatTest& c = JeuCommun().Serveur;
   TServeurSmtpEssai serveur;
   if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
-  TypeParametresSmtp p = Parametres();
-  p.ConfigSmtp.NomServeur = u"localhost"_s;
-  p.ConfigSmtp.PortTcpServeur = serveur.Port();
+  TypeParametresSmtp p = ParametresLocaux(serveur.Port());
   auto frame = Frame(p);
   QStringList fins;
   QString traceOuverte;
@@ -161,9 +170,13 @@ TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
   EXPECT_FALSE(frame->cbAccepterAnciennesVersionsTLS->Checked());
   ASSERT_FALSE(traceOuverte.isEmpty());
   EXPECT_TRUE(traceOuverte.endsWith(u"/InterrogateurServeur.log"_s));
+  // In the user's private folder, never the shared temporary one.
+  EXPECT_FALSE(traceOuverte.startsWith(QDir::tempPath() + u'/')) << qPrintable(traceOuverte);
   struct stat etat {};
   ASSERT_EQ(::stat(QFile::encodeName(traceOuverte).constData(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(traceOuverte).absolutePath()).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0700u);
   QFile trace(traceOuverte);
   ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
   const QByteArray contenu = trace.readAll();
@@ -176,9 +189,7 @@ TEST_F(FormesMessagerie, LInterrogationChoisitOAuthQuandSeulsLesMecanismesOAuthS
   for (const auto& [exclus, oauth] : {std::pair{u"PLAIN,LOGIN"_s, true}, std::pair{u"XOAUTH2,OAUTHBEARER"_s, false}}) {
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle(), exclus)) GTEST_SKIP() << "python3-aiosmtpd absent";
-    TypeParametresSmtp p = Parametres();
-    p.ConfigSmtp.NomServeur = u"localhost"_s;
-    p.ConfigSmtp.PortTcpServeur = serveur.Port();
+    TypeParametresSmtp p = ParametresLocaux(serveur.Port());
     p.ConfigSmtp.GenreAuthentification = oauth ? gasIdentifiantMotDePasse : gasOAuth;
     auto frame = Frame(p);
     QStringList fins;
@@ -204,6 +215,117 @@ TEST_F(FormesMessagerie, UneInterrogationQuiEchoueMontreSonErreur) {
   ASSERT_EQ(fins.size(), 1);
   EXPECT_NE(fins[0], u"La communication a été établie avec succès."_s);
   EXPECT_FALSE(fins[0].isEmpty());
+}
+
+// A standard server answers "501" to an EHLO without a name: an empty "Nom du poste transmis" means the machine's
+// name, which the query sends, and the field stays empty.
+TEST_F(FormesMessagerie, LInterrogationAvecUnNomDePosteVideEnvoieLeNomDeLaMachine) {
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  TypeParametresSmtp p = ParametresLocaux(serveur.Port());
+  p.ConfigSmtp.NomClient.clear();
+  auto frame = Frame(p);
+  ASSERT_TRUE(frame->EditNomClient->text().isEmpty());
+  QStringList fins;
+  frame->MontrerFinInterrogation = [&](const QString& AMessage, bool AErreur) {
+    EXPECT_FALSE(AErreur);
+    fins << AMessage;
+  };
+  frame->Interroger(Qt::NoModifier);
+  EXPECT_EQ(fins, QStringList{u"La communication a été établie avec succès."_s});
+  EXPECT_TRUE(frame->EditNomClient->text().isEmpty());
+}
+
+// A success is an information box, a failure an error box (an alert), both through the real boxes.
+TEST_F(FormesMessagerie, LaFinDeLInterrogationEstUneInformationOuUneErreur) {
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  auto boites = CreerInterface<boites_essai::TBoitesEnregistrees>();
+  const auto pile = TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>();
+  pile->Empiler(IPtr<IGestionMessageSimple>(boites));
+  for (const uint16_t port : {serveur.Port(), uint16_t(1)}) {
+    Frame(ParametresLocaux(port))->Interroger(Qt::NoModifier);
+  }
+  pile->Depiler();
+  ASSERT_EQ(boites->Boites.size(), 2);
+  EXPECT_EQ(boites->Boites[0].Message, u"La communication a été établie avec succès."_s);
+  EXPECT_EQ(boites->Boites[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_NE(boites->Boites[1].Message, u"La communication a été établie avec succès."_s);
+  EXPECT_EQ(boites->Boites[1].Genre, TypeGenreMessageSimple::gmsAlerte);
+}
+
+// A server without STARTTLS (or a relay that hides it): the query keeps encryption asked and says the server offers
+// none; only the user's untick, confirmed after a warning that the password would travel in clear, turns it off.
+TEST_F(FormesMessagerie, LInterrogationNeRetireJamaisLeChiffrementDElleMeme) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"sans-starttls"_s)) GTEST_SKIP() << "python3 absent";
+  TypeParametresSmtp p = ParametresLocaux(serveur.Port());
+  p.ConfigSmtp.SansChiffrement = false;
+  p.ConfigSmtp.TLSImplicite = false;
+  auto frame = Frame(p);
+  QStringList fins;
+  bool erreur = false;
+  frame->MontrerFinInterrogation = [&](const QString& AMessage, bool AErreur) {
+    erreur = AErreur;
+    fins << AMessage;
+  };
+  frame->Interroger(Qt::NoModifier);
+  ASSERT_EQ(fins.size(), 1);
+  EXPECT_TRUE(erreur);
+  EXPECT_TRUE(fins[0].startsWith(u"Le serveur SMTP ne propose aucun chiffrement"_s)) << qPrintable(fins[0]);
+  EXPECT_TRUE(frame->cbChiffrement->Checked());
+  EXPECT_FALSE(frame->LireConfiguration().SansChiffrement);
+  // Authentication was found, and no credential left in clear.
+  EXPECT_TRUE(frame->CheckBoxRequiertAuthentification->Checked());
+  for (const QJsonObject& ligne : serveur.Journal())
+    EXPECT_FALSE(ligne[u"commande"_s].toString().startsWith(u"AUTH"_s)) << qPrintable(ligne[u"commande"_s].toString());
+
+  // Unticking asks first; refused, encryption stays.
+  Messages->ReponseOui = false;
+  frame->cbChiffrement->click();
+  ASSERT_EQ(Messages->Questions.size(), 1);
+  EXPECT_TRUE(Messages->Questions[0].contains(u"le mot de passe et le contenu des e-mails circuleront en clair"_s))
+      << qPrintable(Messages->Questions[0]);
+  EXPECT_TRUE(frame->cbChiffrement->Checked());
+  EXPECT_FALSE(frame->LireConfiguration().SansChiffrement);
+  Messages->ReponseOui = true;
+  frame->cbChiffrement->click();
+  EXPECT_EQ(Messages->Questions.size(), 2);
+  EXPECT_FALSE(frame->cbChiffrement->Checked());
+  EXPECT_TRUE(frame->LireConfiguration().SansChiffrement);
+  // Ticking again asks nothing.
+  frame->cbChiffrement->click();
+  EXPECT_EQ(Messages->Questions.size(), 2);
+  EXPECT_TRUE(frame->cbChiffrement->Checked());
+}
+
+// A server name that does not resolve reads in French by its meaning; the resolver's call and code stay in the trace.
+TEST_F(FormesMessagerie, UnNomDeServeurIntrouvableEstDitEnFrancais) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"smtp.lycee.invalid"_s;
+  p.ConfigSmtp.PortTcpServeur = 587;
+  auto frame = Frame(p);
+  QStringList fins;
+  QString traceOuverte;
+  frame->MontrerFinInterrogation = [&](const QString& AMessage, bool AErreur) {
+    EXPECT_TRUE(AErreur);
+    fins << AMessage;
+  };
+  frame->OuvrirTrace = [&](const QString& AChemin) { traceOuverte = AChemin; };
+  frame->Interroger(Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_EQ(fins.size(), 1);
+  // Without a resolver that answers, the name may also be unverifiable: the same start, still in French.
+  EXPECT_TRUE(fins[0] == u"Le nom du serveur smtp.lycee.invalid est introuvable."_s ||
+              fins[0].startsWith(u"Le nom du serveur smtp.lycee.invalid n'a pas pu être vérifié"_s))
+      << qPrintable(fins[0]);
+  for (const char* technique : {"GetAddrInfo", "getaddrinfo", "0x", "Name or service"})
+    EXPECT_FALSE(fins[0].contains(QString::fromLatin1(technique), Qt::CaseInsensitive)) << technique;
+  ASSERT_FALSE(traceOuverte.isEmpty());
+  QFile trace(traceOuverte);
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(trace.readAll().contains("getaddrinfo(\"smtp.lycee.invalid\""));
 }
 
 TEST_F(FormesMessagerie, LaFicheSmtpTrieSesProfilsEtLesCacheSansService) {
