@@ -709,14 +709,17 @@ TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
   struct Cas {
     const char* Mode;
     bool SansChiffrement;
+    bool Implicite;
     bool Auth;
     const char* Reponse;
   };
   const Cas cas[] = {
-      {"refus-accueil", true, false, "554 5.3.2 Service indisponible pour ce poste"},
-      {"refus-ehlo", true, false, "554 5.7.1 Acces refuse a ce poste"},
-      {"refus-starttls", false, false, "454 4.7.0 TLS temporairement indisponible"},
-      {"refus-auth", true, true, "535 5.7.8 Identifiants refuses"},
+      {"refus-accueil", true, false, false, "554 5.3.2 Service indisponible pour ce poste"},
+      {"refus-ehlo", true, false, false, "554 5.7.1 Acces refuse a ce poste"},
+      {"refus-starttls", false, false, false, "454 4.7.0 TLS temporairement indisponible"},
+      {"refus-auth", true, false, true, "535 5.7.8 Identifiants refuses"},
+      {"refus-ehlo-implicite", false, true, false, "554 5.7.1 Acces refuse a ce poste"},
+      {"refus-auth-implicite", false, true, true, "535 5.7.8 Identifiants refuses"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Mode);
@@ -724,7 +727,7 @@ TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
     if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
       GTEST_SKIP() << "python3 absent";
     TypeParametresSmtp parametres = ParametresSmtpParDefaut();
-    parametres.ConfigSmtp = ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, false);
+    parametres.ConfigSmtp = ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, c.Implicite);
     TypeParametresEmail services;
     services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
         CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
