@@ -394,6 +394,10 @@ TEST_F(StockageRegistre, AllerRetourEtJetonsSupprimes) {
   EXPECT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, u"TLSImplicite"_s, valeur));
   EXPECT_EQ(valeur, u"0"_s);
   EXPECT_FALSE(stockage->LireConfigSmtp().ConfigOAuth.AvecJetons);
+
+  // A zero time-out, as an older version could leave it, reads as the default one.
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, u"TimeOut"_s, u"0"_s));
+  EXPECT_EQ(Stockage(GenreStockageRegistre, 0)->LireConfigSmtp().TimeOut, TypeConfigSmtp().TimeOut);
 }
 
 TEST_F(StockageRegistre, SourcesDeRepriseEtValeursManquantes) {
