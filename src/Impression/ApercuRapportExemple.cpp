@@ -216,9 +216,7 @@ bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& AR
       return false;
     }
     ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
-    ARendu.UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
-    ARendu.SetTailleDocumentPersonnaliseX(taille->width());
-    ARendu.SetTailleDocumentPersonnaliseY(taille->height());
+    ARendu.SetTailleDocumentPersonnaliseMM(*taille);
   }
   return true;
 }

@@ -158,6 +158,8 @@ struct TPageRapport {
   QPicture Picture;
   QSize Taille;
   TPrinterOrientation Orientation = QPageLayout::Portrait;
+  // Its header and footer are drawn.
+  bool Finalisee = false;
   std::unique_ptr<QPainter> Peintre;
   std::unique_ptr<TCanvasPeintre> Canevas;
   // Completes the picture.

@@ -1,6 +1,7 @@
 // The PDF of a report's pages, read back by the command-line PDF tools.
 
 #include "Impression/CiblesPDF.h"
+#include "OutilsImpression.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +48,46 @@ QString Sortie(const QString& AProgramme, const QStringList& AArguments) {
   return QString::fromUtf8(processus.readAllStandardOutput());
 }
 
+// The size of each page that pdfinfo -f 1 -l N tells, in points.
+QList<QSizeF> TaillesPages(const QString& AInfo) {
+  QList<QSizeF> tailles;
+  static const QRegularExpression ligne(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+  for (auto i = ligne.globalMatch(AInfo); i.hasNext();) {
+    const auto m = i.next();
+    tailles.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return tailles;
+}
+
+// Within half a point of the paper asked for.
+bool ATaille(const QSizeF& ALue, const QSizeF& AAttendue) {
+  return std::abs(ALue.width() - AAttendue.width()) <= 0.5 && std::abs(ALue.height() - AAttendue.height()) <= 0.5;
+}
+
+// A report of text lines on the PDF generation target, its options as the caller sets them.
+struct TRapportPDF {
+  TRapport Rapport;
+  TCibleRapportGenerationPDF* Cible;
+  explicit TRapportPDF(int32_t ALignes) {
+    Rapport.Options().Orientation = QPageLayout::Portrait;
+    Cible = Creer<TCibleRapportGenerationPDF>(&Rapport);
+    Rapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCiblePDF);
+    Rapport.SetCibleRapport(Cible, TypeCibleRapport::impCiblePDF);
+    Grille = Creer<TGrilleTexte>(&Rapport, ALignes);
+  }
+  // The PDF of the run's pages in AChemin.
+  bool Ecrire(const QString& AChemin) {
+    Rapport.GenererPages();
+    Rapport.ValiderGenerationPage();
+    QFile fichier(AChemin);
+    if (!fichier.open(QIODevice::WriteOnly)) return false;
+    const bool ecrit = Cible->GenererPDFDocument(Cible->ListeDocuments().DocumentUnique(), fichier);
+    Rapport.LibererPages();
+    return ecrit;
+  }
+  TGrilleTexte* Grille;
+};
+
 TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   TRapport rapport;
   rapport.Options().Orientation = QPageLayout::Portrait;
@@ -72,14 +114,79 @@ TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   const QString info = Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                           QStringLiteral("9"), chemin});
   EXPECT_TRUE(info.contains(QStringLiteral("Pages:           3"))) << info.toStdString();
-  // 793 × 1122 pixels at 96 pixels per inch, rounded down to points.
-  EXPECT_TRUE(info.contains(QStringLiteral("Page    1 size:  594 x 841 pts"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QStringLiteral("Page    3 size:  841 x 594 pts"))) << info.toStdString();
+  // A4, turned with the landscape page.
+  const QList<QSizeF> tailles = TaillesPages(info);
+  ASSERT_EQ(tailles.size(), 3) << info.toStdString();
+  EXPECT_TRUE(ATaille(tailles[0], {595, 842})) << info.toStdString();
+  EXPECT_TRUE(ATaille(tailles[2], {842, 595})) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Talmeo"))) << info.toStdString();
   const QString texte = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
   for (const char* attendu : {"07/03/2026 09:05 - Page 1 - Base essai", "Ligne 1", "Ligne 4", "Pied de page", "© Orq"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
   rapport.LibererPages();
+}
+
+TEST(CiblesPDF, LaPageAuFormatChoisi) {
+  struct TCas {
+    const char* Nom;
+    TypeFormatDocument Format;
+    TPrinterOrientation Orientation;
+    QSize PersonnaliseMM;
+    QSizeF Points;
+  };
+  const TCas cas[] = {
+      {"A4", TypeFormatDocument::impA4, QPageLayout::Portrait, {}, {595.28, 841.89}},
+      {"A4 paysage", TypeFormatDocument::impA4, QPageLayout::Landscape, {}, {841.89, 595.28}},
+      {"A5", TypeFormatDocument::impA5, QPageLayout::Portrait, {}, {419.53, 595.28}},
+      {"A3", TypeFormatDocument::impA3, QPageLayout::Portrait, {}, {841.89, 1190.55}},
+      {"personnalisé", TypeFormatDocument::impPersonnalise, QPageLayout::Portrait, {123, 187}, {348.66, 530.08}},
+      {"personnalisé en largeur", TypeFormatDocument::impPersonnalise, QPageLayout::Landscape, {250, 90},
+       {708.66, 255.12}},
+  };
+  QTemporaryDir dossier;
+  for (const TCas& c : cas) {
+    TRapportPDF pdf(2);
+    TRenduImage& rendu = pdf.Cible->OptionsPDF().RenduImage();
+    rendu.FormatDocument = c.Format;
+    if (c.Format == TypeFormatDocument::impPersonnalise) rendu.SetTailleDocumentPersonnaliseMM(c.PersonnaliseMM);
+    pdf.Rapport.Options().Orientation = c.Orientation;
+    pdf.Grille->Orientation = c.Orientation;
+    const QString chemin = dossier.filePath(QString::fromUtf8(c.Nom) + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.Ecrire(chemin)) << c.Nom;
+    const QString info = Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                            QStringLiteral("-l"), QStringLiteral("1"), chemin});
+    const QList<QSizeF> tailles = TaillesPages(info);
+    ASSERT_EQ(tailles.size(), 1) << c.Nom << info.toStdString();
+    EXPECT_TRUE(ATaille(tailles[0], c.Points)) << c.Nom << "\n" << info.toStdString();
+  }
+}
+
+TEST(CiblesPDF, ChaquePageLitSonEnteteEtSonPiedUneFois) {
+  TRapportPDF pdf(7);
+  pdf.Rapport.Options().AvecBase = true;
+  pdf.Rapport.Options().NomBase = QStringLiteral("Base essai");
+  pdf.Rapport.Options().Pied = QStringList{QStringLiteral("Pied de page")};
+  pdf.Rapport.Options().NomProduit = QStringLiteral("Orq");
+  pdf.Rapport.Horloge = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5)); };
+  // A second printable of the source that goes on where the first stopped: the page is finished once per printable.
+  Creer<TGrilleTexte>(&pdf.Rapport, 1);
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("pages.pdf"));
+  ASSERT_TRUE(pdf.Ecrire(chemin));
+  const QString info = Sortie(QStringLiteral("pdfinfo"), {chemin});
+  const QRegularExpressionMatch nombre = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info);
+  ASSERT_TRUE(nombre.hasMatch()) << info.toStdString();
+  const int pages = nombre.captured(1).toInt();
+  ASSERT_GE(pages, 3) << info.toStdString();
+  for (int page = 1; page <= pages; ++page) {
+    const QString texte = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                               QString::number(page), QStringLiteral("-l"),
+                                                               QString::number(page), chemin, QStringLiteral("-")});
+    const QString entete = QStringLiteral("07/03/2026 09:05 - Page %1 - Base essai").arg(page);
+    EXPECT_EQ(texte.count(entete), 1) << page << "\n" << texte.toStdString();
+    EXPECT_EQ(texte.count(QStringLiteral("Pied de page")), 1) << page << "\n" << texte.toStdString();
+    EXPECT_EQ(texte.count(QStringLiteral("© Orq")), 1) << page << "\n" << texte.toStdString();
+  }
 }
 
 TEST(CiblesPDF, LaGenerationSeuleNeLancePas) {
@@ -160,6 +267,37 @@ TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
                   .contains(QStringLiteral("Pages:           2")));
   EXPECT_FALSE(Sortie(QStringLiteral("pdfinfo"), {chemin}).contains(QStringLiteral("Pages:")));
   EXPECT_EQ(rapport.NumeroDernierePage(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier PDF of the same name stays whole when the new one cannot be made.
+TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("Emplois.pdf"));
+  {
+    QFile ancien(chemin);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("%PDF-1.4 ancien");
+  }
+  TRapport rapport;
+  rapport.Options().NomDuJob = QStringLiteral("Emplois");
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = dossier.path();
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  Creer<TGrilleTexte>(&rapport, 3);
+  // The user stops the run while the PDF is being written.
+  IPtr<IProgression> progression(Creer<outils_impression::TProgressionInterrompue>());
+  rapport.SetProgression(progression.get());
+  EXPECT_THROW(rapport.Lancer(), EExceptionImpressionInterruption);
+  QFile ancien(chemin);
+  ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ancien.readAll(), QByteArray("%PDF-1.4 ancien"));
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Emplois.pdf")});
 }
 
 }  // namespace
