@@ -1,14 +1,18 @@
 // The PDF of a report's pages, read back by the command-line PDF tools.
 
+#include "Impression/ApercuRapportExemple.h"
 #include "Impression/CiblesPDF.h"
+#include "Impression/QzSkinImprimanteListeDesign.h"
 #include "OutilsImpression.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -159,6 +163,27 @@ TEST(CiblesPDF, LaPageAuFormatChoisi) {
     ASSERT_EQ(tailles.size(), 1) << c.Nom << info.toStdString();
     EXPECT_TRUE(ATaille(tailles[0], c.Points)) << c.Nom << "\n" << info.toStdString();
   }
+}
+
+// The paper chosen in the print panel: a size of the user's typed in millimetres is that size on the page.
+TEST(CiblesPDF, LePapierDuPanneauEstCeluiDeLaPage) {
+  TQzSkinImprimanteListeDesign panneau;
+  TRenduImage rendu;
+  panneau.PDFRBA5->setChecked(true);
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impA5);
+  panneau.PDFRBA3->setChecked(true);
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impA3);
+  panneau.PDFRBPersonnalise->setChecked(true);
+  panneau.PDFEditL->setText(QStringLiteral("123"));
+  panneau.PDFEditH->setText(QStringLiteral("187"));
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impPersonnalise);
+  EXPECT_EQ(rendu.UniteDocumentPersonnalise, TypeUniteImageImp::imgMillimetre);
+  // Tenths of a millimetre, within the screen pixel the size is kept in.
+  EXPECT_NEAR(rendu.TailleDocumentMM().width(), 1230, 2);
+  EXPECT_NEAR(rendu.TailleDocumentMM().height(), 1870, 2);
 }
 
 TEST(CiblesPDF, ChaquePageLitSonEnteteEtSonPiedUneFois) {
