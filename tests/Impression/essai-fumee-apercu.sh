@@ -2,7 +2,8 @@
 # The preview of the sample report as a user opens it under a real window system: the console logged in on the test
 # server, "Fichier" then "Aperçu d'un rapport exemple…": the window "Aperçu avant impression" shows the first page
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -", then fitted to
-# the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes the preview. Opened again, its printer tool "Configurer…" asks "Pages à imprimer":
+# the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes
+# the preview. Opened again at the zoom it was closed at, its printer tool "Configurer…" asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
 # Then "Impression d'un rapport exemple…" shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
 # those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape.
@@ -97,7 +98,8 @@ done
 
 # Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
 ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
-attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne s'ouvre pas une deuxième fois"
+# The zoom it was closed at is kept for the next preview.
+attendre_motif "^Page 1 sur [0-9]+ - $zoom_largeur%$" "l'aperçu ne s'ouvre pas une deuxième fois au zoom où il a été fermé"
 cliquer "Configurer…"
 pages=$(attendre_fenetre '^Pages à imprimer$' 30)
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
