@@ -1,6 +1,7 @@
 #include "Impression/Rapport.h"
 
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Impression/CiblesPDF.h"
 #include "Impression/TraceDebug.h"
 #include "Serialisation/Objets/Proprietes.h"
 
@@ -356,8 +357,97 @@ bool TRapport::Lancer() {
     throw;
   }
   remettreSources();
+  try {
+    // The documents output are archived, and a target that sends them afterwards sends them now.
+    if (resultat && EstImpressionArchivee()) {
+      if (FProgression) FProgression->SetOptions(FProgression->GetOptions().Inclure(QzPOChiffreProgression));
+      TitreInfoProgression(Rapport_RS_CreationArchives.Texte());
+      CreerArchives();
+    }
+  } catch (...) {
+    LibererPages();
+    throw;
+  }
   LibererPages();
   return resultat;
+}
+
+void TRapport::CreerArchives() {
+  if (FCibleCourante == nullptr) return;
+  TListeDocuments& documents = FCibleCourante->ListeDocuments();
+  if (FProgression) FProgression->SetValeurMax(documents.Count());
+  if (documents.Count() == 0 && FTypeCibleCourante != TypeCibleRapport::impCibleICAL &&
+      FTypeCibleCourante != TypeCibleRapport::impCiblePublication) {
+    GenererPages();
+    ValiderGenerationPage();
+  }
+  // Batches of at most about 100 MB of PDF, each freed before the next is made.
+  constexpr qsizetype TailleMaxLot = 100000000;
+  QList<TLettreArchivee> lot;
+  qsizetype taille = 0;
+  for (int32_t i = 0; i < documents.Count(); ++i) {
+    const TDocument& document = *documents[i];
+    lot.append({GenererStreamPDFDocument(document, true), &document});
+    taille += lot.last().Flux.size();
+    if (FProgression) FProgression->Avancer(1);
+    if (taille > TailleMaxLot || i == documents.Count() - 1) {
+      TraiterArchives(lot);
+      lot.clear();
+      taille = 0;
+    }
+  }
+  if (FCibleCourante->GetMargesMaileva() || FTypeCibleCourante == TypeCibleRapport::impCibleSignatureElectronique) {
+    const IPtr<ICibleAvecEnvoiDiffere> envoi = Interroger<ICibleAvecEnvoiDiffere>(FCibleCourante);
+    if (!envoi) throw EInvalidCast();
+    envoi->EnvoyerDiffere(FProgression.get());
+  }
+}
+
+QByteArray TRapport::GenererStreamPDFDocument(const TDocument& ADocument, bool APourArchivage) {
+  QByteArray flux;
+  auto* cible = Creer<TCibleRapportGenerationPDF>(this);
+  struct TLiberer {
+    TCibleRapportGenerationPDF* Cible;
+    ~TLiberer() {
+      Cible->LibererExportPDF();
+      Cible->Liberer();
+    }
+  } liberer{cible};
+  if (FCibleCourante != nullptr) cible->SetMargesMaileva(FCibleCourante->GetMargesMaileva());
+  TOptionsCiblePDF& options = cible->OptionsPDF();
+  const TOptionsCible* courantes = FCibleCourante != nullptr ? &FCibleCourante->Options() : nullptr;
+  options.UnDocumentParRessource = courantes != nullptr && courantes->UnDocumentParRessource;
+  if (courantes != nullptr && !options.UnDocumentParRessource) {
+    options.SetLimiteNumeroPremierePage(courantes->LimiteNumeroPremierePage());
+    options.SetLimiteNumeroDernierePage(courantes->LimiteNumeroDernierePage());
+  }
+  // The pages keep the paper they were made on.
+  if (const auto* image = dynamic_cast<const TOptionsCibleImage*>(courantes))
+    options.RenduImage().Assign(image->RenduImage());
+  const TOptionsCibleAvecProtectionPDF* protection = nullptr;
+  if (FTypeCibleCourante == TypeCibleRapport::impCiblePDF) {
+    protection = dynamic_cast<const TOptionsCibleAvecProtectionPDF*>(courantes);
+  } else if (FTypeCibleCourante == TypeCibleRapport::impCibleMail) {
+    if (const auto mail = Interroger<ICibleRapportMail>(FCibleCourante)) protection = &mail->GetOptionsMail();
+  }
+  if (APourArchivage) {
+    options.PDFImprimable = true;
+    options.PDFModifiable = false;
+    options.PDFProtegeParMdp = false;
+    options.InclurePolices = false;
+  } else if (protection != nullptr) {
+    options.PDFImprimable = protection->PDFImprimable;
+    options.PDFModifiable = protection->PDFModifiable;
+    options.PDFProtegeParMdp = protection->PDFProtegeParMdp;
+    options.InclurePolices = protection->InclurePolices;
+    options.PDFMotDePasse = protection->PDFMotDePasse;
+    options.RenduImage().Assign(protection->RenduImage());
+  }
+  QBuffer tampon(&flux);
+  tampon.open(QIODevice::WriteOnly);
+  cible->CreerExportPDF(false);
+  cible->GenererPDFDocument(ADocument, &tampon, 0);
+  return flux;
 }
 
 void TRapport::LancerApercu() {
@@ -493,12 +583,26 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
 
 bool TRapport::FiltrerSource(TSourceImprimable* ASource) {
   if (FEstApercu) return true;
-  QList<TypeRefusDestinataire> raisons;
-  if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(ASource))
-    return unique->EstCompatible(FTypeCibleCourante, raisons);
-  if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(ASource))
-    return plusieurs->EstCompatible(FTypeCibleCourante, raisons);
-  return true;
+  const auto compatible = [ASource](TypeCibleRapport AType) {
+    QList<TypeRefusDestinataire> raisons;
+    if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(ASource))
+      return unique->EstCompatible(AType, raisons);
+    if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(ASource))
+      return plusieurs->EstCompatible(AType, raisons);
+    return true;
+  };
+  if (compatible(FTypeCibleCourante)) return true;
+  // A mail target may send by another output what its mails cannot reach.
+  int32_t choix = 0;
+  if (FTypeCibleCourante == TypeCibleRapport::impCibleMail)
+    if (const auto mail = Interroger<ICibleRapportMail>(FCibleCourante)) choix = mail->GetChoixRepli();
+  switch (choix) {
+    case 1:
+    case 2: return compatible(TypeCibleRapport::impCibleImprimante);
+    case 3:
+    case 4: return compatible(TypeCibleRapport::impCibleMaileva);
+    default: return false;
+  }
 }
 
 bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABloc, bool& ABlocImprime,

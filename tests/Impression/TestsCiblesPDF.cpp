@@ -326,3 +326,40 @@ TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PDF of one document of the run: for the archive, opened without password; otherwise protected as the PDF
+// output asks.
+TEST(CiblesPDF, LePDFDUnDocumentSuitLaProtectionDeLaSortieSaufPourLArchive) {
+  TRapport rapport;
+  rapport.Options().Orientation = QPageLayout::Portrait;
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().PDFProtegeParMdp = true;
+  cible->OptionsPDF().PDFMotDePasse = QStringLiteral("secret");
+  cible->OptionsPDF().RenduImage().FormatDocument = TypeFormatDocument::impA5;
+  Creer<TGrilleTexte>(&rapport, 2);
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  const TDocument& document = cible->ListeDocuments().DocumentUnique();
+  QTemporaryDir dossier;
+  for (const bool archive : {false, true}) {
+    const QString chemin = dossier.filePath(QStringLiteral("document%1.pdf").arg(archive));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(rapport.GenererStreamPDFDocument(document, archive));
+    fichier.close();
+    const QString sansMotDePasse = Sortie(QStringLiteral("pdfinfo"), {chemin});
+    EXPECT_EQ(sansMotDePasse.contains(QStringLiteral("Pages:")), archive) << sansMotDePasse.toStdString();
+    const QString info = archive ? sansMotDePasse
+                                 : Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("secret"), chemin});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           2"))) << info.toStdString();
+    // The paper the pages were made on.
+    EXPECT_TRUE(info.contains(QStringLiteral("pts (A5)"))) << info.toStdString();
+  }
+  rapport.LibererPages();
+}
+
+}  // namespace

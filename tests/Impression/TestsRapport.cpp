@@ -146,6 +146,50 @@ class Rapport : public ::testing::Test {
   TCibleEssai* Cible = nullptr;
 };
 
+// A mail target whose mails go to another output, as its choice says, for the recipients they cannot reach.
+class TCibleMailEssai : public TCibleEssai, public ICibleRapportMail {
+  ORQ_INTERFACES(TCibleMailEssai, TCibleEssai, ICibleRapportMail)
+ public:
+  using TCibleEssai::TCibleEssai;
+  TOptionsCibleAvecProtectionPDF& GetOptionsMail() override { return OptionsMail; }
+  int32_t GetChoixRepli() override { return ChoixRepli; }
+  TOptionsCibleAvecProtectionPDF OptionsMail;
+  int32_t ChoixRepli = 0;
+};
+
+// A recipient reachable by the outputs given only.
+class TSourceDestinataire : public TSourceImprimable, public ISourceImprimableDestinataireUnique {
+  ORQ_INTERFACES(TSourceDestinataire, TSourceImprimable, ISourceImprimableDestinataireUnique)
+ public:
+  explicit TSourceDestinataire(QList<TypeCibleRapport> ACompatibles) : Compatibles(std::move(ACompatibles)) {}
+  bool EstCompatible(TypeCibleRapport AType, QList<TypeRefusDestinataire>&) override { return Compatibles.contains(AType); }
+  void GetDestinataire(TypeDestinataireImpressionCourrier& ADestinataire) override { ADestinataire.Initialiser(); }
+  TObject* GetSourceSubstituee() override { return nullptr; }
+  QList<TypeCibleRapport> Compatibles;
+};
+
+TEST_F(Rapport, UnDestinataireQueLesMailsNAtteignentPasPassePourLaSortieDeRepli) {
+  const struct {
+    int32_t Choix;
+    bool Imprime;
+  } cas[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}};
+  for (const auto& c : cas) {
+    QStringList journal;
+    TRapport rapport;
+    auto* cible = Creer<TCibleMailEssai>(&rapport, &journal);
+    cible->ChoixRepli = c.Choix;
+    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleMail);
+    rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleMail);
+    Creer<TImprimableEssai>(&rapport, &journal, 1, 100);
+    rapport.AjouterSourceImprimable(Creer<TSourceDestinataire>(QList<TypeCibleRapport>{TypeCibleRapport::impCibleImprimante}));
+    if (c.Imprime) {
+      EXPECT_TRUE(rapport.Lancer()) << c.Choix;
+    } else {
+      EXPECT_THROW(rapport.Lancer(), EExceptionImpressionAucunDestinataireValide) << c.Choix;
+    }
+  }
+}
+
 TEST_F(Rapport, LeRapportAppelleCibleEtImprimableDansLOrdre) {
   AjouterImprimable(2, 600);
   AjouterSource();
