@@ -214,6 +214,51 @@ TEST(CiblesPDF, ChaquePageLitSonEnteteEtSonPiedUneFois) {
   }
 }
 
+// A header too long for its band is shrunk, then cut, on the left: the date and page number on the right stay whole
+// and nothing of the header passes the page's margins or overlaps another word.
+TEST(CiblesPDF, UnEnteteTropLongSeReduitDansSaBande) {
+  TRapportPDF pdf(1);
+  pdf.Rapport.Horloge = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5)); };
+  pdf.Rapport.Options().AvecNomEtab = true;
+  QStringList mots;
+  for (int i = 1; i <= 40; ++i) mots.append(QStringLiteral("Établissement%1").arg(i));
+  pdf.Rapport.Options().EnteteGauche = mots.join(u' ');
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("entete.pdf"));
+  ASSERT_TRUE(pdf.Ecrire(chemin));
+  const QString boites = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+  struct TMot {
+    QString Texte;
+    QRectF Boite;
+  };
+  QList<TMot> entete;
+  double basEntete = -1;
+  static const QRegularExpression mot(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto i = mot.globalMatch(boites); i.hasNext();) {
+    const auto m = i.next();
+    const QRectF boite(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    if (m.captured(5) == QStringLiteral("09:05")) basEntete = boite.bottom();
+    entete.append({m.captured(5), boite});
+  }
+  ASSERT_GT(basEntete, 0) << boites.toStdString();
+  entete.erase(std::remove_if(entete.begin(), entete.end(), [&](const TMot& AMot) { return AMot.Boite.top() > basEntete; }),
+               entete.end());
+  QStringList textes;
+  for (const TMot& m : entete) textes.append(m.Texte);
+  EXPECT_TRUE(textes.join(u' ').endsWith(QStringLiteral("07/03/2026 09:05 - Page 1"))) << textes.join(u' ').toStdString();
+  EXPECT_TRUE(textes.first().startsWith(QStringLiteral("Établissement1"))) << textes.join(u' ').toStdString();
+  const double marge = 72.0 / 2.54;
+  for (int i = 0; i < entete.size(); ++i) {
+    EXPECT_GE(entete[i].Boite.left(), marge - 1) << entete[i].Texte.toStdString();
+    EXPECT_LE(entete[i].Boite.right(), 595.28 - marge + 1) << entete[i].Texte.toStdString();
+    if (i > 0) {
+      EXPECT_LE(entete[i - 1].Boite.right(), entete[i].Boite.left()) << entete[i].Texte.toStdString();
+    }
+  }
+}
+
 TEST(CiblesPDF, LaGenerationSeuleNeLancePas) {
   TRapport rapport;
   auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
