@@ -259,6 +259,65 @@ TEST(CiblesPDF, UnEnteteTropLongSeReduitDansSaBande) {
   }
 }
 
+// The page numbers in their reserved rectangle, narrower than the text at the font's size: shrunk into it, in the
+// reservations' style.
+class TGrilleNumerotee : public TGrilleTexte {
+  ORQ_CLASSE(TGrilleNumerotee, TGrilleTexte)
+ public:
+  using TGrilleTexte::TGrilleTexte;
+  bool ImprimerBloc(TBlocImpression& ABloc, bool ANouvellePage) override {
+    // 40 × 20 pixels at 96 a inch, at the block's top right.
+    if (ANouvellePage)
+      Rapport()->ReservationRectsNumeroPage().Ajouter(
+          Rapport()->NumeroDernierePage(), TRect{ABloc.Rect().Right - 40, ABloc.Rect().Top, ABloc.Rect().Right,
+                                                 ABloc.Rect().Top + 20});
+    return TGrilleTexte::ImprimerBloc(ABloc, ANouvellePage);
+  }
+};
+
+TEST(CiblesPDF, LesNumerosDePageSAjustentASonRectangleDansLeurStyle) {
+  TRapport rapport;
+  rapport.Options().Orientation = QPageLayout::Portrait;
+  rapport.Options().AvecPage = false;
+  auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  Creer<TGrilleNumerotee>(&rapport, 4);
+  TReservationRectsNumeroPage& numeros = rapport.ReservationRectsNumeroPage();
+  numeros.Police.Nom = QStringLiteral("DejaVu Sans");
+  numeros.Police.TailleSouhaitee = 14;
+  numeros.Style = TFontStyles{TFontStyle::fsBold};
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("numeros.pdf"));
+  QFile fichier(chemin);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(cible->GenererPDFDocument(cible->ListeDocuments().DocumentUnique(), fichier));
+  fichier.close();
+  rapport.LibererPages();
+  EXPECT_TRUE(Sortie(QStringLiteral("pdffonts"), {chemin}).contains(QStringLiteral("Bold")));
+  const QString boites = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                             chemin, QStringLiteral("-")});
+  // "Page 1/2" within the rectangle's 30 × 15 points (a point of slack for the glyphs' boxes).
+  static const QRegularExpression mot(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  QRectF numero;
+  QStringList textes;
+  for (auto i = mot.globalMatch(boites); i.hasNext();) {
+    const auto m = i.next();
+    if (m.captured(5) != QStringLiteral("Page") && m.captured(5) != QStringLiteral("1/2")) continue;
+    textes.append(m.captured(5));
+    const QRectF boite(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    numero = numero.isNull() ? boite : numero.united(boite);
+  }
+  EXPECT_EQ(textes, (QStringList{QStringLiteral("Page"), QStringLiteral("1/2")})) << boites.toStdString();
+  EXPECT_LE(numero.width(), 31.0) << boites.toStdString();
+  EXPECT_LE(numero.height(), 16.0) << boites.toStdString();
+}
+
 TEST(CiblesPDF, LaGenerationSeuleNeLancePas) {
   TRapport rapport;
   auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
