@@ -6,6 +6,7 @@
 #include "Impression/FicheApercuImp.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
 #include "Impression/RapportExemple.h"
+#include "Impression/StockageOptionsImpression.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +30,14 @@ struct TChoixImpressionExemple {
   bool PDFOuvrirDossier = false;
 };
 
-// The sample report in the orientation chosen: its grid's pages turn with it.
+// The options of the sample report kept from one print to the next.
+const QString NomOptionsExemple = QStringLiteral("RapportExemple");
+
+// The sample report with the options kept from the last time, in the orientation chosen: its grid's pages turn
+// with it.
 void RemplirExemple(TRapport& ARapport, TPrinterOrientation AOrientation) {
   RemplirRapportExemple(ARapport);
+  TStockageOptionsImpression::Charger(NomOptionsExemple, ARapport);
   ARapport.Options().Orientation = AOrientation;
   if (auto* grille = dynamic_cast<TImprimableGrilleExemple*>(ARapport.GetImprimable(0))) grille->Orientation = AOrientation;
 }
@@ -59,6 +65,8 @@ void ApercuExemple(QWidget* AProprietaire, const TChoixImpressionExemple& AChoix
     fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
     fiche.Executer();
   }
+  // The zoom the preview closed at, among the rest, for the next time.
+  TStockageOptionsImpression::Enregistrer(NomOptionsExemple, rapport);
   rapport.LibererApercu();
 }
 
@@ -75,6 +83,7 @@ bool GenererPDFExemple(const TChoixImpressionExemple& AChoix) {
   options.UnDocumentParRessource = AChoix.UnDocumentParClasse;
   rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
   rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  TStockageOptionsImpression::Enregistrer(NomOptionsExemple, rapport);
   try {
     return rapport.Lancer();
   } catch (const Exception& e) {
@@ -95,6 +104,7 @@ bool ImprimerExemple(const TChoixImpressionExemple& AChoix) {
   if (cible->OptionsImprimante().FormatPapier == 0) cible->OptionsImprimante().FormatPapier = 9;
   cible->OptionsImprimante().NbCopies = AChoix.Copies;
   cible->OptionsImprimante().UnDocumentParRessource = AChoix.UnDocumentParClasse;
+  TStockageOptionsImpression::Enregistrer(NomOptionsExemple, rapport);
   try {
     return rapport.Lancer();
   } catch (const Exception& e) {
@@ -216,9 +226,7 @@ bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& AR
       return false;
     }
     ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
-    ARendu.UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
-    ARendu.SetTailleDocumentPersonnaliseX(taille->width());
-    ARendu.SetTailleDocumentPersonnaliseY(taille->height());
+    ARendu.SetTailleDocumentPersonnaliseMM(*taille);
   }
   return true;
 }

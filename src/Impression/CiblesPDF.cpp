@@ -45,7 +45,7 @@ void TPDFTalmeo::BeginDoc() {
   NombrePages = 0;
 }
 
-bool TPDFTalmeo::AjouterPage(const QPicture& APicture, const QSize& APixels, const QSize& APoints) {
+bool TPDFTalmeo::AjouterPage(const QPicture& APicture, const QSize& APixels, const QSizeF& APoints) {
   if (!FPdf || APoints.isEmpty() || APixels.isEmpty()) return false;
   const bool paysage = APoints.width() > APoints.height();
   const QPageLayout disposition(
@@ -112,9 +112,25 @@ void TPDFTalmeo::AbandonnerDoc() {
 TCibleRapportImage::TCibleRapportImage(TRapport* ARapport) : TCibleRapport(ARapport) { InitialiserOptions(); }
 
 QSize TCibleRapportImage::GetTaillePage() {
-  const int32_t resolution = GetResolution();
-  const QSize a4(resolution * 2100 / 254, resolution * 2970 / 254);
-  return FRapport->Options().Orientation == QPageLayout::Landscape ? a4.transposed() : a4;
+  const TRenduImage& rendu = OptionsImage().RenduImage();
+  QSize ecran = rendu.TailleDocumentPixel();
+  if (rendu.FormatDocument != TypeFormatDocument::impPersonnalise &&
+      FRapport->Options().Orientation == QPageLayout::Landscape)
+    ecran.transpose();
+  // From the screen's pixels to the pages' resolution.
+  const TConvertisseurEnVigueur convertisseur;
+  const QSize ppp = convertisseur->PixelsPerInchScreen();
+  const double resolution = GetResolution();
+  return {static_cast<int32_t>(std::lround(ecran.width() * resolution / std::max(1, ppp.width()))),
+          static_cast<int32_t>(std::lround(ecran.height() * resolution / std::max(1, ppp.height())))};
+}
+
+QSizeF TCibleRapportImage::TaillePagePoints(TPrinterOrientation AOrientation) const {
+  const TRenduImage& rendu = OptionsImage().RenduImage();
+  QSize dixiemes = rendu.TailleDocumentMM();
+  if (rendu.FormatDocument != TypeFormatDocument::impPersonnalise && AOrientation == QPageLayout::Landscape)
+    dixiemes.transpose();
+  return {dixiemes.width() * 72.0 / 254.0, dixiemes.height() * 72.0 / 254.0};
 }
 
 void TCibleRapportImage::GetTaillePapier(QSize& ATaillePapier) {
@@ -155,7 +171,6 @@ bool TCibleRapportGenerationPDF::GenererPDFDocument(const TDocument& ADocument, 
     if (AFlux != nullptr) exportPDF.SetFluxSortie(AFlux);
     exportPDF.EncodageHexadecimal = (AOptions & OptionPDFEncodageHexadecimal) != 0;
     exportPDF.BeginDoc();
-    const double ppp = GetResolution();
     bool complet = true;
     for (const TPage& descripteur : ADocument.Pages()) {
       const int32_t numero = descripteur.FNumeroPage;
@@ -169,10 +184,8 @@ bool TCibleRapportGenerationPDF::GenererPDFDocument(const TDocument& ADocument, 
         break;
       }
       FRapport->Options().Orientation = page->Orientation;
-      // Points from the page's pixels at the screen resolution, rounded down.
-      const QSize points(static_cast<int32_t>(std::floor(72.0 * page->Taille.width() / ppp)),
-                         static_cast<int32_t>(std::floor(72.0 * page->Taille.height() / ppp)));
-      if (!exportPDF.AjouterPage(page->Picture, page->Taille, points)) {
+      // The paper chosen, in points from its millimetres: the page's pixels, whole, would round it.
+      if (!exportPDF.AjouterPage(page->Picture, page->Taille, TaillePagePoints(page->Orientation))) {
         complet = false;
         break;
       }
@@ -208,10 +221,6 @@ TCibleRapportPDF::TCibleRapportPDF(TRapport* ARapport) : TCibleRapportGeneration
 void TCibleRapportPDF::CreerExportPDF(bool AVersFichier) {
   TCibleRapportGenerationPDF::CreerExportPDF(AVersFichier);
   FExportPDF->SetVersFichier(AVersFichier);
-}
-
-void TCibleRapportPDF::AvantGenerationPDF() {
-  if (FExportPDF && FExportPDF->VersFichier()) TQzDialogueFichiers::SupprimerFichierExistant(FExportPDF->Filename);
 }
 
 bool TCibleRapportPDF::TraiterErreurGenerationPDF(const Exception& E) {

@@ -52,7 +52,7 @@ class TPDFTalmeo {
   void BeginDoc();
   bool EnDocument() const { return FPeintre != nullptr; }
   // One page of APoints points, the picture of APixels pixels scaled into it.
-  bool AjouterPage(const QPicture& APicture, const QSize& APixels, const QSize& APoints);
+  bool AjouterPage(const QPicture& APicture, const QSize& APixels, const QSizeF& APoints);
   // Finishes and writes the document; raises PDFException when it cannot be written.
   void EndDoc();
   // Drops the document in progress: nothing is written.
@@ -68,7 +68,8 @@ class TPDFTalmeo {
   QString FMotDePasseProprietaire;
 };
 
-// Pages as pictures at the screen resolution, A4 unless the options give another format; outputs nothing itself.
+// Pages as pictures at the screen resolution, of the paper the options' rendering gives (A5, A4, A3 or a size of the
+// user's); outputs nothing itself.
 class TCibleRapportImage : public TCibleRapport {
   ORQ_CLASSE(TCibleRapportImage, TCibleRapport)
  public:
@@ -79,6 +80,10 @@ class TCibleRapportImage : public TCibleRapport {
   int32_t CreerConvertisseur() override { return GetResolution(); }
   bool Lancer() override { return false; }
   virtual int32_t GetResolution() { return 96; }
+  TOptionsCibleImage& OptionsImage() const { return static_cast<TOptionsCibleImage&>(Options()); }
+  // The paper of a page of that orientation, in points: a named format turns with the page, a size of the user's
+  // stays as given.
+  QSizeF TaillePagePoints(TPrinterOrientation AOrientation) const;
 };
 
 // Writes the pages of one document as PDF.
@@ -114,10 +119,10 @@ class TCibleRapportPDF : public TCibleRapportGenerationPDF {
  public:
   explicit TCibleRapportPDF(TRapport* ARapport);
   // False, writing nothing, without page or when the save dialog is cancelled; a document that fails leaves no
-  // file and makes the answer false.
+  // file and makes the answer false. A file of the same name is replaced only once the new one is whole: a failed
+  // generation leaves the user's earlier file as it was.
   bool Lancer() override;
   void CreerExportPDF(bool AVersFichier) override;
-  void AvantGenerationPDF() override;
   // A PDF that cannot be written: an alert naming the file and an event in the operations journal.
   bool TraiterErreurGenerationPDF(const Exception& E) override;
 };

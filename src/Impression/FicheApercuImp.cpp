@@ -29,6 +29,8 @@ namespace {
 constexpr int32_t ZoomApercuMin = 20;
 constexpr int32_t ZoomApercuMax = 240;
 constexpr int32_t PasZoomApercu = 20;
+// The grey border around the page in the view.
+constexpr int32_t BordApercu = 10;
 
 // A whole number typed in an edit, or nothing.
 std::optional<int32_t> EntierSaisi(const QString& ATexte) {
@@ -203,7 +205,11 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FEditPage->setRange(1, 1);
   FBoutonSuivante = BoutonOutil(this, QStringLiteral("▶"), FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
   FBoutonDerniere = BoutonOutil(this, QStringLiteral("▶|"), FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
+  FBoutonZoomAjuste = BoutonOutil(this, QStringLiteral("⛶"), FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
   FBoutonZoom100 = BoutonOutil(this, QStringLiteral("1:1"), FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
+  FBoutonZoomLargeur = BoutonOutil(this, QStringLiteral("↔"), FicheApercuImp_RS_AjusterLargeur,
+                                   QStringLiteral("BoutonZoomLargeur"));
+  for (QToolButton* mode : {FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur}) mode->setCheckable(true);
   FBoutonZoomMoins = BoutonOutil(this, QStringLiteral("−"), FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
   FEditZoom = new QSpinBox(this);
   FEditZoom->setObjectName(QStringLiteral("EditZoom"));
@@ -217,7 +223,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
                                                            FBoutonSuivante, FBoutonDerniere})
     outils->addWidget(controle);
   outils->addSpacing(15);
-  for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonZoom100, FBoutonZoomMoins, FEditZoom, FBoutonZoomPlus})
+  for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur,
+                                                           FBoutonZoomMoins, FEditZoom, FBoutonZoomPlus})
     outils->addWidget(controle);
   outils->addSpacing(15);
   outils->addWidget(FInfoPage);
@@ -272,11 +279,18 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
     if (!FMiseAJour) AfficherPage(AValeur, true);
   });
   connect(FEditZoom, &QSpinBox::valueChanged, this, [this](int AValeur) {
-    if (!FMiseAJour) SetZoom(AValeur);
+    if (FMiseAJour) return;
+    SelectionnerBoutonZoom(nullptr);
+    SetZoom(AValeur);
   });
   connect(FBoutonZoomPlus, &QToolButton::clicked, this, [this] { ZoomPlus(); });
   connect(FBoutonZoomMoins, &QToolButton::clicked, this, [this] { ZoomMoins(); });
-  connect(FBoutonZoom100, &QToolButton::clicked, this, [this] { SetZoom(100); });
+  connect(FBoutonZoom100, &QToolButton::clicked, this, [this] {
+    SelectionnerBoutonZoom(FBoutonZoom100);
+    SetZoom(100);
+  });
+  connect(FBoutonZoomAjuste, &QToolButton::clicked, this, [this] { ZoomAjuste(); });
+  connect(FBoutonZoomLargeur, &QToolButton::clicked, this, [this] { ZoomLargeur(); });
   connect(FMiniatures, &QListWidget::currentRowChanged, this, [this](int ALigne) {
     if (!FMiseAJour && ALigne >= 0) AfficherPage(ALigne + 1, false);
   });
@@ -379,13 +393,13 @@ void TFicheApercuImp::AfficherPage(int32_t ANumero, bool ARafraichirMiniatures) 
   // The page at its printed size on a screen of 96 dots per inch, at the zoom.
   const double echelle = 96.0 / std::max(1, FRapport->ResolutionPages()) * FZoom / 100.0;
   const QPixmap image = ImagePage(ANumero, echelle);
-  QPixmap cadre(image.size() + QSize(20, 20));
+  QPixmap cadre(image.size() + QSize(2 * BordApercu, 2 * BordApercu));
   cadre.fill(QColor(0xD9, 0xDB, 0xDC));
   {
     QPainter peintre(&cadre);
-    peintre.drawPixmap(10, 10, image);
+    peintre.drawPixmap(BordApercu, BordApercu, image);
     peintre.setPen(Qt::black);
-    peintre.drawRect(QRect(QPoint(10, 10), image.size()).adjusted(-1, -1, 0, 0));
+    peintre.drawRect(QRect(QPoint(BordApercu, BordApercu), image.size()).adjusted(-1, -1, 0, 0));
     if (AvecCadreMaileva(ANumero)) DessinerCadreMaileva(peintre);
   }
   FVue->setPixmap(cadre);
@@ -433,9 +447,51 @@ void TFicheApercuImp::SetZoom(int32_t AZoom) {
   MajBoutons();
 }
 
-void TFicheApercuImp::ZoomPlus() { SetZoom(FZoom > ZoomApercuMax - PasZoomApercu ? ZoomApercuMax : FZoom + PasZoomApercu); }
+void TFicheApercuImp::ZoomPlus() {
+  SelectionnerBoutonZoom(nullptr);
+  SetZoom(FZoom > ZoomApercuMax - PasZoomApercu ? ZoomApercuMax : FZoom + PasZoomApercu);
+}
 
-void TFicheApercuImp::ZoomMoins() { SetZoom(FZoom < ZoomApercuMin + PasZoomApercu ? ZoomApercuMin : FZoom - PasZoomApercu); }
+void TFicheApercuImp::ZoomMoins() {
+  SelectionnerBoutonZoom(nullptr);
+  SetZoom(FZoom < ZoomApercuMin + PasZoomApercu ? ZoomApercuMin : FZoom - PasZoomApercu);
+}
+
+void TFicheApercuImp::ZoomAjuste() {
+  SelectionnerBoutonZoom(FBoutonZoomAjuste);
+  SetZoom(CalculerZoomAjuste());
+}
+
+void TFicheApercuImp::ZoomLargeur() {
+  SelectionnerBoutonZoom(FBoutonZoomLargeur);
+  SetZoom(CalculerZoomLargeur());
+}
+
+void TFicheApercuImp::SelectionnerBoutonZoom(QToolButton* ABouton) {
+  for (QToolButton* mode : {FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur}) mode->setChecked(mode == ABouton);
+}
+
+int32_t TFicheApercuImp::ZoomPourPlace(bool ALargeurSeule) const {
+  const TPageRapport* page = FRapport ? FRapport->GetPage(std::max(1, FPageCourante)) : nullptr;
+  if (page == nullptr || page->Taille.isEmpty()) return FZoom;
+  // The page at 100 % on the screen, and the room the view gives it inside the grey frame around the page; the
+  // pages are drawn from the sheet's corner, so no band of the printer's is added around them.
+  const double echelle = 96.0 / std::max(1, FRapport->ResolutionPages());
+  QSize place = FDefilement->maximumViewportSize() - QSize(2 * BordApercu + 1, 2 * BordApercu + 1);
+  const double hauteur = place.height() * 100.0 / (page->Taille.height() * echelle);
+  double largeur = place.width() * 100.0 / (page->Taille.width() * echelle);
+  // A page as wide as the view but taller scrolls: its vertical bar takes its own width off the view.
+  if (ALargeurSeule && largeur > hauteur) {
+    place.rwidth() -= FDefilement->verticalScrollBar()->sizeHint().width();
+    largeur = place.width() * 100.0 / (page->Taille.width() * echelle);
+  }
+  const int32_t zoom = static_cast<int32_t>(std::floor(ALargeurSeule ? largeur : std::min(largeur, hauteur))) - 1;
+  return std::clamp(zoom, ZoomApercuMin, ZoomApercuMax);
+}
+
+int32_t TFicheApercuImp::CalculerZoomAjuste() const { return ZoomPourPlace(false); }
+
+int32_t TFicheApercuImp::CalculerZoomLargeur() const { return ZoomPourPlace(true); }
 
 bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::Wheel) {
@@ -477,6 +533,12 @@ void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
     if (AEvenement->key() == Qt::Key_Minus) return ZoomMoins();
   }
   TFicheModaleSkin::keyPressEvent(AEvenement);
+}
+
+void TFicheApercuImp::resizeEvent(QResizeEvent* AEvenement) {
+  TFicheModaleSkin::resizeEvent(AEvenement);
+  if (FBoutonZoomAjuste->isChecked()) SetZoom(CalculerZoomAjuste());
+  else if (FBoutonZoomLargeur->isChecked()) SetZoom(CalculerZoomLargeur());
 }
 
 bool TFicheApercuImp::Sortir() {
@@ -559,7 +621,7 @@ void TFicheApercuImp::DessinerCadreMaileva(QPainter& APeintre) const {
   const QColor argent(0xC0, 0xC0, 0xC0);
   APeintre.save();
   // Measured on the sheet: the page lies 10 pixels in from the view's corner.
-  APeintre.translate(10, 10);
+  APeintre.translate(BordApercu, BordApercu);
   APeintre.setPen(QPen(argent, 1, Qt::DotLine));
   APeintre.setBrush(Qt::NoBrush);
   APeintre.drawRect(cadre);

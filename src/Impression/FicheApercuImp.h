@@ -131,6 +131,11 @@ class TFicheApercuImp : public TFicheModaleSkin {
   void ZoomPlus();
   void ZoomMoins();
   void SetZoom(int32_t AZoom);
+  // "Ajuster": the whole page in the view; "Ajuster sur la largeur": the page's width in it.
+  void ZoomAjuste();
+  void ZoomLargeur();
+  int32_t CalculerZoomAjuste() const;
+  int32_t CalculerZoomLargeur() const;
   int32_t PremierePageImp() const { return FPremierePageImp; }
   int32_t DernierePageImp() const { return FDernierePageImp; }
   // Sizes the form for the report's orientation within the main window's size.
@@ -151,12 +156,17 @@ class TFicheApercuImp : public TFicheModaleSkin {
   QPushButton* BoutonOutilImpression() const { return FBoutonOutil; }
   QToolButton* BoutonZoomPlus() const { return FBoutonZoomPlus; }
   QToolButton* BoutonZoomMoins() const { return FBoutonZoomMoins; }
+  QToolButton* BoutonZoomAjuste() const { return FBoutonZoomAjuste; }
+  QToolButton* BoutonZoomLargeur() const { return FBoutonZoomLargeur; }
+  QScrollArea* Defilement() const { return FDefilement; }
   QListWidget* Miniatures() const { return FMiniatures; }
   QLabel* Vue() const { return FVue; }
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  // A fit mode keeps fitting the page as the window changes size.
+  void resizeEvent(QResizeEvent* AEvenement) override;
   // The form never adds scroll bars of its own: the page has its own.
   void AutoriserDefilement(bool& AAutoriser) override { AAutoriser = false; }
 
@@ -167,6 +177,10 @@ class TFicheApercuImp : public TFicheModaleSkin {
   void Glisser(const QPoint& APointEcran);
   void RemplirMiniatures();
   void MajBoutons();
+  // The zoom mode's button shown pressed, the others released (none: a zoom of the user's).
+  void SelectionnerBoutonZoom(QToolButton* ABouton);
+  // The largest zoom at which the current page fits the view, or its width alone.
+  int32_t ZoomPourPlace(bool ALargeurSeule) const;
 
   TRapport* FRapport = nullptr;
   TypeCibleRapport FTypeCible = TypeCibleRapport::impCibleImprimante;
@@ -187,6 +201,8 @@ class TFicheApercuImp : public TFicheModaleSkin {
   QToolButton* FBoutonZoomPlus;
   QToolButton* FBoutonZoomMoins;
   QToolButton* FBoutonZoom100;
+  QToolButton* FBoutonZoomAjuste;
+  QToolButton* FBoutonZoomLargeur;
   QPushButton* FBoutonImprimer;
   QPushButton* FBoutonOutil;
   QPushButton* FBoutonFermer;

@@ -5,6 +5,7 @@
 #include "Impression/CiblesPDF.h"
 #include "Impression/ErreursImpression.h"
 #include "Impression/FicheApercuImp.h"
+#include "Impression/StockageOptionsImpression.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
@@ -197,12 +198,15 @@ QString TImprimableListe::GetNomDocument(int32_t) {
   return source ? source->Titre : QString();
 }
 
+namespace {
+// The print options of the lists, kept from one print to the next.
+const QString NomOptionsListe = QStringLiteral("Liste");
+}  // namespace
+
 void RemplirRapportListe(TRapport& ARapport, const TContenuListeImpression& AContenu,
                          const TChoixImpressionListe& AChoix) {
   auto* imprimable = Creer<TImprimableListe>(&ARapport);
   imprimable->Orientation = AChoix.Orientation;
-  imprimable->Options().Police.TailleSouhaitee = AChoix.TaillePolice;
-  if (!AChoix.Police.isEmpty()) imprimable->Options().Police.Nom = AChoix.Police;
   // The rows follow one another like the list's.
   imprimable->Options().GouttieresBlocs.SetVertical(0);
   auto* source = Creer<TSourceListe>();
@@ -214,6 +218,11 @@ void RemplirRapportListe(TRapport& ARapport, const TContenuListeImpression& ACon
     source->Lignes.append(textes);
   }
   ARapport.AjouterSourceImprimable(source);
+  // What the user chose the last time a list was printed (the preview's zoom, the margins, the fonts), then what the
+  // dialog chooses now.
+  TStockageOptionsImpression::Charger(NomOptionsListe, ARapport);
+  imprimable->Options().Police.TailleSouhaitee = AChoix.TaillePolice;
+  if (!AChoix.Police.isEmpty()) imprimable->Options().Police.Nom = AChoix.Police;
   TOptionsRapport& options = ARapport.Options();
   options.NomDuJob = AContenu.Titre.isEmpty() ? ImpressionListe_RS_ListeSansTitre.Texte() : AContenu.Titre;
   options.Orientation = AChoix.Orientation;
@@ -428,6 +437,7 @@ bool TFicheImpressionListe::Apercu(const TChoixImpressionListe& AChoix) {
     fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
     fiche.Executer();
   }
+  TStockageOptionsImpression::Enregistrer(NomOptionsListe, rapport);
   rapport.LibererApercu();
   return true;
 }
@@ -447,6 +457,7 @@ bool TFicheImpressionListe::Imprimer(const TChoixImpressionListe& AChoix) {
   } else {
     CibleImprimanteListe(rapport, AChoix);
   }
+  TStockageOptionsImpression::Enregistrer(NomOptionsListe, rapport);
   try {
     return rapport.Lancer();
   } catch (const Exception& e) {

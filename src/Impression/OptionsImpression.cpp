@@ -151,6 +151,13 @@ void TRenduImage::SetTailleDocumentPersonnaliseY(int32_t AValeur) {
                                                             convertisseur->MillimetresEnPixelsEcranY(TailleMaxDocPersoMM))));
 }
 
+void TRenduImage::SetTailleDocumentPersonnaliseMM(const QSize& AMillimetres) {
+  const TConvertisseurEnVigueur convertisseur;
+  SetTailleDocumentPersonnaliseX(convertisseur->MillimetresEnPixelsEcranX(AMillimetres.width()));
+  SetTailleDocumentPersonnaliseY(convertisseur->MillimetresEnPixelsEcranY(AMillimetres.height()));
+  UniteDocumentPersonnalise = TypeUniteImageImp::imgMillimetre;
+}
+
 QSize TRenduImage::TailleDocumentPixel() const {
   if (FormatDocument == TypeFormatDocument::impPersonnalise) return FTailleDocumentPersonnalise;
   const TConvertisseurEnVigueur convertisseur;

@@ -171,6 +171,8 @@ class TRenduImage {
   int32_t TailleDocumentPersonnaliseY() const { return FTailleDocumentPersonnalise.height(); }
   void SetTailleDocumentPersonnaliseX(int32_t AValeur);
   void SetTailleDocumentPersonnaliseY(int32_t AValeur);
+  // A custom size given in millimetres: stored in screen pixels through the clamping setters, the unit millimetres.
+  void SetTailleDocumentPersonnaliseMM(const QSize& AMillimetres);
   // Screen pixels of the page.
   QSize TailleDocumentPixel() const;
   // Tenths of millimetres of the page.

@@ -1,6 +1,7 @@
 #include "Impression/Rapport.h"
 
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Impression/CiblesPDF.h"
 #include "Impression/TraceDebug.h"
 #include "Serialisation/Objets/Proprietes.h"
 
@@ -356,8 +357,97 @@ bool TRapport::Lancer() {
     throw;
   }
   remettreSources();
+  try {
+    // The documents output are archived, and a target that sends them afterwards sends them now.
+    if (resultat && EstImpressionArchivee()) {
+      if (FProgression) FProgression->SetOptions(FProgression->GetOptions().Inclure(QzPOChiffreProgression));
+      TitreInfoProgression(Rapport_RS_CreationArchives.Texte());
+      CreerArchives();
+    }
+  } catch (...) {
+    LibererPages();
+    throw;
+  }
   LibererPages();
   return resultat;
+}
+
+void TRapport::CreerArchives() {
+  if (FCibleCourante == nullptr) return;
+  TListeDocuments& documents = FCibleCourante->ListeDocuments();
+  if (FProgression) FProgression->SetValeurMax(documents.Count());
+  if (documents.Count() == 0 && FTypeCibleCourante != TypeCibleRapport::impCibleICAL &&
+      FTypeCibleCourante != TypeCibleRapport::impCiblePublication) {
+    GenererPages();
+    ValiderGenerationPage();
+  }
+  // Batches of at most about 100 MB of PDF, each freed before the next is made.
+  constexpr qsizetype TailleMaxLot = 100000000;
+  QList<TLettreArchivee> lot;
+  qsizetype taille = 0;
+  for (int32_t i = 0; i < documents.Count(); ++i) {
+    const TDocument& document = *documents[i];
+    lot.append({GenererStreamPDFDocument(document, true), &document});
+    taille += lot.last().Flux.size();
+    if (FProgression) FProgression->Avancer(1);
+    if (taille > TailleMaxLot || i == documents.Count() - 1) {
+      TraiterArchives(lot);
+      lot.clear();
+      taille = 0;
+    }
+  }
+  if (FCibleCourante->GetMargesMaileva() || FTypeCibleCourante == TypeCibleRapport::impCibleSignatureElectronique) {
+    const IPtr<ICibleAvecEnvoiDiffere> envoi = Interroger<ICibleAvecEnvoiDiffere>(FCibleCourante);
+    if (!envoi) throw EInvalidCast();
+    envoi->EnvoyerDiffere(FProgression.get());
+  }
+}
+
+QByteArray TRapport::GenererStreamPDFDocument(const TDocument& ADocument, bool APourArchivage) {
+  QByteArray flux;
+  auto* cible = Creer<TCibleRapportGenerationPDF>(this);
+  struct TLiberer {
+    TCibleRapportGenerationPDF* Cible;
+    ~TLiberer() {
+      Cible->LibererExportPDF();
+      Cible->Liberer();
+    }
+  } liberer{cible};
+  if (FCibleCourante != nullptr) cible->SetMargesMaileva(FCibleCourante->GetMargesMaileva());
+  TOptionsCiblePDF& options = cible->OptionsPDF();
+  const TOptionsCible* courantes = FCibleCourante != nullptr ? &FCibleCourante->Options() : nullptr;
+  options.UnDocumentParRessource = courantes != nullptr && courantes->UnDocumentParRessource;
+  if (courantes != nullptr && !options.UnDocumentParRessource) {
+    options.SetLimiteNumeroPremierePage(courantes->LimiteNumeroPremierePage());
+    options.SetLimiteNumeroDernierePage(courantes->LimiteNumeroDernierePage());
+  }
+  // The pages keep the paper they were made on.
+  if (const auto* image = dynamic_cast<const TOptionsCibleImage*>(courantes))
+    options.RenduImage().Assign(image->RenduImage());
+  const TOptionsCibleAvecProtectionPDF* protection = nullptr;
+  if (FTypeCibleCourante == TypeCibleRapport::impCiblePDF) {
+    protection = dynamic_cast<const TOptionsCibleAvecProtectionPDF*>(courantes);
+  } else if (FTypeCibleCourante == TypeCibleRapport::impCibleMail) {
+    if (const auto mail = Interroger<ICibleRapportMail>(FCibleCourante)) protection = &mail->GetOptionsMail();
+  }
+  if (APourArchivage) {
+    options.PDFImprimable = true;
+    options.PDFModifiable = false;
+    options.PDFProtegeParMdp = false;
+    options.InclurePolices = false;
+  } else if (protection != nullptr) {
+    options.PDFImprimable = protection->PDFImprimable;
+    options.PDFModifiable = protection->PDFModifiable;
+    options.PDFProtegeParMdp = protection->PDFProtegeParMdp;
+    options.InclurePolices = protection->InclurePolices;
+    options.PDFMotDePasse = protection->PDFMotDePasse;
+    options.RenduImage().Assign(protection->RenduImage());
+  }
+  QBuffer tampon(&flux);
+  tampon.open(QIODevice::WriteOnly);
+  cible->CreerExportPDF(false);
+  cible->GenererPDFDocument(ADocument, &tampon, 0);
+  return flux;
 }
 
 void TRapport::LancerApercu() {
@@ -493,12 +583,26 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
 
 bool TRapport::FiltrerSource(TSourceImprimable* ASource) {
   if (FEstApercu) return true;
-  QList<TypeRefusDestinataire> raisons;
-  if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(ASource))
-    return unique->EstCompatible(FTypeCibleCourante, raisons);
-  if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(ASource))
-    return plusieurs->EstCompatible(FTypeCibleCourante, raisons);
-  return true;
+  const auto compatible = [ASource](TypeCibleRapport AType) {
+    QList<TypeRefusDestinataire> raisons;
+    if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(ASource))
+      return unique->EstCompatible(AType, raisons);
+    if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(ASource))
+      return plusieurs->EstCompatible(AType, raisons);
+    return true;
+  };
+  if (compatible(FTypeCibleCourante)) return true;
+  // A mail target may send by another output what its mails cannot reach.
+  int32_t choix = 0;
+  if (FTypeCibleCourante == TypeCibleRapport::impCibleMail)
+    if (const auto mail = Interroger<ICibleRapportMail>(FCibleCourante)) choix = mail->GetChoixRepli();
+  switch (choix) {
+    case 1:
+    case 2: return compatible(TypeCibleRapport::impCibleImprimante);
+    case 3:
+    case 4: return compatible(TypeCibleRapport::impCibleMaileva);
+    default: return false;
+  }
 }
 
 bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABloc, bool& ABlocImprime,
@@ -632,20 +736,11 @@ void TRapport::CalculerMiseEnPage() {
   const int32_t npGauche = np.GaucheEnPixels(), npHaut = np.HautEnPixels();
   int32_t largeur = cellule.width() - std::max(droite, np.DroiteEnPixels());
   int32_t hauteur = cellule.height() - std::max(bas, np.BasEnPixels());
-  QPoint origine;
-  if (FCibleCourante != nullptr && FCibleCourante->GetMargesMaileva()) {
-    // Postal letters: whichever margin is larger, measured from the sheet's edge.
-    origine = {std::max(0, std::max(gauche, npGauche)), std::max(0, std::max(haut, npHaut))};
-    largeur -= origine.x();
-    hauteur -= origine.y();
-  } else {
-    // The device draws from its printable area: the page margins count from there.
-    origine = {std::max(0, gauche - npGauche), std::max(0, haut - npHaut)};
-    largeur -= origine.x() + npGauche;
-    hauteur -= origine.y() + npHaut;
-    largeur = std::min(largeur, imprimable.width());
-    hauteur = std::min(hauteur, imprimable.height());
-  }
+  // Every target draws its pages from the sheet's corner (a printer job covers the whole sheet): a margin counts
+  // from the paper's edge, and never lies inside the band the device cannot print.
+  const QPoint origine(std::max(0, std::max(gauche, npGauche)), std::max(0, std::max(haut, npHaut)));
+  largeur = std::min(largeur - origine.x(), imprimable.width());
+  hauteur = std::min(hauteur - origine.y(), imprimable.height());
   FTaillePleine = imprimable;
   FHauteurEntete = FOptions.EnTetePagePresente() ? FOptions.PoliceEntete.TailleSouhaiteeEnPixels() : 0;
   FHauteurLignePied = FOptions.PolicePied.TailleSouhaiteeEnPixels();
@@ -708,8 +803,9 @@ QList<QPair<int32_t, QString>> TRapport::NumerosDePages() const {
 
 void TRapport::NouvellePage(bool APremierePage) {
   if (FBlocEstReserve) ReleaseBloc(true);
-  // The page in progress is finished before the next one opens.
-  FinaliserPage();
+  // The page in progress is finished before the next one opens, unless the printable is at its start: the source's
+  // change of page finished it already.
+  if (FImprimableCourant != nullptr && !FImprimableCourant->EnDebut()) FinaliserPage();
   if (FImprimableCourant != nullptr) {
     const TPrinterOrientation voulue = FImprimableCourant->GetOrientation();
     if (voulue != FOptions.Orientation) {
@@ -764,62 +860,73 @@ void TRapport::FinaliserPage() {
     FDernierePageEnregistree = numero;
     FCibleCourante->EnregistrerPage(numero);
   }
-  // With repetitions the page is drawn once in the buffer, header and footer included, then repeated.
+  // With repetitions the page is drawn once in the buffer, header and footer included, then repeated. A page
+  // finished again (a second printable of the source starts on it) keeps the header and footer it has: drawn twice,
+  // their texts would be read twice.
   TPageRapport& page = FPageTampon ? *FPageTampon : *FListePages.back();
-  if (!page.Peintre) return;
+  if (!page.Peintre || !page.Canevas || page.Finalisee || FListePages.back()->Finalisee) return;
+  page.Finalisee = true;
+  FListePages.back()->Finalisee = true;
   QPainter& peintre = *page.Peintre;
-  peintre.save();
+  ICanvas& canevas = *page.Canevas;
   // The printables' drawing may leave a clip behind: the header and footer lie outside every block. A picture
-  // played back keeps a clip that is only switched off, so the whole page becomes the clip.
+  // played back keeps a clip that is only switched off, so the whole page becomes the clip, and the printables'
+  // clip comes back afterwards.
+  const bool avecDecoupe = peintre.hasClipping();
+  const QRegion decoupe = peintre.clipRegion();
   peintre.setClipRect(QRect(QPoint(0, 0), page.Taille), Qt::ReplaceClip);
-  const QPoint origine = FOriginePourNouvellePage;
-  const QSize taille = FTaillePourNouvellePage;
-  if (FOptions.EnTetePagePresente() && FHauteurEntete > 0) {
-    int32_t pageDocument = 0;
-    if (FCibleCourante != nullptr) {
-      const TListeDocuments& documents = FCibleCourante->ListeDocuments();
-      pageDocument = FCibleCourante->Options().UnDocumentParRessource ? documents.NombrePagesDocumentCourant()
-                                                                      : documents.DocumentUnique().Pages().Count();
+  {
+    const TGardeCanevas garde(canevas);
+    const QPoint origine = FOriginePourNouvellePage;
+    const QSize taille = FTaillePourNouvellePage;
+    if (FOptions.EnTetePagePresente() && FHauteurEntete > 0) {
+      int32_t pageDocument = 0;
+      if (FCibleCourante != nullptr) {
+        const TListeDocuments& documents = FCibleCourante->ListeDocuments();
+        pageDocument = FCibleCourante->Options().UnDocumentParRessource ? documents.NombrePagesDocumentCourant()
+                                                                        : documents.DocumentUnique().Pages().Count();
+      }
+      const TRect bande{origine.x(), origine.y() - FHauteurEntete, origine.x() + taille.width(), origine.y()};
+      if (FOptions.DebugTrace)
+        TTraceDebug::TraceZone(canevas, bande, TColor{0xFF0000}, QStringLiteral("debug entete"));
+      if (!FOptions.PoliceEntete.Nom.isEmpty()) canevas.Font.Name = FOptions.PoliceEntete.Nom;
+      if (FOptions.PoliceEntete.TailleSouhaitee > 0) canevas.Font.Height = -FHauteurEntete;
+      canevas.Font.Style = {};
+      canevas.Font.Color = clBlack;
+      canevas.Font.Orientation = 0;
+      // Both texts shrink together, down to the header font's smallest size, when they do not fit the band.
+      TDessinImp::EcrireTextesDroiteEtGaucheAjustes(canevas, bande, TexteDroitEntete(FOptions, Horloge(), pageDocument),
+                                                    FOptions.AvecNomEtab ? FOptions.EnteteGauche : QString(),
+                                                    FOptions.PoliceEntete.TailleMinEnPixels(), 0);
     }
-    QFont police(FOptions.PoliceEntete.Nom);
-    police.setPixelSize(std::max(1, FHauteurEntete));
-    peintre.setFont(police);
-    const QRect bande(origine.x(), origine.y() - FHauteurEntete, taille.width(), FHauteurEntete);
-    if (FOptions.DebugTrace && page.Canevas) {
-      peintre.restore();
-      TTraceDebug::TraceZone(*page.Canevas, TRect{bande.left(), bande.top(), bande.right() + 1, bande.bottom() + 1},
-                             TColor{0xFF0000}, QStringLiteral("debug entete"));
-      peintre.save();
-      peintre.setFont(police);
+    // The footer band from its bottom up: the copyright line, the footer lines, the custom footer.
+    int32_t y = origine.y() + taille.height() + FHauteurReelPiedPage;
+    canevas.Font.Name = FOptions.PolicePied.Nom;
+    canevas.Font.Style = {};
+    canevas.Font.Color = clBlack;
+    canevas.Font.Orientation = 0;
+    if (FOptions.AvecCopyright) {
+      const int32_t h = std::max(1, FOptions.PolicePied.TailleMinEnPixels());
+      canevas.Font.Height = -h;
+      TDessinImp::EcrireTexte(canevas, TRect{origine.x(), y - h, origine.x() + taille.width(), y},
+                              QStringLiteral("© ") + FOptions.NomProduit, 1, 2, true, QStringLiteral("."));
+      y -= h;
     }
-    peintre.drawText(bande, Qt::AlignRight | Qt::AlignTop, TexteDroitEntete(FOptions, Horloge(), pageDocument));
-    if (FOptions.AvecNomEtab) peintre.drawText(bande, Qt::AlignLeft | Qt::AlignTop, FOptions.EnteteGauche);
+    const QStringList lignes = LignesPiedAutorisees();
+    const int32_t h = std::max(1, FHauteurLignePied);
+    canevas.Font.Height = -h;
+    const int32_t n = static_cast<int32_t>(lignes.size());
+    for (int32_t i = 0; i < n; ++i)
+      TDessinImp::EcrireTexte(canevas,
+                              TRect{origine.x(), y - (n - i) * h, origine.x() + taille.width(), y - (n - i - 1) * h},
+                              lignes[i], 0, 2, true, QStringLiteral("."));
+    y -= n * h;
+    if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0)
+      FImprimableCourant->DessinerPiedPersonnalise(
+          canevas, TRect{origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y});
   }
-  // The footer band from its bottom up: the copyright line, the footer lines, the custom footer.
-  int32_t y = origine.y() + taille.height() + FHauteurReelPiedPage;
-  QFont police(FOptions.PolicePied.Nom);
-  peintre.setPen(Qt::black);
-  if (FOptions.AvecCopyright) {
-    const int32_t h = std::max(1, FOptions.PolicePied.TailleMinEnPixels());
-    police.setPixelSize(h);
-    peintre.setFont(police);
-    peintre.drawText(QRect(origine.x(), y - h, taille.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("© ") + FOptions.NomProduit);
-    y -= h;
-  }
-  const QStringList lignes = LignesPiedAutorisees();
-  const int32_t h = std::max(1, FHauteurLignePied);
-  police.setPixelSize(h);
-  peintre.setFont(police);
-  const int32_t n = static_cast<int32_t>(lignes.size());
-  for (int32_t i = 0; i < n; ++i)
-    peintre.drawText(QRect(origine.x(), y - (n - i) * h, taille.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
-                     peintre.fontMetrics().elidedText(lignes[i], Qt::ElideRight, taille.width()));
-  y -= n * h;
-  peintre.restore();
-  if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0 && page.Canevas)
-    FImprimableCourant->DessinerPiedPersonnalise(
-        *page.Canevas, TRect{origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y});
+  if (avecDecoupe) peintre.setClipRegion(decoupe);
+  else peintre.setClipping(false);
   RepeterPageTampon();
 }
 
@@ -854,20 +961,21 @@ void TRapport::RepeterPageTampon() {
 }
 
 void TRapport::ImprimerNumerosPages() {
+  const Qt::Alignment alignement = FReservationRectsNumeroPage.Alignment();
+  const uint8_t alignHoriz = alignement.testFlag(Qt::AlignRight) ? 1 : alignement.testFlag(Qt::AlignHCenter) ? 2 : 0;
   for (const auto& [numero, texte] : NumerosDePages()) {
     TPageRapport* page = GetPage(numero);
     const TRect rect = FReservationRectsNumeroPage.GetRectPageNumero(numero);
-    if (page == nullptr || !page->Peintre || RectVide(rect)) continue;
-    if (FOptions.DebugTrace && page->Canevas)
-      TTraceDebug::TraceZone(*page->Canevas, rect, TColor{0x008000}, QStringLiteral("debug no page"));
-    QPainter& peintre = *page->Peintre;
-    peintre.save();
-    QFont police(FReservationRectsNumeroPage.Police.Nom);
-    police.setPixelSize(std::max(1, FReservationRectsNumeroPage.Police.TailleSouhaiteeEnPixels()));
-    peintre.setFont(police);
-    peintre.drawText(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
-                     FReservationRectsNumeroPage.Alignment() | Qt::AlignVCenter, texte);
-    peintre.restore();
+    if (page == nullptr || !page->Canevas || RectVide(rect)) continue;
+    ICanvas& canevas = *page->Canevas;
+    const TGardeCanevas garde(canevas);
+    if (FOptions.DebugTrace) TTraceDebug::TraceZone(canevas, rect, TColor{0x008000}, QStringLiteral("debug no page"));
+    canevas.Font.Name = FReservationRectsNumeroPage.Police.Nom;
+    canevas.Font.Height = -std::max(1, FReservationRectsNumeroPage.Police.TailleSouhaiteeEnPixels());
+    canevas.Font.Style = FReservationRectsNumeroPage.Style;
+    canevas.Font.Orientation = 0;
+    // Shrunk to the rectangle when too wide, never cut.
+    TDessinImp::EcrireTexteAjuste(canevas, rect, texte, 1, alignHoriz, 2, false, QStringLiteral("."));
   }
   FReservationRectsNumeroPage.Vider();
 }

@@ -26,6 +26,7 @@ class TRapport;
 
 ORQ_TEXTE(Rapport_RS_ImpressionIncomplete, "Impression incomplète")
 ORQ_TEXTE(Rapport_RS_ElementsNonImprimes, "Ces éléments n'ont pas pu être imprimés :")
+ORQ_TEXTE(Rapport_RS_CreationArchives, "Création des archives...")
 
 // A source with several recipients.
 struct ISourceImprimableDestinataires : IInterface {
@@ -60,6 +61,14 @@ struct ICibleAvecEnvoiDiffere : IInterface {
   virtual void EnvoyerDiffere(IProgression* AProgression) = 0;
   // The descriptions of the archived letters (each one's PDF and document), for the user named.
   virtual void PreparerEnvoi(const QString& AUtilisateur, const QList<TLettreArchivee>& AArchives) = 0;
+};
+
+// A mail target: the PDF options of its mails, and the choice of another output for a recipient its mails cannot
+// reach (0 none, 1 and 2 the printer, 3 and 4 the postal mail).
+struct ICibleRapportMail : IInterface {
+  ORQ_INTERFACE(ICibleRapportMail, IInterface, "{6A349EF7-888B-49B8-B25B-6A3A0102F92F}")
+  virtual TOptionsCibleAvecProtectionPDF& GetOptionsMail() = 0;
+  virtual int32_t GetChoixRepli() = 0;
 };
 
 // A header or footer model that a printable loads by its identifier.
@@ -158,6 +167,8 @@ struct TPageRapport {
   QPicture Picture;
   QSize Taille;
   TPrinterOrientation Orientation = QPageLayout::Portrait;
+  // Its header and footer are drawn.
+  bool Finalisee = false;
   std::unique_ptr<QPainter> Peintre;
   std::unique_ptr<TCanvasPeintre> Canevas;
   // Completes the picture.
@@ -247,6 +258,10 @@ class TRapport {
   virtual void GenererPagesInterne(bool AMiseEnPageSeule);
   virtual void GenererPages();
   virtual bool EstImpressionArchivee() { return false; }
+  // Receives a batch of the run's documents made into PDF for the archive; they go when it returns.
+  virtual void TraiterArchives(const QList<TLettreArchivee>&) {}
+  // Each document of the run as PDF, in batches to TraiterArchives; then a postal or signing target sends them.
+  virtual void CreerArchives();
   virtual bool LireOptions(TProprietes& AProprietes);
   virtual bool EcrireOptions(TProprietes& AProprietes);
   virtual double GetMargeMailevaEnCm() { return 1.3; }
@@ -272,6 +287,9 @@ class TRapport {
   QList<TGUID>& FiltresSources() { return FFiltresSources; }
 
   bool Lancer();
+  // The PDF of one document of the run: for the archive printable and unprotected, else with the current PDF or
+  // mail target's protection and paper.
+  QByteArray GenererStreamPDFDocument(const TDocument& ADocument, bool APourArchivage);
   void LancerApercu();
   void LibererApercu();
   bool EstApercu() const { return FEstApercu; }

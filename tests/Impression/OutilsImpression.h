@@ -6,6 +6,7 @@
 #include "Dessin/ImpressionDessin.h"
 #include "Impression/GestionImprimante.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Objets/Progression.h"
 #include "support/BoitesEnregistrees.h"
 
 #include <QPrinter>
@@ -69,6 +70,30 @@ class TRunA300Dpi {
 
  private:
   TConvertisseurUnitesImp FConvertisseur{TypeGenreHandleConvertisseur::ghcManuel};
+};
+
+// A progress indicator whose user has asked to stop.
+class TProgressionInterrompue : public TObjetInterfacable, public IProgression {
+  ORQ_INTERFACES(TProgressionInterrompue, TObjetInterfacable, IProgression)
+ public:
+  TProgressionInterrompue() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool EstInterrompu() override { return true; }
+  void NettoyerInterruption() override {}
+  void SetTitre(const QString&) override {}
+  void SetTexteInfo(const QString&) override {}
+  int32_t GetValeur() override { return 0; }
+  void SetValeur(int32_t) override {}
+  int32_t GetValeurMin() override { return 0; }
+  void SetValeurMin(int32_t) override {}
+  int32_t GetValeurMax() override { return 0; }
+  void SetValeurMax(int32_t) override {}
+  void Avancer(int32_t) override {}
+  TQzPatienceOptions GetOptions() override { return {}; }
+  void SetOptions(TQzPatienceOptions) override {}
+  bool EstAffiche() override { return false; }
+  QRect GetScreenRect() override { return {}; }
+  void Afficher() override {}
+  void Masquer() override {}
 };
 
 }  // namespace outils_impression

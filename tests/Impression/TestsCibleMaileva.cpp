@@ -88,6 +88,16 @@ class TImprimableLettre : public TImprimable {
 class TRapportCourriers : public TRapport {
  public:
   bool EstImpressionArchivee() override { return Archivee; }
+  // The archive of each letter, handed to the postal target as a report of the product does.
+  void TraiterArchives(const QList<TLettreArchivee>& AArchives) override {
+    for (const TLettreArchivee& lettre : AArchives) Archives.append({lettre.Document->Nom, lettre.Flux});
+    if (auto* envoi = dynamic_cast<ICibleAvecEnvoiDiffere*>(CibleRapport()); envoi && PreparerApresArchivage)
+      envoi->PreparerEnvoi(QStringLiteral("Secrétariat"), AArchives);
+    ++Lots;
+  }
+  bool PreparerApresArchivage = false;
+  QList<QPair<QString, QByteArray>> Archives;
+  int32_t Lots = 0;
   TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire, int32_t,
                                                    bool) override {
     return Champs.value(ADestinataire.FNom);
@@ -130,8 +140,13 @@ class TCibleMailevaEssai : public TCibleRapportMailEva {
   QString GetNomLettre(const TLettreArchivee&) override { return {}; }
   IPtr<IFournisseurContexteMaileva> GetFournisseurContexte() override { return IPtr<IFournisseurContexteMaileva>(Contexte.get()); }
   QList<TypeDestinataireImpressionCourrier> GetDestinatairesDejaEnvoyes() override { return DejaEnvoyes; }
-  void EnvoyerDiffere(IProgression*) override {}
+  void EnvoyerDiffere(IProgression* AProgression) override {
+    ++EnvoisDifferes;
+    ProgressionEnvoi = AProgression;
+  }
 
+  int32_t EnvoisDifferes = 0;
+  IProgression* ProgressionEnvoi = nullptr;
   IPtr<TContexteEssai> Contexte = CreerInterface<TContexteEssai>();
   QList<TypeDestinataireImpressionCourrier> DejaEnvoyes;
   QStringList Refus;
@@ -371,6 +386,49 @@ TEST_F(CibleMaileva, LaDateDEnvoiGardeSesSeparateursQuelleQueSoitLaLangue) {
               "01/12/2026 17:04:09:007");
   }
   QLocale::setDefault(avant);
+}
+
+// After the run, each letter is archived as its own PDF, opened without password and printable, handed to the report
+// in one batch, which gives each letter its description; the postal target, its letters laid out in the postal
+// margins, then sends them.
+TEST_F(CibleMaileva, LesLettresEnvoyeesSontArchiveesPuisEnvoyeesEnDiffere) {
+  Lettre(QStringLiteral("Lettre Martin"), QStringLiteral("Martin"), 2, QString());
+  Lettre(QStringLiteral("Lettre Durand"), QStringLiteral("Durand"), 1, QString());
+  FRapport.PreparerApresArchivage = true;
+  Cible->SetMargesMaileva(true);
+  ASSERT_TRUE(FRapport.Lancer()) << Boites().join(u'\n').toStdString();
+  EXPECT_EQ(Cible->Envois, 1);
+  ASSERT_EQ(FRapport.Archives.size(), 2);
+  EXPECT_EQ(FRapport.Lots, 1);
+  QTemporaryDir dossier;
+  const int pagesAttendues[] = {2, 1};
+  for (int i = 0; i < 2; ++i) {
+    const auto& [nom, pdf] = FRapport.Archives[i];
+    EXPECT_EQ(nom, i == 0 ? QStringLiteral("Lettre Martin") : QStringLiteral("Lettre Durand"));
+    const QString chemin = dossier.filePath(QStringLiteral("archive%1.pdf").arg(i));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(pdf);
+    fichier.close();
+    const TResultatOutil info = Outil(QStringLiteral("pdfinfo"), {chemin});
+    EXPECT_EQ(info.Code, 0) << info.Sortie.toStdString();
+    EXPECT_TRUE(info.Sortie.contains(QStringLiteral("print:yes"))) << info.Sortie.toStdString();
+    EXPECT_TRUE(info.Sortie.contains(QStringLiteral("Pages:           %1\n").arg(pagesAttendues[i]))) << info.Sortie.toStdString();
+  }
+  EXPECT_EQ(Cible->EnvoisDifferes, 1);
+  // Each archived letter has its description, with the letter's PDF in Base64.
+  ASSERT_EQ(Cible->Descriptions.size(), 2u);
+  for (const auto& [id, xml] : Cible->Descriptions) EXPECT_TRUE(xml.contains("JVBERi")) << id.toStdString();
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+}
+
+// Without archiving, nothing is archived nor sent afterwards.
+TEST_F(CibleMaileva, SansArchivageRienNEstEnvoyeEnDiffere) {
+  Lettre(QStringLiteral("Lettre Martin"), QStringLiteral("Martin"), 1, QString());
+  FRapport.Archivee = false;
+  FRapport.Lancer();
+  EXPECT_TRUE(FRapport.Archives.isEmpty());
+  EXPECT_EQ(Cible->EnvoisDifferes, 0);
 }
 
 }  // namespace cible_maileva

@@ -1,13 +1,19 @@
 // The PDF of a report's pages, read back by the command-line PDF tools.
 
+#include "Impression/ApercuRapportExemple.h"
 #include "Impression/CiblesPDF.h"
+#include "Impression/QzSkinImprimanteListeDesign.h"
+#include "OutilsImpression.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +52,46 @@ QString Sortie(const QString& AProgramme, const QStringList& AArguments) {
   return QString::fromUtf8(processus.readAllStandardOutput());
 }
 
+// The size of each page that pdfinfo -f 1 -l N tells, in points.
+QList<QSizeF> TaillesPages(const QString& AInfo) {
+  QList<QSizeF> tailles;
+  static const QRegularExpression ligne(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+) pts"));
+  for (auto i = ligne.globalMatch(AInfo); i.hasNext();) {
+    const auto m = i.next();
+    tailles.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  return tailles;
+}
+
+// Within half a point of the paper asked for.
+bool ATaille(const QSizeF& ALue, const QSizeF& AAttendue) {
+  return std::abs(ALue.width() - AAttendue.width()) <= 0.5 && std::abs(ALue.height() - AAttendue.height()) <= 0.5;
+}
+
+// A report of text lines on the PDF generation target, its options as the caller sets them.
+struct TRapportPDF {
+  TRapport Rapport;
+  TCibleRapportGenerationPDF* Cible;
+  explicit TRapportPDF(int32_t ALignes) {
+    Rapport.Options().Orientation = QPageLayout::Portrait;
+    Cible = Creer<TCibleRapportGenerationPDF>(&Rapport);
+    Rapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCiblePDF);
+    Rapport.SetCibleRapport(Cible, TypeCibleRapport::impCiblePDF);
+    Grille = Creer<TGrilleTexte>(&Rapport, ALignes);
+  }
+  // The PDF of the run's pages in AChemin.
+  bool Ecrire(const QString& AChemin) {
+    Rapport.GenererPages();
+    Rapport.ValiderGenerationPage();
+    QFile fichier(AChemin);
+    if (!fichier.open(QIODevice::WriteOnly)) return false;
+    const bool ecrit = Cible->GenererPDFDocument(Cible->ListeDocuments().DocumentUnique(), fichier);
+    Rapport.LibererPages();
+    return ecrit;
+  }
+  TGrilleTexte* Grille;
+};
+
 TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   TRapport rapport;
   rapport.Options().Orientation = QPageLayout::Portrait;
@@ -72,14 +118,204 @@ TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   const QString info = Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                           QStringLiteral("9"), chemin});
   EXPECT_TRUE(info.contains(QStringLiteral("Pages:           3"))) << info.toStdString();
-  // 793 × 1122 pixels at 96 pixels per inch, rounded down to points.
-  EXPECT_TRUE(info.contains(QStringLiteral("Page    1 size:  594 x 841 pts"))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QStringLiteral("Page    3 size:  841 x 594 pts"))) << info.toStdString();
+  // A4, turned with the landscape page.
+  const QList<QSizeF> tailles = TaillesPages(info);
+  ASSERT_EQ(tailles.size(), 3) << info.toStdString();
+  EXPECT_TRUE(ATaille(tailles[0], {595, 842})) << info.toStdString();
+  EXPECT_TRUE(ATaille(tailles[2], {842, 595})) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Talmeo"))) << info.toStdString();
   const QString texte = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
   for (const char* attendu : {"07/03/2026 09:05 - Page 1 - Base essai", "Ligne 1", "Ligne 4", "Pied de page", "© Orq"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
   rapport.LibererPages();
+}
+
+TEST(CiblesPDF, LaPageAuFormatChoisi) {
+  struct TCas {
+    const char* Nom;
+    TypeFormatDocument Format;
+    TPrinterOrientation Orientation;
+    QSize PersonnaliseMM;
+    QSizeF Points;
+  };
+  const TCas cas[] = {
+      {"A4", TypeFormatDocument::impA4, QPageLayout::Portrait, {}, {595.28, 841.89}},
+      {"A4 paysage", TypeFormatDocument::impA4, QPageLayout::Landscape, {}, {841.89, 595.28}},
+      {"A5", TypeFormatDocument::impA5, QPageLayout::Portrait, {}, {419.53, 595.28}},
+      {"A3", TypeFormatDocument::impA3, QPageLayout::Portrait, {}, {841.89, 1190.55}},
+      {"personnalisé", TypeFormatDocument::impPersonnalise, QPageLayout::Portrait, {123, 187}, {348.66, 530.08}},
+      {"personnalisé en largeur", TypeFormatDocument::impPersonnalise, QPageLayout::Landscape, {250, 90},
+       {708.66, 255.12}},
+  };
+  QTemporaryDir dossier;
+  for (const TCas& c : cas) {
+    TRapportPDF pdf(2);
+    TRenduImage& rendu = pdf.Cible->OptionsPDF().RenduImage();
+    rendu.FormatDocument = c.Format;
+    if (c.Format == TypeFormatDocument::impPersonnalise) rendu.SetTailleDocumentPersonnaliseMM(c.PersonnaliseMM);
+    pdf.Rapport.Options().Orientation = c.Orientation;
+    pdf.Grille->Orientation = c.Orientation;
+    const QString chemin = dossier.filePath(QString::fromUtf8(c.Nom) + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.Ecrire(chemin)) << c.Nom;
+    const QString info = Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                            QStringLiteral("-l"), QStringLiteral("1"), chemin});
+    const QList<QSizeF> tailles = TaillesPages(info);
+    ASSERT_EQ(tailles.size(), 1) << c.Nom << info.toStdString();
+    EXPECT_TRUE(ATaille(tailles[0], c.Points)) << c.Nom << "\n" << info.toStdString();
+  }
+}
+
+// The paper chosen in the print panel: a size of the user's typed in millimetres is that size on the page.
+TEST(CiblesPDF, LePapierDuPanneauEstCeluiDeLaPage) {
+  TQzSkinImprimanteListeDesign panneau;
+  TRenduImage rendu;
+  panneau.PDFRBA5->setChecked(true);
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impA5);
+  panneau.PDFRBA3->setChecked(true);
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impA3);
+  panneau.PDFRBPersonnalise->setChecked(true);
+  panneau.PDFEditL->setText(QStringLiteral("123"));
+  panneau.PDFEditH->setText(QStringLiteral("187"));
+  ASSERT_TRUE(LireFormatPDF(panneau, rendu));
+  EXPECT_EQ(rendu.FormatDocument, TypeFormatDocument::impPersonnalise);
+  EXPECT_EQ(rendu.UniteDocumentPersonnalise, TypeUniteImageImp::imgMillimetre);
+  // Tenths of a millimetre, within the screen pixel the size is kept in.
+  EXPECT_NEAR(rendu.TailleDocumentMM().width(), 1230, 2);
+  EXPECT_NEAR(rendu.TailleDocumentMM().height(), 1870, 2);
+}
+
+TEST(CiblesPDF, ChaquePageLitSonEnteteEtSonPiedUneFois) {
+  TRapportPDF pdf(7);
+  pdf.Rapport.Options().AvecBase = true;
+  pdf.Rapport.Options().NomBase = QStringLiteral("Base essai");
+  pdf.Rapport.Options().Pied = QStringList{QStringLiteral("Pied de page")};
+  pdf.Rapport.Options().NomProduit = QStringLiteral("Orq");
+  pdf.Rapport.Horloge = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5)); };
+  // A second printable of the source that goes on where the first stopped: the page is finished once per printable.
+  Creer<TGrilleTexte>(&pdf.Rapport, 1);
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("pages.pdf"));
+  ASSERT_TRUE(pdf.Ecrire(chemin));
+  const QString info = Sortie(QStringLiteral("pdfinfo"), {chemin});
+  const QRegularExpressionMatch nombre = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info);
+  ASSERT_TRUE(nombre.hasMatch()) << info.toStdString();
+  const int pages = nombre.captured(1).toInt();
+  ASSERT_GE(pages, 3) << info.toStdString();
+  for (int page = 1; page <= pages; ++page) {
+    const QString texte = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                               QString::number(page), QStringLiteral("-l"),
+                                                               QString::number(page), chemin, QStringLiteral("-")});
+    const QString entete = QStringLiteral("07/03/2026 09:05 - Page %1 - Base essai").arg(page);
+    EXPECT_EQ(texte.count(entete), 1) << page << "\n" << texte.toStdString();
+    EXPECT_EQ(texte.count(QStringLiteral("Pied de page")), 1) << page << "\n" << texte.toStdString();
+    EXPECT_EQ(texte.count(QStringLiteral("© Orq")), 1) << page << "\n" << texte.toStdString();
+  }
+}
+
+// A header too long for its band is shrunk, then cut, on the left: the date and page number on the right stay whole
+// and nothing of the header passes the page's margins or overlaps another word.
+TEST(CiblesPDF, UnEnteteTropLongSeReduitDansSaBande) {
+  TRapportPDF pdf(1);
+  pdf.Rapport.Horloge = [] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5)); };
+  pdf.Rapport.Options().AvecNomEtab = true;
+  QStringList mots;
+  for (int i = 1; i <= 40; ++i) mots.append(QStringLiteral("Établissement%1").arg(i));
+  pdf.Rapport.Options().EnteteGauche = mots.join(u' ');
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("entete.pdf"));
+  ASSERT_TRUE(pdf.Ecrire(chemin));
+  const QString boites = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+  struct TMot {
+    QString Texte;
+    QRectF Boite;
+  };
+  QList<TMot> entete;
+  double basEntete = -1;
+  static const QRegularExpression mot(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto i = mot.globalMatch(boites); i.hasNext();) {
+    const auto m = i.next();
+    const QRectF boite(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    if (m.captured(5) == QStringLiteral("09:05")) basEntete = boite.bottom();
+    entete.append({m.captured(5), boite});
+  }
+  ASSERT_GT(basEntete, 0) << boites.toStdString();
+  entete.erase(std::remove_if(entete.begin(), entete.end(), [&](const TMot& AMot) { return AMot.Boite.top() > basEntete; }),
+               entete.end());
+  QStringList textes;
+  for (const TMot& m : entete) textes.append(m.Texte);
+  EXPECT_TRUE(textes.join(u' ').endsWith(QStringLiteral("07/03/2026 09:05 - Page 1"))) << textes.join(u' ').toStdString();
+  EXPECT_TRUE(textes.first().startsWith(QStringLiteral("Établissement1"))) << textes.join(u' ').toStdString();
+  const double marge = 72.0 / 2.54;
+  for (int i = 0; i < entete.size(); ++i) {
+    EXPECT_GE(entete[i].Boite.left(), marge - 1) << entete[i].Texte.toStdString();
+    EXPECT_LE(entete[i].Boite.right(), 595.28 - marge + 1) << entete[i].Texte.toStdString();
+    if (i > 0) {
+      EXPECT_LE(entete[i - 1].Boite.right(), entete[i].Boite.left()) << entete[i].Texte.toStdString();
+    }
+  }
+}
+
+// The page numbers in their reserved rectangle, narrower than the text at the font's size: shrunk into it, in the
+// reservations' style.
+class TGrilleNumerotee : public TGrilleTexte {
+  ORQ_CLASSE(TGrilleNumerotee, TGrilleTexte)
+ public:
+  using TGrilleTexte::TGrilleTexte;
+  bool ImprimerBloc(TBlocImpression& ABloc, bool ANouvellePage) override {
+    // 40 × 20 pixels at 96 a inch, at the block's top right.
+    if (ANouvellePage)
+      Rapport()->ReservationRectsNumeroPage().Ajouter(
+          Rapport()->NumeroDernierePage(), TRect{ABloc.Rect().Right - 40, ABloc.Rect().Top, ABloc.Rect().Right,
+                                                 ABloc.Rect().Top + 20});
+    return TGrilleTexte::ImprimerBloc(ABloc, ANouvellePage);
+  }
+};
+
+TEST(CiblesPDF, LesNumerosDePageSAjustentASonRectangleDansLeurStyle) {
+  TRapport rapport;
+  rapport.Options().Orientation = QPageLayout::Portrait;
+  rapport.Options().AvecPage = false;
+  auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  Creer<TGrilleNumerotee>(&rapport, 4);
+  TReservationRectsNumeroPage& numeros = rapport.ReservationRectsNumeroPage();
+  numeros.Police.Nom = QStringLiteral("DejaVu Sans");
+  numeros.Police.TailleSouhaitee = 14;
+  numeros.Style = TFontStyles{TFontStyle::fsBold};
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("numeros.pdf"));
+  QFile fichier(chemin);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(cible->GenererPDFDocument(cible->ListeDocuments().DocumentUnique(), fichier));
+  fichier.close();
+  rapport.LibererPages();
+  EXPECT_TRUE(Sortie(QStringLiteral("pdffonts"), {chemin}).contains(QStringLiteral("Bold")));
+  const QString boites = Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                             chemin, QStringLiteral("-")});
+  // "Page 1/2" within the rectangle's 30 × 15 points (a point of slack for the glyphs' boxes).
+  static const QRegularExpression mot(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  QRectF numero;
+  QStringList textes;
+  for (auto i = mot.globalMatch(boites); i.hasNext();) {
+    const auto m = i.next();
+    if (m.captured(5) != QStringLiteral("Page") && m.captured(5) != QStringLiteral("1/2")) continue;
+    textes.append(m.captured(5));
+    const QRectF boite(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    numero = numero.isNull() ? boite : numero.united(boite);
+  }
+  EXPECT_EQ(textes, (QStringList{QStringLiteral("Page"), QStringLiteral("1/2")})) << boites.toStdString();
+  EXPECT_LE(numero.width(), 31.0) << boites.toStdString();
+  EXPECT_LE(numero.height(), 16.0) << boites.toStdString();
 }
 
 TEST(CiblesPDF, LaGenerationSeuleNeLancePas) {
@@ -160,6 +396,74 @@ TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
                   .contains(QStringLiteral("Pages:           2")));
   EXPECT_FALSE(Sortie(QStringLiteral("pdfinfo"), {chemin}).contains(QStringLiteral("Pages:")));
   EXPECT_EQ(rapport.NumeroDernierePage(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier PDF of the same name stays whole when the new one cannot be made.
+TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(QStringLiteral("Emplois.pdf"));
+  {
+    QFile ancien(chemin);
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("%PDF-1.4 ancien");
+  }
+  TRapport rapport;
+  rapport.Options().NomDuJob = QStringLiteral("Emplois");
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = dossier.path();
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  Creer<TGrilleTexte>(&rapport, 3);
+  // The user stops the run while the PDF is being written.
+  IPtr<IProgression> progression(Creer<outils_impression::TProgressionInterrompue>());
+  rapport.SetProgression(progression.get());
+  EXPECT_THROW(rapport.Lancer(), EExceptionImpressionInterruption);
+  QFile ancien(chemin);
+  ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ancien.readAll(), QByteArray("%PDF-1.4 ancien"));
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Emplois.pdf")});
+}
+
+}  // namespace
+
+namespace {
+
+// The PDF of one document of the run: for the archive, opened without password; otherwise protected as the PDF
+// output asks.
+TEST(CiblesPDF, LePDFDUnDocumentSuitLaProtectionDeLaSortieSaufPourLArchive) {
+  TRapport rapport;
+  rapport.Options().Orientation = QPageLayout::Portrait;
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().PDFProtegeParMdp = true;
+  cible->OptionsPDF().PDFMotDePasse = QStringLiteral("secret");
+  cible->OptionsPDF().RenduImage().FormatDocument = TypeFormatDocument::impA5;
+  Creer<TGrilleTexte>(&rapport, 2);
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  const TDocument& document = cible->ListeDocuments().DocumentUnique();
+  QTemporaryDir dossier;
+  for (const bool archive : {false, true}) {
+    const QString chemin = dossier.filePath(QStringLiteral("document%1.pdf").arg(archive));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(rapport.GenererStreamPDFDocument(document, archive));
+    fichier.close();
+    const QString sansMotDePasse = Sortie(QStringLiteral("pdfinfo"), {chemin});
+    EXPECT_EQ(sansMotDePasse.contains(QStringLiteral("Pages:")), archive) << sansMotDePasse.toStdString();
+    const QString info = archive ? sansMotDePasse
+                                 : Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("secret"), chemin});
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           2"))) << info.toStdString();
+    // The paper the pages were made on.
+    EXPECT_TRUE(info.contains(QStringLiteral("pts (A5)"))) << info.toStdString();
+  }
+  rapport.LibererPages();
 }
 
 }  // namespace

@@ -177,6 +177,56 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
   FRapport.LibererApercu();
 }
 
+// "Ajuster" shows the whole page in the view, "Ajuster sur la largeur" the page's width, in windows wider than the
+// portrait page; each keeps fitting when the window changes size, and a zoom of the user's leaves the mode.
+TEST_F(FicheApercu, LesDeuxAjustementsMontrentLaPageEntiereEtSaLargeur) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.show();
+  fiche.AfficherPage(1, true);
+  QScrollArea& defilement = *fiche.Defilement();
+  for (const QSize taille : {QSize(900, 700), QSize(1000, 600)}) {
+    fiche.resize(taille);
+    QApplication::processEvents();
+    fiche.BoutonZoomAjuste()->click();
+    QApplication::processEvents();
+    const QSize vue = defilement.viewport()->size();
+    const QSize page = fiche.Vue()->size();
+    EXPECT_TRUE(fiche.BoutonZoomAjuste()->isChecked());
+    EXPECT_LE(page.width(), vue.width()) << taille.width();
+    EXPECT_LE(page.height(), vue.height()) << taille.width();
+    EXPECT_FALSE(defilement.verticalScrollBar()->isVisible()) << taille.width();
+    EXPECT_FALSE(defilement.horizontalScrollBar()->isVisible()) << taille.width();
+    // A few points more and the page would no longer fit (the view's grey border around it keeps its size).
+    const auto aZoom = [&](int32_t ACote, int32_t AZoom) { return (ACote - 20) * AZoom / fiche.Zoom() + 20; };
+    EXPECT_GT(aZoom(page.height(), fiche.Zoom() + 3), vue.height()) << taille.width();
+    const int32_t zoomAjuste = fiche.Zoom();
+
+    fiche.BoutonZoomLargeur()->click();
+    QApplication::processEvents();
+    const QSize vueLargeur = defilement.viewport()->size();
+    const QSize pageLargeur = fiche.Vue()->size();
+    EXPECT_TRUE(fiche.BoutonZoomLargeur()->isChecked());
+    EXPECT_FALSE(fiche.BoutonZoomAjuste()->isChecked());
+    EXPECT_GT(fiche.Zoom(), zoomAjuste) << taille.width();
+    // The page's width fills the view, its height scrolls.
+    EXPECT_LE(pageLargeur.width(), vueLargeur.width()) << taille.width();
+    EXPECT_GT(aZoom(pageLargeur.width(), fiche.Zoom() + 3), vueLargeur.width()) << taille.width();
+    EXPECT_FALSE(defilement.horizontalScrollBar()->isVisible()) << taille.width();
+    EXPECT_TRUE(defilement.verticalScrollBar()->isVisible()) << taille.width();
+  }
+  // Wider, the width mode zooms in with the window.
+  const int32_t zoomLargeur = fiche.Zoom();
+  fiche.resize(1200, 600);
+  QApplication::processEvents();
+  EXPECT_GT(fiche.Zoom(), zoomLargeur);
+  fiche.ZoomMoins();
+  EXPECT_FALSE(fiche.BoutonZoomLargeur()->isChecked());
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
 TEST_F(FicheApercu, LaFicheSeDimensionneSelonLOrientation) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;

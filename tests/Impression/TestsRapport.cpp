@@ -1,6 +1,7 @@
 // The report engine against a scripted target and printables that record the calls they receive.
 
 #include "Impression/Rapport.h"
+#include "OutilsImpression.h"
 #include "Serialisation/Objets/Proprietes.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+
+using outils_impression::TProgressionInterrompue;
 
 namespace {
 
@@ -103,29 +106,6 @@ class TImprimableEssai : public TImprimable {
   int32_t FCourant = 0;
 };
 
-class TProgressionInterrompue : public TObjetInterfacable, public IProgression {
-  ORQ_INTERFACES(TProgressionInterrompue, TObjetInterfacable, IProgression)
- public:
-  TProgressionInterrompue() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool EstInterrompu() override { return true; }
-  void NettoyerInterruption() override {}
-  void SetTitre(const QString&) override {}
-  void SetTexteInfo(const QString&) override {}
-  int32_t GetValeur() override { return 0; }
-  void SetValeur(int32_t) override {}
-  int32_t GetValeurMin() override { return 0; }
-  void SetValeurMin(int32_t) override {}
-  int32_t GetValeurMax() override { return 0; }
-  void SetValeurMax(int32_t) override {}
-  void Avancer(int32_t) override {}
-  TQzPatienceOptions GetOptions() override { return {}; }
-  void SetOptions(TQzPatienceOptions) override {}
-  bool EstAffiche() override { return false; }
-  QRect GetScreenRect() override { return {}; }
-  void Afficher() override {}
-  void Masquer() override {}
-};
-
 class Rapport : public ::testing::Test {
  protected:
   Rapport() {
@@ -165,6 +145,50 @@ class Rapport : public ::testing::Test {
   TRapport FRapport;
   TCibleEssai* Cible = nullptr;
 };
+
+// A mail target whose mails go to another output, as its choice says, for the recipients they cannot reach.
+class TCibleMailEssai : public TCibleEssai, public ICibleRapportMail {
+  ORQ_INTERFACES(TCibleMailEssai, TCibleEssai, ICibleRapportMail)
+ public:
+  using TCibleEssai::TCibleEssai;
+  TOptionsCibleAvecProtectionPDF& GetOptionsMail() override { return OptionsMail; }
+  int32_t GetChoixRepli() override { return ChoixRepli; }
+  TOptionsCibleAvecProtectionPDF OptionsMail;
+  int32_t ChoixRepli = 0;
+};
+
+// A recipient reachable by the outputs given only.
+class TSourceDestinataire : public TSourceImprimable, public ISourceImprimableDestinataireUnique {
+  ORQ_INTERFACES(TSourceDestinataire, TSourceImprimable, ISourceImprimableDestinataireUnique)
+ public:
+  explicit TSourceDestinataire(QList<TypeCibleRapport> ACompatibles) : Compatibles(std::move(ACompatibles)) {}
+  bool EstCompatible(TypeCibleRapport AType, QList<TypeRefusDestinataire>&) override { return Compatibles.contains(AType); }
+  void GetDestinataire(TypeDestinataireImpressionCourrier& ADestinataire) override { ADestinataire.Initialiser(); }
+  TObject* GetSourceSubstituee() override { return nullptr; }
+  QList<TypeCibleRapport> Compatibles;
+};
+
+TEST_F(Rapport, UnDestinataireQueLesMailsNAtteignentPasPassePourLaSortieDeRepli) {
+  const struct {
+    int32_t Choix;
+    bool Imprime;
+  } cas[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false}};
+  for (const auto& c : cas) {
+    QStringList journal;
+    TRapport rapport;
+    auto* cible = Creer<TCibleMailEssai>(&rapport, &journal);
+    cible->ChoixRepli = c.Choix;
+    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleMail);
+    rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleMail);
+    Creer<TImprimableEssai>(&rapport, &journal, 1, 100);
+    rapport.AjouterSourceImprimable(Creer<TSourceDestinataire>(QList<TypeCibleRapport>{TypeCibleRapport::impCibleImprimante}));
+    if (c.Imprime) {
+      EXPECT_TRUE(rapport.Lancer()) << c.Choix;
+    } else {
+      EXPECT_THROW(rapport.Lancer(), EExceptionImpressionAucunDestinataireValide) << c.Choix;
+    }
+  }
+}
 
 TEST_F(Rapport, LeRapportAppelleCibleEtImprimableDansLOrdre) {
   AjouterImprimable(2, 600);
@@ -350,12 +374,13 @@ class RapportMarges : public Rapport {
   }
 };
 
-TEST_F(RapportMarges, LesMargesDePageComptentDepuisLaZoneImprimable) {
+TEST_F(RapportMarges, LesMargesDePageComptentDepuisLeBordDeLaFeuilleHorsDeLaBandeNonImprimable) {
   AjouterImprimable(1, 100);
   FRapport.GenererPagesInterne(true);
-  // x from the printable area: 50 - 12; y: 10 - 60 is below 0. Width 800 - max(30, 5) - 38 - 12, height
-  // 1000 - max(20, 70) - 0 - 60.
-  EXPECT_EQ(FRapport.OriginePage(), QPoint(38, 0));
+  // The pages are drawn from the sheet's corner: x is the page margin 50, which the device prints; y the band of
+  // 60 the device cannot print, wider than the page margin 10. Width 800 - max(30, 5) - 50, height
+  // 1000 - max(20, 70) - 60.
+  EXPECT_EQ(FRapport.OriginePage(), QPoint(50, 60));
   EXPECT_EQ(FRapport.TaillePage(), QSize(720, 870));
   FRapport.LibererPages();
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The preview of the sample report as a user opens it under a real window system: the console logged in on the test
 # server, "Fichier" then "Aperçu d'un rapport exemple…": the window "Aperçu avant impression" shows the first page
-# and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -"; the next page
-# is shown; "Fermer" closes the preview. Opened again, its printer tool "Configurer…" asks "Pages à imprimer":
+# and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -", then fitted to
+# the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes
+# the preview. Opened again at the zoom it was closed at, its printer tool "Configurer…" asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
 # Then "Impression d'un rapport exemple…" shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
 # those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape.
@@ -61,8 +62,32 @@ done
 attendre_motif "^Page 1 sur [0-9]+ - 40%$" "le zoom ne descend pas à 40 %"
 sleep 1
 capturer "apercu-40" "l'aperçu à 40 %"
+# The two fit modes: "Ajuster" shows the whole page in the window, "Ajuster sur la largeur" the page's width. The
+# sample report's page, A4 in portrait, is 794 × 1123 pixels at 100 %, in a grey border of 10 pixels; the strip of
+# pages takes 130 pixels of the window's width.
+zoom_affiche() {
+  "$lecture" --tout | sed -n 's/^Page 1 sur [0-9]* - \([0-9]*\)%$/\1/p' | head -n 1
+}
+eval "$(xdotool getwindowgeometry --shell "$(attendre_fenetre '^Aperçu avant impression$')")"
+cliquer "Ajuster"
+attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne montre plus sa page après « Ajuster »"
+sleep 1
+zoom_ajuste=$(zoom_affiche)
+capturer "apercu-ajuste" "l'aperçu ajusté"
+[ "${zoom_ajuste:-40}" != 40 ] || echec "« Ajuster » ne change pas le zoom"
+[ $((1123 * zoom_ajuste / 100 + 20)) -le "$HEIGHT" ] ||
+  echec "« Ajuster » ne montre pas la page entière : $zoom_ajuste % dans une fenêtre de $WIDTH × $HEIGHT"
+cliquer "Ajuster sur la largeur"
+sleep 1
+zoom_largeur=$(zoom_affiche)
+capturer "apercu-largeur" "l'aperçu ajusté sur la largeur"
+largeur_page=$((794 * ${zoom_largeur:-0} / 100 + 20))
+[ "${zoom_largeur:-0}" -gt "$zoom_ajuste" ] ||
+  echec "« Ajuster sur la largeur » ne grandit pas la page : $zoom_largeur % après $zoom_ajuste %"
+[ "$largeur_page" -le $((WIDTH - 130)) ] && [ "$largeur_page" -ge $((WIDTH - 130 - 100)) ] ||
+  echec "« Ajuster sur la largeur » ne montre pas la largeur de la page : $zoom_largeur % dans une fenêtre de $WIDTH × $HEIGHT"
 cliquer "Page suivante"
-attendre_motif "^Page 2 sur [0-9]+ - 40%$" "la page suivante n'est pas affichée"
+attendre_motif "^Page 2 sur [0-9]+ - $zoom_largeur%$" "la page suivante n'est pas affichée"
 cliquer "Fermer"
 essais=0
 while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' >/dev/null 2>&1; do
@@ -73,7 +98,8 @@ done
 
 # Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
 ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
-attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne s'ouvre pas une deuxième fois"
+# The zoom it was closed at is kept for the next preview.
+attendre_motif "^Page 1 sur [0-9]+ - $zoom_largeur%$" "l'aperçu ne s'ouvre pas une deuxième fois au zoom où il a été fermé"
 cliquer "Configurer…"
 pages=$(attendre_fenetre '^Pages à imprimer$' 30)
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"

@@ -1,16 +1,39 @@
 // The print options read from a saved property bag: the input is a document whose root element holds a bag, read
-// into the report's options, a printable's options and the PDF target's options. Only the bag's own errors may
-// come out.
+// into the report's options, a printable's options and the PDF target's options; and the same document as the
+// print options kept between two prints, read into a report of one printable on the PDF target, which never fails.
+// Only the bag's own errors may come out.
 
+#include "Impression/CiblesPDF.h"
 #include "Impression/OptionsImpression.h"
+#include "Impression/StockageOptionsImpression.h"
 #include "Serialisation/Objets/Proprietes.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+
+class TImprimableFuzz : public TImprimable {
+  ORQ_CLASSE(TImprimableFuzz, TImprimable)
+ public:
+  using TImprimable::TImprimable;
+  bool ImprimerBloc(TBlocImpression&, bool) override { return true; }
+  void Avancer() override {}
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   const QByteArray octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
+  {
+    TRapport rapport;
+    auto* cible = Creer<TCibleRapportPDF>(&rapport);
+    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+    rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+    Creer<TImprimableFuzz>(&rapport);
+    TStockageOptionsImpression::LireOptions(octets, rapport);
+  }
   TProprietes props;
   try {
     const auto document = TDocumentXml::Charger(octets);

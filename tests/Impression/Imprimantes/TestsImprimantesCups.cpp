@@ -244,6 +244,99 @@ QString SortieOutilCups(const QString& AProgramme, const QStringList& AArguments
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The PDF the queue's backend writes for the job of that title, once the queue is empty; empty when none comes.
+QString AttendreSortiePDF(const TOrdonnanceurPrive& AOrdonnanceur, const QString& ATitre) {
+  const QDir sortie(DossierSortiePDF());
+  for (int essai = 0; essai < 600; ++essai) {
+    const QString jobs = AOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("EssaiPDF")});
+    const QStringList trouves = sortie.entryList({ATitre + QStringLiteral("*.pdf")}, QDir::Files);
+    if (!trouves.isEmpty() && jobs.trimmed().isEmpty()) return sortie.filePath(trouves.first());
+    QThread::msleep(50);
+  }
+  return {};
+}
+
+// The file goes with the test.
+struct TNettoyage {
+  QString Fichier;
+  ~TNettoyage() { QFile::remove(Fichier); }
+};
+
+// The box of every word of a page that pdftotext -bbox reads, in points from the sheet's top left corner.
+QRectF BoiteDesMots(const QString& AFichier, int APage) {
+  const QString boites = SortieOutilCups(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(APage),
+                                          QStringLiteral("-l"), QString::number(APage), AFichier, QStringLiteral("-")});
+  QRectF boite;
+  for (const QString& ligne : boites.split(u'\n')) {
+    if (!ligne.contains(QStringLiteral("<word"))) continue;
+    const auto attribut = [&](const char* ANom) {
+      const QString cle = QString::fromLatin1(ANom) + QStringLiteral("=\"");
+      return ligne.mid(ligne.indexOf(cle) + cle.size()).section(u'"', 0, 0).toDouble();
+    };
+    const QRectF mot(QPointF(attribut("xMin"), attribut("yMin")), QPointF(attribut("xMax"), attribut("yMax")));
+    boite = boite.isNull() ? mot : boite.united(mot);
+  }
+  return boite;
+}
+
+// The sample report on the test queue, its header, body and footer in the margins asked, in centimetres.
+class TRapportSurFile {
+ public:
+  explicit TRapportSurFile(const QString& ATitre) {
+    RemplirRapportExemple(Rapport);
+    Rapport.Options().NomDuJob = ATitre;
+    Cible = Creer<TCibleRapportImprimante>(&Rapport);
+    Rapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCibleImprimante);
+    Rapport.SetCibleRapport(Cible, TypeCibleRapport::impCibleImprimante);
+    bool formatModifie = false;
+    Cible->ActualiserParametres(formatModifie);
+  }
+  TRapport Rapport;
+  TCibleRapportImprimante* Cible;
+};
+
+TEST_F(ImprimantesCups, LesMargesDemandeesTiennentSurLaFeuilleImprimee) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("EssaiPDF"), QStringLiteral("-o"),
+                                                   QStringLiteral("pdftops-renderer-default=pdftocairo")});
+  const TEnregistrementBoites boites;
+  const QString titre = QStringLiteral("marges%1").arg(QDateTime::currentMSecsSinceEpoch());
+  TRapportSurFile impression(titre);
+  // The queue cannot print 6.35 mm at the left and right, 12.7 mm at the top and bottom: each margin is wider.
+  const TMarges& nonImprimable = impression.Cible->Options().MargesNonImprimable();
+  ASSERT_DOUBLE_EQ(nonImprimable.Gauche(), 0.64);
+  ASSERT_DOUBLE_EQ(nonImprimable.Haut(), 1.27);
+  TMarges& marges = impression.Rapport.Options().MargesPage;
+  marges.SetGauche(2.0);
+  marges.SetHaut(2.5);
+  marges.SetDroite(1.5);
+  marges.SetBas(3.0);
+  impression.Rapport.SetRangePage(1, 1);
+  ASSERT_TRUE(impression.Rapport.Lancer()) << boites.Textes().join('\n').toStdString();
+  const QString fichier = AttendreSortiePDF(FOrdonnanceur, titre);
+  ASSERT_FALSE(fichier.isEmpty()) << FOrdonnanceur.Journal().toStdString();
+  const TNettoyage nettoyage{fichier};
+  ASSERT_TRUE(SortieOutilCups(QStringLiteral("pdfinfo"), {fichier}).contains(QStringLiteral("595 x 842 pts")));
+
+  // The text block's four margins on the sheet, each within a millimetre of the one asked.
+  const QRectF texte = BoiteDesMots(fichier, 1);
+  ASSERT_FALSE(texte.isNull());
+  const double mm = 72.0 / 25.4;
+  const struct {
+    const char* Cote;
+    double Mesure;
+    double Demandee;
+  } cotes[] = {
+      {"gauche", texte.left() / mm, 20.0},
+      {"haut", texte.top() / mm, 25.0},
+      {"droite", (595.276 - texte.right()) / mm, 15.0},
+      {"bas", (841.89 - texte.bottom()) / mm, 30.0},
+  };
+  for (const auto& c : cotes) EXPECT_NEAR(c.Mesure, c.Demandee, 1.0) << c.Cote;
+}
+
 TEST_F(ImprimantesCups, LesPagesDeuxATroisDuRapportExempleSortentDeLaFilePDFSurLaFeuille) {
   ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
   FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
@@ -251,35 +344,20 @@ TEST_F(ImprimantesCups, LesPagesDeuxATroisDuRapportExempleSortentDeLaFilePDFSurL
   FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("EssaiPDF"), QStringLiteral("-o"),
                                                    QStringLiteral("pdftops-renderer-default=pdftocairo")});
   const TEnregistrementBoites boites;
-  TRapport rapport;
-  RemplirRapportExemple(rapport);
   // A title of its own: the backend names the file after it.
   const QString titre = QStringLiteral("essai%1").arg(QDateTime::currentMSecsSinceEpoch());
-  rapport.Options().NomDuJob = titre;
-  auto* cible = Creer<TCibleRapportImprimante>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
-  bool formatModifie = false;
-  cible->ActualiserParametres(formatModifie);
+  TRapportSurFile impression(titre);
+  TRapport& rapport = impression.Rapport;
+  auto* cible = impression.Cible;
   EXPECT_EQ(cible->OptionsImprimante().FormatPapier, 9);
   rapport.SetRangePage(2, 3);
   ASSERT_TRUE(rapport.Lancer()) << boites.Textes().join('\n').toStdString();
   EXPECT_EQ(cible->TitresTravaux(), QStringList{titre});
 
   // The job goes through the filters, then the backend writes it.
-  const QDir sortie(DossierSortiePDF());
-  QString fichier;
-  for (int essai = 0; essai < 600 && fichier.isEmpty(); ++essai) {
-    const QString jobs = FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("EssaiPDF")});
-    const QStringList trouves = sortie.entryList({titre + QStringLiteral("*.pdf")}, QDir::Files);
-    if (!trouves.isEmpty() && jobs.trimmed().isEmpty()) fichier = sortie.filePath(trouves.first());
-    else QThread::msleep(50);
-  }
+  const QString fichier = AttendreSortiePDF(FOrdonnanceur, titre);
   ASSERT_FALSE(fichier.isEmpty()) << FOrdonnanceur.Journal().toStdString();
-  struct TNettoyage {
-    QString Fichier;
-    ~TNettoyage() { QFile::remove(Fichier); }
-  } nettoyage{fichier};
+  const TNettoyage nettoyage{fichier};
 
   const QString info = SortieOutilCups(QStringLiteral("pdfinfo"), {fichier});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
