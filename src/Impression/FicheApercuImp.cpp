@@ -205,9 +205,9 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FEditPage->setRange(1, 1);
   FBoutonSuivante = BoutonOutil(this, QStringLiteral("▶"), FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
   FBoutonDerniere = BoutonOutil(this, QStringLiteral("▶|"), FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
-  FBoutonZoomAjuste = BoutonOutil(this, QStringLiteral("⛶"), FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
+  FBoutonZoomAjuste = BoutonOutil(this, QStringLiteral("▣"), FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
   FBoutonZoom100 = BoutonOutil(this, QStringLiteral("1:1"), FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
-  FBoutonZoomLargeur = BoutonOutil(this, QStringLiteral("↔"), FicheApercuImp_RS_AjusterLargeur,
+  FBoutonZoomLargeur = BoutonOutil(this, QStringLiteral("⬌"), FicheApercuImp_RS_AjusterLargeur,
                                    QStringLiteral("BoutonZoomLargeur"));
   for (QToolButton* mode : {FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur}) mode->setCheckable(true);
   FBoutonZoomMoins = BoutonOutil(this, QStringLiteral("−"), FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
