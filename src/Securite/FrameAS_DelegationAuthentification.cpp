@@ -369,6 +369,24 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   ListeParametresDelegations = TListeSelec::Create(grpDelegations, FHote);
   ListeParametresDelegations->setObjectName(u"ListeParametresDelegations"_s);
   dispositionDelegations->addWidget(ListeParametresDelegations, 1);
+  // Under the sets, what signs the selected set's metadata: the sets list gives up the room, the assignments keep
+  // their place.
+  pnlSignatureMetadata = new TQzSkinPanel(grpDelegations);
+  pnlSignatureMetadata->setObjectName(u"pnlSignatureMetadata"_s);
+  pnlSignatureMetadata->setToolTip(FrameAS_DelegationAuthentification_RS_SignatureMetadata.Texte());
+  auto* dispositionMetadata = new QHBoxLayout(pnlSignatureMetadata);
+  dispositionMetadata->setContentsMargins(0, 0, 0, 0);
+  LabelConfianceMetadata = new TQzLabel(pnlSignatureMetadata);
+  LabelConfianceMetadata->setObjectName(u"LabelConfianceMetadata"_s);
+  LabelConfianceMetadata->setWordWrap(true);
+  btnApprouverCertificatMetadata = new TQzButton(pnlSignatureMetadata);
+  btnApprouverCertificatMetadata->setObjectName(u"btnApprouverCertificatMetadata"_s);
+  btnApprouverCertificatMetadata->SetCaption(FrameAS_DelegationAuthentification_RS_ApprouverCertificatMetadata.Texte());
+  QObject::connect(btnApprouverCertificatMetadata, &QPushButton::clicked, this,
+                   [this] { btnApprouverCertificatMetadataClick(); });
+  dispositionMetadata->addWidget(LabelConfianceMetadata, 1);
+  dispositionMetadata->addWidget(btnApprouverCertificatMetadata);
+  dispositionDelegations->addWidget(pnlSignatureMetadata);
 
   LabelModeLoginEspaces = new TQzLabel(grpDelegations);
   LabelModeLoginEspaces->setObjectName(u"LabelModeLoginEspaces"_s);
@@ -420,22 +438,6 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   dispositionCertificat->addWidget(pnlConteneurBoutonCertificat);
   disposition->addWidget(grpCertificat);
 
-  grpSignatureMetadata = new TQzCustomGroupBox(this);
-  grpSignatureMetadata->setObjectName(u"grpSignatureMetadata"_s);
-  grpSignatureMetadata->SetCaption(FrameAS_DelegationAuthentification_RS_SignatureMetadata.Texte());
-  auto* dispositionMetadata = new QHBoxLayout(grpSignatureMetadata);
-  dispositionMetadata->setContentsMargins(8, 18, 8, 8);
-  LabelConfianceMetadata = new TQzLabel(grpSignatureMetadata);
-  LabelConfianceMetadata->setObjectName(u"LabelConfianceMetadata"_s);
-  LabelConfianceMetadata->setWordWrap(true);
-  btnApprouverCertificatMetadata = new TQzButton(grpSignatureMetadata);
-  btnApprouverCertificatMetadata->setObjectName(u"btnApprouverCertificatMetadata"_s);
-  btnApprouverCertificatMetadata->SetCaption(FrameAS_DelegationAuthentification_RS_ApprouverCertificatMetadata.Texte());
-  QObject::connect(btnApprouverCertificatMetadata, &QPushButton::clicked, this,
-                   [this] { btnApprouverCertificatMetadataClick(); });
-  dispositionMetadata->addWidget(LabelConfianceMetadata, 1);
-  dispositionMetadata->addWidget(btnApprouverCertificatMetadata);
-  disposition->addWidget(grpSignatureMetadata);
 
   // Only a server of this machine chooses or imports the certificate here.
   pnlConteneurBoutonCertificat->setVisible(AServeur && AServeur->EstLocal());

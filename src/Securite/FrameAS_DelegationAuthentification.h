@@ -169,7 +169,7 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   TQzButton* btnGestionCertificat = nullptr;
   TQzButton* btnImporterCertificat = nullptr;
   TQzSkinPanel* pnlConteneurBoutonCertificat = nullptr;
-  TQzCustomGroupBox* grpSignatureMetadata = nullptr;
+  TQzSkinPanel* pnlSignatureMetadata = nullptr;
   TQzLabel* LabelConfianceMetadata = nullptr;
   TQzButton* btnApprouverCertificatMetadata = nullptr;
 
