@@ -748,7 +748,16 @@ void TFrameASDelegationAuthentification::AfficherConfianceMetadata() {
   if (!LabelConfianceMetadata) return;
   const uint32_t article = ArticleSelectionne();
   const TypeAffParametreDelegation* ligne = article ? FTable.Article(article) : nullptr;
-  LabelConfianceMetadata->SetCaption(TexteConfianceMetadata(article));
+  // Run by the server's refreshes too: a server that does not answer is said in the label, not raised.
+  QString texte;
+  try {
+    texte = TexteConfianceMetadata(article);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    texte = TexteErreurUtilisateur(e);
+  }
+  LabelConfianceMetadata->SetCaption(texte);
   btnApprouverCertificatMetadata->setEnabled(ligne && (ligne->FProtocole == daSAML || ligne->FProtocole == daWsFed));
 }
 
