@@ -39,15 +39,18 @@ QString DescriptionCertificatMetadata(ICertificat* ACertificat) {
                 {ACertificat->NomSujet(CERT_X500_NAME_STR), QString::fromLatin1(empreinte)});
 }
 
+void VerifierValiditeMetadata(const QString& AValideJusquA, const TConfianceMetadata& AConfiance) {
+  if (AValideJusquA.isEmpty()) return;
+  const QDateTime fin = DateXsd(AValideJusquA);
+  if (!fin.isValid()) throw Exception(ConfianceMetadata_RS_ValiditeIllisible_S, {AValideJusquA});
+  if (HeureSystemeDe(fin) <= (AConfiance.Instant ? AConfiance.Instant : HeureSystemeMs()))
+    throw Exception(ConfianceMetadata_RS_DocumentExpire_S, {AValideJusquA});
+}
+
 TAuthentificationMetadata AuthentifierMetadata(const QByteArray& AOctets, const QString& AValideJusquA,
                                                bool APorteUneSignature, const TConfianceMetadata& AConfiance) {
   const int64_t instant = AConfiance.Instant ? AConfiance.Instant : HeureSystemeMs();
-  if (!AValideJusquA.isEmpty()) {
-    const QDateTime fin = DateXsd(AValideJusquA);
-    if (!fin.isValid()) throw Exception(ConfianceMetadata_RS_ValiditeIllisible_S, {AValideJusquA});
-    if (HeureSystemeDe(fin) <= instant)
-      throw Exception(ConfianceMetadata_RS_DocumentExpire_S, {AValideJusquA});
-  }
+  VerifierValiditeMetadata(AValideJusquA, AConfiance);
   QList<IPtr<ICertificat>> confiance;
   for (const QByteArray& der : AConfiance.Certificats) try {
       confiance << ChargerCertificatDer(der);

@@ -56,6 +56,10 @@ struct TAuthentificationMetadata {
 TAuthentificationMetadata AuthentifierMetadata(const QByteArray& AOctets, const QString& AValideJusquA,
                                                bool APorteUneSignature, const TConfianceMetadata& AConfiance);
 
+// Raises when a validUntil (of the document or of the descriptor read) is past at the trust's instant, or unreadable;
+// an empty one never expires.
+void VerifierValiditeMetadata(const QString& AValideJusquA, const TConfianceMetadata& AConfiance);
+
 // "\"CN=…\" (empreinte SHA-256 AB:CD:…)": what the user is shown of a certificate.
 QString DescriptionCertificatMetadata(ICertificat* ACertificat);
 

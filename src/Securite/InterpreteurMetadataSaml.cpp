@@ -41,6 +41,8 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
  public:
   bool Signe = false;
   QString ValideJusquA;
+  // The chosen descriptor's own validUntil.
+  QString ValideJusquADescripteur;
   bool LoginTrouve = false;
   QString UrlLogin;
   QList<QString> TextesCertificats;
@@ -60,8 +62,11 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
       case 2:
         if (FRacineEntite && !FDescripteurLu && AUri == MetadataUtf8 && ANomLocal == "IDPSSODescriptor")
           if (const TAttributFluxXml* protocoles = ChercherAttributFluxXml(AAttributs, "protocolSupportEnumeration");
-              protocoles && protocoles->Valeur.toByteArray().contains(ProtocoleSaml2Utf8.toByteArray()))
+              protocoles && protocoles->Valeur.toByteArray().contains(ProtocoleSaml2Utf8.toByteArray())) {
             FDansDescripteur = FDescripteurLu = true;
+            if (const TAttributFluxXml* fin = ChercherAttributFluxXml(AAttributs, "validUntil"))
+              ValideJusquADescripteur = QString::fromUtf8(fin->Valeur);
+          }
         break;
       case 3:
         if (FDansDescripteur) LireFilsDescripteur(AUri, ANomLocal, AAttributs);
@@ -193,11 +198,14 @@ TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByte
       throw Exception(InterpreteurMetadataSaml_RS_ErreurLectureXML.Texte());
     }
     resultat.Authentification = AuthentifierMetadata(AOctets, lecteur.ValideJusquA, lecteur.Signe, AConfiance);
+    VerifierValiditeMetadata(lecteur.ValideJusquADescripteur, AConfiance);
     LireDescripteur(lecteur, resultat);
     resultat.ServeurWsFedContacte = scs_Contacte;
   } catch (const std::exception& e) {
     resultat.ServeurWsFedContacte = scs_Erreur;
     resultat.Raison = TexteErreurUtilisateur(e);
+    // A refused document authenticates nothing, whatever its signature gave.
+    resultat.Authentification = {};
   }
   return resultat;
 }

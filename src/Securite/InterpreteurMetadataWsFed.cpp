@@ -79,11 +79,14 @@ TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::
                              static_cast<bool>(document->SelectionnerNoeud(u"//dsig:Signature")), AConfiance);
     const TNoeudXml descripteur = document->SelectionnerNoeud(
         u"m:EntityDescriptor/m:RoleDescriptor[@xsi:type=\"fed:SecurityTokenServiceType\"]");
+    if (descripteur) VerifierValiditeMetadata(descripteur.Attribut(u"validUntil"), AConfiance);
     if (descripteur) LireDescripteurWsFed(descripteur, resultat);
     resultat.ServeurWsFedContacte = scs_Contacte;
   } catch (const std::exception& e) {
     resultat.ServeurWsFedContacte = scs_Erreur;
     resultat.Raison = TexteErreurUtilisateur(e);
+    // A refused document authenticates nothing, whatever its signature gave.
+    resultat.Authentification = {};
   }
   return resultat;
 }

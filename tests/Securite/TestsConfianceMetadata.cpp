@@ -135,6 +135,11 @@ TEST_P(ConfianceMetadata, SeulUnDocumentSigneParUnCertificatDeConfianceEstAuthen
                     "<Extensions>" + signe.mid(signe.indexOf("<EntityDescriptor")).trimmed() + "</Extensions>");
   const QByteArray resigne = Signer(Document(type, UrlPirate, {}, ModeleSignature, FPirate), u"pirate"_s);
   const QByteArray expire = Signer(Document(type, UrlIdp, u"2020-01-01T00:00:00Z"_s, ModeleSignature, FIdp), u"idp"_s);
+  QString modeleDescripteurExpire = Document(type, UrlIdp, {}, ModeleSignature, FIdp);
+  modeleDescripteurExpire.replace(u" protocolSupportEnumeration="_s,
+                                  u" validUntil=\"2020-01-01T00:00:00Z\" protocolSupportEnumeration="_s);
+  const QByteArray descripteurExpire = Signer(modeleDescripteurExpire, u"idp"_s);
+  const QByteArray illisible = Signer(Document(type, UrlIdp, u"demain"_s, ModeleSignature, FIdp), u"idp"_s);
   const QByteArray valide = Signer(Document(type, UrlIdp, u"2999-01-01T00:00:00Z"_s, ModeleSignature, FIdp), u"idp"_s);
   const QByteArray nonSigne = Document(type, UrlIdp, {}, {}, FIdp).toUtf8();
   // Ten days on, the certificates made for three days have expired.
@@ -171,6 +176,10 @@ TEST_P(ConfianceMetadata, SeulUnDocumentSigneParUnCertificatDeConfianceEstAuthen
        u"La signature du document XML n'est pas valide : une signature se trouve ailleurs que sous l'élément racine"_s},
       {"document expire", expire, {{FIdp}}, scs_Erreur, false,
        u"Le document de métadonnées a expiré le 2020-01-01T00:00:00Z : il n'est plus accepté."_s},
+      {"descripteur expire", descripteurExpire, {{FIdp}}, scs_Erreur, false,
+       u"Le document de métadonnées a expiré le 2020-01-01T00:00:00Z : il n'est plus accepté."_s},
+      {"validite illisible", illisible, {{FIdp}}, scs_Erreur, false,
+       u"La date de fin de validité du document de métadonnées est illisible : \"demain\"."_s},
       {"certificat expire", signe, {{FIdp}, false, plusTard}, scs_Erreur, false,
        u"La signature du document XML n'est pas valide : le certificat qui l'a signée n'est valide que du "_s},
       {"certificat expire premiere lecture", signe, {{}, false, plusTard}, scs_Erreur, false,
