@@ -12,6 +12,7 @@
 #include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 #include "Console/ConfigAdmin/LiaisonsCertificatsConfigAdmin.h"
 #include "Dessin/ImagePng.h"
+#include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Dialogues/Internet/DialoguesCertificats.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
@@ -23,6 +24,8 @@
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -134,7 +137,11 @@ class THoteListesDelegation : public TObjetInterfacable, public IContainerListeS
 
  public:
   THoteListesDelegation() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void SurChangementSelection(const IPtr<IListeSelec>&) override {}
+  // The page's answer to a new selection.
+  std::function<void()> SurSelection;
+  void SurChangementSelection(const IPtr<IListeSelec>&) override {
+    if (SurSelection) SurSelection();
+  }
   void SurEtatValidation(const IPtr<IListeSelec>&, TypeEtatValidation) override {}
   void SurModification(const IPtr<IListeSelec>&, int32_t, int32_t) override {}
   void SurEdition(const IPtr<IListeSelec>&, bool) override {}
@@ -354,10 +361,32 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   LabelExplication->SetCaption(APreface.isEmpty() ? AExplication : APreface + u"\r\n"_s + AExplication);
   dispositionDelegations->addWidget(LabelExplication);
 
-  FHote = IPtr<IContainerListeSelec>(CreerInterface<THoteListesDelegation>().get());
+  const auto hote = CreerInterface<THoteListesDelegation>();
+  hote->SurSelection = [page = QPointer<TFrameASDelegationAuthentification>(this)] {
+    if (page) page->AfficherConfianceMetadata();
+  };
+  FHote = IPtr<IContainerListeSelec>(hote.get());
   ListeParametresDelegations = TListeSelec::Create(grpDelegations, FHote);
   ListeParametresDelegations->setObjectName(u"ListeParametresDelegations"_s);
   dispositionDelegations->addWidget(ListeParametresDelegations, 1);
+  // Under the sets, what signs the selected set's metadata: the sets list gives up the room, the assignments keep
+  // their place.
+  pnlSignatureMetadata = new TQzSkinPanel(grpDelegations);
+  pnlSignatureMetadata->setObjectName(u"pnlSignatureMetadata"_s);
+  pnlSignatureMetadata->setToolTip(FrameAS_DelegationAuthentification_RS_SignatureMetadata.Texte());
+  auto* dispositionMetadata = new QHBoxLayout(pnlSignatureMetadata);
+  dispositionMetadata->setContentsMargins(0, 0, 0, 0);
+  LabelConfianceMetadata = new TQzLabel(pnlSignatureMetadata);
+  LabelConfianceMetadata->setObjectName(u"LabelConfianceMetadata"_s);
+  LabelConfianceMetadata->setWordWrap(true);
+  btnApprouverCertificatMetadata = new TQzButton(pnlSignatureMetadata);
+  btnApprouverCertificatMetadata->setObjectName(u"btnApprouverCertificatMetadata"_s);
+  btnApprouverCertificatMetadata->SetCaption(FrameAS_DelegationAuthentification_RS_ApprouverCertificatMetadata.Texte());
+  QObject::connect(btnApprouverCertificatMetadata, &QPushButton::clicked, this,
+                   [this] { btnApprouverCertificatMetadataClick(); });
+  dispositionMetadata->addWidget(LabelConfianceMetadata, 1);
+  dispositionMetadata->addWidget(btnApprouverCertificatMetadata);
+  dispositionDelegations->addWidget(pnlSignatureMetadata);
 
   LabelModeLoginEspaces = new TQzLabel(grpDelegations);
   LabelModeLoginEspaces->setObjectName(u"LabelModeLoginEspaces"_s);
@@ -408,6 +437,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   dispositionCertificat->addWidget(EditObjetCertificat, 1);
   dispositionCertificat->addWidget(pnlConteneurBoutonCertificat);
   disposition->addWidget(grpCertificat);
+
 
   // Only a server of this machine chooses or imports the certificate here.
   pnlConteneurBoutonCertificat->setVisible(AServeur && AServeur->EstLocal());
@@ -505,6 +535,7 @@ void TFrameASDelegationAuthentification::Actualiser() {
   }
   EditObjetCertificat->setText(FModele->Certificat() ? THlpCertificat::ObjetDeCertificat(FModele->Certificat().get())
                                                      : QString());
+  AfficherConfianceMetadata();
 }
 
 bool TFrameASDelegationAuthentification::EstCelluleAffectationEditable(int32_t ALigne,
@@ -671,6 +702,90 @@ void TFrameASDelegationAuthentification::btnImporterCertificatClick() {
   const QString programme = QCoreApplication::applicationFilePath();
   if (executeur->Executer(programme, {u"IMPORT_CERTIFICAT"_s}, {}, FAttente) < 0)
     throw Exception(Format(ProcessusExterne_RS_LancementImpossible_SDS.Texte(), {programme, -1, QString()}));
+}
+
+uint32_t TFrameASDelegationAuthentification::ArticleSelectionne() const {
+  if (!ListeParametresDelegations) return 0;
+  for (const int32_t ligne : ListeParametresDelegations->GetLignesSelectionnees())
+    if (ligne >= 0 && ligne < FLignes.size() && !FLignes[ligne].EstProtocole()) return FLignes[ligne].FNumero;
+  return 0;
+}
+
+QString TFrameASDelegationAuthentification::TexteConfianceMetadata(uint32_t AArticle) const {
+  const QList<TypeAffParametreDelegation>& articles = FTable.Articles();
+  const TypeAffParametreDelegation* ligne =
+      AArticle >= 1 && AArticle <= static_cast<uint32_t>(articles.size()) ? &articles[AArticle - 1] : nullptr;
+  if (!FModele || !ligne || ligne->EstProtocole() || (ligne->FProtocole != daSAML && ligne->FProtocole != daWsFed))
+    return FrameAS_DelegationAuthentification_RS_ChoisirJeuMetadata.Texte();
+  const std::optional<TypeConfianceMetadataDelegation> confiance = FModele->ConfianceMetadata(ligne->FIdParametres);
+  if (!confiance) return Format(FrameAS_DelegationAuthentification_RS_ConfianceNonConservee_S.Texte(), {ligne->FNom});
+  QStringList textes;
+  for (const TypeCertificatMetadata& certificat : confiance->Certificats) try {
+      textes << Format(FrameAS_DelegationAuthentification_RS_CertificatConfiance_SS.Texte(),
+                       {ligne->FNom, DescriptionCertificatMetadata(ChargerCertificatDer(certificat.Encodage).get())});
+    } catch (const Exception&) {
+      textes << ConfianceMetadata_RS_CertificatIllisible.Texte();
+    }
+  if (textes.isEmpty())
+    textes << Format(FrameAS_DelegationAuthentification_RS_AucunCertificatConfiance_S.Texte(), {ligne->FNom});
+  if (!confiance->EtatAuthentification.isEmpty()) textes << confiance->EtatAuthentification;
+  return textes.join(u"\n"_s);
+}
+
+void TFrameASDelegationAuthentification::ApprouverCertificatMetadata(uint32_t AArticle,
+                                                                      const IPtr<ICertificat>& ACertificat) {
+  const TypeAffParametreDelegation* ligne = FTable.Article(AArticle);
+  if (!FModele || !ACertificat || !ligne || (ligne->FProtocole != daSAML && ligne->FProtocole != daWsFed)) return;
+  const TGUID id = ligne->FIdParametres;
+  const QString question = Format(FrameAS_DelegationAuthentification_RS_ConfirmerApprobation_SS.Texte(),
+                                  {DescriptionCertificatMetadata(ACertificat.get()), ligne->FNom});
+  if (MessageConfirmation(Confirmation(question), QString()) != mrYes) return;
+  FModele->ApprouverCertificatMetadata(id, ACertificat);
+  AfficherConfianceMetadata();
+}
+
+void TFrameASDelegationAuthentification::AfficherConfianceMetadata() {
+  if (!LabelConfianceMetadata) return;
+  const uint32_t article = ArticleSelectionne();
+  const TypeAffParametreDelegation* ligne = article ? FTable.Article(article) : nullptr;
+  // Run by the server's refreshes too: a server that does not answer is said in the label, not raised.
+  QString texte;
+  try {
+    texte = TexteConfianceMetadata(article);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    texte = TexteErreurUtilisateur(e);
+  }
+  LabelConfianceMetadata->SetCaption(texte);
+  btnApprouverCertificatMetadata->setEnabled(ligne && (ligne->FProtocole == daSAML || ligne->FProtocole == daWsFed));
+}
+
+void TFrameASDelegationAuthentification::btnApprouverCertificatMetadataClick() {
+  try {
+    const uint32_t article = ArticleSelectionne();
+    if (!article) return;
+    QString fichier;
+    if (ChoisirFichierCertificatMetadata)
+      fichier = ChoisirFichierCertificatMetadata();
+    else if (!TQzDialogueFichiers::ChoisirFichier(fichier, u"|*.pem;*.crt;*.cer;*.der"_s, u"pem"_s, QString(),
+                                                  FrameAS_DelegationAuthentification_RS_ApprouverCertificatMetadata.Texte(),
+                                                  QString(), {}, this))
+      return;
+    if (fichier.isEmpty()) return;
+    QFile lu(fichier);
+    const QByteArray octets = lu.open(QIODevice::ReadOnly) ? lu.read(1 << 20) : QByteArray();
+    IPtr<ICertificat> certificat;
+    try {
+      certificat = octets.contains("-----BEGIN") ? ChargerCertificatPem(octets) : ChargerCertificatDer(octets);
+    } catch (const Exception&) {
+      throw Exception(FrameAS_DelegationAuthentification_RS_CertificatIllisible.Texte());
+    }
+    ApprouverCertificatMetadata(article, certificat);
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MessageInformation(TexteErreurUtilisateur(e), QString());
+  }
 }
 
 void TFrameASDelegationAuthentification::btnAideCertificatClick() {

@@ -44,6 +44,21 @@ ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ConfirmerSuppression_S,
 ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_CertificatNeConvientPas_S,
           "Le certificat ne convient pas car il ne correspond pas à l'url de service : %0:s")
 ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ImportCertificats, "Import de certificats")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_SignatureMetadata, "Signature des métadonnées du fournisseur d'identité")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ApprouverCertificatMetadata, "Approuver un certificat de signature")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ChoisirJeuMetadata,
+          "Sélectionnez une délégation SAML ou WS-Federation pour voir le certificat qui signe ses métadonnées.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_AucunCertificatConfiance_S,
+          "\"%0:s\" : aucun certificat de confiance. Ses métadonnées ne sont pas authentifiées.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_CertificatConfiance_SS, "\"%0:s\" : certificat de confiance %1:s.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ConfianceNonConservee_S,
+          "\"%0:s\" : ce serveur ne conserve aucun certificat de confiance pour ses métadonnées, qui ne sont pas "
+          "authentifiées.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ConfirmerApprobation_SS,
+          "Approuvez-vous le certificat %0:s pour signer les métadonnées de la délégation \"%1:s\" ? Seuls les "
+          "documents signés par ce certificat seront acceptés.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_CertificatIllisible,
+          "Ce fichier ne contient pas de certificat lisible (PEM ou DER).")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeAdministratif, "Mode administratif")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeEnseignant, "Mode enseignant")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeVieScolaire, "Mode vie scolaire")
@@ -126,6 +141,14 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   void btnGestionCertificatClick();
   void btnImporterCertificatClick();
   void btnAideCertificatClick();
+  // The signing certificate of the metadata: what the server trusts for the set of that article number (a SAML or
+  // WS-Federation set; the text asking for one otherwise), and the approval of a new one, asked first with its
+  // subject and SHA-256 thumbprint.
+  QString TexteConfianceMetadata(uint32_t AArticle) const;
+  void ApprouverCertificatMetadata(uint32_t AArticle, const IPtr<ICertificat>& ACertificat);
+  // The selected row's set: its trust shown, its approval offered.
+  void AfficherConfianceMetadata();
+  void btnApprouverCertificatMetadataClick();
 
   // The columns of the assignments list after the first: the protocols that accept something, then daAucune.
   const QList<TypeDelegationAuthentification>& ColonnesProtocoles() const { return FColonnesProtocoles; }
@@ -146,10 +169,15 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   TQzButton* btnGestionCertificat = nullptr;
   TQzButton* btnImporterCertificat = nullptr;
   TQzSkinPanel* pnlConteneurBoutonCertificat = nullptr;
+  TQzSkinPanel* pnlSignatureMetadata = nullptr;
+  TQzLabel* LabelConfianceMetadata = nullptr;
+  TQzButton* btnApprouverCertificatMetadata = nullptr;
 
   // The window and its answers are injectable: a test replaces them.
   std::function<bool(const IPtr<IFournisseurInformationDelegation>&, const QString& ATitre)> ExecuterFiche;
   std::function<IPtr<ICertificat>()> ChoisirCertificat;
+  // The file of the metadata's signing certificate (PEM or DER); empty: none chosen.
+  std::function<QString()> ChoisirFichierCertificatMetadata;
 
  protected:
   // The base of the direct-login address handed to a settings window.
@@ -173,6 +201,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   // dropped it).
   bool ExecuterFicheParametres(const IPtr<IFournisseurInformationDelegation>& AFournisseur, const QString& ATitre);
   QString Confirmation(const QString& ATexte) const;
+  // The article of the selected set row, 0 when none is selected.
+  uint32_t ArticleSelectionne() const;
 
   TGestionServeurAdministre* FServeur;
   TGestionASDelegationsAuthentification* FModele = nullptr;

@@ -173,6 +173,21 @@ void TGestionASDelegationsAuthentification::AffecterCertificat(const IPtr<ICerti
   Actualiser();
 }
 
+std::optional<TypeConfianceMetadataDelegation> TGestionASDelegationsAuthentification::ConfianceMetadata(
+    const TGUID& AIdParametres) const {
+  const IPtr<IServiceASConfianceMetadata> service = ServiceServeurSiRecense<IServiceASConfianceMetadata>(FServeur);
+  TypeConfianceMetadataDelegation confiance;
+  if (!service || !service->GetConfianceMetadata(AIdParametres, confiance)) return std::nullopt;
+  return confiance;
+}
+
+void TGestionASDelegationsAuthentification::ApprouverCertificatMetadata(const TGUID& AIdParametres,
+                                                                         const IPtr<ICertificat>& ACertificat) {
+  if (!ACertificat) return;
+  ServiceServeur<IServiceASConfianceMetadata>(FServeur)->ApprouverCertificatMetadata(AIdParametres,
+                                                                                      ACertificat->Encodage());
+}
+
 void TGestionASDelegationsAuthentification::AffecterModesDeLoginOuEspaces(
     const std::array<TypeModesDeLogin, 6>& AModes, const std::array<TypeOrdinauxEspaces, 6>& AEspaces) {
   TypeListeAffectationsProtocole affectations;

@@ -11,6 +11,7 @@
 #include "Securite/ServicesASDelegationsAuthentification.h"
 
 #include <array>
+#include <optional>
 
 ORQ_TEXTE(GestionASDelegationsAuthentification_RS_TitreErreur, "Délégation d'authentification")
 
@@ -57,6 +58,11 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
                                      const std::array<TypeOrdinauxEspaces, 6>& AEspaces);
   void AffecterActif(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres, bool AActif);
   void SupprimerConfiguration(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres);
+  // What the server trusts for the metadata of that SAML or WS-Federation set; nothing when the server does not
+  // keep it (no such set, or no such service).
+  std::optional<TypeConfianceMetadataDelegation> ConfianceMetadata(const TGUID& AIdParametres) const;
+  // The administrator's approval of the set's signing certificate; raises the server's failure.
+  void ApprouverCertificatMetadata(const TGUID& AIdParametres, const IPtr<ICertificat>& ACertificat);
 
   TypeModesDeLogin GetModesDeLoginAcceptes(TypeDelegationAuthentification AProtocole) const;
   TypeOrdinauxEspaces GetEspacesAcceptes(TypeDelegationAuthentification AProtocole) const;

@@ -2,7 +2,6 @@
 
 #include "Console/ErreursUtilisateur.h"
 #include "Plateforme/LectureXmlFlux.h"
-#include "Reseau/Certificats/SignatureXml.h"
 
 #include <QFile>
 #include <algorithm>
@@ -32,7 +31,8 @@ struct TFilsCertificat {
   QByteArray Octets;
 };
 
-// What the reading keeps of the document in one pass: whether the root carries a signature, and of the first
+// What the reading keeps of the document in one pass: whether it carries a signature anywhere, the root's
+// validity date, and of the first
 // identity-provider descriptor that speaks SAML 2 (child of the root EntityDescriptor), the first HTTP-Redirect
 // login address, the texts of the signing certificates and the announced attributes, in document order.
 // Nothing else of the document is held, so that a federation's aggregate of tens of megabytes reads in little
@@ -40,6 +40,9 @@ struct TFilsCertificat {
 class TLecteurMetadataSaml : public ILecteurFluxXml {
  public:
   bool Signe = false;
+  QString ValideJusquA;
+  // The chosen descriptor's own validUntil.
+  QString ValideJusquADescripteur;
   bool LoginTrouve = false;
   QString UrlLogin;
   QList<QString> TextesCertificats;
@@ -48,17 +51,22 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
                     std::span<const TAttributFluxXml> AAttributs) override {
     ++FProfondeur;
+    if (AUri == SignatureUtf8 && ANomLocal == "Signature") Signe = true;
     if (FProfondeurCertificat > 0 && FProfondeur == FProfondeurCertificat + 1) FFils.push_back({});
     switch (FProfondeur) {
       case 1:
         FRacineEntite = AUri == MetadataUtf8 && ANomLocal == "EntityDescriptor";
+        if (const TAttributFluxXml* fin = ChercherAttributFluxXml(AAttributs, "validUntil"))
+          ValideJusquA = QString::fromUtf8(fin->Valeur);
         break;
       case 2:
-        if (AUri == SignatureUtf8 && ANomLocal == "Signature") Signe = true;
         if (FRacineEntite && !FDescripteurLu && AUri == MetadataUtf8 && ANomLocal == "IDPSSODescriptor")
           if (const TAttributFluxXml* protocoles = ChercherAttributFluxXml(AAttributs, "protocolSupportEnumeration");
-              protocoles && protocoles->Valeur.toByteArray().contains(ProtocoleSaml2Utf8.toByteArray()))
+              protocoles && protocoles->Valeur.toByteArray().contains(ProtocoleSaml2Utf8.toByteArray())) {
             FDansDescripteur = FDescripteurLu = true;
+            if (const TAttributFluxXml* fin = ChercherAttributFluxXml(AAttributs, "validUntil"))
+              ValideJusquADescripteur = QString::fromUtf8(fin->Valeur);
+          }
         break;
       case 3:
         if (FDansDescripteur) LireFilsDescripteur(AUri, ANomLocal, AAttributs);
@@ -179,7 +187,8 @@ TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(const QString& AN
   return InterpreterOctets(fichier.readAll());
 }
 
-TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByteArray& AOctets) {
+TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByteArray& AOctets,
+                                                                    const TConfianceMetadata& AConfiance) {
   TResultatInterpretation resultat;
   try {
     TLecteurMetadataSaml lecteur;
@@ -188,13 +197,15 @@ TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByte
     } catch (const EErreurXml&) {
       throw Exception(InterpreteurMetadataSaml_RS_ErreurLectureXML.Texte());
     }
-    // A signed document is read only when its signature holds.
-    if (lecteur.Signe) VerifierSignatureXmlEnveloppee(AOctets);
+    resultat.Authentification = AuthentifierMetadata(AOctets, lecteur.ValideJusquA, lecteur.Signe, AConfiance);
+    VerifierValiditeMetadata(lecteur.ValideJusquADescripteur, AConfiance);
     LireDescripteur(lecteur, resultat);
     resultat.ServeurWsFedContacte = scs_Contacte;
   } catch (const std::exception& e) {
     resultat.ServeurWsFedContacte = scs_Erreur;
     resultat.Raison = TexteErreurUtilisateur(e);
+    // A refused document authenticates nothing, whatever its signature gave.
+    resultat.Authentification = {};
   }
   return resultat;
 }

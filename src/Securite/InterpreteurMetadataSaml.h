@@ -1,11 +1,13 @@
 #pragma once
 // Reads the SAML 2 metadata of an identity provider from its local copy: the address where users are sent to log
 // in (single sign-on over HTTP-Redirect), the provider's signing certificates and the attributes it announces.
-// It never raises: the outcome is the status. A document that carries its own signature is read only when that
-// signature verifies; the document is read without network, DTD nor entity expansion.
+// It never raises: the outcome is the status. The document is read only within its validity and, once a trusted
+// certificate is known, only when signed by it (ConfianceMetadata.h); it is read without network, DTD nor entity
+// expansion.
 
 #include "Objets/ClasseFinalisable.h"
 #include "Reseau/Certificats/Certificat.h"
+#include "Securite/ConfianceMetadata.h"
 #include "Securite/Type_Claim.h"
 #include "Securite/Type_StatutContactServeur.h"
 
@@ -29,12 +31,15 @@ struct TResultatInterpretation {
   QList<IPtr<ICertificat>> CertificatsSignature;
   // Why the reading failed, for the one who asked; empty otherwise.
   QString Raison;
+  // Whether the document was signed, by whom, and whether that certificate was trusted.
+  TAuthentificationMetadata Authentification;
 };
 
 class TInterpreteurMetadataSaml : public TClasseNonInstanciable {
  public:
   // AUrlMetadata only tells whether there was anything to read: both empty read scs_Inconnu.
   static TResultatInterpretation Interpreter(const QString& ANomFichier, const QString& AUrlMetadata);
-  // The same on the document's bytes (the file's content).
-  static TResultatInterpretation InterpreterOctets(const QByteArray& AOctets);
+  // The same on the document's bytes (the file's content), with what the delegation trusts.
+  static TResultatInterpretation InterpreterOctets(const QByteArray& AOctets,
+                                                   const TConfianceMetadata& AConfiance = {});
 };

@@ -2,7 +2,6 @@
 
 #include "Console/ErreursUtilisateur.h"
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/Certificats/SignatureXml.h"
 #include "Securite/InterpreteurMetadataSaml.h"
 
 #include <QFile>
@@ -18,13 +17,6 @@ QString EspacesNomsSelectionWsFed() {
       QStringView(EspaceNomsMetadataSaml), QStringView(EspaceNomsXmlSchemaInstance),
       QStringView(EspaceNomsFederationWsFed), QStringView(EspaceNomsSignatureXml), QStringView(EspaceNomsAdressageWs),
       QStringView(EspaceNomsAutorisationWsFed));
-}
-
-// Whether the root element has a signature child: only then is the document read a second time to check it.
-bool PorteUneSignatureWsFed(const TDocumentXml& ADocument) {
-  for (const TNoeudXml& fils : ADocument.Racine().ElementsFils())
-    if (fils.NomLocal() == u"Signature" && fils.UriEspaceNoms() == QStringView(EspaceNomsSignatureXml)) return true;
-  return false;
 }
 
 IPtr<ICertificat> CertificatBase64WsFed(QString ATexte) {
@@ -71,7 +63,7 @@ TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::
 }
 
 TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::InterpreterOctets(
-    const QByteArray& AOctets) {
+    const QByteArray& AOctets, const TConfianceMetadata& AConfiance) {
   TResultatInterpretation resultat;
   try {
     std::unique_ptr<TDocumentXml> document;
@@ -80,16 +72,21 @@ TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::
     } catch (const EErreurXml&) {
       throw Exception(InterpreteurMetadataWsFed_RS_ErreurLectureXML.Texte());
     }
-    // A signed document is read only when its signature holds.
-    if (PorteUneSignatureWsFed(*document)) VerifierSignatureXmlEnveloppee(AOctets);
     document->SetEspacesNomsSelection(EspacesNomsSelectionWsFed());
+    // Any signature element, wherever it stands: the check refuses one that is not the root's.
+    resultat.Authentification =
+        AuthentifierMetadata(AOctets, document->Racine().Attribut(u"validUntil"),
+                             static_cast<bool>(document->SelectionnerNoeud(u"//dsig:Signature")), AConfiance);
     const TNoeudXml descripteur = document->SelectionnerNoeud(
         u"m:EntityDescriptor/m:RoleDescriptor[@xsi:type=\"fed:SecurityTokenServiceType\"]");
+    if (descripteur) VerifierValiditeMetadata(descripteur.Attribut(u"validUntil"), AConfiance);
     if (descripteur) LireDescripteurWsFed(descripteur, resultat);
     resultat.ServeurWsFedContacte = scs_Contacte;
   } catch (const std::exception& e) {
     resultat.ServeurWsFedContacte = scs_Erreur;
     resultat.Raison = TexteErreurUtilisateur(e);
+    // A refused document authenticates nothing, whatever its signature gave.
+    resultat.Authentification = {};
   }
   return resultat;
 }

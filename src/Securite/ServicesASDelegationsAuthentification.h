@@ -4,6 +4,7 @@
 // protocol: it fixes the operation numbers on the wire.
 
 #include "Communication/Authentification/DelegationAuthentification.h"
+#include "Securite/ConfianceMetadata.h"
 #include "Securite/Type_ParametresDelegations.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
@@ -72,3 +73,12 @@ ORQ_INTERFACE_INVOCABLE(
      (TypeStatutContactServeur, AServeurSamlContacte)),
     (void, SurReussiteVerificationMetadata, (const TGUID&, AIdAppel), (const QString&, AUrlLogin),
      (const TypeListeClaims&, AClaims), (TypeStatutContactServeur, AServeurSamlContacte)))
+
+// What a server trusts for the identity-provider metadata of each of its SAML and WS-Federation sets, kept with the
+// set's settings: its checks read the metadata with it (ConfianceMetadata.h), and the administrator approves a new
+// signing certificate through it. False: the server has no set of that identifier.
+ORQ_INTERFACE_INVOCABLE(IServiceASConfianceMetadata, IInterface, "{6C0B58E2-4F1D-4A37-9E5B-2D8A71C4F0B3}",
+                        (bool, GetConfianceMetadata, (const TGUID&, AIdParametres),
+                         (TypeConfianceMetadataDelegation&, AConfiance, out)),
+                        (void, ApprouverCertificatMetadata, (const TGUID&, AIdParametres),
+                         (const QByteArray&, ACertificat)))

@@ -3,9 +3,9 @@
 # scripted delegations (tests/fixtures/scenario-delegations.json): the page shows its groups, the protocols the
 # console configures with their sets, the login modes and the certificate group. Then a user's clicks, each of
 # which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif"
-# of the CAS set, the deletion of the WS-Federation set, "+" of CAS with its window and "&Valider", and "+" of
-# SAML2, whose window has the server check a metadata address served by openssl s_server on 127.0.0.1 (a document
-# signed by xmlsec1) before "&Valider" creates the set. Each screen is taken as a picture (kept in
+# of the CAS set, the deletion of the WS-Federation set, what signs the metadata of the SAML set once chosen, "+"
+# of CAS with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address
+# served by openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken as a picture (kept in
 # ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the system and no red
 # square.
 #
@@ -145,6 +145,17 @@ capturer delegations-suppression "la confirmation de la suppression"
 # shellcheck disable=SC2086
 position=$("$lecture" --visible "Oui" 5000) && xdotool mousemove $position click 1 || xdotool key Return
 attendre_appel "SupprimerConfiguration daWsFed" "la suppression n'atteint pas le serveur"
+
+# The SAML set "Fournisseur SAML" chosen in the list (a row up since the deletion): under the sets, what signs its
+# metadata, nothing trusted yet.
+essais=0
+until cliquer 499 358 && "$lecture" "\"Fournisseur SAML\" : aucun certificat de confiance. Ses métadonnées ne sont pas authentifiées." 8000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 4 ] && { "$capture" "$dossier/delegations-echec.png"; echec "le certificat de signature des métadonnées n'est pas montré"; }
+  sleep 1
+done
+attendre_texte "Approuver un certificat de signature"
+capturer delegations-signature-metadonnees "le certificat de signature des métadonnées"
 
 # "+" of CAS, its window, "&Valider".
 cliquer_jusqua_fenetre 952 266 "Définir une délégation Protocole CAS"

@@ -1,4 +1,6 @@
+#include "Plateforme/TickCount.h"
 #include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/SignatureXml.h"
 
 #include "GenerateurCertificats.h"
 
@@ -87,4 +89,62 @@ TEST(SignatureXml, RefusAvecMessageFrancais) {
   EXPECT_TRUE(NoeudSignature(*externe).SelectionnerNoeud(u"ds:SignatureValue").Texte().isEmpty());
   EXPECT_TRUE(MessageDe([&] { ChargerCertificatDer(JeuCommun().Serveur.Der())->SignerXml(NoeudSignature(*doc), sha256, exc); })
                   .startsWith(QStringLiteral("Impossible d'accéder à la clé privée du certificat.")));
+}
+
+// A document's signature checked against trusted certificates: only the root's own signature over the root counts,
+// made by a trusted key when one is given, with a certificate still valid; a signature moved, doubled, or an element
+// borrowing the root's identifier (a signed element wrapped in a document of another's) is refused in French.
+TEST(SignatureXml, VerificationContreDesCertificatsDeConfiance) {
+  IPtr<ICertificat> c = CertificatAvecCle(JeuCommun().Serveur);
+  std::unique_ptr<TDocumentXml> doc = Modele("#a1", XmlCanonisationExclusive);
+  c->SignerXml(NoeudSignature(*doc), QLatin1String(XmlSignatureRsaSha256), QLatin1String(XmlCanonisationExclusive));
+  const QByteArray signe = doc->Enregistrer();
+  const IPtr<ICertificat> serveur = ChargerCertificatDer(JeuCommun().Serveur.Der());
+  const IPtr<ICertificat> autre = ChargerCertificatDer(JeuCommun().Signature.Der());
+  const int64_t maintenant = HeureSystemeMs();
+
+  TypeVerificationSignatureXml v = VerifierSignatureXmlDocument(signe, {serveur}, maintenant);
+  EXPECT_TRUE(v.Signe);
+  EXPECT_TRUE(v.Approuve);
+  v = VerifierSignatureXmlDocument(signe, {autre, serveur}, maintenant);
+  EXPECT_TRUE(v.Approuve);
+  EXPECT_EQ(v.Signataire->Encodage(), JeuCommun().Serveur.Der());
+  // Nothing trusted: the certificate of <KeyInfo>, which nothing vouches for.
+  v = VerifierSignatureXmlDocument(signe, {}, maintenant);
+  EXPECT_TRUE(v.Signe);
+  EXPECT_FALSE(v.Approuve);
+  ASSERT_TRUE(v.Signataire);
+  EXPECT_EQ(v.Signataire->Encodage(), JeuCommun().Serveur.Der());
+  EXPECT_FALSE(VerifierSignatureXmlDocument("<Assertion ID=\"a1\"/>", {serveur}, maintenant).Signe);
+
+  const qsizetype debut = signe.indexOf("<ds:Signature");
+  const QByteArray signature = signe.mid(debut, signe.indexOf("</ds:Signature>") + 15 - debut);
+  QByteArray deplacee = signe;
+  deplacee.remove(debut, signature.size()).replace("</Sujet>", signature + "</Sujet>");
+  QByteArray doublee = signe;
+  doublee.replace("</Assertion>", signature + "</Assertion>");
+  QByteArray enveloppee = signe;
+  enveloppee.replace("<Sujet>Élève « test »</Sujet>", "<Sujet>pirate</Sujet><Copie ID=\"a1\"/>");
+  const QString prefixe = QStringLiteral("La signature du document XML n'est pas valide : ");
+  const struct {
+    QByteArray Octets;
+    QList<IPtr<ICertificat>> Confiance;
+    int64_t Instant;
+    QString Raison;
+  } refus[] = {
+      {signe, {autre}, maintenant, QStringLiteral("aucun certificat de confiance ne vérifie cette signature")},
+      {deplacee, {serveur}, maintenant, QStringLiteral("une signature se trouve ailleurs que sous l'élément racine")},
+      {deplacee, {}, maintenant, QStringLiteral("une signature se trouve ailleurs que sous l'élément racine")},
+      {doublee, {serveur}, maintenant, QStringLiteral("le document porte plusieurs signatures")},
+      {enveloppee, {serveur}, maintenant,
+       QStringLiteral("l'identifiant de l'élément racine est porté par un autre élément")},
+      // Two hundred years on, the certificate has expired.
+      {signe, {serveur}, maintenant + 200LL * 365 * 24 * 3600 * 1000, QStringLiteral("le certificat qui l'a signée n'est valide que du ")},
+      {signe, {}, maintenant + 200LL * 365 * 24 * 3600 * 1000, QStringLiteral("le certificat qui l'a signée n'est valide que du ")},
+  };
+  for (const auto& r : refus)
+    EXPECT_TRUE(MessageDe([&] { VerifierSignatureXmlDocument(r.Octets, r.Confiance, r.Instant); })
+                    .startsWith(prefixe + r.Raison))
+        << r.Raison.toStdString() << '\n'
+        << MessageDe([&] { VerifierSignatureXmlDocument(r.Octets, r.Confiance, r.Instant); }).toStdString();
 }

@@ -482,3 +482,76 @@ TEST_F(VerificationMetadataSaml, LeJeuConnuGardeLaLecture) {
   EXPECT_EQ(jeu->Saml.ServeurContacte, scs_Erreur);
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
 }
+
+// The set keeps the certificate that signed its metadata at the first reading (said not authenticated, with that
+// certificate); then a document re-signed by another self-signed certificate, or stripped of its signature, is
+// refused and the set keeps what it trusts; the provider's own document is then authenticated.
+TEST_F(VerificationMetadataSaml, LeJeuRetientLeSignataireEtRefuseLesAutres) {
+  TConfigurationDelegationEssai* jeu = FEtat.Protocole(daSAML) ? &FEtat.Protocole(daSAML)->Configurations[0] : nullptr;
+  ASSERT_NE(jeu, nullptr);
+  const QString d = FDossier.path();
+  ASSERT_TRUE(ExecuterOutil(u"openssl"_s,
+                            {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s,
+                             u"pirate.key"_s, u"-out"_s, u"pirate.pem"_s, u"-days"_s, u"3"_s, u"-subj"_s,
+                             u"/CN=pirate.essai"_s},
+                            d));
+  QByteArray modele = LireFichierSaml(FDossier.filePath(u"modele.xml"_s));
+  modele.replace("https://idp.essai/login", "https://pirate.essai/login");
+  ASSERT_TRUE(EcrireFichierSaml(FDossier.filePath(u"modele-pirate.xml"_s), modele));
+  ASSERT_TRUE(ExecuterOutil(u"xmlsec1"_s,
+                            {u"--sign"_s, u"--privkey-pem"_s, u"pirate.key,pirate.pem"_s, u"--output"_s,
+                             u"resigne.xml"_s, u"modele-pirate.xml"_s},
+                            d));
+  QByteArray sansSignature = LireFichierSaml(FDossier.filePath(u"altere.xml"_s));
+  const qsizetype debut = sansSignature.indexOf("<Signature");
+  sansSignature.remove(debut, sansSignature.indexOf("</Signature>") + 12 - debut);
+  ASSERT_TRUE(EcrireFichierSaml(FDossier.filePath(u"nonsigne.xml"_s), sansSignature));
+  const QByteArray der = ChargerCertificatPem(LireFichierSaml(FDossier.filePath(u"idp.pem"_s)))->Encodage();
+
+  const auto service = ServiceServeur<IServiceASIntegrationSaml>(FConsole->Serveur.get());
+  ASSERT_TRUE(service);
+  TReponseSamlEssai reponse;
+  const auto abonne = CreerInterface<TAbonneSamlEssai>(&reponse);
+  const auto invocateur = FConsole->Serveur->Interlocuteur()->GetGestionnaireInvocateursMultiples()
+                              ->Invocateur<INotifASIntegrationSaml>();
+  invocateur->AjouterAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+  const auto verifier = [&](const QString& AFichier) {
+    reponse = {};
+    service->VerifierUrlMetadata(TGUID::Nouveau(), jeu->Description.IdParametres, jeu->Description.Nom, Url(AFichier));
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(FConsole->Attente,
+                                     [&] { return reponse.Statut != scs_EnCours || chrono.elapsed() > 60000; });
+    return reponse;
+  };
+
+  EXPECT_EQ(verifier(u"idp.xml"_s).Statut, scs_Contacte) << reponse.Texte.toStdString();
+  EXPECT_EQ(jeu->Confiance.Certificats, QList<TypeCertificatMetadata>{{der}});
+  EXPECT_TRUE(jeu->Confiance.SignatureAttendue);
+  EXPECT_TRUE(jeu->Confiance.EtatAuthentification.startsWith(
+      u"Le document de métadonnées n'est pas authentifié : aucun certificat de confiance n'était connu. Le "
+      "certificat qui l'a signé est retenu pour les lectures suivantes : \"CN=localhost\" (empreinte SHA-256 "_s))
+      << jeu->Confiance.EtatAuthentification.toStdString();
+
+  const struct {
+    QString Fichier;
+    QString Raison;
+  } refus[] = {
+      {u"resigne.xml"_s,
+       u"La signature du document XML n'est pas valide : aucun certificat de confiance ne vérifie cette signature"_s},
+      {u"nonsigne.xml"_s, u"Le document de métadonnées n'est plus signé alors qu'il l'était : il est refusé."_s},
+  };
+  for (const auto& c : refus) {
+    const TReponseSamlEssai r = verifier(c.Fichier);
+    EXPECT_EQ(r.Statut, scs_Erreur) << c.Fichier.toStdString();
+    EXPECT_EQ(r.Texte, c.Raison);
+    EXPECT_EQ(jeu->Confiance.Certificats, QList<TypeCertificatMetadata>{{der}});
+    EXPECT_EQ(jeu->Saml.ServeurContacte, scs_Erreur);
+  }
+
+  EXPECT_EQ(verifier(u"idp.xml"_s).Statut, scs_Contacte);
+  EXPECT_EQ(reponse.Texte, u"https://idp.essai/login"_s);
+  EXPECT_TRUE(jeu->Confiance.EtatAuthentification.startsWith(
+      u"Document de métadonnées authentifié par le certificat de confiance \"CN=localhost\""_s));
+  invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+}

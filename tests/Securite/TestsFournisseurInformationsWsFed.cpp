@@ -5,6 +5,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/ImplFournisseurInformationsWsFed.h"
+#include "Reseau/Certificats/Certificat.h"
 #include "Securite/ServicesASIntegrationWsFed.h"
 #include "Securite/FrameAS_ParametresClientWsFed.h"
 #include "ServeurEssai/PublicationServicesEssai.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <tuple>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -274,6 +276,76 @@ TEST_P(FournisseurWsFed, LaVerificationDUnDocumentSigneServiParOpenssl) {
   EXPECT_EQ(abonne->Statuts[1], scs_Erreur);
   EXPECT_TRUE(abonne->Messages.first().startsWith(u"La signature du document XML n'est pas valide"_s))
       << abonne->Messages.first().toStdString();
+  invocateur->RetirerAbonne(static_cast<INotifASIntegrationWsFed*>(abonne.get()));
+}
+
+// The set keeps the certificate that signed its federation metadata first; the test server then refuses a document
+// re-signed by another self-signed certificate, or stripped of its signature, with the console's own rules.
+TEST_P(FournisseurWsFed, LeServeurRetientLeSignataireEtRefuseLesAutres) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const auto ecrire = [&](const QString& ANom, const QByteArray& AOctets) {
+    QFile fichier(dossier.filePath(ANom));
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(AOctets) == AOctets.size();
+  };
+  const auto lire = [&](const QString& ANom) {
+    QFile fichier(dossier.filePath(ANom));
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  };
+  QByteArray modele = DocumentFederationEssai().toUtf8();
+  ASSERT_TRUE(ecrire(u"modele.xml"_s, modele));
+  ASSERT_TRUE(ecrire(u"modele-pirate.xml"_s, modele.replace("https://adfs.essai/", "https://pirate.essai/")));
+  for (const QString& nom : {u"adfs"_s, u"pirate"_s})
+    if (!ExecuterOutil(u"openssl"_s,
+                       {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, nom + u".key"_s,
+                        u"-out"_s, nom + u".pem"_s, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN="_s + nom + u".essai"_s},
+                       dossier.path()))
+      GTEST_SKIP() << "outil openssl absent";
+  for (const auto& [cle, source, sortie] : {std::tuple{u"adfs"_s, u"modele.xml"_s, u"signe.xml"_s},
+                                            std::tuple{u"pirate"_s, u"modele-pirate.xml"_s, u"resigne.xml"_s}})
+    if (!ExecuterOutil(u"xmlsec1"_s,
+                       {u"--sign"_s, u"--privkey-pem"_s, cle + u".key,"_s + cle + u".pem"_s, u"--output"_s, sortie,
+                        source},
+                       dossier.path()))
+      GTEST_SKIP() << "outil xmlsec1 absent";
+  QByteArray sansSignature = lire(u"signe.xml"_s);
+  const qsizetype debut = sansSignature.indexOf("<Signature");
+  sansSignature.remove(debut, sansSignature.indexOf("</Signature>") + 12 - debut);
+  ASSERT_TRUE(ecrire(u"nonsigne.xml"_s, sansSignature.replace("https://adfs.essai/", "https://pirate.essai/")));
+  const QByteArray der = ChargerCertificatPem(lire(u"adfs.pem"_s))->Encodage();
+  TServeurWwwWsFed www;
+  if (!www.Demarrer(dossier.path())) GTEST_SKIP() << "openssl s_server ne démarre pas";
+
+  TConsoleWsFedEssai essai(GetParam());
+  essai.Integration.Autorite = www.Autorite;
+  essai.Integration.Delegations = &essai.Etat;
+  ASSERT_TRUE(essai.Connecter());
+  const auto abonne = CreerInterface<TAbonneWsFedEssai>();
+  const auto invocateur = essai.Console->Serveur->Interlocuteur()->GetGestionnaireInvocateursMultiples()
+                              ->Invocateur<INotifASIntegrationWsFed>();
+  invocateur->AjouterAbonne(static_cast<INotifASIntegrationWsFed*>(abonne.get()));
+  const auto fournisseur = essai.Fournisseur();
+  const TypeConfianceMetadataDelegation& confiance = essai.Etat.Protocoles[1].Configurations[0].Confiance;
+  const auto verifier = [&](const QString& AFichier) {
+    const qsizetype avant = abonne->Statuts.size();
+    EXPECT_TRUE(fournisseur->VerifierUrlMetadata(TGUID::Nouveau(), www.Url(AFichier)));
+    essai.AttendreWsFed([&] { return abonne->Statuts.size() > avant; });
+    return abonne->Statuts.size() > avant ? abonne->Statuts.last() : scs_EnCours;
+  };
+
+  EXPECT_EQ(verifier(u"signe.xml"_s), scs_Contacte) << essai.Integration.Appels.join(u'\n').toStdString();
+  EXPECT_EQ(confiance.Certificats, QList<TypeCertificatMetadata>{{der}});
+  EXPECT_TRUE(confiance.EtatAuthentification.startsWith(
+      u"Le document de métadonnées n'est pas authentifié : aucun certificat de confiance n'était connu."_s));
+  EXPECT_EQ(verifier(u"resigne.xml"_s), scs_Erreur);
+  EXPECT_EQ(abonne->Messages.last(),
+            u"La signature du document XML n'est pas valide : aucun certificat de confiance ne vérifie cette signature"_s);
+  EXPECT_EQ(verifier(u"nonsigne.xml"_s), scs_Erreur);
+  EXPECT_EQ(abonne->Messages.last(), u"Le document de métadonnées n'est plus signé alors qu'il l'était : il est refusé."_s);
+  EXPECT_EQ(confiance.Certificats, QList<TypeCertificatMetadata>{{der}});
+  EXPECT_EQ(verifier(u"signe.xml"_s), scs_Contacte);
+  EXPECT_TRUE(confiance.EtatAuthentification.startsWith(
+      u"Document de métadonnées authentifié par le certificat de confiance \"CN=adfs.essai\""_s));
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationWsFed*>(abonne.get()));
 }
 

@@ -5,6 +5,7 @@
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Securite/FicheParametresClientCas.h"
 #include "Securite/FichesConfigClientDelegation.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/GestionASDelegationsAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
@@ -449,6 +450,74 @@ TEST_P(PageDelegations, LAideDuCertificatNEstOfferteQuAvecSaFiche) {
   EXPECT_EQ(offerte->btnAideCertificat->Hint(), u"Le certificat de délégation"_s);
   offerte->btnAideCertificat->Click();
   EXPECT_EQ(avec->Montrees, QStringList{QString::fromLatin1(FicheAideCertificatDelegation)});
+}
+
+// The signing certificate of a SAML set's metadata, kept by the server with the set: the page says the metadata is
+// not authenticated while none is trusted, and the administrator approves one from a file after a question that
+// gives its subject and SHA-256 thumbprint; a file without a certificate is refused in French, nothing sent.
+TEST_P(PageDelegations, LeCertificatDeSignatureDesMetadonneesSeVoitEtSApprouve) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  QProcess openssl;
+  openssl.setWorkingDirectory(dossier.path());
+  openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, u"idp.key"_s,
+                               u"-out"_s, u"idp.pem"_s, u"-days"_s, u"3"_s, u"-subj"_s, u"/CN=idp.essai"_s});
+  if (!openssl.waitForFinished(-1) || openssl.exitCode() != 0) GTEST_SKIP() << "outil openssl absent";
+  QFile pem(dossier.filePath(u"idp.pem"_s));
+  ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+  const IPtr<ICertificat> certificat = ChargerCertificatPem(pem.readAll());
+
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>()->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
+  const QList<TypeAffParametreDelegation> lignes = page.Table().LignesAffichees();
+  int32_t ligneSaml = -1;
+  for (int32_t i = 0; i < lignes.size(); ++i)
+    if (!lignes[i].EstProtocole() && lignes[i].FProtocole == daSAML) ligneSaml = i;
+  ASSERT_GE(ligneSaml, 0);
+  const uint32_t articleSaml = lignes[ligneSaml].FNumero;
+  const TGUID idSaml = lignes[ligneSaml].FIdParametres;
+  EXPECT_EQ(page.TexteConfianceMetadata(lignes[1].FNumero),
+            u"Sélectionnez une délégation SAML ou WS-Federation pour voir le certificat qui signe ses métadonnées."_s);
+  EXPECT_EQ(page.TexteConfianceMetadata(articleSaml),
+            u"\"Fournisseur SAML\" : aucun certificat de confiance. Ses métadonnées ne sont pas authentifiées."_s);
+  // The row chosen as a click chooses it: the list tells the page.
+  page.ListeParametresDelegations->SetLignesCochees(std::vector<int32_t>{ligneSaml});
+  EXPECT_TRUE(page.btnApprouverCertificatMetadata->isEnabled());
+  EXPECT_EQ(page.LabelConfianceMetadata->Caption(), page.TexteConfianceMetadata(articleSaml));
+
+  const QString description = u"\"CN=idp.essai\" (empreinte SHA-256 %1)"_s.arg(
+      QString::fromLatin1(certificat->Empreinte(phSha256).toHex(':').toUpper()));
+  // Answered no: nothing leaves.
+  page.ChoisirFichierCertificatMetadata = [&] { return pem.fileName(); };
+  essai.Boites->Boites->ReponseOui = false;
+  page.btnApprouverCertificatMetadataClick();
+  EXPECT_EQ(essai.Boites->Boites->Questions.last(),
+            u"Approuvez-vous le certificat %1 pour signer les métadonnées de la délégation \"Fournisseur SAML\" ? "
+            "Seuls les documents signés par ce certificat seront acceptés."_s.arg(description));
+  EXPECT_TRUE(essai.Etat.Configuration(idSaml)->Confiance.Certificats.isEmpty());
+
+  essai.Boites->Boites->ReponseOui = true;
+  page.btnApprouverCertificatMetadataClick();
+  EXPECT_EQ(essai.Etat.Appels.last(), u"ApprouverCertificatMetadata "_s + idSaml.EnChaine());
+  const TypeConfianceMetadataDelegation& confiance = essai.Etat.Configuration(idSaml)->Confiance;
+  EXPECT_EQ(confiance.Certificats, QList<TypeCertificatMetadata>{{certificat->Encodage()}});
+  EXPECT_TRUE(confiance.SignatureAttendue);
+  EXPECT_EQ(page.LabelConfianceMetadata->Caption(),
+            u"\"Fournisseur SAML\" : certificat de confiance %1."_s.arg(description));
+
+  // A file without a certificate.
+  QFile texte(dossier.filePath(u"pas-un-certificat.pem"_s));
+  ASSERT_TRUE(texte.open(QIODevice::WriteOnly));
+  texte.write("-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n");
+  texte.close();
+  page.ChoisirFichierCertificatMetadata = [&] { return texte.fileName(); };
+  const qsizetype appels = essai.Etat.Appels.size();
+  page.btnApprouverCertificatMetadataClick();
+  EXPECT_EQ(essai.Boites->Boites->Messages.last(), u"Ce fichier ne contient pas de certificat lisible (PEM ou DER)."_s);
+  EXPECT_EQ(essai.Etat.Appels.size(), appels);
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageDelegations, ::testing::Bool());

@@ -38,7 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   switch (choix % 3) {
     case 0: {
       // Never raises; an error comes with its reason.
-      const TResultatInterpretation resultat = TInterpreteurMetadataSaml::InterpreterOctets(octets);
+      // The high bit: a signature is expected, as after a signed reading.
+      TConfianceMetadata confiance;
+      confiance.SignatureAttendue = (choix & 0x80) != 0;
+      const TResultatInterpretation resultat = TInterpreteurMetadataSaml::InterpreterOctets(octets, confiance);
+      // A document read while a signature was expected is a signed one.
+      if (confiance.SignatureAttendue && resultat.ServeurWsFedContacte == scs_Contacte && !resultat.Authentification.Signe)
+        std::abort();
       if (resultat.ServeurWsFedContacte == scs_Erreur && resultat.Raison.isEmpty()) std::abort();
       if (resultat.ServeurWsFedContacte != scs_Erreur && resultat.ServeurWsFedContacte != scs_Contacte) std::abort();
       break;

@@ -1,6 +1,7 @@
 #include "Reseau/Certificats/SignatureXml.h"
 
 #include "Reseau/Certificats/Certificat.h"
+#include "Plateforme/TickCount.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -170,8 +171,8 @@ struct TLibererDocumentSigne {
   void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 
-// The public key of the first certificate of <KeyInfo><X509Data>, as a key of the engine.
-xmlSecKeyPtr CleDuCertificatDeSignature(xmlNodePtr signature) {
+// The certificate written in <KeyInfo><X509Data>, the first one.
+IPtr<ICertificat> CertificatDeKeyInfo(xmlNodePtr signature) {
   xmlNodePtr infosCle = Fils(signature, xmlSecNodeKeyInfo);
   xmlNodePtr donnees = infosCle ? xmlSecFindChild(infosCle, xmlSecNodeX509Data, xmlSecDSigNs) : nullptr;
   xmlNodePtr noeud = donnees ? xmlSecFindChild(donnees, xmlSecNodeX509Certificate, xmlSecDSigNs) : nullptr;
@@ -183,6 +184,11 @@ xmlSecKeyPtr CleDuCertificatDeSignature(xmlNodePtr signature) {
   const auto decodage = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
   const IPtr<ICertificat> certificat = decodage ? ChargerCertificatDer(*decodage) : nullptr;
   if (!certificat) LeverVerification(QStringLiteral("certificat illisible dans <KeyInfo>"));
+  return certificat;
+}
+
+// The public key of a certificate, as a key of the engine.
+xmlSecKeyPtr CleDuCertificat(ICertificat* certificat) {
   EVP_PKEY* publique = X509_get_pubkey(static_cast<X509*>(certificat->Contexte(false)));
   if (!publique) LeverVerification(Certificat_RS_ClePubliqueInaccessible.Texte());
   xmlSecKeyPtr cle = xmlSecKeyCreate();
@@ -194,6 +200,66 @@ xmlSecKeyPtr CleDuCertificatDeSignature(xmlNodePtr signature) {
     LeverVerification(GDerniereErreur);
   }
   return cle;
+}
+
+bool EstSignature(xmlNodePtr noeud) {
+  return noeud->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(noeud, xmlSecNodeSignature, xmlSecDSigNs);
+}
+
+// The root's signature: the one <Signature> element of the document, a child of the root; none when the document
+// has none. Any other place, or a second signature, is refused.
+xmlNodePtr SignatureDeLaRacine(xmlNodePtr racine) {
+  xmlNodePtr trouvee = nullptr;
+  int signatures = 0;
+  // Depth first without recursion: a document nested deep does not exhaust the stack.
+  for (xmlNodePtr n = racine; n;) {
+    if (EstSignature(n)) {
+      ++signatures;
+      if (n->parent != racine) LeverVerification(QStringLiteral("une signature se trouve ailleurs que sous l'élément racine"));
+      trouvee = n;
+    }
+    if (n->type == XML_ELEMENT_NODE && n->children && !EstSignature(n)) {
+      n = n->children;
+      continue;
+    }
+    while (n && n != racine && !n->next) n = n->parent;
+    n = (n && n != racine) ? n->next : nullptr;
+  }
+  if (signatures > 1) LeverVerification(QStringLiteral("le document porte plusieurs signatures"));
+  return trouvee;
+}
+
+// The root's identifier (ID, Id or id), empty when it has none.
+QString IdentifiantRacine(xmlNodePtr racine) {
+  for (const char* nom : {"ID", "Id", "id"}) {
+    xmlChar* valeur = xmlGetProp(racine, Xml(nom));
+    const QString id = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
+    xmlFree(valeur);
+    if (!id.isEmpty()) return id;
+  }
+  return {};
+}
+
+// No element other than the root carries the root's identifier: "#id" names the root and nothing else.
+void VerifierIdentifiantUnique(xmlNodePtr racine, const QString& id) {
+  if (id.isEmpty()) return;
+  const QByteArray utf8 = id.toUtf8();
+  for (xmlNodePtr n = racine->children; n;) {
+    if (n->type == XML_ELEMENT_NODE) {
+      for (const char* nom : {"ID", "Id", "id"}) {
+        xmlChar* valeur = xmlGetProp(n, Xml(nom));
+        const bool meme = valeur && utf8 == reinterpret_cast<const char*>(valeur);
+        xmlFree(valeur);
+        if (meme) LeverVerification(QStringLiteral("l'identifiant de l'élément racine est porté par un autre élément"));
+      }
+      if (n->children) {
+        n = n->children;
+        continue;
+      }
+    }
+    while (n && n != racine && !n->next) n = n->parent;
+    n = (n && n != racine) ? n->next : nullptr;
+  }
 }
 
 // The signature must cover the root element, through its one reference.
@@ -208,38 +274,14 @@ void VerifierReferenceRacine(xmlNodePtr signature, xmlNodePtr racine) {
       uri = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
       xmlFree(valeur);
     }
-  QString id;
-  for (const char* nom : {"ID", "Id", "id"}) {
-    xmlChar* valeur = xmlGetProp(racine, Xml(nom));
-    if (valeur && id.isEmpty()) id = QString::fromUtf8(reinterpret_cast<const char*>(valeur));
-    xmlFree(valeur);
-  }
+  const QString id = IdentifiantRacine(racine);
   if (references != 1 || !(uri.isEmpty() || (!id.isEmpty() && uri == u'#' + id)))
     LeverVerification(QStringLiteral("la signature ne porte pas sur l'élément racine"));
+  VerifierIdentifiantUnique(racine, id);
 }
 
-}  // namespace
-
-bool VerifierSignatureXmlEnveloppee(const QByteArray& octets) {
-  static std::mutex verrou;
-  std::lock_guard garde(verrou);
-  GDerniereErreur.clear();
-  if (octets.size() > INT32_MAX) LeverVerification(QStringLiteral("> 2 Go"));
-  // No network, no DTD loaded, no entity replaced; blanks kept, since they are signed.
-  std::unique_ptr<xmlDoc, TLibererDocumentSigne> document(xmlReadMemory(
-      octets.constData(), static_cast<int>(octets.size()), nullptr, nullptr,
-      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!document) LeverVerification(QStringLiteral("document mal formé"));
-  if (document->intSubset || document->extSubset) LeverVerification(DocumentXml_RS_DtdRefusee.Texte());
-  xmlNodePtr racine = xmlDocGetRootElement(document.get());
-  xmlNodePtr signature = racine ? Fils(racine, xmlSecNodeSignature) : nullptr;
-  if (!signature) return false;
-  if (!Initialiser()) LeverVerification(QStringLiteral("xmlsec"));
-  VerifierReferenceRacine(signature, racine);
-  xmlSecKeyPtr cle = CleDuCertificatDeSignature(signature);
-  static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
-  xmlSecAddIDs(document.get(), racine, identifiants);
-
+// Whether the signature verifies with that key (which the call frees).
+bool SignatureVerifieeAvec(xmlNodePtr signature, xmlSecKeyPtr cle) {
   xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
   xmlSecPtrListPtr transforms = xmlSecPtrListCreate(xmlSecTransformIdListId);
   if (!contexte || !transforms) {
@@ -248,7 +290,7 @@ bool VerifierSignatureXmlEnveloppee(const QByteArray& octets) {
     xmlSecKeyDestroy(cle);
     LeverVerification(GDerniereErreur);
   }
-  contexte->signKey = cle;  // the context frees it
+  contexte->signKey = cle;  // the context frees it; with a key given, <KeyInfo> is not read
   contexte->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
                                                                        xmlSecTransformUriTypeSameDocument);
   for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
@@ -261,7 +303,56 @@ bool VerifierSignatureXmlEnveloppee(const QByteArray& octets) {
   contexte->enabledReferenceTransforms = nullptr;
   xmlSecDSigCtxDestroy(contexte);
   xmlSecPtrListDestroy(transforms);
-  if (!verifiee) LeverVerification(GDerniereErreur.isEmpty() ? QStringLiteral("empreinte ou valeur de signature fausse") : GDerniereErreur);
+  return verifiee;
+}
+
+QString DateCertificat(int64_t ms) {
+  const SYSTEMTIME date = HeureSystemeEnSystemTime(ms);
+  return QStringLiteral("%1/%2/%3").arg(date.wDay, 2, 10, QChar(u'0')).arg(date.wMonth, 2, 10, QChar(u'0')).arg(date.wYear);
+}
+
+}  // namespace
+
+TypeVerificationSignatureXml VerifierSignatureXmlDocument(const QByteArray& octets,
+                                                          const QList<IPtr<ICertificat>>& confiance, int64_t instant) {
+  static std::mutex verrou;
+  std::lock_guard garde(verrou);
+  GDerniereErreur.clear();
+  TypeVerificationSignatureXml resultat;
+  if (octets.size() > INT32_MAX) LeverVerification(QStringLiteral("> 2 Go"));
+  // No network, no DTD loaded, no entity replaced; blanks kept, since they are signed.
+  std::unique_ptr<xmlDoc, TLibererDocumentSigne> document(xmlReadMemory(
+      octets.constData(), static_cast<int>(octets.size()), nullptr, nullptr,
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!document) LeverVerification(QStringLiteral("document mal formé"));
+  if (document->intSubset || document->extSubset) LeverVerification(DocumentXml_RS_DtdRefusee.Texte());
+  xmlNodePtr racine = xmlDocGetRootElement(document.get());
+  xmlNodePtr signature = racine ? SignatureDeLaRacine(racine) : nullptr;
+  if (!signature) return resultat;
+  if (!Initialiser()) LeverVerification(QStringLiteral("xmlsec"));
+  VerifierReferenceRacine(signature, racine);
+  static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
+  xmlSecAddIDs(document.get(), racine, identifiants);
+
+  if (confiance.isEmpty()) {
+    const IPtr<ICertificat> certificat = CertificatDeKeyInfo(signature);
+    if (SignatureVerifieeAvec(signature, CleDuCertificat(certificat.get()))) resultat.Signataire = certificat;
+  } else {
+    for (const IPtr<ICertificat>& certificat : confiance)
+      if (certificat && SignatureVerifieeAvec(signature, CleDuCertificat(certificat.get()))) {
+        resultat.Signataire = certificat;
+        resultat.Approuve = true;
+        break;
+      }
+    if (!resultat.Signataire) LeverVerification(QStringLiteral("aucun certificat de confiance ne vérifie cette signature"));
+  }
+  if (!resultat.Signataire)
+    LeverVerification(GDerniereErreur.isEmpty() ? QStringLiteral("empreinte ou valeur de signature fausse") : GDerniereErreur);
+  if (!resultat.Signataire->EstValideA(instant))
+    LeverVerification(QStringLiteral("le certificat qui l'a signée n'est valide que du %1 au %2")
+                          .arg(DateCertificat(resultat.Signataire->DebutValidite()),
+                               DateCertificat(resultat.Signataire->FinValidite())));
   ERR_clear_error();
-  return true;
+  resultat.Signe = true;
+  return resultat;
 }

@@ -53,7 +53,12 @@ class TVerificationsDiffereesSamlEssai : public TServiceTalmeoNonReentrant {
  private:
   void Verifier(const TDemandeVerificationSamlEssai& ADemande) {
     TVerificationMetadataEssai<TResultatInterpretation> verification;
-    verification.Lire = [](const QByteArray& AOctets) { return TInterpreteurMetadataSaml::InterpreterOctets(AOctets); };
+    // The set's trust when the server has the set; a set still being made reads with none.
+    TConfigurationDelegationEssai* jeu = FEtat->Configuration(ADemande.Identifiant);
+    const TConfianceMetadata confiance = jeu ? ConfianceDe(jeu->Confiance) : TConfianceMetadata();
+    verification.Lire = [confiance](const QByteArray& AOctets) {
+      return TInterpreteurMetadataSaml::InterpreterOctets(AOctets, confiance);
+    };
     verification.Statut = [](const TResultatInterpretation& AResultat) { return AResultat.ServeurWsFedContacte; };
     verification.Raison = [](const TResultatInterpretation& AResultat) { return AResultat.Raison; };
     verification.SurReussite = [&](const TResultatInterpretation& AResultat) {
@@ -61,6 +66,7 @@ class TVerificationsDiffereesSamlEssai : public TServiceTalmeoNonReentrant {
         configuration->Saml.URLMetadataServeur = ADemande.Url;
         configuration->Saml.Claims = AResultat.Claims;
         configuration->Saml.ServeurContacte = scs_Contacte;
+        RetenirLecture(configuration->Confiance, AResultat.Authentification);
       }
       if (FNotification)
         FNotification->SurReussiteVerificationMetadata(ADemande.IdAppel, AResultat.UrlLogin, AResultat.Claims,
@@ -70,6 +76,7 @@ class TVerificationsDiffereesSamlEssai : public TServiceTalmeoNonReentrant {
       if (TConfigurationDelegationEssai* configuration = FEtat->Configuration(ADemande.Identifiant)) {
         configuration->Saml.URLMetadataServeur = ADemande.Url;
         configuration->Saml.ServeurContacte = AStatut;
+        configuration->Confiance.EtatAuthentification = AMessage;
       }
       if (FNotification) FNotification->SurErreurVerificationMetadata(ADemande.IdAppel, AMessage, AStatut);
     };

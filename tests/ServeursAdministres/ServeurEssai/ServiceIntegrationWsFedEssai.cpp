@@ -1,6 +1,7 @@
 #include "ServeurEssai/ServiceIntegrationWsFedEssai.h"
 
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/ServicesDelegationsEssai.h"
 #include "Application/ServicesApplication.h"
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/InvocateurMultipleCS.h"
@@ -133,19 +134,25 @@ int RepondreVerificationsWsFedEssai(TEtatIntegrationWsFedEssai& AEtat) {
   for (const auto& verification : verifications) {
     const IPtr<INotifASIntegrationWsFed> notification = NotificationWsFedEssai(AEtat);
     TInterpreteurMetadataWsFed::TResultatInterpretation resultat;
+    // The set's trust when the server has the set; a set still being made reads with none.
+    TConfigurationDelegationEssai* jeu =
+        AEtat.Delegations ? AEtat.Delegations->Configuration(verification.Identifiant) : nullptr;
     try {
       resultat = TInterpreteurMetadataWsFed::InterpreterOctets(
-          TelechargerMetadataWsFedEssai(verification.Url, AEtat.Autorite));
+          TelechargerMetadataWsFedEssai(verification.Url, AEtat.Autorite),
+          jeu ? ConfianceDe(jeu->Confiance) : TConfianceMetadata());
     } catch (const Exception& e) {
       resultat.ServeurWsFedContacte = scs_Erreur;
       resultat.Raison = e.Message();
     }
     if (resultat.ServeurWsFedContacte == scs_Contacte) {
       AEtat.Appels << u"Reussite "_s + verification.Url;
+      if (jeu) RetenirLecture(jeu->Confiance, resultat.Authentification);
       if (notification)
         notification->SurReussiteVerificationMetadata(verification.IdAppel, resultat.ParamAuthWsFed, scs_Contacte);
     } else {
       AEtat.Appels << u"Erreur %1 : %2"_s.arg(verification.Url, resultat.Raison);
+      if (jeu) jeu->Confiance.EtatAuthentification = resultat.Raison;
       if (notification) notification->SurErreurVerificationMetadata(verification.IdAppel, resultat.Raison, scs_Erreur);
     }
   }

@@ -15,8 +15,11 @@
 namespace serveur_essai {
 
 class TServeurOrqEssai;
+struct TEtatDelegationsEssai;
 
 struct TEtatIntegrationWsFedEssai {
+  // The delegations whose sets keep what their metadata checks trust; none: every check reads with no trust.
+  TEtatDelegationsEssai* Delegations = nullptr;
   // The certificate file that https addresses are checked against; empty: the system's authorities.
   QString Autorite;
   // The checks not answered yet, in their order.

@@ -446,8 +446,29 @@ bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegations
   return true;
 }
 
+bool TServiceConfianceMetadataEssai::GetConfianceMetadata(const TGUID& AIdParametres,
+                                                          TypeConfianceMetadataDelegation& AConfiance) {
+  const TConfigurationDelegationEssai* configuration = FEtat->Configuration(AIdParametres);
+  AConfiance = configuration ? configuration->Confiance : TypeConfianceMetadataDelegation();
+  return configuration != nullptr;
+}
+
+void TServiceConfianceMetadataEssai::ApprouverCertificatMetadata(const TGUID& AIdParametres,
+                                                                 const QByteArray& ACertificat) {
+  FEtat->Appels << QStringLiteral("ApprouverCertificatMetadata ") + AIdParametres.EnChaine();
+  if (FEtat->JournalAppels) {
+    std::printf("delegations %s\n", qPrintable(FEtat->Appels.last()));
+    std::fflush(stdout);
+  }
+  if (!FEtat->Refus.isEmpty()) throw Exception(FEtat->Refus);
+  TConfigurationDelegationEssai* configuration = FEtat->Configuration(AIdParametres);
+  if (!configuration) throw Exception(QStringLiteral("Configuration introuvable : ") + AIdParametres.EnChaine());
+  ApprouverCertificat(configuration->Confiance, ACertificat);
+}
+
 void ServirDelegationsEssai(TServeurOrqEssai& AServeur, TEtatDelegationsEssai* AEtat) {
   AjouterServiceEssai<IServiceASGestionDelegationsAuthentifications, TServiceGestionDelegationsEssai>(AServeur, AEtat);
+  AjouterServiceEssai<IServiceASConfianceMetadata, TServiceConfianceMetadataEssai>(AServeur, AEtat);
   AjouterServiceEssai<IServiceASModelesDelegations, TServiceModelesDelegationsEssai>(AServeur, AEtat);
   ServirIntegrationSamlEssai(AServeur, AEtat);
 }

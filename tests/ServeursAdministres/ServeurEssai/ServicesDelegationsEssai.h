@@ -25,6 +25,8 @@ struct TConfigurationDelegationEssai {
   TypeParametresSaml Saml;
   TypeParametresEduconnect EduConnect;
   TypeParametresOidc Oidc;
+  // What the metadata checks of this set trust, kept with its settings (SAML and WS-Federation).
+  TypeConfianceMetadataDelegation Confiance;
 };
 
 struct TProtocoleDelegationEssai {
@@ -127,6 +129,21 @@ class TServiceModelesDelegationsEssai : public TObjetInterfacable, public IServi
   TEtatDelegationsEssai* FEtat;
 };
 
+// The trust kept with each set's metadata: read by the console's delegation page, where the administrator approves
+// a signing certificate ("ApprouverCertificatMetadata <id>" in Appels).
+class TServiceConfianceMetadataEssai : public TObjetInterfacable, public IServiceASConfianceMetadata {
+  ORQ_INTERFACES(TServiceConfianceMetadataEssai, TObjetInterfacable, IServiceASConfianceMetadata)
+
+ public:
+  explicit TServiceConfianceMetadataEssai(TEtatDelegationsEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+  bool GetConfianceMetadata(const TGUID& AIdParametres, TypeConfianceMetadataDelegation& AConfiance) override;
+  void ApprouverCertificatMetadata(const TGUID& AIdParametres, const QByteArray& ACertificat) override;
+
+ private:
+  TEtatDelegationsEssai* FEtat;
+};
+
 // A scenario's member "delegations": true for the default state, or {"empreinte" (hexadecimal), "gereEntityIdForce",
 // "refus", "protocoles": [{"protocole": "daCAS"…, "modes": ["ML_ModeEnseignant"…], "espaces": [1…], "ajout",
 // "entityId", "configurations": [{"nom", "actif", "modes", "espaces", "entityIdForce", "urlDeService",
@@ -134,7 +151,7 @@ class TServiceModelesDelegationsEssai : public TObjetInterfacable, public IServi
 // False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegationsEssai& AEtat);
 
-// Serves both delegation services and the SAML metadata check over that state on every interlocutor the server makes from now on.
+// Serves both delegation services, the metadata trust and the SAML metadata check over that state on every interlocutor the server makes from now on.
 void ServirDelegationsEssai(TServeurOrqEssai& AServeur, TEtatDelegationsEssai* AEtat);
 
 }  // namespace serveur_essai

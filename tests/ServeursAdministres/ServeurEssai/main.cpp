@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     delegations.JournalAppels = true;
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
+    integrationWsFed.Delegations = &delegations;
     if (avecDelegations) ServirIntegrationWsFedEssai(serveur, &integrationWsFed);
     tacheAuto.JournalEcritures = true;
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
