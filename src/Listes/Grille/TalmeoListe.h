@@ -949,8 +949,9 @@ class TTalmeoListe : public QWidget,
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
   TQzPopupMenu* PopupMenu() const;
-  // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
-  bool MenuContextuel(QPoint APoint);
+  // The context menu (AMenu, else the grid's own) at a client point, (-1, -1) for the menu key; False when no menu
+  // shows.
+  bool MenuContextuel(QPoint APoint, TQzPopupMenu* AMenu = nullptr);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
 
   // Selection kept by the grid: data rows numbered from 1 after the fixed rows, ascending without duplicates
