@@ -395,6 +395,14 @@ class TTalmeoListe : public QWidget,
   TRect RectEdition() const override { return FRectEdition; }
   bool EditionLigneCreation() const override { return FEditionCreation; }
   QWidget* ControleHote() const override { return const_cast<TTalmeoListe*>(this); }
+  void DebutEditionTexte() override;
+  void FinEditionTexte(bool AValidee, TypeToucheDeValidation AToucheFinale) override;
+  // A text editor is open over one of the grid's cells (the lists wait for it to end before they start another
+  // edit).
+  bool EditionTexteEnCours() const { return FEditionsTexte > 0; }
+  // The last text edit over the grid was validated by a key (Return, or the key its filter gave as validating),
+  // not by a click elsewhere; false while none ended.
+  bool DerniereEditionValideeParTouche() const { return FValideeParTouche; }
   void DefinirEdition(const TRect& ARect, bool ALigneCreation) {
     FRectEdition = ARect;
     FEditionCreation = ALigneCreation;
@@ -1238,6 +1246,8 @@ class TTalmeoListe : public QWidget,
   void SuivreRectEditionEcran();
   TRect FRectEdition;
   bool FEditionCreation = false;
+  int32_t FEditionsTexte = 0;
+  bool FValideeParTouche = false;
   bool FEditionCustom = false, FControleSurEditionCustom = false;
   TListCoord FCelluleEditionCustom{-1, -1};
   TRect FRectEditionCustom;
