@@ -1,5 +1,6 @@
 #include "Application/ServiceTalmeoActualisation.h"
 
+#include "Application/FenetresSecondaires.h"
 #include "Plateforme/Horloge.h"
 
 TServiceTalmeoActualisation::TServiceTalmeoActualisation(int32_t periodeSecondes)
@@ -40,7 +41,7 @@ void TServiceTalmeoActualisation::ActualiserListe(bool prioritaire) {
 }
 
 void TServiceTalmeoActualisation::Actualiser(bool tout) {
-  if (FSuspendu && FSuspendu()) return;
+  if (ListeDeroulanteOuverte()) return;
   if (tout) ActualiserListe(true);
   ActualiserListe(false);
 }

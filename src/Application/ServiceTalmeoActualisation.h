@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <cstdint>
-#include <functional>
 
 struct IActualisable : IInterface {
   ORQ_INTERFACE(IActualisable, IInterface, "{7D3E6A2B-5C41-4F0E-9B8A-2E6D1F4C7A93}")
@@ -29,14 +28,13 @@ class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
   void Liberer();
 
   // One pass: with tout, the priority list then the ordinary one; each call only while the service is active. An
-  // abort ends the walk of its list, other exceptions are skipped. Nothing while the pass is suspended (a
-  // dropped-down combo box has the focus).
+  // abort ends the walk of its list, other exceptions are skipped. Nothing while a combo box's list is dropped down
+  // (the windows' answer, ListeDeroulanteOuverte): refreshing would close or disturb it, and the pass that fell due
+  // then waits a whole period.
   void Actualiser(bool tout);
   // The idle step: a pass when the period has passed since the previous one.
   bool Executer() override;
 
-  // Answers true while passes must wait (the graphic layer sets it); none: never.
-  void SetSuspendu(std::function<bool()> suspendu) { FSuspendu = std::move(suspendu); }
   int32_t NombreAbonnes(bool prioritaire) const { return static_cast<int32_t>(Liste(prioritaire).size()); }
 
  private:
@@ -48,5 +46,4 @@ class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
   int64_t FDernierPassage = 0;
   QList<IPtr<IActualisable>> FPrioritaires;
   QList<IPtr<IActualisable>> FOrdinaires;
-  std::function<bool()> FSuspendu;
 };

@@ -147,13 +147,13 @@ void TApplicationAdminServeur::Initialiser() {
               QStringLiteral("IFabriqueInstanciateursPagesAS"));
   // The journal page's error-report box reads and writes the setting through the server's application service.
   TFrameJournalDesEvenementsAS::SetAccesRapportErreur(
-      {[](TGestionServeurAdministre* AServeur) {
+      {.Lire = [](TGestionServeurAdministre* AServeur) {
          auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
          const auto service =
              serveur ? ServiceServeurSiRecense<IServiceAdministrationApplicatifServeur>(serveur) : nullptr;
          return service && service->GetConfigRapportErreur();
        },
-       [](TGestionServeurAdministre* AServeur, bool AActif) {
+       .Ecrire = [](TGestionServeurAdministre* AServeur, bool AActif) {
          if (auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur))
            ServiceServeur<IServiceAdministrationApplicatifServeur>(serveur)->SetConfigRapportErreur(AActif);
        }});

@@ -2,6 +2,9 @@
 
 #include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace {
 
 constexpr uint16_t ToucheTab = 9;
@@ -52,5 +55,23 @@ bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool 
   demande.FiltreTouches = creation ? &FiltreToucheLigneCreation : AFiltreTouches;
   demande.FiltreCaracteres = AFiltreCaracteres;
   demande.TexteInchangeAnnule = !creation;
-  return editeur(demande, AToucheFinale, ATexte);
+  // The host knows its edit under way until it ends, also by an exception; a host widget gone by then hears
+  // nothing.
+  const QPointer<QWidget> controle(demande.Controle);
+  const bool surWidget = demande.Controle != nullptr;
+  bool validee = false;
+  struct TFinEdition {
+    IHoteEditionCellule* Hote;
+    const QPointer<QWidget>& Controle;
+    bool SurWidget;
+    const bool& Validee;
+    const TypeToucheDeValidation& Touche;
+    ~TFinEdition() {
+      if (!SurWidget || !Controle.isNull()) Hote->FinEditionTexte(Validee, Touche);
+    }
+  };
+  AListe->DebutEditionTexte();
+  const TFinEdition fin{AListe, controle, surWidget, validee, AToucheFinale};
+  validee = editeur(demande, AToucheFinale, ATexte);
+  return validee;
 }

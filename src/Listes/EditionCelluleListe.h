@@ -28,6 +28,10 @@ class IHoteEditionCellule {
   // The edition under way is that of the creation row.
   virtual bool EditionLigneCreation() const = 0;
   virtual QWidget* ControleHote() const = 0;
+  // Around each text edit over the host: its start, then its end (validated, and the key that ended it). Hosts
+  // that keep no account of their edits leave them alone.
+  virtual void DebutEditionTexte() {}
+  virtual void FinEditionTexte(bool /*AValidee*/, TypeToucheDeValidation /*AToucheFinale*/) {}
 };
 
 // What the text editor is asked to do.

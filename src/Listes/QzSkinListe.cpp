@@ -268,6 +268,11 @@ void TQzCustomSkinListe::DeselectionnerTout() {
   DoSelection();
 }
 
+void TQzCustomSkinListe::SelectionnerTout() {
+  FGrille->ToutSelectionner();
+  DoSelection();
+}
+
 // ---- Virtual operations
 
 void TQzCustomSkinListe::DoBoutonFlecheClick(intptr_t ATag) {

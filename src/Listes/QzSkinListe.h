@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -156,6 +157,12 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens);
   void ConstruireMenuTri();
   void CliquerMenuTri(int32_t ATag);
+  // The height of each data row by its article, when the grid keeps heights row by row and the display table lists
+  // exactly its data rows; empty otherwise.
+  std::unordered_map<uint32_t, int32_t> HauteursParArticle() const;
+  // Gives each data row the height kept for its article; false (nothing done) when none were kept or the table no
+  // longer lists as many rows as the grid shows.
+  bool RendreHauteursParArticle(const std::unordered_map<uint32_t, int32_t>& AHauteurs);
   TQzPopupMenu* MenuTri() const { return FMenuTri; }
   int32_t ColonnePopupTri() const { return FColonnePopupTri; }
   // The levels changed by a sort, ascending.
@@ -244,6 +251,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   IPtr<IDrawControlManager> DrawControlManager() const;
   int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
   void DeselectionnerTout();
+  // Every cell (every row without cell selection) selected, the statistics told: the spreadsheet mode's corner
+  // and its Ctrl+A.
+  void SelectionnerTout();
 
   // ---- Columns and their saved layout (QzSkinListeColonnes.cpp). Numbers are creation numbers (from 1),
   // positions 1-based; a name or a position that matches nothing answers nil, -1 or an empty name.
@@ -535,7 +545,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The text of the shared export of several lists to the clipboard; False without one.
   bool CopierExportMultiListes();
   // The list's context menu, which the grid shows over its selected rows or cells: made on first use (owned by
-  // the panel), or the screen's own; and its model, made over it on first use.
+  // the panel, and the grid's own menu), or the screen's own, which the panel shows when the grid has none; and its
+  // model, made over it on first use.
   TQzPopupMenu* GetMenuContextuel();
   void SetMenuContextuel(TQzPopupMenu* AMenu);
   TMenuContextuel* GetMenuContextuelGestion();
@@ -553,6 +564,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   void wheelEvent(QWheelEvent* AEvenement) override;
+  // The context-menu request that reached the panel (the grid passes on those it does not show itself).
+  void contextMenuEvent(QContextMenuEvent* AEvenement) override;
 
  private:
   class TRelaisSelection;
@@ -609,8 +622,6 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::function<QString(QObject* ASender, int32_t ACol, int32_t ARow)> OnHintTitre;
   // A data row's hint shown even when its text fits (data row from 1, column name).
   std::function<bool(QObject* ASender, int32_t ANumLigne, const QString& ANomCol)> SurForcerHint;
-  // Ctrl+A in the spreadsheet mode: every cell selected; nothing until that mode fills it.
-  std::function<void()> SelectionnerToutTableur;
   // The hint of the grid cell ACellule at the grid point APoint; False when its text fits and none is shown.
   bool HintCellule(const TListCoord& ACellule, const QPoint& APoint, QString& ATexteBrut, QString& AHint);
   void DonnerHintCellule(const QPoint& APoint, QString& AHint) override;

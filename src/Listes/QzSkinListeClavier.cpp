@@ -52,7 +52,8 @@ void TQzCustomSkinListe::InstallerClavierListe() {
 
 bool TQzCustomSkinListe::ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers AShift) {
   if (AKey == Qt::Key_A) {
-    if (EnStatistiques() && SelectionnerToutTableur) SelectionnerToutTableur();
+    // Outside the spreadsheet mode the list keeps its selection.
+    if (EnStatistiques()) SelectionnerTout();
     return true;
   }
   const bool pave = AShift.testFlag(Qt::KeypadModifier);

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -97,10 +98,23 @@ TQzPopupMenu* TQzCustomSkinListe::GetMenuContextuel() {
   return FMenuContextuel;
 }
 
-// The screen's menu is kept, not shown by the grid: the screen shows it when it wants.
+// The screen's menu does not become the grid's: the panel shows it at the requests the grid passes on. The menu
+// the panel made for itself stops being the grid's once replaced.
 void TQzCustomSkinListe::SetMenuContextuel(TQzPopupMenu* AMenu) {
   FMenuContextuelGestion.reset();
+  if (FMenuContextuel && FGrille->PopupMenu() == FMenuContextuel && AMenu != FMenuContextuel)
+    FGrille->SetPopupMenu(nullptr);
   FMenuContextuel = AMenu;
+}
+
+void TQzCustomSkinListe::contextMenuEvent(QContextMenuEvent* AEvenement) {
+  if (!FMenuContextuel) {
+    TQzCustomSkinPanel::contextMenuEvent(AEvenement);
+    return;
+  }
+  AEvenement->accept();
+  const bool clavier = AEvenement->reason() == QContextMenuEvent::Keyboard;
+  FGrille->MenuContextuel(clavier ? QPoint(-1, -1) : FGrille->mapFrom(this, AEvenement->pos()), FMenuContextuel);
 }
 
 TMenuContextuel* TQzCustomSkinListe::GetMenuContextuelGestion() {

@@ -287,8 +287,7 @@ bool TQzCustomSkinListe::AppuyerEntetesTableur(const QPoint& APoint, Qt::Keyboar
   {
     TSablierEntetes sablier;
     if (gauche && APoint.y() < hautDonnees) {
-      FGrille->ToutSelectionner();
-      DoSelection();
+      SelectionnerTout();
     } else if (haut && !gauche) {
       const TListCoord cellule = FGrille->MouseCoord(APoint.x() - grille.left(), 1);
       if (cellule.X >= 0) CliquerEnteteColonne(cellule.X, AShift);

@@ -4,18 +4,40 @@
 #include "Listes/QzSkinListe.h"
 
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Dessin/Canevas.h"
+#include "Dessin/DessinCanevas.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/I_InterfaceurListe.h"
 #include "Listes/QzSkinListeFixes.h"
+#include "Serialisation/Tables/IndexXi.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <cstdlib>
+#include <unordered_map>
 
 ORQ_TEXTE(QzSkinListe_RS_Tri, "Tri %1")
 ORQ_TEXTE(QzSkinListe_RS_TriCroissant, "Tri %1 croissant")
 ORQ_TEXTE(QzSkinListe_RS_TriDecroissant, "Tri %1 décroissant")
 
 namespace {
+
+// The picture of a sort item: an arrow up (ascending) or down (descending) on a clear square the side of a menu
+// check mark, outlined in black, filled black for the first level and white for the second.
+QIcon GlypheTri(int32_t ACote, int32_t ANiveau, int32_t ASens) {
+  QImage image(ACote, ACote, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    TCanvasPeintre canevas(image);
+    const int32_t taille = ACote * 2 / 3;
+    DessinerFleche(canevas, (ACote - taille) / 2, taille / 2, taille, ASens < 0 ? FlecheBas : FlecheHaut, clBlack,
+                   ANiveau == 1 ? clBlack : clWhite);
+  }
+  return QIcon(QPixmap::fromImage(image));
+}
 
 // The interfacer's own display table sorts; without one the screen sorts in its event.
 bool TableAffichageLiee(const IPtr<IInterfaceurListe>& AInterfaceur) {
@@ -65,9 +87,11 @@ void TQzCustomSkinListe::ConstruireMenuTri() {
   if (FNombreTris != 2) return;
   if (!FMenuTri) FMenuTri = new TQzPopupMenu(this);
   FMenuTri->clear();
-  const auto ajouter = [this](const QString& ATexte, int32_t ATag) {
+  const int32_t cote = HauteurCocheMenu(PPIControle(this));
+  const auto ajouter = [this, cote](const QString& ATexte, int32_t ATag) {
     TDrawMenuItem* item = FMenuTri->AjouterItem(ATexte, [this, ATag](QObject*) { CliquerMenuTri(ATag); });
     item->Tag = ATag;
+    item->setIcon(GlypheTri(cote, std::abs(ATag), ATag));
   };
   if (GetInterfaceur()) {
     for (int32_t niveau = 1; niveau <= 2; ++niveau) {
@@ -95,6 +119,32 @@ void TQzCustomSkinListe::CliquerMenuTri(int32_t ATag) {
   ChangerTri(choisi, FColonnePopupTri, sens);
 }
 
+std::unordered_map<uint32_t, int32_t> TQzCustomSkinListe::HauteursParArticle() const {
+  std::unordered_map<uint32_t, int32_t> hauteurs;
+  const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
+  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexAffichage() : nullptr;
+  const int32_t fixes = FGrille->FixedRows(), donnees = FGrille->RowCount() - fixes;
+  // Only a grid that keeps heights row by row, and a table that lists exactly its rows.
+  if (!index || FGrille->Hauteurs().empty() || index->NbElements() != donnees) return hauteurs;
+  for (int32_t n = 1; n <= donnees; ++n)
+    if (const uint32_t article = index->NumeroA(n)) hauteurs[article] = FGrille->GetHauteurLigneBrute(fixes + n - 1);
+  return hauteurs;
+}
+
+bool TQzCustomSkinListe::RendreHauteursParArticle(const std::unordered_map<uint32_t, int32_t>& AHauteurs) {
+  const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
+  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexAffichage() : nullptr;
+  const int32_t fixes = FGrille->FixedRows(), donnees = FGrille->RowCount() - fixes;
+  if (AHauteurs.empty() || !index || index->NbElements() != donnees) return false;
+  const bool verrou = BeginUpdate();
+  for (int32_t n = 1; n <= donnees; ++n) {
+    const auto hauteur = AHauteurs.find(index->NumeroA(n));
+    if (hauteur != AHauteurs.end()) FGrille->SetRowHeights(fixes + n - 1, hauteur->second);
+  }
+  if (verrou) EndUpdate();
+  return true;
+}
+
 void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens) {
   ACurseur->Definir(AColonne, ASens);
   if (FNombreTris == 0) return;
@@ -105,6 +155,8 @@ void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int
   std::vector<int32_t> lignes;
   bool parReference = false;
   if (table) FGrille->GetSelectionArticles(articles, parReference, lignes);
+  // Rows of their own height keep it on their article, wherever the sort moves it.
+  const std::unordered_map<uint32_t, int32_t> hauteurs = HauteursParArticle();
   const bool echange = FNombreTris == 2 && (CurseurTri(1)->FInversionPopup || CurseurTri(2)->FInversionPopup);
   const std::vector<int32_t> changes = echange ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{niveau};
   if (interfaceur) {
@@ -128,6 +180,7 @@ void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int
   // The selection follows its articles unless the screen's event chose another one.
   if (table && !articles.empty() && FGrille->TableauLignesSelectionnees() == lignes)
     FGrille->RestaurerSelectionArticles(articles);
+  if (table && !RendreHauteursParArticle(hauteurs)) Realigner();
   if (FGrille->Options().Contient(TListOption::goCellSelect))
     FGrille->AmenerCelluleSelectionneeEnVue();
   else

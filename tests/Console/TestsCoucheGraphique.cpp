@@ -6,6 +6,7 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Application/ServicesApplication.h"
+#include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Console/ApplicationCommuneGraphique.h"
 #include "Dessin/I_HTMLDebug.h"
@@ -14,10 +15,12 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
+#include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -160,6 +163,47 @@ TEST_F(CoucheGraphique, LesServicesDeComposantsDonnentLesDebuggersHtmlEtLaRecher
   EXPECT_TRUE(recherche);
 }
 
+
+class TActualisableCompte : public TObjetInterfacable, public IActualisable {
+  ORQ_INTERFACES(TActualisableCompte, TObjetInterfacable, IActualisable)
+
+ public:
+  TActualisableCompte() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Actualiser() override { ++Passages; }
+  int32_t Passages = 0;
+};
+
+// The ten-second refresh of the screens skips the pass that falls due while a combo box's list is dropped down
+// (it would close it), and the next one comes a whole period later: the program's windows tell it.
+TEST_F(CoucheGraphique, LActualisationAttendQueLaListeDeroulanteSeReferme) {
+  THorlogeFactice horloge;
+  TApplicationGraphiqueEssai application;
+  QList<int32_t> passages;
+  application.Sonde = [&] {
+    const IPtr<TServiceTalmeoActualisation> service = CreerInterface<TServiceTalmeoActualisation>(10);
+    const IPtr<TActualisableCompte> ecran = CreerInterface<TActualisableCompte>();
+    service->Abonner(IPtr<IActualisable>(ecran.get()), false);
+    service->SetActif(true);
+    QWidget fenetre;
+    auto* combo = new QComboBox(&fenetre);
+    combo->addItems({QStringLiteral("un"), QStringLiteral("deux")});
+    fenetre.show();
+    combo->showPopup();
+    horloge.Avancer(10000);
+    service->Executer();
+    passages << ecran->Passages;
+    combo->hidePopup();
+    horloge.Avancer(9999);
+    service->Executer();
+    passages << ecran->Passages;
+    horloge.Avancer(1);
+    service->Executer();
+    passages << ecran->Passages;
+    service->Liberer();
+  };
+  application.Execute();
+  EXPECT_EQ(passages, (QList<int32_t>{0, 0, 1}));
+}
 
 // The program shows self-closing messages (its toast factory is given) and answers a failed assertion with its
 // box (its handler is installed) while it runs; both are withdrawn at its end.

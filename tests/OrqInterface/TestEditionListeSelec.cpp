@@ -3,6 +3,9 @@
 
 #include "SelecEditionEssai.h"
 
+#include "Listes/EditionCelluleListe.h"
+#include "Listes/Grille/TalmeoListe.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -84,7 +87,7 @@ TEST_F(EditionListeSelec, LaCelluleQuiDescendDUneLigneContinueLaSaisieAilleursEl
     ALigne = AEdition.Ligne + 1;
     return true;
   };
-  liste->FinEditionCellule(0, Rang(2), false, touche, continuer);
+  liste->FinEditionCellule(0, Rang(2), touche, continuer);
   EXPECT_TRUE(continuer);
   EXPECT_EQ(touche, TypeToucheDeValidation::tvRetour);
 
@@ -94,7 +97,7 @@ TEST_F(EditionListeSelec, LaCelluleQuiDescendDUneLigneContinueLaSaisieAilleursEl
     if (AEdition.Ligne == 1) ALigne = 4;
     return true;
   };
-  liste->FinEditionCellule(0, Rang(1), false, touche, continuer);
+  liste->FinEditionCellule(0, Rang(1), touche, continuer);
   EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{cEditSelecCellule, 0, 1}, {cEditSelecCellule, 0, 4}}));
   EXPECT_FALSE(continuer);
   EXPECT_EQ(liste->GetCoches(), Lignes{4});
@@ -137,14 +140,86 @@ TEST_F(EditionListeSelec, LeCrayonEtF2EditentLesLignesChoisiesJusquAuRefus) {
     EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{cEditSelecLigne, 0, 1}, {cEditSelecLigne, 0, 3}}))
         << parF2;
   }
-  // All accepted: the three rows in turn; and nothing while the grid edits.
+  // All accepted: the three rows in turn.
   contenu.Editions.clear();
   contenu.Editer = {};
   liste->BoutonCrayonClick();
   EXPECT_EQ(contenu.Editions.size(), 3u);
-  liste->GrilleEnEdition = [] { return true; };
+}
+
+// The content edits its cells with the text editor over the grid. While one is open, the pencil, F2 and the
+// validation of the creation row wait: nothing starts inside the open edit.
+TEST_F(EditionListeSelec, RienNeCommencePendantQuUneSaisieEstOuverteSurLaGrille) {
+  Construire({cSelecEditableCrayon, cSelecEditableDoubleClic, cSelecAvecMultiSelection, cSelecAvecLigneNouveau});
+  liste->DefinirColonnesEditables({0}, {0});
+  liste->SetLignesCochees(Lignes{1});
+  bool pendant = false, creation = true;
+  size_t editionsPendant = 0;
+  DefinirEditeurTexteCellule([&](const TDemandeEditionTexte&, TypeToucheDeValidation& ATouche, QString&) {
+    pendant = Grille()->EditionTexteEnCours();
+    editionsPendant = contenu.Editions.size();
+    liste->BoutonCrayonClick();
+    int touche = Qt::Key_F2;
+    liste->ListeChoixKeyDown(touche, {});
+    creation = liste->ValiderCreation(0, true);
+    editionsPendant = contenu.Editions.size() - editionsPendant;
+    ATouche = TypeToucheDeValidation::tvRetour;
+    return true;
+  });
+  contenu.Editer = [&](const TEdition&, int32_t&) {
+    TypeToucheDeValidation touche;
+    QString texte;
+    return EditerCelluleListe(Grille(), 50, false, false, nullptr, touche, texte);
+  };
+  int32_t ligne = 1;
+  EXPECT_TRUE(liste->EditerCelluleListe(ligne, 0, true));
+  DefinirEditeurTexteCellule({});
+  EXPECT_TRUE(pendant);
+  EXPECT_EQ(editionsPendant, 0u);
+  EXPECT_FALSE(creation);
+  EXPECT_FALSE(Grille()->EditionTexteEnCours());
+  // Once it ended, the pencil edits again.
+  contenu.Editer = {};
+  contenu.Editions.clear();
   liste->BoutonCrayonClick();
-  EXPECT_EQ(contenu.Editions.size(), 3u);
+  EXPECT_EQ(contenu.Editions.size(), 1u);
+}
+
+// An in-place edit that the grid saw validated by a key decides whether a double click validates next: not while
+// editing goes on at the next row, again once it stops; an edit ended by a click elsewhere leaves it as it was.
+TEST_F(EditionListeSelec, LaValidationAuDoubleClicSuitLaToucheQuiValideLaSaisie) {
+  Construire({cSelecEditableDoubleClic});
+  liste->DefinirColonnesEditables({0}, {});
+  TypeToucheDeValidation toucheEditeur = TypeToucheDeValidation::tvRetour;
+  DefinirEditeurTexteCellule([&](const TDemandeEditionTexte&, TypeToucheDeValidation& ATouche, QString&) {
+    ATouche = toucheEditeur;
+    return true;
+  });
+  int32_t decalage = 1;
+  contenu.Editer = [&](const TEdition& AEdition, int32_t& ALigne) {
+    TypeToucheDeValidation touche;
+    QString texte;
+    const bool valide = EditerCelluleListe(Grille(), 50, false, false, nullptr, touche, texte);
+    ALigne = AEdition.Ligne + decalage;
+    return valide;
+  };
+  TypeToucheDeValidation touche;
+  bool continuer = false;
+  ASSERT_TRUE(liste->ValidationDoubleClic());
+  liste->FinEditionCellule(0, Rang(1), touche, continuer);
+  EXPECT_TRUE(continuer);
+  EXPECT_FALSE(liste->ValidationDoubleClic());
+  // Ended by a click elsewhere: no key, no change.
+  toucheEditeur = TypeToucheDeValidation::tvAucune;
+  decalage = 0;
+  liste->FinEditionCellule(0, Rang(2), touche, continuer);
+  EXPECT_FALSE(continuer);
+  EXPECT_FALSE(liste->ValidationDoubleClic());
+  toucheEditeur = TypeToucheDeValidation::tvRetour;
+  liste->FinEditionCellule(0, Rang(2), touche, continuer);
+  EXPECT_FALSE(continuer);
+  EXPECT_TRUE(liste->ValidationDoubleClic());
+  DefinirEditeurTexteCellule({});
 }
 
 TEST_F(EditionListeSelec, LaLigneDeCreationSeSaisitColonneParColonne) {
@@ -157,10 +232,10 @@ TEST_F(EditionListeSelec, LaLigneDeCreationSeSaisitColonneParColonne) {
     const int32_t creation = Grille()->FixedRows() - 1;
     TypeToucheDeValidation touche;
     bool continuer = false;
-    liste->FinEditionCellule(0, creation, false, touche, continuer);
+    liste->FinEditionCellule(0, creation, touche, continuer);
     EXPECT_TRUE(continuer);
     EXPECT_EQ(liste->EtatValidation(), cValidationEnAttente);
-    liste->FinEditionCellule(1, creation, false, touche, continuer);
+    liste->FinEditionCellule(1, creation, touche, continuer);
     // Without iterating, input stops after the last creation column.
     EXPECT_EQ(continuer, iterer);
     EXPECT_EQ(liste->EtatValidation(), cValidationDebut);

@@ -13,11 +13,14 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzTreeviewListe.h"
 #include "OutilsFiches.h"
 #include "Texte/Traces/ListeImagesDebogueur.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -121,6 +124,29 @@ TEST_F(InspecteurStructure, LesCompteursDonnentNombreNiveauEtProfondeur) {
   EXPECT_EQ(Noeud(c).Caption, u"C: QWidget"_s);
   const QString hint = HintNoeudEspion(a, 2, Noeud(a).Rare().Numeros);
   EXPECT_TRUE(hint.contains(u"<tr><td>Nombre de contrôles total sous ce père</td><td style=\"text-align: center;\"><b>3</td></tr>"_s));
+}
+
+// The tree's menu shows at a right click on a selected node and at the menu key, over the selection.
+TEST_F(InspecteurStructure, LeMenuDeLArbreSOuvreAuClicDroitEtALaToucheMenu) {
+  QWidget* w = Enfant(Fenetre.get(), u"W"_s);
+  Inspecter(Fenetre.get());
+  Selectionner({w});
+  TQzPopupMenu* menu = Fiche->Arbre()->GetMenuContextuel();
+  ASSERT_NE(menu, nullptr);
+  QStringList libelles;
+  for (const QAction* item : menu->actions()) libelles << item->text();
+  for (const QString& libelle : {u"BringToFront"_s, u"Export Childs"_s, u"Commandes debug"_s})
+    EXPECT_TRUE(libelles.contains(libelle)) << libelle.toStdString();
+  TTalmeoListe* grille = Fiche->Arbre()->Grille();
+  ASSERT_FALSE(grille->FLignesSelectionnees.empty());
+  const TRect cellule = grille->CellRect(0, grille->FixedRows() - 1 + grille->FLignesSelectionnees.front());
+  const QPoint point((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2);
+  for (const auto raison : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+    QContextMenuEvent demande(raison, point, grille->mapToGlobal(point));
+    QApplication::sendEvent(grille, &demande);
+    EXPECT_TRUE(menu->isVisible()) << raison;
+    menu->hide();
+  }
 }
 
 TEST_F(InspecteurStructure, UnCadreASeulEnfantAlClientEstUneAnomalie) {

@@ -867,7 +867,21 @@ class TriListe : public CurseursTri {
   std::pair<int32_t, int32_t> Tri(int32_t ANiveau) {
     return {FListe.CurseurTri(ANiveau)->NumeroColonne(), FListe.CurseurTri(ANiveau)->SensTri()};
   }
+  // A display table of three articles bound to the list, which sorts itself on one level: a (30) first, then
+  // b (10) and c (20); answers a's number.
+  uint32_t LierTableTriee() {
+    FListe.SurTrierColonnes = nullptr;
+    const uint32_t a = Table.Ajout(u"a"_s, 30);
+    Table.Ajout(u"b"_s, 10);
+    Table.Ajout(u"c"_s, 20);
+    Interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille(), Table);
+    FListe.SetNombreTris(1);
+    return a;
+  }
+  ~TriListe() override { Grille()->SetInterfaceur(nullptr); }
   std::vector<std::vector<int32_t>> Tris;
+  GrilleSelectionEssaiNs::TTableSelection Table;
+  IPtr<IInterfaceurListe> Interfaceur;
 };
 
 // Without a display table a title sorts ascending once; the screen sorts in its event.
@@ -887,22 +901,16 @@ TEST_F(TriListe, UnNiveauSansTableTrieUneFoisParTitre) {
 // With a display table, two clicks on a title sort it ascending then descending, the table re-sorting itself
 // and the selected row staying on its article.
 TEST_F(TriListe, UnNiveauAvecTableInverseLeSensEtGardeLaSelection) {
-  FListe.SurTrierColonnes = nullptr;
-  GrilleSelectionEssaiNs::TTableSelection table;
-  const uint32_t a = table.Ajout(u"a"_s, 30);
-  table.Ajout(u"b"_s, 10);
-  table.Ajout(u"c"_s, 20);
-  const IPtr<IInterfaceurListe> interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille(), table);
-  FListe.SetNombreTris(1);
+  const uint32_t a = LierTableTriee();
   SelectionnerLignes({3});
   CliquerTitre(0);
   EXPECT_EQ(Tri(1), (std::pair{1, 1}));
-  EXPECT_EQ(table.NumeroArticleLigne(3), a);
+  EXPECT_EQ(Table.NumeroArticleLigne(3), a);
   CliquerTitre(0);
   EXPECT_EQ(Tri(1), (std::pair{1, -1}));
-  EXPECT_EQ(interfaceur->GetColonnesTri()[0], 1);
-  EXPECT_EQ(interfaceur->GetSensTris()[0], -1);
-  EXPECT_EQ(table.NumeroArticleLigne(1), a);
+  EXPECT_EQ(Interfaceur->GetColonnesTri()[0], 1);
+  EXPECT_EQ(Interfaceur->GetSensTris()[0], -1);
+  EXPECT_EQ(Table.NumeroArticleLigne(1), a);
   EXPECT_EQ(Grille()->TableauLignesSelectionnees(), (std::vector<int32_t>{1}));
   Grille()->SetInterfaceur(nullptr);
 }
@@ -920,6 +928,51 @@ TEST_F(TriListe, DeuxNiveauxEchangentLeursColonnesParLeMenu) {
   CliquerTitre(3, 2);
   EXPECT_EQ(Tri(2).first, 4);
   EXPECT_EQ(Tris.back(), (std::vector<int32_t>{2}));
+}
+
+// A row of its own height keeps it on its article across the sort; the other rows keep theirs.
+TEST_F(TriListe, LaHauteurDUneLigneSuitSonArticleAuTri) {
+  const uint32_t a = LierTableTriee();
+  const int32_t fixes = Grille()->FixedRows(), normale = Grille()->GetHauteurLigneBrute(fixes);
+  ASSERT_EQ(Table.NumeroArticleLigne(3), a);  // ascending: b (10), c (20), a (30)
+  Grille()->SetRowHeights(fixes + 2, 3 * normale);
+  CliquerTitre(0);
+  CliquerTitre(0);
+  ASSERT_EQ(Table.NumeroArticleLigne(1), a);  // descending: a first
+  EXPECT_EQ(Grille()->GetHauteurLigneBrute(fixes), 3 * normale);
+  EXPECT_EQ(Grille()->GetHauteurLigneBrute(fixes + 1), normale);
+  EXPECT_EQ(Grille()->GetHauteurLigneBrute(fixes + 2), normale);
+  CliquerTitre(0);
+  ASSERT_EQ(Table.NumeroArticleLigne(3), a);
+  EXPECT_EQ(Grille()->GetHauteurLigneBrute(fixes + 2), 3 * normale);
+  EXPECT_EQ(Grille()->GetHauteurLigneBrute(fixes), normale);
+}
+
+// The items of the two levels' popup carry an arrow: up for ascending, down for descending, filled black for the
+// first level and white for the second, on a clear square the side of a menu check mark.
+TEST_F(TriListe, LesItemsDuMenuPortentLeurFleche) {
+  GrilleSelectionEssaiNs::TTableSelection table;
+  table.Ajout(u"a"_s, 1);
+  const IPtr<IInterfaceurListe> interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille(), table);
+  FListe.ConstruireMenuTri();
+  ASSERT_NE(FListe.MenuTri(), nullptr);
+  const QList<QAction*> items = FListe.MenuTri()->actions();
+  ASSERT_EQ(items.size(), 4);
+  for (const QAction* item : items) {
+    const int32_t tag = static_cast<const TMenuItem*>(item)->Tag;
+    ASSERT_FALSE(item->icon().isNull()) << tag;
+    const QSize taille = item->icon().availableSizes().value(0);
+    ASSERT_EQ(taille.width(), taille.height()) << tag;
+    const QImage image = item->icon().pixmap(taille).toImage();
+    const int32_t cote = taille.width(), g = cote * 2 / 3, x = (cote - g) / 2, y = g / 2;
+    // The corner and the middle of the arrow's box: the corner is the base of a downward arrow only.
+    const QColor coin = image.pixelColor(x + 1, y + 1), milieu = image.pixelColor(x + g / 2 + 1, y + g / 4 + 1);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << tag;
+    EXPECT_EQ(coin.alpha() == 255, tag < 0) << tag;
+    EXPECT_EQ(milieu.alpha(), 255) << tag;
+    EXPECT_EQ(milieu.lightness() > 128, std::abs(tag) == 2) << tag;
+  }
+  Grille()->SetInterfaceur(nullptr);
 }
 
 // ---- Hourglass

@@ -79,18 +79,18 @@ TEST_F(QzSkinListeClavier, CtrlCCopieLesTroisLignesSelectionneesCtrlMajCToutes) 
 }
 
 TEST_F(QzSkinListeClavier, CtrlASelectionneToutSeulementEnModeTableur) {
-  int32_t appels = 0;
-  Liste->SelectionnerToutTableur = [&] { ++appels; };
+  TOrqOptions options = Grille()->OrqOptions();
+  options.Inclure(TOrqOption::AvecMultiSelec);
+  Grille()->SetOrqOptions(options);
   Grille()->AppliquerSelection({2});
   Relacher(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(appels, 0);
   EXPECT_EQ(Grille()->FLignesSelectionnees, std::vector<int32_t>{2});
   Relacher(Qt::Key_A, Qt::NoModifier);
   Liste->Tableur = true;
   Relacher(Qt::Key_A, Qt::NoModifier);
-  EXPECT_EQ(appels, 0);
+  EXPECT_EQ(Grille()->FLignesSelectionnees, std::vector<int32_t>{2});
   Relacher(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(Grille()->FLignesSelectionnees, (std::vector<int32_t>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(QzSkinListeClavier, ToucheZeroEtZeroDuPaveRemettentLeZoomACent) {

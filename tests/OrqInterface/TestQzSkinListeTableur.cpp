@@ -147,6 +147,20 @@ TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeLignes) {
   EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{0, 2}, {1, 2}, {2, 2}}));
 }
 
+// Ctrl+A released in the grid selects every cell in the mode, and only there.
+TEST_F(QzSkinListeTableur, CtrlASelectionneToutesLesCellulesDuMode) {
+  EnregistrerFabrique();
+  Grille()->setFocus();
+  QTest::keyRelease(Grille(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(Cellules().empty());
+  EXPECT_TRUE(Grille()->FLignesSelectionnees.empty());
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.ModeTableur());
+  QTest::keyRelease(Grille(), Qt::Key_A, Qt::ControlModifier);
+  const int32_t donnees = Grille()->RowCount() - Grille()->FixedRows();
+  EXPECT_EQ(static_cast<int32_t>(Cellules().size()), 3 * donnees);
+}
+
 TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeColonnesEtLeCoin) {
   EnregistrerFabrique();
   FListe.ActiverModeTableur();

@@ -112,7 +112,7 @@ bool TListeSelec::EditerCelluleListe(int32_t& ALigne, int32_t ACol, bool ATermin
   bool resultat = false;
   try {
     TGardeCelluleCouranteListeSelec courante(ListeChoix->Grille(), FCelluleCouranteDeplacee);
-    if (!(GrilleOccupee && GrilleOccupee())) courante.Deplacer(ColonneGrilleDe(ACol), LignesFixes() + ALigne);
+    if (!GrilleOccupee()) courante.Deplacer(ColonneGrilleDe(ACol), LignesFixes() + ALigne);
     const int32_t avant = ALigne;
     resultat = FContenu->EditerCellule(&FCoches, TypeModeEditionSelec::cEditSelecCellule, ACol, ALigne);
     if (resultat) {
@@ -250,8 +250,12 @@ bool TListeSelec::ValiderCreation(int32_t ACol, bool ATerminer) {
   return reponse;
 }
 
-void TListeSelec::FinEditionCellule(int32_t AColContenu, int32_t ARow, bool AParToucheValidation,
-                                    TypeToucheDeValidation& AToucheFinale, bool& AContinuerEdition) {
+bool TListeSelec::EnEditionGrille() const { return ListeChoix->Grille()->EditionTexteEnCours(); }
+
+bool TListeSelec::GrilleOccupee() const { return ListeChoix->Grille()->ActionSouris() != 0; }
+
+void TListeSelec::FinEditionCellule(int32_t AColContenu, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                    bool& AContinuerEdition) {
   AToucheFinale = TypeToucheDeValidation::tvAucune;
   AContinuerEdition = false;
   if (!FContenu) return;
@@ -278,7 +282,8 @@ void TListeSelec::FinEditionCellule(int32_t AColContenu, int32_t ARow, bool APar
     AContinuerEdition = edite && apres == avant + 1;
     AjusterHauteursLignes();
   }
-  if (AParToucheValidation)
+  // The edits above ran through the grid, which saw how the last one ended.
+  if (ListeChoix->Grille()->DerniereEditionValideeParTouche())
     FValidationDoubleClic = !AContinuerEdition && !FOptions.Contient(cSelecSansColorierSelection);
   FCoches.SynchroniserCoches(true, true);
   if (AContinuerEdition) AToucheFinale = TypeToucheDeValidation::tvRetour;
@@ -286,8 +291,7 @@ void TListeSelec::FinEditionCellule(int32_t AColContenu, int32_t ARow, bool APar
 
 void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                                        bool& AContinuerEdition) {
-  const bool parTouche = FListeSelec->GrilleValideeParTouche && FListeSelec->GrilleValideeParTouche();
-  FListeSelec->FinEditionCellule(FColContenu, ARow, parTouche, AToucheFinale, AContinuerEdition);
+  FListeSelec->FinEditionCellule(FColContenu, ARow, AToucheFinale, AContinuerEdition);
 }
 
 void TListeSelec::ListeChoixSurTerminerEdition() {

@@ -258,10 +258,10 @@ class TListeSelec : public TQzSkinFrame,
   void BoutonFlecheClick(intptr_t ADirection);
   // Whether the selected row may go down (ABas) and up (AHaut).
   void EtatBoutonsFleches(bool& ABas, bool& AHaut);
-  // The end of an in-place edit of the content column's cell at the grid row ARow; AParToucheValidation when it
-  // ended on the grid's validation key.
-  void FinEditionCellule(int32_t AColContenu, int32_t ARow, bool AParToucheValidation,
-                         TypeToucheDeValidation& AToucheFinale, bool& AContinuerEdition);
+  // The end of an in-place edit of the content column's cell at the grid row ARow. An edit that the grid reports
+  // validated by a key decides whether a double click may validate the list next.
+  void FinEditionCellule(int32_t AColContenu, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                         bool& AContinuerEdition);
   // Drag and drop. The grid's row drag calls these once it exists: the content's coordinate of a grid cell
   // (column as for clicks, -1 for the check column), whether a drag may start, its caption, and the drop.
   TypeCoordListeSelec CoordListeSelecDeGrille(const TListCoord& ACoord);
@@ -271,11 +271,6 @@ class TListeSelec : public TQzSkinFrame,
   void DeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination);
   QString FTitreGlisser;
   bool ValidationDoubleClic() const { return FValidationDoubleClic; }
-  // What the grid's edit loop knows of itself: its editing state (the pencil and the creation validation wait
-  // for it to end) and its busy state (the current cell is not moved). Unset: neither.
-  std::function<bool()> GrilleEnEdition, GrilleOccupee;
-  // The grid ended its last in-place edit on its validation key. Unset: it did not.
-  std::function<bool()> GrilleValideeParTouche;
   // The grid ended an in-place edit: the host learns it, the selection comes into view.
   void ListeChoixSurTerminerEdition();
 
@@ -396,7 +391,10 @@ class TListeSelec : public TQzSkinFrame,
   void BrancherListeChoix();
   void PlacerComboTri();
   void SignalerModification(int32_t AGenre, int32_t ALigne);
-  bool EnEditionGrille() const { return GrilleEnEdition && GrilleEnEdition(); }
+  // The grid's editing state (a text editor open over a cell: the pencil and the creation validation wait for it
+  // to end) and its busy state (its own edit loop placed the current cell, which stays where it is).
+  bool EnEditionGrille() const;
+  bool GrilleOccupee() const;
   QList<int32_t> ColonnesAffichees() const;
   // The grid column of a content column; -1 when it is not shown.
   int32_t ColonneGrilleDe(int32_t AColContenu) const;

@@ -1436,8 +1436,9 @@ void TTalmeoListe::contextMenuEvent(QContextMenuEvent* AEvent) {
 
 void TTalmeoListe::SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
 
-bool TTalmeoListe::MenuContextuel(QPoint APoint) {
-  if (!FPopupMenu) return false;
+bool TTalmeoListe::MenuContextuel(QPoint APoint, TQzPopupMenu* AMenu) {
+  if (!AMenu) AMenu = FPopupMenu;
+  if (!AMenu) return false;
   const bool cellules = FOptions.Contient(TListOption::goCellSelect);
   if (APoint == QPoint(-1, -1) || !rect().contains(APoint)) {
     TListCoord ancre;
@@ -1459,7 +1460,7 @@ bool TTalmeoListe::MenuContextuel(QPoint APoint) {
   FDernierPointMenu = APoint;
   // Its items made as it opens (OnInitBeforePopup, where a page builds its own); a menu left without items shows
   // nothing.
-  const QPointer<TQzPopupMenu> menu(FPopupMenu);
+  const QPointer<TQzPopupMenu> menu(AMenu);
   if (menu->OnInitBeforePopup) menu->OnInitBeforePopup(menu);
   if (!menu || menu->actions().isEmpty()) return false;
   menu->popup(mapToGlobal(APoint));

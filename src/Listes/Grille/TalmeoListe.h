@@ -395,6 +395,14 @@ class TTalmeoListe : public QWidget,
   TRect RectEdition() const override { return FRectEdition; }
   bool EditionLigneCreation() const override { return FEditionCreation; }
   QWidget* ControleHote() const override { return const_cast<TTalmeoListe*>(this); }
+  void DebutEditionTexte() override;
+  void FinEditionTexte(bool AValidee, TypeToucheDeValidation AToucheFinale) override;
+  // A text editor is open over one of the grid's cells (the lists wait for it to end before they start another
+  // edit).
+  bool EditionTexteEnCours() const { return FEditionsTexte > 0; }
+  // The last text edit over the grid was validated by a key (Return, or the key its filter gave as validating),
+  // not by a click elsewhere; false while none ended.
+  bool DerniereEditionValideeParTouche() const { return FValideeParTouche; }
   void DefinirEdition(const TRect& ARect, bool ALigneCreation) {
     FRectEdition = ARect;
     FEditionCreation = ALigneCreation;
@@ -949,8 +957,9 @@ class TTalmeoListe : public QWidget,
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
   TQzPopupMenu* PopupMenu() const;
-  // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
-  bool MenuContextuel(QPoint APoint);
+  // The context menu (AMenu, else the grid's own) at a client point, (-1, -1) for the menu key; False when no menu
+  // shows.
+  bool MenuContextuel(QPoint APoint, TQzPopupMenu* AMenu = nullptr);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
 
   // Selection kept by the grid: data rows numbered from 1 after the fixed rows, ascending without duplicates
@@ -1237,6 +1246,8 @@ class TTalmeoListe : public QWidget,
   void SuivreRectEditionEcran();
   TRect FRectEdition;
   bool FEditionCreation = false;
+  int32_t FEditionsTexte = 0;
+  bool FValideeParTouche = false;
   bool FEditionCustom = false, FControleSurEditionCustom = false;
   TListCoord FCelluleEditionCustom{-1, -1};
   TRect FRectEditionCustom;

@@ -90,6 +90,16 @@ void TTalmeoListe::PreparerVueEdition(const TListCoord& ACell) {
   FListe->RepeindreParties();
 }
 
+void TTalmeoListe::DebutEditionTexte() {
+  ++FEditionsTexte;
+  FValideeParTouche = false;
+}
+
+void TTalmeoListe::FinEditionTexte(bool AValidee, TypeToucheDeValidation AToucheFinale) {
+  FEditionsTexte = std::max(0, FEditionsTexte - 1);
+  FValideeParTouche = AValidee && AToucheFinale != TypeToucheDeValidation::tvAucune;
+}
+
 // ---- Edit procedures
 
 TQzPopupMenu* TTalmeoListe::PopupMenu() const { return FPopupMenu.data(); }
@@ -107,6 +117,8 @@ void TTalmeoListe::AppliquerEdition(TAbstractInfoColonneBase* AColonne, int32_t 
                                     const TRect& ARect, std::vector<int32_t>& AIds) {
   if (!AColonne) return;
   const QPointer<TTalmeoListe> garde(this);
+  // What the column's edit reports of its key is this edit's own.
+  FValideeParTouche = false;
   // The grid's menu would open over the editor: it is away for the edit.
   const QPointer<TQzPopupMenu> menu = FPopupMenu;
   FPopupMenu = nullptr;

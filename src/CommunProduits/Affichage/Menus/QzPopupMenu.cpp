@@ -195,6 +195,12 @@ void TQzPopupMenu::DessinerItem(ICanvas& ACanvas, const QAction* AItem, const TR
                                 TVerticalAlignment::taVerticalCenter, clNone);
     }
     ACanvas.Font.Style = item->FStyle;
+  } else if (!AItem->icon().isNull()) {
+    // An item's picture (an icon of its own), centred in the gutter at most as high as the item.
+    const int32_t cote = std::max(1, std::min(gouttiere, ARect.Height() - margeHaut - margeBas));
+    const QImage image = AItem->icon().pixmap(QSize(cote, cote)).toImage();
+    ACanvas.Draw(ARect.Left + margeGauche + (gouttiere - image.width()) / 2,
+                 ARect.Top + (ARect.Height() - image.height()) / 2, image);
   }
   ACanvas.Brush.Style = TBrushStyle::bsClear;
   DessinerTexteAligne(ACanvas, rectTexte, LibelleSansAccelerateur(AItem->text()), AlignGauche, OptionTexteUneLigne,

@@ -72,7 +72,7 @@ class TQzPopupMenu : public QMenu {
   QPoint PointPopup() const { return FPointPopup; }
   TDrawMenuItem* ItemRecherche() const { return FItemRecherche; }
 
-  // Draws one item in its rectangle: background by selection, glyph in the gutter, caption.
+  // Draws one item in its rectangle: background by selection, glyph (else its icon) in the gutter, caption.
   static void DessinerItem(ICanvas& ACanvas, const QAction* AItem, const TRect& ARect, bool ASelectionne);
   // The background of the menu and of its items when not selected.
   static constexpr TColor CouleurFondMenu = CouleurRGB(0xF9F9F9);

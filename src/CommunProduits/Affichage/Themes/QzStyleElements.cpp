@@ -132,8 +132,10 @@ void InitialiserFiche(QWidget* AFiche) {
   AFiche->setFont(police.VersQFont());
 }
 
-int32_t HauteurCocheMenu() {
+int32_t HauteurCocheMenu() { return HauteurCocheMenu(PPIEcran()); }
+
+int32_t HauteurCocheMenu(int32_t APPI) {
   const QStyle* style = QApplication::style();
   const int32_t cote = style ? style->pixelMetric(QStyle::PM_IndicatorHeight) : 13;
-  return ScaleSelonPPI(cote, PPIEcran());
+  return ScaleSelonPPI(cote, APPI);
 }

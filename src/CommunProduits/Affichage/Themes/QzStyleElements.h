@@ -58,5 +58,6 @@ int32_t PPIFiche(const QWidget* AFiche);
 // The defaults of every form: the panel background, the border only by the style (nothing when non-client areas
 // cannot be themed), sizes given at 96 ppi, Arial 8 at 11 pixels.
 void InitialiserFiche(QWidget* AFiche);
-// The side of the check mark of a menu item at the application's resolution.
+// The side of the check mark of a menu item at the application's resolution, or at APPI.
 int32_t HauteurCocheMenu();
+int32_t HauteurCocheMenu(int32_t APPI);
