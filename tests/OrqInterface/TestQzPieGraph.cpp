@@ -1,12 +1,15 @@
 // The pie chart and its legend: the small slices grouped into "Autres", the hit-tests and hints, the donut mode,
 // the wheel and the arrow keys, and the legend's rows, formats and size, drawn offscreen into an image.
 
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/QzPieGraph.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QImage>
@@ -69,6 +72,28 @@ TEST_F(PieGraph, LesPetitesTranchesRejoignentAutresDessineeEnDernier) {
   const QPoint dansB = MilieuTranche(*b);
   EXPECT_EQ(Pie.ValueAtPoint(dansB.x(), dansB.y()), b);
   EXPECT_EQ(Pie.HintAuPoint(dansB), u"B\r\n20/90 (22,2%)");
+}
+
+// A slice's hint shows in the application's hint window, not in the platform's tooltip; outside the slices it goes.
+TEST_F(PieGraph, LaBulleDUneTranchePasseParLaFenetreDesBulles) {
+  Valeurs({15, 20, 25, 30});
+  Pie.show();
+  Dessiner(Pie);
+  QApplication::setActiveWindow(&Pie);
+  THintManager::Application().CacherHint();
+  const QPoint dansB = MilieuTranche(*Pie.Values()->Items(1));
+  ASSERT_FALSE(Pie.HintAuPoint(dansB).isEmpty());
+  QHelpEvent demande(QEvent::ToolTip, dansB, Pie.mapToGlobal(dansB));
+  QApplication::sendEvent(&Pie, &demande);
+  EXPECT_FALSE(QToolTip::isVisible());
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  const QPoint coin(1, Pie.height() - 2);
+  ASSERT_TRUE(Pie.HintAuPoint(coin).isEmpty());
+  QHelpEvent ailleurs(QEvent::ToolTip, coin, Pie.mapToGlobal(coin));
+  QApplication::sendEvent(&Pie, &ailleurs);
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(PieGraph, UneSeuleValeurRemplitLeCercle) {
