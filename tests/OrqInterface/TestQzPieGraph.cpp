@@ -292,6 +292,29 @@ TEST_F(PieLegende, ValeursNullesSousLeurTitre) {
   EXPECT_EQ(Noms(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
 }
 
+// A row's hint, the pie's hint of its slice, shows in the application's hint window too.
+TEST_F(PieLegende, LaBulleDUneLignePasseParLaFenetreDesBulles) {
+  Valeurs({10, 20});
+  Legende.Actualiser();
+  Legende.show();
+  Dessiner(Pie);
+  Dessiner(Legende);
+  QApplication::setActiveWindow(&Legende);
+  THintManager::Application().CacherHint();
+  // Down the middle of the legend until a row answers.
+  bool montree = false;
+  for (int32_t y = 0; y < Legende.height() && !montree; ++y) {
+    const QPoint point(Legende.width() / 2, y);
+    QHelpEvent demande(QEvent::ToolTip, point, Legende.mapToGlobal(point));
+    QApplication::sendEvent(&Legende, &demande);
+    montree = THintManager::Application().FenetreHint() && THintManager::Application().FenetreHint()->isVisible();
+  }
+  EXPECT_TRUE(montree);
+  EXPECT_FALSE(QToolTip::isVisible());
+  THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
+}
+
 TEST_F(PieLegende, FormatsDesValeursEtPourcentages) {
   EXPECT_EQ(TQzPieLegend::TextePourcentage(25), u"25%");
   EXPECT_EQ(TQzPieLegend::TextePourcentage(12.5), u"12,50%");
