@@ -52,24 +52,26 @@ TEST(Concurrence, UneReponseArriveeQuandSonAttenteExpireNeTouchePasLaConnexionLi
   for (int tour = 0; tour < ToursSignal; ++tour) {
     auto connexion = std::make_unique<TConnexionAttendue>(suivi, tour);
     std::atomic<bool> depart{false};
+    std::atomic<bool> enRoute{false};
     std::atomic<bool> envoyee{false};
     // The connection's thread answers, twice: only the first answer counts.
-    std::thread fil([&depart, &envoyee, abonne = connexion->Abonne, tour] {
+    std::thread fil([&depart, &enRoute, &envoyee, abonne = connexion->Abonne, tour] {
       while (!depart.load(std::memory_order_acquire)) std::this_thread::yield();
+      enRoute.store(true, std::memory_order_release);
       envoyee.store(abonne->Signaler(tour), std::memory_order_release);
       abonne->Signaler(-1);
     });
-    // Meanwhile the main thread's wait runs out and the connection goes: at once, or once the answer is on its way.
+    // Meanwhile the main thread's wait runs out and the connection goes: at once, or just as the answer leaves.
     depart.store(true, std::memory_order_release);
     if (tour % 2 == 0)
-      while (!connexion->Abonne->Signale()) std::this_thread::yield();
+      while (!enRoute.load(std::memory_order_acquire)) std::this_thread::yield();
     connexion.reset();
     fil.join();
     if (envoyee.load(std::memory_order_acquire)) ++signalees;
     // The answers queued for the connections gone run nothing.
     QCoreApplication::processEvents();
   }
-  EXPECT_GE(signalees, ToursSignal / 2);
+  EXPECT_GT(signalees, 0);
   EXPECT_TRUE(suivi.Reponses.empty()) << "every connection was freed before the main thread ran its queued calls";
 
   // A connection that lives until the main thread runs its queue gets its answer, once.
