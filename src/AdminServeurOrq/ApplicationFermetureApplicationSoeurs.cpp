@@ -18,9 +18,13 @@ int OuvrirPidfd(pid_t APid) { return static_cast<int>(::syscall(SYS_pidfd_open, 
 
 bool TuerPidfd(int APidfd) { return ::syscall(SYS_pidfd_send_signal, APidfd, SIGKILL, nullptr, 0) == 0; }
 
-// The process's executable, empty when it cannot be read.
+// The process's executable, empty when it cannot be read. A copy whose program file was replaced since it started
+// (an update installed over it) is still that program: the system then adds " (deleted)" to the path it reads.
 QString ExecutableProcessus(pid_t APid) {
-  return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(APid));
+  static const QString Supprime = QStringLiteral(" (deleted)");
+  QString chemin = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(APid));
+  if (chemin.endsWith(Supprime)) chemin.chop(Supprime.size());
+  return chemin;
 }
 
 void EcrireErreur(const QString& AMessage) { std::fprintf(stderr, "%s\n", qUtf8Printable(AMessage)); }

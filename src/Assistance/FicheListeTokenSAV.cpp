@@ -6,11 +6,14 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/ComparaisonTextes.h"
+#include "Plateforme/Horloge.h"
 #include "Texte/FormatTicketAssistance.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,11 @@ const TypeDescriptionColonneToken ColonnesToken[] = {
 
 // The glyph of the ticks' column title.
 constexpr TypeCodeChar GlypheCocheToken = 0xF046;
+// The days a grant lasts.
+constexpr int32_t NbJoursMinAttribution = 1;
+constexpr int32_t NbJoursMaxAttribution = 5;
+// Where the window's placement is kept, below the program's key.
+const QStringList CheminPlacementTokenSAV = {u"FicheListeTokenSAV"_s};
 // The customer number of the ticket example when the opener gives none.
 constexpr char16_t NumeroClientExempleTicket[] = u"16335";
 
@@ -73,6 +81,17 @@ QList<uint32_t> TTableAffTokenSAV::NumerosCoches() {
   return numeros;
 }
 
+void TTableAffTokenSAV::Attribuer(const QString& ATicket, int32_t ANbJours, TDateTime ADateFin) {
+  FTicketSAV = ATicket;
+  FNbJoursValidite = ANbJours;
+  for (const uint32_t article : NumerosAffiches()) {
+    TypeTokenSAV token;
+    if (!Lire(article, token) || !token.Coche) continue;
+    token.DateFinValidite = ADateFin;
+    Modifier(article, token);
+  }
+}
+
 // ---- The columns
 
 TInfoColonneToken::TInfoColonneToken(TFicheListeTokenSAV* AFiche, TypeColonneListeTokenSAV ACol,
@@ -98,9 +117,13 @@ TInfoColonneToken* TInfoColonneToken::CreateCol(TFicheListeTokenSAV* AFiche, Typ
   return colonne;
 }
 
-bool TInfoColonneToken::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+bool TInfoColonneToken::GetInfosCell(uint32_t AArticle, TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
   TypeTokenSAV token;
   if (!FTableAff->Lire(AArticle, token)) return false;
+  // The rows alternate after their rank in what is shown, whatever their order in the table.
+  AEtats.Exclure(TOrqDrawState::gdAlternate1).Exclure(TOrqDrawState::gdAlternate2);
+  AEtats.Inclure(FTableAff->LigneArticle(AArticle) % 2 != 0 ? TOrqDrawState::gdAlternate1
+                                                             : TOrqDrawState::gdAlternate2);
   switch (FCol) {
     case colCoche:
       AInfos.CreateCoche(token.Coche ? TypeCocheSelec::csCocheVerteAvecCadre : TypeCocheSelec::csCocheVideAvecCadre,
@@ -160,8 +183,8 @@ TFicheListeTokenSAV::TFicheListeTokenSAV(QWidget* AOwner, const IPtr<IGestionnai
   LabelNbJours1 = new TQzLabel(PanelDureeValidite);
   EditNbJours = new TQzNumericEdit(PanelDureeValidite);
   EditNbJours->setObjectName(u"EditNbJours"_s);
-  EditNbJours->SetMinValue(1);
-  EditNbJours->SetMaxValue(5);
+  EditNbJours->SetMinValue(NbJoursMinAttribution);
+  EditNbJours->SetMaxValue(NbJoursMaxAttribution);
   EditNbJours->setFixedWidth(44);
   LabelNbJours2 = new TQzLabel(PanelDureeValidite);
   ligneDuree->addWidget(LabelNbJours1);
@@ -197,7 +220,7 @@ TFicheListeTokenSAV::TFicheListeTokenSAV(QWidget* AOwner, const IPtr<IGestionnai
     LabelTicket->SetCaption(Fiche_ListeTokenSAV_RS_NumeroTicket.Texte());
     LabelNbJours1->SetCaption(Fiche_ListeTokenSAV_RS_RevoqueApres.Texte());
     LabelNbJours2->SetCaption(Fiche_ListeTokenSAV_RS_Jours.Texte());
-    EditNbJours->SetValueSansEvenement(5);
+    EditNbJours->SetValueSansEvenement(NbJoursMaxAttribution);
     setWindowTitle(Fiche_ListeTokenSAV_RS_TitreAttribution.Texte());
   } else {
     LabelConsignes->SetCaption(Fiche_ListeTokenSAV_RS_ConsignesRevocation.Texte());
@@ -223,11 +246,18 @@ TFicheListeTokenSAV::~TFicheListeTokenSAV() {
 }
 
 void TFicheListeTokenSAV::showEvent(QShowEvent* AEvenement) {
+  if (!FRempli) RestaurerPlacementFenetre(this, CheminPlacementTokenSAV, QString(), 0);
   TFicheModaleSkin::showEvent(AEvenement);
   if (FRempli) return;
   FRempli = true;
   if (FGestionnaire) FGestionnaire->RemplirTable(*FTable, !FModeAttribution);
   Actualiser();
+}
+
+void TFicheListeTokenSAV::hideEvent(QHideEvent* AEvenement) {
+  // However the window closes (a button, its title bar), its placement is kept for the next time.
+  EnregistrerPlacementFenetre(this, CheminPlacementTokenSAV, QString());
+  TFicheModaleSkin::hideEvent(AEvenement);
 }
 
 void TFicheListeTokenSAV::resizeEvent(QResizeEvent* AEvenement) {
@@ -273,10 +303,14 @@ void TFicheListeTokenSAV::BtnValiderClick() {
   if (FModeAttribution) {
     QString message;
     const QString client = FNumeroClient.isEmpty() ? QString::fromUtf16(NumeroClientExempleTicket) : FNumeroClient;
-    if (!VerifierNumeroTicket(EditTicketSAV->text().trimmed(), client, true, message)) {
+    const QString ticket = EditTicketSAV->text().trimmed();
+    if (!VerifierNumeroTicket(ticket, client, true, message)) {
       MessageAlerte(message);
       return;
     }
+    const int32_t jours = std::clamp(static_cast<int32_t>(EditNbJours->Value()), NbJoursMinAttribution,
+                                     NbJoursMaxAttribution);
+    FTable->Attribuer(ticket, jours, Horloge().Maintenant() + jours);
   }
   Fermer(mrOk);
 }

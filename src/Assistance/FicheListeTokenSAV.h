@@ -69,6 +69,11 @@ class TTableAffTokenSAV : public TXiTableAffListe<TypeTokenSAV> {
   QList<uint32_t> NumerosAffiches();
   // The identifiers of the visible ticked rows.
   QList<uint32_t> NumerosCoches();
+  // In grant mode, once validated: the support ticket and the days the grant lasts; the ticked rows then end their
+  // validity at ADateFin, so that a grant always carries its expiry.
+  void Attribuer(const QString& ATicket, int32_t ANbJours, TDateTime ADateFin);
+  QString TicketSAV() const { return FTicketSAV; }
+  int32_t NbJoursValidite() const { return FNbJoursValidite; }
 
   // A row the manager hid stays hidden whenever the table recomputes what it shows.
   bool PasseFiltreType(const TypeTokenSAV& AToken) override { return AToken.Visible; }
@@ -77,6 +82,8 @@ class TTableAffTokenSAV : public TXiTableAffListe<TypeTokenSAV> {
  private:
   TypeColonneListeTokenSAV FColonneTriee = colValidite;
   int32_t FSensTri = 1;
+  QString FTicketSAV;
+  int32_t FNbJoursValidite = 0;
 };
 
 class TInfoColonneToken : public TQzInfoColonneClientGraphique {
@@ -130,6 +137,7 @@ class TFicheListeTokenSAV : public TFicheModaleSkin {
 
  protected:
   void showEvent(QShowEvent* AEvenement) override;
+  void hideEvent(QHideEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
 
  private:

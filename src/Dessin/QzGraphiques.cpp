@@ -1,5 +1,6 @@
 #include "Dessin/QzGraphiques.h"
 
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
@@ -9,9 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
-#include <QToolTip>
 #include <QWheelEvent>
-#include <climits>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -391,8 +390,11 @@ bool TQzGraphique::event(QEvent* AEvenement) {
   if (FTargetShown) return true;
   auto* aide = static_cast<QHelpEvent*>(AEvenement);
   if (!ValueAt(aide->pos().x(), aide->pos().y())) return TQzDrawGraphique::event(AEvenement);
+  // The application's hint window shows it, with its style; it stays until the mouse leaves the chart.
   QString texte;
   if (ValueHintAt(aide->pos(), texte))
-    QToolTip::showText(aide->globalPos(), QString(texte).replace(u"\r\n"_s, u"\n"_s), this, {}, INT_MAX);
+    THintManager::Application().MontrerHint(this, texte, aide->globalPos());
+  else
+    THintManager::Application().CacherHint(this);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "Dessin/QzPieGraph.h"
 
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -714,10 +714,11 @@ bool TQzPieGraph::event(QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::ToolTip) {
     auto* aide = static_cast<QHelpEvent*>(AEvenement);
     const QString texte = HintAuPoint(aide->pos());
+    // The application's hint window, as every control of the program shows its hints.
     if (texte.isEmpty())
-      QToolTip::hideText();
+      THintManager::Application().CacherHint(this);
     else
-      QToolTip::showText(aide->globalPos(), QString(texte).replace(u"\r\n"_s, u"\n"_s), this, {}, 1000);
+      THintManager::Application().MontrerHint(this, texte, aide->globalPos());
     return true;
   }
   return TQzDoubleBufferedCtrl::event(AEvenement);
@@ -945,9 +946,9 @@ bool TQzPieLegend::event(QEvent* AEvenement) {
     TGraphValue* valeur = ValeurAuPoint(aide->pos());
     const QString texte = FPieGraph && valeur ? FPieGraph->HintText(valeur) : QString();
     if (texte.isEmpty())
-      QToolTip::hideText();
+      THintManager::Application().CacherHint(this);
     else
-      QToolTip::showText(aide->globalPos(), QString(texte).replace(u"\r\n"_s, u"\n"_s), this, {}, 1000);
+      THintManager::Application().MontrerHint(this, texte, aide->globalPos());
     return true;
   }
   return TQzDoubleBufferedCtrl::event(AEvenement);

@@ -3,7 +3,9 @@
 // files, its page options, its option records), and the instanciator through which the set of servers makes it.
 
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "Application/InformationApplication.h"
 #include "Communication/ConnecteurServiceCommunication.h"
+#include "ServeursAdministres/Bases/ServicesASFichierBase.h"
 
 // Makes the authentication delegations model of a server of the product, with the providers of its CAS,
 // WS-Federation and SAML sets. The model lives in a library above this one: the console registers the maker at
@@ -24,8 +26,13 @@ class TGestionServeurAdministreServeurOrq : public TGestionServeurAdministreServ
   void AfterConstruction() override;
 
   IPtr<IFournisseurInfosFichier> GetFournisseurInfosFichier() override;
-  int32_t GetOptionsPageSauvegardes() override { return 25; }
-  int32_t GetOptionsPageSecurite() override { return 8; }
+  // The backups tab offers the photos, the documents sent and the attached documents.
+  int32_t GetOptionsPageSauvegardes() override {
+    return (1 << FAA_Photos) | (1 << FAA_EnvoiDocumentArchive) | (1 << FAA_DocumentsJoints);
+  }
+  // The security tab shows the panel of a data server. (A word of 8 would name the relay's panel instead, and leave
+  // the server's own IP settings out of reach.)
+  int32_t GetOptionsPageSecurite() override { return 1 << GAT_ServeurDonnees; }
   // The family's records, then the product's.
   std::vector<std::unique_ptr<TOptionsWrapper>> GetOptionsWrappers() override;
 };

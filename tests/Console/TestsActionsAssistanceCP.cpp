@@ -1,10 +1,16 @@
 #include "Application/ImplInformationApplication.h"
+#include "Application/LiensDocumentation.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "Texte/Balisage/XMLUtils.h"
 #include "../Assistance/OutilsAssistance.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -164,6 +170,97 @@ TEST(ActionsAssistanceCP, LeLienDeLaBaseDeConnaissances) {
   EXPECT_TRUE(lien.contains(u"AssistanceAideEnLigne"_s));
   EXPECT_TRUE(lien.contains(u"ServiceAssistance"_s));
   EXPECT_TRUE(LienSiteAssistance({}, u"x"_s).isEmpty());
+}
+
+// The desktop's opener replaced, while it lives, by one that notes the addresses it is given.
+class TOuvreurNoteur {
+ public:
+  TOuvreurNoteur() : FChemin(qgetenv("PATH")) {
+    QFile ouvreur(FDossier.filePath(u"xdg-open"_s));
+    if (!ouvreur.open(QIODevice::WriteOnly)) return;
+    ouvreur.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >>" + QFile::encodeName(Notes()) + ".tmp && mv " +
+                  QFile::encodeName(Notes()) + ".tmp " + QFile::encodeName(Notes()) + "\n");
+    ouvreur.close();
+    ouvreur.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(FDossier.path()) + ':' + FChemin);
+  }
+  ~TOuvreurNoteur() { qputenv("PATH", FChemin); }
+  // The first address opened, once the opener has noted it (10 s at most).
+  QString PremiereAdresse() const {
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!QFile::exists(Notes()) && chrono.elapsed() < 10000) QThread::msleep(10);
+    QFile notes(Notes());
+    if (!notes.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(notes.readLine()).trimmed();
+  }
+
+ private:
+  QString Notes() const { return FDossier.filePath(u"ouvertes.txt"_s); }
+  QTemporaryDir FDossier;
+  QByteArray FChemin;
+};
+
+// The update-download action opens the maker's download page, whose key is "TelechMAJ".
+TEST(ActionsAssistanceCP, LeTelechargementDeLaMiseAJourOuvreSaPage) {
+  TypeDonneesActionAssistanceCP donnees;
+  donnees.InformationApplication = InformationPays(TypePaysDistribution::FRANCE);
+  TOuvreurNoteur ouvreur;
+  TAAS_AccesTelechargementMiseAJour(donnees).Execute();
+  const QString adresse = ouvreur.PremiereAdresse();
+  EXPECT_EQ(adresse, LienTelechargementMiseAJour(donnees.InformationApplication, u"ServiceAssistance"_s));
+  EXPECT_TRUE(adresse.contains(u"TelechMAJ"_s)) << adresse.toStdString();
+}
+
+// A reader of the current session that tells its user's name, first name and address.
+class TIdentiteSessionEssai : public TObjetInterfacable,
+                              public IAccesseurLectureSessionCourante,
+                              public IIdentiteNominativeSession {
+  ORQ_INTERFACES(TIdentiteSessionEssai, TObjetInterfacable, IAccesseurLectureSessionCourante,
+                 IIdentiteNominativeSession)
+
+ public:
+  TIdentiteSessionEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<ISessionUtilisateur> GetSessionCourante() override { return nullptr; }
+  QString GetNom() override { return u"Durand"_s; }
+  QString GetPrenom() override { return u"Léa"_s; }
+  QString GetEMail() override { return u"lea.durand@college.fr"_s; }
+};
+
+class TDemandeEspaceClientEssai : public TObjetInterfacable, public IDemandeAccesEspaceClient {
+  ORQ_INTERFACES(TDemandeEspaceClientEssai, TObjetInterfacable, IDemandeAccesEspaceClient)
+
+ public:
+  TDemandeEspaceClientEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void DemanderAccesEspaceClient(const IPtr<ISessionsClientsHttp>&, const TypeDemandeAccesEspaceClient& ADemande) override {
+    Demandes << ADemande;
+  }
+  QList<TypeDemandeAccesEspaceClient> Demandes;
+};
+
+// The customer-area request with the user's identity carries the name, the first name and the address; without it,
+// none of them.
+TEST(ActionsAssistanceCP, LaDemandeDEspaceClientPorteLIdentiteDeLUtilisateur) {
+  const auto demande = CreerInterface<TDemandeEspaceClientEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IDemandeAccesEspaceClient::IID,
+                                                     IPtr<IInterface>(demande->CommeIInterface()));
+  TypeDonneesActionAssistanceCP donnees;
+  donnees.InformationApplication = InformationPays(TypePaysDistribution::FRANCE);
+  donnees.NumeroClient = [] { return u"16335"_s; };
+  donnees.AccesseurSessionUtilisateur =
+      IPtr<IAccesseurLectureSessionCourante>(CreerInterface<TIdentiteSessionEssai>().get());
+  TAAS_AccesEspaceClientCP(donnees, true).Execute();
+  TAAS_AccesEspaceClientCP(donnees, false).Execute();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDemandeAccesEspaceClient::IID);
+  ASSERT_EQ(demande->Demandes.size(), 2);
+  const TypeDemandeAccesEspaceClient& avec = demande->Demandes[0];
+  EXPECT_TRUE(avec.AvecInfosNominatives);
+  EXPECT_EQ(avec.NumeroClient, u"16335"_s);
+  EXPECT_EQ((QStringList{avec.Nom, avec.Prenom, avec.Email}),
+            (QStringList{u"Durand"_s, u"Léa"_s, u"lea.durand@college.fr"_s}));
+  const TypeDemandeAccesEspaceClient& sans = demande->Demandes[1];
+  EXPECT_FALSE(sans.AvecInfosNominatives);
+  EXPECT_EQ((QStringList{sans.Nom, sans.Prenom, sans.Email}), (QStringList{{}, {}, {}}));
 }
 
 // The request against the loopback service.

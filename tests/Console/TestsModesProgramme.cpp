@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +191,28 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeSortieInstallationParametres}),
     [](const ::testing::TestParamInfo<CasModeSeul>& AInfo) { return std::string(AInfo.param.Nom); });
 
+// The elevated mode that follows the update service, on a machine whose settings file has no update settings yet:
+// its defaults are no automatic update, hour 0, no update at start, and that is what it writes (the console's own
+// defaults would have told the service that automatic updates are on).
+TEST_F(ModesProgramme, LeModeEleveEcritSesReglagesDeMiseAJourSansMiseAJourAutomatique) {
+  TypeParamConfigAdminWindows parametres;
+  parametres.Titre = QStringLiteral("Essai");
+  parametres.SignalementSvcMiseAJour = true;
+  EXPECT_EQ(Code({QStringLiteral("CONFIG_ADMIN_WINDOWS")}, EcrireEntreeConfigAdminWindows(parametres)), 0)
+      << FSortie.toStdString();
+  QStringList reglages;
+  QDirIterator fichiers(FDossier.path(), {QStringLiteral("config.xcfg")}, QDir::Files, QDirIterator::Subdirectories);
+  while (fichiers.hasNext()) {
+    QFile fichier(fichiers.next());
+    if (!fichier.open(QIODevice::ReadOnly)) continue;
+    const QString texte = QString::fromUtf8(fichier.readAll());
+    const qsizetype debut = texte.indexOf(QStringLiteral("<TypeParamClientSvcMajV1"));
+    if (debut >= 0) reglages << texte.mid(debut, texte.indexOf(u'>', debut) - debut + 1);
+  }
+  EXPECT_EQ(reglages, QStringList{QStringLiteral("<TypeParamClientSvcMajV1 MajAutomatique=\"0\" MajHeureFixe=\"0\" "
+                                                 "MajDerniereVersion=\"0\" HeureMaj=\"0\" MajDemarrage=\"0\"/>")});
+}
+
 // The certificate import needs the machine's administrator: anyone else's run ends at once, without a window.
 TEST_F(ModesProgramme, LImportDeCertificatSansDroitsFinitAussitot) {
   if (!PasserEnUtilisateurOrdinaire()) GTEST_SKIP() << "lancé en administrateur, sans setpriv pour en sortir";
@@ -213,6 +236,28 @@ TEST_F(ModesProgramme, LaConsoleFinitAvecZeroQuandOnLArreteOuQuOnLaFerme) {
   EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS"), QStringLiteral("-RechercherUniquement")}), 2)
       << FSortie.toStdString();
   EXPECT_EQ(FConsole->state(), QProcess::Running);
+  EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS")}), 1) << FSortie.toStdString();
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
+// A copy whose program file was replaced while it runs (an update installed over it) is the same program: the search
+// counts it and the closing stops it.
+TEST_F(ModesProgramme, UneCopieDontLeProgrammeAEteRemplaceEstCompteeEtFermee) {
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  // The program's file removed and put back under its name, as an installation does: the running copy's file is
+  // then one that no longer has a name.
+  const QString source = QDir(QStringLiteral(ORQ_DOSSIER_PROGRAMME)).filePath(QStringLiteral("AdminServeurOrq"));
+  ASSERT_EQ(::unlink(QFile::encodeName(FProgramme).constData()), 0);
+  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(FProgramme).constData()) != 0) {
+    ASSERT_TRUE(QFile::copy(source, FProgramme));
+  }
+  ASSERT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(FConsole->processId()))
+                  .endsWith(QStringLiteral(" (deleted)")));
+  EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS"), QStringLiteral("-RechercherUniquement")}), 2)
+      << FSortie.toStdString();
   EXPECT_EQ(Code({QStringLiteral("FERMETUREAPPSOEURS")}), 1) << FSortie.toStdString();
   ASSERT_TRUE(FConsole->waitForFinished(30000));
   EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);

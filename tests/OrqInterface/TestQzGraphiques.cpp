@@ -2,12 +2,15 @@
 // abscissae and the scrolling they cause, the double click timed by the installed clock, the crosshair outside the
 // double-click box, the value hints and the scroll bar, driven by events on a chart shown offscreen.
 
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/QzGraphiques.h"
 #include "support/HorlogeFactice.h"
 #include "Plateforme/Format.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
@@ -218,6 +221,27 @@ TEST_F(Graphique, LesBullesDesValeurs) {
   // Nothing under the title.
   Graphe.OnValueHint = nullptr;
   EXPECT_FALSE(Graphe.ValueHintAt(QPoint(2, 2), bulle));
+}
+
+// A value's hint shows in the application's hint window, not in the platform's tooltip; a hint asked where no value
+// lies finds nothing to show.
+TEST_F(Graphique, LaBulleDUneValeurPasseParLaFenetreDesBulles) {
+  TSerie* serie = Barres(2);
+  Afficher();
+  QApplication::setActiveWindow(&Graphe);
+  THintManager::Application().CacherHint();
+  const QPoint centre = Centre(serie->Items(1));
+  QHelpEvent demande(QEvent::ToolTip, centre, Graphe.mapToGlobal(centre));
+  QApplication::sendEvent(&Graphe, &demande);
+  EXPECT_FALSE(QToolTip::isVisible());
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  Graphe.OnValueHint = [](TQzGraphique*, TSerie*, TGraphValue*, bool& AMontrer, QString&) { AMontrer = false; };
+  QHelpEvent annulee(QEvent::ToolTip, centre, Graphe.mapToGlobal(centre));
+  QApplication::sendEvent(&Graphe, &annulee);
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(Graphique, LeSurvolEncadreLaSerieSaufSiDesactive) {

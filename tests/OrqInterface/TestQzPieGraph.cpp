@@ -1,12 +1,15 @@
 // The pie chart and its legend: the small slices grouped into "Autres", the hit-tests and hints, the donut mode,
 // the wheel and the arrow keys, and the legend's rows, formats and size, drawn offscreen into an image.
 
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/QzPieGraph.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QImage>
@@ -69,6 +72,28 @@ TEST_F(PieGraph, LesPetitesTranchesRejoignentAutresDessineeEnDernier) {
   const QPoint dansB = MilieuTranche(*b);
   EXPECT_EQ(Pie.ValueAtPoint(dansB.x(), dansB.y()), b);
   EXPECT_EQ(Pie.HintAuPoint(dansB), u"B\r\n20/90 (22,2%)");
+}
+
+// A slice's hint shows in the application's hint window, not in the platform's tooltip; outside the slices it goes.
+TEST_F(PieGraph, LaBulleDUneTranchePasseParLaFenetreDesBulles) {
+  Valeurs({15, 20, 25, 30});
+  Pie.show();
+  Dessiner(Pie);
+  QApplication::setActiveWindow(&Pie);
+  THintManager::Application().CacherHint();
+  const QPoint dansB = MilieuTranche(*Pie.Values()->Items(1));
+  ASSERT_FALSE(Pie.HintAuPoint(dansB).isEmpty());
+  QHelpEvent demande(QEvent::ToolTip, dansB, Pie.mapToGlobal(dansB));
+  QApplication::sendEvent(&Pie, &demande);
+  EXPECT_FALSE(QToolTip::isVisible());
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  const QPoint coin(1, Pie.height() - 2);
+  ASSERT_TRUE(Pie.HintAuPoint(coin).isEmpty());
+  QHelpEvent ailleurs(QEvent::ToolTip, coin, Pie.mapToGlobal(coin));
+  QApplication::sendEvent(&Pie, &ailleurs);
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(PieGraph, UneSeuleValeurRemplitLeCercle) {
@@ -265,6 +290,29 @@ TEST_F(PieLegende, ValeursNullesSousLeurTitre) {
   EXPECT_EQ(Legende.TexteValeur(Pie.Total(), nullptr), u"10");
   Legende.KeepNullValuesPosition = true;
   EXPECT_EQ(Noms(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+}
+
+// A row's hint, the pie's hint of its slice, shows in the application's hint window too.
+TEST_F(PieLegende, LaBulleDUneLignePasseParLaFenetreDesBulles) {
+  Valeurs({10, 20});
+  Legende.Actualiser();
+  Legende.show();
+  Dessiner(Pie);
+  Dessiner(Legende);
+  QApplication::setActiveWindow(&Legende);
+  THintManager::Application().CacherHint();
+  // Down the middle of the legend until a row answers.
+  bool montree = false;
+  for (int32_t y = 0; y < Legende.height() && !montree; ++y) {
+    const QPoint point(Legende.width() / 2, y);
+    QHelpEvent demande(QEvent::ToolTip, point, Legende.mapToGlobal(point));
+    QApplication::sendEvent(&Legende, &demande);
+    montree = THintManager::Application().FenetreHint() && THintManager::Application().FenetreHint()->isVisible();
+  }
+  EXPECT_TRUE(montree);
+  EXPECT_FALSE(QToolTip::isVisible());
+  THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(PieLegende, FormatsDesValeursEtPourcentages) {

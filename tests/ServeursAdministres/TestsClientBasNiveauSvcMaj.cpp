@@ -15,6 +15,7 @@
 #include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
 #include "ServeursAdministres/MisesAJour/ImplClientBasNiveauSvcMaj.h"
 #include "ServiceMajEssai/ServiceMajEssai.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 #include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
@@ -246,6 +247,36 @@ TEST_F(ClientBasNiveauSvcMaj, UneVersionPlusRecenteSansDerniereVersionNeChangeRi
   EXPECT_TRUE(Client->GetMeilleureVersionDisponible());
   Client->SetMeilleureVersion({2026, 0, 2});
   EXPECT_FALSE(Client->GetMeilleureVersionDisponible());
+}
+
+// The debug option that simulates a downloaded best version schedules the fixed-hour update without one: the
+// warnings can be seen without publishing a version.
+TEST_F(ClientBasNiveauSvcMaj, LaSimulationDUneVersionDisponibleProgrammeLaMiseAJour) {
+  THorlogeFactice horloge;  // noon
+  CreerClient();
+  Client->SetParam({osmMajAutomatique | osmMajHeureFixe, 12 * 60 + 10, false});
+  Client->SetNotifierMajProgrammee(true);
+  TypeProduitTalmeo produit{};
+  TypeGenreApplicationTalmeo genre{};
+  TypeVersion version;
+  int32_t secondes = 0;
+  TypeNatureDelaiAvantMaj nature{};
+  EXPECT_FALSE(Client->MajProgrammee(produit, genre, version, secondes, nature));
+  struct TSimulation {
+    TSimulation() { Regler(true); }
+    ~TSimulation() { Regler(false); }
+    static void Regler(bool AActive) {
+      PublicationOptionsCommunProduits().Modifier(
+          [AActive](TypeOptionsCommunProduits& o) { o.SimulerMajDisponible = AActive; });
+    }
+  } simulation;
+  Client->SetNotifierMajProgrammee(true);
+  ASSERT_TRUE(Client->MajProgrammee(produit, genre, version, secondes, nature));
+  EXPECT_EQ(secondes, 600);
+  EXPECT_EQ(nature, ndmDelaiLong);
+  // Without scheduled notices, nothing is announced even so.
+  Client->SetNotifierMajProgrammee(false);
+  EXPECT_FALSE(Client->MajProgrammee(produit, genre, version, secondes, nature));
 }
 
 TEST_F(ClientBasNiveauSvcMaj, SansServiceMajeurLesMisesAJourMajeuresSontRefusees) {

@@ -192,10 +192,16 @@ TEST(ParamClientSvcMaj, AbsentSeLitCommeAbsentEtValeurIllisibleLeve) {
   element.SetAttribut(u"HeureMaj", QStringLiteral("60"));
   EXPECT_TRUE(param.DeserialiserDepuisXml(racine));
   EXPECT_EQ(param, (TypeParamClientSvcMaj{osmMajAutomatique | osmMajHeureFixe | osmDerniereVersion, 60, true}));
-  element.SetAttribut(u"HeureMaj", QStringLiteral("midi"));
   const TypeParamClientSvcMaj avant = param;
-  EXPECT_THROW(param.DeserialiserDepuisXml(racine), EConvertError);
-  EXPECT_EQ(param, avant);
+  // A text that is no number, or an hour that is no minute of a day: the record stays whole.
+  for (const char* heure : {"midi", "-1", "1440"}) {
+    element.SetAttribut(u"HeureMaj", QString::fromLatin1(heure));
+    EXPECT_THROW(param.DeserialiserDepuisXml(racine), EConvertError) << heure;
+    EXPECT_EQ(param, avant) << heure;
+  }
+  element.SetAttribut(u"HeureMaj", QStringLiteral("1439"));
+  EXPECT_TRUE(param.DeserialiserDepuisXml(racine));
+  EXPECT_EQ(param.HeureMaj, 1439);
 }
 
 // ---- The notifier ----

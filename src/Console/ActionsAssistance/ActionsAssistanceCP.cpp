@@ -254,6 +254,12 @@ TAAS_AccesEspaceClientCP::TAAS_AccesEspaceClientCP(const TypeDonneesActionAssist
       FDonneesCP(ADonneesCP),
       FAvecInfosNominatives(AAvecInfosNominatives) {
   if (!FAvecInfosNominatives || !FDonneesCP.AccesseurSessionUtilisateur) return;
+  if (const auto identite = Supports<IIdentiteNominativeSession>(FDonneesCP.AccesseurSessionUtilisateur)) {
+    FNom = identite->GetNom();
+    FPrenom = identite->GetPrenom();
+    FEmail = identite->GetEMail();
+    return;
+  }
   const IPtr<ISessionUtilisateur> session = FDonneesCP.AccesseurSessionUtilisateur->GetSessionCourante();
   if (session && session->GetQui()) FNom = session->GetQui()->GetNom(FormeNomQuiListeUtilisateurs);
 }
@@ -287,8 +293,6 @@ void TAAS_AccesEspaceClientCP::Execute() {
 
 void TAAS_AccesTelechargementMiseAJour::Execute() {
   if (!FDonneesCP.InformationApplication) return;
-  OuvrirAdresseWebAssistance(LienRedirectionApplication(FDonneesCP.InformationApplication,
-                                                        QStringLiteral("TelechargementMiseAJour"),
-                                                        CodeLangueCourante_RS_SP_CodeLangueIso639_1,
-                                                        QStringLiteral("ServiceAssistance")));
+  OuvrirAdresseWebAssistance(
+      LienTelechargementMiseAJour(FDonneesCP.InformationApplication, QStringLiteral("ServiceAssistance")));
 }

@@ -101,6 +101,15 @@ struct IInfosServeurConnecte : IInterface {
   virtual TypeProduitTalmeo GetProduitServeur() = 0;
 };
 
+// What a reader of the current session may also tell of its user: the name, first name and e-mail address that
+// the customer-area request sends. A reader without it gives the acting user's display name alone.
+struct IIdentiteNominativeSession : IInterface {
+  ORQ_INTERFACE(IIdentiteNominativeSession, IInterface, "{AC530244-6A8D-457E-8676-868BD71698C7}")
+  virtual QString GetNom() = 0;
+  virtual QString GetPrenom() = 0;
+  virtual QString GetEMail() = 0;
+};
+
 // The services every shared action takes a copy of.
 struct TypeDonneesActionAssistanceCP {
   bool EnModeClient = false;

@@ -14,7 +14,6 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -287,15 +286,6 @@ bool TFicheAProposBase::EnvoyerCommentaire() {
 
 void TFicheAProposBase::BtnFermerClick() {
   if (EnvoyerCommentaire()) Fermer(mrOk);
-}
-
-void TFicheAProposBase::closeEvent(QCloseEvent* AEvenement) {
-  // The title bar's close keeps a changed comment too; a refusal keeps the dialog open with the text.
-  if (!EnvoyerCommentaire()) {
-    AEvenement->ignore();
-    return;
-  }
-  TFicheModaleSkin::closeEvent(AEvenement);
 }
 
 void TFicheAProposBase::PreparerAffichage() {

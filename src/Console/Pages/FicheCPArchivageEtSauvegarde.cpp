@@ -16,6 +16,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 #include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "Texte/Dates/Times.h"
@@ -596,8 +597,19 @@ QWidget* TInstanciateurFrameGestionArchivageEtSauvegarde::CreerFrame(QWidget* AO
   return new TFrameGestionArchivageSauvegardeAS(AOwner, FServeur, FFichiersAnnexes);
 }
 
+TypeFichiersAnnexesArchives FichiersAnnexesPageSauvegardes(TGestionServeurAdministre* AServeur) {
+  // A server of the family says which kinds its backups tab offers, one bit per kind; another keeps the frame's own.
+  auto* famille = dynamic_cast<TGestionServeurAdministreServeurBravik*>(AServeur);
+  if (!famille) return {FAA_Photos, FAA_DocumentsJoints, FAA_ModelesDocuments};
+  const uint32_t options = static_cast<uint32_t>(famille->GetOptionsPageSauvegardes());
+  TypeFichiersAnnexesArchives fichiers;
+  for (int32_t rang = FAA_Photos; rang <= FAA_ImagePageEtablissement; ++rang)
+    if (options & (1u << rang)) fichiers.Inclure(static_cast<TypeFichierAnnexeArchive>(rang));
+  return fichiers;
+}
+
 QWidget* CreerPageSauvegardeEtArchivage(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
   const auto instanciateur = CreerInterface<TInstanciateurFrameGestionArchivageEtSauvegarde>(
-      AServeur, TypeFichiersAnnexesArchives{FAA_Photos, FAA_DocumentsJoints, FAA_ModelesDocuments});
+      AServeur, FichiersAnnexesPageSauvegardes(AServeur));
   return instanciateur->CreerFrame(AOwner);
 }

@@ -197,4 +197,6 @@ struct IAfficheurListeSauvegardesArchives : IInterface {
 };
 
 // The page maker of the tab "SAUVEGARDEETARCHIVAGE".
+// The external-file kinds that the server's backups tab offers.
+TypeFichiersAnnexesArchives FichiersAnnexesPageSauvegardes(TGestionServeurAdministre* AServeur);
 QWidget* CreerPageSauvegardeEtArchivage(QWidget* AOwner, TGestionServeurAdministre* AServeur);

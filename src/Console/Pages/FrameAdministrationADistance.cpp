@@ -41,11 +41,18 @@ IPtr<IServiceASAdministrationDistance> TGestionPageAdministrationADistance::Serv
 }
 
 void TGestionPageAdministrationADistance::Actualiser() {
+  // The last values stay until a read succeeds; meanwhile the list is not known to be the server's.
+  FBlocsConnus = false;
   const IPtr<IServiceASAdministrationDistance> service = Service();
   if (!service) return;
-  FBlocs.clear();
-  FMessage.clear();
-  service->GetParametresAdministration(FParametres, FBlocs, FMessage);
+  TypeParametresAdministrationDistance parametres;
+  TypeBlocsIp blocs;
+  QString message;
+  service->GetParametresAdministration(parametres, blocs, message);
+  FParametres = parametres;
+  FBlocs = blocs;
+  FMessage = message;
+  FBlocsConnus = true;
 }
 
 TGestionPageAdministrationADistance* TGestionPageAdministrationADistance::DuServeur(TGestionServeurAdministre* AServeur) {
@@ -198,15 +205,18 @@ void TFrameAdministrationADistance::ActualiserAffichage() {
   FPanelPort->setText(PortTcpVersChaine(parametres.PortTCP));
   FChkAutoriser->SetCheckedSansEvenement(parametres.Activer);
   const bool autorise = FChkAutoriser->Checked();
+  // A list read from the server, and only that one, may be changed: every change sends the whole list, which
+  // replaces the server's.
+  const bool connus = FGestion->BlocsConnus();
   FPanelPort->setEnabled(autorise);
-  FListe->setEnabled(autorise);
+  FListe->setEnabled(autorise && connus);
   FBtnDefaut->setEnabled(autorise);
   const QString hint = autorise ? QString() : FrameAS_AdministrationADistance_RS_HintModification.Texte();
   FPanelPort->setToolTip(hint);
   FListe->setToolTip(hint);
   FListe->SetRowCount(1 + FTable->NombreLignesAffichees());
   FListe->Grille()->update();
-  FLabelAucuneAdresse->setVisible(FEdition.BlocsIp.isEmpty() && autorise);
+  FLabelAucuneAdresse->setVisible(FEdition.BlocsIp.isEmpty() && autorise && connus);
 }
 
 void TFrameAdministrationADistance::SetParametres(bool AActiver, uint16_t APortTCP) {
@@ -275,14 +285,14 @@ void TFrameAdministrationADistance::EnvoyerBlocs() {
 }
 
 void TFrameAdministrationADistance::EditerBloc(int32_t AIndice) {
-  if (!FGestion) return;
+  if (!FGestion || !FGestion->BlocsConnus()) return;
   const QPointer<TFrameAdministrationADistance> moi(this);
   if (!FEdition.EditerBlocIp(this, AIndice) || !moi) return;
   EnvoyerBlocs();
 }
 
 void TFrameAdministrationADistance::SupprimerBloc(int32_t AIndice) {
-  if (AIndice < 0 || AIndice >= FEdition.NombreBlocsIp) return;
+  if (!FGestion || !FGestion->BlocsConnus() || AIndice < 0 || AIndice >= FEdition.NombreBlocsIp) return;
   FEdition.SupprimerBlocIp(AIndice);
   EnvoyerBlocs();
 }

@@ -44,6 +44,9 @@ class TGestionPageAdministrationADistance : public TObjetInterfacable, public IA
   const TypeParametresAdministrationDistance& ParametresAdministration() const { return FParametres; }
   const TypeBlocsIp& BlocsIpAutorisees() const { return FBlocs; }
   const QString& Message() const { return FMessage; }
+  // Whether the last read succeeded: the blocks are then the server's. After a failed read the last values stay,
+  // but a change of the list would replace the server's with a list that may not be its own.
+  bool BlocsConnus() const { return FBlocsConnus; }
   // The server's service; none while it is away.
   IPtr<IServiceASAdministrationDistance> Service() const;
   // The manager of that server, made when first asked for and owned by the server.
@@ -54,6 +57,7 @@ class TGestionPageAdministrationADistance : public TObjetInterfacable, public IA
   TypeParametresAdministrationDistance FParametres;
   TypeBlocsIp FBlocs;
   QString FMessage;
+  bool FBlocsConnus = false;
 };
 
 // One row of the list of blocks.

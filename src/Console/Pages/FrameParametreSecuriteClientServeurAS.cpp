@@ -4,6 +4,7 @@
 #include "Console/Pages/OutilsPages.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,12 @@ QWidget* TInstanciateurFrameParametreSecuriteClientServeurAS::CreerFrame(QWidget
 }
 
 QWidget* CreerPageParametresSecurite(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
+  // A server of the family says which application kinds its security tab shows, one bit per kind; another is a
+  // data server.
+  auto* famille = dynamic_cast<TGestionServeurAdministreServeurBravik*>(AServeur);
+  const uint32_t genres =
+      famille ? static_cast<uint32_t>(famille->GetOptionsPageSecurite()) : 1u << GAT_ServeurDonnees;
   const auto instanciateur = CreerInterface<TInstanciateurFrameParametreSecuriteClientServeurAS>(
-      AServeur, nullptr, nullptr, 1u << GAT_ServeurDonnees, QString::fromLatin1(AideFicheParametresSecurite));
+      AServeur, nullptr, nullptr, genres, QString::fromLatin1(AideFicheParametresSecurite));
   return instanciateur->CreerFrame(AOwner);
 }

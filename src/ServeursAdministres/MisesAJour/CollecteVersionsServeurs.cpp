@@ -6,6 +6,7 @@
 #include "Communication/Interlocuteurs/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
+#include "Communication/Interlocuteurs/SignalFilPrincipal.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
@@ -13,9 +14,6 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 
-#include <QObject>
-#include <QPointer>
-#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -103,12 +101,13 @@ constexpr uint32_t VersionProtocoleMiseAJour = 17;
 constexpr uint32_t RolesCiblesMiseAJour = 128;
 constexpr int32_t AttenteMaxAppelMiseAJourMs = 5000;
 
-// Hands the interlocutor's events, from whichever thread, to the main thread while its connection lives.
+// Hands the interlocutor's events, from whichever thread, to the main thread while its connection lives. The signal
+// goes through the application object, never through an object of the connection: the main thread frees the
+// connection when its wait runs out, possibly while the connection's thread answers.
 class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
  public:
-  TAbonneVersionServeur(QObject* AContexte, IPtr<IInformationApplication> ACompatible,
-                        std::function<void(const TypeVersion&)> ASignaler)
-      : FContexte(AContexte), FCompatible(std::move(ACompatible)), FSignaler(std::move(ASignaler)) {}
+  TAbonneVersionServeur(IPtr<IInformationApplication> ACompatible, std::function<void(const TypeVersion&)> ASignaler)
+      : FCompatible(std::move(ACompatible)), FSignal(std::move(ASignaler)) {}
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
     if (!(AInterlocuteur->GetRoles() & RolesServeurMiseAJour)) return;
@@ -120,26 +119,17 @@ class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
     } catch (const Exception&) {
       // An identity that does not read is no version.
     }
-    Signaler(version);
+    FSignal.Signaler(version);
   }
   void SurErreur(const IPtr<IInterlocuteur>&, const QString&, TypeGenresErreurInterlocuteur) override {
-    Signaler(TypeVersion());
+    FSignal.Signaler(TypeVersion());
   }
+  // On the main thread, when the connection goes: an answer queued meanwhile is dropped.
+  void Oublier() { FSignal.Oublier(); }
 
  private:
-  void Signaler(const TypeVersion& AVersion) {
-    std::lock_guard verrou(FVerrou);
-    if (FSignale || !FContexte) return;
-    FSignale = true;
-    // Queued on the context: dropped when the connection is freed first.
-    QMetaObject::invokeMethod(FContexte, [signaler = FSignaler, AVersion] { signaler(AVersion); }, Qt::QueuedConnection);
-  }
-
-  std::mutex FVerrou;
-  QPointer<QObject> FContexte;
-  IPtr<IInformationApplication> FCompatible;
-  std::function<void(const TypeVersion&)> FSignaler;
-  bool FSignale = false;
+  const IPtr<IInformationApplication> FCompatible;
+  TSignalFilPrincipal<TypeVersion> FSignal;
 };
 
 class TConnexionVersionServeurTcp : public TConnexionVersionServeur {
@@ -158,17 +148,17 @@ class TConnexionVersionServeurTcp : public TConnexionVersionServeur {
     EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AConsole);
     FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
         RoleConsoleMiseAJour, FConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
-    FAbonne = CreerInterface<TAbonneVersionServeur>(&FContexte, ACompatible, std::move(ASignaler));
+    FAbonne = CreerInterface<TAbonneVersionServeur>(ACompatible, std::move(ASignaler));
     FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonne.get());
     FConnecteur->Demarrer();
   }
   ~TConnexionVersionServeurTcp() override {
+    FAbonne->Oublier();
     FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonne.get());
     FInterlocuteur->Liberer();
   }
 
  private:
-  QObject FContexte;
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
   IPtr<TAbonneVersionServeur> FAbonne;

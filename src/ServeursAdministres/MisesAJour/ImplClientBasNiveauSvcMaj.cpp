@@ -13,6 +13,7 @@
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
+#include "Texte/Options/OptionsCommunProduits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -322,7 +323,9 @@ void TClientBasNiveauSvcMaj::SetNotifierMajProgrammee(bool AValeur) {
 void TClientBasNiveauSvcMaj::ReprogrammerNotificateur() {
   if (!FNotificateur) return;
   const TypeOptionsSvcMaj fixe = osmMajAutomatique | osmMajHeureFixe;
-  if (FNotifierMajProgrammee && FMeilleureVersionDisponible && (FParam.OptionsMaj & fixe) == fixe && FInformationApplication)
+  // The debug option makes as if the best version were downloaded, to see the warnings without an update.
+  const bool disponible = FMeilleureVersionDisponible || OptionsCommunProduits()->SimulerMajDisponible;
+  if (FNotifierMajProgrammee && disponible && (FParam.OptionsMaj & fixe) == fixe && FInformationApplication)
     FNotificateur->SetProchaineMaj(FInformationApplication->GetProduit(), FInformationApplication->GetGenreApplication(),
                                    FMeilleureVersion, FParam.HeureMaj);
   else

@@ -1,10 +1,12 @@
 #include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/Exceptions.h"
 
 namespace {
 
 constexpr char16_t ElementParamClientSvcMaj[] = u"TypeParamClientSvcMajV1";
+constexpr int32_t MinutesParJourParamSvcMaj = 1440;
 
 QString TexteBooleenParamSvcMaj(bool AValeur) { return AValeur ? QStringLiteral("-1") : QStringLiteral("0"); }
 
@@ -29,6 +31,8 @@ bool TypeParamClientSvcMaj::DeserialiserDepuisXml(TNoeudXml ANoeud) {
   if (StrToBool(element.Attribut(u"MajHeureFixe"))) options |= osmMajHeureFixe;
   if (StrToBool(element.Attribut(u"MajDerniereVersion"))) options |= osmDerniereVersion;
   const int32_t heure = StrToInt(element.Attribut(u"HeureMaj"));
+  if (heure < 0 || heure >= MinutesParJourParamSvcMaj)
+    throw EConvertError(ServiceASConfigMaj_RS_HeureMajHorsBornes_D.Texte(), {heure});
   const bool demarrage = StrToBool(element.Attribut(u"MajDemarrage"));
   OptionsMaj = options;
   HeureMaj = heure;

@@ -363,12 +363,13 @@ TEST_F(AProposBase, LEditionPrimaireCacheLesDonneesEtSansDroitLeCommentaireEstFi
   EXPECT_TRUE(essai->Etat.CommentairesModifies.isEmpty());
 }
 
-TEST_F(AProposBase, LeCommentaireChangeEstEnvoyeQuelleQueSoitLaFermeture) {
+// Only "Fermer" sends a changed comment; the title bar's close leaves the server's comment as it was.
+TEST_F(AProposBase, LeCommentaireChangeNEstEnvoyeQueParFermer) {
   const struct {
     bool ParBouton;
     const char16_t* Texte;
     int Envois;
-  } cas[] = {{true, u"Base de l'année", 0}, {true, u"Nouveau", 1}, {false, u"Par la barre de titre", 1}};
+  } cas[] = {{true, u"Base de l'année", 0}, {true, u"Nouveau", 1}, {false, u"Par la barre de titre", 0}};
   for (const auto& c : cas) {
     essai->Etat.CommentairesModifies.clear();
     const auto fiche = Fiche();

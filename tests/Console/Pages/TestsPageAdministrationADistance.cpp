@@ -200,6 +200,42 @@ TEST_P(PageAdministrationADistance, UneListeRefuseeMontreLErreurEtRevientALaList
   EXPECT_EQ(Page->Blocs().size(), 2);
 }
 
+// A read that fails keeps the blocks last read, and the list cannot change until a read succeeds: a change sends
+// the whole list, which would replace the server's with one that may not be its own.
+TEST_P(PageAdministrationADistance, UneLectureEchoueeGardeLesBlocsEtNeLesLaissePasChanger) {
+  Ouvrir();
+  Etat.RefusLecture = u"Lecture impossible."_s;
+  Page->Actualiser();
+  EXPECT_EQ(Lignes(), (QStringList{u"10.0.0.5/32"_s, u"192.168.1.0/24"_s}));
+  EXPECT_TRUE(Page->ChkAutoriser()->Checked());
+  EXPECT_FALSE(Page->QzSkinListe1()->isEnabled());
+  Dialogue->Reponses = {{BlocEssai(u"192.168.0.0/24"_s)}};
+  Page->EditerBloc(-1);
+  Page->SupprimerBloc(0);
+  EXPECT_TRUE(Dialogue->BlocsDonnes.isEmpty());
+  EXPECT_TRUE(Etat.ListesRecues.isEmpty());
+  // The server answers again: the list is its own, and changes go.
+  Etat.RefusLecture.clear();
+  Page->Actualiser();
+  EXPECT_TRUE(Page->QzSkinListe1()->isEnabled());
+  Page->EditerBloc(-1);
+  ASSERT_EQ(Etat.ListesRecues.size(), 1);
+  EXPECT_EQ(TextesBlocs(Etat.ListesRecues.last()), (QStringList{u"10.0.0.5/32"_s, u"192.168.0.0/23"_s}));
+}
+
+// A page whose first read fails knows no list: it says nothing of missing blocks and adds none.
+TEST_P(PageAdministrationADistance, SansLectureReussieRienNeSAjoute) {
+  Etat.RefusLecture = u"Lecture impossible."_s;
+  Ouvrir();
+  EXPECT_TRUE(Lignes().isEmpty());
+  EXPECT_FALSE(Page->QzSkinListe1()->isEnabled());
+  EXPECT_FALSE(Page->LabelAucuneAdresseDefinie()->isVisibleTo(Page));
+  Dialogue->Reponses = {{BlocEssai(u"192.168.0.0/24"_s)}};
+  Page->EditerBloc(-1);
+  EXPECT_TRUE(Etat.ListesRecues.isEmpty());
+  EXPECT_EQ(Etat.Blocs.size(), 2);
+}
+
 TEST_P(PageAdministrationADistance, LesValeursParDefautViennentDuServeur) {
   Etat.ParametresParDefaut = {true, 49999};
   Etat.BlocsParDefaut = {BlocEssai(u"127.0.0.1/32"_s)};

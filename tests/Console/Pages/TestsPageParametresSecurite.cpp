@@ -22,6 +22,8 @@
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "ServeursAdministres/FichierBaseEssai.h"
 
 using namespace serveur_essai;
 using namespace pages_essai;
@@ -69,6 +71,20 @@ TEST_F(PageParametresSecurite, LOngletMontreLaSecuriteDuServeurDeDonnees) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GenresApplication(), 1u << GAT_ServeurDonnees);
   EXPECT_EQ(page->AideTitre(), u"MFicheParametresSecurite"_s);
+}
+
+// The tab of an Orq server shows the kinds that the server's word for it names: the data server's panel.
+TEST(PageParametresSecuriteOrq, LOngletSuitLeMotDuServeur) {
+  fichier_base_essai::TConsoleFichierBaseEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  auto* famille = dynamic_cast<TGestionServeurAdministreServeurBravik*>(&essai.Serveur());
+  ASSERT_NE(famille, nullptr);
+  std::unique_ptr<QWidget> widget(
+      TFabriqueInstanciateursPagesConsole::CreateurPage(u"PARAMETRESSECURITE"_s)(nullptr, &essai.Serveur()));
+  auto* page = dynamic_cast<TFicheParametreSecuriteClientServeurAS*>(widget.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GenresApplication(), static_cast<uint32_t>(famille->GetOptionsPageSecurite()));
+  EXPECT_EQ(page->GenresApplication(), 1u << GAT_ServeurDonnees);
 }
 
 TEST_F(PageParametresSecurite, LaPageSInscritAuRafraichissementEtLeQuitteEnPartant) {

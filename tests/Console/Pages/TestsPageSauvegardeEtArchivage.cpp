@@ -295,6 +295,20 @@ TEST_P(PageSauvegardeEtArchivage, SansDocumentsJointsLaCaseEstCachee) {
   EXPECT_EQ(page->FichiersAnnexes(), TypeFichiersAnnexesArchives{FAA_Photos});
 }
 
+// The tab of an Orq server offers what the server's word for it names: the photos, the documents sent ("Courriers
+// envoyés") and the attached documents.
+TEST_P(PageSauvegardeEtArchivage, LOngletOffreLesFichiersQueLeServeurNomme) {
+  ASSERT_TRUE(Essai.Connecter());
+  Essai.FichierBase()->Actualiser();
+  std::unique_ptr<QWidget> widget(
+      TFabriqueInstanciateursPagesConsole::CreateurPage(u"SAUVEGARDEETARCHIVAGE"_s)(nullptr, &Essai.Serveur()));
+  auto* page = dynamic_cast<TFrameGestionArchivageSauvegardeAS*>(widget.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->FichiersAnnexes(),
+            (TypeFichiersAnnexesArchives{FAA_Photos, FAA_EnvoiDocumentArchive, FAA_DocumentsJoints}));
+  EXPECT_FALSE(page->CBDocumentsJoints->isHidden());
+}
+
 TEST_P(PageSauvegardeEtArchivage, LOngletOuvreLaPageQuiSuitLeRafraichissement) {
   ASSERT_TRUE(Essai.Connecter());
   Essai.FichierBase()->Actualiser();

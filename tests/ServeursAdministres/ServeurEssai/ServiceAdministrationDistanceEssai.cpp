@@ -17,6 +17,7 @@ void TServiceAdministrationDistanceEssai::InitialiserParametres() {
 
 void TServiceAdministrationDistanceEssai::GetParametresAdministration(
     TypeParametresAdministrationDistance& AAdministrationDistance, TypeBlocsIp& ABlocsIpAutorisees, QString& AMessage) {
+  if (!FEtat->RefusLecture.isEmpty()) throw Exception(FEtat->RefusLecture);
   AAdministrationDistance = FEtat->Parametres;
   ABlocsIpAutorisees = FEtat->Blocs;
   AMessage = FEtat->Message;
@@ -55,6 +56,7 @@ bool AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtat
   AEtat.Message = admin.value(QStringLiteral("message")).toString();
   AEtat.RefusActivation = admin.value(QStringLiteral("refusActivation")).toString();
   AEtat.RefusBlocs = admin.value(QStringLiteral("refusBlocs")).toString();
+  AEtat.RefusLecture = admin.value(QStringLiteral("refusLecture")).toString();
   return true;
 }
 

@@ -23,6 +23,8 @@ struct TEtatAdministrationDistanceEssai {
   QString RefusActivation;
   // Not empty: every list of blocks is refused with that text.
   QString RefusBlocs;
+  // Not empty: every read of the settings fails with that text.
+  QString RefusLecture;
 
   // What happened: the lists of blocks received.
   QList<TypeBlocsIp> ListesRecues;
