@@ -78,7 +78,8 @@ void TCourrierAssistanceUtile::PreparerBaseJointe(bool AEnMemoire, int32_t ANbJo
     fait = false;
   }
   if (progression) progression->Masquer();
-  if (!fait) return;
+  // An empty answer is no archive: the mail would announce a base that never goes.
+  if (!fait || contenu.isEmpty()) return;
   const QString nom = NomFichierPieceJointe(QFileInfo(FNomBase).completeBaseName() + QStringLiteral(".zip"));
   const QString chemin = QDir(RepertoireTempAssistance()).filePath(nom);
   if (QFile::exists(chemin)) QFile::remove(chemin);

@@ -70,7 +70,7 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
   bool GetReferenceComplementaire(int32_t, int32_t, IPtr<IInterface>&) override { return false; }
   bool FabriquerArchive(int32_t ANbJours, int32_t, int32_t, bool, QByteArray& AArchive) override {
     JoursDemandes << ANbJours;
-    AArchive = "PK archive de la base";
+    AArchive = Archive;
     return true;
   }
   void GetDescriptionFichiersBase(QString& AExtension, QString& ATexte, QString& AFiltres) override {
@@ -79,6 +79,7 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
     AFiltres = u"Bases (*.orq)|*.orq"_s;
   }
   QList<int32_t> JoursDemandes;
+  QByteArray Archive = "PK archive de la base";
 
  private:
   QString FNomFichier;
@@ -421,11 +422,14 @@ TEST_F(CourrierAssistanceUtile, LaBaseNePartQuApresLeConsentementDeLaDeuxiemeEta
     bool Autoriser;
     QList<int32_t> Jours;
     QStringList Televerses;
+    QByteArray Archive = "PK archive de la base";
   };
+  // The last: the server answers an empty archive, which is no base to attach.
   const TCas cas[] = {
       {objSansBaseJointe, false, {}, {}},
       {objBaseJointeEnMemoire, false, {}, {}},
       {objBaseJointeEnMemoire, true, {5}, {u"College_Jean_Moulin.zip"_s}},
+      {objBaseJointeEnMemoire, true, {5}, {}, QByteArray()},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Option == objSansBaseJointe ? "sans deuxième étape" : c.Autoriser ? "autorisé" : "par défaut");
@@ -433,6 +437,7 @@ TEST_F(CourrierAssistanceUtile, LaBaseNePartQuApresLeConsentementDeLaDeuxiemeEta
     DemarrerServiceAssistance(serveur);
     if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
     const auto info = CreerInterface<TInfoBaseEssai>(u"/srv/orq/Bases/Collège Jean Moulin.orq"_s);
+    info->Archive = c.Archive;
     const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
     const bool etape2Attendue = c.Option != objSansBaseJointe;
     bool etape2 = false;
