@@ -1,5 +1,6 @@
 #include "Application/GestionInstancesApplication.h"
 
+#include "Application/Fichiers/QzFile.h"
 #include "Application/Systeme/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 #include "Objets/PaysDistribution.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr char EnteteMessage[] = "ORQ-INSTANCE ";
 // A message is short: anything longer is not one.
 constexpr qsizetype TailleMaxMessage = 64;
-
-// The folder exists (made when missing), is a real folder, belongs to this user and no one else may enter it.
-bool DossierPrive(const QString& dossier) {
-  const QByteArray chemin = QFile::encodeName(dossier);
-  if (::mkdir(chemin.constData(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat etat {};
-  if (::lstat(chemin.constData(), &etat) != 0) return false;
-  return S_ISDIR(etat.st_mode) && etat.st_uid == ::geteuid() && (etat.st_mode & 077) == 0;
-}
 
 // The machine's folder: shared by every user, each one's files protected by the sticky bit.
 bool DossierPartage(const QString& dossier) {
@@ -126,7 +118,7 @@ QString TGestionInstancesApplication::DossierInstances(bool global) {
 QString DossierPriveExecution(const QString& nom) {
   const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
   QString racine;
-  if (!execution.isEmpty() && QDir::isAbsolutePath(execution) && DossierPrive(execution)) {
+  if (!execution.isEmpty() && QDir::isAbsolutePath(execution) && DossierPriveUtilisateur(execution)) {
     racine = execution;
   } else {
     racine = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -134,7 +126,7 @@ QString DossierPriveExecution(const QString& nom) {
       throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {racine});
   }
   const QString dossier = racine + QLatin1Char('/') + nom;
-  if (!DossierPrive(dossier)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {dossier});
+  if (!DossierPriveUtilisateur(dossier)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {dossier});
   return dossier;
 }
 

@@ -15,8 +15,11 @@ TLancementsAssistanceAdminServeur LancementsStandard() {
   lancements.Courrier = [](const TypeDonneesActionAssistanceCP& ADonnees,
                            const IPtr<IInfoBasePourEnvoiAssistance>& AInfoBase) {
     const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
+    // The server's base is offered on the second step, which asks the consent and says what goes; the server
+    // makes its archive only once the user gave it.
     return TCourrierAssistanceUtile::Lancer(ADonnees.InformationApplication, ADonnees.SessionsHttp, ADonnees.Attente,
-                                            AInfoBase, nullptr, {fichiers}, objSansBaseJointe);
+                                            AInfoBase, nullptr, {fichiers},
+                                            AInfoBase ? objBaseJointeEnMemoire : objSansBaseJointe);
   };
   lancements.Forum = [](const TypeDonneesActionAssistanceCP& ADonnees, const QString& ANumeroClient,
                         const QString& ACodePays, const QString& AIdentifiantProduit, const TypeVersion& AVersion,

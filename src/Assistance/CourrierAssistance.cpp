@@ -1,6 +1,6 @@
 #include "Assistance/CourrierAssistance.h"
 
-#include "Application/Fichiers/DossierSpecial.h"
+#include "Application/Fichiers/QzFile.h"
 #include "Application/Fichiers/QzPath.h"
 #include "Courrier/DemandeParametresInternet.h"
 #include "Courrier/EnvoiCourriersHtml.h"
@@ -48,13 +48,9 @@ TCourrierAssistance::~TCourrierAssistance() {
 }
 
 QString TCourrierAssistance::CreerRepertoireTemp() {
-  const IPtr<IDossierSpecial> dossiers = TSingletonDictionnaireExtensions::Get<IDossierSpecial>(true);
-  const QString base = dossiers ? dossiers->GetDossier(rdsTemporaire, NDS_AppliVersionnee, {}, QString())
-                                : QDir::tempPath() + QStringLiteral("/talmeo");
-  const QString dossier = QDir(base).filePath(QStringLiteral("SAV"));
-  if (QDir(dossier).exists()) SupprimerDossier(dossier, true);
-  ForcerDossier(dossier);
-  return dossier;
+  // The request's files (the base's archive, the attachments as they go) are the school's data: a folder of the
+  // user's alone, new for each request and removed with it.
+  return CreerDossierTemporairePrive(QStringLiteral("SAV"));
 }
 
 void TCourrierAssistance::Ecrire(const QString& ANom, const QString& AValeur) {

@@ -28,6 +28,7 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
   TypeMethodeEnvoi GetMethodeEnvoi() override;
   void SetMethodeEnvoi(TypeMethodeEnvoi AValeur) override;
   IPtr<IResultat> EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi) override;
+  QString RepertoireFichiersEnvoi() const override { return FRepertoireTemp; }
   virtual void ActualiserVersionBase() {}
 
   // The SMTP settings reach a server, tried without sending anything; on failure the message says why.

@@ -1,5 +1,6 @@
 #include "Assistance/CourrierAssistanceSimple.h"
 
+#include "Application/Fichiers/QzFile.h"
 #include "Application/Fichiers/QzZipFile.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Dialogues/Messages/AfficherResultat.h"
@@ -215,8 +216,36 @@ int32_t TCourrierAssistanceSimple::AfficherResultatEnvoi(const IPtr<IResultat>& 
   return AfficherResultat(AResultat, QString(), false, true, false);
 }
 
+QList<TCourrierAssistanceSimple::TPieceAEnvoyer> TCourrierAssistanceSimple::PreparerPiecesJointes() {
+  QList<TPieceAEnvoyer> pieces;
+  const QString dossier = RepertoireFichiersEnvoi();
+  for (const auto& piece : FPiecesJointes) {
+    if (!piece->EstDisponible() || !piece->GetCochee()) continue;
+    TPieceAEnvoyer envoi{piece->GetNomFichier(), QString(), QByteArray()};
+    // An attachment whose content cannot be produced is left out; the mail still goes.
+    if (dossier.isEmpty()) {
+      QBuffer tampon;
+      tampon.open(QIODevice::ReadWrite);
+      if (!piece->EcrireDansFlux(&tampon)) continue;
+      envoi.Octets = tampon.data();
+    } else {
+      // Written by blocks into a file of the user's alone, uploaded from it by blocks too.
+      envoi.Chemin = NomFichierTemporaire(dossier, QStringLiteral("PieceJointe"), QString());
+      QFile fichier(envoi.Chemin);
+      const bool ecrit = CreerFichierPrive(fichier) && piece->EcrireDansFlux(&fichier) && fichier.flush();
+      fichier.close();
+      if (!ecrit) {
+        fichier.remove();
+        continue;
+      }
+    }
+    pieces << envoi;
+  }
+  return pieces;
+}
+
 IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerParServiceWeb(const QString& ASujet, const QString& AHtml,
-                                                                const QList<QPair<QString, QByteArray>>& APiecesJointes) {
+                                                                const QList<TPieceAEnvoyer>& APiecesJointes) {
   TMailAssistance mail;
   mail.ClientId = FInformationClient.NumeroClient;
   mail.Produit = FInformationApplication->GetCodeProduit();
@@ -225,18 +254,24 @@ IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerParServiceWeb(const QString& A
   mail.Sujet = ASujet;
   mail.Description = AHtml;
   if (!FNomFichierZip.isEmpty()) mail.AjouterFichier(FNomFichierZip);
-  for (const auto& [nom, contenu] : APiecesJointes) {
-    QBuffer tampon;
-    tampon.setData(contenu);
-    tampon.open(QIODevice::ReadOnly);
-    mail.AjouterFlux(nom, &tampon);
+  for (const TPieceAEnvoyer& piece : APiecesJointes) {
+    if (piece.Chemin.isEmpty()) {
+      QBuffer tampon;
+      tampon.setData(piece.Octets);
+      tampon.open(QIODevice::ReadOnly);
+      mail.AjouterFlux(piece.Nom, &tampon);
+      continue;
+    }
+    auto pieceJointe = TPieceJointeAssistance::CreerPieceJointeAvecChemin(piece.Chemin);
+    pieceJointe->NomFichier = piece.Nom;
+    mail.AjouterPieceJointe(std::move(pieceJointe));
   }
   FGestionContactAssistance->SetProgression(FProgression);
   return FGestionContactAssistance->EnvoyerAttente(mail);
 }
 
 IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerCourrierSmtp(const QString& ASujet, const QString& AHtml,
-                                                               const QList<QPair<QString, QByteArray>>& APiecesJointes) {
+                                                               const QList<TPieceAEnvoyer>& APiecesJointes) {
   TEnvoiCourriersHtml envoi(FInformationApplication->GetNomProduit(),
                             FInformationApplication->GetNomProduit() + u' ' +
                                 FInformationApplication->GetLibelleVersion(4, TypeOptionsLibelleVersion{olvSansNom}),
@@ -253,7 +288,16 @@ IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerCourrierSmtp(const QString& AS
       throw Exception(QzZipFile_RS_OuvertureImpossible_SS, {FNomFichierZip, base.errorString()});
     courrier->AjouterPieceJointe(base.readAll(), QFileInfo(FNomFichierZip).fileName());
   }
-  for (const auto& [nom, contenu] : APiecesJointes) courrier->AjouterPieceJointe(contenu, nom);
+  for (const TPieceAEnvoyer& piece : APiecesJointes) {
+    if (piece.Chemin.isEmpty()) {
+      courrier->AjouterPieceJointe(piece.Octets, piece.Nom);
+      continue;
+    }
+    QFile fichier(piece.Chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+      throw Exception(QzZipFile_RS_OuvertureImpossible_SS, {piece.Chemin, fichier.errorString()});
+    courrier->AjouterPieceJointe(fichier.readAll(), piece.Nom);
+  }
   try {
     return EnvoyerParSmtp(envoi);
   } catch (const Exception& e) {
@@ -271,14 +315,15 @@ bool TCourrierAssistanceSimple::EnvoyerMailAssistance(bool AModeRapide, const QS
   } masquer{FProgression};
   const QString sujet = Sujet(AModeRapide);
   const QString html = CorpsHtml(AModeRapide, AIdentifiantSaviste);
-  QList<QPair<QString, QByteArray>> pieces;
-  for (const auto& piece : FPiecesJointes) {
-    if (!piece->EstDisponible() || !piece->GetCochee()) continue;
-    QBuffer tampon;
-    tampon.open(QIODevice::ReadWrite);
-    // An attachment whose content cannot be produced is left out; the mail still goes.
-    if (piece->EcrireDansFlux(&tampon)) pieces << qMakePair(piece->GetNomFichier(), tampon.data());
-  }
+  const QList<TPieceAEnvoyer> pieces = PreparerPiecesJointes();
+  // The files written for this sending go with it; the next attempt writes its own.
+  struct TRetirer {
+    const QList<TPieceAEnvoyer>& Pieces;
+    ~TRetirer() {
+      for (const TPieceAEnvoyer& piece : Pieces)
+        if (!piece.Chemin.isEmpty()) QFile::remove(piece.Chemin);
+    }
+  } retirer{pieces};
   const TypeMethodeEnvoi methode = GetMethodeEnvoi();
   const IPtr<IResultat> resultat =
       methode == me_Http ? EnvoyerParServiceWeb(sujet, html, pieces) : EnvoyerCourrierSmtp(sujet, html, pieces);

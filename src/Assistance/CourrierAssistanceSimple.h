@@ -85,6 +85,9 @@ class TCourrierAssistanceSimple {
   // The server the application is connected to; none here.
   virtual QString GetDescriptionServeurConnecte() { return QString(); }
   virtual IPtr<IResultat> EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi);
+  // The folder of the user's alone where the attachments are written as they go; none here: they are kept in
+  // memory.
+  virtual QString RepertoireFichiersEnvoi() const { return QString(); }
 
   // Builds and sends the mail; true when it went out. The outcome is shown when there is a result.
   bool EnvoyerMailAssistance(bool AModeRapide, const QString& AIdentifiantSaviste);
@@ -156,8 +159,15 @@ class TCourrierAssistanceSimple {
   TypeInfosTalmeo FInfosTalmeo;
 
  private:
+  // An attachment as it goes: in a file of the request's folder, or in memory without one.
+  struct TPieceAEnvoyer {
+    QString Nom;
+    QString Chemin;
+    QByteArray Octets;
+  };
+  QList<TPieceAEnvoyer> PreparerPiecesJointes();
   IPtr<IResultat> EnvoyerParServiceWeb(const QString& ASujet, const QString& AHtml,
-                                       const QList<QPair<QString, QByteArray>>& APiecesJointes);
+                                       const QList<TPieceAEnvoyer>& APiecesJointes);
   IPtr<IResultat> EnvoyerCourrierSmtp(const QString& ASujet, const QString& AHtml,
-                                      const QList<QPair<QString, QByteArray>>& APiecesJointes);
+                                      const QList<TPieceAEnvoyer>& APiecesJointes);
 };

@@ -1,5 +1,6 @@
 #include "Assistance/CourrierAssistanceUtile.h"
 
+#include "Application/Fichiers/QzFile.h"
 #include "Application/Fichiers/QzPath.h"
 #include "Assistance/FicheCourrierAssistance.h"
 #include "Assistance/FicheCourrierAssistance_Etape2.h"
@@ -77,18 +78,17 @@ void TCourrierAssistanceUtile::PreparerBaseJointe(bool AEnMemoire, int32_t ANbJo
     fait = false;
   }
   if (progression) progression->Masquer();
-  if (!fait) return;
+  // An empty answer is no archive: the mail would announce a base that never goes.
+  if (!fait || contenu.isEmpty()) return;
   const QString nom = NomFichierPieceJointe(QFileInfo(FNomBase).completeBaseName() + QStringLiteral(".zip"));
   const QString chemin = QDir(RepertoireTempAssistance()).filePath(nom);
   if (QFile::exists(chemin)) QFile::remove(chemin);
   QFile fichier(chemin);
-  if (!fichier.open(QIODevice::NewOnly | QIODevice::WriteOnly) ||
-      fichier.write(contenu) != contenu.size()) {
+  if (!CreerFichierPrive(fichier) || fichier.write(contenu) != contenu.size()) {
     fichier.remove();
     return;
   }
   fichier.close();
-  fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   SetNomFichierZip(chemin);
 }
 
@@ -102,26 +102,26 @@ bool TCourrierAssistanceUtile::Lancer(const IPtr<IInformationApplication>& AInfo
       AInformationApplication, ASessionsHttp, AAttente, AInfoBasePourAssistance, APiecesJointes);
   courrier->SetEnvoiBaseMemoire(AOptionBaseJointe == objBaseJointeEnMemoire);
   const bool etapeSuivante = courrier->EtapeSuivante(AOptionBaseJointe);
-  int32_t resultat = mrCancel;
-  int32_t nbJours = 0;
-  {
-    QPointer<TFicheEnvoiCourrierAssistance> etape1 = new TFicheEnvoiCourrierAssistance(nullptr);
-    etape1->setAttribute(Qt::WA_DeleteOnClose, false);
-    etape1->InitialiserFiche(courrier.get(), etapeSuivante);
-    resultat = etape1->ShowModal();
-    if (resultat == mrOk && etapeSuivante) {
-      QPointer<TFicheEnvoiCourrierAssistance_Etape2> etape2 = new TFicheEnvoiCourrierAssistance_Etape2(nullptr);
-      etape2->setAttribute(Qt::WA_DeleteOnClose, false);
-      etape2->InitialiserFiche(courrier.get(), AOptionBaseJointe, AGestionnaireListeToken, AInformationApplication);
-      resultat = etape2->ShowModal();
-      if (etape2) {
-        nbJours = resultat == mrOk ? etape2->NbJours() : 0;
-        delete etape2.data();
-      }
+  // The question form lives as long as the request: a sending that fails shows it again as the user left it.
+  const std::unique_ptr<TFicheEnvoiCourrierAssistance> etape1 = std::make_unique<TFicheEnvoiCourrierAssistance>(nullptr);
+  etape1->setAttribute(Qt::WA_DeleteOnClose, false);
+  etape1->InitialiserFiche(courrier.get(), etapeSuivante);
+  for (;;) {
+    if (etape1->ShowModal() != mrOk) return false;
+    // The base leaves only when the user said so on the second step, the only screen that says what is sent.
+    courrier->SetAvecBase(false);
+    int32_t nbJours = 0;
+    if (etapeSuivante) {
+      TFicheEnvoiCourrierAssistance_Etape2 etape2(nullptr);
+      etape2.setAttribute(Qt::WA_DeleteOnClose, false);
+      courrier->SetAvecBase(true);
+      etape2.InitialiserFiche(courrier.get(), AOptionBaseJointe, AGestionnaireListeToken, AInformationApplication);
+      const int32_t resultat = etape2.ShowModal();
+      if (resultat != mrOk) return false;
+      nbJours = etape2.NbJours();
     }
-    if (etape1) delete etape1.data();
+    courrier->SetNomFichierZip(QString());
+    if (courrier->AvecBase()) courrier->PreparerBaseJointe(AOptionBaseJointe == objBaseJointeEnMemoire, nbJours);
+    if (courrier->EnvoyerMailAssistance(false, QString())) return true;
   }
-  if (resultat != mrOk) return false;
-  if (courrier->AvecBase()) courrier->PreparerBaseJointe(AOptionBaseJointe == objBaseJointeEnMemoire, nbJours);
-  return courrier->EnvoyerMailAssistance(false, QString());
 }

@@ -86,7 +86,7 @@ TFicheEnvoiCourrierAssistance_Etape2::TFicheEnvoiCourrierAssistance_Etape2(QWidg
   dispositionAcces->setContentsMargins(0, 0, 0, 0);
   PanelEnvoiBase = new TQzSkinPanel(PanelAccesSAV);
   PanelEnvoiBase->setObjectName(QStringLiteral("PanelEnvoiBase"));
-  PanelEnvoiBase->setFixedHeight(56);
+  PanelEnvoiBase->setFixedHeight(102);
   LibelleEtape2(PanelEnvoiBase, FicheCourrierAssistance_Etape2_RS_PourLaBase.Texte(), {20, 2, 300, 18});
   CBAvecBase = CaseEtape2(PanelEnvoiBase, "CBAvecBase", FicheCourrierAssistance_Etape2_RS_JoindreFichier.Texte(),
                           {20, 28, 140, 22});
@@ -98,6 +98,10 @@ TFicheEnvoiCourrierAssistance_Etape2::TFicheEnvoiCourrierAssistance_Etape2(QWidg
   BtnParcourir->setObjectName(QStringLiteral("BtnParcourir"));
   BtnParcourir->SetCaption(FicheCourrierAssistance_Etape2_RS_Parcourir.Texte());
   BtnParcourir->setGeometry(l - 128, 26, 100, 26);
+  LabelContenuEnvoye = LibelleEtape2(PanelEnvoiBase, FicheCourrierAssistance_Etape2_RS_ContenuEnvoye.Texte(),
+                                     {20, 54, l - 48, 46});
+  LabelContenuEnvoye->setObjectName(QStringLiteral("LabelContenuEnvoye"));
+  LabelContenuEnvoye->setWordWrap(true);
   dispositionAcces->addWidget(PanelEnvoiBase);
   PanelAutorisation = new TQzSkinPanel(PanelAccesSAV);
   PanelAutorisation->setObjectName(QStringLiteral("PanelAutorisation"));
@@ -249,6 +253,8 @@ void TFicheEnvoiCourrierAssistance_Etape2::AppliquerActivation() {
   for (QWidget* panneau : {static_cast<QWidget*>(PanelEnvoiBase), static_cast<QWidget*>(PanelAutorisation),
                            static_cast<QWidget*>(PanelAccesReseau)})
     for (QWidget* controle : panneau->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) controle->setEnabled(autorise);
+  // What would be sent stays readable before the choice.
+  LabelContenuEnvoye->setEnabled(true);
   if (!FCourrier) return;
   CBAvecBase->setEnabled(autorise && (FOption == objBaseJointeAChoisir ||
                                       TCourrierAssistanceSimple::VerificationExistenceBase(FCourrier->NomBase()) ||

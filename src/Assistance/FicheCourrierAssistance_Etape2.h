@@ -25,6 +25,10 @@ ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_Autoriser, "J'autorise la consultati
 ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_NePasAutoriser, "Je n'autorise pas la consultation des données")
 ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_PourLaBase, "Pour la base ci-dessous")
 ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_JoindreFichier, "Joindre le fichier")
+ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_ContenuEnvoye,
+          "Avec votre autorisation et « Joindre le fichier » coché, une copie de cette base (les données de "
+          "l'établissement et le fichier des profils) est envoyée au service d'assistance avec votre demande. Sans "
+          "votre autorisation, seul votre message est envoyé.")
 ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_Parcourir, "Parcourir...")
 ORQ_TEXTE(FicheCourrierAssistance_Etape2_RS_RevoqueeApres,
           "La consultation de mes données sera automatiquement révoquée après")
@@ -68,6 +72,8 @@ class TFicheEnvoiCourrierAssistance_Etape2 : public TFicheModaleSkin {
   TQzSkinPanel* PanelAccesSAV = nullptr;
   TQzSkinPanel* PanelEnvoiBase = nullptr;
   TQzCheckBox* CBAvecBase = nullptr;
+  // What the base's attachment holds, said before the user chooses.
+  TQzLabel* LabelContenuEnvoye = nullptr;
   TQzEdit* EditNomFichier = nullptr;
   TQzButton* BtnParcourir = nullptr;
   TQzSkinPanel* PanelAutorisation = nullptr;

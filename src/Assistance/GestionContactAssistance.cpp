@@ -5,6 +5,9 @@
 #include "Reseau/Http/UrlDecomposee.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString CrlfContact = QStringLiteral("\r\n");
@@ -56,13 +59,20 @@ QString TGestionContactAssistance::LigneCleApi() const {
   return QStringLiteral("Api-Key: ") + ValeurEntete(CleApi()) + CrlfContact;
 }
 
+int32_t TGestionContactAssistance::ValeurProgression(int64_t AValeur, int64_t ATotal) {
+  // The gauge counts in 32 bits: sizes beyond are counted in units of a power of two that brings the total within.
+  int decalage = 0;
+  while ((ATotal >> decalage) > std::numeric_limits<int32_t>::max()) ++decalage;
+  return static_cast<int32_t>(std::clamp<int64_t>(AValeur, 0, ATotal) >> decalage);
+}
+
 IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail) {
   if (FProgression && AMail.TailleTotale() > 0) {
     TQzPatienceOptions options = FProgression->GetOptions();
     options.Exclure(QzPOInfinie);
     FProgression->SetOptions(options);
     FProgression->SetValeurMin(0);
-    FProgression->SetValeurMax(AMail.TailleTotale());
+    FProgression->SetValeurMax(ValeurProgression(AMail.TailleTotale(), AMail.TailleTotale()));
     FProgression->SetTitre(GestionContactAssistance_RS_EnvoiEnCours);
   }
   FResultat = CreerInterface<TResultatContactAssistance>();
@@ -96,8 +106,8 @@ void TGestionContactAssistance::Televerser(TPieceJointeAssistance& APieceJointe)
   while (position < total) {
     if (FProgression) {
       FProgression->SetTexteInfo(nom);
-      FProgression->SetValeur(static_cast<int32_t>(position));
-      FProgression->SetValeurMax(static_cast<int32_t>(total));
+      FProgression->SetValeur(ValeurProgression(position, total));
+      FProgression->SetValeurMax(ValeurProgression(total, total));
     }
     const QByteArray bloc = flux->read(std::min<int64_t>(TailleBloc, total - position));
     // A content shorter than its size would send empty chunks forever.

@@ -79,6 +79,8 @@ class TGestionContactAssistance {
   static QString UrlParDefaut();
   // The API key: the machine's setting, else the default.
   static QString CleApi();
+  // A position of a transfer of ATotal bytes on the progress gauge, whose values are 32-bit.
+  static int32_t ValeurProgression(int64_t AValeur, int64_t ATotal);
   // A header value on one line: CR and LF removed.
   static QString ValeurEntete(const QString& AValeur);
   // Reading the answers, exposed for their fuzz target: an upload answer updates the attachment or the refusals;

@@ -56,7 +56,7 @@ std::unique_ptr<TJSONValeur> TPieceJointeAssistance::JSONValue() const {
 void TMailAssistance::AjouterPieceJointe(std::unique_ptr<TPieceJointeAssistance> APieceJointe) {
   for (const auto& piece : FListePJ)
     if (piece->NomFichier == APieceJointe->NomFichier) return;
-  FTailleTotale += static_cast<int32_t>(APieceJointe->Taille());
+  FTailleTotale += APieceJointe->Taille();
   FListePJ.push_back(std::move(APieceJointe));
 }
 

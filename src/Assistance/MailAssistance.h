@@ -50,7 +50,7 @@ class TMailAssistance {
   void AjouterFlux(const QString& ANom, QIODevice* AStream);
   void AjouterPieceJointe(std::unique_ptr<TPieceJointeAssistance> APieceJointe);
 
-  int32_t TailleTotale() const { return FTailleTotale; }
+  int64_t TailleTotale() const { return FTailleTotale; }
   // In the order added.
   const std::vector<std::unique_ptr<TPieceJointeAssistance>>& ListePJ() const { return FListePJ; }
   // A new object owned by the caller.
@@ -58,5 +58,5 @@ class TMailAssistance {
 
  private:
   std::vector<std::unique_ptr<TPieceJointeAssistance>> FListePJ;
-  int32_t FTailleTotale = 0;
+  int64_t FTailleTotale = 0;
 };

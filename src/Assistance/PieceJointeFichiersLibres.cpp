@@ -4,26 +4,45 @@
 #include "Assistance/QzUnZipper.h"
 #include "Assistance/QzZipper.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-// The whole file, in blocks; false when it cannot be read whole.
-bool LireFichier(const QString& AChemin, QByteArray& AContenu) {
-  AContenu.clear();
+// Copies the whole file into the device, by blocks; false when it cannot be read or written whole.
+bool CopierFichier(const QString& AChemin, QIODevice* AFlux) {
   QFile fichier(AChemin);
   if (!fichier.open(QIODevice::ReadOnly)) return false;
   while (!fichier.atEnd()) {
     const QByteArray bloc = fichier.read(TQzZipFile::TailleBloc);
-    if (bloc.isEmpty()) return false;
-    AContenu += bloc;
+    if (bloc.isEmpty() || AFlux->write(bloc) != bloc.size()) return false;
   }
   return true;
 }
 
-bool Ecrire(QIODevice* AFlux, const QByteArray& AContenu) { return AFlux->write(AContenu) == AContenu.size(); }
+// A device that keeps nothing and counts what it is given.
+class TCompteurOctets : public QIODevice {
+ public:
+  TCompteurOctets() { open(QIODevice::WriteOnly); }
+  int64_t Compte() const { return FCompte; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 ATaille) override {
+    FCompte += ATaille;
+    return ATaille;
+  }
+
+ private:
+  int64_t FCompte = 0;
+};
+
+// Deflate never shrinks data more than 1032 times: a set whose files together pass this many bytes cannot fit.
+constexpr int64_t RapportCompressionMax = 1032;
+// What an archive adds to its entries' data, at most, per entry (local and central headers, with their extra
+// fields, twice the name) and once (the end records).
+constexpr int64_t SurcoutEntree = 256;
+constexpr int64_t SurcoutArchive = 256;
 
 }  // namespace
 
@@ -31,8 +50,7 @@ QString TPieceJointeFichierLibre::GetLibelle() { return QFileInfo(FCheminFichier
 
 bool TPieceJointeFichierLibre::EcrireDansFlux(QIODevice* AFlux) {
   try {
-    QByteArray contenu;
-    return LireFichier(FCheminFichier, contenu) && Ecrire(AFlux, contenu);
+    return CopierFichier(FCheminFichier, AFlux);
   } catch (const Exception&) {
     return false;
   }
@@ -96,20 +114,15 @@ QString TPieceJointeFichiersLibres::NomEntreeLibre(const QString& ANom, const QS
   }
 }
 
-bool TPieceJointeFichiersLibres::CopierArchiveUnique(QIODevice* AFlux) {
+bool TPieceJointeFichiersLibres::EstArchiveUnique() {
   if (FFichiers.size() != 1 || QFileInfo(FFichiers.first()->GetNomFichier()).suffix().toUpper() != u"ZIP") return false;
-  QByteArray contenu;
-  if (!LireFichier(FFichiers.first()->GetNomFichier(), contenu)) return false;
   try {
-    QBuffer tampon(&contenu);
-    tampon.open(QIODevice::ReadOnly);
     const auto unzipper = CreerInterface<TQzUnZipper>();
-    unzipper->OuvrirFlux(&tampon);
-    if (unzipper->NombreFichiers() < 1) return false;
+    unzipper->Ouvrir(FFichiers.first()->GetNomFichier());
+    return unzipper->NombreFichiers() >= 1;
   } catch (const Exception&) {
     return false;
   }
-  return Ecrire(AFlux, contenu);
 }
 
 bool TPieceJointeFichiersLibres::EcrireDansFlux(QIODevice* AFlux) {
@@ -121,7 +134,7 @@ bool TPieceJointeFichiersLibres::EcrireDansFlux(QIODevice* AFlux) {
 }
 
 bool TPieceJointeFichiersLibres::EcrireContenu(QIODevice* AFlux) {
-  if (CopierArchiveUnique(AFlux)) return true;
+  if (EstArchiveUnique() && CopierFichier(FFichiers.first()->GetNomFichier(), AFlux)) return true;
   bool tousLus = true;
   int lus = 0;
   const auto zipper = CreerInterface<TQzZipper>();
@@ -129,23 +142,37 @@ bool TPieceJointeFichiersLibres::EcrireContenu(QIODevice* AFlux) {
   QStringList noms;
   for (const auto& fichier : FFichiers) {
     if (!fichier->GetCochee()) continue;
-    QBuffer tampon;
-    tampon.open(QIODevice::ReadWrite);
-    const bool lu = fichier->EcrireDansFlux(&tampon);
-    tousLus = tousLus && lu;
-    if (lu) ++lus;
-    // The entry goes even when reading failed, with what was read.
+    // The entry goes even when the file cannot be read, empty then; a file that can is read by blocks as the
+    // archive is written, never whole in memory.
     const QString nom = NomEntreeLibre(fichier->GetLibelle(), noms);
     noms << nom;
-    zipper->AjouterOctets(nom, tampon.data());
+    const QString chemin = fichier->GetNomFichier();
+    if (QFile(chemin).open(QIODevice::ReadOnly)) {
+      zipper->AjouterFichier(chemin, nom);
+      ++lus;
+    } else {
+      tousLus = false;
+      zipper->AjouterOctets(nom, QByteArray());
+    }
   }
   zipper->Fermer();
   return tousLus && lus > 0;
 }
 
 bool TPieceJointeFichiersLibres::TailleCompresseeAcceptable() {
-  QBuffer tampon;
-  tampon.open(QIODevice::ReadWrite);
-  EcrireDansFlux(&tampon);
-  return TailleAcceptable(tampon.size());
+  // The sizes the file system gives first: a set small enough fits whatever the compression, one too large
+  // cannot fit whatever it is; only between the two is the archive made, streamed into a counter.
+  int64_t brute = 0;
+  int64_t entrees = 0;
+  for (const auto& fichier : FFichiers) {
+    if (!fichier->GetCochee()) continue;
+    const QFileInfo info(fichier->GetNomFichier());
+    brute += info.isFile() ? info.size() : 0;
+    ++entrees;
+  }
+  if (brute + brute / 1024 + entrees * SurcoutEntree + SurcoutArchive <= TailleMax) return true;
+  if (brute / RapportCompressionMax > TailleMax) return false;
+  TCompteurOctets compteur;
+  EcrireDansFlux(&compteur);
+  return TailleAcceptable(compteur.Compte());
 }

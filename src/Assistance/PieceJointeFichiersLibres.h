@@ -74,7 +74,8 @@ class TPieceJointeFichiersLibres : public TObjetInterfacable, public IPieceJoint
   static QString NomEntreeLibre(const QString& ANom, const QStringList& ANomsPris);
 
  private:
-  bool CopierArchiveUnique(QIODevice* AFlux);
+  // The set is one file that already is a zip archive with entries: it goes as it is.
+  bool EstArchiveUnique();
   bool EcrireContenu(QIODevice* AFlux);
 
   TypeDefinitionsFiltre FFiltres;

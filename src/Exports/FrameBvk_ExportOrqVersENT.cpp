@@ -444,16 +444,21 @@ bool TFrameExportOrqVersENT::EnregistrerEtSignaler() {
   return false;
 }
 
+bool TFrameExportOrqVersENT::EnvoiConfirme() {
+  // Data that leave for an address go only once the user confirmed it, whichever button sends them.
+  return !AutomatisationActive() || !FFramePartenaire->VersURL() ||
+         ConfirmerEnvoiDonneesExterieur(FExport->EstUneBaseClient());
+}
+
 void TFrameExportOrqVersENT::BtnExporterClick() {
-  if (AutomatisationActive() && FFramePartenaire->VersURL() &&
-      !ConfirmerEnvoiDonneesExterieur(FExport->EstUneBaseClient()))
-    return;
+  if (!EnvoiConfirme()) return;
   FDeclencheur.DeclenchementForce = false;
   FResultat = 1;
   if (EnregistrerEtSignaler()) FermerFicheExport(this, mrOk);
 }
 
 void TFrameExportOrqVersENT::BtnExporterImmediatementClick() {
+  if (!EnvoiConfirme()) return;
   FResultat = 2;
   FDeclencheur.DeclenchementForce = true;
   // The run is announced only once the server kept the settings that ask for it.

@@ -146,6 +146,8 @@ class TFrameExportOrqVersENT : public TQzSkinFrame {
   void CollecterParametres();
   // Saves; a refusal is shown with the server's reason. True when everything was kept.
   bool EnregistrerEtSignaler();
+  // The confirmation of sending data to an address, asked by both buttons that send; true when none is needed.
+  bool EnvoiConfirme();
 
   QString FSocle;
   bool FAutomatique = true;

@@ -24,6 +24,8 @@
 #include "OutilsAssistance.h"
 #include "equipement/ServeurAssistanceEssai.h"
 
+#include "Application/Fichiers/QzFile.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -33,6 +35,9 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,7 +70,7 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
   bool GetReferenceComplementaire(int32_t, int32_t, IPtr<IInterface>&) override { return false; }
   bool FabriquerArchive(int32_t ANbJours, int32_t, int32_t, bool, QByteArray& AArchive) override {
     JoursDemandes << ANbJours;
-    AArchive = "PK archive de la base";
+    AArchive = Archive;
     return true;
   }
   void GetDescriptionFichiersBase(QString& AExtension, QString& ATexte, QString& AFiltres) override {
@@ -74,6 +79,7 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
     AFiltres = u"Bases (*.orq)|*.orq"_s;
   }
   QList<int32_t> JoursDemandes;
+  QByteArray Archive = "PK archive de la base";
 
  private:
   QString FNomFichier;
@@ -406,24 +412,194 @@ TEST_F(CourrierAssistanceUtile, EnvoiDuJournalParLeServiceWeb) {
   EXPECT_EQ(FBoites.Textes().last(), u"|Votre demande a été envoyée avec succès."_s);
 }
 
-// With the base information and no second step, the base is fetched for 0 days and attached.
-TEST_F(CourrierAssistanceUtile, BaseRecupereeSansDeuxiemeEtape) {
+// The base leaves only after the consent of the second step, the screen that says what goes: a launch without
+// that step sends no base; with it, the default choices send the message alone (the server is not even asked for
+// an archive), and "J'autorise" with "Joindre le fichier" sends the archive the server made.
+TEST_F(CourrierAssistanceUtile, LaBaseNePartQuApresLeConsentementDeLaDeuxiemeEtape) {
+  FSessionsEssai->ResultatsTests = {{TypeResultatTestConfigClientsHttp{u"https://essai"_s, etcSucces, {}, {}, {}}}};
+  struct TCas {
+    TypeOptionBaseJointe Option;
+    bool Autoriser;
+    QList<int32_t> Jours;
+    QStringList Televerses;
+    QByteArray Archive = "PK archive de la base";
+  };
+  // The last: the server answers an empty archive, which is no base to attach.
+  const TCas cas[] = {
+      {objSansBaseJointe, false, {}, {}},
+      {objBaseJointeEnMemoire, false, {}, {}},
+      {objBaseJointeEnMemoire, true, {5}, {u"College_Jean_Moulin.zip"_s}},
+      {objBaseJointeEnMemoire, true, {5}, {}, QByteArray()},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Option == objSansBaseJointe ? "sans deuxième étape" : c.Autoriser ? "autorisé" : "par défaut");
+    TServeurAssistanceEssai serveur;
+    DemarrerServiceAssistance(serveur);
+    if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+    const auto info = CreerInterface<TInfoBaseEssai>(u"/srv/orq/Bases/Collège Jean Moulin.orq"_s);
+    info->Archive = c.Archive;
+    const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
+    const bool etape2Attendue = c.Option != objSansBaseJointe;
+    bool etape2 = false;
+    const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([&](TFicheEnvoiCourrierAssistance* AFiche) {
+      EXPECT_EQ(AFiche->BtnValider->text(), etape2Attendue ? u"Suivant"_s : u"Envoyer"_s);
+      Remplir(*AFiche);
+      AFiche->BtnValider->click();
+    });
+    const auto guetEtape2 =
+        QuandVisible<TFicheEnvoiCourrierAssistance_Etape2>([&](TFicheEnvoiCourrierAssistance_Etape2* AFiche) {
+          etape2 = true;
+          EXPECT_TRUE(AFiche->RBNonAutoriser->Checked());
+          EXPECT_FALSE(AFiche->RBAutoriser->Checked());
+          EXPECT_TRUE(AFiche->LabelContenuEnvoye->isVisible());
+          EXPECT_TRUE(AFiche->LabelContenuEnvoye->Caption().contains(u"fichier des profils"_s));
+          EXPECT_EQ(AFiche->EditNomFichier->text(), u"Collège Jean Moulin.orq"_s);
+          if (c.Autoriser) {
+            AFiche->RBAutoriser->SetChecked(true);
+            EXPECT_TRUE(AFiche->CBAvecBase->isEnabled());
+            EXPECT_TRUE(AFiche->CBAvecBase->Checked());
+          }
+          AFiche->BtnValider->click();
+        });
+    EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(InformationEssai(), FSessions, FAttente,
+                                                 IPtr<IInfoBasePourEnvoiAssistance>(info), nullptr, {fichiers},
+                                                 c.Option));
+    EXPECT_EQ(etape2, etape2Attendue);
+    EXPECT_EQ(info->JoursDemandes, c.Jours);
+    EXPECT_EQ(Televerses(serveur), c.Televerses);
+    EXPECT_EQ(NombreMails(serveur), 1);
+  }
+}
+
+// A sending that fails shows the question form again with all the user wrote: the address, the function, the
+// subject, the ticket and the whole description; the user may then send again or give up.
+TEST_F(CourrierAssistanceUtile, UnEnvoiEchoueRouvreLaDemandeAvecToutCeQuiAEteSaisi) {
+  TServeurAssistanceEssai serveur;
+  OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  const TypeCertificatTest& certificat = JeuCommun().Serveur;
+  if (!serveur.Demarrer(certificat.Pem(), certificat.PemCle(), TGestionContactAssistance::CleApi(), u"statut3"_s))
+    GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance));
+  TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
+                                 QString::fromUtf16(ReglageUrlAssistance), serveur.Url());
+  const QString description = u"Le planning ne s'affiche plus.\nDepuis ce matin, en salle 12."_s;
+  int32_t affichages = 0;
+  QStringList relus;
+  const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([&](TFicheEnvoiCourrierAssistance* AFiche) {
+    ++affichages;
+    Remplir(*AFiche);
+    AFiche->ComboFonction->setCurrentIndex(2);
+    AFiche->EditObjet->setText(u"Planning vide"_s);
+    AFiche->EditNumTicket->setText(u"12345-A12"_s);
+    AFiche->MemoDescription->SetTexte(description);
+    AFiche->BtnValider->click();
+  });
+  const auto guetRetour = std::make_unique<QTimer>();
+  guetRetour->setInterval(20);
+  QObject::connect(guetRetour.get(), &QTimer::timeout, [&] {
+    if (affichages != 1 || !FBoites.Textes().size()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* fiche = dynamic_cast<TFicheEnvoiCourrierAssistance*>(w);
+      if (!fiche || !fiche->isVisible()) continue;
+      guetRetour->stop();
+      relus = {fiche->EditNom->text(), fiche->EditEmail->text(), fiche->ComboFonction->currentText(),
+               fiche->EditObjet->text(), fiche->EditNumTicket->text(),
+               fiche->MemoDescription->GetTexte().replace(u"\r\n"_s, u"\n"_s)};
+      fiche->BtnAnnuler->click();
+      return;
+    }
+  });
+  guetRetour->start();
+  EXPECT_FALSE(TCourrierAssistanceUtile::Lancer(InformationEssai(), FSessions, FAttente, nullptr, nullptr, {},
+                                                objSansBaseJointe));
+  EXPECT_EQ(NombreMails(serveur), 1);
+  ASSERT_FALSE(FBoites.Textes().isEmpty());
+  EXPECT_TRUE(FBoites.Textes().first().startsWith(u"|Votre demande n'a pas pu être envoyée."_s))
+      << FBoites.Textes().first().toStdString();
+  EXPECT_EQ(relus, (QStringList{u"Jeanne Dupont"_s, u"jeanne@college.fr"_s, u"Gestion par semaine et absences"_s,
+                                u"Planning vide"_s, u"12345-A12"_s, description}));
+}
+
+// An attachment that notes the file it is written into and that file's mode at that moment.
+class TPieceJointeModeEssai : public TObjetInterfacable, public IPieceJointeCourrierAssistance {
+  ORQ_INTERFACES(TPieceJointeModeEssai, TObjetInterfacable, IPieceJointeCourrierAssistance)
+ public:
+  TPieceJointeModeEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetCochee() override { return true; }
+  void SetCochee(bool) override {}
+  bool EstDisponible() override { return true; }
+  bool AvecCaseACocher() override { return true; }
+  QString GetLibelle() override { return u"Joindre la note"_s; }
+  QString GetNomFichier() override { return u"note.txt"_s; }
+  bool EcrireDansFlux(QIODevice* AFlux) override {
+    if (auto* fichier = dynamic_cast<QFileDevice*>(AFlux)) Ecrits << fichier->fileName();
+    return AFlux->write("note de la demande") > 0;
+  }
+  QStringList Ecrits;
+};
+
+QString ModeDe(const QString& AChemin) {
+  struct stat etat {};
+  if (::lstat(QFile::encodeName(AChemin).constData(), &etat) != 0) return u"absent"_s;
+  return QString::number(etat.st_mode & 07777, 8) + (etat.st_uid == ::geteuid() ? u""_s : u" autre"_s);
+}
+
+// What a support request writes lies in a new folder of the user's alone, in the user's cache folder, made 0700;
+// each file is 0600 from its creation, whatever the process's umask; the folder goes with the request. A folder
+// that holds it and that others may enter is refused.
+TEST_F(CourrierAssistanceUtile, LesFichiersDUneDemandeSontAuSeulUtilisateur) {
   TServeurAssistanceEssai serveur;
   DemarrerServiceAssistance(serveur);
   if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
-  const auto info = CreerInterface<TInfoBaseEssai>(Fichier(u"Collège Jean Moulin.orq"_s, "base"));
-  const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
-  const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
-    EXPECT_EQ(AFiche->BtnValider->text(), u"Envoyer"_s);
-    EXPECT_EQ(AFiche->LabelReference->Caption(), u"N° de compte 12345"_s);
-    Remplir(*AFiche);
-    AFiche->BtnValider->click();
-  });
-  EXPECT_TRUE(TCourrierAssistanceUtile::Lancer(InformationEssai(), FSessions, FAttente,
-                                               IPtr<IInfoBasePourEnvoiAssistance>(info), nullptr, {fichiers},
-                                               objSansBaseJointe));
-  EXPECT_EQ(info->JoursDemandes, QList<int32_t>{0});
-  EXPECT_EQ(Televerses(serveur), QStringList{u"College_Jean_Moulin.zip"_s});
+  const QString cache = FDossier.filePath(u"cache"_s);
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+  const mode_t umaskAvant = ::umask(0);
+  const auto info = CreerInterface<TInfoBaseEssai>(u"/srv/orq/Bases/College.orq"_s);
+  const auto note = CreerInterface<TPieceJointeModeEssai>();
+  QString dossier;
+  QMap<QString, QString> modes;
+  {
+    auto courrier = Courrier({IPtr<IPieceJointeCourrierAssistance>(note)}, IPtr<IInfoBasePourEnvoiAssistance>(info));
+    dossier = courrier->RepertoireTempAssistance();
+    courrier->SetAvecBase(true);
+    courrier->PreparerBaseJointe(true, 5);
+    ASSERT_FALSE(courrier->NomFichierZip().isEmpty());
+    courrier->SetNomExpediteur(u"Jeanne Dupont"_s);
+    courrier->SetAdresseExpediteur(u"jeanne@college.fr"_s);
+    EXPECT_TRUE(courrier->EnvoyerMailAssistance(false, QString()));
+    ASSERT_EQ(note->Ecrits.size(), 1);
+    modes[u"dossier"_s] = ModeDe(dossier);
+    modes[u"parent"_s] = ModeDe(QFileInfo(dossier).absolutePath());
+    modes[u"archive de la base"_s] = ModeDe(courrier->NomFichierZip());
+    // The attachment's file is gone once sent; its mode was noted while it was written.
+    EXPECT_EQ(ModeDe(note->Ecrits.first()), u"absent"_s);
+  }
+  ::umask(umaskAvant);
+  EXPECT_TRUE(dossier.startsWith(cache + u"/orq-temporaire/SAV-"_s)) << dossier.toStdString();
+  EXPECT_EQ(QFileInfo(note->Ecrits.first()).absolutePath(), dossier);
+  EXPECT_EQ(modes, (QMap<QString, QString>{{u"dossier"_s, u"700"_s},
+                                           {u"parent"_s, u"700"_s},
+                                           {u"archive de la base"_s, u"600"_s}}));
+  EXPECT_EQ(ModeDe(dossier), u"absent"_s);
+  EXPECT_EQ(Televerses(serveur), (QStringList{u"College.zip"_s, u"note.txt"_s}));
+
+  // A folder on the way that others may enter, or a link in its place, is refused with the French reason.
+  for (const bool lien : {false, true}) {
+    const QString racine = FDossier.filePath(lien ? u"lien"_s : u"ouvert"_s);
+    if (lien)
+      ASSERT_TRUE(QFile::link(FDossier.filePath(u"cache"_s), racine));
+    else
+      ASSERT_EQ(::mkdir(QFile::encodeName(racine).constData(), 0755), 0);
+    try {
+      CreerDossierTemporairePrive(u"SAV"_s, racine);
+      ADD_FAILURE() << "accepté : " << racine.toStdString();
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), u"Le dossier "_s + racine +
+                                 u" ne peut pas être utilisé : il doit être un dossier de l'utilisateur, fermé à tous "
+                                 u"les autres."_s);
+    }
+  }
+  qunsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace courrier_assistance_utile_essai

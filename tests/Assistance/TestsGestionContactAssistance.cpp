@@ -288,6 +288,34 @@ TEST_F(ContactAssistance, UnFluxPlusCourtQueSaTailleFinitEnErreur) {
   EXPECT_TRUE(Requetes(u"POST"_s).isEmpty());
 }
 
+// A content beyond 2 GiB: the total is counted in 64 bits and the gauge, whose values are 32-bit, counts in units
+// that keep every value positive and in proportion; the chunks name their 64-bit range.
+TEST_F(ContactAssistance, AuDelaDeDeuxGioLaJaugeResteJuste) {
+  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  class TFluxGeant : public QBuffer {
+   public:
+    qint64 size() const override { return int64_t{3221225472}; }
+  };
+  auto flux = std::make_unique<TFluxGeant>();
+  flux->setData(Octets(300000));
+  flux->open(QIODevice::ReadOnly);
+  TMailAssistance mail;
+  mail.AjouterPieceJointe(TPieceJointeAssistance::CreerPieceJointeSurFlux(u"base.zip"_s, std::move(flux)));
+  EXPECT_EQ(mail.TailleTotale(), int64_t{3221225472});
+  const auto client = Client();
+  const auto progression = CreerInterface<TProgressionEnregistreuse>();
+  client->SetProgression(IPtr<IProgression>(progression));
+  // The device gives far less than it claims: the sending stops after the bytes it has.
+  EXPECT_TRUE(client->EnvoyerAttente(mail)->EstErreur());
+  EXPECT_EQ(progression->Maximums, (QList<int32_t>{1610612736, 1610612736, 1610612736, 1610612736}));
+  EXPECT_EQ(progression->Valeurs, (QList<int32_t>{0, 131072, 150000}));
+  const QList<QJsonObject> puts = Requetes(u"PUT"_s);
+  ASSERT_EQ(puts.size(), 2);
+  EXPECT_EQ(puts[1][u"entetes"_s].toObject()[u"Content-Range"_s].toString(), u"bytes 262144-299999/3221225472"_s);
+  EXPECT_EQ(TGestionContactAssistance::ValeurProgression(int64_t{1} << 40, int64_t{1} << 40),
+            std::numeric_limits<int32_t>::max() / 2 + 1);
+}
+
 // The key is a setting of the machine; the service refuses any other.
 TEST_F(ContactAssistance, LaCleApiEstUnReglage) {
   ASSERT_TRUE(TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance)));

@@ -132,6 +132,32 @@ TEST_F(PiecesJointesLibres, UnFichierIlisibleFaitEchouerSansPerdreLesAutres) {
   EXPECT_FALSE(vide->EcrireDansFlux(&rien));
 }
 
+// The size check asks the file system first: a set too large for any compression is refused without a byte read
+// (a 9 GB file, sparse here, whose reading whole would not even fit in memory), a small one accepted the same way;
+// in between the archive is made, streamed, and measured; a limit of 8000000 bytes.
+TEST_F(PiecesJointesLibres, LaTailleSeVerifieDAbordParLeSystemeDeFichiers) {
+  const QString geant = Fichier(u"geant.txt"_s, QByteArray());
+  {
+    QFile f(geant);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(int64_t{9000000000}));
+  }
+  FPieces->AjouterFichierLibre(geant);
+  EXPECT_FALSE(FPieces->TailleCompresseeAcceptable());
+  FPieces->RetirerFichierLibre(geant);
+
+  // A small file that cannot be read: its size alone says it fits.
+  const QString illisible = Fichier(u"illisible.txt"_s, "quelques octets");
+  QFile::setPermissions(illisible, QFileDevice::Permissions());
+  FPieces->AjouterFichierLibre(illisible);
+  EXPECT_TRUE(FPieces->TailleCompresseeAcceptable());
+  FPieces->RetirerFichierLibre(illisible);
+
+  // 20 MB of one repeated line compress below the limit.
+  FPieces->AjouterFichierLibre(Fichier(u"journal.txt"_s, QByteArray("ligne du journal\n").repeated(1250000)));
+  EXPECT_TRUE(FPieces->TailleCompresseeAcceptable());
+}
+
 class TSourceJournalEssai : public TObjetInterfacable, public ISourceJournalEvenements {
   ORQ_INTERFACES(TSourceJournalEssai, TObjetInterfacable, ISourceJournalEvenements)
 

@@ -5,7 +5,8 @@
 # openssl and trusted by the console's own certificate store). "Annuler" closes it and nothing reaches the service;
 # opened again, the request is typed from the keyboard as a user does (the name field has the focus, Tab goes down
 # the fields) and "Envoyer" uploads "JournalEvenements.xml", sends the mail and says so. Then the main window's
-# "Assistance" over the server offers the request by mail, which opens the same form.
+# "Assistance" over the server offers the request by mail, which opens the same form; that request concerns the
+# server's base, whose archive goes only after the consent of its second step.
 # The screens are kept as pictures (in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-assistance-journal.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -141,7 +142,74 @@ cliquer "Contacter le service d'assistance technique"
 attendre_texte "Poser une question au service d'assistance" "la demande par e-mail n'ouvre pas le formulaire"
 sleep 1
 capturer assistance-serveur-demande "la demande depuis l'assistance du serveur"
-cliquer "Annuler"
+
+# The request from the server's assistance concerns its base: "Suivant" leads to the second step, which asks the
+# consent and says what would go. With its default choice, "Je n'autorise pas", only the message leaves: no upload,
+# and the server is not asked for an archive; with "J'autorise", the base's archive goes with the message.
+# The check of the internet access before sending tries the addresses of the HTTP settings: the support service's.
+# The console watches the folder of that file and reads it again when it changes.
+config_http="$ORQ_RACINE_MACHINE/Talmeo/Commun/ConfigClientsHttp.xcfg"
+mkdir -p "$(dirname "$config_http")"
+printf '<?xml version="1.0" encoding="UTF-8"?><ROOT VERSION="1"><Version1><UrlTest><Url>https://localhost:%s/assistance/v1/Mail</Url></UrlTest></Version1></ROOT>\n' \
+  "$port_assistance" >"$config_http"
+sleep 2
+nombre() {
+  grep -c "$1" "$travail/journal-assistance.jsonl"
+}
+# The form of the server's request: the name and the telephones are remembered; the address, the subject, the
+# function and the text are typed.
+taper_demande_serveur() {
+  position=$("$lecture" --position "Votre e-mail") || echec "« Votre e-mail » n'est pas affiché"
+  # shellcheck disable=SC2086
+  set -- $position
+  xdotool mousemove $(($1 + 150)) "$2" click 1
+  saisir "jeanne@college.fr"
+  xdotool key Tab Tab Tab Tab Tab
+  saisir "$objet_demande"
+  xdotool key Tab Down Tab
+  saisir "La base ne s'ouvre plus."
+}
+demande_serveur() {
+  if ! "$lecture" --position "Contacter le service d'assistance technique" >/dev/null 2>&1; then
+    cliquer "Assistance"
+    attendre_texte "Contacter le service d'assistance technique" "l'assistance du serveur n'offre pas la demande par e-mail"
+    sleep 1
+  fi
+  cliquer "Contacter le service d'assistance technique"
+  attendre_texte "Poser une question au service d'assistance" "la demande par e-mail n'ouvre pas le formulaire"
+  sleep 1
+  taper_demande_serveur
+  cliquer "Suivant"
+  attendre_texte "Je n'autorise pas la consultation des données" "la demande sur la base ne demande pas le consentement"
+  attendre_texte "J'autorise la consultation des données"
+  attendre_motif "fichier des profils" "la deuxième étape ne dit pas ce qui serait envoyé"
+  sleep 1
+}
+mails_avant=$(nombre '/assistance/v1/Mail')
+objet_demande="Base sans autorisation"
+demande_serveur
+capturer consentement-defaut "la deuxième étape, choix par défaut"
+verifier_textes "la deuxième étape"
+cliquer "Envoyer"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande sans autorisation n'est pas annoncée envoyée"
+[ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 1)) ] || echec "le message n'est pas parti une fois"
+grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' &&
+  echec "la base est partie sans autorisation : $(cat "$travail/journal-assistance.jsonl")"
+grep -q 'Base sans autorisation' "$travail/journal-assistance.jsonl" || echec "le message sans autorisation n'est pas arrivé"
+cliquer "Fermer"
+sleep 1
+
+objet_demande="Base avec autorisation"
+demande_serveur
+cliquer "J'autorise la consultation des données"
+sleep 1
+capturer consentement-donne "la deuxième étape, consultation autorisée"
+cliquer "Envoyer"
+attendre_texte "Votre demande a été envoyée avec succès." "la demande avec autorisation n'est pas annoncée envoyée"
+grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' ||
+  echec "la base autorisée n'a pas été déposée : $(cat "$travail/journal-assistance.jsonl")"
+[ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 2)) ] || echec "le second message n'est pas parti"
+cliquer "Fermer"
 sleep 1
 
 arreter_console

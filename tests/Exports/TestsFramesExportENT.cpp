@@ -302,14 +302,27 @@ TEST_F(FrameExportOrqVersENT, ExporterImmediatementForceLeDeclenchementPuisEnreg
   EXPECT_EQ(Fiche->ModalResult(), 1);
 }
 
+// "Enregistrer" and "Exporter immédiatement" both send the client's data to the ENT's address: each asks the
+// confirmation first, and a refusal saves nor triggers anything.
 TEST_F(FrameExportOrqVersENT, UneBaseClienteConfirmeAvantLEnvoiEtUnRefusNEnregistreRien) {
-  PreparerKosmos();
-  Ouvrir();
-  AgirSurFicheModale<TQzConfirmationNCheckBox>(
-      [](TQzConfirmationNCheckBox& ABoite) { ABoite.PresserBouton(TQzBDBouton::QzBNo); });
-  Frame->BtnExporter->click();
-  EXPECT_EQ(Appels(u"Modifier"_s), QStringList());
-  EXPECT_EQ(Fiche->ModalResult(), 0);
+  for (const bool immediatement : {false, true}) {
+    SCOPED_TRACE(immediatement ? "Exporter immédiatement" : "Enregistrer");
+    PreparerKosmos();
+    Ouvrir();
+    int32_t confirmations = 0;
+    AgirSurFicheModale<TQzConfirmationNCheckBox>([&](TQzConfirmationNCheckBox& ABoite) {
+      ++confirmations;
+      ABoite.PresserBouton(TQzBDBouton::QzBNo);
+    });
+    ASSERT_TRUE((immediatement ? Frame->BtnExporterImmediatement : Frame->BtnExporter)->isEnabled());
+    Messages().clear();
+    (immediatement ? Frame->BtnExporterImmediatement : Frame->BtnExporter)->click();
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(Appels(u"Modifier"_s), QStringList());
+    EXPECT_TRUE(Appels(u"ModifierDeclencheurAuto"_s).isEmpty());
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(Fiche->ModalResult(), 0);
+  }
 }
 
 TEST_F(FrameExportOrqVersENT, UnEnregistrementRefuseEstDitEtLeDeclenchementNEstPasAnnonce) {

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A stand-in for the comparison tool: it writes its arguments, one a line, to the file next to it.
@@ -109,8 +112,40 @@ TEST_F(EcranTrace, LOutilDeLaCleUtilisateurRecoitSesArgumentsEtDeuxFichiersUtf8)
   EXPECT_EQ(QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts),
             (QStringList{"/e", "/wl", "/wr", "/dl", "Ancienne trace", "/dr", "Nouvelle trace", fichiers.at(0),
                          fichiers.at(1)}));
-  QFile::remove(fichiers.at(0));
-  QFile::remove(fichiers.at(1));
+}
+
+// The two traces may hold the school's data: they are written in a new folder of the user's alone (0700, in the
+// user's cache folder, never the shared temporary folder), each file 0600 from its creation whatever the umask,
+// and the folder goes with the window.
+TEST_F(EcranTrace, LesFichiersDeLaComparaisonSontAuSeulUtilisateur) {
+  const QString outil = CreerOutilFactice(FDossier, QStringLiteral("comparateur"));
+  const QString cache = FDossier.filePath(QStringLiteral("cache"));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+  const mode_t umaskAvant = ::umask(0);
+  const auto mode = [](const QString& AChemin) {
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(AChemin).constData(), &etat) != 0) return QStringLiteral("absent");
+    return QString::number(etat.st_mode & 07777, 8) + (etat.st_uid == ::geteuid() ? QString() : QStringLiteral(" autre"));
+  };
+  QStringList fichiers;
+  QStringList modes;
+  {
+    TFicheTrace fiche(nullptr);
+    fiche.MemoTrace->SetTexte(QStringLiteral("nouvelle"));
+    fiche.SetComparaison(QStringLiteral("ancienne"), TOutilComparaison{outil, {}});
+    fichiers = fiche.BtnComparaisonTracesClick();
+    ASSERT_EQ(fichiers.size(), 2);
+    const QString dossier = QFileInfo(fichiers.at(0)).absolutePath();
+    modes = {mode(QFileInfo(dossier).absolutePath()), mode(dossier), mode(fichiers.at(0)), mode(fichiers.at(1))};
+    EXPECT_TRUE(dossier.startsWith(cache + QStringLiteral("/orq-temporaire/Verificateur-"))) << dossier.toStdString();
+    EXPECT_EQ(QFileInfo(fichiers.at(1)).absolutePath(), dossier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(outil + QStringLiteral(".args")); }, 30000));
+  }
+  ::umask(umaskAvant);
+  qunsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(modes, (QStringList{QStringLiteral("700"), QStringLiteral("700"), QStringLiteral("600"),
+                                QStringLiteral("600")}));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(fichiers.at(0)).absolutePath()));
 }
 
 TEST_F(EcranTrace, SansCleMeldSurLeCheminAvecSesEtiquettes) {

@@ -1,6 +1,7 @@
 #include "Application/Fichiers/QzFile.h"
 
 #include "Application/Fichiers/QzPath.h"
+#include "Application/GestionInstancesApplication.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Guid.h"
@@ -8,6 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString TailleEnTexte(int64_t ATaille) {
   static const TTexteUtilisateur* const unites[] = {&QzFile_RS_TailleOctet, &QzFile_RS_TailleKiloActet,
@@ -50,4 +58,32 @@ QString CreerFichierTemporaire(const QString& ADossier, const QString& APrefixe,
     throw EFCreateError(QString::fromUtf16(RtlTextes::CreationFichierImpossible), {nom, f.errorString()});
   f.close();
   return nom;
+}
+
+bool DossierPriveUtilisateur(const QString& ADossier) {
+  const QByteArray chemin = QFile::encodeName(ADossier);
+  if (::mkdir(chemin.constData(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat etat {};
+  if (::lstat(chemin.constData(), &etat) != 0) return false;
+  return S_ISDIR(etat.st_mode) && etat.st_uid == ::geteuid() && (etat.st_mode & 077) == 0;
+}
+
+QString CreerDossierTemporairePrive(const QString& APrefixe, const QString& ARacine) {
+  QString racine = ARacine;
+  if (racine.isEmpty()) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
+      throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {cache});
+    racine = cache + QStringLiteral("/orq-temporaire");
+  }
+  if (!DossierPriveUtilisateur(racine)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {racine});
+  // mkdtemp makes a new folder of mode 0700, never one that exists.
+  QByteArray modele = QFile::encodeName(racine + u'/' + APrefixe + QStringLiteral("-XXXXXX"));
+  if (!::mkdtemp(modele.data()))
+    throw Exception(QzFile_RS_CreationFichierTemporaireImpossible.Texte());
+  return QFile::decodeName(modele);
+}
+
+bool CreerFichierPrive(QFile& AFichier) {
+  return AFichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

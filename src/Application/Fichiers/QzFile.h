@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class QFile;
+
 ORQ_TEXTE(QzFile_RS_TailleOctet, "o.")
 ORQ_TEXTE(QzFile_RS_TailleKiloActet, "Ko")
 ORQ_TEXTE(QzFile_RS_TailleMegaOctet, "Mo")
@@ -23,3 +25,14 @@ bool DossierAccessibleEnEcriture(const QString& ADossier);
 QString NomFichierTemporaire(const QString& ADossier, const QString& APrefixe, const QString& AExtension);
 // The same name, created empty; answers it.
 QString CreerFichierTemporaire(const QString& ADossier, const QString& APrefixe, const QString& AExtension);
+// The folder (made with mode 0700 when missing) is a real folder, not a link, of this user's, that nobody else may
+// enter.
+bool DossierPriveUtilisateur(const QString& ADossier);
+// A new folder of the user's alone for the files of one task, which its owner removes when the task ends: in
+// "orq-temporaire" of the user's cache folder (ARacine instead when given; never a folder others may write to),
+// named APrefixe, "-" and random characters, made with mode 0700. Raises GestionInstancesApplication_RS_DossierNonPrive_S
+// when the folder that holds it is not the user's alone.
+QString CreerDossierTemporairePrive(const QString& APrefixe, const QString& ARacine = QString());
+// Creates the file, never an existing one nor through a link, readable and writable by its owner only (0600) from
+// its creation, and leaves it open for writing; false when it cannot.
+bool CreerFichierPrive(QFile& AFichier);

@@ -9,6 +9,7 @@
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/Bases/I_GestionOuvertureBasesExemples.h"
@@ -73,6 +74,7 @@ void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre* AServeu
                                  IPtr<IActionFichierTrouve>(CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(
                                                                 serveur, garder.data())
                                                                 .get()),
+                                 TSingletonDictionnaireExtensions::Get<IVerrouillageAdministrationAuthentification>(true),
                                  serveur->Commandes().CreerChoixRepertoire(false, false), QString());
   });
 }

@@ -446,8 +446,17 @@ TRechercheFichiers::~TRechercheFichiers() {
 }
 
 int32_t TRechercheFichiers::Executer(const QStringList& AExtensions, const IPtr<IActionFichierTrouve>& AAction,
-                                     const IPtr<IGUIChoixRepertoire>& AChoixRepertoire, const QString& ATitre) {
-  TRechercheFichiers fiche(AExtensions, AAction, AChoixRepertoire, ATitre);
+                                     const IPtr<IVerrouillageAdministrationAuthentification>& AVerrou,
+                                     const IPtr<IGUIChoixRepertoire>& AChoixRepertoire, const QString& ATitre,
+                                     const IPtr<IPersistanceParametresApplicatif>& APersistance) {
+  if (AVerrou) AVerrou->ActiverSurveillanceActivite(false);
+  struct TRetablirVerrou {
+    const IPtr<IVerrouillageAdministrationAuthentification>& Verrou;
+    ~TRetablirVerrou() {
+      if (Verrou) Verrou->ActiverSurveillanceActivite(true);
+    }
+  } retablir{AVerrou};
+  TRechercheFichiers fiche(AExtensions, AAction, AChoixRepertoire, ATitre, APersistance);
   return fiche.ShowModal();
 }
 

@@ -14,6 +14,7 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
+#include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QBasicTimer>
 #include <QByteArray>
@@ -156,9 +157,13 @@ class TRechercheFichiers : public TFicheModaleSkin {
                      const IPtr<IPersistanceParametresApplicatif>& APersistance = nullptr);
   ~TRechercheFichiers() override;
 
-  // Shows the window modally and answers its result.
+  // Shows the window modally and answers its result. The console's lock, when given, does not lock while the
+  // window is open (a search may run longer than the delay; the lock would close it): its watch is stopped when the
+  // window opens and started again when it closes.
   static int32_t Executer(const QStringList& AExtensions, const IPtr<IActionFichierTrouve>& AAction,
-                          const IPtr<IGUIChoixRepertoire>& AChoixRepertoire, const QString& ATitre);
+                          const IPtr<IVerrouillageAdministrationAuthentification>& AVerrou,
+                          const IPtr<IGUIChoixRepertoire>& AChoixRepertoire, const QString& ATitre,
+                          const IPtr<IPersistanceParametresApplicatif>& APersistance = nullptr);
 
   void LancerRecherche();
   void ArreterRecherche();

@@ -2,6 +2,7 @@
 
 #include "Application/Systeme/ObjRegistre.h"
 #include "Application/Fichiers/QzFile.h"
+#include "Application/Fichiers/QzPath.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
@@ -21,11 +22,12 @@ namespace {
 constexpr int32_t HauteurPanelBouton = 56;
 constexpr int32_t MargeFicheTrace = 5;
 
-void EcrireUtf8AvecBom(const QString& AFichier, const QString& ATexte) {
-  QFile fichier(AFichier);
-  if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception(QzFile_RS_CreationFichierTemporaireImpossible.Texte());
+// A new file of the user's alone in the folder, holding the text.
+QString EcrireUtf8AvecBom(const QString& ADossier, const QString& ATexte) {
+  QFile fichier(NomFichierTemporaire(ADossier, QStringLiteral("Verificateur"), QStringLiteral(".log")));
+  if (!CreerFichierPrive(fichier)) throw Exception(QzFile_RS_CreationFichierTemporaireImpossible.Texte());
   fichier.write(QByteArrayLiteral("\xEF\xBB\xBF") + ATexte.toUtf8());
+  return fichier.fileName();
 }
 
 }  // namespace
@@ -78,6 +80,10 @@ TFicheTrace::TFicheTrace(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) {
   Disposer();
 }
 
+TFicheTrace::~TFicheTrace() {
+  if (!FDossierComparaison.isEmpty()) SupprimerDossier(FDossierComparaison, true);
+}
+
 void TFicheTrace::SetComparaison(const QString& APrecedente, const TOutilComparaison& AOutil) {
   FPrecedente = APrecedente;
   FOutil = AOutil;
@@ -86,11 +92,11 @@ void TFicheTrace::SetComparaison(const QString& APrecedente, const TOutilCompara
 }
 
 QStringList TFicheTrace::BtnComparaisonTracesClick() {
-  const QString ancien = CreerFichierTemporaire(QString(), QStringLiteral("Verificateur"), QStringLiteral(".log"));
-  const QString nouveau = CreerFichierTemporaire(QString(), QStringLiteral("Verificateur"), QStringLiteral(".log"));
-  EcrireUtf8AvecBom(ancien, FPrecedente);
-  EcrireUtf8AvecBom(nouveau, MemoTrace->AutoTrim() ? MemoTrace->GetTexte().trimmed() : MemoTrace->GetTexte());
-  // The files stay: the tool reads them after this window may be gone.
+  // The traces may hold the school's data: in a folder of the user's alone, which goes with this window.
+  if (FDossierComparaison.isEmpty()) FDossierComparaison = CreerDossierTemporairePrive(QStringLiteral("Verificateur"));
+  const QString ancien = EcrireUtf8AvecBom(FDossierComparaison, FPrecedente);
+  const QString nouveau = EcrireUtf8AvecBom(FDossierComparaison, MemoTrace->AutoTrim() ? MemoTrace->GetTexte().trimmed()
+                                                                                       : MemoTrace->GetTexte());
   if (!QProcess::startDetached(FOutil.Programme, ArgumentsComparaison(FOutil, ancien, nouveau)))
     throw Exception(Format(QzEcranTrace_RS_LancementImpossible_S.Texte(), {FOutil.Programme}));
   return {ancien, nouveau};

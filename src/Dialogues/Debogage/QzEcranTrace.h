@@ -37,6 +37,8 @@ QStringList ArgumentsComparaison(const TOutilComparaison& AOutil, const QString&
 class TFicheTrace : public TFicheModaleSkin {
  public:
   explicit TFicheTrace(QWidget* AOwner);
+  // The comparison's files go with the window.
+  ~TFicheTrace() override;
 
   TQzSpellRichEdit* MemoTrace = nullptr;
   TQzSkinPanel* PanelBouton = nullptr;
@@ -45,8 +47,9 @@ class TFicheTrace : public TFicheModaleSkin {
   TQzButton* BtnFermer = nullptr;
 
   void SetComparaison(const QString& APrecedente, const TOutilComparaison& AOutil);
-  // Writes both traces to temporary files (UTF-8 with a byte-order mark) and starts the tool on them; answers the
-  // two files. Raises when the tool does not start.
+  // Writes both traces to new files (UTF-8 with a byte-order mark, mode 0600) in a folder of the user's alone
+  // (mode 0700) that the window removes when it goes, and starts the tool on them; answers the two files. Raises
+  // when the tool does not start.
   QStringList BtnComparaisonTracesClick();
 
  protected:
@@ -57,6 +60,7 @@ class TFicheTrace : public TFicheModaleSkin {
 
   QString FPrecedente;
   TOutilComparaison FOutil;
+  QString FDossierComparaison;
 };
 
 class TAfficheurTraceFicheTrace : public TAfficheurTrace {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -246,6 +247,46 @@ class FicheRecherche : public ParcoursRecherche {
   IPtr<TActionFichierEssai> Action;
   TServiceBoitesMessagesEssai Boites;
 };
+
+// The console's lock as the search sees it: what it was told about its watch.
+class TVerrouRechercheEssai : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
+  ORQ_INTERFACES(TVerrouRechercheEssai, TObjetInterfacable, IVerrouillageAdministrationAuthentification)
+
+ public:
+  TVerrouRechercheEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SetVerrouille(bool) override {}
+  void ForcerVerrouille(bool) override {}
+  bool Deverrouiller(TEntiteAdministrable*, bool) override { return true; }
+  void ActiverSurveillanceActivite(bool AActiver) override { Surveillance << AActiver; }
+  QList<bool> Surveillance;
+};
+
+// While the search window is open, a search running or not, the lock's watch is off: inactivity cannot close it.
+// Closed, the watch runs again.
+TEST_F(FicheRecherche, LeVerrouillageAttendLaFermetureDeLaRecherche) {
+  const auto verrou = CreerInterface<TVerrouRechercheEssai>();
+  QList<bool> pendant;
+  bool recherche = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* fiche = dynamic_cast<TRechercheFichiers*>(w);
+      if (!fiche || !fiche->isVisible()) continue;
+      fiche->SetRepertoire(Racine);
+      fiche->ComboRech->setCurrentIndex(fiche->ComboRech->count() - 1);
+      fiche->LancerRecherche();
+      recherche = fiche->RechercheEnCours();
+      pendant = verrou->Surveillance;
+      AttendreFin(*fiche);
+      fiche->BtnAnnuler->click();
+    }
+  });
+  TRechercheFichiers::Executer(ExtensionsBandeau, IPtr<IActionFichierTrouve>(Action.get()),
+                               IPtr<IVerrouillageAdministrationAuthentification>(verrou), nullptr, QString(),
+                               Persistance(FParametres.filePath(u"app.xcfg"_s)));
+  EXPECT_TRUE(recherche);
+  EXPECT_EQ(pendant, QList<bool>{false});
+  EXPECT_EQ(verrou->Surveillance, (QList<bool>{false, true}));
+}
 
 TEST_F(FicheRecherche, TitreFiltreEtDossierDeDepart) {
   auto fiche = Creer();

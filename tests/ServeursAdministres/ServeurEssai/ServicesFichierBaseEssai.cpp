@@ -114,6 +114,8 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
   QByteArray FabriquerArchiveBase(const TypeFichiersAnnexesArchives& AAnnexes, int32_t ANbJours) override {
     FEtat->ArchivesBase << qMakePair(AAnnexes, ANbJours);
     LeverErreurFichierEssai(FEtat);
+    // Without a content of the base's own, an archive of no entry (its end record alone) stands in for it.
+    if (FEtat->Contenu.isEmpty()) return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
     return FEtat->Contenu;
   }
   bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
