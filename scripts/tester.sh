@@ -22,6 +22,13 @@ statut=0
 echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
 # A list left by an earlier run in a reused build folder must not stand for this run's failures.
 rm -f "$echecs"
+# What the temporary folder holds before the tests: each test and benchmark works in a folder of its own and removes
+# it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou), which stay by
+# design (one removed while another process holds it would split the lock).
+temporaire="${TMPDIR:-/tmp}"
+mkdir -p "$racine/build/Testing"
+temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
+ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 # Many tests wait more than they compute (on a window system, a server, a timer): two tests more than the cores keep
 # the cores busy; the smoke tests and walks start first (cmake/Orq.cmake, orq_longs_en_premier).
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
@@ -42,6 +49,13 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
   etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
     --rerun-failed --timeout 600 || statut=$?
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
+fi
+# What the tests left in the temporary folder.
+laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^Orq-.*\.verrou$' || true)
+if [ -n "$laisses" ]; then
+  echo "Les tests ont laissé dans $temporaire :"
+  echo "$laisses"
+  statut=1
 fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
