@@ -10,6 +10,19 @@ etape paquets "$racine/scripts/dependances.sh"
 # benchmarks stay optimised, to be run, the debugging information whole and the optimisation the build type's.
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
   -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}"
+# What the temporary folder holds before the tests: each test, benchmark and fuzz run works in a folder of its own
+# and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou), which
+# stay by design (one removed while another process holds it would split the lock). Without a session's runtime
+# folder, the toolkit would make one there: the run gets its own.
+temporaire="${TMPDIR:-/tmp}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+mkdir -p "$racine/build/Testing"
+temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
+ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
@@ -22,13 +35,6 @@ statut=0
 echecs="$racine/build/Testing/Temporary/LastTestsFailed.log"
 # A list left by an earlier run in a reused build folder must not stand for this run's failures.
 rm -f "$echecs"
-# What the temporary folder holds before the tests: each test and benchmark works in a folder of its own and removes
-# it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou), which stay by
-# design (one removed while another process holds it would split the lock).
-temporaire="${TMPDIR:-/tmp}"
-mkdir -p "$racine/build/Testing"
-temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
-ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 # Many tests wait more than they compute (on a window system, a server, a timer): two tests more than the cores keep
 # the cores busy; the smoke tests and walks start first (cmake/Orq.cmake, orq_longs_en_premier).
 etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
