@@ -114,7 +114,8 @@ TSequenceurCommunication::TSequenceurCommunication(const IPtr<IPointDAttacheCana
     : FAbonne(abonne),
       FPointDAttache(pointDAttache),
       FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()),
-      FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()) {
+      FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()),
+      FPairsSAuthentifient(pointDAttache->PairsSAuthentifient()) {
   if (FSurveillerDelais) SetAttenteMax(PeriodeVerificationDelais);
   if (FPointDAttache->GetVerrouille()) throw Exception(SequenceurCommunication_RS_PlusieursThreads.Texte());
   FPointDAttache->SetVerrouille(true);
@@ -268,6 +269,8 @@ bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, QByteArray& 
       case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
       case TypeExtractionMessage::Message: break;
     }
+    // A peer of an end that serves no login has proved itself with its first whole frame.
+    if (!FPairsSAuthentifient) FSuivis.remove(canal);
     QByteArray message = PrendreMessageRecu(donnees, debut, fin, r.Debut, r.Longueur);
     FAbonne->TraiterReceptionDonnees(canal, message);
     if (!FCanaux.contains(canal)) return false;

@@ -86,7 +86,8 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   // On a server end: closes the channels whose peer has not authenticated (its channel's cap is still the one
   // before the session) within the set delay of their opening, whatever messages it completed meanwhile: a peer
-  // that sends valid frames but never logs in holds a channel no longer than one that sends nothing.
+  // that sends valid frames but never logs in holds a channel no longer than one that sends nothing. On an end
+  // whose peers do not log in (PairsSAuthentifient), the peer has that delay to complete its first frame.
   // Run at each wake of the loop, which wakes at least every PeriodeVerificationDelais ms on a server end.
   void VerifierDelais();
   static constexpr int64_t PeriodeVerificationDelais = 250;
@@ -124,5 +125,6 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // The channels of a server end whose peer has not authenticated yet, with the tick count of their opening.
   QHash<THandleCanal, int64_t> FSuivis;
   bool FSurveillerDelais = false;
+  bool FPairsSAuthentifient = true;
   QList<TParamCommunication*> FEnCours;  // the operations registered and not yet completed
 };

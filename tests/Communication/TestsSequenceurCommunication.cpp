@@ -58,11 +58,13 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   }
   bool EstEnModeMessage() override { return ModeMessage; }
   bool EstCoteServeur() override { return CoteServeur; }
+  bool PairsSAuthentifient() override { return !SansLogin; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
 
   bool ModeMessage = false;
   bool CoteServeur = false;
+  bool SansLogin = false;  // an end whose peers do not log in
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
@@ -327,12 +329,14 @@ TEST_F(FixtureSequenceur, LePlafondDuCanalSeLeveUneFoisLaSessionOuverte) {
 }
 
 // On a server end, the delay for an unauthenticated peer runs from the channel's opening until the peer
-// authenticates (the session raises its channel's cap), whatever valid messages it completes meanwhile.
+// authenticates (the session raises its channel's cap), whatever valid messages it completes meanwhile; on an end
+// that serves no login, until its first whole message.
 struct TCasDelaiNonAuthentifie {
   const char* Nom;
   QByteArray Envoi;       // what the peer writes once connected
   int MessagesAttendus;   // the delay is looked at once these are received (0: at the opening)
   bool FermeAuDelai;
+  bool SansLogin = false;
 };
 
 class DelaiNonAuthentifie : public FixtureSequenceur, public ::testing::WithParamInterface<TCasDelaiNonAuthentifie> {};
@@ -343,6 +347,7 @@ TEST_P(DelaiNonAuthentifie, LeCanalFermeAuDelaiDeSonOuvertureSaufSessionOuverte)
   // The loop's own timed waits must not move the clock: the test alone does.
   horloge.AvancerPendantLesAttentes(false);
   Point->CoteServeur = true;
+  Point->SansLogin = cas.SansLogin;
   auto sequenceur = Creer();
   const int64_t delai = TReglagesProtocole::DelaiTrameNonAuthentifiee();
   bool ouvertJusquAuDelai = false, ouvertApresDelai = false;
@@ -387,7 +392,9 @@ INSTANTIATE_TEST_SUITE_P(
                                               1, true},
                       TCasDelaiNonAuthentifie{"SessionOuverteParLePremierMessage", Encapsule("session"), 1, false},
                       TCasDelaiNonAuthentifie{"SessionOuverteApresUnMessage", Encapsule("un") + Encapsule("session"),
-                                              2, false}),
+                                              2, false},
+                      TCasDelaiNonAuthentifie{"SansLoginSilencieux", QByteArray(), 0, true, true},
+                      TCasDelaiNonAuthentifie{"SansLoginUnMessageAcheve", Encapsule("bonjour"), 1, false, true}),
     [](const ::testing::TestParamInfo<TCasDelaiNonAuthentifie>& parametre) { return std::string(parametre.param.Nom); });
 
 TEST_F(FixtureSequenceur, UneFinDOperationInconnueDevientUneTrace) {
