@@ -11,8 +11,9 @@ etape paquets "$racine/scripts/dependances.sh"
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
   -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}"
 # What the temporary folder holds before the tests: each test, benchmark and fuzz run works in a folder of its own
-# and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou), which
-# stay by design (one removed while another process holds it would split the lock). Without a session's runtime
+# and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou) and
+# the machine's folder of global instances (orq-instances), which stay by design (a lock file removed while another
+# process holds it would split the lock; the folder is where every session's consoles meet). Without a session's runtime
 # folder, the toolkit would make one there: the run gets its own.
 temporaire="${TMPDIR:-/tmp}"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -57,7 +58,7 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
 fi
 # What the tests left in the temporary folder.
-laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^Orq-.*\.verrou$' || true)
+laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^(Orq-.*\.verrou|orq-instances)$' || true)
 if [ -n "$laisses" ]; then
   echo "Les tests ont laissé dans $temporaire :"
   echo "$laisses"
