@@ -4,14 +4,16 @@
 // window of the same size with the same toolkit, each started as a process of its own with a hook preloaded
 // (CrochetPremiereFenetre.cpp) that ends it when its first window is exposed; both in turn in each iteration
 // (AlternanceMesures.h). Counters: "console_ms" and "pair_ms", the mean times from the start of the process to its
-// first window, and "rapport", the console's over the peer's. The target: the console under 500 ms. Each start runs
-// with its configuration, run-time and temporary folders in a folder of the benchmark, removed at its end.
+// first window, and "rapport", the console's over the peer's. The target: the console under 500 ms (220 to 410 ms
+// measured with the -Og build, where it took 600 to 975 ms with the quadratic dictionary and the key made at every
+// start). Each start runs with its configuration, run-time and temporary folders in a folder of the benchmark,
+// removed at its end.
 //
 // "LectureDictionnaire": the translation dictionary read from the console's resource module and names table,
 // beside its floor: the same bases decoded from UTF-8 and searched once for every key. "rapport", the target: at
-// most 15 (12.6 measured, about 8 ms for the console's 2,927 keys; the entities decoded, the keys lower-cased and
-// hashed and the names table linked make the rest); a reading quadratic again in the base's length would be
-// hundreds of times its floor.
+// most 15 (10.6 to 12.6 measured, 6 to 8 ms for the console's 2,927 keys; the entities decoded, the keys
+// lower-cased and hashed and the names table linked make the rest); a reading quadratic again in the base's length
+// would be hundreds of times its floor.
 
 #include "AlternanceMesures.h"
 #include "EssaiBancs.h"
