@@ -19,21 +19,20 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace {
 
+// Stopped at the program's end, and its folder removed (a server never stopped left one at every run).
 TServeurSmtpEssai* Serveur() {
-  static TServeurSmtpEssai* serveur = [] {
+  static const std::unique_ptr<TServeurSmtpEssai> serveur = [] {
     if (qEnvironmentVariableIsEmpty("ORQ_FIXTURES"))
       qputenv("ORQ_FIXTURES", QByteArray(ORQ_DOSSIER_SOURCES) + "/tests/fixtures");
-    auto* s = new TServeurSmtpEssai;
-    if (!s->Demarrer(QStringLiteral("banc"))) {
-      delete s;
-      return static_cast<TServeurSmtpEssai*>(nullptr);
-    }
+    auto s = std::make_unique<TServeurSmtpEssai>();
+    if (!s->Demarrer(QStringLiteral("banc"))) s.reset();
     return s;
   }();
-  return serveur;
+  return serveur.get();
 }
 
 // A mail of about ATaille octets: lines of 76 characters, some of them starting with a dot.

@@ -1,9 +1,10 @@
 // The base search's folder walk over a generated tree of 100,000 entries (folders and files, one in fifty matching
 // the banner's filter), beside std::filesystem::recursive_directory_iterator with the same filter and the same
 // size and date read for each match. The run "Rapport" times both in turn and reports their ratio (counter
-// "rapport", the target: at most 1.2).
+// "rapport", the target: at most 1.2). The tree is made once, in a temporary folder that goes when the program ends.
 
 #include "Console/Bases/FicheRechercheFichiers.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr int NombreEntrees = 100000;
+// A thousand in the quick run.
+const int NombreEntrees = static_cast<int>(TailleBanc(100000, 1000));
 const QString FiltreBandeau = QStringLiteral("*.orq;*.archs;*.sauvs;*.arch.zip;*.sauv.zip;*.sauv;*.bak");
 
 // 100 folders of 10 sub-folders of 100 entries each, empty files.
@@ -41,9 +43,10 @@ struct TArbre {
   }
 };
 
+// Destroyed at the program's end, its folder with it (a tree left behind at every run filled the temporary folder).
 TArbre& Arbre() {
-  static TArbre* arbre = new TArbre;
-  return *arbre;
+  static TArbre arbre;
+  return arbre;
 }
 
 int64_t ParcoursConsole() {

@@ -10,6 +10,20 @@ etape paquets "$racine/scripts/dependances.sh"
 # benchmarks stay optimised, to be run, the debugging information whole and the optimisation the build type's.
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
   -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}"
+# What the temporary folder holds before the tests: each test, benchmark and fuzz run works in a folder of its own
+# and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou) and
+# the machine's folder of global instances (orq-instances), which stay by design (a lock file removed while another
+# process holds it would split the lock; the folder is where every session's consoles meet). Without a session's runtime
+# folder, the toolkit would make one there: the run gets its own.
+temporaire="${TMPDIR:-/tmp}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+mkdir -p "$racine/build/Testing"
+temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
+ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
@@ -42,6 +56,13 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
   etape fumee-relance env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
     --rerun-failed --timeout 600 || statut=$?
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
+fi
+# What the tests left in the temporary folder.
+laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^(Orq-.*\.verrou|orq-instances)$' || true)
+if [ -n "$laisses" ]; then
+  echo "Les tests ont laissé dans $temporaire :"
+  echo "$laisses"
+  statut=1
 fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?

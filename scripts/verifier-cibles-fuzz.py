@@ -4,8 +4,10 @@
     verifier-cibles-fuzz.py README.md target...
 
 Each row of the table names a target in its first cell (`name`) and its source in the second; every declared
-target must have a row, every row a declared target, and every source must exist beside the README. Prints each
-difference and ends with 1 when there is one."""
+target must have a row, every row a declared target, and every source must exist beside the README. Every declared
+target must also have seeds: the seed generator beside the README (GenererCorpus.cpp and Graines*.cpp) writes a
+target's seeds into the folder of its name, so one of their string literals names the target, alone or as a part
+of a path ("serviteur", "%1/contrats/graine-%2"). Prints each difference and ends with 1 when there is one."""
 import pathlib
 import re
 import sys
@@ -32,6 +34,18 @@ def lignes_table(texte):
     return lignes
 
 
+def cibles_avec_graines(dossier):
+    """The names that the seed generator's string literals give, alone or as a part of a path."""
+    noms = set()
+    sources = [dossier / "GenererCorpus.cpp"] + sorted(dossier.glob("Graines*.cpp"))
+    for source in sources:
+        if not source.is_file():
+            continue
+        for litteral in re.findall(r'"((?:[^"\\\n]|\\.)*)"', source.read_text(encoding="utf-8")):
+            noms.update(partie for partie in litteral.split("/") if re.fullmatch(r"[a-z0-9_]+", partie))
+    return noms
+
+
 def main(arguments):
     if len(arguments) < 2:
         print(__doc__, file=sys.stderr)
@@ -50,6 +64,9 @@ def main(arguments):
     for cible, source in lignes:
         if source is None or not (readme.parent / source).is_file():
             erreurs.append(f"{readme}: la source de {cible} ({source}) n'existe pas")
+    avec_graines = cibles_avec_graines(readme.parent)
+    for cible in sorted(set(declarees) - avec_graines):
+        erreurs.append(f"{readme.parent}: le générateur de graines n'en écrit aucune pour la cible {cible}")
     for erreur in erreurs:
         print(erreur)
     if not erreurs:

@@ -33,13 +33,13 @@ TConnecteurClientTubeNomme::TConnecteurClientTubeNomme(const IPtr<IAttente>& AAt
 
 TConnecteurServeurTubesNommes::TConnecteurServeurTubesNommes(
     const IPtr<IAttente>& AAttente, const QString& ANom, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs,
-    uint32_t AVersionProtocole, uint32_t AModeOuverture, uint32_t AModeDonnees)
+    uint32_t AVersionProtocole, uint32_t AModeOuverture, uint32_t AModeDonnees, bool APairsSAuthentifient)
     : TConnecteurServiceCommunication(AFabriqueInvocateurs, AVersionProtocole) {
   if (ANom.isEmpty()) return;
-  const IPtr<IPointDAttacheCanauxCommunication> point(
-      CreerInterface<TPointDAttacheServeurTubesNommes>(ANom, AModeOuverture, AModeDonnees, NbInstancesMaxTubes,
-                                                       TailleTamponsTubes, TailleTamponsTubes, DelaiParDefautTubes,
-                                                       QString::fromUtf16(SddlTubesNommesParDefaut))
-          .get());
+  const auto tube = CreerInterface<TPointDAttacheServeurTubesNommes>(
+      ANom, AModeOuverture, AModeDonnees, NbInstancesMaxTubes, TailleTamponsTubes, TailleTamponsTubes,
+      DelaiParDefautTubes, QString::fromUtf16(SddlTubesNommesParDefaut));
+  tube->SetPairsSAuthentifient(APairsSAuthentifient);
+  const IPtr<IPointDAttacheCanauxCommunication> point(tube.get());
   SetService(CreerServiceCommPointDAttache(point, AAttente, true));
 }

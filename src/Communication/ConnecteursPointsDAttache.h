@@ -85,8 +85,10 @@ class TConnecteurServeurTubesNommes : public TConnecteurServiceCommunication {
   ORQ_CLASSE(TConnecteurServeurTubesNommes, TConnecteurServiceCommunication)
 
  public:
-  // Without a name, no service. The pipe is open to the processes of this machine only.
+  // Without a name, no service. The pipe is open to the processes of this machine only. APairsSAuthentifient:
+  // false for a pipe that serves no login, whose peers are then held to complete a frame in time only.
   TConnecteurServeurTubesNommes(const IPtr<IAttente>& AAttente, const QString& ANom,
                                 const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs,
-                                uint32_t AVersionProtocole, uint32_t AModeOuverture, uint32_t AModeDonnees);
+                                uint32_t AVersionProtocole, uint32_t AModeOuverture, uint32_t AModeDonnees,
+                                bool APairsSAuthentifient = true);
 };

@@ -114,7 +114,8 @@ TSequenceurCommunication::TSequenceurCommunication(const IPtr<IPointDAttacheCana
     : FAbonne(abonne),
       FPointDAttache(pointDAttache),
       FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()),
-      FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()) {
+      FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()),
+      FPairsSAuthentifient(pointDAttache->PairsSAuthentifient()) {
   if (FSurveillerDelais) SetAttenteMax(PeriodeVerificationDelais);
   if (FPointDAttache->GetVerrouille()) throw Exception(SequenceurCommunication_RS_PlusieursThreads.Texte());
   FPointDAttache->SetVerrouille(true);
@@ -197,7 +198,7 @@ void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, i
   LancerOuverture();
   QString description;
   if (FPointDAttache->DecrireCanal(canal, description)) {
-    if (FSurveillerDelais) FSuivis.insert(canal, TSuiviCanal{Horloge().TickCount()});
+    if (FSurveillerDelais) FSuivis.insert(canal, Horloge().TickCount());
     FAbonne->TraiterOuvertureCanal(canal, description);
     if (FCanaux.contains(canal)) LancerLecture(canal, QByteArray(), 0, 0, TailleLectureFlux);
   } else {
@@ -264,18 +265,12 @@ bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, QByteArray& 
     const TResultatExtraction r =
         ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut), tailleLecture, tailleMax);
     switch (r.Resultat) {
-      case TypeExtractionMessage::Attente:
-        if (const auto suivi = FSuivis.find(canal); suivi != FSuivis.end() && fin > debut && !suivi->MessageEntame) {
-          suivi->MessageEntame = true;
-          // The first message's time runs from the opening; a later one's from its first bytes.
-          if (suivi->MessageAcheve) suivi->Depuis = Horloge().TickCount();
-        }
-        return true;
+      case TypeExtractionMessage::Attente: return true;
       case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
       case TypeExtractionMessage::Message: break;
     }
-    if (const auto suivi = FSuivis.find(canal); suivi != FSuivis.end())
-      *suivi = TSuiviCanal{Horloge().TickCount(), true, false};
+    // A peer of an end that serves no login has proved itself with its first whole frame.
+    if (!FPairsSAuthentifient) FSuivis.remove(canal);
     QByteArray message = PrendreMessageRecu(donnees, debut, fin, r.Debut, r.Longueur);
     FAbonne->TraiterReceptionDonnees(canal, message);
     if (!FCanaux.contains(canal)) return false;
@@ -366,7 +361,7 @@ void TSequenceurCommunication::VerifierDelais() {
   const int64_t delai = TReglagesProtocole::DelaiTrameNonAuthentifiee();
   QList<THandleCanal> expires;
   for (auto it = FSuivis.cbegin(); it != FSuivis.cend(); ++it)
-    if ((!it->MessageAcheve || it->MessageEntame) && maintenant - it->Depuis >= delai) expires.append(it.key());
+    if (maintenant - it.value() >= delai) expires.append(it.key());
   for (const THandleCanal canal : std::as_const(expires))
     if (FCanaux.contains(canal)) Signaler(canal, SequenceurCommunication_RS_DelaiTrameDepasse.Texte(), gecPonctuelle, true);
 }

@@ -32,7 +32,7 @@ ORQ_TEXTE(SequenceurCommunication_RS_CanalFerme, "Impossible d'accéder à un ca
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurEcriture_DS, "Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexion (0x%0:.8x) : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_DelaiTrameDepasse,
-          "Connexion fermée : le correspondant ne s'est pas authentifié et n'a pas achevé de message à temps.")
+          "Connexion fermée : le correspondant ne s'est pas authentifié à temps.")
 
 inline constexpr int32_t CodeHandleInvalide = 6;
 inline constexpr int32_t CodeTubeNonConnecte = 233;
@@ -85,7 +85,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   bool EncapsulerMessages() const { return FEncapsulerMessages; }
 
   // On a server end: closes the channels whose peer has not authenticated (its channel's cap is still the one
-  // before the session) and has not completed, within the set delay, its first message or the one it has begun.
+  // before the session) within the set delay of their opening, whatever messages it completed meanwhile: a peer
+  // that sends valid frames but never logs in holds a channel no longer than one that sends nothing. On an end
+  // whose peers do not log in (PairsSAuthentifient), the peer has that delay to complete its first frame.
   // Run at each wake of the loop, which wakes at least every PeriodeVerificationDelais ms on a server end.
   void VerifierDelais();
   static constexpr int64_t PeriodeVerificationDelais = 250;
@@ -120,13 +122,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   bool FVerrouPris = false;
   QList<THandleCanal> FCanaux;
   QHash<THandleCanal, int32_t> FTaillesMax;
-  // The channels of a server end whose peer has not authenticated yet.
-  struct TSuiviCanal {
-    int64_t Depuis = 0;           // the opening, the last message completed, or the start of the one begun
-    bool MessageAcheve = false;   // a whole message has come
-    bool MessageEntame = false;   // bytes of the next one are there
-  };
-  QHash<THandleCanal, TSuiviCanal> FSuivis;
+  // The channels of a server end whose peer has not authenticated yet, with the tick count of their opening.
+  QHash<THandleCanal, int64_t> FSuivis;
   bool FSurveillerDelais = false;
+  bool FPairsSAuthentifient = true;
   QList<TParamCommunication*> FEnCours;  // the operations registered and not yet completed
 };

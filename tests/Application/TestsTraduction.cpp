@@ -118,6 +118,60 @@ TEST_F(DictionnaireTraductions, LeNumeroDevantLeTexteSaufPourLesValeurs) {
   }
 }
 
+// What a French base gives each key, with the number prefix on: the base's text behind its element's number, or,
+// for a key the base did not give, the names table's source text "Source". A table of bases where numbers are
+// everywhere, nowhere, only at one end, or stand where no element's start tag is.
+TEST(DictionnaireTraductionsBase, LesElementsLusDUneBaseSelonSesNumeros) {
+  DefinirLanguesInterfaceEnvironnement({QStringLiteral("fr-FR")}, {});
+  struct TCas {
+    const char* Nom;
+    QByteArray Base;
+    QList<QPair<QString, QString>> Attendus;  // key, answer
+  };
+  QByteArray sansNumero, numeroAuDernier;
+  for (int i = 0; i < 3000; ++i) sansNumero += "<chaine cle=\"U_RS_N" + QByteArray::number(i) + "\">n" + QByteArray::number(i) + "</chaine>\r\n";
+  numeroAuDernier = sansNumero + "<chaine numero=\"3000\" cle=\"U_RS_N3000\">n3000</chaine>";
+  const QList<TCas> cas{
+      {"numéros partout", "<chaine numero=\"1\" cle=\"U_RS_A\">a</chaine><chaine numero=\"2\" cle=\"U_RS_B\">b</chaine>",
+       {{"U_RS_A", "1 a"}, {"U_RS_B", "2 b"}}},
+      {"aucun numéro", "<chaine cle=\"U_RS_A\">a</chaine>\r\n<chaine cle=\"U_RS_B\"/>", {{"U_RS_A", "a"}, {"U_RS_B", ""}}},
+      {"numéro au premier seul", "<chaine numero=\"1\" cle=\"U_RS_A\">a</chaine><chaine cle=\"U_RS_B\">b</chaine>",
+       {{"U_RS_A", "1 a"}, {"U_RS_B", "b"}}},
+      {"numéro au dernier seul",
+       "<chaine cle=\"U_RS_A\">a</chaine><chaine cle=\"U_RS_B\">b</chaine><chaine numero=\"3\" cle=\"U_RS_C\">c</chaine>",
+       {{"U_RS_A", "a"}, {"U_RS_B", "b"}, {"U_RS_C", "3 c"}}},
+      {"numéro d'un élément vide", "<chaine numero=\"7\" cle=\"U_RS_A\"/><chaine cle=\"U_RS_B\">b</chaine>",
+       {{"U_RS_A", "7 "}, {"U_RS_B", "b"}}},
+      // Written in a text, it is no element's number: neither the element's whose text holds it nor the next one's.
+      {"numéro dans un texte", "<chaine cle=\"U_RS_A\">voir numero=\"9\" ici</chaine><chaine cle=\"U_RS_B\">b</chaine>",
+       {{"U_RS_A", "voir numero=\"9\" ici"}, {"U_RS_B", "b"}}},
+      {"numéro sans guillemet fermant avant la clé", "<chaine numero=\"12 cle=\"U_RS_A\">a</chaine>", {{"U_RS_A", "a"}}},
+      {"valeur sans numéro", "<chaine numero=\"5\" cle=\"U_RS_SP_A\">fr</chaine><chaine cle=\"U_RS_B\">b</chaine>",
+       {{"U_RS_SP_A", "fr"}, {"U_RS_B", "b"}}},
+      {"clé répétée sans numéro", "<chaine numero=\"1\" cle=\"U_RS_A\">a</chaine><chaine cle=\"U_RS_A\">a2</chaine>",
+       {{"U_RS_A", "a2"}}},
+      {"élément ouvert à la fin", "<chaine numero=\"1\" cle=\"U_RS_A\">a</chaine><chaine numero=\"2\" cle=\"U_RS_B\">b",
+       {{"U_RS_A", "1 a"}, {"U_RS_B", "Source"}}},
+      {"clé non fermée", "<chaine numero=\"1\" cle=\"U_RS_A\">a</chaine><chaine cle=\"U_RS_B", {{"U_RS_A", "1 a"}, {"U_RS_B", "Source"}}},
+      {"trois mille éléments sans numéro", sansNumero,
+       {{"U_RS_N0", "n0"}, {"U_RS_N1500", "n1500"}, {"U_RS_N2999", "n2999"}, {"U_RS_N3000", "Source"}}},
+      {"trois mille éléments puis un numéro", numeroAuDernier,
+       {{"U_RS_N0", "n0"}, {"U_RS_N2999", "n2999"}, {"U_RS_N3000", "3000 n3000"}}},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const TModuleRessourcesCharge module = Module({{Chaines, 1033, QByteArray()}, {Chaines, 12, c.Base}});
+    std::vector<TypeEntreeTableNoms> table;
+    std::vector<int> ids(static_cast<size_t>(c.Attendus.size()));
+    for (qsizetype i = 0; i < c.Attendus.size(); ++i)
+      table.push_back({c.Attendus[i].first, QStringLiteral("Source"), &ids[static_cast<size_t>(i)]});
+    const auto d = CreerInterface<TDictionnaireTraductions>(&module, table, true);
+    for (qsizetype i = 0; i < c.Attendus.size(); ++i)
+      EXPECT_EQ(d->GetTraductionRessource(&ids[static_cast<size_t>(i)], nullptr), c.Attendus[i].second) << c.Attendus[i].first.toStdString();
+  }
+  OublierLanguesInterface();
+}
+
 TEST_F(DictionnaireTraductions, SansBaseFrancaiseLeFrancaisEstAjouteDepuisLaTableDesNoms) {
   const TModuleRessourcesCharge module = Module({{Chaines, 1033, Base("<chaine cle=\"Unite_RS_A\">Hello</chaine>")}});
   const auto d = CreerInterface<TDictionnaireTraductions>(

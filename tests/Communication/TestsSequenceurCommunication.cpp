@@ -5,6 +5,7 @@
 
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
+#include "support/HorlogeFactice.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -56,10 +57,14 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     return FPort->Fermer(canal);
   }
   bool EstEnModeMessage() override { return ModeMessage; }
+  bool EstCoteServeur() override { return CoteServeur; }
+  bool PairsSAuthentifient() override { return !SansLogin; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
 
   bool ModeMessage = false;
+  bool CoteServeur = false;
+  bool SansLogin = false;  // an end whose peers do not log in
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
@@ -322,6 +327,75 @@ TEST_F(FixtureSequenceur, LePlafondDuCanalSeLeveUneFoisLaSessionOuverte) {
   EXPECT_EQ(Abonne->Recus[1].size(), 5000);
   EXPECT_EQ(Abonne->Evenements.mid(4), QStringList({"erreur 2 En-tête de message incorrect.", "fermeture"}));
 }
+
+// On a server end, the delay for an unauthenticated peer runs from the channel's opening until the peer
+// authenticates (the session raises its channel's cap), whatever valid messages it completes meanwhile; on an end
+// that serves no login, until its first whole message.
+struct TCasDelaiNonAuthentifie {
+  const char* Nom;
+  QByteArray Envoi;       // what the peer writes once connected
+  int MessagesAttendus;   // the delay is looked at once these are received (0: at the opening)
+  bool FermeAuDelai;
+  bool SansLogin = false;
+};
+
+class DelaiNonAuthentifie : public FixtureSequenceur, public ::testing::WithParamInterface<TCasDelaiNonAuthentifie> {};
+
+TEST_P(DelaiNonAuthentifie, LeCanalFermeAuDelaiDeSonOuvertureSaufSessionOuverte) {
+  const TCasDelaiNonAuthentifie& cas = GetParam();
+  THorlogeFactice horloge;
+  // The loop's own timed waits must not move the clock: the test alone does.
+  horloge.AvancerPendantLesAttentes(false);
+  Point->CoteServeur = true;
+  Point->SansLogin = cas.SansLogin;
+  auto sequenceur = Creer();
+  const int64_t delai = TReglagesProtocole::DelaiTrameNonAuthentifiee();
+  bool ouvertJusquAuDelai = false, ouvertApresDelai = false;
+  const auto verifier = [&](uint64_t canal) {
+    horloge.Avancer(delai - 1);
+    sequenceur->VerifierDelais();
+    ouvertJusquAuDelai = sequenceur->Canaux().contains(canal);
+    horloge.Avancer(1);
+    sequenceur->VerifierDelais();
+    ouvertApresDelai = sequenceur->Canaux().contains(canal);
+    if (ouvertApresDelai) sequenceur->DemanderArret(true);
+  };
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    if (cas.MessagesAttendus == 0) verifier(canal);
+  };
+  Abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+    if (donnees == "session") sequenceur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
+    if (Abonne->Recus.size() == cas.MessagesAttendus) verifier(canal);
+  };
+  sequenceur->Initialiser();
+  ASSERT_GE(Point->Pair, 0);
+  EcrireTout(Point->Pair, cas.Envoi);
+  sequenceur->Boucler();
+  EXPECT_TRUE(ouvertJusquAuDelai);
+  EXPECT_EQ(ouvertApresDelai, !cas.FermeAuDelai);
+  const QStringList erreurs = Abonne->Evenements.filter(QStringLiteral("erreur"));
+  if (cas.FermeAuDelai)
+    EXPECT_EQ(erreurs, QStringList{QStringLiteral("erreur 0 ") + SequenceurCommunication_RS_DelaiTrameDepasse.Texte()});
+  else
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join('\n').toStdString();
+  EXPECT_EQ(Abonne->Evenements.count("fermeture"), 1);
+  sequenceur->Finaliser();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DelaiNonAuthentifie,
+    ::testing::Values(TCasDelaiNonAuthentifie{"Silencieux", QByteArray(), 0, true},
+                      TCasDelaiNonAuthentifie{"UnMessageAcheveSansSession", Encapsule("bonjour"), 1, true},
+                      TCasDelaiNonAuthentifie{"TroisMessagesSansSession",
+                                              Encapsule("un") + Encapsule("deux") + Encapsule("trois"), 3, true},
+                      TCasDelaiNonAuthentifie{"UnMessageAchevePuisUnEntame", Encapsule("un") + EnteteFlux(100) + "ab",
+                                              1, true},
+                      TCasDelaiNonAuthentifie{"SessionOuverteParLePremierMessage", Encapsule("session"), 1, false},
+                      TCasDelaiNonAuthentifie{"SessionOuverteApresUnMessage", Encapsule("un") + Encapsule("session"),
+                                              2, false},
+                      TCasDelaiNonAuthentifie{"SansLoginSilencieux", QByteArray(), 0, true, true},
+                      TCasDelaiNonAuthentifie{"SansLoginUnMessageAcheve", Encapsule("bonjour"), 1, false, true}),
+    [](const ::testing::TestParamInfo<TCasDelaiNonAuthentifie>& parametre) { return std::string(parametre.param.Nom); });
 
 TEST_F(FixtureSequenceur, UneFinDOperationInconnueDevientUneTrace) {
   auto sequenceur = Creer();

@@ -371,9 +371,9 @@ bool FermeeParLeServeurSousPeu(int s) {
 }  // namespace
 
 // A server end bounds what an unauthenticated peer costs: 50 connections that hold a stream header claiming 64 MiB
-// cost a read buffer each, not the claimed length, and they are closed, with a silent one, once the delay has
-// passed without a complete message; a peer that completed one and is idle stays connected.
-TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeReserveRienPourUnEnteteSeul) {
+// cost a read buffer each, not the claimed length, and they are closed, with a silent one and a console that
+// completed its first messages but never logged in, once the delay has passed since their opening.
+TEST(Concurrence, UnServeurFermeLesConnexionsNonAuthentifieesEtNeReserveRienPourUnEnteteSeul) {
   TFinServices fin;
   THorlogeDecalee horloge;
   const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
@@ -419,14 +419,13 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
     for (const int s : std::as_const(entetes)) EXPECT_FALSE(FermeeParLeServeur(s));
 
     horloge.Avancer(TReglagesProtocole::DelaiTrameNonAuthentifiee());
-    AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) >= NombreEntetes + 1; }, 20);
+    AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) >= NombreEntetes + 2; }, 20);
     for (const int s : std::as_const(entetes)) EXPECT_TRUE(FermeeParLeServeurSousPeu(s));
     EXPECT_TRUE(FermeeParLeServeurSousPeu(silencieux));
-    AttendreDelai(attente, 300, 20);
-    EXPECT_TRUE(InterlocuteurDeRole(serveur.I(), RoleClientEssai));
-    EXPECT_TRUE(InterlocuteurDeRole(sage.I(), RoleServeurEssai));
-    EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 1) << abonne->Lignes.filter(QStringLiteral("erreur")).join('|').toStdString();
-    EXPECT_EQ(compter(QStringLiteral("erreur")), NombreEntetes + 1);
+    // The server's interlocutor forgets the console whose channel went.
+    AttendreQue(attente, [&] { return !InterlocuteurDeRole(serveur.I(), RoleClientEssai); }, 20);
+    EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 2) << abonne->Lignes.filter(QStringLiteral("erreur")).join('|').toStdString();
+    EXPECT_EQ(compter(QStringLiteral("erreur")), NombreEntetes + 2);
     for (const QString& ligne : std::as_const(abonne->Lignes))
       if (ligne.startsWith(QStringLiteral("erreur"))) {
         EXPECT_TRUE(ligne.endsWith(SequenceurCommunication_RS_DelaiTrameDepasse.Texte())) << ligne.toStdString();

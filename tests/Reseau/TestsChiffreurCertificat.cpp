@@ -31,3 +31,15 @@ TEST(ChiffreurCertificat, TestDesClesAuDemarrageReussitAvecUneCleGenereeSurLePos
   EXPECT_TRUE(TesterClesCertificats());
   EXPECT_EQ(ModeAccesCles(), mode);
 }
+
+// The check catches a key that is not its certificate's: the pair fails the round trip and the key-access mode
+// falls back to 2; the certificate with its own key passes and leaves the mode alone.
+TEST(ChiffreurCertificat, LeTestDesClesRepereUneClePriveeQuiNEstPasCelleDuCertificat) {
+  const Jeu& j = JeuCommun();
+  const int mode = ModeAccesCles();
+  EXPECT_TRUE(TesterClesCertificats(CreerCertificat(j.Serveur.X509Cert, true, j.Serveur.Cle)));
+  EXPECT_EQ(ModeAccesCles(), mode);
+  EXPECT_FALSE(TesterClesCertificats(CreerCertificat(j.Serveur.X509Cert, true, j.Autorite.Cle)));
+  EXPECT_EQ(ModeAccesCles(), 2);
+  DefinirModeAccesCles(mode);
+}

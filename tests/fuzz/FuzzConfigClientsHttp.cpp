@@ -21,14 +21,12 @@
 
 namespace {
 
-// The user's store of passwords in a folder of the run, never the user's own.
+// The user's store of passwords in a folder of the run, never the user's own; the folder goes at the run's end.
 void PreparerMagasin() {
-  static QTemporaryDir* dossier = [] {
-    auto* d = new QTemporaryDir;
-    TMagasinRegistre::DefinirFichiers(d->filePath("machine.json"), d->filePath("utilisateur.json"));
-    return d;
-  }();
-  (void)dossier;
+  static QTemporaryDir dossier;
+  static const bool defini =
+      (TMagasinRegistre::DefinirFichiers(dossier.filePath("machine.json"), dossier.filePath("utilisateur.json")), true);
+  (void)defini;
 }
 
 // Every pair reached or not as the bytes say; every known configuration address finding the known proxies.

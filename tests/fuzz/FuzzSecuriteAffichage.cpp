@@ -1,13 +1,15 @@
-// A server's security answers as the security page and its connected-machines panel show them: the level, the
-// nine block lists of GetParametres and the machines of GetListePostesConnectes, read from the wire form (any
-// address length, any prefix), then built into line texts, hints and cells in every order. A malformed answer is a
-// clear error of the reader; what reads must build without a crash, one text and hint per block, no more rows than
-// machines.
+// A server's security answers as the security page and its connected-machines panel show them: the level and the
+// nine block lists that GetParametres answers and the machines of GetListePostesConnectes, read as the console
+// reads them, through the service's proxy (the input's pieces are the two answers in turn; any address length,
+// any prefix), then built into line texts, hints and cells in every order. A malformed answer is a clear error of
+// the reader; what reads must build without a crash, one text and hint per block, no more rows than machines.
+// (The blocks are records, which a formatter alone does not read: read so, every input stopped at them.)
 
 #include "OutilsFuzz.h"
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Console/Pages/FicheParametreSecuriteClientServeur.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 #include <QApplication>
 #include <cstddef>
@@ -26,17 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   DeclarerPourFuzz();
   static TFrameCP_PanneauControleSecuriteClientServeur* const panneau =
       new TFrameCP_PanneauControleSecuriteClientServeur(nullptr);
-  QBuffer memoire;
-  memoire.setData(QByteArray(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille)));
-  memoire.open(QIODevice::ReadOnly);
-  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &memoire, false);
+  const QList<QByteArray> morceaux = MorceauxFuzz(QByteArray(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille)));
+  int appel = 0;
+  const IPtr<IServiceSecuriteServeurTCP> service =
+      CreerProxy<IServiceSecuriteServeurTCP>([&](const TGUID&, int32_t, const QByteArray&) {
+        return TReponseAppel{morceaux.at(appel++ % morceaux.size()), {}};
+      });
   int32_t niveau = 0;
+  bool filtrage = false, parInterdiction = false, consistant = false;
+  TypeParametreInterdictionApplication interdiction;
   TypeBlocsIpBlacklistage blocs;
   TArrayIPsPosteConnecte postes;
   try {
-    niveau = formateur->LireInteger();
-    blocs = formateur->GetMethodesParametrees()->LireValeurTypee<TypeBlocsIpBlacklistage>();
-    postes = formateur->GetMethodesParametrees()->LireValeurTypee<TArrayIPsPosteConnecte>();
+    service->GetParametres(niveau, filtrage, parInterdiction, interdiction, blocs, consistant);
+    postes = service->GetListePostesConnectes();
   } catch (const Exception&) {
     return 0;
   }

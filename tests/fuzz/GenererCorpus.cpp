@@ -53,6 +53,8 @@ void GrainesCourrierServeur(const QString& racine);
 void GrainesTacheAutoServeur(const QString& racine);
 // The seeds of the print options (GrainesOptionsImpression.cpp).
 void GrainesOptionsImpression(const QString& racine);
+// The seeds of the readers of documents, settings and a server's answers about its base (GrainesDocuments.cpp).
+void GrainesDocuments(const QString& racine);
 
 namespace {
 
@@ -906,5 +908,6 @@ int main(int argc, char** argv) {
   GrainesColonnesSauvees();
   GrainesCourrier();
   GrainesClientSmtp();
+  GrainesDocuments(gRacine);
   return 0;
 }

@@ -159,12 +159,16 @@ void TDictionnaireTraductions::ChargerBase(qsizetype AIndiceLangue, const QByteA
   const QString texte = QString::fromUtf8(AContenu);
   const QLatin1String numero("numero=\""), cle("cle=\""), fin("</chaine>");
   qsizetype position = 0;
+  // The next number at or after the position, found once and kept while the position has not passed it: searched
+  // again for every element, it made the reading quadratic in a base with few numbers or none (each search ran
+  // to the end of the text).
+  qsizetype debutNumero = texte.indexOf(numero);
   for (;;) {
     const qsizetype debutCle = texte.indexOf(cle, position);
     if (debutCle < 0) break;
     // A number belongs to the element only when it stands before that element's key.
     QString prefixe;
-    const qsizetype debutNumero = texte.indexOf(numero, position);
+    if (debutNumero >= 0 && debutNumero < position) debutNumero = texte.indexOf(numero, position);
     if (debutNumero >= 0 && debutNumero < debutCle) {
       const qsizetype n = debutNumero + numero.size();
       const qsizetype finNumero = texte.indexOf(QLatin1Char('"'), n);

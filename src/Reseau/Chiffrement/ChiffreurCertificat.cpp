@@ -3,13 +3,14 @@
 #include "Reseau/Chiffrement/FournisseursCrypto.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Texte/Hexa.h"
-#include "Plateforme/InitialisationDifferee.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include <mutex>
 
 QByteArray TChiffreurCertificat::ChiffrerTampon(const void* donnees, int32_t taille) {
   return FCertificat->ChiffrerAvecClePublique(donnees, taille, FBourrage->BourrageChiffrement());
@@ -21,16 +22,30 @@ bool TChiffreurCertificat::EssayerDechiffrerTampon(const void* donnees, int32_t 
   return FCertificat->DechiffrerAvecClePrivee(donnees, taille, FBourrage->BourrageDechiffrement(), clair);
 }
 
-IPtr<IChiffreur> CreerChiffreurCertificat(const IPtr<ICertificat>& certificat,
-                                          const IPtr<IGestionBourrageChiffrementCertificat>& bourrage) {
+namespace {
+
+// The cipher without the key check before it: the check itself makes its cipher so.
+IPtr<IChiffreur> ChiffreurCertificatSansTest(const IPtr<ICertificat>& certificat,
+                                             const IPtr<IGestionBourrageChiffrementCertificat>& bourrage) {
   if ((certificat->UsagesCle() & 0x0061) == 0)
     throw Exception(ChiffreurCertificat_RS_PasCertificatChiffrement.Texte());
   return IPtr<IChiffreur>(CreerInterface<TChiffreurCertificat>(certificat, bourrage));
 }
 
+IPtr<IGestionBourrageChiffrementCertificat> BourrageOaepSha1() {
+  return IPtr<IGestionBourrageChiffrementCertificat>(CreerInterface<TGestionBourrageOaep>(QStringLiteral("SHA1")));
+}
+
+}  // namespace
+
+IPtr<IChiffreur> CreerChiffreurCertificat(const IPtr<ICertificat>& certificat,
+                                          const IPtr<IGestionBourrageChiffrementCertificat>& bourrage) {
+  AssurerTestClesCertificats();
+  return ChiffreurCertificatSansTest(certificat, bourrage);
+}
+
 IPtr<IChiffreur> CreerChiffreurCertificatOaep(const IPtr<ICertificat>& certificat) {
-  return CreerChiffreurCertificat(
-      certificat, IPtr<IGestionBourrageChiffrementCertificat>(CreerInterface<TGestionBourrageOaep>(QStringLiteral("SHA1"))));
+  return CreerChiffreurCertificat(certificat, BourrageOaepSha1());
 }
 
 QByteArray GenererPfxChiffrement(const QString& nomCommun, const TypeMotDePasseOffusque& motDePasse, int bits) {
@@ -76,11 +91,10 @@ QByteArray GenererPfxChiffrement(const QString& nomCommun, const TypeMotDePasseO
   return resultat;
 }
 
-namespace {
-// The test runs once, as the application object initialises; its failure to build the test certificate reaches
-// the initialisation's error handling.
-const bool TestClesAuDemarrage = (AjouterInitialisationDifferee([] { TesterClesCertificats(); }), true);
-}  // namespace
+void AssurerTestClesCertificats() {
+  static std::once_flag fait;
+  std::call_once(fait, [] { TesterClesCertificats(); });
+}
 
 bool TesterClesCertificats() {
   QByteArray aleatoire(24, '\0');
@@ -92,7 +106,11 @@ bool TesterClesCertificats() {
       OuvrirPfx(pfx, motDePasse, TypeOptionStockageClesPriveesPfx::oscProcessus, false);
   const QList<IPtr<ICertificat>> certificats = magasin->Certificats();
   if (certificats.isEmpty()) throw EExceptionChiffrement(Certificat_RS_ClePriveeInaccessible.Texte());
-  IPtr<IChiffreur> chiffreur = CreerChiffreurCertificatOaep(certificats.first());
+  return TesterClesCertificats(certificats.first());
+}
+
+bool TesterClesCertificats(const IPtr<ICertificat>& certificat) {
+  IPtr<IChiffreur> chiffreur = ChiffreurCertificatSansTest(certificat, BourrageOaepSha1());
   try {
     const QByteArray texte = QByteArrayLiteral("Vérification des clés de certificat");
     chiffreur->VerifierChiffrementDe(texte, chiffreur->Chiffrer(texte));

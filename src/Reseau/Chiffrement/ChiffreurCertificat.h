@@ -3,9 +3,10 @@
 // with its private key, under the padding its IGestionBourrageChiffrementCertificat describes (RSA-OAEP over
 // SHA-1 by CreerChiffreurCertificatOaep). Cipher texts are the big-endian RSA form.
 //
-// TesterClesCertificats: the start-up check that a key read from PKCS#12 data, kept in the process only, can
-// decrypt what its certificate encrypted. The key and its certificate are made at run time: the program holds
-// no private key.
+// TesterClesCertificats: the check that a key read from PKCS#12 data, kept in the process only, can decrypt what
+// its certificate encrypted. The key and its certificate are made at run time: the program holds no private key.
+// Making an RSA-2048 key takes 150 to 350 ms, a third of the time to the first window when the check ran at every
+// start: it runs once, before the first certificate cipher is made.
 
 #include "Reseau/Certificats/Certificat.h"
 #include "Reseau/Chiffrement/Chiffreur.h"
@@ -57,6 +58,13 @@ IPtr<IChiffreur> CreerChiffreurCertificatOaep(const IPtr<ICertificat>& certifica
 // an hour ago for a day, key usage key encipherment and data encipherment), packed as PKCS#12 under motDePasse.
 QByteArray GenererPfxChiffrement(const QString& nomCommun, const TypeMotDePasseOffusque& motDePasse, int bits = 2048);
 
-// The start-up check of certificate keys: on any failure of the round trip, ModeAccesCles becomes 2. Failures
-// to make the certificate are not caught. Answers whether the round trip succeeded.
+// The check of certificate keys on a key and certificate made for it: on any failure of the round trip,
+// ModeAccesCles becomes 2. Failures to make the certificate are not caught. Answers whether the round trip
+// succeeded.
 bool TesterClesCertificats();
+// The same round trip with a given certificate and its private key (a pair whose key is not the certificate's
+// fails it).
+bool TesterClesCertificats(const IPtr<ICertificat>& certificat);
+// Runs TesterClesCertificats() once in the process: CreerChiffreurCertificat calls it before the first cipher. A
+// failure to make the test certificate leaves it to run again at the next call.
+void AssurerTestClesCertificats();

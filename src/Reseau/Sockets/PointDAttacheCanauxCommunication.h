@@ -32,8 +32,11 @@ struct IPointDAttacheCanauxCommunication : IInterface {
   virtual void CompleterMessageErreur(QString& message, int32_t code) = 0;
   virtual bool EstErreurFatale(int32_t code) = 0;
   // A server end: its channels are opened by peers, which have to prove themselves before they cost more than a
-  // read buffer (the sequencer closes a channel that neither authenticates nor completes a frame in time).
+  // read buffer (the sequencer closes a channel whose peer has not authenticated in time).
   virtual bool EstCoteServeur() { return false; }
+  // Whether the peers of a server end log in. Those of an end that serves no login (the consoles' local signalling
+  // pipes, open to this machine's processes only) prove themselves by completing a frame in time instead.
+  virtual bool PairsSAuthentifient() { return true; }
 };
 
 inline constexpr uint32_t ModeOuverturePremiereInstance = 0x00080000;
@@ -70,12 +73,15 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
   bool EstCoteServeur() override { return true; }
+  bool PairsSAuthentifient() override { return FPairsSAuthentifient; }
+  void SetPairsSAuthentifient(bool pairsSAuthentifient) { FPairsSAuthentifient = pairsSAuthentifient; }
 
   // Whether a peer of that user and group may use the channel.
   bool PairAutorise(uid_t uid, gid_t gid);
   uint32_t ModeOuverture() const { return FModeOuverture; }
 
  private:
+  bool FPairsSAuthentifient = true;
   mode_t ModeAcces();
   // The listening socket, made once.
   int32_t OuvrirEcoute();

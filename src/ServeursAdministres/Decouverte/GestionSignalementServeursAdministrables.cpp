@@ -178,8 +178,9 @@ void TGestionSignalementServeursAdministrables::AjouterTentative(bool AServir, i
 
 IPtr<IInterlocuteur> TGestionSignalementServeursAdministrables::CreerInterlocuteurServeur(
     const QString& ANomTube, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabrique) {
+  // Servers and consoles of this machine signal and listen without logging in.
   const auto connecteur = CreerInterface<TConnecteurServeurTubesNommes>(
-      FAttente, ANomTube, AFabrique, VersionProtocoleSignalement, ModeOuvertureServeurTube, 0);
+      FAttente, ANomTube, AFabrique, VersionProtocoleSignalement, ModeOuvertureServeurTube, 0, false);
   return IPtr<IInterlocuteur>(CreerInterface<TInterlocuteurServiceCommunication>(
       RoleSignalementConsole, IPtr<IConnecteurServiceCommunication>(connecteur.get()), FIdentite, true, nullptr,
       nullptr));

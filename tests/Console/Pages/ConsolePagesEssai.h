@@ -118,8 +118,11 @@ struct TProgrammePagesEssai {
     const QString ligne = QString::fromUtf8(Processus.readLine()).trimmed();
     if (ligne.startsWith(u"port "_s)) Port = static_cast<uint16_t>(ligne.mid(5).toUInt());
   }
+  // Stopped by its signal, the server removes the journal folder it made (killed, it left one in the temporary
+  // folder at every test).
   ~TProgrammePagesEssai() {
-    Processus.kill();
+    Processus.terminate();
+    if (!Processus.waitForFinished(30000)) Processus.kill();
     Processus.waitForFinished(30000);
   }
 };

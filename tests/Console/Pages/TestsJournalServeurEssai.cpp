@@ -205,7 +205,9 @@ TEST(JournalServeurEssai, LeProgrammeServeurDonneSonJournal) {
                                       {u"HIST"_s});
     VerifierPageJournal(page);
   }
-  programme.kill();
+  // Stopped by its signal, the server removes its journal's folder (killed, it left it in the temporary folder).
+  programme.terminate();
+  if (!programme.waitForFinished(30000)) programme.kill();
   programme.waitForFinished(30000);
 }
 
