@@ -124,6 +124,12 @@ void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
   etat.Lecteur = &ALecteur;
   ctxt->_private = &etat;
   xmlParseDocument(ctxt.get());
+  // Replacing entities makes the parser keep the declarations of a DTD in a document of its own, even once the DTD
+  // was refused and the parse stopped; freeing the context leaves that document to its caller.
+  if (ctxt->myDoc) {
+    xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+  }
   if (etat.Exception) std::rethrow_exception(etat.Exception);
   if (etat.DtdRencontree) throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
   if (!ctxt->wellFormed) {

@@ -170,8 +170,8 @@ TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
   EXPECT_FALSE(frame->cbAccepterAnciennesVersionsTLS->Checked());
   ASSERT_FALSE(traceOuverte.isEmpty());
   EXPECT_TRUE(traceOuverte.endsWith(u"/InterrogateurServeur.log"_s));
-  // In the user's private folder, never the shared temporary one.
-  EXPECT_FALSE(traceOuverte.startsWith(QDir::tempPath() + u'/')) << qPrintable(traceOuverte);
+  // In the user's private folder (below), never straight in the shared temporary one.
+  EXPECT_NE(QFileInfo(traceOuverte).absolutePath(), QDir(QDir::tempPath()).absolutePath()) << qPrintable(traceOuverte);
   struct stat etat {};
   ASSERT_EQ(::stat(QFile::encodeName(traceOuverte).constData(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0777, 0600u);

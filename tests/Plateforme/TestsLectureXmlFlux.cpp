@@ -62,6 +62,9 @@ TEST(LectureXmlFlux, LesDocumentsRefusesLeSontAvecLesMessagesDeLArbre) {
       {"<a><b></a>", u"Document XML mal formé (ligne 1) : "_s},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
        u"Les déclarations de type de document (DOCTYPE) ne sont pas acceptées"_s},
+      // An internal subset left open: the parser had made a document of its own for the entity, left to the caller.
+      {"<!DOCTYPE m [<!ENTITY e SYSTEM \"f\"><m>&e;</m>",
+       u"Les déclarations de type de document (DOCTYPE) ne sont pas acceptées"_s},
       {"<a>&inconnue;</a>", u"Document XML mal formé (ligne 1) : "_s},
       {QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), u"Document XML mal formé"_s},
       {"", u"Document XML mal formé"_s},

@@ -63,7 +63,8 @@ TEST(ServeurProduitOrq, LesReponsesDuProduit) {
   auto* serveur = dynamic_cast<TGestionServeurAdministreServeurOrq*>(&essai.Serveur());
   ASSERT_NE(serveur, nullptr);
   EXPECT_EQ(serveur->GetOptionsPageSauvegardes(), 25);
-  EXPECT_EQ(serveur->GetOptionsPageSecurite(), 8);
+  // The security page's data-server panel: the server's own IP settings, never hidden behind the relay's.
+  EXPECT_EQ(serveur->GetOptionsPageSecurite(), 1 << GAT_ServeurDonnees);
   const auto wrappers = serveur->GetOptionsWrappers();
   ASSERT_EQ(wrappers.size(), 6u);
   EXPECT_NE(dynamic_cast<TOptionsWrapperServeurBravikAS*>(wrappers[4].get()), nullptr);
