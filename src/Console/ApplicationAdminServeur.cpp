@@ -313,7 +313,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
-  // "A propos ..." shows the console's About box, from which its credits open.
+  // "À propos ..." shows the console's About box, from which its credits open.
   personnalisation.InstanciateurEntiteAPart = IPtr<IInstanciateurFrameAdminServeur>(
       CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([information] { AfficherAProposDe(information); },
                                                                        QString()));

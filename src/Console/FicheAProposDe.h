@@ -11,7 +11,7 @@
 class QLabel;
 class TQzButton;
 
-ORQ_TEXTE(FicheAProposDe_RS_APropos, "A propos")
+ORQ_TEXTE(FicheAProposDe_RS_APropos, "À propos")
 ORQ_TEXTE(FicheAProposDe_RS_AproposCopyright, "Talmeo. Tous droits réservés.")
 ORQ_TEXTE(FicheAProposDe_RS_VersAffichageMentionLegales, "Crédits aux composants")
 

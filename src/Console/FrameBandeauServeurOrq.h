@@ -55,7 +55,7 @@ ORQ_TEXTE(FrameBandeauServeurOrq_RS_TransfertMerlune_S, "Transfert automatisé (
 ORQ_TEXTE(FrameBandeauServeurOrq_RS_VersMerlune, "Vers Merlune")
 ORQ_TEXTE(FrameBandeauServeurOrq_RS_Hebergement, "HEBERGEMENT ORQ")
 ORQ_TEXTE(FrameBandeauServeurOrq_RS_GenererFichiersHebergement, "Générer les fichiers pour l'hébergement ...")
-ORQ_TEXTE(FrameBandeauServeurOrq_RS_AProposDe_S, "A propos de %s")
+ORQ_TEXTE(FrameBandeauServeurOrq_RS_AProposDe_S, "À propos de %s")
 
 // The page that the red publication label opens.
 inline constexpr char IdOngletParametresConnexion[] = "PARAMETRESCONNEXION";

@@ -32,7 +32,7 @@ void QuandLesMentionsSAffichent(const std::function<void(TFicheMentionsLegales*)
 TEST(AProposDe, NomVersionPlateformeCopyrightEtCredits) {
   TFicheAProposDe fiche;
   fiche.Initialiser(InformationConsoleServeursEssai());
-  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("A propos"));
+  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("À propos"));
   const QString nom = fiche.LabelNomApplication->text();
   EXPECT_TRUE(nom.contains(QStringLiteral("2025.0.1.3"))) << nom.toStdString();
   EXPECT_TRUE(nom.contains(QStringLiteral("(64bit)"))) << nom.toStdString();

@@ -167,11 +167,11 @@ TEST_F(Configuration, LesEntreesSuiventLEntiteEtLeNombreDeLangues) {
     QStringList Attendu;
   };
   const QList<Cas> cas{
-      {"aucune", 1, {QStringLiteral("A propos ...")}},
-      {"distant", 1, {QStringLiteral("A propos ...")}},
-      {"distant", 3, {QStringLiteral("Langues ..."), QStringLiteral("A propos ...")}},
+      {"aucune", 1, {QStringLiteral("À propos ...")}},
+      {"distant", 1, {QStringLiteral("À propos ...")}},
+      {"distant", 3, {QStringLiteral("Langues ..."), QStringLiteral("À propos ...")}},
       // No special-folder service registered: the configuration files stay hidden.
-      {"local", 1, {http, QStringLiteral("-"), admin, QStringLiteral("-"), QStringLiteral("A propos ...")}},
+      {"local", 1, {http, QStringLiteral("-"), admin, QStringLiteral("-"), QStringLiteral("À propos ...")}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.Entite) + " " + std::to_string(c.Langues));
@@ -195,7 +195,7 @@ TEST_F(Configuration, LeSecteurAProposAccueilleUneActionALaSuiteEnTete) {
   EXPECT_EQ(LibellesVisiblesConfiguration(FMenu),
             (QStringList{QStringLiteral("Configuration HTTP..."), QStringLiteral("-"),
                          QStringLiteral("Mise à jour de la console"), QStringLiteral("Langues ..."),
-                         QStringLiteral("A propos ..."), QStringLiteral("A propos de la base ...")}));
+                         QStringLiteral("À propos ..."), QStringLiteral("À propos de la base ...")}));
   EXPECT_EQ(miseAJour->parent(), &gestion);
   gestion.Action_ChoixLangues->Execute();
   EXPECT_EQ(FChoixLangue, 1);
@@ -336,7 +336,7 @@ TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
   EXPECT_EQ(frame->ActionTransfertMerlune->text(), QStringLiteral("Transfert automatisé (Merlune 2025)"));
   menu.Action_AProposDeLaBase->Update();
   EXPECT_TRUE(menu.Action_AProposDeLaBase->isVisible());
-  EXPECT_EQ(menu.Action_AProposDeLaBase->text(), QStringLiteral("A propos de Lycée 2025.orq"));
+  EXPECT_EQ(menu.Action_AProposDeLaBase->text(), QStringLiteral("À propos de Lycée 2025.orq"));
   EXPECT_EQ(ExtensionsRechercheBase(),
             (QStringList{".orq", ".archs", ".sauvs", ".arch.zip", ".sauv.zip", ".sauv", ".bak"}));
   // Six family descriptions, an empty seventh, then Merlune and the hosting files.
@@ -576,7 +576,7 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
   forme.ChangerEntiteActive(local, distant, false);
   EXPECT_FALSE(module);
   EXPECT_TRUE(forme.GestionMenuConfiguration()->AffichagesAdminWindows().EstVide());
-  EXPECT_EQ(LibellesVisiblesConfiguration(forme.MenuConfiguration()), QStringList{QStringLiteral("A propos ...")});
+  EXPECT_EQ(LibellesVisiblesConfiguration(forme.MenuConfiguration()), QStringList{QStringLiteral("À propos ...")});
 }
 
 TEST_F(Pages, UneEntiteVerrouilleeNeFaitPasDePage) {

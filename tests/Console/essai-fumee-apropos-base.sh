@@ -1,7 +1,7 @@
 #!/bin/sh
 # The About boxes of a server as a user reads them under a real window system: the user logs in, opens
-# "Configuration", then "A propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
-# changes the comment and closes with "Fermer", which the server receives; then "A propos ..." shows the program's
+# "Configuration", then "À propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
+# changes the comment and closes with "Fermer", which the server receives; then "À propos ..." shows the program's
 # box, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
 # the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
@@ -27,9 +27,9 @@ cliquer() {
 
 cliquer "Configuration"
 sleep 1
-cliquer "A propos de College.orq"
+cliquer "À propos de College.orq"
 dialogue=$(attendre_fenetre '^A Propos de la base College.orq$' 30)
-[ -n "$dialogue" ] || echec "le dialogue « A propos de la base » n'est pas affiché"
+[ -n "$dialogue" ] || echec "le dialogue « À propos de la base » n'est pas affiché"
 # The history's cells are drawn: the picture shows them.
 attendre_texte "Dernières opérations" "l'historique du serveur n'est pas affiché"
 sleep 1
@@ -66,13 +66,13 @@ done
 
 cliquer "Configuration"
 sleep 1
-cliquer "A propos ..."
-boite=$(attendre_fenetre '^A propos$' 30)
-[ -n "$boite" ] || echec "la boîte « A propos » n'est pas affichée"
-attendre_texte "Crédits aux composants" "la boîte « A propos » n'a pas ses crédits"
+cliquer "À propos ..."
+boite=$(attendre_fenetre '^À propos$' 30)
+[ -n "$boite" ] || echec "la boîte « À propos » n'est pas affichée"
+attendre_texte "Crédits aux composants" "la boîte « À propos » n'a pas ses crédits"
 sleep 1
-capturer "apropos" "la boîte « A propos »"
-verifier_textes "la boîte « A propos »"
+capturer "apropos" "la boîte « À propos »"
+verifier_textes "la boîte « À propos »"
 cliquer "Fermer"
 sleep 1
 

@@ -69,7 +69,7 @@ attendre_appel "GetInfoMaj adminserveur FR"
 attendre_appel "PretAServir"
 attendre_texte "Gestion des serveurs distants" "la liste des serveurs distants n'est pas affichée"
 # The login the server asks for: its default user.
-attendre_texte "Identifiant de connexion:" "pas de demande de connexion"
+attendre_texte "Identifiant de connexion :" "pas de demande de connexion"
 saisir admin
 champ_suivant admin
 saisir admin

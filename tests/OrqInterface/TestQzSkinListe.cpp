@@ -325,11 +325,11 @@ TEST_F(QzSkinListe, LeMenuDExportOffreLesDeuxCopiesEtSuitLaSelection) {
   ASSERT_EQ(menu->actions().size(), 2);
   TMenuItem* copier = FListe.AscenseurV()->ElementCopier();
   TMenuItem* selection = FListe.AscenseurV()->ElementCopierSelection();
-  EXPECT_EQ(copier->text(), u"Copier dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(copier->text(), u"Copier dans le presse-papiers (format CSV)"_s);
   EXPECT_EQ(copier->shortcut(), QKeySequence(u"Ctrl+Shift+C"_s));
-  EXPECT_EQ(selection->text(), u"Copier la sélection dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(selection->text(), u"Copier la sélection dans le presse-papiers (format CSV)"_s);
   EXPECT_EQ(selection->shortcut(), QKeySequence(u"Ctrl+C"_s));
-  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Copier dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Copier dans le presse-papiers (format CSV)"_s);
 
   FListe.AscenseurV()->PreparerMenuExport();
   EXPECT_FALSE(selection->isEnabled());

@@ -29,8 +29,8 @@ ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAdministrerParametresWindows, "Administ
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAccederFichiersConfiguration,
           "Accéder aux fichiers de configuration de l'application ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_ChoixLangues, "Langues ...")
-ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAPropos, "A propos ...")
-ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAProposDeLaBase, "A propos de la base ...")
+ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAPropos, "À propos ...")
+ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAProposDeLaBase, "À propos de la base ...")
 ORQ_TEXTE(AffichageConfigAdminWindows_RS_TitreConfigAdminWindows, "Administration des paramètres système")
 
 inline constexpr char SecteurMenuConfiguration[] = "SecteurMenuConfiguration";

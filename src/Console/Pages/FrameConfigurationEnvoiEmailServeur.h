@@ -39,9 +39,9 @@ ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_NotificationsCourt,
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ServiceTalmeo,
           "En utilisant le service fourni par Talmeo dans le cadre de l'hébergement")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_PropreSmtp, "En utilisant mon propre serveur SMTP")
-ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_NomExpediteur, "Nom de l'expéditeur  :")
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_NomExpediteur, "Nom de l'expéditeur :")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_AdresseExpedition, "Adresse d'expédition :")
-ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_DomainesAutorises, "Domaines autorisés    :")
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_DomainesAutorises, "Domaines autorisés :")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_DesactiverProtection, "Désactiver la protection des domaines autorisés")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_AdressesIncorrectes, "Demander les adresses e-mails incorrectes")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_Archivage, "Archivage des comptes e-mails")

@@ -18,6 +18,12 @@ namespace {
 constexpr int32_t LargeurDlgVerificationMDP = 360;
 constexpr int32_t MargeDlgVerificationMDP = 10;
 constexpr int32_t LargeurBoutonVerificationMDP = 90;
+
+// A caption followed by its colon, a space between as French writes it: the dictionary trims its texts, so the
+// space that leads the colon's own text is gone once the texts are read from the resource module.
+QString AvecDeuxPoints(const QString& ALibelle) {
+  return ALibelle + u' ' + Fiche_VerificationMDP_RS_DeuxPoints.Texte().trimmed();
+}
 }  // namespace
 
 void EffacerEditMotDePasse(QLineEdit* AEdit) {
@@ -138,11 +144,10 @@ void TDlgVerificationMDP::Centrer() {
 }
 
 void TDlgVerificationMDP::showEvent(QShowEvent* AEvenement) {
-  Label1->SetCaption(Fiche_VerificationMDP_RS_MotDePasse.Texte() + Fiche_VerificationMDP_RS_DeuxPoints.Texte());
+  Label1->SetCaption(AvecDeuxPoints(Fiche_VerificationMDP_RS_MotDePasse.Texte()));
   BtnOK->SetCaption(Fiche_VerificationMDP_RS_Valider.Texte());
   BtnCancel->SetCaption(Fiche_VerificationMDP_RS_Annuler.Texte());
-  LUserName->SetCaption(Fiche_VerificationMDP_RS_IdentifiantDeConnexion.Texte() +
-                        Fiche_VerificationMDP_RS_DeuxPoints.Texte());
+  LUserName->SetCaption(AvecDeuxPoints(Fiche_VerificationMDP_RS_IdentifiantDeConnexion.Texte()));
   AutoriserSaisie();
   TFicheModaleSkin::showEvent(AEvenement);
   // The dialog follows the window it belongs to while it is shown.

@@ -408,7 +408,7 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   page.reset();
   entite->DesabonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(bascule.get()));
 
-  // The banner: its title in 18-point bold, no menus, "A propos ..." opens the application's About box.
+  // The banner: its title in 18-point bold, no menus, "À propos ..." opens the application's About box.
   int32_t nbAPropos = 0;
   const auto bandeau = CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([&nbAPropos] { ++nbAPropos; },
                                                                                        QString());

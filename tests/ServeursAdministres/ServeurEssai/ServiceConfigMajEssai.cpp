@@ -103,7 +103,7 @@ bool AppliquerScenarioConfigMaj(const QJsonObject& AScenario, TEtatConfigMajEssa
   const QJsonObject config = AScenario.value(QStringLiteral("configMaj")).toObject();
   const int options = config.value(QStringLiteral("options")).toInt(AEtat.Param.OptionsMaj);
   const int heure = config.value(QStringLiteral("heure")).toInt(AEtat.Param.HeureMaj);
-  if (options < 0 || options > 7 || heure < 0 || heure > 23)
+  if (options < 0 || options > 7 || heure < 0 || heure >= 24 * 60)
     throw Exception(QStringLiteral("Paramètres de mise à jour du scénario illisibles."));
   AEtat.Param = {static_cast<TypeOptionsSvcMaj>(options), heure,
                  config.value(QStringLiteral("demarrage")).toBool(AEtat.Param.MajDemarrage)};
