@@ -651,7 +651,7 @@ void TFrameASDelegationAuthentification::BasculerActif(uint32_t AArticle) {
 
 void TFrameASDelegationAuthentification::AffecterCertificatChoisi(const IPtr<ICertificat>& ACertificat) {
   if (!FModele || !ACertificat) return;
-  VerifierCertificatServeurTls(ACertificat.get());
+  VerifierCertificatServeurTls(ACertificat.get(), OptionsVerificationCertificatChoisi());
   // Only the owner and the servers' group read the key; a failure says so and changes nothing.
   try {
     ACertificat->DefinirDroitsClePrivee(DroitsClePriveeLiaisonCertificat);

@@ -569,6 +569,31 @@ TEST_F(LiaisonsCertificats, UnCertificatQuiNeConvientPasNeCreeAucuneLiaison) {
   EXPECT_EQ(MessageLiaisonsCreees(2), u"Liaisons créées avec succès"_s);
 }
 
+// A certificate whose root the machine does not hold yet: the root is added only once the user, told its name and
+// fingerprint, agrees; a refusal leaves the store as it was and the certificate refused.
+TEST_F(FrameConfigAdmin, UneRacineManquanteNEstAjouteeQuApresLAccordDeLUtilisateur) {
+  const Jeu& j = JeuCommun();
+  const IPtr<ICertificat> serveur = CertificatAvecCle(j.Serveur);
+  TypeOptionsVerificationCertificatServeur options = OptionsVerificationCertificatChoisi();
+  options.EstAdministrateur = [] { return true; };
+  options.Emetteurs << ChargerCertificatDer(j.Autorite.Der());
+  const QByteArray racine = options.Emetteurs[0]->Empreinte(phSha1);
+
+  FMessages->Reponses = {mrNo};
+  EXPECT_EQ(MessageDe([&] { VerifierCertificatServeurTls(serveur.get(), options); }),
+            TestCertificatServeur_RS_RacineNonApprouvee.Texte());
+  QStringList vus = MessagesVus();
+  ASSERT_EQ(vus.size(), 1);
+  EXPECT_TRUE(vus[0].startsWith(u"Le certificat racine « "_s)) << vus[0].toStdString();
+  EXPECT_TRUE(vus[0].contains(QString::fromLatin1(options.Emetteurs[0]->Empreinte(phSha256).toHex(':').toUpper())));
+  EXPECT_FALSE(OuvrirMagasinCertificats(u"ROOT"_s, true)->ChercherParEmpreinte(racine));
+
+  FMessages->Reponses = {mrYes};
+  VerifierCertificatServeurTls(serveur.get(), options);
+  EXPECT_EQ(MessagesVus().size(), 1);
+  EXPECT_TRUE(OuvrirMagasinCertificats(u"ROOT"_s, true)->ChercherParEmpreinte(racine));
+}
+
 TEST_F(LiaisonsCertificats, LOngletCreeLesLiaisonsDuCertificatChoisi) {
   const IPtr<ICertificat> certificat = Stocker(JeuCommun().Serveur);
   TypeParamConfigAdminWindows p = Tout();

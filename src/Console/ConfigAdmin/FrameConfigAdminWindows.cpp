@@ -700,7 +700,7 @@ void TFrameConfigAdminWindows::CreerLiaisons() {
     const IPtr<ICertificat> certificat = DialoguesCertificats.Choisir ? DialoguesCertificats.Choisir(this) : nullptr;
     if (!certificat || !moi) return;
     TypeResultatLiaisonsCertificat resultat;
-    ModifierPuisActualiser([&] { resultat = CreerLiaisonsCertificat(*FAdmin, certificat, demande); });
+    ModifierPuisActualiser([&] { resultat = CreerLiaisonsCertificat(*FAdmin, certificat, demande, OptionsVerificationCertificatChoisi()); });
     if (!resultat.AvertissementClePrivee.isEmpty()) MessageInformation(resultat.AvertissementClePrivee, QString());
     MessageAlerte(MessageLiaisonsCreees(resultat.NombreCreees));
   });

@@ -1,5 +1,6 @@
 #include "Console/ConfigAdmin/LiaisonsCertificatsConfigAdmin.h"
 
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
@@ -63,6 +64,17 @@ TypeResultatLiaisonsCertificat CreerLiaisonsCertificat(TAdminConfigHttp& AAdmin,
     ++resultat.NombreCreees;
   }
   return resultat;
+}
+
+TypeOptionsVerificationCertificatServeur OptionsVerificationCertificatChoisi() {
+  TypeOptionsVerificationCertificatServeur options;
+  options.ConfirmerAjoutRacine = [](ICertificat* ARacine) {
+    const QString empreinte = QString::fromLatin1(ARacine->Empreinte(phSha256).toHex(':').toUpper());
+    const QString question =
+        Format(LiaisonsCertificatsConfigAdmin_RS_AjouterRacine_SS, {ARacine->NomSujet(CERT_SIMPLE_NAME_STR), empreinte});
+    return MessageConfirmation(question, QString()) == mrYes;
+  };
+  return options;
 }
 
 QString MessageLiaisonsCreees(int ANombre) {

@@ -19,6 +19,9 @@ ORQ_TEXTE(LiaisonsCertificatsConfigAdmin_RS_LiaisonCreee, "Liaison créée avec 
 ORQ_TEXTE(LiaisonsCertificatsConfigAdmin_RS_LiaisonsCreees, "Liaisons créées avec succès")
 ORQ_TEXTE(LiaisonsCertificatsConfigAdmin_RS_DroitsClePrivee_S,
           "Les droits de la clé privée du certificat n'ont pas pu être restreints : %s")
+ORQ_TEXTE(LiaisonsCertificatsConfigAdmin_RS_AjouterRacine_SS,
+          "Le certificat racine « %0:s » (empreinte SHA-256 %1:s) n'est pas approuvé par ce poste. "
+          "Voulez-vous l'ajouter aux certificats racines de confiance du poste ?")
 
 // The owner, the system and the administrators have every right on the key, the service group may read it.
 inline const QString DroitsClePriveeLiaisonCertificat = QStringLiteral("D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;SU)");
@@ -49,5 +52,8 @@ void VerifierDemandeLiaisonsCertificat(const TypeDemandeLiaisonsCertificat& ADem
 TypeResultatLiaisonsCertificat CreerLiaisonsCertificat(TAdminConfigHttp& AAdmin, const IPtr<ICertificat>& ACertificat,
                                                        const TypeDemandeLiaisonsCertificat& ADemande,
                                                        const TypeOptionsVerificationCertificatServeur& AOptions = {});
+// The checks of a certificate the user chose: a root missing from the machine's stores is added only once the user,
+// told its name and fingerprint, agrees.
+TypeOptionsVerificationCertificatServeur OptionsVerificationCertificatChoisi();
 // "Liaison créée avec succès" or "Liaisons créées avec succès".
 QString MessageLiaisonsCreees(int ANombre);
