@@ -3,8 +3,6 @@
 #include "Application/GestionInstancesApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Parametres/ListePersistanceParametresApplicatif.h"
-#include "Communication/ExceptionDeconnexionClient.h"
-#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
@@ -19,6 +17,7 @@
 #include "Console/FicheAProposDe.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/Administration/ServicesASAdministration.h"
+#include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
 #include "ServeursAdministres/Messages/AfficheurMessagesEvenementsReseau.h"
@@ -37,14 +36,11 @@
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
-#include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
-#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
-#include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
 
 #include <QApplication>
 
@@ -187,13 +183,8 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IInstanciateurFicheChoixColonne::IID,
               IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())),
               QString());
-  DeclarerMetaInfoExceptionDeconnexionClient();
-  DeclarerMetaInfoExceptionGestionFichierADistance();
-  DeclarerMetaInfoServicesCommunication();
-  DeclarerMetaInfoGestionDonneesAnnexesSession();
-  DeclarerMetaInfoErreursActivationDesactivationServeur();
-  DeclarerErreursActivationDesactivationBvk();
-  DeclarerMetaInfoResultatsEnvoiMailServeur();
+  // What the servers send: the classes that cross the wire and the errors they raise.
+  DeclarerMetaInfoServeursAdministres();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

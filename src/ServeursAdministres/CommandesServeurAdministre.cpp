@@ -14,12 +14,12 @@
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
 #include <QAction>
+#include <QScopeGuard>
 
 namespace {
 
 // What the refresh of the commands reads of the server.
 constexpr uint8_t ServiceWindowsAbsentCommandes = 1;
-constexpr uint8_t EtatServiceNTDemarreCommandes = 4;
 constexpr int64_t AttenteMaxTraitementsArretMs = 2000;
 
 }  // namespace
@@ -36,11 +36,7 @@ void ExecuterCommandeServeur(const std::function<void()>& ACommande) {
 TCommandesServeurAdministre::TCommandesServeurAdministre(TGestionServeurAdministreSignale* AServeur)
     : FServeur(AServeur) {}
 
-bool TCommandesServeurAdministre::ServiceWindowsDemarre() {
-  const QString& identifiant = FServeur->IdentifiantServiceWindows();
-  return !identifiant.isEmpty() &&
-         TServiceControlManager::EtatDuServiceNT(identifiant) == EtatServiceNTDemarreCommandes;
-}
+bool TCommandesServeurAdministre::ServiceWindowsDemarre() { return FServeur->ServiceWindowsDemarre(); }
 
 bool TCommandesServeurAdministre::GetDroitAdministrationServeur(IPtr<IDroitAdministrationServeur>& ADroit) {
   ADroit = nullptr;
@@ -117,6 +113,9 @@ IPtr<IAdministrationServicesWindows> TCommandesServeurAdministre::Administration
 }
 
 void TCommandesServeurAdministre::ExecuterActionServiceWindows() {
+  // The command follows the service as it is now, and the state that follows it what the command did.
+  FServeur->OublierEtatServiceWindows();
+  const auto oublier = qScopeGuard([this] { FServeur->OublierEtatServiceWindows(); });
   const uint8_t etat = FServeur->GetEtat()[1];
   if (etat == ServiceWindowsAbsentCommandes) {
     InstallerServiceWindows(GASW_Creation, false, true);
@@ -148,6 +147,7 @@ void TCommandesServeurAdministre::InstallerServiceWindows(TypeGenreActionService
   administration->ExecuterActionServiceWindows(AGenre, FServeur->GetParametresInstallationServiceWindows(),
                                                information ? information->GetNomApplication() : QString(),
                                                AModeSilencieux, ASansMessageReussite);
+  FServeur->OublierEtatServiceWindows();
 }
 
 void TCommandesServeurAdministre::DeclencherExceptionServeur() {

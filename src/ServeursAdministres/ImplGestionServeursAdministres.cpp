@@ -278,7 +278,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
     TEntree entree;
     entree.Connecteur = IPtr<IConnecteurServiceCommunication>(
         CreerInterface<TConnecteurClientTubeNomme>(FAttente, infos.NomTubeNomme, nullptr, 17, AccesClientTube, 0));
-    entree.Serveur = FFabrique(entree.Connecteur, true);
+    entree.Serveur = CreerServeurLocal(entree.Connecteur);
     entree.Serveur->SetIdentifiantUnique(cle);
     entree.Serveur->SetIdentifiantServiceWindows(cle);
     entree.Serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
@@ -307,7 +307,7 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
     case TypeModeGestionServeurs::Local: {
       auto* signale = dynamic_cast<TGestionServeurAdministreSignale*>(AGestion);
       const QString service = signale ? signale->IdentifiantServiceWindows() : QString();
-      const bool installe = !service.isEmpty() && ServiceWindowsInstalle(service);
+      const bool installe = !service.isEmpty() && TServiceControlManager::ServiceNTEstInstalle(service);
       const TTexteUtilisateur& question = installe ? GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin
                                                    : GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin;
       if (AConfirmer && !Confirmer(question.Texte())) return false;
@@ -322,8 +322,12 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
   return false;
 }
 
-bool TGestionServeursAdministres::ServiceWindowsInstalle(const QString& AIdentifiant) const {
-  return FServiceInstalle ? FServiceInstalle(AIdentifiant) : TServiceControlManager::ServiceNTEstInstalle(AIdentifiant);
+std::unique_ptr<TGestionServeurAdministreSignale> TGestionServeursAdministres::CreerServeurLocal(
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+  std::unique_ptr<TGestionServeurAdministreSignale> serveur = FFabrique(AConnecteur, true);
+  // Its state says whether its service is installed, which decides its service command and its removal.
+  serveur->SetServiceWindowsInstalle(&TServiceControlManager::ServiceNTEstInstalle);
+  return serveur;
 }
 
 QString IdentifiantServiceNouveauServeur(const QString& AGUID) {
@@ -356,7 +360,7 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
   progression->Afficher();
   const QString guid = AGUID.isEmpty() ? TQzFactoryGUID::CreateGUID() : AGUID;
   // The temporary server only describes the service to create: it connects to nothing.
-  const std::unique_ptr<TGestionServeurAdministreSignale> temporaire = FFabrique(nullptr, true);
+  const std::unique_ptr<TGestionServeurAdministreSignale> temporaire = CreerServeurLocal(nullptr);
   temporaire->SetIdentifiantServiceWindows(IdentifiantServiceNouveauServeur(guid));
   temporaire->SetCheminCompletExe(executable);
   temporaire->Commandes().InstallerServiceWindows(GASW_CreationDemarrage, false, true);

@@ -105,8 +105,6 @@ class TGestionServeursAdministres {
     FConfirmationAjoutServeur = AConfirmation;
   }
   const QString& TitreMenuAjoutServeur() const { return FTitreMenuAjoutServeur; }
-  // Whether a local server's Windows service is installed (by default the service manager answers).
-  void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
   // What is done with a local server once it has joined the set after AjouterServeurLocal (by default, its labels
   // are asked).
   void SetSurServeurLocalAjoute(std::function<void(TGestionServeurAdministreSignale*)> A) { FSurServeurLocalAjoute = std::move(A); }
@@ -168,7 +166,9 @@ class TGestionServeursAdministres {
   void Retirer(const QString& ACle, bool ANotifier);
   void DemarrerSignalement();
   TGestionServeurAdministreSignale* ServeurLocalDeGUID(const QString& AGUID) const;
-  bool ServiceWindowsInstalle(const QString& AIdentifiant) const;
+  // A server object of this machine over that connector (none: it connects to nothing), which asks the service
+  // manager for the state of its system service.
+  std::unique_ptr<TGestionServeurAdministreSignale> CreerServeurLocal(const IPtr<IConnecteurServiceCommunication>& AConnecteur);
   IPtr<IInformationApplication> InformationServeur(const TypeInfosServeurAdministre& AInfos) const;
 
   TFabriqueServeur FFabrique;
@@ -189,7 +189,6 @@ class TGestionServeursAdministres {
   QString FNomBaseTubesSignalement;
   QString FTitreMenuAjoutServeur;
   QString FConfirmationAjoutServeur;
-  std::function<bool(const QString&)> FServiceInstalle;
   std::function<void(TGestionServeurAdministreSignale*)> FSurServeurLocalAjoute;
   IPtr<TGestionSignalementServeursAdministrables> FSignalement;
 };

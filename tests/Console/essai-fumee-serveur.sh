@@ -10,7 +10,12 @@
 # with "Serveur arrêté" it is then killed and started again, and with a BASE its user logs in again) or "muet"
 # (SERVEUR is a listener that never answers: the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
 # own, offers to add a server; the test server SERVEUR then starts on a pipe, declares itself in the console's
-# list and signals its start: the console shows its banner in state ETAT and its connected users' page).
+# list and signals its start: the console shows its banner in state ETAT and its connected users' page)
+# or "service" (as "local", with SCENARIO's server; the console asks systemctl, found on the PATH, and a systemctl of the
+# test's own comes first there, answering for the units of a folder of the test: a file named after a unit holds its
+# state, no file no such unit. Once the console shows the server, the server stops: its banner offers "Démarrer le
+# service système du serveur" while its unit is installed and stopped, and "Installer le service système du serveur"
+# once its unit is missing and the server has come and gone again).
 # The servers of genres "essai" with a BASE and "local" ask for a login, which the user types in the console's dialog.
 # BASE: the base the scenario's server has loaded; once logged in, the user sees it named in the banner and the
 # backups page shows its settings, which the console reads in its user session.
@@ -124,7 +129,41 @@ attendre_etat() {
   attendre_texte "127.0.0.1:$port"
 }
 
-if [ "$genre" = local ]; then
+if [ "$genre" = service ]; then
+  unites="$dossier/unites"
+  mkdir -p "$unites" "$dossier/bin"
+  cat >"$dossier/bin/systemctl" <<FIN
+#!/bin/sh
+[ "\$1" = show ] || exit 0
+unite=\${2%.service}
+if [ -f "$unites/\$unite" ]; then
+  printf 'LoadState=loaded\nActiveState=%s\nExecMainStatus=0\nStatusErrno=0\n' "\$(cat "$unites/\$unite")"
+else
+  printf 'LoadState=not-found\nActiveState=inactive\nExecMainStatus=0\nStatusErrno=0\n'
+fi
+FIN
+  chmod +x "$dossier/bin/systemctl"
+  export PATH="$dossier/bin:$PATH" ORQ_RACINE_MACHINE="$dossier/machine"
+  attendre_affichage || finir 1
+  lancer_console "$console" || echec "la console ne démarre pas"
+  attendre_texte "Ajouter un serveur ..."
+  liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
+  [ -n "$liste" ] || echec "le dossier de la liste locale n'existe pas"
+  tube='\\.\pipe\OrqFumeeService'"$$"
+  # The unit the test server declares for itself, named after its pipe: installed and stopped, then missing.
+  echo inactive >"$unites/orq-essai-OrqFumeeService$$"
+  for attendu in "Démarrer le service système du serveur" "Installer le service système du serveur"; do
+    ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
+      "$serveur" --tube "$tube" --scenario "$scenario" >"$dossier/serveur.txt" &
+    pid_serveur=$!
+    attendre_texte "$etat"
+    kill "$pid_serveur"
+    wait "$pid_serveur" 2>/dev/null
+    pid_serveur=
+    "$lecture" --visible "$attendu" 40000 >/dev/null || echec "« $attendu » n'est pas affiché"
+    rm -f "$unites/orq-essai-OrqFumeeService$$"
+  done
+elif [ "$genre" = local ]; then
   export ORQ_RACINE_MACHINE="$dossier/machine" XDG_CONFIG_HOME="$dossier/config"
   attendre_affichage || finir 1
   lancer_console "$console" || echec "la console ne démarre pas"

@@ -120,3 +120,14 @@ class TGestionnaireServicesFactice : public TObjetInterfacable, public IGestionn
   QMap<QString, Service> FServices;
   QStringList FJournal;
 };
+
+// The fake manager in place of the system's while it lives.
+struct TServicesSystemeEssai {
+  IPtr<TGestionnaireServicesFactice> Gestionnaire = CreerInterface<TGestionnaireServicesFactice>();
+  TServicesSystemeEssai() {
+    TServiceControlManager::DefinirGestionnaire(IPtr<IGestionnaireServicesSysteme>(Gestionnaire.get()));
+  }
+  ~TServicesSystemeEssai() { TServiceControlManager::DefinirGestionnaire(nullptr); }
+  TServicesSystemeEssai(const TServicesSystemeEssai&) = delete;
+  TServicesSystemeEssai& operator=(const TServicesSystemeEssai&) = delete;
+};

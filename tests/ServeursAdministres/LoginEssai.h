@@ -11,6 +11,7 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/Sessions/GestionCreationSessionUtilisateur.h"
 #include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
@@ -213,7 +214,7 @@ struct TConsoleLoginEssai {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
-    DeclarerMetaInfoGestionDonneesAnnexesSession();
+    DeclarerMetaInfoServeursAdministres();
     if (!APortExterne && ATubeExterne.isEmpty()) {
       ServeurEssai =
           std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());

@@ -23,17 +23,6 @@ namespace {
 const QString IdentifiantServiceEssai = QStringLiteral("orq-essai");
 const QString DroitsInsuffisants = QStringLiteral("|Droits insuffisants");
 
-// The service manager of the tests while it lives.
-struct TServicesSystemeEssai {
-  IPtr<TGestionnaireServicesFactice> Gestionnaire = CreerInterface<TGestionnaireServicesFactice>();
-  TServicesSystemeEssai() {
-    TServiceControlManager::DefinirGestionnaire(IPtr<IGestionnaireServicesSysteme>(Gestionnaire.get()));
-  }
-  ~TServicesSystemeEssai() { TServiceControlManager::DefinirGestionnaire(nullptr); }
-  TServicesSystemeEssai(const TServicesSystemeEssai&) = delete;
-  TServicesSystemeEssai& operator=(const TServicesSystemeEssai&) = delete;
-};
-
 // The labels dialog: answers with those labels, or cancels.
 class TDialogueLibellesEssai : public TObjetInterfacable, public ISaisieLibellesServeurAdministre {
   ORQ_INTERFACES(TDialogueLibellesEssai, TObjetInterfacable, ISaisieLibellesServeurAdministre)

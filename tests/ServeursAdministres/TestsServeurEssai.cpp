@@ -7,6 +7,9 @@
 #include "Communication/ServiceGestionProxies.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "Application/Langues/GestionDonneesAnnexesPreferencesLinguistiques.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
+#include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -40,7 +43,7 @@ struct TConsoleEssai {
 
   void Connecter(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
     // As the console declares at start-up: the server's annex-data manager is read with its proxies.
-    DeclarerMetaInfoGestionDonneesAnnexesSession();
+    DeclarerMetaInfoServeursAdministres();
     const auto console = CreerInterface<TInformationApplication>(
         QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(), TypePlateforme::win64,
         TypePaysDistribution::FRANCE, sedAucune);
@@ -104,9 +107,14 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
     EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), version);
     EXPECT_TRUE(console.Serveur->InterlocuteurServeur()->ProxiesPrets());
     EXPECT_TRUE(console.Serveur->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
-    // The server's annex data came with its proxies and found the sessions of this server.
-    const auto* annexes = dynamic_cast<TGestionDonneesAnnexesSession*>(
+    // The server's annex data came with its proxies: the user's languages, then the session, which found the
+    // sessions of this server.
+    const auto* composee = dynamic_cast<TGestionDonneesAnnexesComposee*>(
         console.Serveur->InterlocuteurServeur()->GetGestionDonneesAnnexes().get());
+    ASSERT_NE(composee, nullptr);
+    ASSERT_EQ(composee->Composants().size(), 2u);
+    EXPECT_NE(dynamic_cast<TGestionDonneesAnnexesPreferencesLinguistiques*>(composee->Composants()[0].get()), nullptr);
+    const auto* annexes = dynamic_cast<TGestionDonneesAnnexesSession*>(composee->Composants()[1].get());
     ASSERT_NE(annexes, nullptr);
     EXPECT_TRUE(MemeReference(annexes->GestionSessions(), console.Serveur->GestionSessions()));
     EXPECT_GE(console.Abonne->Etats, 1);

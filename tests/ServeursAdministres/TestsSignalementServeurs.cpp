@@ -7,6 +7,7 @@
 #include "Application/ImplInformationApplication.h"
 #include "BoitesMessagesEssai.h"
 #include "ConsoleEnsembleEssai.h"
+#include "Reseau/GestionnaireServicesFactice.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
@@ -15,6 +16,7 @@
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -148,11 +150,12 @@ void DeclarerServeurLocal(const QString& AFichier, const QString& ATube, const Q
 TEST_F(ConsolesLocales, LaSuppressionDemandeEtSupprimeLeServiceQuandIlEstInstalle) {
   for (const bool installe : {true, false}) {
     SCOPED_TRACE(installe);
+    TServicesSystemeEssai services;
+    if (installe) services.Gestionnaire->Ajouter(u"orq-a"_s, u"Orq"_s, QString(), SERVICE_STOPPED);
     const auto administration = CreerInterface<TAdministrationWindowsEssai>();
     const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
     DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-a"_s);
     TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
-    console.SetServiceWindowsInstalle([installe](const QString& AService) { return installe && AService == u"orq-a"_s; });
     TServiceBoitesMessagesEssai boites;
     const QStringList& questions = boites.Boites->Questions;
     ASSERT_EQ(console.GetServeurs().size(), 1);
@@ -162,6 +165,38 @@ TEST_F(ConsolesLocales, LaSuppressionDemandeEtSupprimeLeServiceQuandIlEstInstall
                                                : u"Confirmez-vous la suppression de ce serveur ?"_s}));
     EXPECT_EQ(administration->Lignes, installe ? QStringList({u"supprimer orq-a"_s}) : QStringList());
     EXPECT_TRUE(console.GetServeurs().isEmpty());
+  }
+}
+
+// A server of the machine that does not answer offers the command its system service calls for: the set asks the
+// service manager for each server it reads from the list.
+TEST_F(ConsolesLocales, LaCommandeDUnServeurLocalSuitLEtatDeSonServiceSysteme) {
+  struct TCas {
+    const char* Nom;
+    uint32_t EtatService;  // 0: no such unit
+    uint8_t Octet;
+    QString Libelle;
+  };
+  const TCas cas[] = {
+      {"absent", 0, 1, u"Installer le service système du serveur"_s},
+      {"arrêté", SERVICE_STOPPED, 2, u"Démarrer le service système du serveur"_s},
+      {"démarré", SERVICE_RUNNING, 2, u"Arrêter le service système du serveur"_s},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TServicesSystemeEssai services;
+    // Another unit, installed: the server's own is the one asked for.
+    services.Gestionnaire->Ajouter(u"orq-autre"_s, u"Orq"_s, QString(), SERVICE_RUNNING);
+    if (c.EtatService) services.Gestionnaire->Ajouter(u"orq-a"_s, u"Orq"_s, QString(), c.EtatService);
+    DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-a"_s);
+    TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+    ASSERT_EQ(console.GetServeurs().size(), 1);
+    TGestionServeurAdministreSignale* serveur = console.GetServeurs().first();
+    EXPECT_EQ(serveur->GetEtat()[1], c.Octet);
+    QAction* action = serveur->ActionServiceWindows();
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_EQ(action->text(), c.Libelle);
+    FConsoles.clear();
   }
 }
 

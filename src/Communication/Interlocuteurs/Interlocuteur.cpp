@@ -551,13 +551,14 @@ void TInterlocuteur::PreparerProxies(TGestionnaireInvocateursMultiplesCS* AGesti
     IPtr<IInvocateurService> invocateur;
     if (const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique = GetFabriqueInvocateurs())
       invocateur = fabrique->CreerInvocateur(this, FIdOrigine, 0, 0);
+    // The other side's manager is this image's as soon as the proxies' answer is read: the check of the
+    // application constraints that follows carries the annex data the other side reads for it (its languages).
     FGestionDonneesAnnexes = nullptr;
-    IPtr<IGestionDonneesAnnexes> gestion;
     if (const TChargeurProxiesDistants chargeur = GChargeurProxiesDistants.load())
-      chargeur(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre, gestion);
+      chargeur(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre, FGestionDonneesAnnexes);
     else if (invocateur)
-      ChargerProxiesDistants(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre, gestion);
-    FGestionDonneesAnnexes = gestion;
+      ChargerProxiesDistants(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre,
+                             FGestionDonneesAnnexes);
     if (FEtatProxies != 0) {
       FEtatProxies = 2;
       if (AGestionnaireCS) AGestionnaireCS->AbonnerProxies(*FGestionnaireCS, apiProxyDelencheInvocateur);
@@ -576,6 +577,7 @@ void TInterlocuteur::PreparerProxies(TGestionnaireInvocateursMultiplesCS* AGesti
     }
   } catch (...) {
     FEtatProxies = 0;
+    FGestionDonneesAnnexes = nullptr;
     FGestionnaireCS->ViderListeProxies();
     FListeProxies->Vider();
     throw;

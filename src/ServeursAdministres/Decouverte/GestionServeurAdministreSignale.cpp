@@ -17,6 +17,7 @@
 #include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 #include "ServeursAdministres/Messages/NotificationsServeurAdministre.h"
 #include "Plateforme/Horloge.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
 #include <QAction>
@@ -335,7 +336,7 @@ IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInsta
 TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {
   TypeEtatServeur etat{};
   etat[0] = FConnecte ? 1 : 0;
-  if (EstLocal()) etat[1] = FServiceInstalle && FServiceInstalle(FIdentifiantServiceWindows) ? 2 : 1;
+  if (EstLocal()) etat[1] = ServiceWindowsInstalle() ? 2 : 1;
   etat[2] = GetEtatProduit();
   etat[3] = GetGenreProbleme();
   bool b1 = false, b2 = false, b3 = false;
@@ -344,6 +345,31 @@ TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {
   etat[5] = b2;
   etat[6] = b3;
   return etat;
+}
+
+namespace {
+
+// The answer kept while it is recent enough, else asked again.
+bool Sonder(std::optional<TGestionServeurAdministreSignale::TSondageServiceWindows>& ASondage,
+            const std::function<bool()>& ADemander) {
+  const int64_t maintenant = Horloge().TickCount();
+  if (!ASondage || maintenant - ASondage->Instant >= TGestionServeurAdministreSignale::PeriodeSondageServiceWindowsMs)
+    ASondage = TGestionServeurAdministreSignale::TSondageServiceWindows{maintenant, ADemander()};
+  return ASondage->Reponse;
+}
+
+}  // namespace
+
+bool TGestionServeurAdministreSignale::ServiceWindowsInstalle() {
+  if (!FServiceInstalle) return false;
+  return Sonder(FSondageInstalle, [this] { return FServiceInstalle(FIdentifiantServiceWindows); });
+}
+
+bool TGestionServeurAdministreSignale::ServiceWindowsDemarre() {
+  if (FIdentifiantServiceWindows.isEmpty()) return false;
+  return Sonder(FSondageDemarre, [this] {
+    return TServiceControlManager::EtatDuServiceNT(FIdentifiantServiceWindows) == SERVICE_RUNNING;
+  });
 }
 
 bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInformationApplication>& AInformationServeur) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TCommandesServeurAdministre;
 class TGestionServeurAdministreSignale;
@@ -158,7 +159,10 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // The server program of a local server (the one its service runs).
   const QString& CheminCompletExe() const { return FCheminCompletExe; }
   void SetCheminCompletExe(const QString& AChemin) { FCheminCompletExe = AChemin; }
-  void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
+  void SetIdentifiantServiceWindows(const QString& AIdentifiant) {
+    FIdentifiantServiceWindows = AIdentifiant;
+    OublierEtatServiceWindows();
+  }
   const QString& AdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(const QString& AAdresse) { FAdresseServeur = AAdresse; }
   // A remote server's TCP port (0 for a local one).
@@ -169,7 +173,25 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SetModeDeverrouillageSpecialHebergement(uint8_t AMode) { FModeDeverrouillageSpecialHebergement = AMode; }
   IPtr<TServiceReconnexionServeurAdministre> ServiceReconnexion() const { return FServiceReconnexion; }
   // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
-  void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
+  void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) {
+    FServiceInstalle = std::move(AInstalle);
+    OublierEtatServiceWindows();
+  }
+  // Whether its Windows service is installed, and whether it runs. The state is computed at each turn of the
+  // interface and each question to the service manager runs systemctl: the manager is asked at most once every
+  // PeriodeSondageServiceWindowsMs, and again at once after a command on the service (OublierEtatServiceWindows).
+  static constexpr int64_t PeriodeSondageServiceWindowsMs = 1000;
+  // An answer of the service manager, with the tick it was read at.
+  struct TSondageServiceWindows {
+    int64_t Instant = 0;
+    bool Reponse = false;
+  };
+  bool ServiceWindowsInstalle();
+  bool ServiceWindowsDemarre();
+  void OublierEtatServiceWindows() {
+    FSondageInstalle.reset();
+    FSondageDemarre.reset();
+  }
 
   // The login on the server (LoginServeurAdministre.h) and its notifications (NotificationsServeurAdministre.h).
   bool Deverrouiller() override;
@@ -205,6 +227,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;
   std::function<bool(const QString&)> FServiceInstalle;
+  std::optional<TSondageServiceWindows> FSondageInstalle, FSondageDemarre;
   std::unique_ptr<QAction> FActionArreterApplication;
   std::unique_ptr<QAction> FActionServiceWindows;
   std::unique_ptr<TCommandesServeurAdministre> FCommandes;

@@ -6,6 +6,7 @@
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/LoginEssai.h"
 
 #include <QElapsedTimer>
@@ -39,7 +40,8 @@ struct TConsolePagesEssai {
 
   TConsolePagesEssai() {
     std::signal(SIGPIPE, SIG_IGN);
-    DeclarerMetaInfoGestionDonneesAnnexesSession();
+    // As the console at start-up: what the servers send is read back by name.
+    DeclarerMetaInfoServeursAdministres();
   }
   ~TConsolePagesEssai() {
     if (Serveur) Creation->Detacher();
@@ -105,14 +107,17 @@ struct TProgrammePagesEssai {
   QTemporaryDir Dossier;
   QProcess Processus;
   uint16_t Port = 0;
-  explicit TProgrammePagesEssai(const QByteArray& AScenario) {
+  // ATube: the program serves that pipe too.
+  explicit TProgrammePagesEssai(const QByteArray& AScenario, const QString& ATube = {}) {
     const QString scenario = Dossier.filePath(u"scenario.json"_s);
     QFile fichier(scenario);
     if (!fichier.open(QIODevice::WriteOnly)) return;
     fichier.write(AScenario);
     fichier.close();
     Processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    Processus.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {u"--tcp"_s, u"0"_s, u"--scenario"_s, scenario});
+    QStringList arguments{u"--tcp"_s, u"0"_s, u"--scenario"_s, scenario};
+    if (!ATube.isEmpty()) arguments << u"--tube"_s << ATube;
+    Processus.start(QStringLiteral(ORQ_SERVEUR_ESSAI), arguments);
     while (!Processus.canReadLine())
       if (!Processus.waitForReadyRead(30000)) return;
     const QString ligne = QString::fromUtf8(Processus.readLine()).trimmed();

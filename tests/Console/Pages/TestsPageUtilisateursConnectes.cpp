@@ -10,10 +10,12 @@
 #include "Listes/QzSkinListe.h"
 #include "Communication/Authentification/ServiceASAuthentification.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "ServeurEssai/ErreursServeurEssai.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 #include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
+#include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -269,6 +271,43 @@ TEST_P(PageUtilisateursConnectes, UnServeurPerduVideLaListeEtLeDit) {
   EXPECT_EQ(frame->Table()->NombreLignesAffichees(), 0);
   EXPECT_EQ(frame->Erreur(),
             u"Le serveur est inaccessible : la liste de ses utilisateurs connectés n'est pas disponible."_s);
+}
+
+// The errors a server of the product raises reach the console with the server's own text, over TCP and over the pipe:
+// the console knows each of their classes.
+TEST(PageUtilisateursConnectesProgramme, LesErreursDuServeurArriventAvecLeurTexte) {
+  const QStringList erreurs = NomsErreursServeurEssai();
+  const QByteArray scenario =
+      R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1", "ident": 42}]},
+      "infosServeur": {"erreurs": [")" + erreurs.join(u"\", \""_s).toUtf8() +
+      R"("], "clients": [{"poste": "PC-PROF:1", "identite": "Martin Jean"}]}})";
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    TConsolePagesEssai console;
+    const QString tube = communication_essai::NomTubeEssai();
+    TProgrammePagesEssai programme(scenario, tube);
+    ASSERT_NE(programme.Port, 0);
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(tcp ? console.ConnecteurTcp(programme.Port) : console.ConnecteurTube(tube),
+                                            !tcp));
+    // Each reading of the list meets the next error, raised again on this side with the server's text.
+    const IPtr<IServiceInfosServeur> service = ServiceServeur<IServiceInfosServeur>(console.Serveur.get());
+    for (const QString& nom : erreurs) {
+      SCOPED_TRACE(nom.toStdString());
+      bool exclusif = false;
+      TAffUtilisateurConnecteDynArray clients;
+      try {
+        service->GetInfosClientsConnectes(TypeFiltresAffSession{}, exclusif, clients);
+        ADD_FAILURE() << "aucune erreur";
+      } catch (const Exception& erreur) {
+        EXPECT_EQ(erreur.Message(), MessageErreurServeurEssai(nom));
+      }
+    }
+    // Then the page shows the list.
+    auto page = std::make_unique<TFrameUtilisateursConnectesAS>(nullptr, console.Serveur.get(), nullptr);
+    TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
+    EXPECT_TRUE(frame->Erreur().isEmpty()) << frame->Erreur().toStdString();
+    EXPECT_EQ(frame->ListeConnections()->RowCount(), 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, PageUtilisateursConnectes, ::testing::Values(true, false),

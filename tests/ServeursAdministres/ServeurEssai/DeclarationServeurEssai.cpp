@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace serveur_essai {
 
@@ -22,7 +22,9 @@ void DeclarerServeurEssai(const QString& AFichier, const TEtatServeurOrqEssai& A
   serveur.CheminCompletExe = QCoreApplication::applicationFilePath();
   serveur.NomTubeNomme = ATube;
   serveur.Nom = QStringLiteral("Serveur d'essai");
-  serveur.IdentifiantServiceWindows = QStringLiteral("orq-essai-") + QFileInfo(ATube).fileName();
+  // A unit name: the pipe's last name ("\\.\pipe\Nom" or a path).
+  serveur.IdentifiantServiceWindows =
+      QStringLiteral("orq-essai-") + ATube.section(QRegularExpression(QStringLiteral(R"([\\/])")), -1);
   serveur.Version = AEtat.Version;
   serveur.Plateforme = static_cast<uint8_t>(AEtat.Plateforme);
   serveur.PaysDistribution = static_cast<uint8_t>(AEtat.Pays);

@@ -13,7 +13,7 @@ namespace serveur_essai {
 
 inline const char* const VariableListeServeursEssai = "ORQ_LISTE_SERVEURS_ESSAI";
 
-// The entry's key is "orq-essai-" and the pipe's file name.
+// The entry's key is "orq-essai-" and the pipe's last name (a unit name).
 void DeclarerServeurEssai(const QString& AFichier, const TEtatServeurOrqEssai& AEtat, const QString& ATube);
 // DeclarerServeurEssai on the file of the environment variable, when it is set and a pipe is served; then the
 // start is signalled to the console of the server's identity, as a server of this machine does. True once

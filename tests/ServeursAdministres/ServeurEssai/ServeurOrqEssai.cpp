@@ -1,8 +1,11 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 
 #include "Application/ImplInformationApplication.h"
+#include "Application/Langues/GestionDonneesAnnexesPreferencesLinguistiques.h"
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/Services/GestionDonneesAnnexesComposee.h"
+#include "Communication/Services/ProxyServiceInvocable.h"
 #include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
 #include "Objets/RefJsonObject.h"
 #include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
@@ -30,7 +33,9 @@ void TEtatServeurOrqEssai::Appliquer(const QJsonObject& AScenario) {
 
 TServeurOrqEssai::TServeurOrqEssai(const IPtr<IAttente>& AAttente, const TEtatServeurOrqEssai& AEtat)
     : FAttente(AAttente), FEtat(AEtat) {
-  // Its annex-data manager crosses the wire.
+  // Its annex-data managers cross the wire.
+  DeclarerMetaInfoServicesCommunication();
+  TGestionDonneesAnnexesPreferencesLinguistiques::DeclarerMetaInfoClasse();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   FGestionSessions = CreerInterface<TGestionSessionsUtilisateurs>(
       FEtat.Information(), CreerAccesseurSessionCourante(), CreerInterface<TNotifieurChangementSession>(),
@@ -51,7 +56,10 @@ void TServeurOrqEssai::Servir(const IPtr<IConnecteurServiceCommunication>& AConn
   EcrireInformationApplicationIdentite(*identite->GetObjetJson(), FEtat.Information());
   auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
       RoleApplicationServeurEssai, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
-  interlocuteur->SetGestionDonneesAnnexes(CreerInterface<TGestionDonneesAnnexesSession>(FGestionSessions).get());
+  // As a server of the product: each call carries the caller's languages, then its session.
+  interlocuteur->SetGestionDonneesAnnexes(CreerInterface<TGestionDonneesAnnexesComposee>(std::vector<IPtr<IGestionDonneesAnnexes>>{
+      IPtr<IGestionDonneesAnnexes>(CreerInterface<TGestionDonneesAnnexesPreferencesLinguistiques>()),
+      IPtr<IGestionDonneesAnnexes>(CreerInterface<TGestionDonneesAnnexesSession>(FGestionSessions))}).get());
   if (SurNouvelInterlocuteur) SurNouvelInterlocuteur(interlocuteur.get());
   AConnecteur->ChangerActivation(true);
   FTransports.append({AConnecteur, interlocuteur});

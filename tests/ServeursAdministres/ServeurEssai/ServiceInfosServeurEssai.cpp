@@ -1,6 +1,7 @@
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 
 #include "Plateforme/Horloge.h"
+#include "ServeurEssai/ErreursServeurEssai.h"
 #include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
@@ -32,6 +33,7 @@ TServiceInfosServeurEssai::TServiceInfosServeurEssai(TEtatInfosServeurEssai* AEt
 void TServiceInfosServeurEssai::GetInfosClientsConnectes(TypeFiltresAffSession, bool& AServeurModeExclusif,
                                                          TAffUtilisateurConnecteDynArray& ATableau) {
   ++FEtat->Lectures;
+  if (!FEtat->Erreurs.isEmpty()) LeverErreurServeurEssai(FEtat->Erreurs.takeFirst());
   if (!FEtat->RefusListe.isEmpty()) throw Exception(FEtat->RefusListe);
   AServeurModeExclusif = FEtat->ModeExclusif;
   ATableau = FEtat->Clients;
@@ -65,6 +67,11 @@ bool AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServe
   AEtat.ModeExclusif = infos.value(QStringLiteral("modeExclusif")).toBool();
   AEtat.RefusListe = infos.value(QStringLiteral("refusListe")).toString();
   AEtat.RefusDeconnexion = infos.value(QStringLiteral("refusDeconnexion")).toString();
+  for (const QJsonValue& valeur : infos.value(QStringLiteral("erreurs")).toArray()) {
+    if (!NomsErreursServeurEssai().contains(valeur.toString()))
+      throw Exception(QStringLiteral("Erreur du scénario inconnue : ") + valeur.toString());
+    AEtat.Erreurs << valeur.toString();
+  }
   for (const QJsonValue& valeur : infos.value(QStringLiteral("clients")).toArray()) {
     const QJsonObject c = valeur.toObject();
     TypeAffUtilisateurConnecte client;

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace serveur_essai {
@@ -26,6 +27,8 @@ struct TEtatInfosServeurEssai {
   QString RefusListe;
   // Not empty: every disconnection is refused with that text.
   QString RefusDeconnexion;
+  // The errors of a server of the product that the next lists raise, one each, in order (ErreursServeurEssai.h).
+  QStringList Erreurs;
 
   // What happened.
   QList<TDeconnexionEssai> Deconnexions;
@@ -53,7 +56,8 @@ class TServiceInfosServeurEssai : public TObjetInterfacable, public IServiceInfo
   TEtatInfosServeurEssai* FEtat;
 };
 
-// A scenario's member "infosServeur": {"modeExclusif", "refusListe", "refusDeconnexion", "clients": [{"session",
+// A scenario's member "infosServeur": {"modeExclusif", "refusListe", "refusDeconnexion", "erreurs" (names of
+// ErreursServeurEssai.h), "clients": [{"session",
 // "passerelle" (GUIDs; a new session when absent), "directe" (true), "genre" (application kind, 1 client),
 // "statut" (0), "produit" (2), "poste", "identite", "base", "genreBase" (1), "genreUtilisateur" (0), "version",
 // "depuisMinutes" (connected that long ago; absent: no time)}…]}. Raises a French error on a malformed value.
