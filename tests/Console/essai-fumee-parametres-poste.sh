@@ -65,7 +65,7 @@ xdotool key ctrl+a
 xdotool type --delay 10 "$port_smtp"
 # The loopback server speaks in clear: encryption unticked, after the warning that the password would travel in
 # clear.
-cliquer "Chiffrer la comminication avec TLS (SSL)"
+cliquer "Chiffrer la communication avec TLS (SSL)"
 attendre_motif "Voulez-vous vraiment communiquer sans chiffrement avec ce serveur SMTP" \
   "le retrait du chiffrement ne demande pas de confirmation"
 cliquer "Oui"

@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   static char* argv[] = {nom, nullptr};
   static QCoreApplication* const application = new QCoreApplication(argc, argv);
   (void)application;
-  static TBanc* const banc = new TBanc;
+  // Destroyed at the run's end, which removes its folder (a bench made with new left one at every run).
+  static TBanc bancDuProcessus;
+  TBanc* const banc = &bancDuProcessus;
   std::size_t position = 0;
   int envoyes = 0;
   while (position < taille && envoyes < 16) {

@@ -8,7 +8,7 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
-#include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -43,7 +43,8 @@ struct TConsoleJournalEssai {
   // APort: the server's TCP port; otherwise its pipe ATube.
   void Connecter(uint16_t APort, const QString& ATube = {}) {
     std::signal(SIGPIPE, SIG_IGN);
-    DeclarerMetaInfoGestionDonneesAnnexesSession();
+    // As the console at start-up: what the servers send is read back by name.
+    DeclarerMetaInfoServeursAdministres();
     IPtr<IConnecteurServiceCommunication> connecteur;
     if (APort) {
       const auto socket = CreerInterface<TConnecteurClientSocket>(
