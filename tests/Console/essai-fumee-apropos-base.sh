@@ -28,7 +28,7 @@ cliquer() {
 cliquer "Configuration"
 sleep 1
 cliquer "À propos de College.orq"
-dialogue=$(attendre_fenetre '^A Propos de la base College.orq$' 30)
+dialogue=$(attendre_fenetre '^À propos de la base College.orq$' 30)
 [ -n "$dialogue" ] || echec "le dialogue « À propos de la base » n'est pas affiché"
 # The history's cells are drawn: the picture shows them.
 attendre_texte "Dernières opérations" "l'historique du serveur n'est pas affiché"

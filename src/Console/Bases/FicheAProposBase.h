@@ -20,7 +20,7 @@ class TQzSkinPanel;
 class TQzSpellRichEdit;
 
 ORQ_TEXTE(FicheAProposBase_RS_Informations, "Informations sur la base")
-ORQ_TEXTE(FicheAProposBase_RS_Titre_S, "A Propos de la base %s")
+ORQ_TEXTE(FicheAProposBase_RS_Titre_S, "À propos de la base %s")
 ORQ_TEXTE(FicheAProposBase_RS_Fermer, "Fermer")
 ORQ_TEXTE(FicheAProposBase_RS_ConsulterJournal, "Consulter le journal des opérations")
 ORQ_TEXTE(FicheAProposBase_RS_DernieresOperations, "Dernières opérations")

@@ -326,7 +326,7 @@ TEST(FicheAProposBase, ImageDuProduit) {
 
 TEST_F(AProposBase, LeDialogueMontreLaBase) {
   const auto fiche = Fiche();
-  EXPECT_EQ(fiche->windowTitle(), u"A Propos de la base college.orq"_s);
+  EXPECT_EQ(fiche->windowTitle(), u"À propos de la base college.orq"_s);
   EXPECT_EQ(fiche->NomImage(), u"AProposBaseORQ"_s);
   EXPECT_TRUE(fiche->Img1->isVisibleTo(fiche.get()));
   EXPECT_EQ(fiche->LabelValeurBase->text(), u"college.orq"_s);
