@@ -83,14 +83,21 @@ int64_t TickCountCourant() { return LireHorloge(CLOCK_BOOTTIME); }
 
 int64_t HeureSystemeMs() { return LireHorloge(CLOCK_REALTIME) + Ms1601A1970; }
 
+// A tick or a time read from a peer can be anything: one that the shift carries out of range is refused.
+static int64_t Decaler(int64_t valeur, int64_t decalage) {
+  int64_t resultat;
+  if (__builtin_add_overflow(valeur, decalage, &resultat)) throw ERangeError();
+  return resultat;
+}
+
 int64_t TickCountEnHeureSysteme(int64_t tick) {
   const int64_t heure = HeureSystemeMs();
-  return tick + heure - TickCountCourant();
+  return Decaler(tick, heure - TickCountCourant());
 }
 
 int64_t HeureSystemeEnTickCount(int64_t ms) {
   const int64_t tick = TickCountCourant();
-  return ms + tick - HeureSystemeMs();
+  return Decaler(ms, tick - HeureSystemeMs());
 }
 
 TDateTime HeureSystemeEnDateTime(int64_t ms, bool estUTC) {

@@ -237,8 +237,12 @@ TypeCellulePosteConnecte TFrameCP_PanneauControleSecuriteClientServeur::DecrireC
   if (!poste) return cellule;
   switch (AColonne) {
     case colPosteconnecteHeure:
-      cellule.Texte = FormatDateTime(FormatSettings().LongTimeFormat,
-                                     TickCountEnDateTime(poste->TickcountDernierEvenement, false));
+      // The server's tick may lie outside any date this machine can show: the cell stays blank.
+      try {
+        cellule.Texte = FormatDateTime(FormatSettings().LongTimeFormat,
+                                       TickCountEnDateTime(poste->TickcountDernierEvenement, false));
+      } catch (const ERangeError&) {
+      }
       break;
     case colPosteconnecteIP: {
       const QString adresse = TexteAdressePoste(poste->IP);

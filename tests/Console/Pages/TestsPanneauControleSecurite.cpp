@@ -4,6 +4,7 @@
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/QzSkinListe.h"
+#include "Plateforme/TickCount.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,20 @@ TEST(PanneauControleSecurite, LesOrdresEtLesLignesIllisibles) {
   EXPECT_EQ(Colonne(panneau, colPosteconnecteIP), (QStringList{u"10.0.0.1 - A"_s, u"10.0.0.2 - B"_s}));
   panneau.ChoisirOrdre(9);
   EXPECT_EQ(panneau.Ordre(), 4);
+}
+
+// The tick comes from the server: one that no date of this machine can hold leaves its hour blank, and the row
+// is shown (painting the list used to stop the console on it).
+TEST(PanneauControleSecurite, UneHeureHorsDePorteeResteVide) {
+  TFrameCP_PanneauControleSecuriteClientServeur panneau(nullptr);
+  for (const int64_t tick : {INT64_MAX, INT64_MIN, INT64_MAX - 1000, INT64_MIN + 1000}) {
+    panneau.RemplirTable({PosteEssai(u"10.0.0.3"_s, u"C"_s, false, 0, 0, tick)});
+    ASSERT_EQ(panneau.NombreLignes(), 1) << tick;
+    EXPECT_TRUE(panneau.DecrireCellule(colPosteconnecteHeure, 0).Texte.isEmpty()) << tick;
+    EXPECT_EQ(panneau.DecrireCellule(colPosteconnecteIP, 0).Texte, u"10.0.0.3 - C"_s) << tick;
+  }
+  panneau.RemplirTable({PosteEssai(u"10.0.0.3"_s, u"C"_s, false, 0, 0, TickCountCourant())});
+  EXPECT_FALSE(panneau.DecrireCellule(colPosteconnecteHeure, 0).Texte.isEmpty());
 }
 
 TEST(PanneauControleSecurite, LesBoutonsPassentLaMainALaPage) {
