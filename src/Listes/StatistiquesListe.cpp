@@ -543,6 +543,18 @@ class TEnsembleDoubles {
 
 QString NomClasse(double AK, double ALargeur) { return Format(u"%.1f < X < %.1f", {AK * ALargeur, (AK + 1) * ALargeur}); }
 
+// The first day of the day, month or year of a date (above 0) by the mode.
+double DebutPeriode(double ADate, TModeDate AMode) {
+  int annee = 0, mois = 0, jour = 0;
+  DecodeDate(ADate, annee, mois, jour);
+  switch (AMode) {
+    case TModeDate::mdAnnee: return EncodeDate(annee, 1, 1);
+    case TModeDate::mdMois: return EncodeDate(annee, mois, 1);
+    case TModeDate::mdJour: break;
+  }
+  return std::floor(ADate);
+}
+
 // The key of the group of a cell. A date's key names its whole day, month or year as the list writes it, with
 // AOrdre the period's first day, by which the groups of dates follow the calendar.
 QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& AParametres, double& AOrdre) {
@@ -566,15 +578,12 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
       if (!(v > 0)) return QString();
       int annee = 0, mois = 0, jour = 0;
       DecodeDate(v, annee, mois, jour);
+      AOrdre = DebutPeriode(v, AParametres.ModeDate);
       switch (AParametres.ModeDate) {
-        case TModeDate::mdAnnee:
-          AOrdre = EncodeDate(annee, 1, 1);
-          return QString::number(annee);
+        case TModeDate::mdAnnee: return QString::number(annee);
         case TModeDate::mdMois:
-          AOrdre = EncodeDate(annee, mois, 1);
           return FormatSettings().LongMonthNames[static_cast<size_t>(mois - 1)] + u' ' + QString::number(annee);
         case TModeDate::mdJour: {
-          AOrdre = std::floor(v);
           TypeInfosCell jourEntier;
           jourEntier.CreateDate(AOrdre, TypeDateTimeFormat{TypeOptionDateTimeFormat::dfAnnee4Digits}, 0);
           return jourEntier.ToString(TypeInfoCellExport::iceStat);
@@ -770,6 +779,7 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     indicesParClasse.emplace(AClasse, indice);
     return indice;
   };
+  std::unordered_map<double, size_t> indicesParPeriode;
   std::vector<int32_t>& groupesCellules = FTampons->Groupes;
   groupesCellules.assign(nombre, -1);
   for (size_t i = 0; i < nombre; ++i) {
@@ -780,6 +790,18 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(valeur.Valeur)) {
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
       indice = indiceDeClasse(static_cast<int64_t>(std::floor(valeur.Valeur / parametres.LargeurClasse)), valeur.Genre);
+    } else if (valeur.Genre == dwDate && valeur.Valeur > 0 && std::isfinite(valeur.Valeur)) {
+      // A period's key is written once: the other dates of the period find its group by its first day.
+      const double debut = DebutPeriode(valeur.Valeur, parametres.ModeDate);
+      const auto trouve = indicesParPeriode.find(debut);
+      if (trouve != indicesParPeriode.end()) {
+        indice = trouve->second;
+      } else {
+        double ordre = debut;
+        indice = indiceDeCle(CleGroupe(cellules[static_cast<qsizetype>(i)], parametres, ordre), dwDate);
+        enCours[indice].Ordre = debut;
+        indicesParPeriode.emplace(debut, indice);
+      }
     } else {
       double ordre = std::numeric_limits<double>::quiet_NaN();
       QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres, ordre);
