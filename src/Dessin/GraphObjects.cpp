@@ -1,6 +1,7 @@
 #include "Dessin/GraphObjects.h"
 
 #include "Dessin/ArithmetiqueCouleurs.h"
+#include "Plateforme/DateHeure.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 
@@ -263,6 +264,68 @@ bool CalculerGraduations(const TSeries* ASeries, double& AMin, double& AMax, QLi
     if (!AGraduations.contains(t)) AGraduations.append(t);
   }
   return true;
+}
+
+double CalculerGraduationsDates(double& AMin, double& AMax, QList<double>& AGraduations, int32_t ANbIntervallesMin,
+                                bool AAjusterBornes) {
+  AGraduations.clear();
+  if (!(AMax > AMin) || !std::isfinite(AMin) || !std::isfinite(AMax)) return 0;
+  constexpr double Minute = 1.0 / 1440, Heure = 1.0 / 24;
+  // Steps of a fixed length, in days; then months and years.
+  static constexpr double Fixes[] = {Minute,     2 * Minute, 5 * Minute, 10 * Minute, 15 * Minute,
+                                     30 * Minute, Heure,     2 * Heure,  3 * Heure,   6 * Heure,
+                                     12 * Heure,  1,         2,          7,           14};
+  static constexpr int32_t Mois[] = {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000};
+  const double r = AMax - AMin;
+  const double n = std::max(1, ANbIntervallesMin);
+  // The longest step that still cuts the range into enough intervals.
+  int32_t mois = 0;
+  for (int32_t m : Mois)
+    if (r / (m * 30.4375) >= n) mois = m;
+  double pas = 0;
+  if (mois == 0) {
+    pas = Fixes[0];
+    for (double f : Fixes)
+      if (r / f >= n) pas = f;
+  }
+  // A tick on a whole second, so that its text reads the time it stands for.
+  const auto arrondi = [](double AValeur) { return std::nearbyint(AValeur * 86400) / 86400; };
+  constexpr size_t TicksMax = 10000;
+  if (mois == 0) {
+    // Weeks start on Mondays (day 2 was Monday 1 January 1900).
+    const double origine = pas == 7 || pas == 14 ? 2 : 0;
+    // A bound that is a tick stays one, whatever the rounding of the division.
+    double premier = std::floor((AMin - origine) / pas + 1e-6) * pas + origine;
+    double dernier = std::ceil((AMax - origine) / pas - 1e-6) * pas + origine;
+    if (!AAjusterBornes) {
+      if (premier < AMin - 1e-9) premier += pas;
+      if (dernier > AMax + 1e-9) dernier -= pas;
+    }
+    for (double k = 0; premier + k * pas <= dernier + pas / 2; k += 1) {
+      if (static_cast<size_t>(AGraduations.size()) >= TicksMax) break;
+      AGraduations.append(arrondi(premier + k * pas));
+    }
+  } else {
+    int annee = 0, m = 0, jour = 0;
+    DecodeDate(AMin, annee, m, jour);
+    // The first tick on the first day of a month that the step divides (January for the years).
+    int32_t indice = annee * 12 + (m - 1);
+    indice -= ((indice % mois) + mois) % mois;
+    const auto date = [](int32_t AIndice) { return EncodeDate(AIndice / 12, AIndice % 12 + 1, 1); };
+    if (!AAjusterBornes && date(indice) < AMin) indice += mois;
+    for (; static_cast<size_t>(AGraduations.size()) < TicksMax && indice / 12 <= 9999; indice += mois) {
+      const double t = date(indice);
+      if (t > AMax && (!AAjusterBornes || (!AGraduations.isEmpty() && AGraduations.last() >= AMax))) break;
+      AGraduations.append(t);
+    }
+    pas = mois * 30.4375;
+  }
+  if (AGraduations.isEmpty()) return 0;
+  if (AAjusterBornes) {
+    AMin = std::min(AMin, AGraduations.first());
+    AMax = std::max(AMax, AGraduations.last());
+  }
+  return pas;
 }
 
 bool PointDansPolygone(int32_t AX, int32_t AY, const QList<QPoint>& APoints) {

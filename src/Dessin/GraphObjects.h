@@ -173,6 +173,13 @@ class TSeries {
 // steps); with AAjusterBornes the bounds move out to ticks. False, with no ticks, when AMax is not above AMin.
 bool CalculerGraduations(const TSeries* ASeries, double& AMin, double& AMax, QList<double>& AGraduations,
                          int32_t ANbIntervallesMin, bool AAjusterBornes);
+// The ticks of an axis of dates (days since 30/12/1899, the time of day as the fraction) from AMin to AMax, at
+// calendar steps (minutes, hours, days, weeks, months, years): the longest step that gives at least
+// ANbIntervallesMin intervals over the range, so that no two ticks read alike; with AAjusterBornes the bounds
+// move out to ticks. Answers the step in days (a month counts 30, a year 365), 0 with no ticks when AMax is not
+// above AMin.
+double CalculerGraduationsDates(double& AMin, double& AMax, QList<double>& AGraduations, int32_t ANbIntervallesMin,
+                                bool AAjusterBornes);
 // True when the point is inside the polygon (even-odd rule).
 bool PointDansPolygone(int32_t AX, int32_t AY, const QList<QPoint>& APoints);
 void DessinerDegrade(ICanvas& ACanvas, const TRect& ARect, TColor ACouleur, bool AVertical, bool AAvecCadre);

@@ -113,6 +113,13 @@ void TGraphAxisOptions::SetAutoOrds(bool AValeur) {
   Repeindre();
 }
 
+void TGraphAxisOptions::SetOrdDates(bool AValeur) {
+  if (AValeur == FOrdDates) return;
+  FOrdDates = AValeur;
+  if (FGraph) FGraph->ComputeOrdRange();
+  Repeindre();
+}
+
 void TGraphAxisOptions::SetDrawAbsLines(bool AValeur) {
   FDrawAbsLines = AValeur;
   Repeindre();
@@ -182,6 +189,7 @@ void TGraphDrawOptions::AssignTo(TGraphDrawOptions& ADest) const {
   ADest.FDrawValueBarStyle = FDrawValueBarStyle;
   ADest.FDrawValueDotStyle = FDrawValueDotStyle;
   ADest.FDrawBarStyle = FDrawBarStyle;
+  ADest.FPointsCoteACote = FPointsCoteACote;
   ADest.Repeindre();
 }
 
@@ -305,8 +313,14 @@ void TQzDrawGraphique::ComputeOrdRange() {
       }
     }
     if (!std::isnan(mini) && !std::isnan(maxi) && mini == maxi) {
-      mini = maxi - std::fabs(maxi) * 0.1;
-      maxi = maxi + std::fabs(maxi) * 0.1;
+      if (axes.FOrdDates) {
+        // One moment: its day.
+        mini = std::floor(maxi);
+        maxi = mini + 1;
+      } else {
+        mini = maxi - std::fabs(maxi) * 0.1;
+        maxi = maxi + std::fabs(maxi) * 0.1;
+      }
     }
   }
   axes.FMinOrd = std::isnan(mini) ? 0 : mini;
@@ -329,8 +343,11 @@ void TQzDrawGraphique::ComputeLegendSize() {
 void TQzDrawGraphique::ComputeScale() {
   FOrdTicks.clear();
   double mini = FAxisOptions.FMinOrd, maxi = FAxisOptions.FMaxOrd;
-  if (CalculerGraduations(&FSeries, mini, maxi, FOrdTicks, FAxisOptions.FNbMinOrdLines, FAxisOptions.FAutoOrds) &&
-      FAxisOptions.FAutoOrds) {
+  const bool graduee =
+      FAxisOptions.FOrdDates
+          ? CalculerGraduationsDates(mini, maxi, FOrdTicks, FAxisOptions.FNbMinOrdLines, FAxisOptions.FAutoOrds) > 0
+          : CalculerGraduations(&FSeries, mini, maxi, FOrdTicks, FAxisOptions.FNbMinOrdLines, FAxisOptions.FAutoOrds);
+  if (graduee && FAxisOptions.FAutoOrds) {
     FAxisOptions.FMinOrd = mini;
     FAxisOptions.FMaxOrd = maxi;
   }
@@ -992,8 +1009,17 @@ void TQzDrawGraphique::DrawSeries() {
 
   // Points.
   const int32_t d = FDrawOptions.DotSize();
+  const int32_t nombrePoints = static_cast<int32_t>(std::count_if(series.begin(), series.end(), [](TSerie* serie) {
+    return serie->Genre == GenreSeriePoints && serie->Count() > 0;
+  }));
+  const bool coteACote = FDrawOptions.PointsCoteACote() && nombrePoints > 1;
+  int32_t rangPoints = -1;
   for (TSerie* serie : series) {
     if (serie->Genre != GenreSeriePoints || serie->Count() == 0) continue;
+    ++rangPoints;
+    // Side by side, the series of rank k stands at the middle of the k-th of as many equal parts of the abscissa.
+    const int32_t decalagePoint =
+        coteACote ? (2 * rangPoints + 1) * FAbsWidth / (2 * nombrePoints) - d / 2 : (FAbsWidth - d) / 2;
     TGraphValue* precedent = nullptr;
     PourValeursVisibles(serie, [&](TGraphValue* AValeur, int32_t) {
       if (std::isnan(AValeur->ValDouble)) {
@@ -1002,7 +1028,7 @@ void TQzDrawGraphique::DrawSeries() {
         return;
       }
       const int32_t y = ValueToY(AValeur->ValDouble);
-      const int32_t gauche = (FAbsWidth - d) / 2 + AValeur->ValDomain.X1;
+      const int32_t gauche = decalagePoint + AValeur->ValDomain.X1;
       const int32_t haut = y - d / 2;
       if (precedent && FDrawOptions.DrawDotLines()) {
         canevas.Pen.Color = serie->Couleur;

@@ -134,6 +134,9 @@ class TGraphAxisOptions {
   double MinOrd() const { return FMinOrd; }
   double MaxOrd() const { return FMaxOrd; }
   TVerticalAlignment AbsLabelVAlignment() const { return FAbsLabelVAlignment; }
+  // The ordinates are dates: their ticks fall on whole minutes, hours, days, months or years.
+  bool OrdDates() const { return FOrdDates; }
+  void SetOrdDates(bool AValeur);
   // A change computes the ordinate range again at once.
   void SetAutoOrds(bool AValeur);
   void SetDrawAbsLines(bool AValeur);
@@ -162,6 +165,7 @@ class TGraphAxisOptions {
   bool FDrawOrdsLines = true;
   bool FAbsLabelOnAbsLine = false;
   bool FForceFullLabels = false;
+  bool FOrdDates = false;
   TVerticalAlignment FAbsLabelVAlignment = TVerticalAlignment::taAlignBottom;
   int32_t FPenWidth = 1;
 };
@@ -185,6 +189,10 @@ class TGraphDrawOptions {
   TDrawValueStyle DrawValueBarStyle() const { return FDrawValueBarStyle; }
   TDrawValueStyle DrawValueDotStyle() const { return FDrawValueDotStyle; }
   TDrawBarStyle DrawBarStyle() const { return FDrawBarStyle; }
+  // The point series of an abscissa stand side by side across its width, in the series' order, rather than on
+  // its middle: each value of a cloud dealt over the series is a point of its own.
+  bool PointsCoteACote() const { return FPointsCoteACote; }
+  void SetPointsCoteACote(bool AValeur) { Changer(FPointsCoteACote, AValeur); }
   void SetDrawAbsValues(bool AValeur) { Changer(FDrawAbsValues, AValeur); }
   void SetContrastedTxt(bool AValeur) { Changer(FContrastedTxt, AValeur); }
   void SetDrawLabels(bool AValeur) { Changer(FDrawLabels, AValeur); }
@@ -224,6 +232,7 @@ class TGraphDrawOptions {
   TDrawValueStyle FDrawValueBarStyle = TDrawValueStyle::dvsVertical;
   TDrawValueStyle FDrawValueDotStyle = TDrawValueStyle::dvsHorizontal;
   TDrawBarStyle FDrawBarStyle = TDrawBarStyle::bsHistogram;
+  bool FPointsCoteACote = false;
 };
 
 class TQzDrawGraphique : public TQzDoubleBufferedCtrl {
@@ -303,6 +312,8 @@ class TQzDrawGraphique : public TQzDoubleBufferedCtrl {
   int32_t ZeroY() const { return FZeroY; }
   int32_t TextHeight() const { return FTextHeight; }
   const QList<double>& OrdTicks() const { return FOrdTicks; }
+  // The label of an ordinate as the chart writes it (OnOrdTxtEvt may rewrite it).
+  QString OrdLabelText(double AValeur);
   const QList<double>& AbsSums() const { return FAbsSums; }
   int32_t LegendWidth() const { return FLegendWidth; }
   int32_t LegendHeight() const { return FLegendHeight; }
@@ -349,7 +360,6 @@ class TQzDrawGraphique : public TQzDoubleBufferedCtrl {
   void DrawGraphTextEllipsis(int32_t X, int32_t Y, int32_t ALargeurMax, const QString& ATexte, TColor ACouleur);
   void DrawRotatedText(const TRect& ARect, int32_t AAngle, const QString& ATexte, TColor ACouleur);
   QSize RotatedTextExtent(const QString& ATexte);
-  QString OrdLabelText(double AValeur);
   QString AbsLabelText(int32_t AAbs);
   QString ValueText(TGraphValue* AValeur, const QString& AFormat, TypeTextPosition AMode);
   QString StackTotalText(TGraphValue* AValeur, const QString& AFormat);

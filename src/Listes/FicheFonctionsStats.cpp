@@ -3,10 +3,12 @@
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
@@ -174,6 +176,33 @@ TFormFonctionsStats::TFormFonctionsStats(QWidget* AOwner, IPtr<IInterface> ASour
 void TFormFonctionsStats::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinForm::resizeEvent(AEvenement);
   Disposer();
+  // The columns follow the list's width (the tab may be laid out after the figures were given).
+  if (ListeFunc->isVisibleTo(this) && FTable->NombreLignesAffichees() > 0 && ListeFunc->width() != FLargeurAjustee)
+    AjusterColonnes();
+}
+
+void TFormFonctionsStats::AjusterColonnes() {
+  TTalmeoListe* grille = ListeFunc->Grille();
+  FLargeurAjustee = ListeFunc->width();
+  ListeFunc->AjusterColonnesALaLargeur();
+  // No figure is cut: a column narrower than one of its texts (the minimum and maximum are bold) is widened to
+  // it, the list then scrolling sideways.
+  TPoliceCanevas police;
+  InitialiserPolice(&police, TFontStyles{TFontStyle::fsBold}, grille->TaillePoliceCellule(), clBlack);
+  police.PixelsPerInch = grille->PPI();
+  const QFontMetrics mesure(police.VersQFont());
+  for (int32_t c = 0; c < grille->ColCount(); ++c) {
+    int32_t besoin = 0;
+    for (int32_t r = grille->FixedRows(); r < grille->RowCount(); ++r) {
+      TypeInfosCell infos;
+      // The level rows span the whole list.
+      if (!grille->InfosCelluleColonne(c, r, TRect(), infos) || infos.ColSpan > 1) continue;
+      besoin = std::max(besoin, mesure.horizontalAdvance(infos.ToString(TypeInfoCellExport::iceDefault)));
+    }
+    if (besoin == 0) continue;
+    besoin += 2 * grille->MargeCellule() + grille->ListLineWidth();
+    if (grille->GetColWidths(c) < besoin) grille->SetColWidths(c, besoin);
+  }
 }
 
 void TFormFonctionsStats::Disposer() {
@@ -317,7 +346,7 @@ void TFormFonctionsStats::Actualiser() {
     ListeFunc->SetFixedRows(grille->AvecGroupesColonnes() ? 2 : 1);
     ListeFunc->SetRowCount(ListeFunc->FixedRows() + lignes);
     grille->SetRowHeights(ListeFunc->FixedRows(), detail ? grille->DefaultRowHeight() : 0);
-    ListeFunc->AjusterColonnesALaLargeur();
+    AjusterColonnes();
     ListeFunc->SetFixedCols(1);
   }
   grille->FinMiseAJour();

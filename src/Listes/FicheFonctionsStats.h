@@ -101,6 +101,8 @@ class TFormFonctionsStats : public TQzSkinForm {
   void CBSepColClick() { Actualiser(); }
   // The rows as a screen reader reads them: "Min 3 ; Max 8 ; …".
   QString TexteAccessible() const;
+  // The columns spread over the list's width, each at least as wide as the texts it shows.
+  void AjusterColonnes();
 
   TQzPanelTitre* PanelTitre = nullptr;
   TQzCheckBox* CBSepLvl = nullptr;
@@ -122,6 +124,8 @@ class TFormFonctionsStats : public TQzSkinForm {
   IDataAccess* FDonnees = nullptr;
   std::unique_ptr<TXiLignesAffichage> FTable;
   QStringList FNomsNiveaux;
+  // The list's width the columns were last spread over.
+  int32_t FLargeurAjustee = -1;
 };
 
 // The statistics object behind a window's source: the source itself, or what an ISourceStatistiquesListe gives.

@@ -40,11 +40,6 @@ bool CelluleUtilisableNuage(const TypeInfosCell& ACellule) {
   return ACellule.FDrawCell != TypeDrawCell::dwDate || ACellule.GetStatDouble() > 0;
 }
 
-QString TexteStatNuage(const TypeInfosCell& ACellule) {
-  TypeInfosCell copie = ACellule;
-  return copie.ToString(TypeInfoCellExport::iceStat);
-}
-
 }  // namespace
 
 int32_t RemplirChoixColonnesStats(IDataSourceListe* ASource, QComboBox* APremier, QComboBox* ASecond) {
@@ -115,6 +110,10 @@ std::vector<TPointsSuperposes> TGraphiqueNuage::PointsSuperposes() const {
 
 void TGraphiqueNuage::Dessiner(int32_t ALargeur, int32_t AHauteur) {
   TQzGraphique::Dessiner(ALargeur, AHauteur);
+  // What a screen reader reads of the chart: its title and the ordinate's labels as drawn.
+  QStringList libelles{GraphStrings()->Title()};
+  for (double graduation : OrdTicks()) libelles << OrdLabelText(graduation);
+  if (const QString nom = libelles.join(u"; "_s); nom != accessibleName()) setAccessibleName(nom);
   const std::vector<TPointsSuperposes> runs = PointsSuperposes();
   if (runs.empty()) return;
   ICanvas& canevas = GetCanvasDessin();
@@ -199,15 +198,17 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(QWidget* 
   dessin->SetDotSize(4);
   dessin->SetDrawValueBarStyle(TDrawValueStyle::dvsHorizontal);
   dessin->SetDrawValueDotStyle(TDrawValueStyle::dvsNot);
+  // The values a cloud deals over its series stand side by side in their abscissa, in their order.
+  dessin->SetPointsCoteACote(true);
   QzGraphique->OnOrdTxtEvt = [this](TQzDrawGraphique*, double AOrd, QString& ACaption) {
-    ACaption = TexteValeur(AOrd, FGenreOrd);
+    ACaption = TexteValeur(AOrd, FGenreOrd, OrdonneesAvecHeures());
   };
   // The crosshair reads the abscissa's label and the ordinate as the axis shows it.
   QzGraphique->OnTargetTextEvent = [this](TQzGraphique*, int32_t, int32_t, double AAbs, double AOrd, QString& ATexte) {
     const QList<TQzDrawGraphique::TAbscisse>& abscisses = QzGraphique->GetAbscisses();
     const auto k = static_cast<qsizetype>(std::trunc(AAbs));
     const QString abscisse = k >= 0 && k < abscisses.size() ? abscisses[k].AbsText : QString();
-    ATexte = abscisse + u" - "_s + TexteValeur(AOrd, FGenreOrd);
+    ATexte = abscisse + u" - "_s + TexteValeur(AOrd, FGenreOrd, OrdonneesAvecHeures());
   };
 
   // The columns of the list; the first sort's column is proposed.
@@ -247,12 +248,29 @@ IPtr<IFicheStats> TFormGenerationGraphiquePointHisto::FicheStats() {
 
 bool TFormGenerationGraphiquePointHisto::AvecDonnees() const { return QzGraphique->Series().Count() > 0; }
 
-QString TFormGenerationGraphiquePointHisto::TexteValeur(double AValeur, TypeDrawCell AGenre) {
+bool TFormGenerationGraphiquePointHisto::OrdonneesAvecHeures() const {
+  const QList<double>& graduations = QzGraphique->OrdTicks();
+  return FGenreOrd == TypeDrawCell::dwDate && graduations.size() > 1 && graduations[1] - graduations[0] < 1 - 1e-9;
+}
+
+QStringList TFormGenerationGraphiquePointHisto::LibellesOrdonnees() {
+  QStringList libelles;
+  for (double graduation : QzGraphique->OrdTicks()) libelles << QzGraphique->OrdLabelText(graduation);
+  return libelles;
+}
+
+QString TFormGenerationGraphiquePointHisto::TexteValeur(double AValeur, TypeDrawCell AGenre, bool AAvecHeures) {
   using enum TypeDrawCell;
+  using enum TypeOptionDateTimeFormat;
   TypeInfosCell cellule;
   switch (AGenre) {
     case dwCurrency: cellule.CreateMonetaire(std::llround(AValeur * 10000.0), 0, u"€"_s, false); break;
-    case dwDate: cellule.CreateDate(AValeur, TypeDateTimeFormat{TypeOptionDateTimeFormat::dfAnnee4Digits}, 0); break;
+    case dwDate: {
+      const TypeDateTimeFormat format =
+          AAvecHeures ? TypeDateTimeFormat{dfAnnee4Digits, dfAvecHeures} : TypeDateTimeFormat{dfAnnee4Digits};
+      cellule.CreateDate(AValeur, format, 0);
+      break;
+    }
     case dwTime: cellule.CreateTime(AValeur); break;
     case dwDuree: cellule.CreateDuree(AValeur, nullptr, TypeAffichageZero::azDefaut); break;
     case dwNote:
@@ -271,6 +289,7 @@ void TFormGenerationGraphiquePointHisto::ReinitialiserGraphique() {
   QzGraphique->GraphStrings()->SetAbsString(QString());
   QzGraphique->GraphStrings()->SetTitle(FormGraphiquePointHisto_RS_SelectionnerColonne.Texte());
   QzGraphique->GraphAxisOptions()->SetAbsLabelOnAbsLine(false);
+  QzGraphique->GraphAxisOptions()->SetOrdDates(false);
   QzGraphique->OnAbsTxtEvt = nullptr;
   QzGraphique->EndUpdate();
 }
@@ -395,6 +414,8 @@ void TFormGenerationGraphiquePointHisto::GenererGraphique() {
 void TFormGenerationGraphiquePointHisto::TracerNuage(const QList<TypeInfosCell>& ACellules, const QString& ANom) {
   QzGraphique->FHighlightSeries = false;
   QzGraphique->GraphAxisOptions()->SetAbsLabelOnAbsLine(true);
+  // Dates are graduated by the calendar: evenly, and no two ticks of one text.
+  QzGraphique->GraphAxisOptions()->SetOrdDates(FGenreOrd == TypeDrawCell::dwDate);
   QzGraphique->GraphBarSizes()->SetMinMaxSize(QzGraphique->ScaleDPI(20), QzGraphique->ScaleDPI(100));
   const auto m = std::max<int32_t>(1, static_cast<int32_t>(std::sqrt(static_cast<double>(ACellules.size()))));
   std::vector<const TypeInfosCell*> triees;
@@ -426,7 +447,7 @@ void TFormGenerationGraphiquePointHisto::TracerRepartition(const QList<TypeInfos
   QStringList textes;
   QHash<QString, int32_t> comptes;
   for (const TypeInfosCell& cellule : ACellules) {
-    const QString texte = TexteStatNuage(cellule);
+    const QString texte = TexteStatistique(cellule);
     if (texte.isEmpty()) continue;
     if (!comptes.contains(texte)) textes.append(texte);
     ++comptes[texte];
@@ -453,7 +474,7 @@ void TFormGenerationGraphiquePointHisto::TracerDeuxColonnes(const QList<TypeInfo
   QHash<QString, double> sommes;
   for (qsizetype i = 0; i < AOrd.size(); ++i) {
     if (!CelluleUtilisableNuage(AOrd[i]) || !CelluleUtilisableNuage(AAbs[i])) continue;
-    const QString cle = TexteStatNuage(AAbs[i]);
+    const QString cle = TexteStatistique(AAbs[i]);
     if (!sommes.contains(cle)) textesAbs.append(cle);
     const double v = AOrd[i].GetStatDouble();
     sommes[cle] += std::isnan(v) ? 0 : v;
@@ -470,7 +491,7 @@ void TFormGenerationGraphiquePointHisto::TracerDeuxColonnes(const QList<TypeInfo
   // Else the counts of the ordinate's texts under each abscissa text, one series per abscissa text.
   std::map<QString, std::map<QString, int32_t>> comptes;
   for (qsizetype i = 0; i < AOrd.size(); ++i) {
-    const QString o = TexteStatNuage(AOrd[i]), a = TexteStatNuage(AAbs[i]);
+    const QString o = TexteStatistique(AOrd[i]), a = TexteStatistique(AAbs[i]);
     if (o.isEmpty() || a.isEmpty()) continue;
     ++comptes[a][o];
   }

@@ -67,8 +67,11 @@ class TFormGenerationGraphiquePointHisto : public TQzSkinForm {
   void CBColonneOrdChange();
   void CBColonneAbsChange();
   void GenererGraphique();
-  // The statistics text of a value shown as a cell of that kind shows it (the ordinate labels).
-  static QString TexteValeur(double AValeur, TypeDrawCell AGenre);
+  // The statistics text of a value shown as a cell of that kind shows it (the ordinate labels); a date with its
+  // time of day when AAvecHeures.
+  static QString TexteValeur(double AValeur, TypeDrawCell AGenre, bool AAvecHeures = false);
+  // The ordinate's labels as the chart last wrote them, bottom up.
+  QStringList LibellesOrdonnees();
 
   TQzPanelTitre* PanelTitre = nullptr;
   TQzComboBox* CBColonneOrd = nullptr;
@@ -85,6 +88,8 @@ class TFormGenerationGraphiquePointHisto : public TQzSkinForm {
  private:
   void Disposer();
   void ReinitialiserGraphique();
+  // A date ordinate whose ticks are less than a day apart writes their time of day.
+  bool OrdonneesAvecHeures() const;
   void MarquerColonnes();
   TAbstractInfoColonneBase* ColonneDe(const TQzComboBox* ACombo) const;
   void SelectionnerColonne(TQzComboBox* ACombo, TAbstractInfoColonneBase* AColonne);

@@ -25,11 +25,6 @@ constexpr int32_t HauteurLegende = 189;
 constexpr int32_t LargeurLibelles = 200;
 constexpr int32_t LargeurOccurences = 90;
 
-QString TexteStatCamembert(const TypeInfosCell& ACellule) {
-  TypeInfosCell copie = ACellule;
-  return copie.ToString(TypeInfoCellExport::iceStat);
-}
-
 char16_t EnCapitaleCamembert(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 }  // namespace
@@ -275,6 +270,10 @@ void TFormGenerationStatistiquesListe::GenererCamembert() {
   }
   FEnConstruction = false;
   PieGraph->EndUpdate();
+  // What a screen reader reads of the pie: its title, then each slice's label with its value.
+  QStringList tranches{titre};
+  for (const TGroupedValues& groupe : groupes) tranches << groupe.FCaption + u' ' + FloatToStr(groupe.FValue);
+  PieGraph->setAccessibleName(tranches.join(u"; "_s));
   PieLegend->Actualiser();
   Disposer();
 }
@@ -348,12 +347,12 @@ void TFormGenerationStatistiquesListe::PieGraphValueClick(TGraphValue* AValeur) 
     for (int32_t position : *trouve) {
       if (position < 0 || position >= cellules.size()) continue;
       const TypeInfosCell& cellule = cellules[position];
-      QString texte = TexteStatCamembert(cellule);
+      QString texte = TexteStatistique(cellule);
       if (CBCaptions->currentIndex() > 0) {
         const auto libelle = std::find_if(FCellulesLibelles.cbegin(), FCellulesLibelles.cend(),
                                           [&](const TypeInfosCell& ALibelle) { return ALibelle.FCellPos.y() == cellule.FCellPos.y(); });
         if (libelle != FCellulesLibelles.cend()) {
-          const QString t = TexteStatCamembert(*libelle);
+          const QString t = TexteStatistique(*libelle);
           if (!t.isEmpty()) texte = t;
         }
       }

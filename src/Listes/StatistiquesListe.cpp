@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -440,6 +441,32 @@ void TGenStatsObject::AssurerCellulesGroupes() {
   }
 }
 
+QString TexteStatistique(const TypeInfosCell& ACellule) {
+  using enum TypeDrawCell;
+  TypeInfosCell copie = ACellule;
+  if (ACellule.FDrawCell != dwImage && ACellule.FDrawCell != dwVornFont && ACellule.FDrawCell != dwShapeTxt)
+    return copie.ToString(TypeInfoCellExport::iceStat);
+  const TElementInfo& element = ACellule.FSingleElementInfo;
+  QString image;
+  switch (element.FKind) {
+    case TElementInfoKind::pkPng: image = element.FHintPng; break;
+    case TElementInfoKind::pkVorn:
+    case TElementInfoKind::pkShapeEF: image = element.FInfoChar.HintVornFont; break;
+    case TElementInfoKind::pkShapeTxt:
+      image = element.FInfoShape.FHint.isEmpty() ? element.FInfoShape.FText : element.FInfoShape.FHint;
+      break;
+    default: break;
+  }
+  if (image.trimmed().isEmpty()) image = ACellule.FHint;
+  // The cell's text on the side the list draws it.
+  const bool texteAGauche = ACellule.FTxtHAlign == TAlignment::taLeftJustify;
+  QStringList parties;
+  for (const QString& partie : texteAGauche ? QStringList{ACellule.FTexte, image} : QStringList{image, ACellule.FTexte})
+    if (!partie.trimmed().isEmpty()) parties << partie.trimmed();
+  // A picture that says nothing of itself keeps the name the statistics always gave it.
+  return parties.isEmpty() ? copie.ToString(TypeInfoCellExport::iceStat) : parties.join(u' ');
+}
+
 namespace {
 
 enum class TModeDate : uint8_t { mdJour, mdMois, mdAnnee };
@@ -516,12 +543,23 @@ class TEnsembleDoubles {
 
 QString NomClasse(double AK, double ALargeur) { return Format(u"%.1f < X < %.1f", {AK * ALargeur, (AK + 1) * ALargeur}); }
 
-QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& AParametres) {
+// The first day of the day, month or year of a date (above 0) by the mode.
+double DebutPeriode(double ADate, TModeDate AMode) {
+  int annee = 0, mois = 0, jour = 0;
+  DecodeDate(ADate, annee, mois, jour);
+  switch (AMode) {
+    case TModeDate::mdAnnee: return EncodeDate(annee, 1, 1);
+    case TModeDate::mdMois: return EncodeDate(annee, mois, 1);
+    case TModeDate::mdJour: break;
+  }
+  return std::floor(ADate);
+}
+
+// The key of the group of a cell. A date's key names its whole day, month or year as the list writes it, with
+// AOrdre the period's first day, by which the groups of dates follow the calendar.
+QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& AParametres, double& AOrdre) {
   using enum TypeDrawCell;
-  const auto texte = [&] {
-    TypeInfosCell copie = ACellule;
-    return copie.ToString(TypeInfoCellExport::iceStat);
-  };
+  const auto texte = [&] { return TexteStatistique(ACellule); };
   switch (ACellule.FDrawCell) {
     case dwTexte: {
       const QString t = texte();
@@ -540,10 +578,16 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
       if (!(v > 0)) return QString();
       int annee = 0, mois = 0, jour = 0;
       DecodeDate(v, annee, mois, jour);
+      AOrdre = DebutPeriode(v, AParametres.ModeDate);
       switch (AParametres.ModeDate) {
         case TModeDate::mdAnnee: return QString::number(annee);
-        case TModeDate::mdMois: return FormatSettings().ShortMonthNames[static_cast<size_t>(mois - 1)];
-        case TModeDate::mdJour: return QString::number(jour);
+        case TModeDate::mdMois:
+          return FormatSettings().LongMonthNames[static_cast<size_t>(mois - 1)] + u' ' + QString::number(annee);
+        case TModeDate::mdJour: {
+          TypeInfosCell jourEntier;
+          jourEntier.CreateDate(AOrdre, TypeDateTimeFormat{TypeOptionDateTimeFormat::dfAnnee4Digits}, 0);
+          return jourEntier.ToString(TypeInfoCellExport::iceStat);
+        }
       }
       return QString();
     }
@@ -700,6 +744,8 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   struct TGroupeEnCours {
     TGroupedValues Groupe;
     int32_t Nombre = 0;
+    // The first day of a group of dates; NaN for other groups.
+    double Ordre = std::numeric_limits<double>::quiet_NaN();
   };
   std::vector<TGroupeEnCours> enCours;
   QHash<QString, size_t> indicesParCle;
@@ -733,6 +779,7 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     indicesParClasse.emplace(AClasse, indice);
     return indice;
   };
+  std::unordered_map<double, size_t> indicesParPeriode;
   std::vector<int32_t>& groupesCellules = FTampons->Groupes;
   groupesCellules.assign(nombre, -1);
   for (size_t i = 0; i < nombre; ++i) {
@@ -743,10 +790,24 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
     if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(valeur.Valeur)) {
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
       indice = indiceDeClasse(static_cast<int64_t>(std::floor(valeur.Valeur / parametres.LargeurClasse)), valeur.Genre);
+    } else if (valeur.Genre == dwDate && valeur.Valeur > 0 && std::isfinite(valeur.Valeur)) {
+      // A period's key is written once: the other dates of the period find its group by its first day.
+      const double debut = DebutPeriode(valeur.Valeur, parametres.ModeDate);
+      const auto trouve = indicesParPeriode.find(debut);
+      if (trouve != indicesParPeriode.end()) {
+        indice = trouve->second;
+      } else {
+        double ordre = debut;
+        indice = indiceDeCle(CleGroupe(cellules[static_cast<qsizetype>(i)], parametres, ordre), dwDate);
+        enCours[indice].Ordre = debut;
+        indicesParPeriode.emplace(debut, indice);
+      }
     } else {
-      QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres);
+      double ordre = std::numeric_limits<double>::quiet_NaN();
+      QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres, ordre);
       if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
       indice = indiceDeCle(cle, valeur.Genre);
+      if (!std::isnan(ordre)) enCours[indice].Ordre = ordre;
     }
     double v = enNombre ? valeur.Valeur : 1;
     if (std::isnan(v)) v = 0;
@@ -757,19 +818,38 @@ void TGenStatsObject::GenererStatistiques(TLecture ALire) {
   }
   // The cells of each group are written only when asked for (GetGroupCells): only a click on a group reads them.
   QHash<QString, TGroupedValues> groupes;
+  QHash<QString, double> ordres;
   QStringList cles;
   FTampons->NombresGroupes.clear();
   for (const TGroupeEnCours& groupe : enCours) {
     cles.append(groupe.Groupe.FCaption);
     groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
     FTampons->NombresGroupes.push_back(groupe.Nombre);
+    if (!std::isnan(groupe.Ordre)) ordres.insert(groupe.Groupe.FCaption, groupe.Ordre);
   }
+  // Groups that are all periods of dates (but for the cells without a date) follow the calendar.
+  const QString vide = StatistiquesListe_RS_Vide.Texte();
+  const bool calendrier =
+      !ordres.isEmpty() && std::all_of(enCours.begin(), enCours.end(), [&](const TGroupeEnCours& AGroupe) {
+        return !std::isnan(AGroupe.Ordre) || AGroupe.Groupe.FCaption == vide;
+      });
   FTampons->NomsGroupes = cles;
   FCellulesGroupesAJour = false;
 
-  // The larger values first; the colours by rank.
-  std::stable_sort(cles.begin(), cles.end(),
-                   [&](const QString& a, const QString& b) { return groupes.value(b).FValue < groupes.value(a).FValue; });
+  if (calendrier) {
+    // The earliest period first, the cells without a date last.
+    std::stable_sort(cles.begin(), cles.end(), [&](const QString& a, const QString& b) {
+      const auto oa = ordres.constFind(a), ob = ordres.constFind(b);
+      if (oa == ordres.cend() || ob == ordres.cend()) return ob == ordres.cend() && oa != ordres.cend();
+      return *oa < *ob;
+    });
+  } else {
+    // The larger values first.
+    std::stable_sort(cles.begin(), cles.end(), [&](const QString& a, const QString& b) {
+      return groupes.value(b).FValue < groupes.value(a).FValue;
+    });
+  }
+  // The colours by rank.
   for (int32_t r = 0; r < cles.size(); ++r) {
     TGroupedValues groupe = groupes.value(cles[r]);
     groupe.FColor = CouleursGroupes[static_cast<size_t>(r) % CouleursGroupes.size()];

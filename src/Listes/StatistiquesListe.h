@@ -32,6 +32,10 @@ bool EstGenreStatistique(TypeDrawCell AGenre);
 bool EstGenreTextuel(TypeDrawCell AGenre);
 bool EstGenreHoraire(TypeDrawCell AGenre);
 
+// The text a cell stands for in the groups and charts, as the list shows it; of a picture (an image, a glyph, a
+// shape), the text the list gives for it (its hint, beside the cell's own text), not the name of its resource.
+QString TexteStatistique(const TypeInfosCell& ACellule);
+
 // What the figures read of a cell: its number (GetStatDouble), kind, level and column, kept side by side with the
 // other cells'. The list writes it as it makes each cell of a selection, while the cell is at hand: the passes of
 // the statistics then read 24 bytes per cell, not a whole cell record (close to a kilobyte).

@@ -3,8 +3,9 @@
 # (tests/fixtures/scenario-complet.json): with the developer's switch, the list's export menu offers "Activer le mode
 # "Tableur et statistiques"", which opens the window "Graphique" beside the list; selecting the date column through
 # its lettered header fills the numeric tab with "Min", "Max", "Somme", "Moyenne" and "Occurence" of the dates, and
-# the window opens on the point cloud; the pie tab shows the groups of the dates, a slice widening under the
-# mouse, and the window stands whole on the screen. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when
+# the window opens on the point cloud; the pie tab shows the groups of the dates, one a day, a slice widening under
+# the mouse, and the window stands whole on the screen; the cloud's axis reads each date once; the level column's
+# pie names the levels as the list does ("Information"), not their pictures. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when
 # that names a folder); no step may show a raw GUID, an English text of the system or a red square.
 #
 #   essai-fumee-statistiques.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -64,12 +65,23 @@ eval "$(xdotool getwindowgeometry --shell "$graphique")"
 largeur_ecran=$(xdotool getdisplaygeometry | cut -d' ' -f1)
 [ "$((X + WIDTH))" -le "$largeur_ecran" ] || echec "la fenêtre « Graphique » dépasse l'écran ($X + $WIDTH)"
 
+# The numeric tab: each figure reads whole in its column (the columns were about 60 pixels wide, "01/0").
+position=$("$lecture" --position "Statistiques numériques") || echec "pas d'onglet « Statistiques numériques »"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 2
+capturer numeriques "onglet des statistiques numériques"
+
 # The pie tab: the groups of the dates with their legend, and the slice under the mouse widened.
 position=$("$lecture" --position "Statistiques Camembert") || echec "pas d'onglet « Statistiques Camembert »"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
 sleep 2
 capturer camembert "onglet du camembert"
+# The dates group by whole day, in the calendar's order: the log's two days, not days of the month.
+"$lecture" --tout >"$dossier/camembert.txt"
+grep -qE '^Date; 01/03/2024 [0-9]+; 02/03/2024 [0-9]+$' "$dossier/camembert.txt" ||
+  echec "le camembert des dates ne donne pas un groupe par jour : $(grep '^Date;' "$dossier/camembert.txt")"
 # The left part of the window holds the pie; the pointer a little right of its centre.
 xdotool mousemove $((X + (WIDTH - 296) / 2 + 40)) $((Y + HEIGHT / 2 + 50))
 sleep 1
@@ -85,5 +97,26 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 30))
 sleep 1
 capturer nuage "nuage de points"
 verifier_textes "nuage de points"
+# The axis of the cloud: dates that each read once (the same date stood four times up the axis).
+"$lecture" --tout >"$dossier/nuage.txt"
+axe=$(grep '^Nuage des valeurs de points de "Date"' "$dossier/nuage.txt" | head -n 1)
+[ -n "$axe" ] || echec "le nuage de points ne se lit pas"
+echo "axe du nuage : $axe"
+doubles=$(echo "$axe" | tr ';' '\n' | sed 's/^ *//' | sort | uniq -d)
+[ -z "$doubles" ] || echec "l'axe du nuage répète une date : $doubles"
+
+# The level column, whose cells are pictures: the pie reads the texts the list gives for them.
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_NIVEAU_X:-389}" "${ORQ_FUMEE_NIVEAU_Y:-220}" click 1
+sleep 2
+position=$("$lecture" --position "Statistiques Camembert") || echec "pas d'onglet « Statistiques Camembert »"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 2
+capturer camembert-niveaux "camembert des niveaux"
+"$lecture" --tout >"$dossier/niveaux.txt"
+grep -qE '^Niveau; Information [0-9]+' "$dossier/niveaux.txt" ||
+  echec "le camembert des niveaux ne dit pas « Information » : $(grep -E '^Niv' "$dossier/niveaux.txt")"
+! grep -q 'EvenementInformation' "$dossier/niveaux.txt" || echec "le camembert nomme l'image, pas le niveau"
+verifier_textes "camembert des niveaux"
 
 arreter_console

@@ -125,9 +125,12 @@ TEST_F(OngletPointHisto, TroisNombresUneSerie) {
   EXPECT_EQ(Graphe().Series().Items(0)->Count(), 3);
 }
 
+// The series of a cloud stand side by side in each abscissa: two equal values meet only when their dots are wider
+// than the room between them.
 TEST_F(OngletPointHisto, DeuxPointsConfondusPortentUnTwo) {
   Selection(Nombres({5, 5, 7, 9}));
   ASSERT_EQ(Graphe().Series().Count(), 2);
+  Graphe().GraphDrawOptions()->SetDotSize(60);
   QImage image(Graphe().width(), Graphe().height(), QImage::Format_RGB32);
   {
     TCanvasPeintre canevas(image);

@@ -190,18 +190,33 @@ TEST_F(StatistiquesListe, UneClasseCommenceAuMultipleInferieurMemeSousZero) {
   EXPECT_FALSE(Objet.GetGroupCells()->value(u"0,0 < X < 2,5"_s).Contient(0)) << "-1 is not with 1";
 }
 
-TEST_F(StatistiquesListe, LesDatesSeGroupentParAnneeParMoisOuParJour) {
-  Donner({Date(2021, 5, 1), Date(2023, 1, 1), Date(2025, 7, 1)});
-  EXPECT_NE(Groupe(u"2021"_s), nullptr) << Libelles().join(u" | ").toStdString();
-  EXPECT_NE(Groupe(u"2025"_s), nullptr);
+// A group of dates names its whole year, month or day as the list writes it, and the groups follow the calendar
+// (a day of the month alone put the 5th of March and the 5th of April together, a month alone two years').
+TEST_F(StatistiquesListe, LesDatesSeGroupentParAnneeParMoisOuParJourEntiersDansLOrdreDuCalendrier) {
+  Donner({Date(2025, 7, 1), Date(2021, 5, 1), Date(2023, 1, 1), Date(2025, 2, 1)});
+  EXPECT_EQ(Libelles(), (QStringList{u"2021"_s, u"2023"_s, u"2025"_s})) << "by date, not the larger group first";
+  EXPECT_EQ(Groupe(u"2025"_s)->FValue, 2);
 
-  Donner({Date(2023, 1, 10), Date(2024, 1, 20), Date(2025, 12, 5)});
-  ASSERT_NE(Groupe(FormatSettings().ShortMonthNames[0]), nullptr) << Libelles().join(u" | ").toStdString();
-  EXPECT_EQ(Groupe(FormatSettings().ShortMonthNames[0])->FValue, 2) << "January 2023 and January 2024 together";
+  Donner({Date(2024, 1, 20), Date(2023, 1, 10), Date(2025, 12, 5)});
+  const std::array<QString, 12>& mois = FormatSettings().LongMonthNames;
+  EXPECT_EQ(Libelles(), (QStringList{mois[0] + u" 2023"_s, mois[0] + u" 2024"_s, mois[11] + u" 2025"_s}))
+      << "January 2023 and January 2024 apart";
 
-  Donner({Date(2024, 3, 5), Date(2024, 4, 5), Date(2024, 6, 20)});
-  ASSERT_NE(Groupe(u"5"_s), nullptr) << Libelles().join(u" | ").toStdString();
-  EXPECT_EQ(Groupe(u"5"_s)->FValue, 2) << "the 5th of two months";
+  Donner({Date(2024, 4, 5), Date(2024, 3, 5), Date(2024, 6, 20), TypeInfosCell()});
+  EXPECT_EQ(Libelles(), (QStringList{u"05/03/2024"_s, u"05/04/2024"_s, u"20/06/2024"_s, u"<vide>"_s}))
+      << "the 5th of two months apart; the cell without a date last";
+
+  // Dates with their time of day, as an event log lists them: one group a day.
+  QList<TypeInfosCell> evenements;
+  for (int i = 0; i < 12; ++i) {
+    evenements << TypeInfosCell();
+    evenements.back().CreateDate(EncodeDate(2024, 3, 1) + 0.5 / 24 + i * 3.0 / 24,
+                                 TypeDateTimeFormat{dfAnnee4Digits, dfAvecHeures}, 0);
+  }
+  Donner(evenements);
+  EXPECT_EQ(Libelles(), (QStringList{u"01/03/2024"_s, u"02/03/2024"_s}));
+  EXPECT_EQ(Groupe(u"01/03/2024"_s)->FValue, 8);
+  EXPECT_EQ(Objet.GetGroupCells()->value(u"02/03/2024"_s).Count(), 4);
 }
 
 TEST_F(StatistiquesListe, DesHeuresAvecDesDureesSeGroupentParHeure) {

@@ -10,6 +10,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScopeGuard>
 
@@ -206,7 +207,12 @@ int32_t TTalmeoListe::AjusterLargeurColonne(int32_t ACol, bool AAppliquer) {
 }
 
 int32_t TTalmeoListe::LimitesLargeurColonne(int32_t ACol, int32_t ALargeur) {
-  const int32_t c = std::max(1, FTailleCaractere.width());
+  // A character of the cells' font as the cells are drawn now (the size the zoom keeps is measured only when the
+  // user zooms: before that it counted one pixel a character, and a column of 20 characters took 28 pixels).
+  TPoliceCanevas police;
+  InitialiserPolice(&police, {}, TaillePoliceCellule(), clBlack);
+  police.PixelsPerInch = FPPI;
+  const int32_t c = std::max(1, QFontMetrics(police.VersQFont()).horizontalAdvance(QLatin1Char('0')));
   TAbstractInfoColonneBase* colonne = ColonneEn(ACol);
   int32_t minimum = 3 * c, maximum = 100 * c;
   if (colonne) {
