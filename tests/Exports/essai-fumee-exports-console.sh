@@ -92,8 +92,10 @@ attendre_champ
 xdotool type --delay 50 Sko
 xdotool key Return
 attendre_texte "Contacter l'ENT pour compléter ce modèle d'URL" "le partenaire choisi n'est pas pris"
-# A folder of the server typed at 50 ms a key into "Dans un répertoire" (its field follows the radio button): every
-# key kept, while the server judges the folder once the typing pauses.
+# A folder of the server typed at 50 ms a key into "Dans un répertoire", one folder for both establishments (its
+# field follows the radio button): every key kept, while the server judges the folder once the typing pauses.
+cliquer "Dans un répertoire"
+cliquer "Un répertoire par établissement"
 cliquer "Dans un répertoire"
 xdotool key Tab
 attendre_champ /srv/orq/Exports
