@@ -27,12 +27,17 @@ class TChoixRepertoireEssai : public TObjetInterfacable, public IGUIChoixReperto
     AChemin = Choix;
     return true;
   }
-  bool TesterAcces(const QString& AChemin, bool) override { return Valides.contains(AChemin); }
+  bool TesterAcces(const QString& AChemin, bool) override {
+    Testes << AChemin;
+    return Valides.contains(AChemin);
+  }
   void Explorer(const QString&) override {}
 
   QSet<QString> Valides;
   QString Choix;
   QStringList Dialogues;
+  // The folders tested, in order.
+  QStringList Testes;
 };
 
 class TChoixServeurEssai : public TObjetInterfacable,
