@@ -230,6 +230,15 @@ void TFrameExportOrqVersENT::RemplirSocles() {
 }
 
 void TFrameExportOrqVersENT::ComboBoxSocleENTChange() {
+  // A partner chosen by the user keeps what the user set of the automation (ticked, its hour, its interval): only
+  // the opening shows the trigger stored.
+  if (FInitialise) {
+    FDeclencheur.Actif = FFrameAuto->CheckBoxActiver->Checked();
+    if (FExport->DeclenchementSurEvenement())
+      FDeclencheur.Frequence = FFrameAuto->SurFermeture() ? FE_Fermeture : FE_Enregistrement;
+    FDeclencheur.DateOuHeure = FFrameAuto->Heure();
+    FDeclencheur.Intervalle = FFrameAuto->GetIntervalle();
+  }
   const int32_t ligne = ComboBoxSocleENT->currentIndex();
   if (ligne >= 0 && ligne < FPartenaires.size()) FSocle = FPartenaires[ligne].SocleEntPartenaire;
   RafraichirSocle();

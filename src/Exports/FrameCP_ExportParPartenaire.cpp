@@ -6,10 +6,13 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Couleur.h"
+#include "Exports/VerificationSaisieDifferee.h"
+#include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -89,7 +92,10 @@ TFrameExportParPartenaire::TFrameExportParPartenaire(QWidget* AOwner) : TQzSkinF
   RBVersUnDir->OnClick = [this](QObject*) { RBVersUnDirClick(); };
   RBVersURL->OnClick = [this](QObject*) { RBVersURLClick(); };
   BtnParcourir->SetOnClick([this](QObject*) { BtnParcourirClick(); });
-  QObject::connect(EditPath, &QLineEdit::textChanged, this, [this] { EditPathChange(); });
+  FVerificationPath = new TVerificationSaisieDifferee(EditPath, [this] { VerifierPath(); }, [this] {
+    SignalerPath();
+    MettreAJourEtats(true);
+  });
   QObject::connect(EditURL, &QLineEdit::textChanged, this, [this] { EditURLChange(); });
   CBOrqALaSemaine->OnClick = [this](QObject*) { CBOrqALaSemaineClick(); };
   resize(520, 200);
@@ -237,6 +243,7 @@ void TFrameExportParPartenaire::SetSocle(const QString& ASocle, const TypeInform
     FTableURL->Initialiser(FParamEtab);
   }
   RBVersUnDir->SetCheckedSansEvenement(FExportPrincipal.Destination == TypeExportDestination::Chemin);
+  // Checked as it is put when the folder side is already usable; otherwise once the states are set, below.
   EditPath->setText(FExportPrincipal.Chemin);
   if (FTableRepertoire) {
     CBUnDirParEtab->SetCheckedSansEvenement(!FExportPrincipal.TousEtabsEnsembles);
@@ -261,6 +268,7 @@ void TFrameExportParPartenaire::SetSocle(const QString& ASocle, const TypeInform
   EditURL->setVisible(mode != 0);
   PanelURLParEtab->setVisible(FPlusieursEtablissements && mode != 0);
   MettreAJourEtats(true);
+  if (RepertoireCommun() && !PathConnu()) EditPathChange();
   AjusterHauteurs();
 }
 
@@ -339,17 +347,46 @@ void TFrameExportParPartenaire::BtnParcourirClick() {
     EditPath->setText(chemin);
 }
 
-void TFrameExportParPartenaire::EditPathChange() {
+void TFrameExportParPartenaire::EditPathChange() { FVerificationPath->VerifierMaintenant(); }
+
+void TFrameExportParPartenaire::VerifierPath() {
+  const QString chemin = EditPath->text();
+  bool teste = false;
+  bool accessible = false;
+  if (RepertoireCommun() && !chemin.trimmed().isEmpty() && FChoixRepertoire) {
+    // The wait lets the window's events run: the frame may go, the text may change meanwhile.
+    const QPointer<TFrameExportParPartenaire> vivant(this);
+    try {
+      accessible = FChoixRepertoire->TesterAcces(chemin, true);
+    } catch (const EAbort&) {
+      // the application is stopping
+      return;
+    } catch (const Exception&) {
+      // No answer: the folder is not known to be usable.
+      accessible = false;
+    }
+    if (!vivant) return;
+    teste = true;
+  }
+  FPathVerifie = chemin;
+  FPathTeste = teste;
+  FPathAccessible = accessible;
+  SignalerPath();
+  MettreAJourEtats(true);
+}
+
+bool TFrameExportParPartenaire::PathConnu() const { return FPathTeste && FPathVerifie == EditPath->text(); }
+
+void TFrameExportParPartenaire::SignalerPath() {
   QString message;
   if (RepertoireCommun()) {
-    const QString valeur = EditPath->text().trimmed();
-    if (valeur.isEmpty())
+    const QString chemin = EditPath->text();
+    if (chemin.trimmed().isEmpty())
       message = FrameCP_ExportParPartenaire_RS_RepertoireObligatoire;
-    else if (!FChoixRepertoire || !FChoixRepertoire->TesterAcces(EditPath->text(), true))
-      message = Format(FrameCP_ExportParPartenaire_RS_RepertoireInaccessible_S.Texte(), {EditPath->text()});
+    else if (!FChoixRepertoire || (PathConnu() && !FPathAccessible))
+      message = Format(FrameCP_ExportParPartenaire_RS_RepertoireInaccessible_S.Texte(), {chemin});
   }
   PartSignaler(RBVersUnDir, clWindowText, message);
-  MettreAJourEtats(true);
 }
 
 void TFrameExportParPartenaire::EditURLChange() {
@@ -368,8 +405,7 @@ void TFrameExportParPartenaire::EditURLChange() {
 bool TFrameExportParPartenaire::DestinationValide() const {
   return (URLCommune() && TSaisieURLPourUnEtablissement::EstUneURLValide(EditURL->text().trimmed())) ||
          (URLParEtab() && FTableURL && FTableURL->EstOK()) ||
-         (RepertoireCommun() && FChoixRepertoire && !EditPath->text().trimmed().isEmpty() &&
-          FChoixRepertoire->TesterAcces(EditPath->text().trimmed(), true)) ||
+         (RepertoireCommun() && !EditPath->text().trimmed().isEmpty() && PathConnu() && FPathAccessible) ||
          (RepertoireParEtab() && FTableRepertoire && FTableRepertoire->EstOK());
 }
 

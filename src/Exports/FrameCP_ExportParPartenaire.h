@@ -23,6 +23,7 @@ class TQzFlatBoutonImage;
 class TQzLabel;
 class TQzRadioButton;
 class TQzSkinPanel;
+class TVerificationSaisieDifferee;
 
 ORQ_TEXTE(FrameCP_ExportParPartenaire_RS_EmploiDuTempsALaSemaine, "Emploi du temps à la semaine")
 ORQ_TEXTE(FrameCP_ExportParPartenaire_RS_VersURL, "Vers URL :")
@@ -84,6 +85,8 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   void RBVersUnDirClick();
   void RBVersURLClick();
   void BtnParcourirClick();
+  // The folder typed checked on the server now (a click, a text the program put); while it is typed, the check
+  // waits for a pause or for the field to be left (TVerificationSaisieDifferee).
   void EditPathChange();
   void EditURLChange();
   void CBOrqALaSemaineClick();
@@ -108,6 +111,7 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   TQzEdit* EditPath;
   TQzSkinPanel* PanelLabelEtab;
   TQzCheckBox* CBOrqALaSemaine;
+  TVerificationSaisieDifferee* VerificationPath() const { return FVerificationPath; }
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
@@ -117,6 +121,11 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   void AjouterFiltresPartenaire(TypeExportationNewPourENT& AExport) const;
   void Changement() const;
   void Disposer();
+  // The server's verdict on the folder typed, and the red radio button with the reason when it refuses.
+  void VerifierPath();
+  void SignalerPath();
+  // The verdict known is the text's (not one typed since).
+  bool PathConnu() const;
 
   bool FExportActif = true;
   IPtr<IExportOrqVersENT> FInfos;
@@ -135,4 +144,9 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   bool FPlusieursEtablissements = false;
   int32_t FHauteurNecessaire = 0;
   bool FOrqALaSemaine = true;
+  TVerificationSaisieDifferee* FVerificationPath = nullptr;
+  // The text the server judged last (FPathTeste: it was asked) and its verdict.
+  QString FPathVerifie;
+  bool FPathTeste = false;
+  bool FPathAccessible = false;
 };

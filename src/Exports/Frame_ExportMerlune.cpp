@@ -10,6 +10,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameNewParametresAutomatique.h"
+#include "Exports/VerificationSaisieDifferee.h"
 #include "Plateforme/Format.h"
 
 #include <QPalette>
@@ -101,7 +102,11 @@ int32_t TFrameOptionsPourExportMerlune::Initialiser(const IPtr<IGUIChoixRepertoi
     ligne.RControlsWarn << ligne.REdit;
   }
   ligne.REdit->setProperty("Tag", FInfos->GetNumeroEtablissementPrincipal());
-  QObject::connect(ligne.REdit, &QLineEdit::textChanged, this, [this] { SurModificationSaisie(); });
+  if (ligne.RBtnParcourir)
+    // The server judges a folder: what is typed, once the typing pauses or the field is left.
+    ligne.RVerification = new TVerificationSaisieDifferee(ligne.REdit, [this] { SurModificationSaisie(); }, nullptr);
+  else
+    QObject::connect(ligne.REdit, &QLineEdit::textChanged, this, [this] { SurModificationSaisie(); });
   y += ligne.REdit->height() + 5;
   FComposants.insert(CleLigne, ligne);
   PanelEtablissements->setGeometry(ScaleDPI(6), 0, qMax(width(), 480), y);

@@ -26,6 +26,7 @@ class TQzEdit;
 class TQzLabel;
 class TQzRadioButton;
 class TQzSkinPanel;
+class TVerificationSaisieDifferee;
 
 ORQ_TEXTE(Frame_ExportMerlune_RS_Explication,
           "L'automatisation du transfert permet de générer une copie de la base ORQ exploitable par MERLUNE.")
@@ -59,6 +60,8 @@ class TFrameOptionsPourExportMerlune : public TQzSkinFrame {
     TQzLabel* RLabelNoHeberg = nullptr;
     TQzEdit* REdit = nullptr;
     TQzButton* RBtnParcourir = nullptr;
+    // A folder's row: its check on the server, once the typing pauses or the field is left.
+    TVerificationSaisieDifferee* RVerification = nullptr;
     // The controls that show the row's error as their hint, in red.
     QList<QWidget*> RControlsWarn;
   };

@@ -4,6 +4,8 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Exports/VerificationSaisieDifferee.h"
+#include "Plateforme/Exceptions.h"
 #include "Reseau/Http/UrlDecomposee.h"
 
 using namespace Qt::StringLiterals;
@@ -45,7 +47,9 @@ TSaisiePourUnEtablissement::TSaisiePourUnEtablissement(QWidget* AParent, int32_t
                      qMax(FEdit->sizeHint().height(), HauteurLigne - hautEdit));
   FPanel->resize(FPanel->width(), qMax(HauteurLigne, FEdit->y() + FEdit->height()));
   FEdit->setText(AValeurInitiale);
-  QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] { Verifier(); });
+  QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] {
+    if (!FVerificationDifferee) Verifier();
+  });
 }
 
 TSaisiePourUnEtablissement::~TSaisiePourUnEtablissement() { delete FPanel.data(); }
@@ -110,6 +114,11 @@ TSaisiePathPourUnEtablissement::TSaisiePathPourUnEtablissement(QWidget* AParent,
   FBouton->setGeometry(FEdit->x() + FEdit->width() + FEdit->contentsMargins().right(), FEdit->y(), FEdit->height(),
                        FEdit->height());
   FBouton->SetOnClick([this](QObject*) { Parcourir(); });
+  // While a folder is typed it is not known to be usable: the table says so at once, the server judges it later.
+  FVerificationDifferee = new TVerificationSaisieDifferee(FEdit, [this] { Verifier(); }, [this] {
+    FEstOK = false;
+    if (FAFaire) FAFaire();
+  });
 }
 
 void TSaisiePathPourUnEtablissement::Activer(bool AActive) {
@@ -119,9 +128,22 @@ void TSaisiePathPourUnEtablissement::Activer(bool AActive) {
 
 void TSaisiePathPourUnEtablissement::Verifier() {
   const QString valeur = LaValeurSaisie();
-  // The chooser judges the folder as typed; only the stored value is trimmed.
-  const bool ok = !FEdit->isEnabled() ||
-                  (!valeur.isEmpty() && FChoixDir && FChoixDir->TesterAcces(FEdit->text(), true));
+  bool ok = !FEdit->isEnabled();
+  if (!ok && !valeur.isEmpty() && FChoixDir) {
+    // The chooser judges the folder as typed; only the stored value is trimmed. Its wait lets the window's events
+    // run: the line goes with its edit.
+    const QPointer<TQzEdit> edit(FEdit);
+    try {
+      ok = FChoixDir->TesterAcces(FEdit->text(), true);
+    } catch (const EAbort&) {
+      // the application is stopping
+      return;
+    } catch (const Exception&) {
+      // No answer: the folder is not known to be usable.
+      ok = false;
+    }
+    if (!edit) return;
+  }
   Conclure(ok, valeur.isEmpty() ? SaisiePourUnEtablissement_RS_RepertoireObligatoire.Texte()
                                 : SaisiePourUnEtablissement_RS_RepertoireInaccessible.Texte());
 }

@@ -24,6 +24,7 @@ class TQzEdit;
 class TQzFlatBoutonImage;
 class TQzLabel;
 class TQzSkinPanel;
+class TVerificationSaisieDifferee;
 
 ORQ_TEXTE(SaisiePourUnEtablissement_RS_URLMalFormee,
           "URL mal formée (doit commencer par \"https://\" et seul le port 443 est autorisé)")
@@ -72,6 +73,8 @@ class TSaisiePourUnEtablissement {
   TQzEdit* FEdit;
   bool FEstOK = false;
   std::function<void()> FAFaire;
+  // Set by a line whose check asks the server: it then checks what is typed after a pause, not at each key.
+  TVerificationSaisieDifferee* FVerificationDifferee = nullptr;
 };
 
 class TSaisieURLPourUnEtablissement : public TSaisiePourUnEtablissement {
@@ -93,6 +96,7 @@ class TSaisiePathPourUnEtablissement : public TSaisiePourUnEtablissement {
   // The chooser opens on the text; a chosen folder becomes the text.
   void Parcourir();
   TQzFlatBoutonImage* Bouton() const { return FBouton; }
+  TVerificationSaisieDifferee* Verification() const { return FVerificationDifferee; }
 
  private:
   TQzFlatBoutonImage* FBouton;

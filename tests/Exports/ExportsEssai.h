@@ -5,6 +5,7 @@
 #include "Exports/ExportOrqVersENT.h"
 #include "LoginEssai.h"
 #include "ServeurEssai/ServiceParametresTacheAutoEssai.h"
+#include "ServeurEssai/ServicesFichierBaseEssai.h"
 
 #include <memory>
 
@@ -26,11 +27,16 @@ struct TConsoleExportsEssai {
   serveur_essai::TEtatLoginServeurEssai Login = serveur_essai::EtatLoginParDefautEssai();
   std::unique_ptr<login_essai::TConsoleLoginEssai> Console;
 
+  // The server's disk, served with its file services when asked (AAvecDisque).
+  serveur_essai::TEtatFichierBaseEssai Disque;
+
   // AEstLocal: the server runs on this machine (its folders are chosen locally).
-  explicit TConsoleExportsEssai(bool ATcp = true, bool AEstLocal = false) {
+  explicit TConsoleExportsEssai(bool ATcp = true, bool AEstLocal = false, bool AAvecDisque = false) {
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
-        &Login, ATcp, AEstLocal, 0, false,
-        [this](serveur_essai::TServeurOrqEssai& AServeur) { serveur_essai::ServirParametresTacheAutoEssai(AServeur, &Etat); });
+        &Login, ATcp, AEstLocal, 0, false, [this, AAvecDisque](serveur_essai::TServeurOrqEssai& AServeur) {
+          serveur_essai::ServirParametresTacheAutoEssai(AServeur, &Etat);
+          if (AAvecDisque) serveur_essai::ServirFichierBaseEssai(AServeur, &Disque);
+        });
   }
   // Connected and logged in.
   bool Connecter() {

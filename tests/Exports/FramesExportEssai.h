@@ -1,12 +1,13 @@
 #pragma once
 // What the tests of the export dialogs share: the console identity of a French distribution (thirteen ENT
 // partners offered), a folder chooser of the server that accepts the folders of a list and answers a scripted
-// choice, and the message boxes written down instead of shown.
+// choice (or the console's own, over the test server's disk), and the message boxes written down instead of shown.
 
 #include "ExportsEssai.h"
 
 #include "Application/ImplInformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 
 #include <QSet>
@@ -26,12 +27,17 @@ class TChoixRepertoireEssai : public TObjetInterfacable, public IGUIChoixReperto
     AChemin = Choix;
     return true;
   }
-  bool TesterAcces(const QString& AChemin, bool) override { return Valides.contains(AChemin); }
+  bool TesterAcces(const QString& AChemin, bool) override {
+    Testes << AChemin;
+    return Valides.contains(AChemin);
+  }
   void Explorer(const QString&) override {}
 
   QSet<QString> Valides;
   QString Choix;
   QStringList Dialogues;
+  // The folders tested, in order.
+  QStringList Testes;
 };
 
 class TChoixServeurEssai : public TObjetInterfacable,
@@ -68,6 +74,13 @@ class FramesExportEssai : public ::testing::Test {
       if (TSingletonDictionnaireExtensions::Connait(guid)) TSingletonDictionnaireExtensions::SupprimerExtension(guid);
       TSingletonDictionnaireExtensions::AjouterExtension(guid, instanciateur);
     }
+    // The console's own chooser of the server's folders, as its start-up registers it, over the server's disk.
+    if (FChoixConsole) {
+      TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurChoixSystemeFichiersADistance::IID);
+      TSingletonDictionnaireExtensions::AjouterExtension(
+          IInstanciateurChoixSystemeFichiersADistance::IID,
+          IPtr<IInterface>(CreerInterface<TInstanciateurChoixSystemeFichiersADistanceConsole>()->CommeIInterface()));
+    }
     FIdentiteAjoutee = !TSingletonDictionnaireExtensions::Connait(IInformationApplication::IID);
     if (FIdentiteAjoutee)
       TSingletonDictionnaireExtensions::AjouterExtension(
@@ -76,10 +89,15 @@ class FramesExportEssai : public ::testing::Test {
                                QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(),
                                TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune)
                                ->CommeIInterface()));
-    Essai = std::make_unique<TConsoleExportsEssai>(true, true);
+    Essai = std::make_unique<TConsoleExportsEssai>(FTcp, !FChoixConsole, FChoixConsole);
+    // The choosers wait for the server as the console does.
+    FAttenteAjoutee = FChoixConsole && !TSingletonDictionnaireExtensions::Connait(IAttente::IID);
+    if (FAttenteAjoutee)
+      TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(Essai->Console->Attente.get()));
     ASSERT_TRUE(Essai->Connecter());
   }
   void TearDown() override {
+    if (FAttenteAjoutee) TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
     Essai.reset();
     for (const TGUID& guid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID})
       TSingletonDictionnaireExtensions::SupprimerExtension(guid);
@@ -98,9 +116,14 @@ class FramesExportEssai : public ::testing::Test {
 
   IPtr<TChoixRepertoireEssai> Choix;
   std::unique_ptr<TConsoleExportsEssai> Essai;
+  // Set before SetUp: a remote server whose folders the console's own chooser asks of its disk (instead of the
+  // local one and the scripted chooser), reached over TCP or the local pipe.
+  bool FChoixConsole = false;
+  bool FTcp = true;
 
  private:
   bool FIdentiteAjoutee = false;
+  bool FAttenteAjoutee = false;
 };
 
 }  // namespace exports_essai

@@ -13,9 +13,12 @@
 #include "Exports/Frame_ExportMerlune.h"
 #include "Exports/FrameNewParametresAutomatique.h"
 #include "Exports/OuvertureExport.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "Exports/VerificationSaisieDifferee.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QApplication>
+#include <QTest>
 
 using namespace exports_essai;
 using namespace serveur_essai;
@@ -119,6 +122,28 @@ TEST_F(FrameExportMerlune, UneSaisieValideEntoureeDeBlancsEstEnregistreeSansEux)
   EXPECT_EQ(Etat().Etablissements[0].PathExport, "/srv/merlune");
   Ouvrir();
   EXPECT_TRUE(Frame->RBPath->Checked());
+}
+
+// A folder typed is judged by the server once the typing pauses, not at each key.
+TEST_F(FrameExportMerlune, UnRepertoireTapeNEstJugeQuALaPause) {
+  TMinuterieFenetre::DefinirManuelles(true);
+  Preparer(true);
+  Ouvrir();
+  Choix->Valides << u"/srv/merlune"_s;
+  Frame->RBPath->SetChecked(true);
+  Fiche->show();
+  EditRepertoire()->setFocus();
+  Choix->Testes.clear();
+  ASSERT_TRUE(EditRepertoire()->isEnabled());
+  QTest::keyClicks(EditRepertoire(), u"/srv/merlune"_s, Qt::NoModifier, 50);
+  EXPECT_EQ(EditRepertoire()->text(), "/srv/merlune");
+  EXPECT_TRUE(Choix->Testes.isEmpty());
+  TVerificationSaisieDifferee* verification = Frame->OptionsRepertoire()->Composants().RVerification;
+  ASSERT_NE(verification, nullptr);
+  ASSERT_TRUE(verification->Minuterie().Echoir());
+  EXPECT_TRUE(Choix->Testes.contains(u"/srv/merlune"_s));
+  EXPECT_TRUE(EditRepertoire()->toolTip().isEmpty());
+  TMinuterieFenetre::DefinirManuelles(false);
 }
 
 TEST_F(FrameExportMerlune, UnNumeroDHebergementManquantEstDitSurLaSaisieEnRouge) {

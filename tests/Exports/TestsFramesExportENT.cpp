@@ -1,5 +1,6 @@
 // The ENT export dialog and its destination frame against the test server: the URL modes of a partner, the
-// records a partner switch and the collection write, the rights messages, the buttons and what each one saves.
+// records a partner switch and the collection write, the rights messages, the buttons and what each one saves, a
+// folder typed and judged by the server's disk, the partner chosen without losing the automation ticked.
 
 #include "FramesExportEssai.h"
 
@@ -14,7 +15,15 @@
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/FrameCP_ExportParPartenaire.h"
 #include "Exports/FrameNewParametresAutomatique.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Exports/VerificationSaisieDifferee.h"
+#include "Listes/QzTreeviewListe.h"
 #include "support/FicheModaleEnCours.h"
+
+#include <QPushButton>
+#include <QTest>
 
 using namespace exports_essai;
 using namespace serveur_essai;
@@ -339,6 +348,151 @@ TEST_F(FrameExportOrqVersENT, UnEnregistrementRefuseEstDitEtLeDeclenchementNEstP
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_EQ(Fiche->ModalResult(), 0);
   EXPECT_TRUE(Appels(u"ModifierDeclencheurAuto"_s).isEmpty());
+}
+
+// ---- The common folder typed, judged by the test server's disk through the console's own chooser, over TCP and
+// the local pipe
+
+class SaisieRepertoireServeur : public FramesExportEssai, public ::testing::WithParamInterface<bool> {
+ protected:
+  SaisieRepertoireServeur() {
+    FChoixConsole = true;
+    FTcp = GetParam();
+  }
+  void SetUp() override {
+    TMinuterieFenetre::DefinirManuelles(true);
+    FramesExportEssai::SetUp();
+    Essai->Disque.Fichiers = {u"/srv/orq/Exports/lisez-moi.txt"_s, u"/srv/orq/Bases/College.orq"_s};
+  }
+  void TearDown() override {
+    Frame.reset();
+    FramesExportEssai::TearDown();
+    TMinuterieFenetre::DefinirManuelles(false);
+  }
+  // KOSMOS, one folder for every establishment, the keyboard in its field.
+  void Ouvrir() {
+    Frame = std::make_unique<TFrameExportParPartenaire>();
+    Frame->resize(480, 200);
+    const IPtr<IExportOrqVersENT_Bvk> infos = Essai->Infos();
+    Frame->Initialiser(infos->GetChoixRepertoire(), IPtr<IExportOrqVersENT>(infos), Kosmos, nullptr, true);
+    Frame->SetSocle(Kosmos, Etat().InfosSocle);
+    Frame->RBVersUnDir->SetChecked(true);
+    Frame->CBUnDirParEtab->SetChecked(false);
+    Frame->show();
+    Frame->EditPath->setFocus();
+    Essai->Disque.CheminsTestes.clear();
+  }
+  QStringList& Testes() { return Essai->Disque.CheminsTestes; }
+
+  std::unique_ptr<TFrameExportParPartenaire> Frame;
+};
+
+TEST_P(SaisieRepertoireServeur, UnRepertoireTapeResteEntierEtNEstJugeQuALaPauseOuEnQuittantLeChamp) {
+  Ouvrir();
+  // At 50 ms a key: every key kept, the server not asked while the keys come, the folder not yet usable.
+  QTest::keyClicks(Frame->EditPath, u"/srv/orq/Exports"_s, Qt::NoModifier, 50);
+  EXPECT_EQ(Frame->EditPath->text(), "/srv/orq/Exports");
+  EXPECT_EQ(Testes(), QStringList());
+  EXPECT_TRUE(Frame->VerificationPath()->EnAttente());
+  EXPECT_FALSE(Frame->DestinationValide());
+  EXPECT_TRUE(Frame->RBVersUnDir->toolTip().isEmpty());
+  // The pause: judged once.
+  ASSERT_TRUE(Frame->VerificationPath()->Minuterie().Echoir());
+  EXPECT_EQ(Testes(), QStringList{u"/srv/orq/Exports"_s});
+  EXPECT_FALSE(Frame->VerificationPath()->EnAttente());
+  EXPECT_TRUE(Frame->DestinationValide());
+  EXPECT_TRUE(Frame->RBVersUnDir->toolTip().isEmpty());
+  // A folder the server lacks, the field left by Return: judged at once, the reason shown.
+  QTest::keyClicks(Frame->EditPath, u"/Archives"_s, Qt::NoModifier, 50);
+  EXPECT_EQ(Testes().size(), 1);
+  QTest::keyClick(Frame->EditPath, Qt::Key_Return);
+  EXPECT_EQ(Testes(), (QStringList{u"/srv/orq/Exports"_s, u"/srv/orq/Exports/Archives"_s}));
+  EXPECT_EQ(Frame->RBVersUnDir->toolTip(),
+            "Le répertoire /srv/orq/Exports/Archives n'existe pas ou n'est pas accessible en écriture");
+  EXPECT_FALSE(Frame->DestinationValide());
+  // Emptied: said at once, without asking the server.
+  Frame->EditPath->selectAll();
+  QTest::keyClick(Frame->EditPath, Qt::Key_Delete);
+  EXPECT_EQ(Frame->RBVersUnDir->toolTip(), "Choix du répertoire obligatoire pour activer l'export");
+  EXPECT_EQ(Testes().size(), 2);
+  QTest::keyClicks(Frame->EditPath, u"/srv/orq/Bases"_s, Qt::NoModifier, 50);
+  ASSERT_TRUE(Frame->VerificationPath()->Minuterie().Echoir());
+  EXPECT_TRUE(Frame->DestinationValide());
+  Frame->Collecter();
+  EXPECT_EQ(Frame->ParamEtab().value(1).Chemin, "/srv/orq/Bases");
+  EXPECT_EQ(Frame->ParamEtab().value(1).Destination, TypeExportDestination::Chemin);
+}
+
+// The chooser of the browse button shows the server's folders by their names (the server gives full paths), and
+// a double click on one opens it.
+TEST_P(SaisieRepertoireServeur, LeChoixDuRepertoireMontreLesDossiersDuServeurParLeurNom) {
+  Ouvrir();
+  QStringList disque, srv, orq;
+  AgirSurFicheModale<TFicheChoixRepertoireOuFichierADistance>([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    TQzTreeviewListe* arbre = AFiche.FrameExplorateur()->Arbre();
+    const auto legendes = [arbre](uint32_t APere) {
+      QStringList resultat;
+      for (const uint32_t f : arbre->GetListeFils(APere)) {
+        TypeTreeNode n;
+        arbre->LireNoeud(f, n);
+        resultat << n.Caption;
+      }
+      return resultat;
+    };
+    const auto fils = [arbre](uint32_t APere, const QString& ALegende) {
+      for (const uint32_t f : arbre->GetListeFils(APere)) {
+        TypeTreeNode n;
+        if (arbre->LireNoeud(f, n) && n.Caption == ALegende) return f;
+      }
+      return 0u;
+    };
+    const auto ouvrir = [arbre](uint32_t ANumero) {
+      TypeInfoCumul infos;
+      EXPECT_TRUE(arbre->InfosCumulNoeud(ANumero, infos));
+      const TRect rect = arbre->Grille()->CellRect(0, arbre->Table()->LigneArticle(ANumero) + arbre->FixedRows() - 1);
+      QTest::mouseDClick(arbre->Grille(), Qt::LeftButton, {},
+                         QPoint(arbre->Grille()->DecalageTexteCumul(infos) + 20, (rect.Top + rect.Bottom) / 2));
+    };
+    const uint32_t racine = fils(AFiche.FrameExplorateur()->NoeudDisquesServeur(), u"/"_s);
+    ouvrir(racine);
+    disque = legendes(racine);
+    const uint32_t dossierSrv = fils(racine, u"srv"_s);
+    if (dossierSrv) ouvrir(dossierSrv);
+    srv = legendes(dossierSrv);
+    const uint32_t dossierOrq = fils(dossierSrv, u"orq"_s);
+    if (dossierOrq) ouvrir(dossierOrq);
+    orq = legendes(dossierOrq);
+    if (auto* annuler = AFiche.findChild<QPushButton*>(u"BtnAnnuler"_s)) annuler->click();
+  });
+  Frame->BtnParcourirClick();
+  EXPECT_EQ(disque, QStringList{u"srv"_s});
+  EXPECT_EQ(srv, QStringList{u"orq"_s});
+  EXPECT_EQ(orq, (QStringList{u"Bases"_s, u"Exports"_s}));
+  EXPECT_TRUE(Frame->EditPath->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, SaisieRepertoireServeur, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Tcp" : "Tube"; });
+
+// Choosing the partner keeps the automation ticked by the user.
+TEST_F(FrameExportOrqVersENT, ChoisirLePartenaireGardeLAutomatisationCochee) {
+  PreparerKosmos();
+  Etat().SocleActif = u"Aucun"_s;
+  Etat().Declencheurs.clear();
+  Ouvrir();
+  ASSERT_EQ(Frame->Socle(), "Aucun");
+  ASSERT_FALSE(Frame->FrameAuto()->CheckBoxActiver->Checked());
+  Frame->FrameAuto()->CheckBoxActiver->SetChecked(true);
+  ASSERT_TRUE(Frame->FrameAuto()->CheckBoxActiver->Checked());
+  const int ligne = Frame->ComboBoxSocleENT->findText(u"Skolengo"_s);
+  ASSERT_GE(ligne, 0);
+  Frame->ComboBoxSocleENT->setCurrentIndex(ligne);
+  emit Frame->ComboBoxSocleENT->activated(ligne);
+  EXPECT_EQ(Frame->Socle(), Kosmos);
+  EXPECT_TRUE(Frame->FrameAuto()->CheckBoxActiver->Checked());
+  QString erreur;
+  ASSERT_TRUE(Frame->Enregistrer(erreur)) << qPrintable(erreur);
+  EXPECT_TRUE(DeclencheurServeur(1).Actif);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The destination lines per establishment: the URL rule, the folder checked by the server's chooser, the label in
-// red with its reason, the table's verdict, and what the table stores back.
+// The destination lines per establishment: the URL rule, the folder checked by the server's chooser (once the
+// typing pauses), the label in red with its reason, the table's verdict, and what the table stores back.
 
 #include "ExportsEssai.h"
 
@@ -7,7 +7,9 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Exports/SaisiePourUnEtablissement.h"
+#include "Exports/VerificationSaisieDifferee.h"
 
 #include <QTest>
 #include <QWidget>
@@ -111,6 +113,36 @@ TEST(SaisiePath, LeDossierEstJugeTelQueTapeEtGardeSansBlancs) {
   EXPECT_TRUE(ligne.EstOK());
   ligne.Activer(false);
   EXPECT_FALSE(ligne.Bouton()->isEnabled());
+}
+
+// Typed, the folder waits for a pause or for the field to be left before the server judges it: every key kept,
+// the line not usable meanwhile.
+TEST(SaisiePath, LeDossierTapeNEstJugeQuALaPauseOuEnQuittantLeChamp) {
+  TMinuterieFenetre::DefinirManuelles(true);
+  QWidget parent;
+  parent.resize(500, 200);
+  const auto choix = CreerInterface<TChoixRepertoireEssai>();
+  choix->Valides << u"/srv/orq/Exports"_s;
+  int notifications = 0;
+  TSaisiePathPourUnEtablissement ligne(&parent, 0, 3, u"Lycée"_s, QString(), IPtr<IGUIChoixRepertoire>(choix.get()),
+                                      [&] { ++notifications; });
+  parent.show();
+  ligne.Edit()->setFocus();
+  choix->Tests.clear();
+  QTest::keyClicks(ligne.Edit(), u"/srv/orq/Exports"_s, Qt::NoModifier, 50);
+  EXPECT_EQ(ligne.Edit()->text(), "/srv/orq/Exports");
+  EXPECT_TRUE(choix->Tests.isEmpty());
+  EXPECT_FALSE(ligne.EstOK());
+  EXPECT_EQ(notifications, 16);
+  ASSERT_TRUE(ligne.Verification()->Minuterie().Echoir());
+  EXPECT_EQ(choix->Tests, QStringList{u"/srv/orq/Exports|1"_s});
+  EXPECT_TRUE(ligne.EstOK());
+  QTest::keyClicks(ligne.Edit(), u"/x"_s, Qt::NoModifier, 50);
+  QTest::keyClick(ligne.Edit(), Qt::Key_Return);
+  EXPECT_EQ(choix->Tests, (QStringList{u"/srv/orq/Exports|1"_s, u"/srv/orq/Exports/x|1"_s}));
+  EXPECT_FALSE(ligne.EstOK());
+  EXPECT_EQ(ligne.Label()->GetHint(), "Répertoire inexistant ou inaccessible en écriture");
+  TMinuterieFenetre::DefinirManuelles(false);
 }
 
 class TableauSaisie : public ::testing::Test {

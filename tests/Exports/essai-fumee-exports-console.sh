@@ -2,7 +2,8 @@
 # The export dialogs in the running console, as a user opens them from the server's banner with a base open,
 # against the test server's scripted automatic-task settings (auxiliaires/scenario-exports-console.json): the
 # transfer to Merlune, whose first activation the server refuses (its title and message shown, the box back to
-# off) before a hosting number is saved; then the export towards an ENT, a partner chosen and its URL saved,
+# off) before a hosting number is saved; then the export towards an ENT, its automation ticked before a partner is
+# chosen, a folder of the server typed at 50 ms a key and read back whole, and the partner's URL saved,
 # which leaves in the server's log one record write and one trigger write per establishment. The screen is taken
 # as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder); no step may show a raw GUID,
 # an English text of the system or a red square, on a 1024x650 screen.
@@ -83,13 +84,27 @@ attendre_texte "Choix du socle ENT :" "le dialogue d'export vers un ENT ne s'ouv
 sleep 1
 capturer exports-ent "le dialogue d'export vers un ENT"
 verifier_textes "le dialogue d'export vers un ENT"
+# The automation ticked first: choosing the partner keeps it (the triggers saved below are active).
+cliquer "Activer l'automatisation de l'export vers un ENT"
 # The partner: the combo right of its label, Skolengo found by its first letters.
 cliquer "Choix du socle ENT :" 170 0
 attendre_champ
 xdotool type --delay 50 Sko
 xdotool key Return
 attendre_texte "Contacter l'ENT pour compléter ce modèle d'URL" "le partenaire choisi n'est pas pris"
-cliquer "Activer l'automatisation de l'export vers un ENT"
+# A folder of the server typed at 50 ms a key into "Dans un répertoire", one folder for both establishments (its
+# field follows the radio button): every key kept, while the server judges the folder once the typing pauses.
+cliquer "Dans un répertoire"
+cliquer "Un répertoire par établissement"
+cliquer "Dans un répertoire"
+xdotool key Tab
+attendre_champ /srv/orq/Exports
+xdotool type --delay 50 /srv/orq/Exports
+"$lecture" --saisie 5000 /srv/orq/Exports >/dev/null ||
+  echec "le répertoire tapé n'est pas lu entier : « $("$lecture" --saisie 1000) »"
+sleep 1
+capturer exports-ent-repertoire "le répertoire tapé"
+verifier_textes "le répertoire tapé"
 cliquer "Vers URL :"
 sleep 0.5
 capturer exports-ent-skolengo "le partenaire choisi"

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Listes/EditionCelluleListe.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
 #include "support/HorlogeFactice.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -338,6 +340,56 @@ TEST_F(ExplorateurADistance, LesDossiersPrecedentLesFichiersEtLaTailleSeTrieEnOc
   Frame->VueFichiers()->selectionModel()->select(Frame->ModeleFichiers()->index(0, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_EQ(Selections.value(Selections.size() - 1), QString());
+}
+
+TEST_F(ExplorateurADistance, UnDossierOuUnFichierSansDateLaisseLaDateEnBlanc) {
+  Serveur->Contenus[u"C:\\Bases\\"_s] = {Entree(false, u"Sans date"_s, 0, 0), Entree(false, u"Date"_s, 0, 46000.5),
+                                         Entree(true, u"a.orq"_s, 10, 0)};
+  Initialiser(u"C:\\Bases\\"_s, {TypeOptionExplorateur::oeAvecFichiers},
+              TypeDefinitionsFiltre({TypeDefinitionFiltre(u"Tout"_s, u".*"_s)}, false));
+  ASSERT_EQ(NomsListes(), (QStringList{u"Date"_s, u"Sans date"_s, u"a.orq"_s}));
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(0).Date, u"09/12/2025 12:00:00"_s);
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Date, QString());
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(2).Date, QString());
+}
+
+// A double click on a folder of the tree opens it, whether it was selected or not; no click edits its name in
+// place (a folder is renamed on the server through the menu).
+TEST_F(ExplorateurADistance, UnDoubleClicOuvreLeDossierSansEditerSonNom) {
+  std::vector<QString> editions;
+  DefinirEditeurTexteCellule([&](const TDemandeEditionTexte&, TypeToucheDeValidation&, QString& ATexte) {
+    editions.push_back(ATexte);
+    return false;
+  });
+  Serveur->Sous[u"C:\\Temp"_s] = QStringList{u"C:\\Temp\\2025"_s};
+  Initialiser(u"C:\\Bases"_s, {});
+  Frame->resize(600, 400);
+  Frame->show();
+  const uint32_t disque = Fils(Frame->NoeudDisquesServeur(), u"Disque C"_s);
+  const uint32_t bases = Fils(disque, u"Bases"_s);
+  const uint32_t temp = Fils(disque, u"Temp"_s);
+  ASSERT_NE(temp, 0u);
+  ASSERT_EQ(Frame->Arbre()->NoeudSelectionne(), bases);
+  const auto point = [&](uint32_t ANumero) {
+    TypeInfoCumul infos;
+    EXPECT_TRUE(Frame->Arbre()->InfosCumulNoeud(ANumero, infos));
+    const int32_t ligne = Frame->Arbre()->Table()->LigneArticle(ANumero) + Frame->Arbre()->FixedRows() - 1;
+    const TRect rect = Frame->Arbre()->Grille()->CellRect(0, ligne);
+    return QPoint(Frame->Arbre()->Grille()->DecalageTexteCumul(infos) + 30, (rect.Top + rect.Bottom) / 2);
+  };
+  // Not selected: selected and opened.
+  QTest::mouseDClick(Frame->Arbre()->Grille(), Qt::LeftButton, {}, point(temp));
+  EXPECT_EQ(Frame->Arbre()->NoeudSelectionne(), temp);
+  EXPECT_EQ(Legendes(temp), QStringList{u"2025"_s});
+  EXPECT_EQ(Serveur->AppelsDe(u"GetRepertoiresFils"_s).last(), u"GetRepertoiresFils C:\\Temp"_s);
+  // Selected: a click, then a double click, open no editor.
+  QTest::mouseClick(Frame->Arbre()->Grille(), Qt::LeftButton, {}, point(bases));
+  QTest::mouseClick(Frame->Arbre()->Grille(), Qt::LeftButton, {}, point(bases));
+  QTest::mouseDClick(Frame->Arbre()->Grille(), Qt::LeftButton, {}, point(bases));
+  EXPECT_EQ(Frame->Arbre()->NoeudSelectionne(), bases);
+  EXPECT_TRUE(editions.empty());
+  EXPECT_EQ(Noeud(bases).Caption, u"Bases"_s);
+  DefinirEditeurTexteCellule(nullptr);
 }
 
 TEST_F(ExplorateurADistance, LeMenuDependDuNoeudEtLesNomsSontVerifies) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,6 +400,40 @@ TEST_F(FicheConfigClientsHttp, LesResultatsMontrentLImageDeLEtatEtEditentLesAdre
   EXPECT_EQ(lignesApres, (QStringList{integree, "http://p.fr/", "http://s.fr/"}));
   ASSERT_EQ(Gestion->Messages.size(), 1);
   EXPECT_EQ(Gestion->Messages[0].Texte, "\"pas une adresse\" n'est pas une adresse bien formée.");
+}
+
+// A long address and a long detail stay readable: the columns widen, a clipped text keeps both its ends, and
+// each cell's tooltip holds the whole text.
+TEST_F(FicheConfigClientsHttp, LesAdressesEtLesDetailsLongsSeLisentEnEntier) {
+  const QString adresse = QStringLiteral("https://un-serveur-de-test-au-nom-long.academie.exemple.fr/chemin/tres/long/page.html");
+  TypeResultatTestConfigClientsHttp resultat = Resultat(adresse, etcErreurComm);
+  resultat.InfoCompl = QStringLiteral(
+      "Le nom du serveur un-serveur-de-test-au-nom-long.academie.exemple.fr est introuvable : "
+      "vérifiez l'adresse et l'accès au réseau de ce poste.");
+  resultat.Proxy = QStringLiteral("proxy.academie.exemple.fr:3128");
+  QStringList bulles;
+  bool colonnesReglables = false;
+  Qt::TextElideMode coupure = Qt::ElideRight;
+  int largeurAdresse = 0;
+  Repondre([&](QWidget* boite) {
+    auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+    for (int colonne = 0; colonne < table->columnCount(); ++colonne)
+      if (QTableWidgetItem* element = table->item(0, colonne)) bulles.append(element->toolTip());
+    colonnesReglables = table->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Interactive &&
+                        table->horizontalHeader()->sectionResizeMode(2) == QHeaderView::Interactive;
+    coupure = table->textElideMode();
+    largeurAdresse = table->columnWidth(0);
+    static_cast<QDialog*>(boite)->reject();
+  });
+  TFicheConfigClientsHttp::AfficherResultats(nullptr, IPtr<IConfigClientsHttp>(Service), QStringLiteral("Essai"), {resultat}, true,
+                                             false);
+  ASSERT_EQ(bulles.size(), 4);
+  EXPECT_EQ(bulles[0], adresse);
+  EXPECT_EQ(bulles[2], resultat.InfoCompl);
+  EXPECT_EQ(bulles[3], resultat.Proxy);
+  EXPECT_TRUE(colonnesReglables);
+  EXPECT_EQ(coupure, Qt::ElideMiddle);
+  EXPECT_GT(largeurAdresse, 250);
 }
 
 // Records what would be opened instead of the desktop.

@@ -11,6 +11,7 @@
 #include "SquidEssai.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,44 @@ TEST_F(SessionsClientsHttp, LeTestDonneLEtatDeChaqueAdresse) {
   EXPECT_EQ(resultats[1].Etat, etcErreurServeur);
   EXPECT_EQ(resultats[1].InfoCompl, u"Code HTTP 404 (Not Found)"_s);
   EXPECT_TRUE(E.Sessions->Questions.isEmpty());
+}
+
+// The built-in address is a setting of the machine, else a page that answers on the Internet (a setting that
+// names no web address is ignored). Set to the test's server it succeeds; to a closed port, it fails with a reason
+// in French.
+TEST_F(SessionsClientsHttp, LAdresseDeTestIntegreeEstUnReglageDeLaMachine) {
+  const QString definie = TypeConfigClientsHttp::DefinirUrlTestIntegree({});
+  const auto regler = [](const QString& AUrl) {
+    EXPECT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesClientsHttp),
+                                               QString::fromUtf16(ValeurUrlTestIntegree), AUrl));
+  };
+  EXPECT_EQ(TypeConfigClientsHttp::UrlTestIntegreeEnVigueur(), u"https://deb.debian.org/"_s);
+  for (const QString& refusee : {u"pas une adresse"_s, u"ftp://serveur/fichier"_s, u"https://"_s}) {
+    regler(refusee);
+    EXPECT_EQ(TypeConfigClientsHttp::UrlTestIntegreeEnVigueur(), u"https://deb.debian.org/"_s) << refusee.toStdString();
+  }
+  regler(u"  "_s + E.UrlPage() + u" "_s);
+  TypeTabResultatsTestsConfigClientsHttp resultats = E.Sessions->TesterConfig(E.Attente);
+  ASSERT_EQ(resultats.size(), 1);
+  EXPECT_EQ(resultats[0].UrlTest, E.UrlPage());
+  EXPECT_EQ(resultats[0].Etat, etcSucces);
+  EXPECT_EQ(resultats[0].InfoCompl, u"Code HTTP 200 (OK)"_s);
+
+  uint16_t port;
+  {
+    TServeurHttpEssai ferme([](const TRequeteRecueEssai&, TReponseEssai&) {});
+    port = ferme.Port();
+  }
+  const QString fermee = u"http://127.0.0.1:%1/"_s.arg(port);
+  regler(fermee);
+  resultats = E.Sessions->TesterConfig(E.Attente);
+  ASSERT_EQ(resultats.size(), 1);
+  EXPECT_EQ(resultats[0].UrlTest, fermee);
+  EXPECT_EQ(resultats[0].Etat, etcErreurComm);
+  EXPECT_FALSE(resultats[0].InfoCompl.isEmpty());
+  static const QRegularExpression anglais(u"(?i)couldn't|could not|failed|refused|error|timeout|\\(0x"_s);
+  EXPECT_FALSE(anglais.match(resultats[0].InfoCompl).hasMatch()) << resultats[0].InfoCompl.toStdString();
+  TypeConfigClientsHttp::DefinirUrlTestIntegree(definie);
 }
 
 TEST_F(SessionsClientsHttp, LesRecherchesDeParametresNInterrogentWpadQueSurChoix) {

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -374,6 +375,10 @@ void TFrameExplorateurADistance::ConstruireControles() {
   FTVExplorateur->OnNodeChange = [this](QObject*, uint32_t ANumero, const TypeTreeNode& ANoeud) {
     SurChangementNoeud(ANumero, ANoeud);
   };
+  // A folder is renamed on the server, through the node's menu: never in place, where only the caption changed.
+  FTVExplorateur->OnNodeEditing = [](QObject*, uint32_t, const TypeTreeNode&, QString&, bool& AAccepter) {
+    AAccepter = false;
+  };
   FTVExplorateur->Grille()->installEventFilter(this);
   FSplitter->addWidget(FTVExplorateur);
 
@@ -678,7 +683,8 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
       ligne.Donnees = std::make_unique<TItemData>(cd::Joindre(ADossier, entree.Nom), !entree.EstUnFichier,
                                                   entree.DateModification);
       ligne.Nom = entree.Nom;
-      ligne.Date = FormatDateTime(u"c", entree.DateModification);
+      // A date the server does not know (zero, the first day of the calendar) is left blank.
+      if (entree.DateModification != 0) ligne.Date = FormatDateTime(u"c", entree.DateModification);
       if (entree.EstUnFichier) {
         const TInfosFiltre* infos = InfosExtension(cd::Extension(entree.Nom));
         ligne.Type = infos->FNomType;
@@ -898,6 +904,20 @@ bool TFrameExplorateurADistance::eventFilter(QObject* AObjet, QEvent* AEvenement
     const uint32_t numero = FTVExplorateur->NoeudEnPosition(menu->pos().x(), menu->pos().y(), noeud);
     if (PreparerMenuContextuel(numero)) FMenuContextuel->Popup(menu->globalPos().x(), menu->globalPos().y());
     return true;
+  }
+  // A double click on a folder opens it: selected (its files listed) and expanded.
+  if (AObjet == FTVExplorateur->Grille() && AEvenement->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(AEvenement)->button() == Qt::LeftButton) {
+    const QPoint point = static_cast<QMouseEvent*>(AEvenement)->position().toPoint();
+    TypeTreeNode noeud;
+    const uint32_t numero = FTVExplorateur->NoeudEnPosition(point.x(), point.y(), noeud);
+    if (numero) {
+      ExecuterAction([this, numero] {
+        if (FTVExplorateur->NoeudSelectionne() != numero) FTVExplorateur->SelectionnerNoeud(numero);
+        FTVExplorateur->DeployerNoeud(numero, false);
+      });
+      return true;
+    }
   }
   if (AObjet == FEditNomFichier && AEvenement->type() == QEvent::FocusOut) {
     ExecuterAction([this] { SurSortieEdit(); });

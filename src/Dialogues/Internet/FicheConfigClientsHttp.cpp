@@ -614,6 +614,9 @@ void TFicheConfigClientsHttp::OuvrirTracesAutoProxy(const QString& traces) {
 
 namespace {
 
+constexpr int LargeurResultats = 900;
+constexpr int LargeurMaxColonneResultats = 360;
+
 // The results dialog: one row per test address, the results in their columns; the test addresses are edited
 // here.
 class TDialogueResultats : public QDialog {
@@ -634,8 +637,14 @@ class TDialogueResultats : public QDialog {
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Addresses and details are long: each column can be widened, a clipped text shows its ends with "…" in the
+    // middle, and the whole text is the cell's tooltip.
+    FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     FTable->horizontalHeader()->setStretchLastSection(true);
+    FTable->setTextElideMode(Qt::ElideMiddle);
+    FTable->setWordWrap(false);
     disposition->addWidget(FTable);
+    resize(LargeurResultats, height());
     connect(FTable, &QTableWidget::cellClicked, this, [this](int ligne) {
       const Qt::KeyboardModifiers touches = QApplication::keyboardModifiers();
       if (!touches.testFlag(Qt::ControlModifier) || !touches.testFlag(Qt::ShiftModifier)) return;
@@ -710,6 +719,13 @@ class TDialogueResultats : public QDialog {
       if (FAvecProxy) FTable->setItem(i, 3, new QTableWidgetItem(teste ? r.Proxy : QString()));
       if (!selection.isEmpty() && adresses[i].compare(selection, Qt::CaseInsensitive) == 0) FTable->selectRow(i);
     }
+    for (int i = 0; i < FTable->rowCount(); ++i)
+      for (int colonne = 0; colonne < FTable->columnCount(); ++colonne)
+        if (QTableWidgetItem* element = FTable->item(i, colonne)) element->setToolTip(element->text());
+    // Each column as wide as its texts, within a bound that leaves the others in view.
+    FTable->resizeColumnsToContents();
+    for (int colonne = 0; colonne < FTable->columnCount(); ++colonne)
+      FTable->setColumnWidth(colonne, qMin(FTable->columnWidth(colonne), LargeurMaxColonneResultats));
     MettreAJourBoutons();
   }
   int LigneSelectionnee() const {

@@ -12,6 +12,7 @@
 #include "Texte/Balisage/XMLUtils.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -254,18 +255,37 @@ QString& UrlTestIntegreeDefinie() {
   return url;
 }
 
+// The machine's setting when it names an http or https address; else the default.
+QString UrlTestIntegreeReglee() {
+  QString valeur;
+  if (TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesClientsHttp),
+                                   QString::fromUtf16(ValeurUrlTestIntegree), valeur)) {
+    valeur = valeur.trimmed();
+    const QUrl url(valeur, QUrl::StrictMode);
+    const QString schema = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (schema == u"http" || schema == u"https")) return valeur;
+  }
+  return QString::fromUtf16(UrlTestIntegree);
+}
+
 }  // namespace
 
 QString TypeConfigClientsHttp::UrlTestIntegreeEnVigueur() {
-  std::lock_guard verrou(VerrouUrlTestIntegree);
-  const QString& url = UrlTestIntegreeDefinie();
-  return url.isEmpty() ? QString::fromUtf16(UrlTestIntegree) : QString(url.constData(), url.size());
+  {
+    std::lock_guard verrou(VerrouUrlTestIntegree);
+    const QString& url = UrlTestIntegreeDefinie();
+    if (!url.isEmpty()) return QString(url.constData(), url.size());
+  }
+  return UrlTestIntegreeReglee();
 }
 
 QString TypeConfigClientsHttp::DefinirUrlTestIntegree(const QString& url) {
-  std::lock_guard verrou(VerrouUrlTestIntegree);
-  const QString avant = UrlTestIntegreeDefinie().isEmpty() ? QString::fromUtf16(UrlTestIntegree) : UrlTestIntegreeDefinie();
-  UrlTestIntegreeDefinie() = QString(url.constData(), url.size());
+  QString avant;
+  {
+    std::lock_guard verrou(VerrouUrlTestIntegree);
+    avant = UrlTestIntegreeDefinie();
+    UrlTestIntegreeDefinie() = QString(url.constData(), url.size());
+  }
   return avant;
 }
 

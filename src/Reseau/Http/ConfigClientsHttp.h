@@ -21,8 +21,12 @@
 
 #include "Plateforme/DocumentXml.h"
 
-// The test address that every test runs besides the user's.
-inline constexpr char16_t UrlTestIntegree[] = u"https://www.orq.invalid/trs.html";
+// The test address that every test runs besides the user's: the machine's setting (ValeurUrlTestIntegree under
+// CleReglagesClientsHttp, in the machine hive of the registry store), else this page, which answers over HTTPS
+// wherever the Internet can be reached.
+inline constexpr char16_t UrlTestIntegree[] = u"https://deb.debian.org/";
+inline constexpr char16_t CleReglagesClientsHttp[] = u"\\Software\\Talmeo\\Clients HTTP";
+inline constexpr char16_t ValeurUrlTestIntegree[] = u"UrlTestIntegree";
 
 // The proxy passwords of the configuration, kept in the user's own store (the user hive of the registry store,
 // a file only its owner reads), by proxy. Values are the passwords' stored texts sealed under the user's key
@@ -97,8 +101,9 @@ class TypeConfigClientsHttp {
   void SupprimerUrlTest(const QString& url) { SupprimerDeTab(url, FTabUrlTest); }
   // The built-in test address, then the user's.
   QStringList GetTabUrlTestPlusBuiltIn() const;
-  // The built-in test address in force: UrlTestIntegree unless a test put one of its own (empty: the usual one
-  // back). Answers the one it replaces.
+  // The built-in test address in force: the one a test put (DefinirUrlTestIntegree), else the machine's setting
+  // when it is an http or https address, else UrlTestIntegree. DefinirUrlTestIntegree answers the one it
+  // replaces (empty: none); empty: the setting or the default back.
   static QString UrlTestIntegreeEnVigueur();
   static QString DefinirUrlTestIntegree(const QString& url);
 

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 
 namespace serveur_essai {
@@ -390,6 +391,7 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
                        const PCallbackStatutOperation& AStatut) override {
     // A file of the scripted disk, or one of its folders.
+    FEtat->CheminsTestes << AChemin;
     bool accessible = false;
     QString dossier = AChemin;
     if (!dossier.endsWith(QLatin1Char('/'))) dossier += QLatin1Char('/');
@@ -400,9 +402,12 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   }
   void GetRepertoiresFils(const QString&, const QString& ARepertoire, bool, const IPtr<ICallbackListeRepertoire>& ACallback,
                           const PCallbackStatutOperation& AStatut) override {
+    // Full paths, as a real server answers (the explorer captions a folder with what follows its parent's path).
+    QString prefixe = ARepertoire;
+    if (!prefixe.endsWith(QLatin1Char('/'))) prefixe += QLatin1Char('/');
     QStringList repertoires;
     for (const TypeFichierOuRepertoire& entree : Contenu(ARepertoire))
-      if (!entree.EstUnFichier) repertoires << entree.Nom;
+      if (!entree.EstUnFichier) repertoires << prefixe + entree.Nom;
     if (ACallback) ACallback->Invoke(repertoires);
     if (AStatut) AStatut->SignalerSucces();
   }
@@ -464,6 +469,10 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       entree.Nom = nom;
       (entree.EstUnFichier ? fichiers : repertoires) << entree;
     }
+    // By name, as a listing of a disk reads (the scripted paths are a set, without order).
+    const auto parNom = [](const TypeFichierOuRepertoire& a, const TypeFichierOuRepertoire& b) { return a.Nom < b.Nom; };
+    std::sort(repertoires.begin(), repertoires.end(), parNom);
+    std::sort(fichiers.begin(), fichiers.end(), parNom);
     return repertoires + fichiers;
   }
   static void Refuser(const PCallbackStatutOperation& AStatut) {

@@ -64,6 +64,8 @@ struct TEtatFichierBaseEssai {
   QByteArray Contenu;
   // The traces a load answers (empty: a clean load).
   QString TracesChargement;
+  // The paths whose access the console tested, in order.
+  QStringList CheminsTestes;
   // The errors of the next file operations, in turn.
   QList<TErreurFichierEssai> Erreurs;
   // The files of the server's disk.
