@@ -7,7 +7,8 @@
 // same work per message on both sides: the ratio weighs the transport, not the cipher). The counter debit/limite
 // is the median over the iterations of each one's throughput over the limit's on the same bytes, measured right
 // after it (min and max: their spread); echo_seul, for the service, is the median ratio to the bare exchange that
-// decodes nothing.
+// decodes nothing. The channel's session is open, as it is for any stream of the console: the sequencer reads each
+// message in one piece (before the session it reads at most what has arrived). Target: debit/limite above 0.70.
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -15,6 +16,7 @@
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
 #include "EssaiBancs.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +98,8 @@ class TAbonneBanc : public TObjetInterfacable, public IAbonneCommunication {
   void TraiterActivation() override {}
   void TraiterDesactivation() override {}
   void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    // A stream runs in an open session: its messages are read in one piece.
+    Sequenceur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
     for (int i = 0; i < kFenetre; ++i) Envoyer(canal);
   }
   void TraiterFermetureCanal(uint64_t) override {}
@@ -297,6 +301,7 @@ class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunicatio
   void TraiterActivation() override {}
   void TraiterDesactivation() override {}
   void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    FConnecteur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
     for (int i = 0; i < kFenetre; ++i) {
       QByteArray trame(FTrame.constData(), FTrame.size());
       Envoyer(canal, trame);
