@@ -323,18 +323,25 @@ TEST(TableAffEvenement, UneExtractionNeDemandeQueLeDocumentExtrait) {
 // over its events).
 TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
   const QString categories[] = {u"Sécurité"_s, u"base"_s, u"Base"_s, u"école"_s, u"Zèbre"_s, u"Été"_s};
-  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges };
-  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges}) {
+  // Refreshes append newer events after those read, each batch from the newest down: three batches each newer
+  // than the one before, or three that overlap in time, ties between batches included.
+  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges, aRafraichis, aRafraichisChevauchants };
+  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges, aRafraichis, aRafraichisChevauchants}) {
     TJournalEssai journal;
     TTableAffEvenement& table = journal.Creer();
     uint32_t graine = 11;
     for (int i = 0; i < 300; ++i) {
       graine = graine * 1103515245u + 12345u;
-      const int rang = arrivee == aRecentsDAbord ? 300 - i : (arrivee == aAnciensDAbord ? i : int(graine >> 9) % 300);
+      const int lot = i / 100, descendant = 99 - i % 100;
+      int rang = int(graine >> 9) % 300;
+      if (arrivee == aRecentsDAbord) rang = 300 - i;
+      if (arrivee == aAnciensDAbord) rang = i;
+      if (arrivee == aRafraichis) rang = lot * 100 + descendant;
+      if (arrivee == aRafraichisChevauchants) rang = descendant * 3 + lot;
       TypeAffEvenement evenement;
       // Pairs of events share a date, some a place in their page too.
       evenement.Date = EncodeDateTime(2024, 3, 1, 0, 0, 0, 0) + rang / 2 / 1440.0;
-      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : rang % 2;
+      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : (arrivee == aRafraichisChevauchants ? 0 : rang % 2);
       evenement.Niveau = static_cast<TypeNiveauEvenement>(int(graine >> 11) % 4);
       evenement.Categorie = categories[(graine >> 17) % 6];
       evenement.Msg = QString::number(i);
