@@ -274,7 +274,12 @@ bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
   // An event row is no group row: the group rows kept still hold.
   const uint64_t generation = GenerationArticles();
-  if (Ajouter(AEvenement) == 0) return false;
+  const uint32_t numero = Ajouter(AEvenement);
+  if (numero == 0) return false;
+  if (FGenerationAjouts == generation && GenerationArticles() == generation + 1) {
+    FGenerationAjouts = generation + 1;
+    FAjoutsDepuisVisibilite.push_back(numero);
+  }
   if (FGenerationCaches == generation && GenerationArticles() == generation + 1) {
     FGenerationCaches = generation + 1;
     if (FBornesAJour) NoterBornes({AEvenement.Date, AEvenement.Position});
@@ -460,18 +465,35 @@ void TTableAffEvenement::Recalculer() {
     FEtatVisibilite = EtatFiltre();
     FGroupeVisibilite = FGroupe;
     FArborescenceVisibilite = GetAvecArborescence();
+    NoterPasseVisibilite();
   }
   // A sort alone leaves every row's visibility as it was: the pass over the rows is made again only when what
   // the filter reads changed.
-  if (EtatFiltre() != FEtatVisibilite || FGroupe != FGroupeVisibilite ||
-      GetAvecArborescence() != FArborescenceVisibilite) {
+  const TypeEtatFiltreEvenements etat = EtatFiltre();
+  if (etat != FEtatVisibilite || FGroupe != FGroupeVisibilite || GetAvecArborescence() != FArborescenceVisibilite) {
+    // Events added since, and a period that only grew past every row seen then: the others keep their
+    // visibility, the new ones alone are looked at.
+    const bool ajoutsSeuls = FGroupe == FGroupeVisibilite && GetAvecArborescence() == FArborescenceVisibilite &&
+                             etat.Articles == FGenerationAjouts && etat.Groupes == FEtatVisibilite.Groupes &&
+                             etat.Debut == FEtatVisibilite.Debut && etat.Fin >= FEtatVisibilite.Fin &&
+                             FFinChargeVisibilite <= FEtatVisibilite.Fin;
+    // Marked unknown until the pass ends: one that fails leaves the next to make in full.
+    const std::vector<uint32_t> ajouts = std::exchange(FAjoutsDepuisVisibilite, {});
+    FGenerationAjouts = UINT64_MAX;
     FEtatVisibilite = {};
-    RecalculerVisibilite();
-    FEtatVisibilite = EtatFiltre();
+    if (!ajoutsSeuls || !RecalculerVisibiliteDe(ajouts)) RecalculerVisibilite();
+    FEtatVisibilite = etat;
     FGroupeVisibilite = FGroupe;
     FArborescenceVisibilite = GetAvecArborescence();
+    NoterPasseVisibilite();
   }
   RecalculerTri();
+}
+
+void TTableAffEvenement::NoterPasseVisibilite() {
+  FAjoutsDepuisVisibilite.clear();
+  FGenerationAjouts = GenerationArticles();
+  FFinChargeVisibilite = FFinCharge;
 }
 
 QStringList TTableAffEvenement::CategoriesRencontrees() const {

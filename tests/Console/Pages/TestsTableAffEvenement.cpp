@@ -134,6 +134,38 @@ TEST(TableAffEvenement, PremierAffichageEtRafraichissement) {
   EXPECT_EQ(LignesAffichees(table), (QStringList{u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s, u"j18"_s, u"j17"_s}));
 }
 
+// A refresh's new events show when the period shown reaches the last day, and stay hidden when it was ended
+// earlier; one of a category not met before shows too (its group row is new).
+TEST(TableAffEvenement, LesNouveauxEvenementsDUnRafraichissementSuiventLaPeriode) {
+  for (const bool finAvant : {false, true}) {
+    SCOPED_TRACE(finAvant);
+    TJournalEssai journal;
+    journal.PagesDeDeuxJours(1);
+    TTableAffEvenement& table = journal.Creer();
+    table.AfficherLesPremiersEvenements();
+    if (finAvant) table.AfficherLesEvements(table.DebutAffiche(), EncodeDate(2024, 3, 19));
+    journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 19), u"0"_s, {u"HIST"_s}, u"j19"_s},
+                                          {DateEssai(2024, 3, 20), u"0"_s, {u"HIST"_s}, u"j20"_s},
+                                          {DateEssai(2024, 3, 21, 8), u"0"_s, {u"HIST"_s}, u"n1"_s},
+                                          {DateEssai(2024, 3, 21, 9), u"0"_s, {u"HIST"_s}, u"n2"_s}},
+                                         u"false"_s);
+    table.Raffraichir();
+    EXPECT_EQ(LignesAffichees(table),
+              finAvant ? QStringList{u"j19"_s} : (QStringList{u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s}));
+    // A second refresh, a new category among its events.
+    journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 19), u"0"_s, {u"HIST"_s}, u"j19"_s},
+                                          {DateEssai(2024, 3, 20), u"0"_s, {u"HIST"_s}, u"j20"_s},
+                                          {DateEssai(2024, 3, 21, 8), u"0"_s, {u"HIST"_s}, u"n1"_s},
+                                          {DateEssai(2024, 3, 21, 9), u"0"_s, {u"HIST"_s}, u"n2"_s},
+                                          {DateEssai(2024, 3, 22, 7), u"1"_s, {u"SECURITE"_s}, u"s1"_s},
+                                          {DateEssai(2024, 3, 22, 8), u"0"_s, {u"HIST"_s}, u"n3"_s}},
+                                         u"false"_s);
+    table.Raffraichir();
+    EXPECT_EQ(LignesAffichees(table), finAvant ? QStringList{u"j19"_s}
+                                               : (QStringList{u"n3"_s, u"s1"_s, u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s}));
+  }
+}
+
 TEST(TableAffEvenement, UneDateDeDebutAnterieureChargeLesPagesPlusAnciennes) {
   TJournalEssai journal;
   journal.PagesDeDeuxJours(5);  // days 11 to 20
