@@ -7,7 +7,9 @@
 // same work per message on both sides: the ratio weighs the transport, not the cipher). The counter debit/limite
 // is the median over the iterations of each one's throughput over the limit's on the same bytes, measured right
 // after it (min and max: their spread); echo_seul, for the service, is the median ratio to the bare exchange that
-// decodes nothing.
+// decodes nothing. The channel's session is open, as it is for any stream of the console: the sequencer reads each
+// message in one piece (before the session it reads at most what has arrived: the runs *_AvantSession). Target:
+// debit/limite above 0.70 in an open session.
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -15,6 +17,7 @@
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
 #include "EssaiBancs.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +99,8 @@ class TAbonneBanc : public TObjetInterfacable, public IAbonneCommunication {
   void TraiterActivation() override {}
   void TraiterDesactivation() override {}
   void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    // A stream runs in an open session: its messages are read in one piece.
+    if (Session) Sequenceur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
     for (int i = 0; i < kFenetre; ++i) Envoyer(canal);
   }
   void TraiterFermetureCanal(uint64_t) override {}
@@ -115,6 +120,7 @@ class TAbonneBanc : public TObjetInterfacable, public IAbonneCommunication {
   void TraiterTrace(const QString&) override {}
 
   TSequenceurCommunication* Sequenceur = nullptr;
+  bool Session = true;
   int64_t Recus = 0;
   int64_t Envoyes = 0;
   bool Erreur = false;
@@ -132,7 +138,7 @@ double Secondes(std::chrono::steady_clock::time_point debut) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 }
 
-double ParLeSequenceur(bool local) {
+double ParLeSequenceur(bool local, bool session) {
   TEcho echo(local);
   IPtr<IPointDAttacheCanauxCommunication> point;
   if (local)
@@ -140,6 +146,7 @@ double ParLeSequenceur(bool local) {
   else
     point = CreerInterface<TPointDAttacheClientSocket>(TypeAdressesSocket{echo.FAdresse});
   IPtr<TAbonneBanc> abonne = CreerInterface<TAbonneBanc>();
+  abonne->Session = session;
   const auto debut = std::chrono::steady_clock::now();
   {
     TSequenceurCommunication sequenceur(point, abonne, true);
@@ -229,10 +236,10 @@ double Mediane(std::vector<double> valeurs) {
   return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
 }
 
-void Flux(benchmark::State& etat, bool local) {
+void Flux(benchmark::State& etat, bool local, bool session = true) {
   std::vector<double> ratios;
   for (auto _ : etat) {
-    const double s = ParLeSequenceur(local);
+    const double s = ParLeSequenceur(local, session);
     if (s < 0) {
       etat.SkipWithError("échange incomplet");
       return;
@@ -297,6 +304,7 @@ class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunicatio
   void TraiterActivation() override {}
   void TraiterDesactivation() override {}
   void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    FConnecteur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
     for (int i = 0; i < kFenetre; ++i) {
       QByteArray trame(FTrame.constData(), FTrame.size());
       Envoyer(canal, trame);
@@ -413,6 +421,17 @@ void BM_FluxTrames_Local(benchmark::State& etat) { Flux(etat, true); }
 BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 void BM_FluxTrames_Tcp(benchmark::State& etat) { Flux(etat, false); }
 BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
+// The same before the session: each message read in pieces that at most double what has arrived.
+void BM_FluxTrames_Local_AvantSession(benchmark::State& etat) { Flux(etat, true, false); }
+BENCHMARK(BM_FluxTrames_Local_AvantSession)
+    ->UseManualTime()
+    ->Iterations(TailleBanc(7, 1))
+    ->Unit(benchmark::kMillisecond);
+void BM_FluxTrames_Tcp_AvantSession(benchmark::State& etat) { Flux(etat, false, false); }
+BENCHMARK(BM_FluxTrames_Tcp_AvantSession)
+    ->UseManualTime()
+    ->Iterations(TailleBanc(7, 1))
+    ->Unit(benchmark::kMillisecond);
 void BM_FluxService_Local(benchmark::State& etat) { FluxService(etat, true); }
 BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 void BM_FluxService_Tcp(benchmark::State& etat) { FluxService(etat, false); }

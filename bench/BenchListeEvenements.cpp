@@ -5,7 +5,7 @@
 // size; and beside the limit of the sort itself: the same typed keys (date, place, category rank, level) in a
 // vector sorted by std::stable_sort from the same former order. Targets: each case under 200 ms and no slower
 // than its QTableView peer; the ratio to std::stable_sort tells what the list adds to the sort (the refill and
-// the first screen).
+// the first screen). After a refresh (newer events added after those already read): under 150 ms.
 
 #include "ApplicationGraphique.h"
 #include "EssaiBancs.h"
@@ -51,13 +51,14 @@ struct TVueJournalBench {
   std::unique_ptr<TFrameJournalDesEvenements> Frame;
   QImage Image{LargeurBenchJournal, HauteurBenchJournal, QImage::Format_ARGB32_Premultiplied};
 
-  explicit TVueJournalBench(int ANombre) {
+  // ARecentsDAbord: the events added from the newest down, as the viewer reads its pages.
+  TVueJournalBench(int ANombre, bool ARecentsDAbord) {
     ApplicationGraphique<QApplication>();
     Frame = std::make_unique<TFrameJournalDesEvenements>();
     Frame->resize(LargeurBenchJournal, HauteurBenchJournal);
     Frame->Initialiser(CreerInterface<TSourceVideBench>(), {}, {}, nullptr, nullptr, nullptr);
     TTableAffEvenement& table = *Frame->Table();
-    for (int i = 0; i < ANombre; ++i) table.AjouterEvenement(EvenementBench(i));
+    for (int i = 0; i < ANombre; ++i) table.AjouterEvenement(EvenementBench(ARecentsDAbord ? ANombre - 1 - i : i));
     table.AffecterCategoriesAffichees(table.CategoriesRencontrees());
     table.AfficherLesEvements(table.DebutCharge(), table.FinCharge());
     Frame->ActualiserListeEvenements();
@@ -67,16 +68,18 @@ struct TVueJournalBench {
     Frame->ActualiserListeEvenements();
     Frame->ListeEvenements()->render(&Image);
   }
-  static TVueJournalBench& Pour(int ANombre) {
+  static TVueJournalBench& Pour(int ANombre, bool ARecentsDAbord = false) {
     ApplicationGraphique<QApplication>();
     static std::unique_ptr<TVueJournalBench> vue;
     static int nombre = 0;
+    static bool recentsDAbord = false;
     // The view goes before the application.
     if (!vue) ApresBancsGraphiques([] { vue.reset(); });
-    if (!vue || nombre != ANombre) {
+    if (!vue || nombre != ANombre || recentsDAbord != ARecentsDAbord) {
       vue.reset();
-      vue = std::make_unique<TVueJournalBench>(ANombre);
+      vue = std::make_unique<TVueJournalBench>(ANombre, ARecentsDAbord);
       nombre = ANombre;
+      recentsDAbord = ARecentsDAbord;
     }
     return *vue;
   }
@@ -109,6 +112,29 @@ void ListeParNiveau(benchmark::State& AEtat) {
 void ListeGroupee(benchmark::State& AEtat) {
   CasListe(AEtat, [](TTableAffEvenement& t) { t.SetGroupage(false), t.AffecterColonneTri(colDate); },
            [](TTableAffEvenement& t) { t.SetGroupage(true); });
+}
+
+// A refresh: the events read from the newest down, sorted by date; the newest page read again brings 1,000 newer
+// events, added after them (from the newest down too), and the period shown reaches the new last day; timed, the
+// table filtered and sorted again and the first screen painted, as the refresh does after its reading.
+void ListeApresRafraichissement(benchmark::State& AEtat) {
+  const int nombre = int(AEtat.range(0));
+  TVueJournalBench& vue = TVueJournalBench::Pour(nombre, true);
+  TTableAffEvenement& table = *vue.Frame->Table();
+  static int suivant = 0;
+  suivant = std::max(suivant, nombre);
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    table.SetGroupage(false);
+    table.AffecterColonneTri(colDate);
+    table.Recalculer();
+    constexpr int NouveauxParRafraichissement = 1000;
+    for (int i = NouveauxParRafraichissement - 1; i >= 0; --i) table.AjouterEvenement(EvenementBench(suivant + i));
+    suivant += NouveauxParRafraichissement;
+    AEtat.ResumeTiming();
+    table.AfficherLesEvements(table.DebutAffiche(), table.FinCharge());
+    vue.Peindre();
+  }
 }
 
 // ---- The peer
@@ -236,6 +262,7 @@ void TaillesJournal(benchmark::internal::Benchmark* b) {
 BENCHMARK(ListeParDate)->Apply(TaillesJournal);
 BENCHMARK(ListeParNiveau)->Apply(TaillesJournal);
 BENCHMARK(ListeGroupee)->Apply(TaillesJournal);
+BENCHMARK(ListeApresRafraichissement)->Apply(TaillesJournal);
 BENCHMARK(QtParDate)->Apply(TaillesJournal);
 BENCHMARK(QtParNiveau)->Apply(TaillesJournal);
 BENCHMARK(QtParCategorie)->Apply(TaillesJournal);

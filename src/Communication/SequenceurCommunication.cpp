@@ -205,6 +205,7 @@ void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, i
     FCanaux.removeOne(canal);
     FTaillesMax.remove(canal);
     FSuivis.remove(canal);
+    FAuthentifies.remove(canal);
     FPointDAttache->FermerCanal(canal);
   }
 }
@@ -262,8 +263,8 @@ bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, QByteArray& 
   for (;;) {
     // Read again each time: a message may have opened the session and raised the cap.
     const int32_t tailleMax = FTaillesMax.value(canal, TReglagesProtocole::TailleMaxMessageAvantSession());
-    const TResultatExtraction r =
-        ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut), tailleLecture, tailleMax);
+    const TResultatExtraction r = ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut),
+                                                  tailleLecture, tailleMax, FAuthentifies.contains(canal));
     switch (r.Resultat) {
       case TypeExtractionMessage::Attente: return true;
       case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
@@ -348,11 +349,21 @@ void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
     if (FCanaux.contains(canaux.at(i))) FermerCanal(canaux.at(i), forcerFermeture);
 }
 
+TSequenceurCommunication::TEtatLecture TSequenceurCommunication::EtatLecture(THandleCanal canal) const {
+  for (const TParamCommunication* param : FEnCours)
+    if (const auto* lecture = dynamic_cast<const TParamReadFile*>(param); lecture && param->Canal() == canal)
+      return {lecture->FFin - lecture->FDebut, lecture->FDonnees.size()};
+  return {};
+}
+
 void TSequenceurCommunication::DemanderTailleMaxMessages(THandleCanal canal, int32_t tailleMax) {
   if (!FCanaux.contains(canal)) return;
   FTaillesMax.insert(canal, qBound(1, tailleMax, TReglagesProtocole::TailleMaxMessage()));
-  // The session key is set: the peer has authenticated.
-  if (tailleMax > TReglagesProtocole::TailleMaxMessageAvantSession()) FSuivis.remove(canal);
+  // The session key is set: the peer has authenticated, and its messages are read whole.
+  if (tailleMax > TReglagesProtocole::TailleMaxMessageAvantSession()) {
+    FSuivis.remove(canal);
+    FAuthentifies.insert(canal);
+  }
 }
 
 void TSequenceurCommunication::VerifierDelais() {
@@ -376,6 +387,7 @@ void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
   }
   FTaillesMax.remove(canal);
   FSuivis.remove(canal);
+  FAuthentifies.remove(canal);
   FAbonne->TraiterFermetureCanal(canal);
   // Closing the channel at its end point ends its pending I/O (each completes with 995); their handlers never run.
   for (TParamCommunication* param : std::as_const(FEnCours))

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -78,10 +79,17 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   // Closes every known channel, the last first.
   void DemanderArret(bool forcerFermeture);
   // The longest message accepted from the channel: the cap before the session key until the channel's session
-  // is open, then at most the cap after it.
+  // is open, then at most the cap after it; from then on, each message is read in one piece.
   void DemanderTailleMaxMessages(THandleCanal canal, int32_t tailleMax);
 
   const QList<THandleCanal>& Canaux() const { return FCanaux; }
+  // The pending read of a channel: the bytes received and not yet taken out as messages, and the size of the
+  // buffer the read fills after them (what the channel holds in reserve). Zeros without a pending read.
+  struct TEtatLecture {
+    qsizetype Recus = 0;
+    qsizetype Tampon = 0;
+  };
+  TEtatLecture EtatLecture(THandleCanal canal) const;
   bool EncapsulerMessages() const { return FEncapsulerMessages; }
 
   // On a server end: closes the channels whose peer has not authenticated (its channel's cap is still the one
@@ -124,6 +132,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   QHash<THandleCanal, int32_t> FTaillesMax;
   // The channels of a server end whose peer has not authenticated yet, with the tick count of their opening.
   QHash<THandleCanal, int64_t> FSuivis;
+  // The channels whose session is open: their peer's messages are read in one piece, not in reads that at most
+  // double the bytes received (what a peer that has not authenticated makes the end reserve).
+  QSet<THandleCanal> FAuthentifies;
   bool FSurveillerDelais = false;
   bool FPairsSAuthentifient = true;
   QList<TParamCommunication*> FEnCours;  // the operations registered and not yet completed

@@ -192,7 +192,8 @@ QByteArray EnteteFlux(qsizetype longueur) {
 
 void EncapsulerMessage(QByteArray& message) { message.prepend(EnteteFlux(message.size())); }
 
-TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax) {
+TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax,
+                                    bool pairAuthentifie) {
   TResultatExtraction r;
   if (recus.size() <= TailleEnteteFlux) return r;
   r.Resultat = TypeExtractionMessage::Rejet;
@@ -220,12 +221,12 @@ TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLectur
   const auto l = static_cast<qsizetype>(longueur);
   const qsizetype presents = recus.size() - TailleEnteteFlux;
   if (presents < l) {
-    // The missing bytes, but never more than what has arrived: the buffer grows with the bytes a peer sends, not
-    // with the length it claims, so a header alone costs one read's worth.
+    // The missing bytes. Before the peer has authenticated, never more than what has arrived: the buffer grows
+    // with the bytes it sends, not with the length it claims, so a header alone costs one read's worth.
     const auto arrondi = [](uint64_t n) { return (n + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux; };
     const uint64_t manquants = arrondi(static_cast<uint64_t>(l - presents));
     const uint64_t arrives = qMax<uint64_t>(TailleLectureFlux, arrondi(static_cast<uint64_t>(recus.size())));
-    tailleLecture = static_cast<uint32_t>(qMin(manquants, arrives));
+    tailleLecture = static_cast<uint32_t>(pairAuthentifie ? manquants : qMin(manquants, arrives));
     r.Resultat = TypeExtractionMessage::Attente;
     return r;
   }

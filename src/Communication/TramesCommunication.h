@@ -89,9 +89,11 @@ struct TResultatExtraction {
 
 // Looks for one whole message at the start of recus (the bytes received and not yet consumed). Sets tailleLecture
 // to the next read size once the header is known: 16384 after a message, the missing bytes rounded up to 16384
-// while one is incomplete, but at most the bytes already received (rounded up to 16384): the buffer at most
-// doubles per read, whatever length the header claims. A message longer than tailleMax is a header rejection.
-TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax);
+// while one is incomplete. From a peer that has not authenticated, at most the bytes already received (rounded
+// up to 16384): the buffer at most doubles per read, whatever length the header claims. An authenticated peer's
+// message is read in one piece (pairAuthentifie). A message longer than tailleMax is a header rejection.
+TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax,
+                                    bool pairAuthentifie = false);
 
 // --- Frames (main thread) ---
 

@@ -2,6 +2,7 @@
 #include "Communication/PileActionsSequenceurCommunication.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
+#include "CommunicationEssai.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <thread>
@@ -396,6 +398,100 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasDelaiNonAuthentifie{"SansLoginSilencieux", QByteArray(), 0, true, true},
                       TCasDelaiNonAuthentifie{"SansLoginUnMessageAcheve", Encapsule("bonjour"), 1, false, true}),
     [](const ::testing::TestParamInfo<TCasDelaiNonAuthentifie>& parametre) { return std::string(parametre.param.Nom); });
+
+// Runs a function on the loop's thread at each of its wakes: a server end wakes at least every 250 ms.
+class TParamCommandeEssai : public TParamOperationOverlapped {
+ public:
+  explicit TParamCommandeEssai(std::function<void()> fonction) : FFonction(std::move(fonction)) {}
+  void TraiterFinOperation(int32_t, uint32_t) override { FFonction(); }
+
+ private:
+  std::function<void()> FFonction;
+};
+
+struct TCasReserveLecture {
+  const char* Nom;
+  bool Tube;     // the local pipe's server end, else a TCP one
+  bool Session;  // the peer's first message opens its session
+};
+
+class ReserveLecture : public ::testing::TestWithParam<TCasReserveLecture> {};
+
+// A peer announces a 32 MiB message (under the cap before the session) and sends 200 KiB of it. Before its
+// session is open, the server end's read buffer grows with what has arrived (at most about twice it), not with
+// the length claimed; once the session is open, the rest of the message is read in one piece.
+TEST_P(ReserveLecture, AvantLaSessionLeTamponSuitCeQuiEstArrive) {
+  const TCasReserveLecture& cas = GetParam();
+  constexpr qsizetype annonce = 32 << 20, envoyes = 200 * 1024;
+  const QString nom = QStringLiteral("\\\\.\\pipe\\OrqReserve_%1").arg(::getpid());
+  IPtr<IPointDAttacheCanauxCommunication> point;
+  uint16_t port = 0;
+  if (cas.Tube) {
+    point = CreerInterface<TPointDAttacheServeurTubesNommes>(nom, ModeOuverturePremiereInstance | 0x3u, 0u, 4u, 65536u,
+                                                             65536u, 50u, QString());
+  } else {
+    const auto tcp = CreerInterface<communication_essai::TPointDAttacheServeurSocketEssai>();
+    port = tcp->PortEcoute();
+    point = tcp;
+  }
+  const auto abonne = CreerInterface<TAbonneSequenceurEssai>();
+  TSequenceurCommunication sequenceur(point, abonne, true);
+  abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+    if (donnees == "session") sequenceur.DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
+  };
+  TSequenceurCommunication::TEtatLecture vu;
+  int reveils = 0;
+  sequenceur.SetParamCommandes(new TParamCommandeEssai([&] {
+    const TSequenceurCommunication::TEtatLecture etat = sequenceur.EtatLecture(abonne->Canal);
+    // Once every byte sent has arrived, or after a hundred seconds without them.
+    if ((abonne->Canal == CanalInvalide || etat.Recus < TailleEnteteFlux + envoyes) && ++reveils < 400) return;
+    if (vu.Tampon == 0) vu = etat;
+    sequenceur.DemanderArret(true);
+  }));
+  sequenceur.Initialiser();
+  std::atomic<bool> fini{false};
+  std::thread pair([&] {
+    sockaddr_storage adresse{};
+    socklen_t longueur = sizeof(sockaddr_in);
+    if (cas.Tube) {
+      AdresseSocketTube(nom, adresse, longueur);
+    } else {
+      auto& v4 = reinterpret_cast<sockaddr_in&>(adresse);
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(port);
+      v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    const int s = ::socket(adresse.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&adresse), longueur) == 0) {
+      EcrireTout(s, (cas.Session ? Encapsule("session") : QByteArray()) + EnteteFlux(annonce) +
+                        QByteArray(envoyes, 'x'));
+      sequenceur.SignalerCommandes();
+    }
+    while (!fini) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::close(s);
+  });
+  sequenceur.Boucler();
+  fini = true;
+  pair.join();
+  sequenceur.Finaliser();
+  sequenceur.DetruireParamCommandes();
+  ASSERT_EQ(vu.Recus, TailleEnteteFlux + envoyes) << abonne->Evenements.join('\n').toStdString();
+  if (cas.Session) {
+    EXPECT_GE(vu.Tampon, TailleEnteteFlux + annonce);
+  } else {
+    EXPECT_LE(vu.Tampon, 2 * vu.Recus + 2 * qsizetype(TailleLectureFlux));
+  }
+  EXPECT_TRUE(abonne->Evenements.filter("erreur").isEmpty()) << abonne->Evenements.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ReserveLecture,
+                         ::testing::Values(TCasReserveLecture{"TcpSansSession", false, false},
+                                           TCasReserveLecture{"TcpSessionOuverte", false, true},
+                                           TCasReserveLecture{"TubeSansSession", true, false},
+                                           TCasReserveLecture{"TubeSessionOuverte", true, true}),
+                         [](const ::testing::TestParamInfo<TCasReserveLecture>& parametre) {
+                           return std::string(parametre.param.Nom);
+                         });
 
 TEST_F(FixtureSequenceur, UneFinDOperationInconnueDevientUneTrace) {
   auto sequenceur = Creer();

@@ -115,8 +115,9 @@ TEST(EnteteFlux, UnEnteteCoupeAChaqueOctetEtDeuxMessagesALaSuite) {
   EXPECT_EQ(nombre, 2);
 }
 
-// The next read asks for the missing bytes rounded up to 16384, but never more than what has arrived (rounded up
-// too): a header that claims 64 MiB costs one read of 16384 bytes, not 64 MiB of buffer.
+// The next read asks for the missing bytes rounded up to 16384, but before the peer has authenticated never more
+// than what has arrived (rounded up too): a header that claims 64 MiB costs one read of 16384 bytes, not 64 MiB of
+// buffer.
 TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserCeQuiEstArrive) {
   struct TCas {
     qsizetype Longueur;
@@ -131,6 +132,9 @@ TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserC
     const TResultatExtraction r = ExtraireMessage(flux, lecture, TailleMaxMessageAvantSessionParDefaut);
     EXPECT_EQ(r.Resultat, TypeExtractionMessage::Attente);
     EXPECT_EQ(lecture, cas.Lecture) << cas.Longueur;
+    // From an authenticated peer, the missing bytes whole (rounded up to 16384).
+    ExtraireMessage(flux, lecture, TailleMaxMessageAvantSessionParDefaut, true);
+    EXPECT_EQ(lecture, (cas.Longueur - cas.Presents + 16383) / 16384 * 16384) << cas.Longueur;
   }
   // Until more than the header is there, nothing changes.
   uint32_t lecture = 123;

@@ -74,15 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   for (qsizetype position = 0; position < flux.size(); position += morceau) {
     recus.append(flux.mid(position, morceau));
     for (;;) {
-      const TResultatExtraction r = ExtraireMessage(QByteArrayView(recus).sliced(debut), lecture, 1 << 20);
+      // Under a session key the peer has authenticated: its messages are read in one piece.
+      const TResultatExtraction r = ExtraireMessage(QByteArrayView(recus).sliced(debut), lecture, 1 << 20, avecCle);
       if (r.Resultat == TypeExtractionMessage::Rejet) {
         Verifier(!r.Erreur.isEmpty());
         return 0;
       }
       if (r.Resultat == TypeExtractionMessage::Attente) {
-        // The next read never asks for more than has arrived: a claimed length reserves nothing.
+        // Before the session the next read never asks for more than has arrived: a claimed length reserves
+        // nothing. After it, never more than the cap.
         const qsizetype arrives = (recus.size() - debut + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux;
-        Verifier(static_cast<qsizetype>(lecture) <= qMax<qsizetype>(TailleLectureFlux, arrives));
+        Verifier(static_cast<qsizetype>(lecture) <=
+                 (avecCle ? qsizetype(1 << 20) + TailleLectureFlux : qMax<qsizetype>(TailleLectureFlux, arrives)));
         break;
       }
       Verifier(lecture == TailleLectureFlux && r.Debut + r.Longueur <= recus.size() - debut);

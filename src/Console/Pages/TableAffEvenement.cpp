@@ -274,7 +274,12 @@ bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
   // An event row is no group row: the group rows kept still hold.
   const uint64_t generation = GenerationArticles();
-  if (Ajouter(AEvenement) == 0) return false;
+  const uint32_t numero = Ajouter(AEvenement);
+  if (numero == 0) return false;
+  if (FGenerationAjouts == generation && GenerationArticles() == generation + 1) {
+    FGenerationAjouts = generation + 1;
+    FAjoutsDepuisVisibilite.push_back(numero);
+  }
   if (FGenerationCaches == generation && GenerationArticles() == generation + 1) {
     FGenerationCaches = generation + 1;
     if (FBornesAJour) NoterBornes({AEvenement.Date, AEvenement.Position});
@@ -460,18 +465,35 @@ void TTableAffEvenement::Recalculer() {
     FEtatVisibilite = EtatFiltre();
     FGroupeVisibilite = FGroupe;
     FArborescenceVisibilite = GetAvecArborescence();
+    NoterPasseVisibilite();
   }
   // A sort alone leaves every row's visibility as it was: the pass over the rows is made again only when what
   // the filter reads changed.
-  if (EtatFiltre() != FEtatVisibilite || FGroupe != FGroupeVisibilite ||
-      GetAvecArborescence() != FArborescenceVisibilite) {
+  const TypeEtatFiltreEvenements etat = EtatFiltre();
+  if (etat != FEtatVisibilite || FGroupe != FGroupeVisibilite || GetAvecArborescence() != FArborescenceVisibilite) {
+    // Events added since, and a period that only grew past every row seen then: the others keep their
+    // visibility, the new ones alone are looked at.
+    const bool ajoutsSeuls = FGroupe == FGroupeVisibilite && GetAvecArborescence() == FArborescenceVisibilite &&
+                             etat.Articles == FGenerationAjouts && etat.Groupes == FEtatVisibilite.Groupes &&
+                             etat.Debut == FEtatVisibilite.Debut && etat.Fin >= FEtatVisibilite.Fin &&
+                             FFinChargeVisibilite <= FEtatVisibilite.Fin;
+    // Marked unknown until the pass ends: one that fails leaves the next to make in full.
+    const std::vector<uint32_t> ajouts = std::exchange(FAjoutsDepuisVisibilite, {});
+    FGenerationAjouts = UINT64_MAX;
     FEtatVisibilite = {};
-    RecalculerVisibilite();
-    FEtatVisibilite = EtatFiltre();
+    if (!ajoutsSeuls || !RecalculerVisibiliteDe(ajouts)) RecalculerVisibilite();
+    FEtatVisibilite = etat;
     FGroupeVisibilite = FGroupe;
     FArborescenceVisibilite = GetAvecArborescence();
+    NoterPasseVisibilite();
   }
   RecalculerTri();
+}
+
+void TTableAffEvenement::NoterPasseVisibilite() {
+  FAjoutsDepuisVisibilite.clear();
+  FGenerationAjouts = GenerationArticles();
+  FFinChargeVisibilite = FFinCharge;
 }
 
 QStringList TTableAffEvenement::CategoriesRencontrees() const {
@@ -607,10 +629,41 @@ int32_t ComparerRecenceCles(const TypeCleTriEvenement& A1, const TypeCleTriEvene
   return ComparerValeursEvenement(A2.Position, A1.Position);
 }
 
+// A run of events in recency order, or strictly in its reverse (no ties: reversed, it keeps the stable order).
+struct TRunRecence {
+  size_t Debut;
+  size_t Fin;
+  bool Inverse;
+};
+
+// Beyond a few runs, the events are in no order worth merging: the comparison sort then.
+constexpr size_t NombreMaxRunsRecence = 8;
+
+// The events of the runs in recency order, stably: each run turned in order, then merged in turn into what comes
+// before it, an event of an earlier run first among equals. Newer events appended after the others, as a refresh
+// appends them, only rotate.
+void FusionnerRunsRecence(std::span<TypeCleTriEvenement> AEvenements, const std::vector<TRunRecence>& ARuns) {
+  const auto avant = [](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
+    return ComparerRecenceCles(a, b) < 0;
+  };
+  for (const TRunRecence& run : ARuns) {
+    const auto debut = AEvenements.begin() + ptrdiff_t(run.Debut), fin = AEvenements.begin() + ptrdiff_t(run.Fin);
+    if (run.Inverse) std::reverse(debut, fin);
+    if (run.Debut == 0) continue;
+    // What comes before is in order: the run follows it, goes before it whole, or is merged into it.
+    if (!avant(*debut, *(debut - 1))) continue;
+    if (avant(*(fin - 1), AEvenements.front()))
+      std::rotate(AEvenements.begin(), debut, fin);
+    else
+      std::inplace_merge(AEvenements.begin(), debut, fin, avant);
+  }
+}
+
 // The keys ordered without a comparison sort, when the rows allow it: the events met in recency order (or
-// strictly in its reverse), so that a stable pass by level or category rank finishes their order, and the
-// group rows alike in all the fields an event is compared on but dated apart from every event, so that they
-// stand together, by rank, where one of them would. False, with the keys untouched, otherwise.
+// strictly in its reverse, or as a few such runs, merged), so that a stable pass by level or category rank
+// finishes their order, and the group rows alike in all the fields an event is compared on but dated apart from
+// every event, so that they stand together, by rank, where one of them would. False, with the keys untouched,
+// otherwise.
 //
 // The work is done in ACles itself and in ATampon, which the caller keeps from one sort to the next: a million
 // keys are 24 MB, and vectors made afresh for each sort cost more in allocation and first writes to their pages
@@ -637,18 +690,28 @@ bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
   const auto valeurSeau = [&](const TypeCleTriEvenement& e) {
     return AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
   };
-  bool enOrdre = true, inverse = true;
+  // The events as a few runs, each in recency order or strictly in its reverse: one when the rows were met in
+  // order, two when a refresh appended newer events after them, in their own order.
+  std::vector<TRunRecence> runs;
   const TypeCleTriEvenement* precedent = nullptr;
+  size_t rang = 0;
   for (const TypeCleTriEvenement& e : ACles) {
     if (e.EstUnCumul) continue;
     if (premierGroupe && e.Date == premierGroupe->Date) return false;
     if (avecNiveaux && (valeurSeau(e) < 0 || valeurSeau(e) >= ANombreRangs)) return false;
     if (precedent) {
       const int32_t c = ComparerRecenceCles(*precedent, e);
-      enOrdre = enOrdre && c <= 0;
-      inverse = inverse && c > 0;
-      if (!enOrdre && !inverse) return false;
+      TRunRecence& run = runs.back();
+      if (run.Fin - run.Debut == 1) {
+        run.Inverse = c > 0;
+      } else if (run.Inverse != (c > 0)) {
+        if (runs.size() == NombreMaxRunsRecence) return false;
+        runs.push_back({rang, rang, false});
+      }
+    } else {
+      runs.push_back({rang, rang, false});
     }
+    runs.back().Fin = ++rang;
     precedent = &e;
   }
 
@@ -666,7 +729,7 @@ bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
     }
   }
   const auto evenements = std::span<TypeCleTriEvenement>(ACles.begin(), finEvenements);
-  if (!enOrdre) std::reverse(evenements.begin(), evenements.end());
+  FusionnerRunsRecence(evenements, runs);
   if (AColonne == colDate && ASens < 0) {
     // Older first, each date's events still by later place first.
     std::reverse(evenements.begin(), evenements.end());

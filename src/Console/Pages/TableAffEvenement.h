@@ -177,6 +177,13 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   TypeEtatFiltreEvenements FEtatVisibilite;
   bool FGroupeVisibilite = false;
   bool FArborescenceVisibilite = false;
+  // The events added one after another since the last visibility pass, while no other row changed (the
+  // articles' generation then is FGenerationAjouts): a refresh's new events. When the period shown only grew
+  // past every row that pass saw (dated up to FFinChargeVisibilite), their visibility alone is worked out again.
+  std::vector<uint32_t> FAjoutsDepuisVisibilite;
+  uint64_t FGenerationAjouts = UINT64_MAX;
+  TDateTime FFinChargeVisibilite = 0;
+  void NoterPasseVisibilite();
   TypeEtatFiltreEvenements FEtatCompte;
   int32_t FCompte = 0;
   TDateTime FDebutCharge = 0;

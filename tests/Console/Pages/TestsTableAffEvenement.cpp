@@ -134,6 +134,38 @@ TEST(TableAffEvenement, PremierAffichageEtRafraichissement) {
   EXPECT_EQ(LignesAffichees(table), (QStringList{u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s, u"j18"_s, u"j17"_s}));
 }
 
+// A refresh's new events show when the period shown reaches the last day, and stay hidden when it was ended
+// earlier; one of a category not met before shows too (its group row is new).
+TEST(TableAffEvenement, LesNouveauxEvenementsDUnRafraichissementSuiventLaPeriode) {
+  for (const bool finAvant : {false, true}) {
+    SCOPED_TRACE(finAvant);
+    TJournalEssai journal;
+    journal.PagesDeDeuxJours(1);
+    TTableAffEvenement& table = journal.Creer();
+    table.AfficherLesPremiersEvenements();
+    if (finAvant) table.AfficherLesEvements(table.DebutAffiche(), EncodeDate(2024, 3, 19));
+    journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 19), u"0"_s, {u"HIST"_s}, u"j19"_s},
+                                          {DateEssai(2024, 3, 20), u"0"_s, {u"HIST"_s}, u"j20"_s},
+                                          {DateEssai(2024, 3, 21, 8), u"0"_s, {u"HIST"_s}, u"n1"_s},
+                                          {DateEssai(2024, 3, 21, 9), u"0"_s, {u"HIST"_s}, u"n2"_s}},
+                                         u"false"_s);
+    table.Raffraichir();
+    EXPECT_EQ(LignesAffichees(table),
+              finAvant ? QStringList{u"j19"_s} : (QStringList{u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s}));
+    // A second refresh, a new category among its events.
+    journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 19), u"0"_s, {u"HIST"_s}, u"j19"_s},
+                                          {DateEssai(2024, 3, 20), u"0"_s, {u"HIST"_s}, u"j20"_s},
+                                          {DateEssai(2024, 3, 21, 8), u"0"_s, {u"HIST"_s}, u"n1"_s},
+                                          {DateEssai(2024, 3, 21, 9), u"0"_s, {u"HIST"_s}, u"n2"_s},
+                                          {DateEssai(2024, 3, 22, 7), u"1"_s, {u"SECURITE"_s}, u"s1"_s},
+                                          {DateEssai(2024, 3, 22, 8), u"0"_s, {u"HIST"_s}, u"n3"_s}},
+                                         u"false"_s);
+    table.Raffraichir();
+    EXPECT_EQ(LignesAffichees(table), finAvant ? QStringList{u"j19"_s}
+                                               : (QStringList{u"n3"_s, u"s1"_s, u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s}));
+  }
+}
+
 TEST(TableAffEvenement, UneDateDeDebutAnterieureChargeLesPagesPlusAnciennes) {
   TJournalEssai journal;
   journal.PagesDeDeuxJours(5);  // days 11 to 20
@@ -323,18 +355,25 @@ TEST(TableAffEvenement, UneExtractionNeDemandeQueLeDocumentExtrait) {
 // over its events).
 TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
   const QString categories[] = {u"Sécurité"_s, u"base"_s, u"Base"_s, u"école"_s, u"Zèbre"_s, u"Été"_s};
-  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges };
-  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges}) {
+  // Refreshes append newer events after those read, each batch from the newest down: three batches each newer
+  // than the one before, or three that overlap in time, ties between batches included.
+  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges, aRafraichis, aRafraichisChevauchants };
+  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges, aRafraichis, aRafraichisChevauchants}) {
     TJournalEssai journal;
     TTableAffEvenement& table = journal.Creer();
     uint32_t graine = 11;
     for (int i = 0; i < 300; ++i) {
       graine = graine * 1103515245u + 12345u;
-      const int rang = arrivee == aRecentsDAbord ? 300 - i : (arrivee == aAnciensDAbord ? i : int(graine >> 9) % 300);
+      const int lot = i / 100, descendant = 99 - i % 100;
+      int rang = int(graine >> 9) % 300;
+      if (arrivee == aRecentsDAbord) rang = 300 - i;
+      if (arrivee == aAnciensDAbord) rang = i;
+      if (arrivee == aRafraichis) rang = lot * 100 + descendant;
+      if (arrivee == aRafraichisChevauchants) rang = descendant * 3 + lot;
       TypeAffEvenement evenement;
       // Pairs of events share a date, some a place in their page too.
       evenement.Date = EncodeDateTime(2024, 3, 1, 0, 0, 0, 0) + rang / 2 / 1440.0;
-      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : rang % 2;
+      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : (arrivee == aRafraichisChevauchants ? 0 : rang % 2);
       evenement.Niveau = static_cast<TypeNiveauEvenement>(int(graine >> 11) % 4);
       evenement.Categorie = categories[(graine >> 17) % 6];
       evenement.Msg = QString::number(i);
