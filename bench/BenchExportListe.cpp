@@ -1,8 +1,11 @@
 // The export of a list of 100,000 rows × 10 columns (texts, numbers, dates, checks, HTML, one column painted by
 // itself) to the clipboard text, beside a plain QTextStream writer of the same item strings with the same quoting
 // and line ends (the floor). Target: within 3 × the floor. The export also formats its numbers and dates and fills
-// a cell description per cell, which the floor, given the finished strings, does not.
+// a cell description per cell, which the floor, given the finished strings, does not. The run "Rapport" exports
+// and writes the floor in turn, the one first that went second the round before, and reports the ratio of their
+// times ("rapport").
 
+#include "AlternanceMesures.h"
 #include "ApplicationGraphique.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
@@ -134,28 +137,48 @@ void ExporterListe(benchmark::State& AEtat) {
 }
 BENCHMARK(ExporterListe)->Unit(benchmark::kMillisecond);
 
-void PlancherExporterListe(benchmark::State& AEtat) {
-  TListeBenchExport liste;
-  const QStringList lignes = liste.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, false);
+// The items of the export, split as the floor writes them.
+std::vector<QStringList> ItemsPlancher(TListeBenchExport& AListe) {
+  const QStringList lignes = AListe.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, false);
   std::vector<QStringList> items;
   items.reserve(static_cast<size_t>(lignes.size()));
   for (const QString& ligne : lignes) items.push_back(ligne.split(u'\t'));
-  for (auto _ : AEtat) {
-    QString texte;
-    QTextStream flux(&texte);
-    for (const QStringList& ligne : items) {
-      for (qsizetype i = 0; i < ligne.size(); ++i) {
-        if (i > 0) flux << u'\t';
-        flux << ItemBenchExport(ligne[i]);
-      }
-      flux << "\r\n";
+  return items;
+}
+
+void EcrirePlancher(const std::vector<QStringList>& AItems) {
+  QString texte;
+  QTextStream flux(&texte);
+  for (const QStringList& ligne : AItems) {
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+      if (i > 0) flux << u'\t';
+      flux << ItemBenchExport(ligne[i]);
     }
-    flux.flush();
-    QApplication::clipboard()->setText(texte);
-    benchmark::DoNotOptimize(texte.data());
+    flux << "\r\n";
   }
+  flux.flush();
+  QApplication::clipboard()->setText(texte);
+  benchmark::DoNotOptimize(texte.data());
+}
+
+void PlancherExporterListe(benchmark::State& AEtat) {
+  TListeBenchExport liste;
+  const std::vector<QStringList> items = ItemsPlancher(liste);
+  for (auto _ : AEtat) EcrirePlancher(items);
 }
 BENCHMARK(PlancherExporterListe)->Unit(benchmark::kMillisecond);
+
+// Target: a ratio of at most 3.
+void Rapport(benchmark::State& AEtat) {
+  TListeBenchExport liste;
+  const std::vector<QStringList> items = ItemsPlancher(liste);
+  TAlternanceMesures mesures;
+  for (auto _ : AEtat)
+    mesures.Mesurer([&] { liste.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, true); },
+                    [&] { EcrirePlancher(items); });
+  AEtat.counters["rapport"] = mesures.Rapport();
+}
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(3));
 
 }  // namespace
 

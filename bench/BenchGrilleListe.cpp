@@ -3,13 +3,18 @@
 // a 1920 × 1080 client, offscreen: a full repaint, a scroll by one row, by one page and a jump to the end, beside
 // a QTableView over a QAbstractTableModel of the same data with its default delegate, painted to an image of the
 // same size. Targets: the grid no slower than QTableView in every case, each frame under 16 ms (the "ms" of each
-// line is the time of one frame).
+// line is the time of one frame). The runs "Rapport..." paint a frame of each in turn, the one first that went
+// second the frame before, and report the ratio of their times ("rapport") and the mean frame of each side
+// ("ms_grille", "ms_qtableview"), and the processor time of each side's frame ("cpu_grille", "cpu_qtableview", in
+// ms), which the other programs of a busy machine lengthen less than the wall-clock time.
 
+#include "AlternanceMesures.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +25,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTableView>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -303,5 +309,70 @@ void BM_QTableViewSautALaFin(benchmark::State& AEtat) {
            PeindreVue);
 }
 BENCHMARK(BM_QTableViewSautALaFin)->Unit(benchmark::kMillisecond);
+
+// ---- Both in turn
+
+// The processor time of the calling thread, in seconds.
+double SecondesProcesseur() {
+  timespec instant{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &instant);
+  return static_cast<double>(instant.tv_sec) + static_cast<double>(instant.tv_nsec) * 1e-9;
+}
+
+template <class TAvancerGrille, class TAvancerVue>
+void Comparer(benchmark::State& AEtat, TAvancerGrille AAvancerGrille, TAvancerVue AAvancerVue) {
+  TListeBench liste;
+  TVueBench vue;
+  QImage imageGrille = ImageBench(), imageVue = ImageBench();
+  PeindreGrille(liste, imageGrille);
+  PeindreVue(vue, imageVue);
+  TAlternanceMesures mesures;
+  double processeurGrille = 0, processeurVue = 0;
+  for (auto _ : AEtat)
+    mesures.Mesurer(
+        [&] {
+          const double debut = SecondesProcesseur();
+          AAvancerGrille(liste);
+          PeindreGrille(liste, imageGrille);
+          processeurGrille += SecondesProcesseur() - debut;
+        },
+        [&] {
+          const double debut = SecondesProcesseur();
+          AAvancerVue(vue);
+          PeindreVue(vue, imageVue);
+          processeurVue += SecondesProcesseur() - debut;
+        });
+  const auto images = static_cast<double>(AEtat.iterations());
+  AEtat.counters["rapport"] = mesures.Rapport();
+  AEtat.counters["ms_grille"] = 1000 * mesures.SecondesNous() / images;
+  AEtat.counters["ms_qtableview"] = 1000 * mesures.SecondesPair() / images;
+  AEtat.counters["cpu_grille"] = 1000 * processeurGrille / images;
+  AEtat.counters["cpu_qtableview"] = 1000 * processeurVue / images;
+}
+
+void BM_RapportRepeinture(benchmark::State& AEtat) {
+  Comparer(AEtat, [](TListeBench& L) { L.Grille->Invalider(); }, [](TVueBench& V) { V.Vue.viewport()->update(); });
+}
+BENCHMARK(BM_RapportRepeinture)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(2));
+
+void BM_RapportUneLigne(benchmark::State& AEtat) {
+  Comparer(AEtat, [](TListeBench& L) { DefilerGrille(L, 1); }, [](TVueBench& V) { DefilerVue(V, 1); });
+}
+BENCHMARK(BM_RapportUneLigne)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(2));
+
+void BM_RapportUnePage(benchmark::State& AEtat) {
+  Comparer(AEtat, [](TListeBench& L) { DefilerGrille(L, L.Page()); }, [](TVueBench& V) { DefilerVue(V, V.Page()); });
+}
+BENCHMARK(BM_RapportUnePage)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(2));
+
+void BM_RapportSautALaFin(benchmark::State& AEtat) {
+  Comparer(
+      AEtat, [](TListeBench& L) { L.Grille->SetTopRow(L.Grille->TopRow() == 1 ? L.DernierHaut() : 1); },
+      [](TVueBench& V) {
+        QScrollBar* barre = V.Vue.verticalScrollBar();
+        barre->setValue(barre->value() == 0 ? barre->maximum() : 0);
+      });
+}
+BENCHMARK(BM_RapportSautALaFin)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(2));
 
 }  // namespace

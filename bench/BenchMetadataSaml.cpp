@@ -1,10 +1,12 @@
 // The SAML metadata reader on a 50 MB document (one identity provider announcing some 200,000 attributes, as a
 // federation's aggregate would), beside a bare parse of the engine with the same XPath selections and nothing
-// else. The run "Rapport" times both in turn and reports their ratio (counter "rapport", the target: at most 1.3)
+// else. The run "Rapport" times both in turn, the one first that went second the round before, and reports their
+// ratio (counter "rapport", the target: at most 1.3)
 // and the peak resident memory of the process while the reader reads, over the document's size (counter "memoire",
 // at most 5): the peak is measured around a first reading done before the bare parse has run, since the tree of
 // the bare parse would otherwise set the process's peak for both.
 
+#include "AlternanceMesures.h"
 #include "Securite/InterpreteurMetadataSaml.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +17,6 @@
 
 #include <QFile>
 
-#include <chrono>
-#include <functional>
 
 namespace {
 
@@ -73,12 +73,6 @@ size_t LectureNue(const QByteArray& AOctets) {
   return total;
 }
 
-double Secondes(const std::function<void()>& AAction) {
-  const auto debut = std::chrono::steady_clock::now();
-  AAction();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-}
-
 void LecteurMetadata(benchmark::State& AEtat) {
   const QByteArray& document = Document();
   for (auto _ : AEtat) benchmark::DoNotOptimize(TInterpreteurMetadataSaml::InterpreterOctets(document).Claims.size());
@@ -115,14 +109,13 @@ double MemoireLecteur(const QByteArray& ADocument) {
 void Rapport(benchmark::State& AEtat) {
   const QByteArray& document = Document();
   const double memoire = MemoireLecteur(document);
-  double lecteur = 0, nu = 0;
-  for (auto _ : AEtat) {
-    nu += Secondes([&] { benchmark::DoNotOptimize(LectureNue(document)); });
-    lecteur += Secondes([&] { benchmark::DoNotOptimize(TInterpreteurMetadataSaml::InterpreterOctets(document)); });
-  }
-  AEtat.counters["rapport"] = lecteur / nu;
+  TAlternanceMesures mesures;
+  for (auto _ : AEtat)
+    mesures.Mesurer([&] { benchmark::DoNotOptimize(TInterpreteurMetadataSaml::InterpreterOctets(document)); },
+                    [&] { benchmark::DoNotOptimize(LectureNue(document)); });
+  AEtat.counters["rapport"] = mesures.Rapport();
   AEtat.counters["memoire"] = memoire;
 }
-BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,13 @@ struct TAttributLu {
   QString Nom;
   QString Description;
 };
+
+}  // namespace
+
+// Its strings move by their pointers: the list of a federation's attributes grows by copying bytes.
+Q_DECLARE_TYPEINFO(TAttributLu, Q_RELOCATABLE_TYPE);
+
+namespace {
 
 // A direct child of a certificate element: a text, a CDATA section or another node.
 struct TFilsCertificat {
@@ -158,18 +166,73 @@ IPtr<ICertificat> CertificatBase64(QString ATexte) {
   return ChargerCertificatDer(*der);
 }
 
-// Fills the result as far as it goes; raises at the first fault, what was read staying in the result.
-void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
+// The order of the attributes by the ordinal order of their descriptions (UTF-16 code units), those of equal
+// descriptions in document order. It is decided on two 64-bit keys, the eight UTF-16 units that follow the prefix
+// every description shares, and the texts compared only where both tie: sorting a federation's 200,000 claims by
+// their whole descriptions compared strings some 3.6 million times and moved two strings at each step, nearly a
+// third of the reading.
+std::vector<uint32_t> OrdreDesDescriptions(const QList<TAttributLu>& AAttributs) {
+  const qsizetype nombre = AAttributs.size();
+  std::vector<uint32_t> ordre(static_cast<size_t>(nombre));
+  std::iota(ordre.begin(), ordre.end(), 0u);
+  if (nombre < 2) return ordre;
+  const QStringView premiere = AAttributs[0].Description;
+  qsizetype commun = premiere.size();
+  for (qsizetype i = 1; i < nombre && commun > 0; ++i) {
+    const QStringView description = AAttributs[i].Description;
+    const qsizetype borne = std::min(commun, description.size());
+    qsizetype k = 0;
+    while (k < borne && premiere[k] == description[k]) ++k;
+    commun = k;
+  }
+  constexpr qsizetype UnitesCle = 4;
+  struct TCle {
+    uint64_t Cle[2];
+    uint32_t Index;
+  };
+  // A text that ends within the keys reads as zeros there: a tie then goes to the texts, which decide.
+  const auto cle = [](QStringView ADescription, qsizetype ADebut) {
+    uint64_t valeur = 0;
+    for (qsizetype k = ADebut; k < ADebut + UnitesCle; ++k)
+      valeur = (valeur << 16) | (k < ADescription.size() ? ADescription[k].unicode() : 0u);
+    return valeur;
+  };
+  std::vector<TCle> cles(static_cast<size_t>(nombre));
+  for (qsizetype i = 0; i < nombre; ++i) {
+    const QStringView description = AAttributs[i].Description;
+    cles[static_cast<size_t>(i)] = {{cle(description, commun), cle(description, commun + UnitesCle)},
+                                    static_cast<uint32_t>(i)};
+  }
+  const qsizetype suite = commun + 2 * UnitesCle;
+  const auto reste = [&](uint32_t AIndex) {
+    const QStringView description = AAttributs[AIndex].Description;
+    return description.mid(std::min(suite, description.size()));
+  };
+  std::sort(cles.begin(), cles.end(), [&](const TCle& a, const TCle& b) {
+    if (a.Cle[0] != b.Cle[0]) return a.Cle[0] < b.Cle[0];
+    if (a.Cle[1] != b.Cle[1]) return a.Cle[1] < b.Cle[1];
+    const int comparaison = reste(a.Index).compare(reste(b.Index));
+    return comparaison != 0 ? comparaison < 0 : a.Index < b.Index;
+  });
+  for (size_t i = 0; i < cles.size(); ++i) ordre[i] = cles[i].Index;
+  return ordre;
+}
+
+// Fills the result as far as it goes; raises at the first fault, what was read staying in the result (the claims
+// before the faulty attribute in document order, empty ones from it on).
+void LireDescripteur(TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
   AResultat.UrlLogin = ALecteur.UrlLogin;
   for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
-  AResultat.Claims.resize(ALecteur.Attributs.size());
-  for (qsizetype i = 0; i < ALecteur.Attributs.size(); ++i) {
-    const TAttributLu& attribut = ALecteur.Attributs[i];
-    if (!attribut.ANom || !attribut.ADescription) throw Exception(u"Attribut sans Name ou FriendlyName"_s);
-    AResultat.Claims[i] = {attribut.Nom, attribut.Description};
-  }
-  std::stable_sort(AResultat.Claims.begin(), AResultat.Claims.end(),
-                   [](const TypeClaim& a, const TypeClaim& b) { return a.Description < b.Description; });
+  QList<TAttributLu>& attributs = ALecteur.Attributs;
+  for (qsizetype i = 0; i < attributs.size(); ++i)
+    if (!attributs[i].ANom || !attributs[i].ADescription) {
+      AResultat.Claims.resize(attributs.size());
+      for (qsizetype k = 0; k < i; ++k) AResultat.Claims[k] = {attributs[k].Nom, attributs[k].Description};
+      throw Exception(u"Attribut sans Name ou FriendlyName"_s);
+    }
+  AResultat.Claims.reserve(attributs.size());
+  for (const uint32_t i : OrdreDesDescriptions(attributs))
+    AResultat.Claims.append({std::move(attributs[i].Nom), std::move(attributs[i].Description)});
 }
 
 }  // namespace

@@ -92,6 +92,51 @@ TEST_F(MetadataSaml, LePremierDescripteurSaml2EstLu) {
   EXPECT_EQ(r.Claims, (TypeListeClaims{{u"urn:A"_s, u"A"_s}, {u"urn:a"_s, u"a"_s}, {u"urn:b"_s, u"b"_s}}));
 }
 
+// Claims come out in the ordinal order of their descriptions (UTF-16 code units), those of equal descriptions in
+// document order, however long the prefix the descriptions share and wherever they end.
+TEST(MetadataSamlClaims, OrdreDesDescriptions) {
+  const struct {
+    std::vector<QString> Descriptions;
+    std::vector<QString> Attendues;
+  } cas[] = {
+      {{u"b"_s, u"A"_s, u"a"_s}, {u"A"_s, u"a"_s, u"b"_s}},
+      {{u"attribut10"_s, u"attribut9"_s, u"attribut1"_s, u"attribut"_s, u"attribut100"_s, u"attribut1000000"_s,
+        u"attribut1000001"_s, u"attribut0999999"_s},
+       {u"attribut"_s, u"attribut0999999"_s, u"attribut1"_s, u"attribut10"_s, u"attribut100"_s, u"attribut1000000"_s,
+        u"attribut1000001"_s, u"attribut9"_s}},
+      // Past the shared prefix and the four units after it, only the rest decides.
+      {{u"courriel-principal-zz"_s, u"courriel-principal-za"_s, u"courriel-principal-z"_s, u"courriel-prin"_s},
+       {u"courriel-prin"_s, u"courriel-principal-z"_s, u"courriel-principal-za"_s, u"courriel-principal-zz"_s}},
+      // Capitals before small letters, accented letters after ASCII, a text outside the basic plane after both.
+      {{u"\U0001D538"_s, u"Élève"_s, u"eleve"_s, u"Eleve"_s, u"\u4E2D"_s, u""_s, u"E"_s},
+       {u""_s, u"E"_s, u"Eleve"_s, u"eleve"_s, u"Élève"_s, u"\u4E2D"_s, u"\U0001D538"_s}},
+      {{u"même"_s, u"même"_s, u"même"_s}, {u"même"_s, u"même"_s, u"même"_s}},
+  };
+  for (const auto& c : cas) {
+    QString attributs;
+    for (size_t i = 0; i < c.Descriptions.size(); ++i)
+      attributs += Attribut(u"urn:%1"_s.arg(i), c.Descriptions[i]);
+    const TResultatInterpretation r =
+        TInterpreteurMetadataSaml::InterpreterOctets((DebutMetadata + Descripteur(Saml2, attributs) + FinMetadata).toUtf8());
+    ASSERT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison.toStdString();
+    ASSERT_EQ(r.Claims.size(), static_cast<qsizetype>(c.Attendues.size()));
+    std::vector<QString> obtenues;
+    for (const TypeClaim& claim : r.Claims) {
+      obtenues.push_back(claim.Description);
+      // Each claim keeps its own name.
+      const qsizetype index = claim.Uri.mid(4).toLongLong();
+      EXPECT_EQ(c.Descriptions[static_cast<size_t>(index)], claim.Description);
+    }
+    EXPECT_EQ(obtenues, c.Attendues);
+    // Equal descriptions keep the document's order.
+    for (qsizetype i = 1; i < r.Claims.size(); ++i) {
+      if (r.Claims[i].Description == r.Claims[i - 1].Description) {
+        EXPECT_LT(r.Claims[i - 1].Uri.mid(4).toInt(), r.Claims[i].Uri.mid(4).toInt());
+      }
+    }
+  }
+}
+
 TEST_F(MetadataSaml, StatutsDeLecture) {
   if (!FOpenssl) GTEST_SKIP() << "outil openssl absent";
   EXPECT_EQ(TInterpreteurMetadataSaml::Interpreter(QString(), QString()).ServeurWsFedContacte, scs_Inconnu);
