@@ -569,16 +569,15 @@ std::unique_ptr<QWidget> PageDeLaConsole(TGestionServeurAdministreSignale* AServ
 }
 
 // What a protocol's settings window shows: its title, the set's name, service address and identity provider's
-// address; its cancel button.
+// address.
 struct TypeFenetreJeuLue {
   QString Titre, Nom, UrlService, UrlFournisseur;
-  TQzButton* Annuler = nullptr;
 };
 std::optional<TypeFenetreJeuLue> LireFenetreJeu(QWidget* AFenetre) {
   if (!AFenetre) return std::nullopt;
   const auto lue = [AFenetre](auto* AFiche, TQzEdit* AFournisseur) {
     return TypeFenetreJeuLue{AFenetre->windowTitle(), AFiche->EditNomDelegation->text(),
-                             AFiche->EditUrlService->text(), AFournisseur->text(), AFiche->BtnCancel};
+                             AFiche->EditUrlService->text(), AFournisseur->text()};
   };
   if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(AFenetre)) return lue(cas, cas->EditUrlServeurCas);
   if (auto* saml = dynamic_cast<TFrameParametresClientSaml*>(AFenetre)) return lue(saml, saml->EditUrlServeurSaml);
@@ -608,7 +607,8 @@ QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
 }
 
 // The gear of each set, clicked where the page draws it, opens its protocol's window with that set's settings, on
-// the page that the console's start-up declarations make for a server holding a set of each kind.
+// the page that the console's start-up declarations make for a server holding a set of each kind; Escape closes it
+// and sends nothing.
 TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
   TDelegationsConsoleDeclarees declarees;
   TConsoleModeleEssai essai(GetParam(), false);
@@ -653,8 +653,12 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     QTimer lecteur;
     QObject::connect(&lecteur, &QTimer::timeout, [&] {
       if (lue) return;
-      lue = LireFenetreJeu(QApplication::activeModalWidget());
-      if (lue) QMetaObject::invokeMethod(lue->Annuler, [b = lue->Annuler] { b->click(); }, Qt::QueuedConnection);
+      QWidget* fenetre = QApplication::activeModalWidget();
+      lue = LireFenetreJeu(fenetre);
+      // Escape closes it, as "Annuler" would.
+      if (lue)
+        QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                  Qt::QueuedConnection);
     });
     lecteur.start(20);
     QTest::mouseClick(grille, Qt::LeftButton, {}, point);
@@ -669,8 +673,11 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
     while (QApplication::activeModalWidget() && chrono.elapsed() < 15000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
   }
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
+  // Closed without validation, nothing went to the server.
+  for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
 }
 
 // A server that does not offer the delegations: the page says it in French instead of showing empty lists.
