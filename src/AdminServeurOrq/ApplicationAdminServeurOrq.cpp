@@ -51,9 +51,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
   // Each server's delegations model, and its page "Déléguer l'authentification".
-  const auto delegations = CreerInterface<TFabriqueDelegationsServeurOrq>();
-  Enregistrer(IFabriqueDelegationsServeurAS::IID, IPtr<IFabriqueDelegationsServeurAS>(delegations.get()));
-  Enregistrer(IFabriquePageDelegationsAS::IID, IPtr<IFabriquePageDelegationsAS>(delegations.get()));
+  DeclarerDelegationsConsole(
+      [this](const TGUID& AGuid, const IPtr<IInterface>& AService) { Enregistrer(AGuid, AService); });
   // "Voir les sauvegardes et archives" of the backups page opens the restore list.
   Enregistrer(IAfficheurListeSauvegardesArchives::IID, CreerAfficheurListeSauvegardesArchives());
   // The banner's export commands open their dialogs through it.

@@ -47,3 +47,9 @@ IPtr<IInstanciateurFrameAS> TFabriqueDelegationsServeurOrq::Instanciateur(TGesti
                                          InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte())
                                          .get());
 }
+
+void DeclarerDelegationsConsole(const std::function<void(const TGUID&, const IPtr<IInterface>&)>& AEnregistrer) {
+  const auto delegations = CreerInterface<TFabriqueDelegationsServeurOrq>();
+  AEnregistrer(IFabriqueDelegationsServeurAS::IID, IPtr<IFabriqueDelegationsServeurAS>(delegations.get()));
+  AEnregistrer(IFabriquePageDelegationsAS::IID, IPtr<IFabriquePageDelegationsAS>(delegations.get()));
+}

@@ -6,6 +6,8 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 
+#include <functional>
+
 class TFabriqueDelegationsServeurOrq : public TObjetInterfacable,
                                        public IFabriqueDelegationsServeurAS,
                                        public IFabriquePageDelegationsAS {
@@ -26,3 +28,7 @@ class TFabriqueDelegationsServeurOrq : public TObjetInterfacable,
   IPtr<IAttente> Attente() const;
   IPtr<IAttente> FAttente;
 };
+
+// What the console's start-up registers for the delegations: one maker, under both its interfaces, through
+// AEnregistrer (the application's registration).
+void DeclarerDelegationsConsole(const std::function<void(const TGUID&, const IPtr<IInterface>&)>& AEnregistrer);

@@ -189,6 +189,8 @@ void TFrameParametresClientCas::Construire() {
   y += h + 8;
 
   BtnOK = new TQzButton(this);
+  // Return validates the window wherever the focus is (Escape closes it, as every form).
+  BtnOK->setDefault(true);
   BtnOK->setObjectName(u"BtnOK"_s);
   BtnOK->setGeometry(l - 210, y, 95, 25);
   BtnCancel = new TQzButton(this);

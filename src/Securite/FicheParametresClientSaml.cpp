@@ -287,6 +287,8 @@ void TFrameParametresClientSaml::Construire() {
   PanelBoutons = PanneauSaml(this, u"PanelBoutons"_s);
   PanelBoutons->resize(l, 41);
   BtnOK = new TQzButton(PanelBoutons);
+  // Return validates the window wherever the focus is (Escape closes it, as every form).
+  BtnOK->setDefault(true);
   BtnOK->setObjectName(u"BtnOK"_s);
   BtnOK->setGeometry(l - 210, 8, 95, 25);
   BtnCancel = new TQzButton(PanelBoutons);

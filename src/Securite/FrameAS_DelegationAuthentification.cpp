@@ -210,6 +210,14 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
       configurer.Hint = FrameAS_DelegationAuthentification_RS_ConfigurerProtocole.Texte();
       configurer.Pos = TPicTextPosition::ptpRightPicCenterTxt;
       configurer.GenreBouton = TypeGenreBoutonCellule::GB_Autre;
+      // The set is found again by its identifier once the click is over: a refresh meanwhile renumbers the rows.
+      configurer.OnClick = [frame = QPointer<TFrameASDelegationAuthentification>(FFrame),
+                            id = ligne->FIdParametres](QObject*) {
+        if (!frame) return;
+        QMetaObject::invokeMethod(frame.data(), [frame, id] {
+          if (frame) frame->ExecuterAction([&] { frame->ConfigurerConfiguration(frame->ArticleDuJeu(id)); });
+        }, Qt::QueuedConnection);
+      };
       AOptions.FBoutonsCellule << configurer;
     }
     return true;
@@ -232,8 +240,8 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
       FFrame->BasculerActif(ligne->FNumero);
     } else if (ligne->EstProtocole() && ligne->FAjoutPossible && ACol == ColonneNomDelegation) {
       const TypeDelegationAuthentification protocole = ligne->FProtocole;
-      QMetaObject::invokeMethod(FFrame, [frame = QPointer<QWidget>(FFrame), this, protocole] {
-        if (frame) FFrame->AjouterConfiguration(protocole);
+      QMetaObject::invokeMethod(FFrame, [frame = QPointer<TFrameASDelegationAuthentification>(FFrame), protocole] {
+        if (frame) frame->ExecuterAction([&] { frame->AjouterConfiguration(protocole); });
       }, Qt::QueuedConnection);
     }
   }
@@ -349,6 +357,13 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   FModele = AServeur ? AServeur->Assistant<TGestionASDelegationsAuthentification>() : nullptr;
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(6, 6, 6, 6);
+  LabelServiceNonPropose = new TQzLabel(this);
+  LabelServiceNonPropose->setObjectName(u"LabelServiceNonPropose"_s);
+  LabelServiceNonPropose->setWordWrap(true);
+  LabelServiceNonPropose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LabelServiceNonPropose->SetCaption(FrameAS_DelegationAuthentification_RS_ServiceNonPropose.Texte());
+  LabelServiceNonPropose->hide();
+  disposition->addWidget(LabelServiceNonPropose, 1);
 
   grpDelegations = new TQzCustomGroupBox(this);
   grpDelegations->setObjectName(u"grpDelegations"_s);
@@ -408,8 +423,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   btnAideCertificat->setFixedSize(20, 20);
   btnAideCertificat->OnClick = [this](QObject*) { btnAideCertificatClick(); };
   // A help button opens its sheet: offered only when the sheet is there to show, its title as the hint.
-  const QString titreAide =
-      FMonsieurFiche ? FMonsieurFiche->GetTitreFiche(QString::fromLatin1(FicheAideCertificatDelegation)) : QString();
+  const QString titreAide = FMonsieurFiche ? FMonsieurFiche->GetTitreFiche(FicheAideCertificat()) : QString();
   btnAideCertificat->SetHint(titreAide);
   btnAideCertificat->setHidden(titreAide.isEmpty());
   LabelObjetCertificat = new TQzLabel(grpCertificat);
@@ -514,6 +528,11 @@ QString TFrameASDelegationAuthentification::TexteLigneAffectation(int32_t ALigne
 
 void TFrameASDelegationAuthentification::Actualiser() {
   if (!FModele) return;
+  // A server without the service: the page says so rather than showing empty lists.
+  const bool nonPropose = FModele->ServiceNonPropose();
+  LabelServiceNonPropose->setVisible(nonPropose);
+  grpDelegations->setVisible(!nonPropose);
+  grpCertificat->setVisible(!nonPropose);
   FTable.Remplir(*FModele);
   FLignes = FTable.LignesAffichees();
   if (ListeParametresDelegations && FContenuParametres) ListeParametresDelegations->Actualiser(true);
@@ -584,7 +603,9 @@ bool TFrameASDelegationAuthentification::ExecuterFicheParametres(
   auto* parametres = dynamic_cast<IFrameASParametresDelegation*>(fiche.data());
   if (!parametres) {
     delete fiche.data();
-    return false;
+    // A set whose protocol has no window here: said, rather than a click that does nothing.
+    throw Exception(Format(FrameAS_DelegationAuthentification_RS_PasDeFenetre_SS.Texte(),
+                           {AFournisseur->GetNom(), LibelleDelegationAuthentification(AFournisseur->GetProtocole())}));
   }
   parametres->Initialiser(ATitre, FModele->Certificat(), GetUrlLoginDirect());
   const bool valide = parametres->Executer();
@@ -598,10 +619,27 @@ bool TFrameASDelegationAuthentification::ExecuterFicheParametres(
   return true;
 }
 
+void TFrameASDelegationAuthentification::ExecuterAction(const std::function<void()>& AAction) {
+  try {
+    AAction();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), GestionASDelegationsAuthentification_RS_TitreErreur.Texte());
+  }
+}
+
+uint32_t TFrameASDelegationAuthentification::ArticleDuJeu(const TGUID& AIdParametres) const {
+  for (const TypeAffParametreDelegation& ligne : FTable.Articles())
+    if (!ligne.EstProtocole() && ligne.FIdParametres == AIdParametres) return ligne.FNumero;
+  return 0;
+}
+
 void TFrameASDelegationAuthentification::AjouterConfiguration(TypeDelegationAuthentification AProtocole) {
   if (!FModele) return;
   const IPtr<IFournisseurInformationDelegation> fournisseur = FModele->InstancierFournisseurNouvelleConfiguration(AProtocole);
-  if (!fournisseur) return;
+  if (!fournisseur)
+    throw Exception(Format(FrameAS_DelegationAuthentification_RS_PasDeNouveauJeu_S.Texte(),
+                           {LibelleDelegationAuthentification(AProtocole)}));
   const QString titre = Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {StrProtocole(AProtocole)});
   if (!ExecuterFicheParametres(fournisseur, titre)) return;
   FModele->CreerConfiguration(fournisseur);
@@ -610,11 +648,17 @@ void TFrameASDelegationAuthentification::AjouterConfiguration(TypeDelegationAuth
 
 void TFrameASDelegationAuthentification::ConfigurerConfiguration(uint32_t AArticle) {
   const TypeAffParametreDelegation* ligne = FTable.Article(AArticle);
-  if (!FModele || !ligne || ligne->EstProtocole()) return;
+  if (!FModele || !ligne || ligne->EstProtocole()) {
+    // The set went from the server since the page was drawn: the page shows it as it is now.
+    Actualiser();
+    throw Exception(FrameAS_DelegationAuthentification_RS_JeuDisparu.Texte());
+  }
   IPtr<IFournisseurInformationDelegation> fournisseur;
   for (const TypeGestionParametreDelegationAuth& configuration : FModele->Configurations())
     if (configuration.IdParametres == ligne->FIdParametres) fournisseur = configuration.FournisseurInformation;
-  if (!fournisseur) return;
+  if (!fournisseur)
+    throw Exception(Format(FrameAS_DelegationAuthentification_RS_PasDeFenetre_SS.Texte(),
+                           {ligne->FNom, LibelleDelegationAuthentification(ligne->FProtocole)}));
   const QString titre =
       Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {StrProtocole(ligne->FProtocole)});
   if (!ExecuterFicheParametres(fournisseur, titre)) return;
@@ -788,8 +832,14 @@ void TFrameASDelegationAuthentification::btnApprouverCertificatMetadataClick() {
   }
 }
 
+QString TFrameASDelegationAuthentification::FicheAideCertificat() const {
+  // The remote server's page hides the certificate's buttons: its sheet names none.
+  return QString::fromLatin1(FServeur && FServeur->EstLocal() ? FicheAideCertificatDelegation
+                                                               : FicheAideCertificatDelegationDistant);
+}
+
 void TFrameASDelegationAuthentification::btnAideCertificatClick() {
-  if (FMonsieurFiche) FMonsieurFiche->AfficherFiche(QString::fromLatin1(FicheAideCertificatDelegation));
+  if (FMonsieurFiche) FMonsieurFiche->AfficherFiche(FicheAideCertificat());
 }
 
 // ---- The family's frame ----

@@ -59,6 +59,14 @@ ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ConfirmerApprobation_SS,
           "documents signés par ce certificat seront acceptés.")
 ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_CertificatIllisible,
           "Ce fichier ne contient pas de certificat lisible (PEM ou DER).")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_PasDeFenetre_SS,
+          "Les paramètres de la délégation \"%0:s\" (%1:s) ne se modifient pas depuis cette console.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_PasDeNouveauJeu_S,
+          "Ce serveur n'accepte pas de nouvelle délégation %0:s depuis cette console.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_JeuDisparu,
+          "Cette délégation n'existe plus sur le serveur : la page montre maintenant ses délégations actuelles.")
+ORQ_TEXTE(FrameAS_DelegationAuthentification_RS_ServiceNonPropose,
+          "Ce serveur ne propose pas la délégation de l'authentification.")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeAdministratif, "Mode administratif")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeEnseignant, "Mode enseignant")
 ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeVieScolaire, "Mode vie scolaire")
@@ -66,8 +74,10 @@ ORQ_TEXTE(FrameDelegationAuthentificationBvk_RS_ModeLoginInconnu, "Mode de login
 ORQ_TEXTE(InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication,
           "Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion.")
 
-// The help sheet of the certificate.
+// The help sheets of the certificate: a server of this machine, whose page chooses and imports it; a remote server,
+// whose page only shows it.
 inline constexpr char FicheAideCertificatDelegation[] = "MFicheCertificatAdfs";
+inline constexpr char FicheAideCertificatDelegationDistant[] = "MFicheCertificatAdfsDistant";
 
 // One row of the assignments list.
 struct TypeAffDelegationParEspace {
@@ -126,8 +136,11 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   void Actualiser();
 
   // The page's actions, as the lists and buttons run them.
+  // Raise, in French, why no window opens.
   void AjouterConfiguration(TypeDelegationAuthentification AProtocole);
   void ConfigurerConfiguration(uint32_t AArticle);
+  // The article of the set of that identifier now, 0 when the page no longer shows it.
+  uint32_t ArticleDuJeu(const TGUID& AIdParametres) const;
   // Asks first; only set rows delete, by their identifier.
   void SupprimerArticle(uint32_t AArticle);
   void BasculerActif(uint32_t AArticle);
@@ -141,6 +154,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   void btnGestionCertificatClick();
   void btnImporterCertificatClick();
   void btnAideCertificatClick();
+  // The certificate's help sheet for this page's server.
+  QString FicheAideCertificat() const;
   // The signing certificate of the metadata: what the server trusts for the set of that article number (a SAML or
   // WS-Federation set; the text asking for one otherwise), and the approval of a new one, asked first with its
   // subject and SHA-256 thumbprint.
@@ -157,6 +172,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   TGestionASDelegationsAuthentification* Modele() const { return FModele; }
   QString TexteLigneAffectation(int32_t ALigne) const;
 
+  // Shown, in place of the two groups, while the server does not offer the delegation service.
+  TQzLabel* LabelServiceNonPropose = nullptr;
   TQzCustomGroupBox* grpDelegations = nullptr;
   TQzLabel* LabelExplication = nullptr;
   TListeSelec* ListeParametresDelegations = nullptr;
@@ -194,11 +211,13 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
 
  private:
   class TAbonne;
+  // A click's action: what it raises is shown to the user.
+  void ExecuterAction(const std::function<void()>& AAction);
   class TContenuParametres;
   class TContenuAffectations;
   void EnvoyerAffectations();
   // Runs the provider's window; true when validated (the server's certificate is cleared when the window
-  // dropped it).
+  // dropped it). Raises, in French, when the provider gives no window.
   bool ExecuterFicheParametres(const IPtr<IFournisseurInformationDelegation>& AFournisseur, const QString& ATitre);
   QString Confirmation(const QString& ATexte) const;
   // The article of the selected set row, 0 when none is selected.

@@ -176,6 +176,8 @@ void TFrameParametresClientWsFed::Construire() {
 
   PanelBoutons = PanneauWsFed(this, u"PanelBoutons"_s);
   BtnOK = new TQzButton(PanelBoutons);
+  // Return validates the window wherever the focus is (Escape closes it, as every form).
+  BtnOK->setDefault(true);
   BtnOK->setObjectName(u"BtnOK"_s);
   BtnCancel = new TQzButton(PanelBoutons);
   BtnCancel->setObjectName(u"BtnCancel"_s);

@@ -21,6 +21,10 @@ IPtr<IServiceASGestionDelegationsAuthentifications> TGestionASDelegationsAuthent
   return ServiceServeurSiRecense<IServiceASGestionDelegationsAuthentifications>(FServeur);
 }
 
+bool TGestionASDelegationsAuthentification::ServiceNonPropose() const {
+  return FServeur && FServeur->EstConnecte() && !Service();
+}
+
 void TGestionASDelegationsAuthentification::Actualiser() {
   const auto service = Service();
   if (!service) return;

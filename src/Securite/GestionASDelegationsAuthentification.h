@@ -81,6 +81,8 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
   const QByteArray& Empreinte() const { return FEmpreinte; }
   bool GereEntityIdForce() const { return FGereEntityIdForce; }
   TGestionServeurAdministreSignale* Serveur() const { return FServeur; }
+  // The server, connected, does not offer the delegation service: there is nothing to configure.
+  bool ServiceNonPropose() const;
 
  private:
   IPtr<IServiceASGestionDelegationsAuthentifications> Service() const;

@@ -62,7 +62,9 @@ QStringList FichesDuProgramme() { return QDir(QStringLiteral(":/HTML")).entryLis
 // The sheet names the code gives at run time: the help tables of the delegation dialogs for every product, the
 // certificate's and the security page's constants.
 QStringList FichesDonneesParLeCode() {
-  QStringList noms{QString::fromLatin1(FicheAideCertificatDelegation), QString::fromLatin1(AideFicheParametresSecurite)};
+  QStringList noms{QString::fromLatin1(FicheAideCertificatDelegation),
+                   QString::fromLatin1(FicheAideCertificatDelegationDistant),
+                   QString::fromLatin1(AideFicheParametresSecurite)};
   for (int32_t p = ZKV_NONASSIGNE; p <= ZKV_RESERVE17; ++p) {
     const auto produit = static_cast<TypeProduitTalmeo>(p);
     for (const QString& n : AidesParametresSaml(produit)) noms << n;
@@ -201,7 +203,8 @@ TEST_F(AideFichesConsole, LeCertificatDesDelegationsOffreEtOuvreSaFiche) {
   TFrameDelegationAuthentificationBvk page(nullptr, nullptr, nullptr, FFiches, nullptr,
                                            {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
   ASSERT_FALSE(page.btnAideCertificat->isHidden());
-  const QString titre = FFiches->GetTitreFiche(QString::fromLatin1(FicheAideCertificatDelegation));
+  // No server of this machine: the sheet of a remote server's page.
+  const QString titre = FFiches->GetTitreFiche(QString::fromLatin1(FicheAideCertificatDelegationDistant));
   EXPECT_EQ(page.btnAideCertificat->Hint(), titre);
   EXPECT_EQ(TitresOuverts([&] { page.btnAideCertificat->Click(); }), QStringList{titre});
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The page "Déléguer l'authentification" of a server under a real window system, against the test server's
 # scripted delegations (tests/fixtures/scenario-delegations.json): the page shows its groups, the protocols the
-# console configures with their sets, the login modes and the certificate group. Then a user's clicks, each of
+# console configures with their sets, the login modes and the certificate group; grown to the whole screen, all of
+# it still, and the gear of each set opens its window with the set's settings. Then a user's clicks, each of
 # which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif"
 # of the CAS set, the deletion of the WS-Federation set, what signs the metadata of the SAML set once chosen, "+"
 # of CAS with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address
@@ -80,6 +81,46 @@ fenetre_titree() {
   xdotool windowfocus --sync "$f" 2>/dev/null
   echo "$f"
 }
+
+# The main window grown to the whole screen (1600x1000): the sets' list shows its first rows, the assignments list
+# every protocol's column ("SAML2" and "Aucune" the last ones). Then the gear of each set, where the list draws it
+# at that size, opens its protocol's window showing that set's settings, closed by "Annuler" (nothing sent).
+geometrie=$(xdotool getwindowgeometry --shell "$fenetre")
+largeur_design=$(echo "$geometrie" | sed -n 's/^WIDTH=//p')
+hauteur_design=$(echo "$geometrie" | sed -n 's/^HEIGHT=//p')
+xdotool windowsize "$fenetre" 100% 100%
+xdotool windowmove "$fenetre" 0 0
+sleep 2
+capturer delegations-agrandie "la page agrandie"
+verifier_textes "la page agrandie"
+for engrenage in "288|CAS|ENT du collège|https://cas.ent.fr/cas" \
+  "334|Ws-Federation|Annuaire de l'académie|https://adfs.academie.fr/FederationMetadata/2007-06/FederationMetadata.xml" \
+  "380|SAML2|Fournisseur SAML|https://idp.academie.fr/metadata"; do
+  IFS='|' read -r y protocole nom adresse <<FIN
+$engrenage
+FIN
+  cliquer_jusqua_fenetre 1529 "$y" "Définir une délégation Protocole $protocole"
+  fenetre_titree "Définir une délégation Protocole $protocole" >/dev/null
+  # The window's fields hold the set's name, its provider's address and its service address.
+  for valeur in "$nom" "$adresse" "https://orq.college.fr/orq"; do
+    "$lecture" --saisie 20000 "$valeur" >/dev/null || echec "la fenêtre de « $nom » ne montre pas « $valeur »"
+  done
+  sleep 0.5
+  capturer "delegations-engrenage-$protocole" "la fenêtre de « $nom »"
+  verifier_textes "la fenêtre de « $nom »"
+  # shellcheck disable=SC2086
+  position=$("$lecture" --visible "Annuler" 5000) && xdotool mousemove $position click 1 || xdotool key Escape
+  essais=0
+  while xdotool search --all --onlyvisible --pid "$pid_console" --name "^Définir une délégation" >/dev/null 2>&1; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 50 ] && echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
+    sleep 0.2
+  done
+done
+grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
+# Back to the design size, where the clicks below are placed.
+xdotool windowsize "$fenetre" "$largeur_design" "$hauteur_design"
+sleep 2
 
 # "Aucune" for the teachers' mode: the assignments go to the server.
 cliquer_jusqua_appel 903 494 "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"

@@ -17,8 +17,9 @@ serveur=$5
 scenario=$6
 . "$(dirname "$0")/fumee-session.sh"
 
-# Each page of the list, by its name, and a value of the scenario that it must show. The pages of the delegation
-# of the authentication and of the updates are walked without a value to show. The security page shows its level
+# Each page of the list, by its name, and a value of the scenario that it must show. The page of the delegation of
+# the authentication shows its groups when the scenario serves the delegations, else says that the server does not
+# offer them; the page of the updates is walked without a value to show. The security page shows its level
 # once the server's security service has answered (until then it says that it has read nothing).
 # The list of pages draws its entries itself (a screen reader does not see them): each entry is clicked at its place
 # in the window at its design size, one every 45 pixels from the first, and the page's value says that the right
@@ -31,6 +32,11 @@ cliquer_page() {
   position=$("$lecture" --position "$page") && xdotool mousemove $position click 1 ||
     xdotool mousemove --window "$fenetre" 100 $((166 + 45 * numero)) click 1
 }
+if grep -q '"delegations"' "$scenario"; then
+  delegations="Gestion des délégations"
+else
+  delegations="Ce serveur ne propose pas la délégation de l'authentification."
+fi
 numero=0
 while IFS='|' read -r page attendu; do
   [ -n "$page" ] || continue
@@ -41,15 +47,19 @@ while IFS='|' read -r page attendu; do
   fi
   numero=$((numero + 1))
   [ -n "$attendu" ] && attendre_texte "$attendu" "la page « $page » ne montre pas « $attendu »"
+  # Both texts of the delegation page are read while hidden: the one expected must be shown.
+  if [ "$attendu" = "$delegations" ]; then
+    "$lecture" --visible "$attendu" 20000 >/dev/null || echec "la page « $page » ne montre pas « $attendu »"
+  fi
   # The page has drawn itself.
   sleep 1
   capturer "page-$numero" "$page"
   verifier_textes "$page"
-done <<'PAGES'
+done <<PAGES
 Utilisateurs connectés|Liste des utilisateurs connectés
 Sauvegardes et archives|(soit 2 sauvegardes)
 Paramètres de publication|49300
-Déléguer l'authentification|
+Déléguer l'authentification|$delegations
 Paramètres de sécurité|Niveau moyen
 Paramètres d'envoi des e-mails|smtp.lycee.fr:587
 Mise à jour automatique|

@@ -36,6 +36,69 @@ class SourisListeSelec : public FixtureSelecEdition {
   }
 };
 
+// Names with a button drawn at the right of their cell: its click is the button's, once for a double click; a click
+// beside it is the cell's.
+class TContenuNomsAvecBouton : public TContenuNoms {
+ public:
+  bool GetOptionsAffichageCellule(TCochesListeSelec*, int32_t ACol, int32_t, TypeOptionsAffichageCellule& AOptions)
+      override {
+    if (ACol != 0) return true;
+    TypeBoutonCellule bouton;
+    bouton.Nom = u"reglages"_s;
+    bouton.InfoChar = TypeInfoChar::CreateBasic(61459, clNone, TypeVornFontState::efsNormal, TypeVornFontRatio::rGrand);
+    bouton.Pos = TPicTextPosition::ptpRightPicCenterTxt;
+    bouton.GenreBouton = TypeGenreBoutonCellule::GB_Autre;
+    bouton.OnClick = [this](QObject*) { ++ClicsBouton; };
+    AOptions.FBoutonsCellule << bouton;
+    return true;
+  }
+  void SurClicCellule(TCochesListeSelec*, int32_t, int32_t, TShiftState, const QPoint&) override { ++ClicsCellule; }
+  int ClicsBouton = 0;
+  int ClicsCellule = 0;
+};
+
+class SourisListeSelecBoutons : public FixtureSelecEdition {};
+
+TEST_F(SourisListeSelecBoutons, LeBoutonDessineDansLaCelluleRepondASonClic) {
+  TContenuNomsAvecBouton avecBouton;
+  ASSERT_TRUE(liste->SetContenu(&avecBouton, {}));
+  liste->resize(300, 300);
+  liste->show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = liste->ListeChoix->Grille();
+  const int32_t rang = grille->FixedRows() + 2;
+  int32_t colonne = -1;
+  for (int32_t c = 0; c < grille->ColCount() && colonne < 0; ++c) {
+    const TRect r = grille->CellRect(c, rang);
+    TListeSelec::TypeCelluleSouris cellule;
+    if (liste->CelluleSousSouris(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), cellule) &&
+        cellule.Colonne == 0)
+      colonne = c;
+  }
+  ASSERT_GE(colonne, 0);
+  const TRect r = grille->CellRect(colonne, rang);
+  const int32_t cote = r.Bottom - r.Top - 2;
+  const QPoint surBouton(r.Right - grille->EchelleGrille(2) - cote / 2, (r.Top + r.Bottom) / 2);
+  const QPoint aCote(r.Left + 10, (r.Top + r.Bottom) / 2);
+  TListeSelec::TypeCelluleSouris cellule;
+  ASSERT_TRUE(liste->CelluleSousSouris(surBouton, cellule));
+  const auto bouton = liste->BoutonCelluleSousPoint(cellule, surBouton);
+  ASSERT_TRUE(bouton);
+  EXPECT_EQ(bouton->Nom, u"reglages"_s);
+  ASSERT_TRUE(liste->CelluleSousSouris(aCote, cellule));
+  EXPECT_FALSE(liste->BoutonCelluleSousPoint(cellule, aCote));
+
+  liste->ListeChoixMouseDown(Qt::LeftButton, {}, surBouton, false);
+  EXPECT_EQ(avecBouton.ClicsBouton, 1);
+  EXPECT_EQ(avecBouton.ClicsCellule, 0);
+  liste->ListeChoixMouseDown(Qt::LeftButton, {}, surBouton, true);
+  EXPECT_EQ(avecBouton.ClicsBouton, 1);
+  liste->ListeChoixMouseDown(Qt::LeftButton, {}, aCote, false);
+  EXPECT_EQ(avecBouton.ClicsBouton, 1);
+  EXPECT_EQ(avecBouton.ClicsCellule, 1);
+  liste->DetacherContenu();
+}
+
 // Grid columns: 0 the check column, 1 the names, 2 their lengths.
 TEST_F(SourisListeSelec, SansActionDeLigneUnClicNImporteOuInverseLaCoche) {
   Construire({cSelecAvecCheck});

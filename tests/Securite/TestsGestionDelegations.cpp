@@ -4,8 +4,13 @@
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Securite/FicheParametresClientCas.h"
+#include "Securite/FicheParametresClientSaml.h"
+#include "Securite/FrameAS_ParametresClientWsFed.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzSkinListe.h"
 #include "Securite/FichesConfigClientDelegation.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
+#include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/GestionASDelegationsAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
@@ -28,6 +33,12 @@
 #include <memory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 using namespace serveur_essai;
@@ -86,7 +97,8 @@ struct TConsoleModeleEssai {
   std::unique_ptr<TServiceBoitesMessagesEssai> Boites;
   bool Famille;
 
-  TConsoleModeleEssai(bool ATcp, bool AFamille) : Famille(AFamille) {
+  // AServiceDelegations false: a server that does not offer the delegation services.
+  TConsoleModeleEssai(bool ATcp, bool AFamille, bool AServiceDelegations = true) : Famille(AFamille) {
     DeclarerMetaInfoParametresDelegation();
     TUtilisateurServeurEssai admin;
     admin.Login = u"admin"_s;
@@ -99,7 +111,10 @@ struct TConsoleModeleEssai {
                                                          IPtr<IFabriqueDelegationsServeurAS>(fabrique.get()));
     }
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
-        &Login, ATcp, !ATcp, 0, false, [this](TServeurOrqEssai& AServeur) { ServirDelegationsEssai(AServeur, &Etat); },
+        &Login, ATcp, !ATcp, 0, false,
+        [this, AServiceDelegations](TServeurOrqEssai& AServeur) {
+          if (AServiceDelegations) ServirDelegationsEssai(AServeur, &Etat);
+        },
         AFamille);
     Boites = std::make_unique<TServiceBoitesMessagesEssai>();
   }
@@ -429,11 +444,17 @@ class TFichesCertificat : public TObjetInterfacable, public IMonsieurFiche {
   QStringList Montrees;
 };
 
-// The certificate's help button opens its sheet; without the sheet (or the service of sheets) it is not offered,
-// rather than a button that opens nothing.
+// The certificate's help button opens the sheet of its server's kind: a server of this machine (over the pipe), whose
+// page chooses and imports the certificate, or a remote one, whose page hides those buttons. Without the sheet (or
+// the service of sheets) it is not offered, rather than a button that opens nothing. The sheet names a certificate
+// button only when the page shows it.
 TEST_P(PageDelegations, LAideDuCertificatNEstOfferteQuAvecSaFiche) {
   TConsoleModeleEssai essai(GetParam(), true);
   ASSERT_TRUE(essai.Connecter());
+  const bool local = !GetParam();
+  ASSERT_EQ(essai.Serveur()->EstLocal(), local);
+  const QString nomFiche =
+      QString::fromLatin1(local ? FicheAideCertificatDelegation : FicheAideCertificatDelegationDistant);
   const auto page = [&essai](const IPtr<IMonsieurFiche>& AFiches) {
     return std::make_unique<TFrameDelegationAuthentificationBvk>(
         nullptr, essai.Console->Serveur.get(), nullptr, AFiches, nullptr,
@@ -443,13 +464,18 @@ TEST_P(PageDelegations, LAideDuCertificatNEstOfferteQuAvecSaFiche) {
   EXPECT_TRUE(page(nullptr)->btnAideCertificat->isHidden());
   const IPtr<TFichesCertificat> sans = CreerInterface<TFichesCertificat>(QStringList{});
   EXPECT_TRUE(page(IPtr<IMonsieurFiche>(sans.get()))->btnAideCertificat->isHidden());
-  const IPtr<TFichesCertificat> avec =
-      CreerInterface<TFichesCertificat>(QStringList{QString::fromLatin1(FicheAideCertificatDelegation)});
+  const IPtr<TFichesCertificat> avec = CreerInterface<TFichesCertificat>(QStringList{nomFiche});
   const auto offerte = page(IPtr<IMonsieurFiche>(avec.get()));
   ASSERT_FALSE(offerte->btnAideCertificat->isHidden());
   EXPECT_EQ(offerte->btnAideCertificat->Hint(), u"Le certificat de délégation"_s);
   offerte->btnAideCertificat->Click();
-  EXPECT_EQ(avec->Montrees, QStringList{QString::fromLatin1(FicheAideCertificatDelegation)});
+  EXPECT_EQ(avec->Montrees, QStringList{nomFiche});
+
+  QByteArray octets;
+  ASSERT_TRUE(TrouverFicheInformation(nomFiche, octets));
+  const QString texte = LireFicheInformation(TexteFicheInformation(octets)).Html;
+  for (TQzButton* bouton : {offerte->btnGestionCertificat, offerte->btnImporterCertificat})
+    EXPECT_EQ(texte.contains(bouton->text()), bouton->isVisibleTo(offerte.get())) << bouton->text().toStdString();
 }
 
 // The signing certificate of a SAML set's metadata, kept by the server with the set: the page says the metadata is
@@ -521,6 +547,215 @@ TEST_P(PageDelegations, LeCertificatDeSignatureDesMetadonneesSeVoitEtSApprouve) 
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageDelegations, ::testing::Bool());
+
+// The console's start-up declarations of the delegations in the registry while it lives.
+struct TDelegationsConsoleDeclarees {
+  TDelegationsConsoleDeclarees() {
+    DeclarerDelegationsConsole([](const TGUID& AGuid, const IPtr<IInterface>& AService) {
+      TSingletonDictionnaireExtensions::AjouterExtension(AGuid, AService);
+    });
+  }
+  ~TDelegationsConsoleDeclarees() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriquePageDelegationsAS::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueDelegationsServeurAS::IID);
+  }
+};
+
+// The page "Déléguer l'authentification" as the console makes it for that server.
+std::unique_ptr<QWidget> PageDeLaConsole(TGestionServeurAdministreSignale* AServeur) {
+  const auto pages = TSingletonDictionnaireExtensions::Get<IFabriquePageDelegationsAS>(true);
+  const IPtr<IInstanciateurFrameAS> instanciateur = pages ? pages->Instanciateur(AServeur) : nullptr;
+  return std::unique_ptr<QWidget>(instanciateur ? instanciateur->CreerFrame(nullptr) : nullptr);
+}
+
+// What a protocol's settings window shows: its title, the set's name, service address and identity provider's
+// address.
+struct TypeFenetreJeuLue {
+  QString Titre, Nom, UrlService, UrlFournisseur;
+};
+std::optional<TypeFenetreJeuLue> LireFenetreJeu(QWidget* AFenetre) {
+  if (!AFenetre) return std::nullopt;
+  const auto lue = [AFenetre](auto* AFiche, TQzEdit* AFournisseur) {
+    return TypeFenetreJeuLue{AFenetre->windowTitle(), AFiche->EditNomDelegation->text(),
+                             AFiche->EditUrlService->text(), AFournisseur->text()};
+  };
+  if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(AFenetre)) return lue(cas, cas->EditUrlServeurCas);
+  if (auto* saml = dynamic_cast<TFrameParametresClientSaml*>(AFenetre)) return lue(saml, saml->EditUrlServeurSaml);
+  if (auto* wsFed = dynamic_cast<TFrameParametresClientWsFed*>(AFenetre)) return lue(wsFed, wsFed->EditUrlServeurWsFed);
+  return std::nullopt;
+}
+
+// Where the page's list draws the gear of each set: the points of its grid whose click falls on an in-cell button,
+// by the button's name (the set row's article), each the centre of its button.
+QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
+  QWidget* grille = AListe->ListeChoix->Grille();
+  QHash<QString, QList<QPoint>> points;
+  for (int y = 0; y < grille->height(); y += 2)
+    for (int x = 0; x < grille->width(); x += 2) {
+      TListeSelec::TypeCelluleSouris cellule;
+      if (!AListe->CelluleSousSouris({x, y}, cellule)) continue;
+      if (const auto bouton = AListe->BoutonCelluleSousPoint(cellule, {x, y}); bouton && bouton->OnClick)
+        points[bouton->Nom] << QPoint(x, y);
+    }
+  QHash<QString, QPoint> centres;
+  for (auto it = points.cbegin(); it != points.cend(); ++it) {
+    QPoint somme;
+    for (const QPoint& p : it.value()) somme += p;
+    centres.insert(it.key(), somme / static_cast<int>(it.value().size()));
+  }
+  return centres;
+}
+
+// The gear of each set, clicked where the page draws it, opens its protocol's window with that set's settings, on
+// the page that the console's start-up declarations make for a server holding a set of each kind; Escape closes it
+// and sends nothing.
+TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame->LabelServiceNonPropose->isVisible());
+  const QHash<QString, QPoint> engrenages = EngrenagesDessines(frame->ListeParametresDelegations);
+  QWidget* grille = frame->ListeParametresDelegations->ListeChoix->Grille();
+  const QImage image = grille->grab().toImage();
+
+  const struct {
+    const char16_t* Nom;
+    const char16_t* Titre;
+    QString UrlFournisseur;
+  } cas[] = {
+      {u"ENT du collège", u"Définir une délégation Protocole CAS", u"https://cas.ent.fr/cas"_s},
+      {u"Annuaire de l'académie", u"Définir une délégation Protocole Ws-Federation",
+       essai.Etat.Protocole(daWsFed)->Configurations[0].WsFed.URLMetadataServeur},
+      {u"Fournisseur SAML", u"Définir une délégation Protocole SAML2", u"https://idp.academie.fr/metadata"_s},
+  };
+  ASSERT_EQ(engrenages.size(), std::size(cas));
+  for (const auto& c : cas) {
+    SCOPED_TRACE(QString::fromUtf16(c.Nom).toStdString());
+    uint32_t article = 0;
+    for (const auto& ligne : frame->Table().Articles())
+      if (ligne.FNom == QString::fromUtf16(c.Nom)) article = ligne.FNumero;
+    ASSERT_NE(article, 0u);
+    ASSERT_TRUE(engrenages.contains(QString::number(article)));
+    const QPoint point = engrenages.value(QString::number(article));
+    // The glyph is drawn there: not the cell's plain background.
+    QSet<QRgb> couleurs;
+    for (int dx = -4; dx <= 4; ++dx)
+      for (int dy = -4; dy <= 4; ++dy) couleurs << image.pixel(point + QPoint(dx, dy));
+    EXPECT_GT(couleurs.size(), 1);
+
+    std::optional<TypeFenetreJeuLue> lue;
+    QTimer lecteur;
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+      if (lue) return;
+      QWidget* fenetre = QApplication::activeModalWidget();
+      lue = LireFenetreJeu(fenetre);
+      // Escape closes it, as "Annuler" would.
+      if (lue)
+        QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                  Qt::QueuedConnection);
+    });
+    lecteur.start(20);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, point);
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!lue && chrono.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lecteur.stop();
+    ASSERT_TRUE(lue) << "pas de fenêtre";
+    EXPECT_EQ(lue->Titre, QString::fromUtf16(c.Titre));
+    EXPECT_EQ(lue->Nom, QString::fromUtf16(c.Nom));
+    EXPECT_EQ(lue->UrlService, u"https://orq.college.fr/orq"_s);
+    EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
+    while (QApplication::activeModalWidget() && chrono.elapsed() < 15000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
+  }
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
+  // Closed without validation, nothing went to the server.
+  for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// A server that does not offer the delegations: the page says it in French instead of showing empty lists.
+TEST_P(PageDelegations, UnServeurSansDelegationLeDit) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false, false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->LabelServiceNonPropose->isVisible());
+  EXPECT_EQ(frame->LabelServiceNonPropose->text(), u"Ce serveur ne propose pas la délégation de l'authentification."_s);
+  EXPECT_FALSE(frame->grpDelegations->isVisible());
+  EXPECT_FALSE(frame->grpCertificat->isVisible());
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty());
+}
+
+// The page shown in a small window, its sets' list scrolled to its end, then the window grown to 1600 by 1000: the
+// assignments list shows every protocol column across its width, the sets' list its first rows again.
+TEST_P(PageDelegations, LaPageAgrandieMontreToutesLesColonnesEtLesPremieresLignes) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  QWidget fenetre;
+  auto* disposition = new QVBoxLayout(&fenetre);
+  std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  disposition->addWidget(page.release());
+  fenetre.resize(900, 450);
+  fenetre.show();
+  QCoreApplication::processEvents();
+  TTalmeoListe* jeux = frame->ListeParametresDelegations->ListeChoix->Grille();
+  jeux->SetTopRow(jeux->RowCount() - 1);
+  QCoreApplication::processEvents();
+  ASSERT_GT(jeux->TopRow(), jeux->FixedRows());
+
+  fenetre.resize(1600, 1000);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(jeux->TopRow(), jeux->FixedRows());
+  TListeSelec* affectations = frame->ListeAffectations;
+  TTalmeoListe* grille = affectations->ListeChoix->Grille();
+  // The grid takes the list's width but for its bar and frame, and its last column ends inside it.
+  EXPECT_GT(grille->width(), affectations->width() - 40);
+  EXPECT_EQ(grille->LeftCol(), grille->FixedCols());
+  EXPECT_LE(grille->CellRect(grille->ColCount() - 1, 0, false).Right, grille->width());
+  EXPECT_EQ(frame->ColonnesProtocoles(), (QList<TypeDelegationAuthentification>{daCAS, daWsFed, daSAML, daAucune}));
+}
+
+// A set that the console cannot edit, or that went from the server, is said instead of a click that does nothing.
+TEST_P(PageDelegations, UnJeuSansFenetreOuDisparuEstDit) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  // The providers of this model give no window.
+  essai.CreerModele()->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Serveur(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
+  const uint32_t article = page.ArticleDuJeu(essai.Id(1));
+  ASSERT_NE(article, 0u);
+  try {
+    page.ConfigurerConfiguration(article);
+    ADD_FAILURE() << "pas d'erreur";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              u"Les paramètres de la délégation \"Annuaire de l'académie\" (Ws-Federation) ne se modifient pas depuis "
+              u"cette console."_s);
+  }
+  try {
+    page.ConfigurerConfiguration(9999);
+    ADD_FAILURE() << "pas d'erreur";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              u"Cette délégation n'existe plus sur le serveur : la page montre maintenant ses délégations actuelles."_s);
+  }
+}
 
 TEST(PageDelegationsFamille, UnModeInconnuEstRefuse) {
   try {
@@ -823,3 +1058,5 @@ TEST_F(CertificatsOpenssl, LaFenetreCasDemandeAvantDAbandonnerLeCertificat) {
     EXPECT_EQ(essai.Fenetre->CertificatAbandonne(), oui);
   }
 }
+
+

@@ -7,6 +7,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
 
@@ -18,6 +19,14 @@ bool AvecGlypheDessinSelec(const TypeInfoChar& AGlyphe) {
 
 // The square a glyph or picture button takes in a cell of that height.
 int32_t CoteBoutonCelluleSelec(const TRect& ACellule) { return std::max(0, ACellule.Bottom - ACellule.Top - 2); }
+
+// The glyph an in-cell button draws; empty for a button that shows its caption.
+TypeInfoChar GlypheBoutonCelluleSelec(const TypeBoutonCellule& ABouton) {
+  if (AvecGlypheDessinSelec(ABouton.InfoChar)) return ABouton.InfoChar;
+  return ABouton.VornFont != 0 ? TypeInfoChar::CreateBasic(ABouton.VornFont, clNone, TypeVornFontState::efsNormal,
+                                                           TypeVornFontRatio::rGrand)
+                               : TypeInfoChar::Empty();
+}
 
 }  // namespace
 
@@ -192,7 +201,6 @@ void TInfoColonneListeSelec::DessinerCelluleContenu(int32_t ALigne, int32_t ATot
 void TInfoColonneListeSelec::PlacerBoutonsCellule(const QList<TypeBoutonCellule>& ABoutons, TRect& ATexte,
                                                   const TRect& ACellule) {
   TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
-  const int32_t marge = grille->EchelleGrille(2);
   for (const TypeBoutonCellule& bouton : ABoutons) {
     switch (bouton.GenreBouton) {
       case TypeGenreBoutonCellule::GB_Action: {
@@ -212,40 +220,8 @@ void TInfoColonneListeSelec::PlacerBoutonsCellule(const QList<TypeBoutonCellule>
       case TypeGenreBoutonCellule::GB_Autre:
         break;
     }
-    const TypeInfoChar glyphe =
-        AvecGlypheDessinSelec(bouton.InfoChar)
-            ? bouton.InfoChar
-            : (bouton.VornFont != 0 ? TypeInfoChar::CreateBasic(bouton.VornFont, clNone, TypeVornFontState::efsNormal,
-                                                                 TypeVornFontRatio::rGrand)
-                                    : TypeInfoChar::Empty());
-    const int32_t cote = CoteBoutonCelluleSelec(ACellule);
-    const int32_t largeur = AvecGlypheDessinSelec(glyphe)
-                                ? cote
-                                : grille->GetCanvasDessin()
-                                      ? grille->GetCanvasDessin()->TextWidth(bouton.Nom) + 2 * marge
-                                      : cote;
-    const int32_t haut = ACellule.Top + (ACellule.Bottom - ACellule.Top - cote) / 2;
-    TRect place;
-    switch (bouton.Pos) {
-      case TPicTextPosition::ptpLeftPicCenterTxt:
-        place = TRect{ATexte.Left + marge, haut, ATexte.Left + marge + largeur, haut + cote};
-        ATexte.Left = place.Right;
-        break;
-      case TPicTextPosition::ptpRightPicCenterTxt:
-        place = TRect{ATexte.Right - marge - largeur, haut, ATexte.Right - marge, haut + cote};
-        ATexte.Right = place.Left;
-        break;
-      case TPicTextPosition::ptpCenterPicLeftTxt:
-      case TPicTextPosition::ptpCenterPicRightTxt: {
-        const int32_t gauche = ACellule.Left + (ACellule.Right - ACellule.Left - largeur) / 2;
-        place = TRect{gauche, haut, gauche + largeur, haut + cote};
-        if (bouton.Pos == TPicTextPosition::ptpCenterPicLeftTxt)
-          ATexte.Right = place.Left;
-        else
-          ATexte.Left = place.Right;
-        break;
-      }
-    }
+    const TypeInfoChar glyphe = GlypheBoutonCelluleSelec(bouton);
+    const TRect place = FListeSelec->PlaceBoutonCellule(bouton, ATexte, ACellule);
     if (AvecGlypheDessinSelec(glyphe))
       grille->DrawVornFontType(place, glyphe, {}, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter);
     else
@@ -253,6 +229,61 @@ void TInfoColonneListeSelec::PlacerBoutonsCellule(const QList<TypeBoutonCellule>
                             TBrushStyle::bsSolid, TVerticalAlignment::taVerticalCenter);
     if (!bouton.Hint.isEmpty()) grille->AjouterZoneHint(bouton.Hint, place, true);
   }
+}
+
+TRect TListeSelec::PlaceBoutonCellule(const TypeBoutonCellule& ABouton, TRect& ATexte, const TRect& ACellule) const {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t marge = grille->EchelleGrille(2);
+  const int32_t cote = CoteBoutonCelluleSelec(ACellule);
+  int32_t largeur = cote;
+  if (!AvecGlypheDessinSelec(GlypheBoutonCelluleSelec(ABouton))) {
+    // A caption: as wide as its text in the grid's font, also between two paints.
+    ICanvas* canvas = grille->GetCanvasDessin();
+    largeur = (canvas ? canvas->TextWidth(ABouton.Nom) : QFontMetrics(grille->font()).horizontalAdvance(ABouton.Nom)) +
+              2 * marge;
+  }
+  const int32_t haut = ACellule.Top + (ACellule.Bottom - ACellule.Top - cote) / 2;
+  TRect place;
+  switch (ABouton.Pos) {
+    case TPicTextPosition::ptpLeftPicCenterTxt:
+      place = TRect{ATexte.Left + marge, haut, ATexte.Left + marge + largeur, haut + cote};
+      ATexte.Left = place.Right;
+      break;
+    case TPicTextPosition::ptpRightPicCenterTxt:
+      place = TRect{ATexte.Right - marge - largeur, haut, ATexte.Right - marge, haut + cote};
+      ATexte.Right = place.Left;
+      break;
+    case TPicTextPosition::ptpCenterPicLeftTxt:
+    case TPicTextPosition::ptpCenterPicRightTxt: {
+      const int32_t gauche = ACellule.Left + (ACellule.Right - ACellule.Left - largeur) / 2;
+      place = TRect{gauche, haut, gauche + largeur, haut + cote};
+      if (ABouton.Pos == TPicTextPosition::ptpCenterPicLeftTxt)
+        ATexte.Right = place.Left;
+      else
+        ATexte.Left = place.Right;
+      break;
+    }
+  }
+  return place;
+}
+
+std::optional<TypeBoutonCellule> TListeSelec::BoutonCelluleSousPoint(const TypeCelluleSouris& ACellule,
+                                                                     const QPoint& APoint) {
+  if (!FContenu || ACellule.Titre || ACellule.Creation || ACellule.Ligne < 0 || ACellule.Colonne < 0)
+    return std::nullopt;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ACellule.Ligne, false);
+  if (!FContenu->GetOptionsAffichageCellule(&FCoches, ACellule.Colonne, ACellule.Ligne, options)) return std::nullopt;
+  // The buttons take their places from the cell's edges in the order the cell draws them.
+  const TRect cellule = grille->CellRect(ACellule.Grille.X, ACellule.Grille.Y, false);
+  TRect texte = cellule;
+  for (const TypeBoutonCellule& bouton : options.FBoutonsCellule) {
+    if (bouton.GenreBouton != TypeGenreBoutonCellule::GB_Autre) continue;
+    const TRect place = PlaceBoutonCellule(bouton, texte, cellule);
+    if (APoint.x() >= place.Left && APoint.x() < place.Right && APoint.y() >= place.Top && APoint.y() < place.Bottom)
+      return bouton;
+  }
+  return std::nullopt;
 }
 
 void TInfoColonneListeSelec::DessinerContenu(const TRect& ARect, const TRect& ACellule,

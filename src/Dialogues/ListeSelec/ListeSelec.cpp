@@ -436,9 +436,11 @@ void TListeSelec::SetChoixTri(const QStringList& AItems, int32_t APosition,
 
 void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinFrame::resizeEvent(AEvenement);
-  Disposer();
+  // The columns take their share of the new width first: the list, placed after them, takes their width (with a
+  // vertical bar it is never wider than its columns, and would keep the old ones').
   if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
     PartagerLargeurs();
+  Disposer();
   if (FOptionsDefinies && !FEnMiseAJour) AjusterHauteursLignes();
   if (!FControlesDifferes.isEmpty()) {
     ListeChoix->Grille()->repaint();

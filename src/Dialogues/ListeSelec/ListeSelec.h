@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 class TQzSkinListe;
 class TQzSkinPanel;
@@ -287,6 +288,10 @@ class TListeSelec : public TQzSkinFrame,
     bool SurCheck = false;
   };
   bool CelluleSousSouris(const QPoint& APoint, TypeCelluleSouris& ACellule);
+  // The in-cell button (GB_Autre) of a content cell under a point of the grid; none beside them.
+  std::optional<TypeBoutonCellule> BoutonCelluleSousPoint(const TypeCelluleSouris& ACellule, const QPoint& APoint);
+  // Where an in-cell button goes in its cell (grid coordinates); the text's room ATexte gives it up.
+  TRect PlaceBoutonCellule(const TypeBoutonCellule& ABouton, TRect& ATexte, const TRect& ACellule) const;
   // APoint in the grid's coordinates; ADouble for the second click of a double click.
   void ListeChoixMouseDown(Qt::MouseButton ABouton, TShiftState AShift, const QPoint& APoint, bool ADouble);
   void ListeChoixDblClick(TShiftState AShift, const QPoint& APoint);

@@ -95,6 +95,12 @@ void TListeSelec::ListeChoixMouseDown(Qt::MouseButton ABouton, TShiftState AShif
     FProcClicDroit(this, c.Ligne, c.Colonne, APoint);
     return;
   }
+  // A button drawn in the cell answers its click (once for a double click) rather than the cell.
+  if (ABouton == Qt::LeftButton)
+    if (const std::optional<TypeBoutonCellule> bouton = BoutonCelluleSousPoint(c, APoint); bouton && bouton->OnClick) {
+      if (!ADouble) bouton->OnClick(this);
+      return;
+    }
   const bool avecShift = AShift.Contient(TShiftStateFlag::ssShift);
   bool ancreParCeClic = false;
   if (!avecShift || (!FAncreDefinie && !c.Titre)) {

@@ -587,6 +587,15 @@ void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& 
 
 void TTalmeoListe::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
+  // Grown, the view brings back the rows and columns before it that now fit, rather than leaving room empty at its
+  // end while they stay scrolled out of sight.
+  if (AEvent->size().height() > AEvent->oldSize().height() || AEvent->size().width() > AEvent->oldSize().width()) {
+    TListOrqDrawInfo info;
+    CalcDrawInfo(info);
+    const TListCoord maxi = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, info);
+    if (FTopLeft.X > maxi.X || FTopLeft.Y > maxi.Y)
+      MoveTopLeft(std::min(FTopLeft.X, maxi.X), std::min(FTopLeft.Y, maxi.Y));
+  }
   PreparerMatrice();
   FImageValide = false;
 }
