@@ -230,6 +230,11 @@ int32_t TPointDAttacheClientSocket::FermerCanal(THandleCanal canal) {
   return ::close(static_cast<int>(canal)) == 0 ? 0 : CodeDepuisErrno(errno);
 }
 
+void TPointDAttacheClientSocket::CompleterMessageErreur(QString& message, int32_t) {
+  if (!FAdresses.isEmpty())
+    message += Format(UtilitairesWinsock_RS_SurServeur_S, {AdresseSocketVersChaine(FAdresses.first())});
+}
+
 bool TPointDAttacheClientSocket::EstErreurFatale(int32_t code) {
   switch (code) {
     case CodeNomReseauSupprime:

@@ -19,6 +19,7 @@ ORQ_TEXTE(UtilitairesWinsock_RS_ServiceNomsMuet_S,
 ORQ_TEXTE(UtilitairesWinsock_RS_PortInvalide_S, "Le port \"%s\" n'est pas valide.")
 ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolution_SS, "Le nom du serveur %0:s n'a pas pu être résolu (%1:s).")
 ORQ_TEXTE(UtilitairesWinsock_RS_EchecServiceNoms, "le service de noms (DNS) a échoué")
+ORQ_TEXTE(UtilitairesWinsock_RS_SurServeur_S, " (serveur %s)")
 
 // A name that did not resolve: the message says what it means; Detail, for a trace, gives the resolver's call, its
 // code and its own text.
@@ -82,7 +83,8 @@ class TPointDAttacheClientSocket : public TObjetInterfacable, public IPointDAtta
   bool DecrireCanal(THandleCanal canal, QString& description) override;
   int32_t FermerCanal(THandleCanal canal) override;
   bool EstEnModeMessage() override { return false; }
-  void CompleterMessageErreur(QString&, int32_t) override {}
+  // Names the server: " (serveur 192.0.2.1:49700)".
+  void CompleterMessageErreur(QString& message, int32_t code) override;
   bool EstErreurFatale(int32_t code) override;
 
  private:
