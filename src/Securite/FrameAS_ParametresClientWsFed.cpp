@@ -454,7 +454,7 @@ void TFrameParametresClientWsFed::TelechargerMetadata() {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 
