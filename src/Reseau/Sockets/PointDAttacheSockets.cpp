@@ -83,7 +83,7 @@ bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte) {
   sockaddr_storage adresse;
   if (!EssayerChaineVersAdresseSocket(famille, texte, adresse))
-    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, TexteErreurSysteme(EINVAL)});
+    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, texte});
   return adresse;
 }
 

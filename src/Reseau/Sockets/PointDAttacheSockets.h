@@ -8,8 +8,9 @@
 #include <QList>
 #include <netinet/in.h>
 
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "Adresse invalide (WSAStringToAddress, %0:d) : %1:s")
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide (WSAAddressToString, %0:d) : %1:s")
+// An address that does not read (%1: the text) or that cannot be written (%1: why); %0, the code, is not shown.
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "L'adresse \"%1:s\" n'est pas une adresse IP valide.")
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide : %1:s.")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseProtocole, "L'adresse n'est pas une adresse valide pour ce protocole.")
 // What a user reads of a failed name resolution: its meaning, never the resolver's code or English text.
 ORQ_TEXTE(UtilitairesWinsock_RS_NomIntrouvable_S, "Le nom du serveur %s est introuvable.")
