@@ -59,7 +59,8 @@ bool TexteSelectionne(TNoeudXml ARacine, QStringView AXPath, QString& ATexte) {
 // ---- Answer handler ----
 
 void TExploitationReponseAccesSiteClientGraphique::OuvrirUrl(const QString& AUrl) {
-  LancerProcessus(AUrl, {}, {}, QStringLiteral("open"), false, SW_SHOWNORMAL, true);
+  // The desktop's failure to open the page is told (the opener ends later: it comes back through the loop).
+  OuvrirAvecBureau(AUrl, QStringLiteral("open"), [](const QString& message) { MessageAlerte(message); });
 }
 
 void TExploitationReponseAccesSiteClientGraphique::AfficherMessage(const QString& ATitre, const QString& AMessage) {

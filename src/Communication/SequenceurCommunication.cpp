@@ -8,9 +8,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace {
+
+// The codes of failed calls on the channels, for whoever traces them (QT_LOGGING_RULES="orq.communication=true"):
+// a user reads their meaning only.
+Q_LOGGING_CATEGORY(categorieCommunication, "orq.communication", QtWarningMsg)
 
 constexpr char16_t TraceSignalementInattendu[] =
     u"{\"Event\":\"Com_Erreur\",\"Message\":\"Signalement inattendu de fin d'opération overlapped\"}";
@@ -26,6 +31,11 @@ QString TexteCode(int32_t code) {
     case CodeOperationAnnulee: return TexteErreurSysteme(ECANCELED);
     case CodeAccesRefuse: return TexteErreurSysteme(EACCES);
     case CodeHandleInvalide: return TexteErreurSysteme(EBADF);
+    case CodeSocketAcces: return TexteErreurSysteme(EACCES);
+    case CodeAttenteExpiree: return TexteErreurSysteme(ETIMEDOUT);
+    case CodeNomReseauSupprime:
+    case CodeConnexionAbandonnee: return TexteErreurSysteme(ECONNABORTED);
+    case CodeTubeNonConnecte: return TexteErreurSysteme(ENOTCONN);
     default: return TexteErreurSysteme((code & 0x20000000) ? code & ~0x20000000 : code);
   }
 }
@@ -136,6 +146,7 @@ TSequenceurCommunication::~TSequenceurCommunication() {
 QString TSequenceurCommunication::MessageCode(const TTexteUtilisateur& texte, int32_t code) {
   QString message = Format(texte.Texte(), {code, TexteCode(code)});
   FPointDAttache->CompleterMessageErreur(message, code);
+  qCInfo(categorieCommunication, "%s [code 0x%08X]", qUtf8Printable(message), static_cast<uint32_t>(code));
   return message;
 }
 
@@ -190,7 +201,6 @@ void TSequenceurCommunication::LancerOuverture() {
 void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, int32_t code) {
   const THandleCanal canal = param->Canal();
   if (code != CodeSucces) {
-    qInfo("Erreur de connexion 0x%08X", static_cast<uint32_t>(code));
     Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurConnexion_DS, code), gecPonctuelle, true);
     return;
   }

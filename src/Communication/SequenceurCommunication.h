@@ -22,16 +22,17 @@
 
 ORQ_TEXTE(SequenceurCommunication_RS_PlusieursThreads,
           "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.")
-ORQ_TEXTE(SequenceurCommunication_RS_CommunicationImpossible_DS, "Communication impossible (0x%0:.8x) : %1:s")
+// What a user reads of a failed system call on a channel: its meaning (%1), never the call or its code (%0), which
+// go to the trace (category orq.communication).
+ORQ_TEXTE(SequenceurCommunication_RS_CommunicationImpossible_DS, "Communication impossible : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_FinIncorrecte_DS,
-          "La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s")
-// The user reads the system's text; the code goes to the trace.
+          "La communication ne s'est pas terminée correctement : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurConnexion_DS, "Erreur de connexion : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_NombreOctetsIncorrect, "Le nombre d'octets reçus n'est pas correct.")
-ORQ_TEXTE(SequenceurCommunication_RS_ErreurLecture_DS, "Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurLecture_DS, "Erreur de lecture : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_CanalFerme, "Impossible d'accéder à un canal de communication fermé.")
-ORQ_TEXTE(SequenceurCommunication_RS_ErreurEcriture_DS, "Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s")
-ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexion (0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurEcriture_DS, "Erreur d'écriture : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexion : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_DelaiTrameDepasse,
           "Connexion fermée : le correspondant ne s'est pas authentifié à temps.")
 

@@ -372,7 +372,7 @@ void TFicheConfigOAuthSmtp::DemanderJetons() {
     MessageAlerte(FicheConfigOAuthSmtp_RS_JetonsObtenus.Texte());
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 
@@ -391,7 +391,7 @@ void TFicheConfigOAuthSmtp::ActualiserJetons() {
     MessageAlerte(FicheConfigOAuthSmtp_RS_JetonsActualises.Texte());
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 
@@ -419,7 +419,7 @@ void TFicheConfigOAuthSmtp::OuvrirEnSavoirPlus() {
   try {
     LancerProcessus(LienEnSavoirPlus(), {}, {}, QStringLiteral("open"), false, 5, true);
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

@@ -423,7 +423,7 @@ void TFicheParametresInternet::TesterSmtp(Qt::KeyboardModifiers AModificateurs) 
     const bool actualises = ActualiserJetons ? ActualiserJetons(oauth)
                                              : ActualiserJetonsOAuthSmtp(FSessionsHttp, FAttente, oauth);
     if (!actualises) {
-      MessageInformation(ParametresInternet_RS_EchecMajJetonsOAuthSmtp.Texte(), QString());
+      MessageAlerte(ParametresInternet_RS_EchecMajJetonsOAuthSmtp.Texte());
       return;
     }
     FConfigSmtp.ConfigOAuth = oauth.Dupliquer();

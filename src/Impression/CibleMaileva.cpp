@@ -246,7 +246,7 @@ bool TCibleRapportMailEva::Lancer() {
   bool resultat = false;
   if (echec) {
     FRapport->MasquerProgression();
-    MessageInformation(CibleMaileva_RS_VerifierAdresses.Texte(), CibleMaileva_RS_EchecEnvoi.Texte());
+    MessageAlerteAvecTitre(CibleMaileva_RS_VerifierAdresses.Texte(), CibleMaileva_RS_EchecEnvoi.Texte());
   } else if (FDestinatairesAcceptes.isEmpty()) {
     if (!EstModeSilencieux()) {
       FRapport->MasquerProgression();

@@ -348,7 +348,7 @@ void TFicheApercuImp::Dimensionner(const QSize& AFenetrePrincipale) {
 
 bool TFicheApercuImp::Executer() {
   if (FRapport == nullptr) {
-    MessageInformation(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
+    MessageAlerteAvecTitre(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
     return false;
   }
   QWidget* principale = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();

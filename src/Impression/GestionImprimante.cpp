@@ -35,7 +35,7 @@ std::unique_ptr<TImprimantesSysteme>& SystemeCourant() {
 
 int32_t gIndexImprimante = -1;
 
-void Informer(const QString& AMessage) { MessageInformation(AMessage, GestionImprimante_RS_ImpressionImpossible); }
+void Informer(const QString& AMessage) { MessageAlerteAvecTitre(AMessage, GestionImprimante_RS_ImpressionImpossible); }
 
 QString MessageErreurDriver(const QString& ADetail) {
   return GestionImprimante_RS_ErreurDriver.Texte() + QStringLiteral(":\r\n") + ADetail;

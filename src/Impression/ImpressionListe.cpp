@@ -373,14 +373,14 @@ void TFicheImpressionListe::AfficherSortie() {
 bool TFicheImpressionListe::Choix(TChoixImpressionListe& AChoix) const {
   AChoix.SelectionSeule = FPanneau->RBSelection->isChecked();
   if (AChoix.SelectionSeule && FContenu.LignesSelection.isEmpty()) {
-    MessageInformation(ImpressionListe_RS_SelectionVide, ImpressionListe_RS_ImpressionImpossible);
+    MessageAlerteAvecTitre(ImpressionListe_RS_SelectionVide, ImpressionListe_RS_ImpressionImpossible);
     return false;
   }
   AChoix.Colonnes.clear();
   const TypeListe<uint32_t>& destination = FPanneau->EdtSelection->ElementsDestination();
   for (int32_t i = 0; i < destination.Count(); ++i) AChoix.Colonnes.append(static_cast<int32_t>(destination[i]));
   if (AChoix.Colonnes.isEmpty()) {
-    MessageInformation(ImpressionListe_RS_AucuneColonne, ImpressionListe_RS_ImpressionImpossible);
+    MessageAlerteAvecTitre(ImpressionListe_RS_AucuneColonne, ImpressionListe_RS_ImpressionImpossible);
     return false;
   }
   const auto texte = [this](const char* ACoche, const char* ASaisie) {

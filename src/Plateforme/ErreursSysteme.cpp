@@ -2,6 +2,7 @@
 
 #include "Plateforme/Format.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -92,7 +93,21 @@ QString TexteErreurSysteme(int code) {
   return Format(ErreursSysteme_RS_ErreurSysteme_D, {code});
 }
 
+namespace {
+
+Q_LOGGING_CATEGORY(categorieSysteme, "orq.systeme", QtWarningMsg)
+
+}  // namespace
+
+// What a user reads of an internal error: its meaning, never the failed call nor its code.
+ORQ_TEXTE(ErreursSysteme_RS_ErreurInterneSens_S, "Erreur interne : %s")
+
 EOSError ExceptionErreurSysteme(const QString& message, int code, const QString& nom) {
+  // The failed call and its code go to the trace only.
+  qCInfo(categorieSysteme, "%s (%s, %d)", qUtf8Printable(Format(message, {code, TexteErreurSysteme(code), nom})),
+         qUtf8Printable(nom), code);
+  if (message == ExceptionSysteme_RS_ErreurInterne_DSS.Texte())
+    return EOSError(Format(ErreursSysteme_RS_ErreurInterneSens_S, {TexteErreurSysteme(code)}), code);
   return EOSError(Format(message, {code, TexteErreurSysteme(code), nom}), code);
 }
 

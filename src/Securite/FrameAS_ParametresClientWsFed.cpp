@@ -456,7 +456,7 @@ void TFrameParametresClientWsFed::TelechargerMetadata() {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

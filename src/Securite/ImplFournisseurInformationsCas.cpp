@@ -61,7 +61,7 @@ void AppelModeles(TGestionServeurAdministreSignale* AServeur, F AAppel) {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

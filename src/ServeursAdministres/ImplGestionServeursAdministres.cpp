@@ -221,7 +221,7 @@ bool TGestionServeursAdministres::AjouterServeurADistance(const QString& AAdress
   QString erreur;
   const sockaddr_storage adresse = ResoudreAdresseServeur(AAdresse, APort, erreur);
   if (!erreur.isEmpty() && AAfficherErreur) {
-    MessageInformation(erreur, QString());
+    MessageAlerte(erreur);
     return false;
   }
   TEntree entree;

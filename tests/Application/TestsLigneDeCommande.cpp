@@ -100,7 +100,7 @@ TEST_F(LigneDeCommande, ParametreEstUneOption) {
 
 TEST(ExceptionSysteme, LeMessageNommeLAppelLeCodeEtLeTexteDuSysteme) {
   const EOSError e = ExceptionErreurSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, EACCES, "open");
-  EXPECT_EQ(e.Message(), "Erreur interne (open, 0x0000000D) : " + TexteErreurSysteme(EACCES));
+  EXPECT_EQ(e.Message(), "Erreur interne : " + TexteErreurSysteme(EACCES));
   EXPECT_EQ(e.CodeErreur(), EACCES);
   EXPECT_EQ(FormaterErreurSysteme("%1:s", ENOENT, "x"), TexteErreurSysteme(ENOENT));
   // A format with fewer placeholders ignores the other values.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,6 +14,8 @@
 #include <csignal>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class ProcessusExterne : public ::testing::Test {
  protected:
@@ -162,6 +165,69 @@ TEST_F(ProcessusExterne, UneAdresseVaAuLanceurDuBureau) {
   QFile lues(notes);
   ASSERT_TRUE(lues.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(lues.readAll()).split(u'\n', Qt::SkipEmptyParts), adresses);
+}
+
+// A desktop opener that fails (a fake one first in PATH) is told in French, the item named, once it has ended; one
+// that succeeds tells nothing. Without any opener, or for a folder that does not exist, it is told at once.
+TEST_F(ProcessusExterne, UnEchecDeLOuvreurDuBureauSeDitEnFrancais) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QByteArray chemin = qgetenv("PATH");
+  struct Cas {
+    int Code;  // the fake opener's exit code; -1: no opener at all
+    QString Element;
+    QString Verbe;
+    QString Attendu;  // empty: nothing is told
+  };
+  const QString lien = QStringLiteral("https://aide.orq.fr/forum");
+  const QString absent = QStringLiteral("/chemin/inexistant/");
+  const Cas cas[] = {
+      {0, lien, u"open"_s, QString()},
+      {2, lien, u"open"_s, u"Impossible d'ouvrir https://aide.orq.fr/forum : cet élément n'existe pas."_s},
+      {3, lien, u"open"_s,
+       u"Impossible d'ouvrir https://aide.orq.fr/forum : aucune application du poste ne sait l'ouvrir."_s},
+      {4, dossier.path() + u'/', u"explore"_s,
+       u"Impossible d'ouvrir "_s + dossier.path() + u"/ : l'application du poste chargée de l'ouvrir a échoué."_s},
+      {0, absent, u"explore"_s, u"Impossible d'ouvrir /chemin/inexistant/ : cet élément n'existe pas."_s},
+      {-1, lien, u"open"_s,
+       u"Impossible d'ouvrir https://aide.orq.fr/forum : le poste n'a pas d'outil pour ouvrir les documents et les "
+       "liens (xdg-open). Installez-le (paquet xdg-utils), puis réessayez."_s},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Code);
+    QFile::remove(dossier.filePath(QStringLiteral("xdg-open")));
+    if (c.Code >= 0) {
+      QFile ouvreur(dossier.filePath(QStringLiteral("xdg-open")));
+      ASSERT_TRUE(ouvreur.open(QIODevice::WriteOnly));
+      ouvreur.write("#!/bin/sh\nexit " + QByteArray::number(c.Code) + "\n");
+      ouvreur.close();
+      ouvreur.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      qputenv("PATH", QFile::encodeName(dossier.path()) + ':' + chemin);
+    } else {
+      // Only the folder of the fake opener, now empty: no opener is found.
+      qputenv("PATH", QFile::encodeName(dossier.path()));
+    }
+    QStringList messages;
+    bool succes = false;
+    IPtr<IProcessusExterne> temoin;
+    OuvrirAvecBureau(c.Element, c.Verbe, [&](const QString& m) { messages << m; });
+    if (c.Attendu.isEmpty()) {
+      // The same opener, launched beside, has ended: the watch of the first has had its turn too.
+      succes = LancerProcessus(c.Element, {}, {}, c.Verbe, false, SW_HIDE, false, &temoin);
+      for (int i = 0; i < 1000 && temoin && temoin->GetCodeSortie() == CodeProcessusActif; ++i) QThread::msleep(5);
+      for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+      }
+      EXPECT_TRUE(succes);
+    }
+    for (int i = 0; i < 1000 && messages.isEmpty() && !c.Attendu.isEmpty(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+    }
+    qputenv("PATH", chemin);
+    EXPECT_EQ(messages, c.Attendu.isEmpty() ? QStringList() : QStringList{c.Attendu});
+  }
 }
 
 TEST_F(ProcessusExterne, LExplorateurSurUnDossierAbsentLeve) {

@@ -591,8 +591,8 @@ TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
   sequenceur->Boucler();
   const QStringList evenements = Abonne->Evenements.mid(2);
   ASSERT_EQ(evenements.size(), 2) << Abonne->Evenements.join('\n').toStdString();
-  EXPECT_TRUE(evenements[0].startsWith(QStringLiteral("erreur 1 Erreur d'écriture (WriteFile, 0x0000006D) : ")))
-      << evenements[0].toStdString();
+  // The meaning, neither the system's call nor its code.
+  EXPECT_EQ(evenements[0], QStringLiteral("erreur 1 Erreur d'écriture : Tube rompu"));
   EXPECT_EQ(evenements[1], "fermeture");
 }
 
@@ -658,8 +658,8 @@ TEST_F(FixtureSequenceur, EchecDInitialisationSansActivation) {
   sequenceur->Boucler();
   sequenceur->Finaliser();
   ASSERT_EQ(Abonne->Evenements.size(), 3);
-  EXPECT_TRUE(Abonne->Evenements[0].startsWith("erreur 0 Communication impossible (0x00000005) : "));
-  EXPECT_TRUE(Abonne->Evenements[1].startsWith("erreur 0 La communication ne s'est pas terminée correctement (0x00000005) : "));
+  EXPECT_EQ(Abonne->Evenements[0], "erreur 0 Communication impossible : Permission refusée");
+  EXPECT_EQ(Abonne->Evenements[1], "erreur 0 La communication ne s'est pas terminée correctement : Permission refusée");
   EXPECT_EQ(Abonne->Evenements[2], "désactivation");
 }
 

@@ -409,7 +409,7 @@ TEST(ServiceCommunication, UnEnvoiEncoreEnFileQuandLeThreadFinitEstSignaleAnnule
   }
   service->Executer();
   ASSERT_EQ(abonne->Lignes.size(), 3);
-  EXPECT_TRUE(abonne->Lignes[0].startsWith(QStringLiteral("erreur -1 0 Communication impossible (0x00000005)")));
+  EXPECT_TRUE(abonne->Lignes[0].startsWith(QStringLiteral("erreur -1 0 Communication impossible : Permission refusée")));
   EXPECT_EQ(abonne->Lignes[1], QStringLiteral("désactivation"));
   EXPECT_EQ(abonne->Lignes[2], QStringLiteral("erreur 5 0 La communication a dû être interrompue."));
   EXPECT_FALSE(s->EstActif());

@@ -77,14 +77,18 @@ attendre_fenetre() {
   echo "$id_fenetre"
 }
 
-# What a user must never read: a GUID, or an error of the system in English.
+# What a user must never read: a GUID, an error of the system in English, the name of a system or library call, or a
+# hexadecimal error code (an error is told by its meaning; the walk's own check, DefautsTextes, reads the same).
 verifier_textes() {
   "$lecture" --tout >"$dossier/noms.txt"
   guid=$(grep -E '\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
   [ -z "$guid" ] || echec "$1 : un GUID est affiché : $guid"
-  anglais=$(grep -iE 'Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|No route to host|Network is unreachable|Operation canceled|Bad file descriptor|Invalid argument|Success$|Unknown error' \
+  anglais=$(grep -iE 'Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|No route to host|Network is unreachable|Operation canceled|Bad file descriptor|Invalid argument|Success$|Unknown error|Name or service not known|Temporary failure in name resolution|Could not resolve|certificate verify failed|handshake failure' \
     "$dossier/noms.txt" | head -n 1)
   [ -z "$anglais" ] || echec "$1 : un texte du système en anglais est affiché : $anglais"
+  appel=$(grep -E '\b(ReadFile|WriteFile|CreateFile\w*|GetAddrInfo\w*|getaddrinfo|WSA[A-Z]\w+|WinHttp\w+|API_[A-Z_]+|N?B?Crypt[A-Z]\w+|EVP_\w+|SSL_\w+|X509_\w+|FoldString|LCIDToLocaleName|CompareStringEx|ControlService)\b|\b0x[0-9A-Fa-f]{4,}\b' \
+    "$dossier/noms.txt" | head -n 1)
+  [ -z "$appel" ] || echec "$1 : un appel du système ou un code hexadécimal est affiché : $appel"
 }
 
 # The screen as a picture; a plain red square is a picture that does not exist.

@@ -39,7 +39,8 @@ TEST(GestionImprimante, LaDisponibiliteDitCeQuiManque) {
     const TEnregistrementBoites boites;
     EXPECT_EQ(TUtilitaireGestionImprimante::ImprimanteDisponible(), c.Disponible) << c.Nom;
     EXPECT_EQ(boites.Textes(), c.Boites) << c.Nom;
-    for (const TBoite& b : boites.Boites()) EXPECT_EQ(b.Genre, TypeGenreMessageSimple::gmsInformation) << c.Nom;
+    // A printer that cannot print is an error, not an information.
+    for (const TBoite& b : boites.Boites()) EXPECT_EQ(b.Genre, TypeGenreMessageSimple::gmsAlerte) << c.Nom;
   }
 }
 

@@ -270,8 +270,8 @@ TEST_F(ClientHttp, ConnexionRefuseeLeveUneErreurHttp) {
     ADD_FAILURE() << "aucune erreur";
   } catch (const EExceptionWinhttp& e) {
     EXPECT_EQ(e.Code(), CodesErreurHttp::ConnexionImpossible);
-    EXPECT_EQ(e.Message(), QStringLiteral("Échec de la requête http (API_SEND_REQUEST - 0x00002EFD)\r\n"
-                                          "Impossible d'établir une connexion avec le serveur."));
+    EXPECT_EQ(e.Message(), QStringLiteral("Échec de la requête http vers 127.0.0.1:%1\r\n"
+                                          "Impossible d'établir une connexion avec le serveur.").arg(port));
   }
 }
 

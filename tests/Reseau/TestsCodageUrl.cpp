@@ -111,14 +111,19 @@ TEST(UrlDecomposee, AdressesRefuseesLaissentLesChamps) {
     EXPECT_FALSE(url.TrySetUrlComplete(QString::fromUtf8(texte)));
     EXPECT_EQ(url, avant);
     EXPECT_EQ(MessageLeve<EExceptionWinhttp>([&] { url.Decomposer(QString::fromUtf8(texte)); }),
-              QStringLiteral("Échec de la requête http (WinHttpCrackUrl - 0x00002EE5)\r\nL'URL n'est pas valide."));
+              QStringLiteral("Échec de la requête http\r\nL'URL n'est pas valide."));
   }
   TypeUrlDecomposee vide;
   QString texte = QStringLiteral("x");
   EXPECT_FALSE(vide.TryGetUrlComplete(texte));
   EXPECT_TRUE(texte.isEmpty());
-  EXPECT_EQ(MessageLeve<EExceptionWinhttp>([&] { (void)vide.GetUrlComplete(); }).left(45),
-            QStringLiteral("Échec de la requête http (WinHttpCreateUrl - "));
+  try {
+    (void)vide.GetUrlComplete();
+    ADD_FAILURE() << "aucune erreur";
+  } catch (const EExceptionWinhttp& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Échec de la requête http\r\n"))) << qPrintable(e.Message());
+    EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("WinHttpCreateUrl - 0x"))) << qPrintable(e.Detail());
+  }
 }
 
 TEST(UrlDecomposee, AuthentificationBasiqueEnUtf8) {
@@ -147,14 +152,17 @@ TEST(UrlDecomposee, AuthentificationBasiqueDecodeLesEchappements) {
 }
 
 TEST(ExceptionWinhttp, Messages) {
+  // A user reads the meaning and the server; the call and the code are for the trace only.
   EXPECT_EQ(EExceptionWinhttp(0, QString()).Message(), QStringLiteral("Échec de la requête http"));
-  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Message(),
-            QStringLiteral("Échec de la requête http (détail)"));
-  EXPECT_EQ(EExceptionWinhttp(12029, QStringLiteral("WinHttpSendRequest")).Message(),
-            QStringLiteral("Échec de la requête http (WinHttpSendRequest - 0x00002EFD)\r\n"
-                           "Impossible d'établir une connexion avec le serveur."));
+  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Message(), QStringLiteral("Échec de la requête http"));
+  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Detail(), QStringLiteral("détail"));
+  const EExceptionWinhttp envoi(12029, QStringLiteral("WinHttpSendRequest"), QStringLiteral("aide.orq.fr:443"));
+  EXPECT_EQ(envoi.Message(), QStringLiteral("Échec de la requête http vers aide.orq.fr:443\r\n"
+                                            "Impossible d'établir une connexion avec le serveur."));
+  EXPECT_EQ(envoi.Detail(), QStringLiteral("WinHttpSendRequest - 0x00002EFD"));
   EXPECT_EQ(EExceptionWinhttp(12153, QString()).Message(),
-            QStringLiteral("Échec de la requête http (0x00002F79)\r\nEntête HTTP invalide."));
+            QStringLiteral("Échec de la requête http\r\nEntête HTTP invalide."));
+  EXPECT_EQ(EExceptionWinhttp(12153, QString()).Detail(), QStringLiteral("0x00002F79"));
   EXPECT_EQ(EExceptionWinhttp(12186, QString()).Code(), 12186u);
   EXPECT_EQ(ExplicationErreurHttp(12999), QStringLiteral("Erreur non précisée."));
   EXPECT_EQ(ExplicationErreurHttp(12178), QStringLiteral("Auncun proxy n'a pu être localisé pour l'URL spécifiée."));

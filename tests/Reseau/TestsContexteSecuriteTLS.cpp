@@ -103,7 +103,7 @@ TEST_F(ContexteSecuriteTLS, EtatsRefusesEtFermetures) {
   EXPECT_TRUE(MessageDe([&] { FClient->Demarrer(); }).endsWith(QStringLiteral("(5).")));
   bool ancien = false;
   EXPECT_TRUE(MessageDe([&] { FClient->DecrireConnexion(ancien); })
-                  .startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x")));
+                  .startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS : ")));
 }
 
 TEST_F(ContexteSecuriteTLS, CertificatDuServeurVerifie) {
@@ -127,8 +127,8 @@ TEST_F(ContexteSecuriteTLS, CertificatDuServeurVerifie) {
     FClient->Demarrer();
     FServeur->Demarrer();
     const QString message = MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
-    EXPECT_TRUE(message.endsWith(c.Raison + u')')) << qPrintable(message);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS : "))) << qPrintable(message);
+    EXPECT_TRUE(message.endsWith(c.Raison + u'.')) << qPrintable(message);
     EXPECT_EQ(FClient->GetEtat(), 5);
   }
 }
@@ -141,8 +141,8 @@ TEST_F(ContexteSecuriteTLS, UnClientSansNomDeServeurEstRefuse) {
       FServeur->Demarrer();
       TransfererDonneesTls(FClient.get(), FServeur.get());
     });
-    EXPECT_EQ(message, QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x80090322 - aucun nom de serveur "
-                                      "n'est donné pour vérifier le certificat du serveur)"));
+    EXPECT_EQ(message, QStringLiteral("Impossible de sécuriser l'échange avec TLS : aucun nom de serveur "
+                                      "n'est donné pour vérifier le certificat du serveur."));
     EXPECT_FALSE(FClient && FClient->GetEtat() == 2);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(ContexteSecuriteTLS, LesAnciennesVersionsNAbaissentQueLePlancherDesProtoc
     FClient->Demarrer();
     FServeur->Demarrer();
     const QString message = MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS : "))) << qPrintable(message);
     EXPECT_EQ(FClient->GetEtat(), 5);
   }
 }

@@ -1,6 +1,7 @@
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Reseau/Sockets/SequenceurOperationsOverlapped.h"
+#include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,9 @@ TEST(AdressesSocket, TextesEtAccesseurs) {
   sockaddr_storage ignore;
   for (const char* mauvais : {"1.2.3.4:+80", "1.2.3.4:0x50", "1.2.3.4:65536", "1.2.3", "0x1.2.3.4", " 1.2.3.4"})
     EXPECT_FALSE(EssayerChaineVersAdresseSocket(AF_INET, QString::fromLatin1(mauvais), ignore)) << mauvais;
-  EXPECT_THROW(ChaineVersAdresseSocket(AF_INET, QStringLiteral("1.2.3")), Exception);
+  // The text is named; neither the system's call nor its code.
+  EXPECT_EQ(MessageLeve<Exception>([] { ChaineVersAdresseSocket(AF_INET, QStringLiteral("1.2.3")); }),
+            QStringLiteral("L'adresse \"1.2.3\" n'est pas une adresse IP valide."));
 
   sockaddr_storage v6 = ChaineVersAdresseSocket(AF_INET6, QStringLiteral("::1"));
   try {

@@ -88,9 +88,14 @@ TEST_F(ProxySysteme, RucheIllisibleLeveLErreurDeLAppel) {
   ASSERT_TRUE(bloqueur.open(QIODevice::WriteOnly));
   bloqueur.close();
   TMagasinRegistre::DefinirFichiers(FDossier.filePath("bloqueur/machine.json"), FDossier.filePath("u.json"));
-  const QString message = MessageLeve<EExceptionWinhttp>(
-      [] { TypeInfoProxyHttp::SetConfigProxyParDefaut({GenresConfigProxy::ProxyNomme, u"p:1"_s, {}}); });
-  EXPECT_TRUE(message.contains(u"WinHttpSetDefaultProxyConfiguration"_s)) << message.toStdString();
+  try {
+    TypeInfoProxyHttp::SetConfigProxyParDefaut({GenresConfigProxy::ProxyNomme, u"p:1"_s, {}});
+    ADD_FAILURE() << "aucune erreur";
+  } catch (const EExceptionWinhttp& e) {
+    // The trace names the call; the user does not read it.
+    EXPECT_TRUE(e.Detail().contains(u"WinHttpSetDefaultProxyConfiguration"_s)) << e.Detail().toStdString();
+    EXPECT_FALSE(e.Message().contains(u"WinHttp"_s)) << e.Message().toStdString();
+  }
 }
 
 TEST_F(ProxySysteme, ProxyAutomatiqueDemandeAuSystemePourLAdresse) {

@@ -221,12 +221,12 @@ TEST_F(ServicesSysteme, ChangementsDEtat) {
 
   EXPECT_EQ(MessageLeve<EOSError>([&] {
               TServiceControlManager::ChangerEtatServiceNT(QStringLiteral("X"), SERVICE_RUNNING, FAttente, etat, code);
-            }).left(30),
-            QStringLiteral("Erreur interne (OpenService, 0"));
+            }).left(17),
+            QStringLiteral("Erreur interne : "));
   FGestionnaire->ErreurArret = EIO;
   EXPECT_TRUE(MessageLeve<EOSError>([&] {
                 TServiceControlManager::ChangerEtatServiceNT(QStringLiteral("S"), SERVICE_STOPPED, FAttente, etat, code);
-              }).startsWith(QStringLiteral("Erreur interne (ControlService, 0x00000005)")));
+              }).startsWith(QStringLiteral("Erreur interne : ")));
   // A service already stopping takes no control: it is waited for.
   (*FGestionnaire)[QStringLiteral("S")].Suite = {TypeStatutServiceSysteme{SERVICE_RUNNING, 0, 0, 0},
                                                  TypeStatutServiceSysteme{SERVICE_STOP_PENDING, 0, 0, 0},

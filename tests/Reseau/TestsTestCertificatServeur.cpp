@@ -119,7 +119,7 @@ TEST_F(TestCertificatServeur, EchangeDansLeProcessusPourUneUrl) {
   OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(j.Autorite.Der()).get());
   EXPECT_EQ(MessageDe([&] { TesterCertificatPourUrl(QStringLiteral("https://serveur.test:8443/chemin"), serveur); }), QString());
   EXPECT_TRUE(MessageDe([&] { TesterCertificatPourUrl(QStringLiteral("https://ailleurs.test/"), serveur); })
-                  .endsWith(QStringLiteral("le nom du serveur ne correspond à aucun des noms du certificat)")));
+                  .endsWith(QStringLiteral("le nom du serveur ne correspond à aucun des noms du certificat.")));
 }
 
 namespace {
@@ -231,8 +231,8 @@ TEST_F(ServeurOpenssl, CertificatsRefusesParLeClient) {
     if (c.Raison.isEmpty()) {
       EXPECT_EQ(message, QString());
     } else {
-      EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
-      EXPECT_TRUE(message.endsWith(c.Raison + u')')) << qPrintable(message);
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS : "))) << qPrintable(message);
+      EXPECT_TRUE(message.endsWith(c.Raison + u'.')) << qPrintable(message);
     }
     FProcessus.kill();
     FProcessus.waitForFinished(5000);
@@ -245,6 +245,6 @@ TEST_F(ServeurOpenssl, ServeurTls10SeulementRefuseSaufSurDemande) {
   const QStringList tls10{QStringLiteral("-tls1"), QStringLiteral("-cipher"), QStringLiteral("DEFAULT@SECLEVEL=0")};
   if (!Demarrer(j.Serveur, tls10)) GTEST_SKIP() << "outil openssl absent";
   const QString message = Negocier(QStringLiteral("localhost"));
-  EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS : "))) << qPrintable(message);
   EXPECT_TRUE(message.contains(QStringLiteral("aucune version de TLS acceptée"))) << qPrintable(message);
 }

@@ -127,8 +127,8 @@ TEST_F(TransportSoap, AdresseInvalideRefuseeALaCreation) {
               CreerInterface<TTransportSoapWinHTTP>(QStringLiteral("pas une adresse"), FSession, FAttente, QString(),
                                                     IPtr<ICertificat>(), false, IPtr<IPatcheurAppelSoap>(),
                                                     TypeTimeOutsSoap{});
-            }).left(42),
-            QStringLiteral("Échec de la requête http (WinHttpCrackUrl "));
+            }),
+            QStringLiteral("Échec de la requête http\r\nL'URL n'est pas valide."));
 }
 
 // The service of the factory's tests: Add answers the sum of the two values it reads from the envelope;
@@ -242,8 +242,8 @@ TEST_F(FabriqueInvocateursSoap, InterfaceInconnueOuAdresseInvalide) {
   EXPECT_EQ(MessageLeve<EIntfCastError>([&] { creer(IPatcheurAppelSoap::IID, url); }),
             QStringLiteral("Interface non supportée"));
   EXPECT_FALSE(intf);
-  EXPECT_EQ(MessageLeve<EExceptionWinhttp>([&] { creer(IServiceSoapEssai::IID, QStringLiteral("soap")); }).left(42),
-            QStringLiteral("Échec de la requête http (WinHttpCrackUrl "));
+  EXPECT_EQ(MessageLeve<EExceptionWinhttp>([&] { creer(IServiceSoapEssai::IID, QStringLiteral("soap")); }),
+            QStringLiteral("Échec de la requête http\r\nL'URL n'est pas valide."));
   creer(IServiceSoapEssai::IID, url);
   ASSERT_TRUE(intf);
   EXPECT_EQ(static_cast<IServiceSoapEssai*>(intf.get())->Ajouter(3, 4), 7);

@@ -16,8 +16,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace serveur_essai;
@@ -183,7 +192,70 @@ TEST_F(EnsembleServeurs, UneConnexionRefuseeSeLitEnFrancaisSansCode) {
   TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"{r}"_s);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(Attendre([s] { return !s->DerniereErreur().isEmpty(); }));
-  EXPECT_EQ(s->DerniereErreur(), u"Erreur de connexion : Connexion refusée"_s);
+  EXPECT_EQ(s->DerniereErreur(), u"Erreur de connexion : Connexion refusée (serveur 127.0.0.1:%1)"_s.arg(port));
+}
+
+// A peer that drops the connection as soon as it has taken it (a reset): the failure reads in French, neither the
+// system's call nor its code.
+TEST_F(EnsembleServeurs, UnCorrespondantQuiCoupeLaConnexionSeLitEnFrancais) {
+  const int ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(ecoute, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t taille = sizeof adresse;
+  ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(::listen(ecoute, 4), 0);
+  ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+  const uint16_t port = ntohs(adresse.sin_port);
+  std::atomic<bool> fin{false};
+  std::thread coupeur([&] {
+    while (!fin.load()) {
+      pollfd attente{ecoute, POLLIN, 0};
+      if (::poll(&attente, 1, 50) <= 0) continue;
+      const int client = ::accept(ecoute, nullptr, nullptr);
+      if (client < 0) continue;
+      // Closed at once with a reset, before any answer.
+      const linger sansAttente{1, 0};
+      ::setsockopt(client, SOL_SOCKET, SO_LINGER, &sansAttente, sizeof sansAttente);
+      ::close(client);
+    }
+  });
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->AjouterServeurADistance(u"127.0.0.1"_s, port, u"{c}"_s, {}, {}, false));
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"{c}"_s);
+  ASSERT_NE(s, nullptr);
+  // The console tries again before it tells (a generous bound for a loaded machine).
+  const bool erreur = Attendre([s] { return !s->DerniereErreur().isEmpty(); }, 60000);
+  fin = true;
+  coupeur.join();
+  ::close(ecoute);
+  ASSERT_TRUE(erreur);
+  // The reset met while connecting or reading is a reset by that server; seen as the end of the channel first, a
+  // refusal of the peer. Either way, its meaning.
+  const QString message = s->DerniereErreur();
+  const QString reset = u" : Connexion réinitialisée par le correspondant (serveur 127.0.0.1:%1)"_s.arg(port);
+  EXPECT_TRUE(message == u"Erreur de connexion"_s + reset || message == u"Erreur de lecture"_s + reset ||
+              message.startsWith(u"Le processus distant a rejeté la connexion"_s))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QRegularExpression(u"0x[0-9A-Fa-f]{4,}|ReadFile|WriteFile|reset|Broken|peer"_s)))
+      << message.toStdString();
+}
+
+// A local server declared on a pipe nobody serves: the user reads that it is not started.
+TEST_F(EnsembleServeurs, UnTubeSansServeurSeLitEnFrancais) {
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsembleEssai;
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->Charger());
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 1);
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeurs().first();
+  s->AfterConstruction();
+  ASSERT_TRUE(Attendre([s] { return !s->DerniereErreur().isEmpty(); }));
+  EXPECT_EQ(s->DerniereErreur(),
+            u"Aucun serveur n'écoute sur le tube local \"%1\" : le serveur n'est pas démarré."_s.arg(tube));
 }
 
 TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {

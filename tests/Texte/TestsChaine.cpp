@@ -181,7 +181,7 @@ TEST(Normalisation, PlierChaineRefuseLesDrapeauxIncompatiblesCommeLePlateforme) 
       PlierChaine(u"é", drapeaux);
       ADD_FAILURE() << "drapeaux acceptés : " << drapeaux;
     } catch (const EOSError& e) {
-      EXPECT_TRUE(e.Message().startsWith(S(u"Erreur interne (FoldString, 0x00000016) : "))) << e.what();
+      EXPECT_TRUE(e.Message().startsWith(S(u"Erreur interne : "))) << e.what();
     }
     // An empty text gives an empty text without the platform call, whatever the flags.
     EXPECT_EQ(PlierChaine(u"", drapeaux), QString()) << drapeaux;

@@ -139,10 +139,10 @@ TEST_F(Collation, NomsDesIdentifiantsDeLocale) {
   EXPECT_EQ(NomLocaleDepuisLcid(LOCALE_USER_DEFAULT, "sv-SE"), "sv-SE");
   EXPECT_EQ(NomLocaleDepuisLcid(LOCALE_SYSTEM_DEFAULT, "sv-SE"), "sv-SE");
   const QString message = MessageLeve<EOSError>([] { NomLocaleDepuisLcid(0xFFFF); });
-  EXPECT_TRUE(message.startsWith("Erreur interne (LCIDToLocaleName, 0x00000016) : ")) << message.toStdString();
+  EXPECT_TRUE(message.startsWith("Erreur interne : ")) << message.toStdString();
   auto service = Service(true);
   EXPECT_TRUE(MessageLeve<EOSError>([&] { service->CreerComparateurLcid(0, 0x12345); })
-                  .startsWith("Erreur interne (LCIDToLocaleName, "));
+                  .startsWith("Erreur interne : "));
 }
 
 TEST_F(Collation, SansIcuLesComparateursSontNatifs) {
@@ -200,7 +200,7 @@ TEST_F(Collation, TamponIllisibleLeveUneErreur) {
             "Erreur dans le composant ICU (ucol_strcoll, code 1)");
   IPtr<IComparateurChaines> natif = CreerInterface<TComparateurChainesNatif>(ForceCollationSecondaire, "fr-FR");
   EXPECT_TRUE(MessageLeve<EOSError>([&] { natif->ComparerTampons(u"abc", 3, nullptr, 2); })
-                  .startsWith("Erreur interne (CompareStringEx, 0x00000016) : "));
+                  .startsWith("Erreur interne : "));
 }
 
 const QStringList NomsFrancais = {

@@ -7,12 +7,15 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -344,13 +347,66 @@ bool MontrerFichierDansGestionnaire(const QString& chemin, const QDBusConnection
          QDBusMessage::ReplyMessage;
 }
 
-void OuvrirExplorateurSur(const QString& chemin) {
+namespace {
+
+// The opener's exit codes: 1 a wrong command line, 2 a missing item, 3 no tool for it, 4 the tool failed.
+QString TexteEchecOuvreur(const QString& element, uint32_t code) {
+  switch (code) {
+    case 2: return Format(ProcessusExterne_RS_ElementInexistant_S, {element});
+    case 3: return Format(ProcessusExterne_RS_AucuneApplication_S, {element});
+    default: return Format(ProcessusExterne_RS_OuvertureEchouee_S, {element});
+  }
+}
+
+// How often the opener's end is looked for, and for how long: an opener that runs on (the application it started
+// in the foreground) has found what opens the item.
+constexpr int PeriodeSuiviOuvreurMs = 100;
+constexpr int DureeSuiviOuvreurMs = 60000;
+
+}  // namespace
+
+void OuvrirAvecBureau(const QString& element, const QString& verbe, const TSurEchecOuverture& surEchec) {
+  IPtr<IProcessusExterne> processus;
+  if (!LancerProcessus(element, {}, {}, verbe, false, SW_SHOWNORMAL, false, &processus)) {
+    const int erreur = errno;
+    qInfo("Ouverture de %s : %s", qUtf8Printable(element), qUtf8Printable(TexteErreurSysteme(erreur)));
+    if (!surEchec) return;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+      surEchec(Format(ProcessusExterne_RS_OuvreurAbsent_S, {element}));
+    else if (erreur == ENOENT || erreur == ENOTDIR)
+      surEchec(Format(ProcessusExterne_RS_ElementInexistant_S, {element}));
+    else
+      surEchec(Format(ProcessusExterne_RS_OuvertureEchouee_S, {element}));
+    return;
+  }
+  if (!surEchec || !QCoreApplication::instance()) return;
+  auto* suivi = new QTimer(QCoreApplication::instance());
+  suivi->setInterval(PeriodeSuiviOuvreurMs);
+  auto tours = std::make_shared<int>(0);
+  QObject::connect(suivi, &QTimer::timeout, suivi, [suivi, processus, element, surEchec, tours] {
+    const uint32_t code = processus->GetCodeSortie();
+    if (code == CodeProcessusActif && ++*tours * PeriodeSuiviOuvreurMs < DureeSuiviOuvreurMs) return;
+    suivi->stop();
+    suivi->deleteLater();
+    if (code == CodeProcessusActif || code == 0) return;
+    qInfo("Ouverture de %s : l'outil d'ouverture a rendu le code %u", qUtf8Printable(element), code);
+    surEchec(TexteEchecOuvreur(element, code));
+  });
+  suivi->start();
+}
+
+void OuvrirExplorateurSur(const QString& chemin, const TSurEchecOuverture& surEchec) {
+  const auto ouvrirDossier = [&surEchec](const QString& dossier) {
+    if (surEchec)
+      OuvrirAvecBureau(dossier, QStringLiteral("explore"), surEchec);
+    else
+      LancerProcessus(dossier, {}, {}, QStringLiteral("explore"), false, SW_SHOWNORMAL, true);
+  };
   if (chemin.endsWith(QLatin1Char('/'))) {
-    LancerProcessus(chemin, {}, {}, QStringLiteral("explore"), false, SW_SHOWNORMAL, true);
+    ouvrirDossier(chemin);
     return;
   }
   if (QFileInfo(chemin).isFile() && MontrerFichierDansGestionnaire(chemin, QDBusConnection::sessionBus())) return;
   // Without a file manager on the session bus, its folder opens.
-  LancerProcessus(QFileInfo(chemin).absolutePath() + QLatin1Char('/'), {}, {}, QStringLiteral("explore"), false,
-                  SW_SHOWNORMAL, true);
+  ouvrirDossier(QFileInfo(chemin).absolutePath() + QLatin1Char('/'));
 }

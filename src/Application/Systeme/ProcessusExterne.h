@@ -21,11 +21,21 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 
 class QDBusConnection;
 
 ORQ_TEXTE(ProcessusExterne_RS_LancementImpossible_SDS, "Impossible de lancer %0:s (%1:d - %2:s).")
+// Why the desktop could not open a document, a folder or a link (the opener's exit codes read by their meaning).
+ORQ_TEXTE(ProcessusExterne_RS_OuvreurAbsent_S,
+          "Impossible d'ouvrir %s : le poste n'a pas d'outil pour ouvrir les documents et les liens (xdg-open). "
+          "Installez-le (paquet xdg-utils), puis réessayez.")
+ORQ_TEXTE(ProcessusExterne_RS_ElementInexistant_S, "Impossible d'ouvrir %s : cet élément n'existe pas.")
+ORQ_TEXTE(ProcessusExterne_RS_AucuneApplication_S,
+          "Impossible d'ouvrir %s : aucune application du poste ne sait l'ouvrir.")
+ORQ_TEXTE(ProcessusExterne_RS_OuvertureEchouee_S,
+          "Impossible d'ouvrir %s : l'application du poste chargée de l'ouvrir a échoué.")
 
 // The exit code of a program that still runs, and the one given to a program stopped at its time limit.
 inline constexpr uint32_t CodeProcessusActif = 259;
@@ -113,9 +123,18 @@ bool LancerProcessusEtAttendre(const QString& fichier, const QStringList& parame
                                const QString& verbe, bool passerParametres, int32_t affichage, bool leverException,
                                uint32_t& codeSortie, const IPtr<IAttente>& attente, int64_t delaiMaxMs);
 
+// What to do with the French text of a failed opening (shown to the user by the caller, on the main thread).
+using TSurEchecOuverture = std::function<void(const QString& message)>;
+
+// Opens a document, a folder or a link with the desktop (verb "open", or "explore" for a folder). A failure goes to
+// surEchec: at once when the desktop's opener cannot start (or the item does not exist), else once the opener ends
+// with a failure, its end awaited through the event loop (one started from the main thread).
+void OuvrirAvecBureau(const QString& element, const QString& verbe, const TSurEchecOuverture& surEchec);
+
 // Shows a path in the file manager: a folder (ending with a separator) opens itself; an existing file is shown
-// selected in its folder by the desktop's file manager, else its folder opens. Raises when nothing can be launched.
-void OuvrirExplorateurSur(const QString& chemin);
+// selected in its folder by the desktop's file manager, else its folder opens. Without surEchec, raises when nothing
+// can be launched; with it, every failure goes to it, as with OuvrirAvecBureau.
+void OuvrirExplorateurSur(const QString& chemin, const TSurEchecOuverture& surEchec = {});
 
 // Asks the file manager that serves the bus to show the file selected in its folder; false when none answered.
 bool MontrerFichierDansGestionnaire(const QString& chemin, const QDBusConnection& bus);

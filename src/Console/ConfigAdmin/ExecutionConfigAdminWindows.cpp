@@ -36,7 +36,7 @@ bool EtapeConfigAdminWindows(F&& AEtape) {
     AEtape();
     return true;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
     return false;
   }
 }

@@ -570,7 +570,7 @@ void TFrameConfigAdminWindows::ExecuterCommande(const std::function<void()>& ACo
   try {
     ACommande();
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -17,7 +18,10 @@
 TypeCommandesMenuConfiguration CommandesMenuConfigurationParDefaut() {
   TypeCommandesMenuConfiguration commandes;
   commandes.ChoisirLangue = [] { ChoisirLangue(); };
-  commandes.OuvrirDansExplorateur = [](const QString& chemin) { OuvrirExplorateurSur(chemin); };
+  // A desktop that cannot show the folder says so (the opener ends later: its failure comes back through the loop).
+  commandes.OuvrirDansExplorateur = [](const QString& chemin) {
+    OuvrirExplorateurSur(chemin, [](const QString& message) { MessageAlerte(message); });
+  };
   commandes.NombreLangues = [] { return DefinitionsLangues().size(); };
   commandes.EstAdministrateur = [] { return EstAdministrateurWindows(); };
   return commandes;

@@ -63,7 +63,7 @@ bool TypeEditionBlocsIp::EditerBlocIp(QWidget* AOwner, int32_t AIndiceBloc) {
     fiche->AjouterBlocs(*this);
   } catch (const Exception& erreur) {
     BlocsIp = avant;
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
     return false;
   }
   ConstruireDonneesAffichage();

@@ -102,7 +102,7 @@ void TFicheGenerationFichiersHebergement::FBoutonValiderClick() {
     dossier = ChoisirDossier();
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
     dossier.clear();
   }
   if (dossier.isEmpty()) {
@@ -149,7 +149,7 @@ bool TFicheGenerationFichiersHebergement::Generer(const QString& ADossier, const
   } catch (const EAbort&) {
     return false;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
     return false;
   }
   FDetails = details;

@@ -698,7 +698,7 @@ void TFicheParametreSecuriteClientServeur::SurModificationDonnees() {
     TypeBlocsIpBlacklistage blocsLus;
     FCache->GetParametresCache(niveau, filtrage, gerer, lue, blocsLus, FConsistant);
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
     // Part of the set may have gone: show what the server now holds.
     if (moi) LireParametres();
   }

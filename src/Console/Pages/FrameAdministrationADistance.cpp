@@ -262,7 +262,7 @@ void TFrameAdministrationADistance::btnDefautClick() {
   try {
     if (service) service->InitialiserParametres();
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
   Actualiser();
 }
@@ -279,7 +279,7 @@ void TFrameAdministrationADistance::EnvoyerBlocs() {
     if (service) service->AffecterBlocsIpAutorisees(FEdition.BlocsIp);
   } catch (const Exception& erreur) {
     // The copy was changed first: the server's list comes back.
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
   Actualiser();
 }

@@ -312,7 +312,7 @@ void TFrameConfigMaj::btnRechercherMajClick() {
     if (!FClientSvcMaj->RechercherMaj() && vivante) AfficherMeilleureVersion();
   } catch (const EAbort&) {
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

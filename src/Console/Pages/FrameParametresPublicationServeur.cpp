@@ -212,7 +212,7 @@ void TFrameParametresPublicationServeurAvecUDP::Changer(const std::function<void
     if (FGestion) FGestion->Actualiser();
   } catch (const EAbort&) {
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
     try {
       if (FGestion) FGestion->Actualiser();
     } catch (const Exception&) {
@@ -260,7 +260,7 @@ bool TFrameParametresPublicationServeurAvecUDP::ValiderAdresseMulticast(const QS
     if (adresse.size() == 16) VerifierAdresseMulticastIPv6(adresse);
     else VerifierAdresseMulticastIPv4(adresse);
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
     ActualiserAffichage();
     return false;
   }

@@ -101,7 +101,7 @@ std::unique_ptr<TDbgCommandList> TTalmeoListe::GetCommandesDebug() {
     commandes->AjouterCommande(TalmeoListe_RS_ExporterSurAccederHint.Texte(), [soi](const TDbgCommand&) {
       if (!soi) return;
       QString erreur;
-      if (soi->ExporterRapportSurAccederHint(&erreur).isEmpty()) MessageInformation(erreur, QString());
+      if (soi->ExporterRapportSurAccederHint(&erreur).isEmpty()) MessageAlerte(erreur);
     }, 0);
   return commandes;
 }

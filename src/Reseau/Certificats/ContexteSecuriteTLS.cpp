@@ -3,6 +3,8 @@
 #include "Reseau/Chiffrement/ExceptionChiffrement.h"
 #include "Plateforme/TickCount.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <utility>
 
@@ -16,7 +18,11 @@ namespace {
 
 [[noreturn]] void LeverEtat(uint8_t etat) { throw Exception(ContexteSecuriteTLS_RS_EtatIncorrect_D, {static_cast<int>(etat)}); }
 
-[[noreturn]] void LeverTls(uint32_t code, const QString& texte) {
+Q_LOGGING_CATEGORY(categorieTls, "orq.tls", QtWarningMsg)
+
+// texte is the French reason a user reads; the code and the library's own (English) text only go to the trace.
+[[noreturn]] void LeverTls(uint32_t code, const QString& texte, const char* detail = nullptr) {
+  qCInfo(categorieTls, "TLS : code 0x%08X%s%s", code, detail ? ", " : "", detail ? detail : "");
   ERR_clear_error();
   throw Exception(ContexteSecuriteTLS_RS_EchecTLS_DS, {static_cast<int>(code), texte});
 }
@@ -34,8 +40,9 @@ QString TexteVerificationCertificat(long resultat) {
     case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return ContexteSecuriteTLS_RS_AutoriteInconnue.Texte();
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH: return ContexteSecuriteTLS_RS_NomServeurIncorrect.Texte();
-    default: return ContexteSecuriteTLS_RS_CertificatInvalide.Texte() + QStringLiteral(" (") +
-                    QString::fromUtf8(X509_verify_cert_error_string(resultat)) + u')';
+    default:
+      qCInfo(categorieTls, "Certificat refusé : %ld, %s", resultat, X509_verify_cert_error_string(resultat));
+      return ContexteSecuriteTLS_RS_CertificatInvalide.Texte();
   }
 }
 
@@ -289,7 +296,7 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     const char* raison = ERR_reason_error_string(code);
     SSL_CTX_free(FCtx);
     FCtx = nullptr;
-    LeverTls(static_cast<uint32_t>(code), raison ? QString::fromUtf8(raison) : QString());
+    LeverTls(static_cast<uint32_t>(code), ContexteSecuriteTLS_RS_EchecBibliotheque.Texte(), raison);
   }
 
   bool FClient;
@@ -413,7 +420,7 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
   QByteArray ExtraireDonneesAEnvoyer() override { return std::exchange(FAEnvoyer, QByteArray()); }
 
   QString DecrireConnexion(bool& ancien) override {
-    if (!FSsl) LeverTls(0x80090301u, QStringLiteral("aucun contexte de sécurité"));
+    if (!FSsl) LeverTls(0x80090301u, ContexteSecuriteTLS_RS_AucunContexte.Texte());
     QString texte;
     ancien = false;
     switch (SSL_version(FSsl)) {
@@ -499,7 +506,7 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
     }
     const char* raison = code ? ERR_reason_error_string(code) : nullptr;
     LeverTls(static_cast<uint32_t>(code ? code : static_cast<unsigned long>(erreur)),
-             raison ? QString::fromUtf8(raison) : QString());
+             ContexteSecuriteTLS_RS_EchecNegociation.Texte(), raison);
   }
 
   void Liberer() {

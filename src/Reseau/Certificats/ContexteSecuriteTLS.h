@@ -22,7 +22,12 @@
 #include <QString>
 #include <cstdint>
 
-ORQ_TEXTE(ContexteSecuriteTLS_RS_EchecTLS_DS, "Impossible de sécuriser l'échange avec TLS (0x%0:8x - %1:s)")
+// A user reads the reason (%1) in French; the library's code (%0) and its English text go to the trace (orq.tls).
+ORQ_TEXTE(ContexteSecuriteTLS_RS_EchecTLS_DS, "Impossible de sécuriser l'échange avec TLS : %1:s.")
+ORQ_TEXTE(ContexteSecuriteTLS_RS_EchecNegociation,
+          "la négociation de l'échange sécurisé avec le correspondant a échoué")
+ORQ_TEXTE(ContexteSecuriteTLS_RS_EchecBibliotheque, "la bibliothèque de chiffrement n'a pas pu préparer l'échange")
+ORQ_TEXTE(ContexteSecuriteTLS_RS_AucunContexte, "aucun contexte de sécurité")
 ORQ_TEXTE(ContexteSecuriteTLS_RS_EtatIncorrect_D,
           "L'échange ne peut pas être sécurisé avec TLS car le contexte de sécurité SChannel n'est pas dans l'état "
           "attendu (%d).")

@@ -18,7 +18,7 @@ ORQ_TEXTE(TestCertificatServeur_RS_RoleCertificatIncorrect,
 ORQ_TEXTE(TestCertificatServeur_RS_CertificatSansClePrivee,
           "Le certificat ne convient pas car il n'y a pas de clé privée associée.")
 ORQ_TEXTE(TestCertificatServeur_RS_CertificatHorsPeriodeValidite_SS, "Le certificat n'est valide que du %0:s au %1:s.")
-ORQ_TEXTE(TestCertificatServeur_RS_ChaineCertificationInvalide_DSS, "Le certificat ne convient pas (%2:s, 0x%0:.8x) : %1:s")
+ORQ_TEXTE(TestCertificatServeur_RS_ChaineCertificationInvalide_DSS, "Le certificat ne convient pas : %1:s.")
 ORQ_TEXTE(TestCertificatServeur_RS_CertificatsIntermediairesAbsents,
           "Le certificat ne convient pas car le certificat racine ou un certificat intermédiaire est manquant. "
           "Veuillez retenter l'opération en exécutant l'application en tant qu'administrateur de la machine.")

@@ -675,6 +675,12 @@ QString TRequeteHttp::GetEnteteHttpParNiveau(uint32_t niveau) const {
   }
 }
 
+QString TRequeteHttp::ServeurNomme() const {
+  const QString& nom = FClient.NomServeur();
+  return (nom.contains(QLatin1Char(':')) ? QLatin1Char('[') + nom + QLatin1Char(']') : nom) + QLatin1Char(':') +
+         QString::number(FClient.PortTcp());
+}
+
 void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSupplementaires, bool verifierVersionHttp,
                             uint64_t tailleTotale, const TGetDonneesAEnvoyer& sourceDonnees) {
   TTransfert& t = *FTransfert;
@@ -754,7 +760,8 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
   for (;;) {
     int actifs = 0;
     if (curl_multi_perform(t.Multi, &actifs) != CURLM_OK) {
-      throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QString::fromLatin1(NomApi(t.NumeroApiEnCours())));
+      throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QString::fromLatin1(NomApi(t.NumeroApiEnCours())),
+                              ServeurNomme());
     }
     if (t.ErreurRappel) std::rethrow_exception(std::exchange(t.ErreurRappel, nullptr));
     int restants = 0;
@@ -770,10 +777,11 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
           (resultat == CURLE_ABORTED_BY_CALLBACK && t.RedirectionEnClairRefusee);
       if (resultat != CURLE_OK && codeConnect != 407 && !redirectionRefusee) {
         if (t.ReponseTropLongue) {
-          throw EExceptionWinhttp(CodesErreurHttp::ReponseTropLongue, QString::fromLatin1(NomApi(3)));
+          throw EExceptionWinhttp(CodesErreurHttp::ReponseTropLongue, QString::fromLatin1(NomApi(3)), ServeurNomme());
         }
         if (t.RenvoiRefuse) {
-          throw EExceptionWinhttp(CodesErreurHttp::ErreurConnexion, QString::fromLatin1(NomApi(t.NumeroApiEnCours())));
+          throw EExceptionWinhttp(CodesErreurHttp::ErreurConnexion, QString::fromLatin1(NomApi(t.NumeroApiEnCours())),
+                                  ServeurNomme());
         }
         // The connection closed before any answer: only a request that may run twice goes again, whole (the
         // body is in memory or its source starts again from 0, the headers are the same). A POST the server may
@@ -784,7 +792,8 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
           t.Lancer();
           break;
         }
-        throw EExceptionWinhttp(CodeErreurHttpDepuisCurl(resultat), QString::fromLatin1(NomApi(t.NumeroApiEnCours())));
+        throw EExceptionWinhttp(CodeErreurHttpDepuisCurl(resultat), QString::fromLatin1(NomApi(t.NumeroApiEnCours())),
+                                ServeurNomme());
       }
       if (StatutReponse() == QLatin1String("407") && !t.Desactivees.Contient(fhdAuthentication) &&
           envois < TReglagesClientHttp::NombreMaxEnvois) {

@@ -207,6 +207,8 @@ class TRequeteHttp {
 
  private:
   struct TTransfert;
+  // The server as a failure names it: "smtp.lycee.fr:443".
+  QString ServeurNomme() const;
   TClientHttp& FClient;
   IPtr<IAttente> FAttente;
   QString FProxy;

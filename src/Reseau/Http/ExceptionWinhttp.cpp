@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <QLoggingCategory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(categorieHttp, "orq.http", QtWarningMsg)
 
 // The console's explanations of the codes it raises with, standing in for the system's message table.
 ORQ_TEXTE(ExceptionWinhttp_RS_Timeout, "Le délai d'attente de l'opération est dépassé.")
@@ -27,15 +31,14 @@ ORQ_TEXTE(ExceptionWinhttp_RS_ReponseTropLongue, "La réponse dépasse la taille
 
 }  // namespace
 
-EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement) : FCode(code) {
-  QString message = ExceptionWinhttp_RS_EchecWinhttp;
-  if (code != 0) {
-    message += QStringLiteral(" (");
-    if (!complement.isEmpty()) message += complement + QStringLiteral(" - ");
-    message += Format(u"0x%.8x)\r\n", {code}) + ExplicationErreurHttp(code);
-  } else if (!complement.isEmpty()) {
-    message += QStringLiteral(" (") + complement + QLatin1Char(')');
-  }
+EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur)
+    : FCode(code) {
+  FDetail = complement;
+  if (code != 0) FDetail += (complement.isEmpty() ? QString() : QStringLiteral(" - ")) + Format(u"0x%.8x", {code});
+  QString message = serveur.isEmpty() ? ExceptionWinhttp_RS_EchecWinhttp.Texte()
+                                      : Format(ExceptionWinhttp_RS_EchecWinhttpServeur_S, {serveur});
+  if (code != 0) message += QStringLiteral("\r\n") + ExplicationErreurHttp(code);
+  if (!FDetail.isEmpty()) qCInfo(categorieHttp, "%s (%s)", qUtf8Printable(message), qUtf8Printable(FDetail));
   SetMessage(message);
 }
 

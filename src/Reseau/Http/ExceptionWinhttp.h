@@ -1,9 +1,10 @@
 #pragma once
 // Errors of the HTTP client. Every failure of the transfer library, of a URL crack or of a URL build raises
-// EExceptionWinhttp: "Échec de la requête http", then in parentheses the failed call and the error code as eight
-// hexadecimal digits, then on a new line the explanation of the code. Codes are the console's numbered HTTP
-// error codes (12001 and up); the transfer library's own codes are turned into them by one table
-// (CodeErreurHttpDepuisCurl) so that a message reads the same whatever layer saw the failure.
+// EExceptionWinhttp: "Échec de la requête http", the server when it is known, then on a new line the explanation of
+// the code, in French. The failed call and the code go to the trace (category orq.http) and to Detail(), never to
+// the message a user reads. Codes are the console's numbered HTTP error codes (12001 and up); the transfer
+// library's own codes are turned into them by one table (CodeErreurHttpDepuisCurl) so that a message reads the
+// same whatever layer saw the failure.
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 ORQ_TEXTE(ExceptionWinhttp_RS_EchecWinhttp, "Échec de la requête http")
+ORQ_TEXTE(ExceptionWinhttp_RS_EchecWinhttpServeur_S, "Échec de la requête http vers %s")
 ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpInvalidHeader, "Entête HTTP invalide.")
 ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpAutoProxyServiceError, "Auncun proxy n'a pu être localisé pour l'URL spécifiée.")
 ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpClientCertNoPrivateKey,
@@ -46,15 +48,18 @@ inline constexpr uint32_t ReponseTropLongue = 12184;
 
 class EExceptionWinhttp : public Exception {
  public:
-  // complement names the failed call or carries a fuller description; code 0 when there is none.
-  EExceptionWinhttp(uint32_t code, const QString& complement);
+  // complement names the failed call, for the trace; code 0 when there is none; serveur, when known, is named.
+  EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur = QString());
   ORQ_CORPS_EXCEPTION(EExceptionWinhttp)
 
  public:
   uint32_t Code() const { return FCode; }
+  // The failed call and the code, for a trace: "WinHttpSendRequest - 0x00002EFD".
+  const QString& Detail() const { return FDetail; }
 
  private:
   uint32_t FCode = 0;
+  QString FDetail;
 };
 
 // The explanation of an HTTP error code: the console's own text for the codes it knows, "Erreur non précisée."

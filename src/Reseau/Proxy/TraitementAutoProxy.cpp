@@ -254,13 +254,19 @@ void TThreadAutoProxy::Execute() {
     Tracer(Format(TraitementAutoProxy_RS_UrlEvaluee_S, {FUrl}));
     const QString urlConfig = FUrlConfig.isEmpty() ? TReglagesDecouverteProxy::DetecterUrlWpad(3) : FUrlConfig;
     if (urlConfig.isEmpty()) {
-      Tracer(EExceptionWinhttp(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl")).Message());
+      {
+      const EExceptionWinhttp e(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl"));
+      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
+    }
       return;
     }
     const TResultatPac resultat =
         TEvaluateurPac::Evaluer(TelechargerScript(urlConfig), FUrl, TReglagesDecouverteProxy::DelaiEvaluation(), &FAnnuler);
     if (!resultat.Succes) {
-      Tracer(EExceptionWinhttp(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl")).Message());
+      {
+      const EExceptionWinhttp e(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl"));
+      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
+    }
       Tracer(resultat.Erreur);
       return;
     }

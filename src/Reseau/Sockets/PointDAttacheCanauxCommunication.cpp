@@ -175,6 +175,15 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(uint64_t port, TOverlapped*, 
   return 0;
 }
 
+void TPointDAttacheClientTubeNomme::CompleterMessageErreur(QString& message, int32_t code) {
+  // Nobody bound the name, or its server is gone: only a connection gets these.
+  if (code == CodeDepuisErrno(ENOENT) || code == CodeSocketRefusee) {
+    message = Format(PointDAttacheCanauxCommunication_RS_TubeSansServeur_S, {FNom});
+    return;
+  }
+  message += Format(PointDAttacheCanauxCommunication_RS_SurTube_S, {FNom});
+}
+
 bool TPointDAttacheClientTubeNomme::DecrireCanal(THandleCanal canal, QString& description) {
   description = Format(QStringLiteral("{\"type\":\"namedpipe\",\"role\":\"client\",\"name\":\"%0:s\",\"id\":\"CN_%1:d\"}"),
                        {NomJson(FNom), static_cast<int64_t>(canal)});

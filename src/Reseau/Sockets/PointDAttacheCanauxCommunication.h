@@ -17,6 +17,11 @@
 #include <QString>
 #include <cstdint>
 
+// A client end names its server after what failed. A local pipe nobody serves means a server that is not started.
+ORQ_TEXTE(PointDAttacheCanauxCommunication_RS_TubeSansServeur_S,
+          "Aucun serveur n'écoute sur le tube local \"%s\" : le serveur n'est pas démarré.")
+ORQ_TEXTE(PointDAttacheCanauxCommunication_RS_SurTube_S, " (tube local \"%s\")")
+
 struct IPointDAttacheCanauxCommunication : IInterface {
   ORQ_INTERFACE(IPointDAttacheCanauxCommunication, IInterface, "{6633BA11-4591-4C5F-B57F-59551E666192}")
   virtual bool GetVerrouille() = 0;
@@ -123,7 +128,7 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
   bool DecrireCanal(THandleCanal canal, QString& description) override;
   int32_t FermerCanal(THandleCanal canal) override;
   bool EstEnModeMessage() override { return (FMode & ModeLectureMessage) != 0; }
-  void CompleterMessageErreur(QString&, int32_t) override {}
+  void CompleterMessageErreur(QString& message, int32_t code) override;
   bool EstErreurFatale(int32_t) override { return true; }
 
  private:

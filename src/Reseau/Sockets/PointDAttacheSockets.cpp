@@ -83,7 +83,7 @@ bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte) {
   sockaddr_storage adresse;
   if (!EssayerChaineVersAdresseSocket(famille, texte, adresse))
-    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, TexteErreurSysteme(EINVAL)});
+    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, texte});
   return adresse;
 }
 
@@ -228,6 +228,11 @@ int32_t TPointDAttacheClientSocket::FermerCanal(THandleCanal canal) {
   if (canal == CanalInvalide) return 0;
   if (FPort) return FPort->Fermer(canal);
   return ::close(static_cast<int>(canal)) == 0 ? 0 : CodeDepuisErrno(errno);
+}
+
+void TPointDAttacheClientSocket::CompleterMessageErreur(QString& message, int32_t) {
+  if (!FAdresses.isEmpty())
+    message += Format(UtilitairesWinsock_RS_SurServeur_S, {AdresseSocketVersChaine(FAdresses.first())});
 }
 
 bool TPointDAttacheClientSocket::EstErreurFatale(int32_t code) {

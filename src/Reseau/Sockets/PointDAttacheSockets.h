@@ -8,8 +8,9 @@
 #include <QList>
 #include <netinet/in.h>
 
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "Adresse invalide (WSAStringToAddress, %0:d) : %1:s")
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide (WSAAddressToString, %0:d) : %1:s")
+// An address that does not read (%1: the text) or that cannot be written (%1: why); %0, the code, is not shown.
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "L'adresse \"%1:s\" n'est pas une adresse IP valide.")
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide : %1:s.")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseProtocole, "L'adresse n'est pas une adresse valide pour ce protocole.")
 // What a user reads of a failed name resolution: its meaning, never the resolver's code or English text.
 ORQ_TEXTE(UtilitairesWinsock_RS_NomIntrouvable_S, "Le nom du serveur %s est introuvable.")
@@ -19,6 +20,7 @@ ORQ_TEXTE(UtilitairesWinsock_RS_ServiceNomsMuet_S,
 ORQ_TEXTE(UtilitairesWinsock_RS_PortInvalide_S, "Le port \"%s\" n'est pas valide.")
 ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolution_SS, "Le nom du serveur %0:s n'a pas pu être résolu (%1:s).")
 ORQ_TEXTE(UtilitairesWinsock_RS_EchecServiceNoms, "le service de noms (DNS) a échoué")
+ORQ_TEXTE(UtilitairesWinsock_RS_SurServeur_S, " (serveur %s)")
 
 // A name that did not resolve: the message says what it means; Detail, for a trace, gives the resolver's call, its
 // code and its own text.
@@ -82,7 +84,8 @@ class TPointDAttacheClientSocket : public TObjetInterfacable, public IPointDAtta
   bool DecrireCanal(THandleCanal canal, QString& description) override;
   int32_t FermerCanal(THandleCanal canal) override;
   bool EstEnModeMessage() override { return false; }
-  void CompleterMessageErreur(QString&, int32_t) override {}
+  // Names the server: " (serveur 192.0.2.1:49700)".
+  void CompleterMessageErreur(QString& message, int32_t code) override;
   bool EstErreurFatale(int32_t code) override;
 
  private:

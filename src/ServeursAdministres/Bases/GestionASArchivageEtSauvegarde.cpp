@@ -41,7 +41,7 @@ void TGestionASArchivageEtSauvegarde::Appeler(F&& AAppel, bool AActualiser) {
     AAppel(*service);
     if (AActualiser) Actualiser();
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
 }
 
@@ -54,9 +54,9 @@ bool TGestionASArchivageEtSauvegarde::VerifierRepertoire(F&& AAppel) {
   } catch (const EExceptionRendueSerialisable& erreur) {
     // The server's own abort crosses under the name of its class.
     if (erreur.NomClasseExceptionOrigine() != QLatin1String(EAbort().ClassName()))
-      MessageInformation(erreur.Message(), QString());
+      MessageAlerte(erreur.Message());
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
   return false;
 }

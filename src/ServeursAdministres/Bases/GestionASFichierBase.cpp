@@ -91,7 +91,7 @@ void TGestionASFichierBase::SetMaxBasesVisibles(int32_t AMax) {
     service->SetMaxDernieresBasesOuvertesVisibles(AMax);
     FServeur->ForcerActualisation(true, 0, 0);
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
 }
 
@@ -108,9 +108,9 @@ TOpenOptions TGestionASFichierBase::OptionsDepuisValeur(uint32_t AValeur) {
 
 void TGestionASFichierBase::AfficherErreur(const Exception& AErreur) const {
   if (const auto* fichier = dynamic_cast<const EExceptionGestionFichierADistance*>(&AErreur))
-    MessageInformation(fichier->Message(), fichier->Titre());
+    MessageAlerteAvecTitre(fichier->Message(), fichier->Titre());
   else
-    MessageInformation(AErreur.Message(), QString());
+    MessageAlerte(AErreur.Message());
 }
 
 void TGestionASFichierBase::ActualiserApresOperation() {
@@ -148,11 +148,11 @@ bool TGestionASFichierBase::ChargerBase(const QString& AFichier, const QString& 
     if (!ChoisirNomEnregistrerSous(false, AFichier, demande.Titre(), nom)) return false;
     return ChargerBase(AFichier, nom, AContexteBaseExemple);
   } catch (const EExceptionGestionFichierADistance& erreur) {
-    MessageInformation(erreur.Message(), erreur.Titre().isEmpty()
-                                             ? GestionASFichierBase_RS_OuvertureImpossible.Texte()
-                                             : erreur.Titre());
+    MessageAlerteAvecTitre(erreur.Message(), erreur.Titre().isEmpty()
+                                                 ? GestionASFichierBase_RS_OuvertureImpossible.Texte()
+                                                 : erreur.Titre());
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), GestionASFichierBase_RS_OuvertureImpossible.Texte());
+    MessageAlerteAvecTitre(erreur.Message(), GestionASFichierBase_RS_OuvertureImpossible.Texte());
   }
   ActualiserApresOperation();
   return resultat;
@@ -284,7 +284,7 @@ void TGestionASFichierBase::CreerCopieDeLaBase() {
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size() || !fichier.commit())
       throw Exception(Format(GestionASFichierBase_RS_EcritureCopieImpossible_S, {fichier.errorString()}));
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
 }
 

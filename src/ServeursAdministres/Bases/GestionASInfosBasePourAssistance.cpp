@@ -35,9 +35,9 @@ bool TInfosBasePourAssistanceAS::FabriquerArchive(int32_t ANbJoursValidite, int3
     AArchive = service->FabriquerArchiveBase(annexes, ANbJoursValidite);
     return true;
   } catch (const EExceptionGestionFichierADistance& erreur) {
-    MessageInformation(erreur.Message(), erreur.Titre());
+    MessageAlerteAvecTitre(erreur.Message(), erreur.Titre());
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    MessageAlerte(erreur.Message());
   }
   AArchive.clear();
   return false;

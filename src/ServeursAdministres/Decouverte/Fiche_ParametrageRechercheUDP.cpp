@@ -87,7 +87,7 @@ TFicheParametrageRechercheUDP::TFicheParametrageRechercheUDP(QWidget* AOwner) : 
       (void)Lire();
       Fermer(mrOk);
     } catch (const Exception& e) {
-      MessageInformation(e.Message(), QString());
+      MessageAlerte(e.Message());
     }
   });
 }
@@ -125,7 +125,7 @@ bool TFicheParametrageRechercheUDP::VerifierGroupe(TQzEdit* AEdit, bool AIPv4) {
       VerifierAdresseMulticastIPv6(adresse);
     return true;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
     AEdit->setFocus();
     return false;
   }

@@ -134,7 +134,7 @@ TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(
     FRafraichissementDemande = true;
     QTimer::singleShot(0, this, [this] { Rafraichir(); });
   };
-  FRecherche.OnErreur = [this](const QString& AMessage) { MessageInformation(AMessage, QString()); };
+  FRecherche.OnErreur = [this](const QString& AMessage) { MessageAlerte(AMessage); };
   ListeServeursUDP->SurSelection = [this](QObject*) { MettreAJourCreer(); };
   ListeServeursUDP->SurModificationEvt = [this](QObject*) {
     if (BoutonCreer->isEnabled()) Fermer(mrOk);
@@ -217,7 +217,7 @@ bool TFicheRechercheServeurParUDP::Preparer(const TypeParametresRechercheUDPClie
   try {
     FRecherche.Demarrer(AParametres);
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
     return false;
   }
   return true;

@@ -114,9 +114,9 @@ bool TLoginServeurAdministre::Deverrouiller() {
       connecte = true;
     } catch (const ESAEchecAuthentification& erreur) {
       --essais;
-      MessageInformation(erreur.Message(), QString());
+      MessageAlerte(erreur.Message());
     } catch (const Exception& erreur) {
-      MessageInformation(erreur.Message(), QString());
+      MessageAlerte(erreur.Message());
     }
     EffacerTexte(saisi);
   }

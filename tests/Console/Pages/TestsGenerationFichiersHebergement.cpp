@@ -222,11 +222,13 @@ TEST_F(GenerationFichiersHebergement, LesFichiersExistantsSontRemplacesSurOui) {
   EXPECT_FALSE(fiche.Genere());
 }
 
-// A failed call (an absent hosting service among them) shows its message; nothing is reported as generated.
+// A failed call (an absent hosting service among them) shows its message in an error box, not an information;
+// nothing is reported as generated.
 TEST_F(GenerationFichiersHebergement, UneErreurEstMontreeEtRienNEstGenere) {
   FTraitement->Erreur = u"Le service d'hébergement est absent du serveur."_s;
   EXPECT_TRUE(Generer(u"H-1"_s, false, true));
-  EXPECT_EQ(FMessages->Notes, QStringList{u"0||Le service d'hébergement est absent du serveur."_s});
+  EXPECT_EQ(FMessages->Notes, QStringList{u"%1||Le service d'hébergement est absent du serveur."_s.arg(
+                                  static_cast<int>(TypeGenreMessageSimple::gmsAlerte))});
   EXPECT_EQ(FChoix->Appels, QStringList{ChoixPropose});
 }
 

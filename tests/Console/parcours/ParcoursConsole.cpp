@@ -156,19 +156,31 @@ QStringList TextesVisibles(QWidget* AFenetre) {
   return textes;
 }
 
-QStringList DefautsTextes(const QStringList& ATextes) {
+QStringList DefautsTextes(const QStringList& ATextes, bool ABoiteMessage) {
+  static const QRegularExpression appel(QStringLiteral(
+      "\\b(ReadFile|WriteFile|CreateFile\\w*|GetAddrInfo\\w*|getaddrinfo|WSA[A-Z]\\w+|WinHttp\\w+|API_[A-Z_]+|"
+      "N?B?Crypt[A-Z]\\w+|Cert[A-Z][a-z]\\w+|EVP_\\w+|SSL_\\w+|X509_\\w+|FoldString|LCIDToLocaleName|"
+      "GetLocaleInfo\\w*|CompareStringEx|ControlService|OpenSCManager\\w*|Reg[A-Z][a-z]+Key\\w*|"
+      "Http[A-Z]\\w+Configuration|inotify_\\w+|eventfd|getsid)\\b"));
+  static const QRegularExpression code(QStringLiteral("\\b0x[0-9A-Fa-f]{4,}\\b"));
   static const QRegularExpression guid(
       QStringLiteral("\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
   static const QRegularExpression anglais(
       QStringLiteral("Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|"
                      "No route to host|Network is unreachable|Operation canceled|Bad file descriptor|"
-                     "Invalid argument|Success$|Unknown error|Host not found"),
+                     "Invalid argument|Success$|Unknown error|Host not found|Name or service not known|"
+                     "Temporary failure in name resolution|Couldn't connect|Could not resolve|"
+                     "certificate verify failed|handshake failure|unexpected eof|Transport endpoint"),
       QRegularExpression::CaseInsensitiveOption);
   QStringList defauts;
   for (const QString& texte : ATextes) {
     if (guid.match(texte).hasMatch()) defauts << QStringLiteral("GUID affiché : « %1 »").arg(texte.left(120));
     if (anglais.match(texte).hasMatch())
       defauts << QStringLiteral("texte du système en anglais : « %1 »").arg(texte.left(120));
+    if (ABoiteMessage && appel.match(texte).hasMatch())
+      defauts << QStringLiteral("nom d'un appel du système dans un message : « %1 »").arg(texte.left(120));
+    if (ABoiteMessage && code.match(texte).hasMatch())
+      defauts << QStringLiteral("code d'erreur hexadécimal dans un message : « %1 »").arg(texte.left(120));
   }
   return defauts;
 }
@@ -293,7 +305,8 @@ void TParcoursConsole::Surveiller() {
       etape.Constats << QStringLiteral("ouverte par « %1 »").arg(FEnCours.Nom);
       const QStringList textes = TextesVisibles(fenetre);
       FTextesLus += textes;
-      for (const QString& defaut : DefautsTextes(textes)) etape.Defauts << defaut;
+      for (const QString& defaut : DefautsTextes(textes, fenetre->inherits("TQzCustomBoiteDeDialogue")))
+        etape.Defauts << defaut;
       if (fenetre->inherits("TFicheRapportErreur") || textes.contains(QStringLiteral("Envoi du rapport d'erreur")) ||
           textes.contains(QStringLiteral("Une erreur est survenue"))) {
         const QString rapport = textes.join(QStringLiteral(" | ")).left(300);
@@ -832,7 +845,7 @@ void TParcoursConsole::ExceptionApplication(const QString& AMessage) {
   }
   // Raised on purpose: its message is read by the user.
   FEnCours.Constats << QStringLiteral("exception voulue : %1").arg(AMessage);
-  for (const QString& defaut : DefautsTextes({AMessage})) FEnCours.Defauts << QStringLiteral("exception : ") + defaut;
+  for (const QString& defaut : DefautsTextes({AMessage}, true)) FEnCours.Defauts << QStringLiteral("exception : ") + defaut;
 }
 
 bool TParcoursConsole::Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs) {

@@ -53,8 +53,10 @@ struct TypeEtapeParcours {
 // The texts a user reads in a widget and under it (visible ones only): captions, titles, edit contents, the
 // accessible names and values of drawn controls and of their items.
 QStringList TextesVisibles(QWidget* AFenetre);
-// What a user must never read among those texts: a raw GUID, an error of the system in English.
-QStringList DefautsTextes(const QStringList& ATextes);
+// What a user must never read among those texts: a raw GUID, an error of the system in English. In a message box
+// (ABoiteMessage) or an error's text, neither the name of a system or library call nor a hexadecimal error code:
+// an error is told by its meaning.
+QStringList DefautsTextes(const QStringList& ATextes, bool ABoiteMessage = false);
 
 class TParcoursConsole : public QObject {
  public:

@@ -339,7 +339,7 @@ void TFicheEspionStructureF11::CreerControles() {
     if (ResolveUnitPath(TexteChamp(AChamp), false, resultat))
       OuvrirSource(resultat.Chemin);
     else
-      MessageInformation(resultat.Erreur, QString());
+      MessageAlerte(resultat.Erreur);
   };
   QObject::connect(ouvrirUnite, &QPushButton::clicked, this, [ouvrirUniteDe] { ouvrirUniteDe(u"Unit"_s); });
   QObject::connect(ouvrirClasse, &QPushButton::clicked, this, [ouvrirUniteDe] { ouvrirUniteDe(u"ClassUnit"_s); });
@@ -1133,7 +1133,7 @@ void TFicheEspionStructureF11::ChoisirCouleur(bool APolice) {
 void TFicheEspionStructureF11::RemplirMenuUses() {
   TSearchPathUses resultat;
   if (!ResolveUnitPath(TexteChamp(u"Unit"_s), true, resultat)) {
-    MessageInformation(resultat.Erreur, QString());
+    MessageAlerte(resultat.Erreur);
     return;
   }
   FMenuUses->clear();
@@ -1166,7 +1166,7 @@ void TFicheEspionStructureF11::RemplirMenuUses() {
 void TFicheEspionStructureF11::OuvrirSourceClasse(const QString& AClasse) {
   TSearchPathUses resultat;
   if (!ResolveUnitPath(TexteChamp(u"Unit"_s), true, resultat)) {
-    MessageInformation(resultat.Erreur, QString());
+    MessageAlerte(resultat.Erreur);
     return;
   }
   if (ChercherClasseDansFichier(resultat.Chemin, AClasse)) return;
