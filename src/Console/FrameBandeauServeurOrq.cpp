@@ -159,6 +159,7 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
     b->SetButtonStates(TypeButtonStates::bs1Etat);
     if (!ImageRessourceConsole(QString::fromLatin1(image)).isNull()) b->SetImagePng(QString::fromLatin1(image));
     b->SetHint(bulle);
+    b->setAccessibleDescription(bulle);
     dispositionBase->addWidget(b);
     return b;
   };
@@ -430,14 +431,18 @@ void TFrameBandeauServeurDonneesBvk::ActualiserBoutonsBase() {
     return ATexte.Texte();
   };
   const bool recentes = !FPopupReouvrir->actions().isEmpty();
-  FBtnCreerBase->setEnabled(permises);
-  FBtnCreerBase->SetHint(raison(FrameBandeauServeurBravik_RS_HintCreerBase));
-  FBtnOuvrirBase->setEnabled(permises);
-  FBtnOuvrirBase->SetHint(raison(FrameBandeauServeurBravik_RS_HintOuvrirBase));
-  FReouvreBtn->setEnabled(permises && recentes);
-  FReouvreBtn->SetHint(permises && !recentes ? Format(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S,
-                                                      {FrameBandeauServeurBravik_RS_HintRouvrirBase.Texte()})
-                                             : raison(FrameBandeauServeurBravik_RS_HintRouvrirBase));
+  // The hint is drawn by the button; a screen reader reads it as the description.
+  const auto regler = [](TQzFlatBoutonImage* ABouton, bool AActif, const QString& AHint) {
+    ABouton->setEnabled(AActif);
+    ABouton->SetHint(AHint);
+    ABouton->setAccessibleDescription(AHint);
+  };
+  regler(FBtnCreerBase, permises, raison(FrameBandeauServeurBravik_RS_HintCreerBase));
+  regler(FBtnOuvrirBase, permises, raison(FrameBandeauServeurBravik_RS_HintOuvrirBase));
+  regler(FReouvreBtn, permises && recentes,
+         permises && !recentes ? Format(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S,
+                                        {FrameBandeauServeurBravik_RS_HintRouvrirBase.Texte()})
+                               : raison(FrameBandeauServeurBravik_RS_HintRouvrirBase));
 }
 
 // The item of the main menu whose action is AAction, depth first in item order.
