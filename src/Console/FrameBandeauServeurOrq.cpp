@@ -158,7 +158,8 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
     b->setFixedSize(28, 28);
     b->SetButtonStates(TypeButtonStates::bs1Etat);
     if (!ImageRessourceConsole(QString::fromLatin1(image)).isNull()) b->SetImagePng(QString::fromLatin1(image));
-    b->setToolTip(bulle);
+    b->SetHint(bulle);
+    b->setAccessibleDescription(bulle);
     dispositionBase->addWidget(b);
     return b;
   };
@@ -415,17 +416,33 @@ void TFrameBandeauServeurDonneesBvk::Actualiser() {
   if (!FServeur) return;
   if (const auto fichier = FichierBase()) {
     FLabelNomBase->setText(fichier->CheminBase());
-    const bool permises = OperationsFichierPermises();
-    FBtnCreerBase->setEnabled(permises);
-    FBtnOuvrirBase->setEnabled(permises);
-    FReouvreBtn->setEnabled(permises);
     ActualiserMenuDernieresBases();
-  } else {
-    FBtnCreerBase->setEnabled(false);
-    FBtnOuvrirBase->setEnabled(false);
-    FReouvreBtn->setEnabled(false);
   }
+  ActualiserBoutonsBase();
   AfficherEtat();
+}
+
+void TFrameBandeauServeurDonneesBvk::ActualiserBoutonsBase() {
+  const bool permises = FichierBase() && OperationsFichierPermises();
+  // Why a button is disabled, told in its hint: a button that looks usable and does nothing is not left.
+  const auto raison = [this](const TTexteUtilisateur& ATexte) -> QString {
+    if (!Accessible()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S, {ATexte.Texte()});
+    if (EnService()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S, {ATexte.Texte()});
+    return ATexte.Texte();
+  };
+  const bool recentes = !FPopupReouvrir->actions().isEmpty();
+  // The hint is drawn by the button; a screen reader reads it as the description.
+  const auto regler = [](TQzFlatBoutonImage* ABouton, bool AActif, const QString& AHint) {
+    ABouton->setEnabled(AActif);
+    ABouton->SetHint(AHint);
+    ABouton->setAccessibleDescription(AHint);
+  };
+  regler(FBtnCreerBase, permises, raison(FrameBandeauServeurBravik_RS_HintCreerBase));
+  regler(FBtnOuvrirBase, permises, raison(FrameBandeauServeurBravik_RS_HintOuvrirBase));
+  regler(FReouvreBtn, permises && recentes,
+         permises && !recentes ? Format(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S,
+                                        {FrameBandeauServeurBravik_RS_HintRouvrirBase.Texte()})
+                               : raison(FrameBandeauServeurBravik_RS_HintRouvrirBase));
 }
 
 // The item of the main menu whose action is AAction, depth first in item order.

@@ -44,6 +44,12 @@ ORQ_TEXTE(FrameBandeauServeurBravik_RS_SocleENT, "Vers socle ENT")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintOuvrirBase, "Ouvrir une base")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintCreerBase, "Créer une nouvelle base vide")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintRouvrirBase, "Rouvrir une base")
+// A disabled button says why in its hint.
+ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S,
+          "%s : impossible tant que le serveur est en service. Arrêtez d'abord la mise en service.")
+ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S,
+          "%s : impossible tant que le serveur ne répond pas.")
+ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S, "%s : aucune base n'a encore été ouverte sur ce serveur.")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_Chiffree_S, "chiffrée (%s) ...")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_FiltreChiffre_SS, "*%s, *%s")
 ORQ_TEXTE(Const_NetBase_RS_FormatCompresse, "compressée (*.zip) ...")
@@ -128,6 +134,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
  protected:
   TypeEtatServeur Etat() const;
   bool Accessible() const { return Etat()[0] != 0; }
+  // The three flat buttons of the base: enabled when the base may be changed, their hint saying why not.
+  void ActualiserBoutonsBase();
   bool BaseOuverte() const { return Etat()[5] != 0; }
   bool EnService() const;
   bool OperationsFichierPermises() const;

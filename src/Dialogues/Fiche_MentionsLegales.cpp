@@ -132,6 +132,7 @@ TFicheMentionsLegales::TFicheMentionsLegales(QWidget* AOwner) : TFicheModaleSkin
   BtnFermer = new TQzButton(PanelFermer);
   BtnFermer->SetCaption(Fiche_MentionsLegales_RS_Fermer.Texte());
   BtnFermer->resize(80, 25);
+  BtnFermer->setDefault(true);
   QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
 }
 

@@ -191,6 +191,21 @@ TEST_F(AdministrationWindows, UnDemarrageRefuseParLeServeurEnDitLaRaison) {
   }
 }
 
+// A server whose service is not installed: its start says why and what to do, never only "try later".
+TEST_F(AdministrationWindows, DemarrerOuArreterUnServiceNonInstalleDitPourquoiEtQuoiFaire) {
+  for (const TypeGenreActionServiceWindows action : {GASW_Demarrage, GASW_Arret}) {
+    FMessages->Messages.clear();
+    TypeParamGestionServiceWindows p = Demarrage(QStringLiteral("ServeurAbsent"));
+    p.Action = action;
+    p.NomApplication = QStringLiteral("Serveur Orq");
+    EXPECT_FALSE(ExecuterActionService(p, false, false, FAttente));
+    EXPECT_EQ(FMessages->Messages,
+              QStringList{QStringLiteral("Le service système Serveur Orq n'est pas installé sur ce poste. Installez-le "
+                                         "d'abord (« Installer le service système du serveur »), ou lancez le "
+                                         "serveur vous-même.")});
+  }
+}
+
 TEST_F(AdministrationWindows, LesActionsDeLaListeSuiventLEtatDesServices) {
   QList<TypeInfosServiceNT> selection;
   for (const uint32_t etat : {SERVICE_STOPPED, SERVICE_RUNNING, SERVICE_PAUSED, SERVICE_START_PENDING}) {

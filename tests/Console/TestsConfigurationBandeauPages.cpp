@@ -1,3 +1,4 @@
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -344,6 +345,57 @@ TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
   EXPECT_TRUE(FMenus[6].Actions.isEmpty());
   EXPECT_EQ(FMenus[7].MenusPeres.last().Caption, QStringLiteral("Vers Merlune"));
   EXPECT_EQ(FMenus[8].MenusPeres.last().Caption, QStringLiteral("HEBERGEMENT ORQ"));
+}
+
+// The three buttons of the base: disabled, they are drawn grey and their hint says why; usable, the plain hint.
+TEST_F(Bandeau, LesBoutonsDeLaBaseDesactivesDisentPourquoi) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  serveur->Etat = {1, 0, 0, 0, 1, 1, 1};
+  std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
+  const auto bouton = [&frame](const char* ANom) {
+    auto* b = frame->findChild<TQzFlatBoutonImage*>(QString::fromLatin1(ANom));
+    EXPECT_NE(b, nullptr) << ANom;
+    return b;
+  };
+  struct TCas {
+    const char* Bouton;
+    QString Hint;
+  };
+  const QString enService =
+      QStringLiteral(" : impossible tant que le serveur est en service. Arrêtez d'abord la mise en service.");
+  for (const TCas& c : {TCas{"BtnOuvrirBase", QStringLiteral("Ouvrir une base") + enService},
+                        TCas{"BtnCreerBase", QStringLiteral("Créer une nouvelle base vide") + enService},
+                        TCas{"ReouvreBtn", QStringLiteral("Rouvrir une base") + enService}}) {
+    SCOPED_TRACE(c.Bouton);
+    TQzFlatBoutonImage* b = bouton(c.Bouton);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->Hint(), c.Hint);
+    // Grey: no pixel of the disabled picture keeps a colour.
+    const QImage image = b->ImageEtat(FBITI_Disabled).Image().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+      }
+  }
+  // Out of reach, the reason changes.
+  serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});
+  frame->Actualiser();
+  EXPECT_EQ(bouton("BtnOuvrirBase")->Hint(), QStringLiteral("Ouvrir une base : impossible tant que le serveur ne répond pas."));
+  // Stopped, they serve again with their plain hint; without a recent base, "Rouvrir" says there is none.
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  frame->Actualiser();
+  EXPECT_TRUE(bouton("BtnOuvrirBase")->isEnabled());
+  EXPECT_EQ(bouton("BtnOuvrirBase")->Hint(), QStringLiteral("Ouvrir une base"));
+  EXPECT_EQ(bouton("BtnCreerBase")->Hint(), QStringLiteral("Créer une nouvelle base vide"));
+  if (bouton("ReouvreBtn")->isEnabled()) {
+    EXPECT_EQ(bouton("ReouvreBtn")->Hint(), QStringLiteral("Rouvrir une base"));
+  } else {
+    EXPECT_EQ(bouton("ReouvreBtn")->Hint(),
+              QStringLiteral("Rouvrir une base : aucune base n'a encore été ouverte sur ce serveur."));
+  }
 }
 
 TEST_F(Bandeau, UneAuthentificationRefuseeArreteLaCommandeEnSilence) {

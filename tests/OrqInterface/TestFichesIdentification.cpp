@@ -12,6 +12,7 @@
 #include "support/FicheModaleEnCours.h"
 
 #include <QImage>
+#include <functional>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
@@ -347,6 +348,83 @@ TEST(DlgVerificationMDP, SaisirIdentificationRendLeMotDePasseOffusque) {
 
   AgirSurFicheModale<TDlgVerificationMDP>([](TDlgVerificationMDP& f) { QTest::keyClick(&f, Qt::Key_Escape); });
   EXPECT_FALSE(SaisirIdentification(QString(), QString(), u"admin"_s, login, motDePasse));
+}
+
+// Return is the default button wherever the focus is, Tab and Shift+Tab included; Escape cancels.
+TEST(DlgVerificationMDP, EntreeValideEtEchapAnnuleDepuisChaqueControle) {
+  struct TCas {
+    const char* Nom;
+    std::function<QWidget*(TDlgVerificationMDP&)> Focus;
+    std::vector<Qt::Key> Avant;
+    Qt::Key Touche;
+    bool Valide;
+  };
+  const TCas cas[] = {
+      {"Entrée sur Valider", [](TDlgVerificationMDP& f) { return f.BtnOK; }, {}, Qt::Key_Return, true},
+      {"Entrée du pavé sur Valider", [](TDlgVerificationMDP& f) { return f.BtnOK; }, {}, Qt::Key_Enter, true},
+      {"Entrée dans le mot de passe", [](TDlgVerificationMDP& f) { return f.EditMotDePasse; }, {}, Qt::Key_Return,
+       true},
+      {"Tab, Maj+Tab puis Entrée", [](TDlgVerificationMDP& f) { return f.EditMotDePasse; },
+       {Qt::Key_Tab, Qt::Key_Backtab}, Qt::Key_Return, true},
+      {"Tab jusqu'à Valider puis Entrée", [](TDlgVerificationMDP& f) { return f.EditMotDePasse; }, {Qt::Key_Tab},
+       Qt::Key_Return, true},
+      {"Entrée sur Annuler", [](TDlgVerificationMDP& f) { return f.BtnCancel; }, {}, Qt::Key_Return, false},
+      {"Échap sur Valider", [](TDlgVerificationMDP& f) { return f.BtnOK; }, {}, Qt::Key_Escape, false},
+      {"Échap dans le mot de passe", [](TDlgVerificationMDP& f) { return f.EditMotDePasse; }, {}, Qt::Key_Escape,
+       false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QString login;
+    TypeMotDePasseOffusque motDePasse;
+    bool ouverteApres = false;
+    AgirSurFicheModale<TDlgVerificationMDP>([&c, &ouverteApres](TDlgVerificationMDP& f) {
+      f.EditMotDePasse->setText(u"sésame"_s);
+      c.Focus(f)->setFocus(Qt::OtherFocusReason);
+      for (const Qt::Key touche : c.Avant) QTest::keyClick(f.focusWidget(), touche);
+      QTest::keyClick(f.focusWidget(), c.Touche);
+      ouverteApres = f.isVisible();
+      if (ouverteApres) f.BtnCancel->click();
+    });
+    EXPECT_EQ(SaisirIdentification(QString(), QString(), u"admin"_s, login, motDePasse), c.Valide);
+    EXPECT_FALSE(ouverteApres) << "la touche a fermé le dialogue";
+    if (c.Valide) {
+      EXPECT_EQ(motDePasse.EnClair(), "sésame");
+    }
+  }
+}
+
+TEST(FicheCreationNouvelUtilisateur, EntreeValideUneSaisieCompleteEtEchapAnnule) {
+  for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(touche);
+    QString nom, prenom;
+    TypeLoginOffusque login;
+    TypeMotDePasseOffusque motDePasse;
+    AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([touche](TFicheCreationNouvelUtilisateur& f) {
+      Saisir(f, {u"Durand"_s, u"Anne"_s, u"adurand"_s, u"Secret 1"_s, u"Secret 1"_s});
+      f.EditMotDePasseConf->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(f.EditMotDePasseConf, touche);
+      if (f.isVisible()) f.BtnCancel->click();
+    });
+    const bool valide = SaisirNouvelUtilisateur(QString(), QString(), {}, 0, nullptr, nom, prenom, login, motDePasse);
+    EXPECT_EQ(valide, touche != Qt::Key_Escape);
+    if (valide) {
+      EXPECT_EQ(nom, "Durand");
+    }
+  }
+  // Incomplete, Return does nothing: the dialog stays open.
+  bool resteOuvert = false;
+  AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([&resteOuvert](TFicheCreationNouvelUtilisateur& f) {
+    Saisir(f, {u"Durand"_s, u"Anne"_s, u"adurand"_s, u"Secret 1"_s, u"Secret 2"_s});
+    QTest::keyClick(f.EditMotDePasseConf, Qt::Key_Return);
+    resteOuvert = f.isVisible();
+    f.BtnCancel->click();
+  });
+  QString nom, prenom;
+  TypeLoginOffusque login;
+  TypeMotDePasseOffusque motDePasse;
+  EXPECT_FALSE(SaisirNouvelUtilisateur(QString(), QString(), {}, 0, nullptr, nom, prenom, login, motDePasse));
+  EXPECT_TRUE(resteOuvert);
 }
 
 // --- Link -----------------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
+#include "support/FicheModaleEnCours.h"
 #include "Dialogues/Fichiers/QzReouvertureBases.h"
 #include "AlertesEnregistrees.h"
 #include "OutilsDessin.h"
@@ -215,6 +216,26 @@ TEST_F(FicheMentionsLegalesTest, LeMasqueChoisitLesLignesDansLOrdreDeLaTable) {
   EXPECT_FALSE(programme.contains(u"libqrencode"_s));  // row 22 already credits it with its licence
   EXPECT_FALSE(programme.contains(u"ICU"_s));
   for (const TypeCredit& c : masque7.Credits()) EXPECT_FALSE(c.StrLabelLien.isEmpty()) << c.StrLabel.toStdString();
+}
+
+TEST_F(FicheMentionsLegalesTest, EntreeEtEchapFermentLaFiche) {
+  for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(touche);
+    AgirSurFicheModale<TFicheMentionsLegales>([touche](TFicheMentionsLegales& f) {
+      QTest::keyClick(f.focusWidget() ? f.focusWidget() : static_cast<QWidget*>(&f), touche);
+      // A key that closed nothing leaves the form to the test's end.
+      if (f.isVisible()) f.BtnFermer->click();
+    });
+    TFicheMentionsLegales fiche;
+    fiche.Initialiser(7, u"EDT"_s);
+    bool fermeeParLaTouche = false;
+    QObject::connect(fiche.BtnFermer, &QPushButton::clicked, &fiche, [&] { fermeeParLaTouche = true; });
+    fiche.ShowModal();
+    if (touche != Qt::Key_Escape) {
+      EXPECT_TRUE(fermeeParLaTouche) << "Entrée presse « Fermer »";
+    }
+    EXPECT_FALSE(fiche.isVisible());
+  }
 }
 
 TEST_F(FicheMentionsLegalesTest, DispositionEtLiensSansAdresse) {

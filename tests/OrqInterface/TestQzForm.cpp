@@ -4,9 +4,16 @@
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "OutilsFiches.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 class QzForm : public FixtureEcrans {
@@ -185,6 +192,58 @@ TEST_F(QzForm, EchapFermeLaFicheDeHautNiveauSeulement) {
   incluse->show();
   QTest::keyClick(incluse, Qt::Key_Escape);
   EXPECT_FALSE(incluse->isHidden());
+}
+
+// The keys of a dialog: Return presses the focused push button, else the default one; Escape closes the form.
+TEST_F(QzForm, EntreePresseLeBoutonQuiALeFocusSinonLeBoutonParDefaut) {
+  TQzCustomForm* f = Nouvelle(100, 100, 400, 300);
+  auto* edit = new QLineEdit(f);
+  auto* coche = new QCheckBox(u"Option"_s, f);
+  auto* valider = new QPushButton(u"Valider"_s, f);
+  auto* annuler = new QPushButton(u"Annuler"_s, f);
+  valider->setDefault(true);
+  QStringList clics;
+  QObject::connect(valider, &QPushButton::clicked, f, [&] { clics << u"Valider"_s; });
+  QObject::connect(annuler, &QPushButton::clicked, f, [&] { clics << u"Annuler"_s; });
+  auto* disposition = new QVBoxLayout(f);
+  for (QWidget* w : std::initializer_list<QWidget*>{edit, coche, valider, annuler}) disposition->addWidget(w);
+  f->show();
+  QApplication::setActiveWindow(f);
+  struct TCas {
+    const char* Nom;
+    QWidget* Focus;
+    std::vector<Qt::Key> Avant;
+    Qt::Key Touche;
+    QString Clic;
+  };
+  const TCas cas[] = {
+      {"Entrée dans un champ", edit, {}, Qt::Key_Return, u"Valider"_s},
+      {"Entrée du pavé numérique", edit, {}, Qt::Key_Enter, u"Valider"_s},
+      {"Entrée sur une case à cocher", coche, {}, Qt::Key_Return, u"Valider"_s},
+      {"Entrée sur le bouton Annuler", annuler, {}, Qt::Key_Return, u"Annuler"_s},
+      {"Entrée sur le bouton Valider", valider, {}, Qt::Key_Return, u"Valider"_s},
+      {"Tab puis Maj+Tab puis Entrée", edit, {Qt::Key_Tab, Qt::Key_Backtab}, Qt::Key_Return, u"Valider"_s},
+      {"Tab jusqu'à Annuler puis Entrée", coche, {Qt::Key_Tab, Qt::Key_Tab}, Qt::Key_Return, u"Annuler"_s},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    clics.clear();
+    c.Focus->setFocus(Qt::OtherFocusReason);
+    for (const Qt::Key touche : c.Avant)
+      QTest::keyClick(f->focusWidget() ? f->focusWidget() : static_cast<QWidget*>(f), touche);
+    QTest::keyClick(f->focusWidget() ? f->focusWidget() : static_cast<QWidget*>(f), c.Touche);
+    EXPECT_EQ(clics, QStringList{c.Clic});
+    EXPECT_TRUE(f->isVisible());
+  }
+  // A disabled default button is not pressed.
+  clics.clear();
+  valider->setEnabled(false);
+  edit->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(clics.isEmpty());
+  // Escape from a child closes the form.
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(QzForm, FermetureRefuseeSaufSansConfirmation) {

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -382,6 +383,34 @@ TEST_F(TalmeoListeClavier, LesTouchesArriventParLeWidget) {
   QTest::keyClick(Grille.get(), Qt::Key_R);
   EXPECT_EQ(Grille->RechercheSaisie(), u"br"_s);
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{3}));
+}
+
+// Escape and Return belong to the dialog around the list (its cancel, its default button) unless the list uses them.
+TEST_F(TalmeoListeClavier, EchapEtEntreeVontALaFicheSaufSiLaListeSEnSert) {
+  TrierSurNoms({u"alpha"_s, u"beta"_s, u"bravo"_s});
+  Placer(1);
+  const auto acceptee = [this](int ATouche) {
+    QKeyEvent evenement(QEvent::KeyPress, ATouche, Qt::NoModifier, ATouche == Qt::Key_Escape ? u"\x1b"_s : u"\r"_s);
+    QApplication::sendEvent(Grille.get(), &evenement);
+    return evenement.isAccepted();
+  };
+  EXPECT_FALSE(acceptee(Qt::Key_Escape));
+  EXPECT_FALSE(acceptee(Qt::Key_Return));
+  EXPECT_FALSE(acceptee(Qt::Key_Enter));
+  // A typed search is ended by Escape, which the list keeps.
+  QTest::keyClick(Grille.get(), Qt::Key_B);
+  ASSERT_EQ(Grille->RechercheSaisie(), u"b"_s);
+  EXPECT_TRUE(acceptee(Qt::Key_Escape));
+  EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
+  EXPECT_FALSE(acceptee(Qt::Key_Escape));
+  // The owner's handler that takes the key keeps it.
+  Proprietaire.ToucheAnnulee = Qt::Key_Return;
+  EXPECT_TRUE(acceptee(Qt::Key_Return));
+  // An empty list keeps neither.
+  Proprietaire.ToucheAnnulee = -1;
+  Grille->SetRowCount(1);
+  EXPECT_FALSE(acceptee(Qt::Key_Escape));
+  EXPECT_FALSE(acceptee(Qt::Key_Return));
 }
 
 }  // namespace TestTalmeoListeClavierNs

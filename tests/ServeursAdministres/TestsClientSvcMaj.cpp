@@ -185,6 +185,23 @@ TEST_F(ClientSvcMaj, RefuserLArretDesAutresProcessusNInstalleRienMaisLaFermeture
   EXPECT_FALSE(BasNiveau->Appels.contains(u"Notifier"_s));
 }
 
+// "Oui" to the installation ends with a word of what was asked, unless the service stops the program for it.
+TEST_F(ClientSvcMaj, LInstallationAccepteeDitCeQuiAEteDemande) {
+  BasNiveau->Disponible = true;
+  EXPECT_FALSE(Client->MettreAJourVersVersion({2024, 1, 5}, true, false));
+  EXPECT_TRUE(BasNiveau->Appels.contains(u"Installer 2024.1.5"_s));
+  ASSERT_EQ(Boites.Boites->Messages.size(), 1);
+  EXPECT_TRUE(Boites.Boites->Messages.first().startsWith(u"L'installation de la version "_s))
+      << Boites.Boites->Messages.first().toStdString();
+  EXPECT_TRUE(Boites.Boites->Messages.first().endsWith(
+      u" a été demandée au service de mise à jour. Son déroulement est inscrit dans le journal des mises à jour."_s));
+  // Refused, nothing was asked and nothing is said.
+  Boites.Boites->Messages.clear();
+  Boites.Boites->ReponseOui = false;
+  EXPECT_FALSE(Client->MettreAJourVersVersion({2024, 1, 5}, true, false));
+  EXPECT_TRUE(Boites.Boites->Messages.isEmpty());
+}
+
 TEST_F(ClientSvcMaj, UnTypeMimeInvalideOuvreLaFenetreDuProxy) {
   BasNiveau->ErreurTelechargement = IPtr<IResultat>(IPtr<TResultat>(
       CreerInterface<TSvcMajErreurTypeMimeNonValide>(u"text/html"_s, u"<html>proxy</html>"_s)));

@@ -473,8 +473,33 @@ TEST(FichierBaseArchive, LArchiveLocaleAjouteLesFichiersObligatoires) {
   EXPECT_EQ(essai.Etat.AnnexesArchives[0],
             (TypeFichiersAnnexesArchives{FAA_Photos, FAA_JournalEvt, FAA_FichierProfils, FAA_SignatureEmail,
                                          FAA_FormatImpExp}));
-  // No refresh.
+  // No refresh; the user is told where the archive is.
   EXPECT_EQ(essai.Etat.LecturesFichierBase, lecturesAvant);
+  EXPECT_EQ(essai.Messages().size(), 1);
+}
+
+// The archive made, or not: either way the user reads what happened, over TCP and the local pipe, on this machine
+// or on the server's.
+TEST_P(FichierBase, LArchiveFabriqueeOuNonLeDit) {
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local ? "serveur local" : "serveur distant");
+    TConsoleFichierBaseEssai essai(GetParam(), local);
+    ASSERT_TRUE(essai.Connecter());
+    auto* fichier = essai.FichierBase();
+    fichier->Actualiser();
+    essai.Environnement->NomArchive = QStringLiteral("D:\\Archives\\college (orq).zip");
+    fichier->FabriquerArchiveLocale(true);
+    EXPECT_EQ(essai.Messages(),
+              QStringList{(local ? QStringLiteral("|L'archive de la base a été fabriquée : ")
+                                 : QStringLiteral("|L'archive de la base a été fabriquée sur la machine du serveur : ")) +
+                          QStringLiteral("D:\\Archives\\college (orq).zip")});
+    essai.Messages().clear();
+    using serveur_essai::TErreurFichierEssai;
+    essai.Etat.Erreurs = {{TErreurFichierEssai::Autre, QStringLiteral("Disque plein."), QString()}};
+    fichier->FabriquerArchiveLocale(true);
+    ASSERT_EQ(essai.Messages().size(), 1);
+    EXPECT_TRUE(essai.Messages()[0].endsWith(QStringLiteral("Disque plein."))) << essai.Messages()[0].toStdString();
+  }
 }
 
 TEST(FichierBaseServiceManquant, LAbsenceDuServiceRemonteSaufPourLArchiveLocale) {

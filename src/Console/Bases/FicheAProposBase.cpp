@@ -151,6 +151,7 @@ TFicheAProposBase::TFicheAProposBase(QWidget* AOwner) : TFicheModaleSkin(AOwner,
   BtnFermer->setObjectName(u"BtnFermer"_s);
   BtnFermer->SetCaption(FicheAProposBase_RS_Fermer.Texte());
   BtnFermer->setFixedWidth(ScaleDPI(69));
+  BtnFermer->setDefault(true);
   BtnConsulterJournal = new TQzButton(this);
   BtnConsulterJournal->setObjectName(u"BtnConsulterJournal"_s);
   BtnConsulterJournal->SetCaption(FicheAProposBase_RS_ConsulterJournal.Texte());
@@ -228,7 +229,9 @@ void TFicheAProposBase::RemplirInfosBase() {
   TDateTime date = 0;
   FGestion->GetInfosFichier(taille, dateModification, date);
   const TypeVersion version = FGestion->GetVersionFichierBase();
-  if (FInformation) {
+  if (version.EstVide()) {
+    LabelValeurVersion->setText(FicheAProposBase_RS_VersionInconnue.Texte());
+  } else if (FInformation) {
     const TypeProduitTalmeo produitServeur = FInformation->GetProduit();
     LabelValeurVersion->setText(
         produitServeur == FProduit
@@ -251,7 +254,9 @@ void TFicheAProposBase::RemplirInfosBase() {
   LabelValeurEmplacement->setText(emplacement);
   LabelValeurEmplacement->setToolTip(emplacement);
   LabelTaille->setText(FicheAProposBase_RS_TailleFichier.Texte());
-  LabelValeurTaille->setText(taille);
+  LabelValeurTaille->setText(taille.trimmed().isEmpty() || taille.trimmed() == u"0"_s
+                                  ? FicheAProposBase_RS_TailleInconnue.Texte()
+                                  : taille);
 }
 
 void TFicheAProposBase::RemplirCommentaire() {

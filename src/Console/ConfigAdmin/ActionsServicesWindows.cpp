@@ -23,6 +23,17 @@ bool InstallerServiceAction(const TypeParamGestionServiceWindows& AParametres) {
                                                     AParametres.Dependances, true, true);
 }
 
+// Empty when the service can be started or stopped; otherwise why not, and what to do.
+QString RaisonServiceInjoignable(const TypeParamGestionServiceWindows& AParametres) {
+  const QString nom = AParametres.NomApplication.isEmpty() ? AParametres.Identifiant : AParametres.NomApplication;
+  const auto gestionnaire = TServiceControlManager::Gestionnaire();
+  if (!gestionnaire) return Format(ActionsServicesWindows_RS_GestionnaireAbsent_S, {nom});
+  TypeInfosServiceNT service;
+  if (!TServiceControlManager::GetInfosServiceNT(gestionnaire, AParametres.Identifiant, service, false))
+    return Format(ActionsServicesWindows_RS_ServiceNonInstalle_S, {nom});
+  return QString();
+}
+
 }  // namespace
 
 QString MessageEchecChangementEtatService(const QString& ATitre, bool AReussi, uint32_t AEtatDemande,
@@ -93,10 +104,15 @@ bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bo
       reussi = true;
       break;
     case GASW_Demarrage:
-      reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_RUNNING, AAttente);
-      break;
     case GASW_Arret:
-      reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_STOPPED, AAttente);
+      // A service that cannot be reached is said so: "try later" would not help.
+      if (const QString raison = RaisonServiceInjoignable(AParametres); !raison.isEmpty()) {
+        MessageAlerte(raison);
+        return false;
+      }
+      reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant,
+                                                AParametres.Action == GASW_Demarrage ? SERVICE_RUNNING : SERVICE_STOPPED,
+                                                AAttente);
       break;
   }
   if (!AModeSilencieux) {

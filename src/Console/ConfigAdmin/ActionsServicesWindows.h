@@ -30,6 +30,13 @@ ORQ_TEXTE(ActionsServicesWindows_RS_ServiceInstalle_S,
           "Le service système %s a bien été installé. Vous pouvez le démarrer.")
 ORQ_TEXTE(ActionsServicesWindows_RS_ServiceDesinstalle_S, "Le service système %s a bien été désinstallé.")
 ORQ_TEXTE(ActionsServicesWindows_RS_RenouvelerPlusTard, "Veuillez renouveler l'opération plus tard.")
+// Why a start or a stop cannot even be tried, and what to do: waiting would change nothing.
+ORQ_TEXTE(ActionsServicesWindows_RS_GestionnaireAbsent_S,
+          "Le gestionnaire des services du système ne répond pas : le service %s ne peut être ni démarré ni arrêté. "
+          "Vérifiez que le gestionnaire des services fonctionne sur ce poste, puis renouvelez l'opération.")
+ORQ_TEXTE(ActionsServicesWindows_RS_ServiceNonInstalle_S,
+          "Le service système %s n'est pas installé sur ce poste. Installez-le d'abord (« Installer le service "
+          "système du serveur »), ou lancez le serveur vous-même.")
 
 ORQ_TEXTE(ActionsServicesWindows_RS_LancerLeService, "Lancer le service")
 ORQ_TEXTE(ActionsServicesWindows_RS_LancerLesServices, "Lancer les services")

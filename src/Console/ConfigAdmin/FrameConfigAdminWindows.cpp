@@ -253,6 +253,7 @@ TFrameConfigAdminWindows::TFrameConfigAdminWindows(QWidget* AOwner, bool AAdmini
   ConstruireOngletLiaisons();
   ConstruireOngletServices();
   BtnFermer = BoutonConfigAdmin(this, u"BtnFermer"_s, FrameConfigAdminWindows_RS_Fermer.Texte());
+  BtnFermer->setDefault(true);
   connect(BtnFermer, &QPushButton::clicked, this, [this] {
     if (SurFermer) QTimer::singleShot(0, this, [this] { SurFermer(); });
   });

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+ORQ_TEXTE(FrameJournalDesEvenements_RS_JournalVide, "Ce journal ne contient encore aucun événement.")
+
 namespace {
 
 TFrameJournalDesEvenements::TChoixCategories& ChoixCategoriesJournal() {
@@ -134,7 +136,12 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* AOwner) : TQzSki
   FLabelCat = new TQzLabel(FPanelCat);
   categories->addWidget(FBtnCategorie);
   categories->addWidget(FLabelCat);
-  for (QWidget* controle : QList<QWidget*>{FLabelDu, FDCDu, FLabelAu, FDCAu, FPanelCat}) haut->addWidget(controle);
+  // An empty journal has no period to choose: a sentence takes the place of the two dates.
+  auto* vide = new TQzLabel(FPanelHaut);
+  vide->setObjectName(QStringLiteral("LabelJournalVide"));
+  vide->SetCaption(FrameJournalDesEvenements_RS_JournalVide.Texte());
+  vide->hide();
+  for (QWidget* controle : QList<QWidget*>{FLabelDu, FDCDu, FLabelAu, FDCAu, vide, FPanelCat}) haut->addWidget(controle);
   haut->addStretch(1);
   FDisposition->addWidget(FPanelHaut);
 
@@ -277,6 +284,8 @@ void TFrameJournalDesEvenements::ActualiserListeEvenements() {
   FDCAu->SetDateSansEvenement(FTable->FinAffiche());
   FDCDu->setEnabled(!rien);
   FDCAu->setEnabled(!rien);
+  for (QWidget* date : QList<QWidget*>{FLabelDu, FDCDu, FLabelAu, FDCAu}) date->setVisible(!rien);
+  if (auto* vide = FPanelHaut->findChild<TQzLabel*>(QStringLiteral("LabelJournalVide"))) vide->setVisible(rien);
 }
 
 void TFrameJournalDesEvenements::PartagerLargeur() {

@@ -82,6 +82,8 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnOK->SetCaption(Fiche_CreationNouvelUtilisateur_RS_Valider.Texte());
   BtnOK->setEnabled(false);
+  // Return validates once everything is typed.
+  BtnOK->setDefault(true);
   BtnCancel = new TQzButton(PanelBouton);
   BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
   BtnCancel->SetCaption(Fiche_CreationNouvelUtilisateur_RS_Annuler.Texte());

@@ -67,6 +67,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(QWidget* AOwner) : TFicheModaleSkin(AOw
   PanelBouton = new TQzSkinPanel(this);
   BtnOK = new TQzButton(PanelBouton);
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
+  BtnOK->setDefault(true);
   BtnCancel = new TQzButton(PanelBouton);
   BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
   // An in-place entry elsewhere ends before the dialog answers.

@@ -175,6 +175,25 @@ int32_t LigneMontreeDepuis(const TTalmeoListe& AGrille, int32_t ALigne, int32_t 
 void TTalmeoListe::keyPressEvent(QKeyEvent* AEvent) {
   int touche = AEvent->key();
   const Qt::KeyboardModifiers shift = AEvent->modifiers();
+  if (touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+    // Escape and Return are the keys of the dialog the list sits in (its cancel, its default button): the list
+    // keeps them only when it uses them, for its owner's handler, a typed search to end or an editable cell.
+    FDeploiementClavier = false;
+    FListe->DoKeyDown(touche, shift);
+    bool utilisee = touche == 0;
+    if (!utilisee && !shift.testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+      const bool echap = AEvent->key() == Qt::Key_Escape;
+      if (echap) utilisee = !FRechercheSaisie.isEmpty();
+      QChar caractere = echap ? QChar(0x1b) : QChar(u'\r');
+      KeyPress(caractere, shift);
+      if (!echap) utilisee = caractere.isNull();
+    }
+    if (utilisee)
+      AEvent->accept();
+    else
+      QWidget::keyPressEvent(AEvent);
+    return;
+  }
   if (touche == Qt::Key_Control) AfficherCadreCtrl();
   KeyDown(touche, shift);
   bool traitee = touche == 0;

@@ -288,6 +288,11 @@ void TGestionASFichierBase::CreerCopieDeLaBase() {
   }
 }
 
+// What the archive commands did: the archive's place, on this machine or on the server's.
+ORQ_TEXTE(GestionASFichierBase_RS_ArchiveFabriquee_S, "L'archive de la base a été fabriquée : %s")
+ORQ_TEXTE(GestionASFichierBase_RS_ArchiveFabriqueeSurServeur_S,
+          "L'archive de la base a été fabriquée sur la machine du serveur : %s")
+
 void TGestionASFichierBase::FabriquerArchiveLocale(bool ACompactee) {
   try {
     const auto dialogues = TSingletonDictionnaireExtensions::Get<IDialoguesFichierBaseAS>(true);
@@ -300,6 +305,11 @@ void TGestionASFichierBase::FabriquerArchiveLocale(bool ACompactee) {
       return;
     annexes += FFournisseur->GetFichiersAnnexesObligatoires();
     ServiceServeur<IServiceASFichierBaseBravik>(FServeur)->FabriquerArchiveBaseLocale(nom, annexes);
+    // The server writes the archive where it runs: a remote one on its own machine, which the user is told.
+    MessageInformation(Format(FServeur->EstLocal() ? GestionASFichierBase_RS_ArchiveFabriquee_S
+                                                   : GestionASFichierBase_RS_ArchiveFabriqueeSurServeur_S,
+                              {nom}),
+                       QString());
   } catch (const Exception& erreur) {
     AfficherErreur(erreur);
   }

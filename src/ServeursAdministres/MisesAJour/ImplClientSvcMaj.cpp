@@ -100,14 +100,20 @@ QString TClientSvcMajGraphique::Question(bool ADisponible) const {
 
 void TClientSvcMajGraphique::EtapeInstallation(const TypeVersion& ACible, bool ADisponible) {
   if (!ADisponible) FClientBasNiveau->TelechargerVersion(ACible);
-  if (FClientBasNiveau->NombreAutresClientsDeMemeExecutable() != 0) {
-    const IPtr<IInformationApplication> information = GetInformationApplication();
-    if (Confirmer(Format(ImplClientSvcMajGraphique_RS_ConfirmationArretAutresProcessus_S,
-                         {information ? information->GetNomApplication() : QString()})))
-      FClientBasNiveau->InstallerVersion(ACible);
-  } else {
-    FClientBasNiveau->InstallerVersion(ACible);
-  }
+  const IPtr<IInformationApplication> information = GetInformationApplication();
+  if (FClientBasNiveau->NombreAutresClientsDeMemeExecutable() != 0 &&
+      !Confirmer(Format(ImplClientSvcMajGraphique_RS_ConfirmationArretAutresProcessus_S,
+                        {information ? information->GetNomApplication() : QString()})))
+    return;
+  FClientBasNiveau->InstallerVersion(ACible);
+  // Unless the service stops this program for the installation now, the user is told what was asked: a "Yes"
+  // that ends with nothing on screen reads as a failure.
+  if (!FClientBasNiveau->GetArretPourMajDemande())
+    MessageInformation(
+        Format(ImplClientSvcMajGraphique_RS_InstallationDemandee_S,
+               {information ? information->GetLibelleVersionDe(ACible, 4, OptionsLibelleVersionOctet(1)).trimmed()
+                            : ACible.EnChaine()}),
+        QString());
 }
 
 void TClientSvcMajGraphique::AfficherErreur(const std::exception_ptr& AErreur) {

@@ -24,6 +24,9 @@ ORQ_TEXTE(ImplClientSvcMajGraphique_RS_VersionCompatibleDetectee,
           "La version compatible étant déjà installée, elle va être lancée.")
 ORQ_TEXTE(ImplClientSvcMajGraphique_RS_PropositionInstallationVersionMajeure_S,
           "Voulez-vous installer la version compatible %s ?")
+ORQ_TEXTE(ImplClientSvcMajGraphique_RS_InstallationDemandee_S,
+          "L'installation de la version %s a été demandée au service de mise à jour. Son déroulement est inscrit "
+          "dans le journal des mises à jour.")
 ORQ_TEXTE(ImplClientSvcMaj_RS_ProgrammeNonExecutable_S, "Le programme %s ne peut pas être lancé.")
 
 class TClientSvcMaj : public TObjetInterfacable, public IClientSvcMajSecondaire {

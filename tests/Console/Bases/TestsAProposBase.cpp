@@ -353,6 +353,19 @@ TEST_F(AProposBase, LeDialogueMontreLaBase) {
   fiche->Fermer(mrCancel);
 }
 
+// What the server does not tell is said so, never "ORQ -" or a size of 0; Return closes the dialog.
+TEST_F(AProposBase, CeQueLeServeurNeDitPasEstDitEnFrancais) {
+  essai->Etat.AProposBase.Taille = u"0"_s;
+  essai->Etat.Base.Version = TypeVersion();
+  essai->FichierBase()->Actualiser();
+  const auto fiche = Fiche();
+  EXPECT_EQ(fiche->LabelValeurTaille->text(), u"non communiquée par le serveur"_s);
+  EXPECT_EQ(fiche->LabelValeurVersion->text(), u"Version de la base non communiquée par le serveur"_s);
+  fiche->show();
+  QTest::keyClick(fiche.get(), Qt::Key_Return);
+  EXPECT_FALSE(fiche->isVisible());
+}
+
 TEST_F(AProposBase, LEditionPrimaireCacheLesDonneesEtSansDroitLeCommentaireEstFige) {
   essai->Etat.AProposBase.DroitDeModifier = false;
   const auto fiche = Fiche(ZKV_MERLUNEPRIM);

@@ -9,6 +9,7 @@
 #include "Plateforme/Horloge.h"
 #include "SourceJournalEssai.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +205,13 @@ TEST_F(FrameJournalDesEvenements, UnJournalVideDonneUneListeVide) {
   EXPECT_EQ(Frame->ListeEvenements()->RowCount(), 1);
   EXPECT_FALSE(Frame->DCDu()->isEnabled());
   EXPECT_FALSE(Frame->PanelCat()->isVisibleTo(Frame.get()));
+  // No "00/00/0000" dates with a calendar that opens nothing: a sentence says the journal is empty.
+  EXPECT_FALSE(Frame->DCDu()->isVisibleTo(Frame.get()));
+  EXPECT_FALSE(Frame->DCAu()->isVisibleTo(Frame.get()));
+  const auto* vide = Frame->findChild<QLabel*>(u"LabelJournalVide"_s);
+  ASSERT_NE(vide, nullptr);
+  EXPECT_TRUE(vide->isVisibleTo(Frame.get()));
+  EXPECT_EQ(vide->text(), u"Ce journal ne contient encore aucun événement."_s);
 }
 
 }  // namespace

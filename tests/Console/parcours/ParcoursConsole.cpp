@@ -367,21 +367,48 @@ QString TParcoursConsole::Fermer(QWidget* AFenetre) {
   QList<QAbstractButton*> boutons;
   for (QAbstractButton* bouton : AFenetre->findChildren<QAbstractButton*>())
     if (bouton->isVisible() && bouton->isEnabled() && !bouton->text().isEmpty()) boutons << bouton;
+  // A window with one button (a message, an "À propos"): that button, its default one, pressed by Return. (With a
+  // disabled button beside it, Return is that one's, which does nothing.)
+  const auto montres = AFenetre->findChildren<QAbstractButton*>();
+  if (boutons.size() == 1 && std::count_if(montres.begin(), montres.end(), [](const QAbstractButton* ABouton) {
+                               return ABouton->isVisible() && !ABouton->text().isEmpty() &&
+                                      qobject_cast<const QPushButton*>(ABouton);
+                             }) == 1)
+    return FermerParTouche(AFenetre, boutons.first(), Qt::Key_Return);
   for (const QString& libelle : BoutonsFermeture)
     for (QAbstractButton* bouton : boutons)
       if (SansEsperluette(bouton->text()) == libelle) {
+        // Escape is every dialog's cancel: a dialog closed by "Annuler" or "Fermer" is closed by its key.
+        if (libelle == QStringLiteral("Annuler") || libelle == QStringLiteral("Fermer"))
+          return FermerParTouche(AFenetre, bouton, Qt::Key_Escape);
         // Queued: the click may end a modal loop that this call runs inside.
         QMetaObject::invokeMethod(bouton, &QAbstractButton::click, Qt::QueuedConnection);
         return QStringLiteral("fermée par « %1 »").arg(libelle);
       }
-  // A message with one button: that button.
-  if (boutons.size() == 1) {
-    QMetaObject::invokeMethod(boutons.first(), &QAbstractButton::click, Qt::QueuedConnection);
-    return QStringLiteral("fermée par « %1 »").arg(SansEsperluette(boutons.first()->text()));
-  }
   // Else Escape, as a user closes it.
   QTimer::singleShot(0, AFenetre, [AFenetre] { QTest::keyClick(AFenetre, Qt::Key_Escape); });
   return QStringLiteral("fermée par Échap");
+}
+
+QString TParcoursConsole::FermerParTouche(QWidget* AFenetre, QAbstractButton* ABouton, Qt::Key ATouche) {
+  const QString touche = ATouche == Qt::Key_Escape ? QStringLiteral("Échap") : QStringLiteral("Entrée");
+  const QString libelle = SansEsperluette(ABouton->text());
+  const QString titre = AFenetre->windowTitle();
+  // Queued, as a click: the key may end a modal loop that this call runs inside. A key that leaves the window
+  // open is a fault; the button then closes it.
+  QTimer::singleShot(0, AFenetre, [this, fenetre = QPointer<QWidget>(AFenetre), bouton = QPointer<QAbstractButton>(ABouton),
+                                   ATouche, touche, libelle, titre] {
+    if (!fenetre || !fenetre->isVisible()) return;
+    QWidget* cible = fenetre->focusWidget() ? fenetre->focusWidget() : fenetre.data();
+    QTest::keyClick(cible, ATouche);
+    // A close the button queues has happened once the events are processed.
+    QCoreApplication::processEvents();
+    if (fenetre && fenetre->isVisible() && bouton && bouton->isVisible()) {
+      FEnCours.Defauts << QStringLiteral("%1 ne ferme pas la fenêtre « %2 » (« %3 » la ferme)").arg(touche, titre, libelle);
+      bouton->click();
+    }
+  });
+  return QStringLiteral("fermée par %1 (« %2 »)").arg(touche, libelle);
 }
 
 QStringList TParcoursConsole::NouveauxDossiersOuverts() {

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QWidget;
@@ -157,6 +158,8 @@ class TParcoursConsole : public QObject {
   void Surveiller();
   // Says how it closes it.
   QString Fermer(QWidget* AFenetre);
+  // Closes the window with the key (Escape, its cancel; Return, its default button) that ABouton answers to.
+  QString FermerParTouche(QWidget* AFenetre, QAbstractButton* ABouton, Qt::Key ATouche);
   QStringList NouveauxDossiersOuverts();
   bool SeLoguer(QWidget* AFenetre);
   QStringList NouveauxAppels();

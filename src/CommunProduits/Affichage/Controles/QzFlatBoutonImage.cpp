@@ -205,10 +205,27 @@ void TQzFlatBoutonImage::ChargerImagePng() {
 const TQzPngImage& TQzFlatBoutonImage::ImageEtat(EnumFBITypeImage AEtat) {
   if (!FImagePng) ChargerImagePng();
   const int32_t nombre = FButtonStates == TypeButtonStates::bs6Etats ? NombreEtatsImage : 1;
-  // A one-picture strip gives the same picture to every state.
+  // A one-picture strip gives the same picture to every state but the disabled one, which is that picture greyed:
+  // a button that does nothing does not look as if it did.
   const EnumFBITypeImage etat = nombre == 1 ? FBITI_Normal : AEtat;
   TGestionPngImage::AddOrUpdateState(FImagesEtats, FImagePng.get(), etat, nombre);
-  return *FImagesEtats[static_cast<size_t>(etat)];
+  const TQzPngImage& image = *FImagesEtats[static_cast<size_t>(etat)];
+  if (nombre != 1 || AEtat != FBITI_Disabled) return image;
+  auto& grisee = FImagesEtats[static_cast<size_t>(FBITI_Disabled)];
+  if (!grisee || grisee->Height() != image.Height()) {
+    QImage gris = image.Image().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < gris.height(); ++y) {
+      auto* ligne = reinterpret_cast<QRgb*>(gris.scanLine(y));
+      for (int x = 0; x < gris.width(); ++x) {
+        // Grey of the pixel's lightness, half-way to white, its transparency kept.
+        const int g = (qGray(ligne[x]) + 255) / 2;
+        ligne[x] = qRgba(g, g, g, qAlpha(ligne[x]) / 2);
+      }
+    }
+    grisee = std::make_unique<TQzPngImage>();
+    grisee->Assign(gris);
+  }
+  return *grisee;
 }
 
 void TQzFlatBoutonImage::SetImagesVornFont(TypeCodeChar ACode, TypeCodeChar ACodeEnfonce, TColor ACouleur,

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QVariantAnimation>
 #include <QWindow>
 #include <QScrollBar>
@@ -33,6 +34,18 @@ TRect BornesFenetre(const QWidget* AFiche) {
 bool PositionCentrage(TPosition APosition) {
   return APosition == TPosition::poScreenCenter || APosition == TPosition::poMainFormCenter ||
          APosition == TPosition::poOwnerFormCenter;
+}
+
+// What Return presses in the form AFiche: its enabled push button that has the focus, else its enabled default
+// push button (QPushButton::isDefault); none otherwise.
+QPushButton* BoutonValidation(const QWidget* AFiche) {
+  const auto utilisable = [AFiche](const QPushButton* ABouton) {
+    return ABouton && ABouton->window() == AFiche && ABouton->isEnabled() && ABouton->isVisibleTo(AFiche);
+  };
+  if (auto* focus = qobject_cast<QPushButton*>(AFiche->focusWidget()); utilisable(focus)) return focus;
+  for (QPushButton* bouton : AFiche->findChildren<QPushButton*>())
+    if (bouton->isDefault() && utilisable(bouton)) return bouton;
+  return nullptr;
 }
 }  // namespace
 
@@ -518,10 +531,21 @@ void TQzCustomForm::timerEvent(QTimerEvent* AEvenement) {
 }
 
 void TQzCustomForm::keyPressEvent(QKeyEvent* AEvenement) {
-  if (AEvenement->key() == Qt::Key_Escape && AEvenement->modifiers() == Qt::NoModifier && isWindow()) {
-    AEvenement->accept();
-    close();
-    return;
+  const Qt::KeyboardModifiers modificateurs = AEvenement->modifiers() & ~Qt::KeypadModifier;
+  if (isWindow() && modificateurs == Qt::NoModifier) {
+    const int touche = AEvenement->key();
+    if (touche == Qt::Key_Escape) {
+      AEvenement->accept();
+      close();
+      return;
+    }
+    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+      if (QPushButton* bouton = BoutonValidation(this)) {
+        AEvenement->accept();
+        bouton->click();
+        return;
+      }
+    }
   }
   QWidget::keyPressEvent(AEvenement);
 }
