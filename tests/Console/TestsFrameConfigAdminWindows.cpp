@@ -196,6 +196,25 @@ TEST_F(FrameConfigAdmin, LesTroisListesMontrentCeQueLaMachineContient) {
   EXPECT_EQ(Texte(frame->ListeServices, frame->TableServices(), u"ModeDeDemarrage"_s, 2), u"Automatique"_s);
 }
 
+// A long prefix or service name reads whole: the first column takes the room the others leave in the list, and the
+// columns stay inside it (its title was cut to its last letters in a narrow column).
+TEST_F(FrameConfigAdmin, LaPremiereColonneDeChaqueListePrendLaPlaceLibre) {
+  const QString prefixe = u"https://+:8443/orq/publication/emplois-du-temps/"_s;
+  Reserver(prefixe);
+  FGestionnaire->Ajouter(u"A"_s, u"Talmeo - Serveur du lycée Jean Moulin"_s, u"/opt/a"_s, SERVICE_RUNNING);
+  TFrameConfigAdminWindows* frame = Ouvrir(Tout());
+  for (int32_t onglet = 0; onglet < 3; ++onglet) {
+    frame->Onglets->setCurrentIndex(onglet);
+    QCoreApplication::processEvents();
+  }
+  for (TQzSkinListe* liste : {frame->ListeReservations, frame->ListeLiaisons, frame->ListeServices}) {
+    EXPECT_LE(liste->LargeurTotaleColonnes(), liste->width()) << liste->objectName().toStdString();
+    EXPECT_GT(liste->Grille()->GetColWidths(0), liste->width() / 2) << liste->objectName().toStdString();
+  }
+  EXPECT_GE(frame->ListeReservations->Grille()->GetColWidths(0),
+            frame->ListeReservations->fontMetrics().horizontalAdvance(prefixe));
+}
+
 TEST_F(FrameConfigAdmin, LeFiltreColoreSesPrefixesEtF5RelitLaMachine) {
   Reserver(u"http://+:8080/orq/"_s);
   TypeParamConfigAdminWindows p = Tout();

@@ -14,6 +14,7 @@
 #include "Console/ConfigAdmin/LiaisonsCertificatsConfigAdmin.h"
 #include "Dessin/Couleur.h"
 #include "Dialogues/Internet/DialoguesCertificats.h"
+#include "Listes/AscenseursListe.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Exceptions.h"
@@ -59,8 +60,28 @@ TQzCheckBox* CaseConfigAdmin(QWidget* AParent, const QString& ANom, const QStrin
   return coche;
 }
 
+// The page's lists: the first column (the prefix, the host, the service's name) takes the room the others leave,
+// so that a long prefix or name reads whole instead of being cut in a narrow column beside empty space.
+class TListeConfigAdmin : public TQzSkinListe {
+ public:
+  using TQzSkinListe::TQzSkinListe;
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvenement) override {
+    TQzSkinListe::resizeEvent(AEvenement);
+    TTalmeoListe* grille = Grille();
+    if (!grille || grille->ColCount() < 2) return;
+    // The vertical bar stands beside the grid, and each column has its line.
+    const int32_t ascenseur = AscenseurV() && !AscenseurV()->isHidden() ? LargeurAscenseurVertical() : 0;
+    const int32_t largeur = LargeurDisponiblePourColonne(0) - 2 - ascenseur - grille->ColCount();
+    if (largeur <= grille->GetColWidths(1)) return;
+    grille->SetColWidths(0, largeur);
+    Realigner();
+  }
+};
+
 TQzSkinListe* ListeConfigAdmin(QWidget* AParent, const QString& ANom, TTableConfigAdminWindows* ATable) {
-  auto* liste = new TQzSkinListe(AParent);
+  auto* liste = new TListeConfigAdmin(AParent);
   liste->setObjectName(ANom);
   liste->SetAvecBouton(TypeBoutonInterne::bExport, false);
   liste->SetScrollBars(TScrollStyle::ssVertical);
