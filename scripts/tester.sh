@@ -72,13 +72,14 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
     --rerun-failed --timeout 600 || statut=$?
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
 fi
-# What the tests left in the temporary folder.
+# What the tests left in the temporary folder fails the command. Each GoogleTest test runs with a temporary folder
+# of its own, removed after it (tests/support/principal/ProcessusParTest.h), the walks with theirs, each fuzz run with
+# its own (scripts/fuzz.sh); the smoke tests remove what they make and stop the test server by its signal.
 laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^(Orq-.*\.verrou|orq-instances)$' || true)
 if [ -n "$laisses" ]; then
-  echo "Les tests ont laissé dans $temporaire :"
+  echo "ÉCHEC : les tests ont laissé dans $temporaire :"
   echo "$laisses"
-  # Shown, not yet failing the command: the tests that kill the test server outright (the walks, which kill and
-  # restart it) still leave its journal's folder, as does the toolkit's qt_temp of a console killed.
+  statut=1
 fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
