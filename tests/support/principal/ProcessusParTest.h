@@ -24,6 +24,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,9 @@ inline int LancerProcessusParTest(const char* programme) {
       std::perror("mkdtemp");
       return 1;
     }
+    // Open to all as the machine's is: a peer the test starts may run as another user (squid, a run of an ordinary
+    // user's) and write there; what the test makes in it is private as before.
+    chmod(temporaire.c_str(), 01777);
     const pid_t enfant = fork();
     if (enfant < 0) {
       std::perror("fork");
