@@ -63,6 +63,13 @@ function(orq_lots cible)
     set(taille ${ARGV1})
   endif()
   set_target_properties(${cible} PROPERTIES UNITY_BUILD ${ORQ_LOTS} UNITY_BUILD_BATCH_SIZE ${taille})
+  # GCC warns of a class whose base or member is of an anonymous namespace when the class is defined in a file that
+  # the compiled file includes, as a header included by several units would define it in each; a batch includes its
+  # sources, each of them once, so their test fixtures and private classes are no such case. Compiled alone
+  # (-DORQ_LOTS=OFF), a header that does it is still warned of.
+  if(ORQ_LOTS)
+    target_compile_options(${cible} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] [SOUS_DOSSIERS names...] DEPENDANCES libs...

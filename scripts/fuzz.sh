@@ -37,7 +37,11 @@ construire() {
     >/dev/null
   cmake --build "$arbre" --target orq_fuzz --parallel "$taches"
   rm -rf "$arbre/graines"
-  "$arbre/tests/fuzz/GenererCorpus" "$arbre/graines"
+  local temporaire statut=0
+  temporaire=$(mktemp -d "${TMPDIR:-/tmp}/graines-fuzz.XXXXXX")
+  TMPDIR="$temporaire" "$arbre/tests/fuzz/GenererCorpus" "$arbre/graines" || statut=$?
+  rm -rf "$temporaire"
+  return $statut
 }
 
 lancer() {
@@ -45,12 +49,18 @@ lancer() {
   local journal="$arbre/journal-$cible.txt"
   mkdir -p "$arbre/corpus/$cible" "$arbre/graines/$cible"
   local statut=0
+  # The run's temporary folder is its own, removed after it: a run ends by exit() or, on a fault, by _exit(), which
+  # leaves the targets' folders (made before any application object, named qt_temp-*) where they are. Short, under
+  # the machine's: a target's local socket is named in it.
+  local temporaire
+  temporaire=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-$cible.XXXXXX")
   # A smaller quarantine of freed blocks: the default one alone takes a long run past the memory limit.
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
+  TMPDIR="$temporaire" ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" ${ORQ_FUZZ_OPTIONS:-} -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
     -artifact_prefix="$arbre/corpus/crash-$cible-" "$arbre/corpus/$cible" "$arbre/graines/$cible" >"$journal" 2>&1 ||
     statut=$?
+  rm -rf "$temporaire"
   if [ $statut -ne 0 ]; then
     tail -n 80 "$journal"
     return $statut

@@ -8,8 +8,21 @@ etape paquets "$racine/scripts/dependances.sh"
 # CI builds the benchmarks only to check them (ORQ_BANCS_VERIFICATION=ON, cmake/Orq.cmake) and keeps only line tables
 # of the debugging information (ORQ_DEBOGAGE_LIGNES=ON) and compiles with -Og (ORQ_OPTIMISATION); elsewhere the
 # benchmarks stay optimised, to be run, the debugging information whole and the optimisation the build type's.
+# The build prints no warning: a warning of the compiler or of the linker fails the command, once the build ends (the
+# compiler cache shows again the warnings of the units it serves).
+mkdir -p "$racine/build/Testing"
+sans_avertissement() {
+  local journal="$racine/build/Testing/avertissements-$1.txt"
+  if grep -q 'warning:' "$journal"; then
+    echo "ÉCHEC : la construction ($1) donne $(grep -c 'warning:' "$journal") avertissement(s) :"
+    grep 'warning:' "$journal" | LC_ALL=C sort -u
+    exit 1
+  fi
+}
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
-  -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}"
+  -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}" 2>&1 |
+  tee "$racine/build/Testing/avertissements-console.txt"
+sans_avertissement console
 # What the temporary folder holds before the tests: each test, benchmark and fuzz run works in a folder of its own
 # and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou) and
 # the machine's folder of global instances (orq-instances), which stay by design (a lock file removed while another
@@ -28,7 +41,9 @@ etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
 if ctest --test-dir "$racine/build" -N -R '^fuzz\.construction$' | grep -q 'fuzz\.construction'; then
-  etape construction-fuzz env ORQ_FUZZ_TACHES="$(nproc)" "$racine/scripts/fuzz.sh" construire "$racine/build/fuzz"
+  etape construction-fuzz env ORQ_FUZZ_TACHES="$(nproc)" "$racine/scripts/fuzz.sh" construire "$racine/build/fuzz" 2>&1 |
+    tee "$racine/build/Testing/avertissements-fuzz.txt"
+  sans_avertissement fuzz
 fi
 # A failure of the tests still lets the ThreadSanitizer suite run, so that one run shows every fault; the command
 # fails at the end.
@@ -57,13 +72,14 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
     --rerun-failed --timeout 600 || statut=$?
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
 fi
-# What the tests left in the temporary folder.
+# What the tests left in the temporary folder fails the command. Each GoogleTest test runs with a temporary folder
+# of its own, removed after it (tests/support/principal/ProcessusParTest.h), the walks with theirs, each fuzz run with
+# its own (scripts/fuzz.sh); the smoke tests remove what they make and stop the test server by its signal.
 laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^(Orq-.*\.verrou|orq-instances)$' || true)
 if [ -n "$laisses" ]; then
-  echo "Les tests ont laissé dans $temporaire :"
+  echo "ÉCHEC : les tests ont laissé dans $temporaire :"
   echo "$laisses"
-  # Shown, not yet failing the command: the tests that kill the test server outright (the walks, which kill and
-  # restart it) still leave its journal's folder, as does the toolkit's qt_temp of a console killed.
+  statut=1
 fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?

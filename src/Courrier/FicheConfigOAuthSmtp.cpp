@@ -148,7 +148,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   }
 
   const int l = LargeurFicheOAuth, m = MargeOAuth, li = l - 2 * m;
-  auto bouton = [this](QWidget* parent, const QString& texte, const char* nom) {
+  auto bouton = [](QWidget* parent, const QString& texte, const char* nom) {
     auto* b = new TQzButton(parent);
     b->setObjectName(QString::fromLatin1(nom));
     b->SetCaption(texte);

@@ -362,7 +362,7 @@ class THtmlDocument : public THtmlBlock {
     uint64_t Generation = 0;
     float Zoom = 1.0f;
     int32_t Ppi = 0;
-    QString Police;
+    QString Police{};
     int32_t Taille = 0;
     int32_t PpiPolice = 0;
     TypeLineSpacing Interligne = TypeLineSpacing::lsTiny;

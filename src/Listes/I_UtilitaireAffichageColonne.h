@@ -84,6 +84,7 @@ struct IUtilitaireAffichageColonneDynamique : IUtilitaireAffichageColonneStrFill
   virtual int32_t GetNombreMax() = 0;
   virtual int32_t GetNombreCourant() = 0;
   virtual QStringList GetNomsColonnes(int32_t ANombre) = 0;
+  using IUtilitaireAffichageColonneMinimal::GetNomsColonnes;
   virtual void SurOuverture() = 0;
   virtual void SurAnnulation() = 0;
 };

@@ -363,7 +363,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
 
   void Realigner();
   void MettreAJourLibelles();
-  void DoSelection();
+  void DoSelection() override;
   void DoAvantMouseDown(int32_t AX, int32_t AY);
   void DefinirTailleLignes(uint8_t ATaille);
   void ReconstruireMenuExport();

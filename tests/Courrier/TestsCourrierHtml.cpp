@@ -361,7 +361,9 @@ TEST(CourrierHtml, LesEntetesLongsSontPliesEtSeRelisentEntiers) {
       EXPECT_LE(ligne.toUtf8().size(), 998) << ligne.left(40).toStdString();
       // Wider than advised only when no blank after its first word could fold it.
       const QString corps = ligne.startsWith(u' ') || ligne.startsWith(u'\t') ? ligne.trimmed() : ligne.section(u' ', 1);
-      if (ligne.size() > 78) EXPECT_EQ(corps.indexOf(u' '), -1) << ligne.left(80).toStdString();
+      if (ligne.size() > 78) {
+        EXPECT_EQ(corps.indexOf(u' '), -1) << ligne.left(80).toStdString();
+      }
     }
     textes.append(texte);
   }

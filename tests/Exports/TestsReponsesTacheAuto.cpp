@@ -109,8 +109,8 @@ TEST(ReponsesTacheAuto, LeScenarioDuServeurDEssai) {
     try {
       AppliquerScenarioParametresTacheAuto(QJsonDocument::fromJson(mauvais).object(), autre);
       ADD_FAILURE() << "accepté";
-    } catch (const Exception& e) {
-      EXPECT_TRUE(e.Message().startsWith(u"Membre \"tacheAuto\" du scénario illisible"_s));
+    } catch (const Exception& erreur) {
+      EXPECT_TRUE(erreur.Message().startsWith(u"Membre \"tacheAuto\" du scénario illisible"_s));
     }
   }
 }

@@ -85,7 +85,6 @@ TEST_F(MerePatience, UneProgressionInfinieMontreLesTextesParDefautSansBouton) {
   EXPECT_EQ(CouleurTexteLabelPatience(fiche->LabelPatientez()), gris);
   fiche->Jauge()->EtapeAnimation();
   const QImage image = fiche->grab().toImage();
-  image.save(QStringLiteral("/tmp/MerePatience.png"));
   for (const QPoint& bord : {QPoint(0, 0), QPoint(279, 140), QPoint(140, 279), QPoint(0, 200)})
     EXPECT_EQ(image.pixelColor(bord), gris) << bord.x() << "," << bord.y();
   EXPECT_EQ(image.pixelColor(2, 140), QColor(Qt::white));
@@ -334,7 +333,6 @@ TEST_F(MerePatience, DispositionSelonLAnimationDuSkin) {
   EXPECT_EQ(fiche->height(), attendue);
   EXPECT_EQ(fiche->Jauge()->height(), 22);
   fiche->Afficher();
-  fiche->grab().save(QStringLiteral("/tmp/MerePatienceCompacte.png"));
   delete fiche;
 }
 

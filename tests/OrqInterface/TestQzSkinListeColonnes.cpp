@@ -103,7 +103,6 @@ TEST_F(QzSkinListeColonnes, LesTitresSontPeintsAuRatioDePixelsDeLEcran) {
     for (int32_t x = 0; x + 1 < image.width(); x += 3)
       if (image.pixel(x, y) != image.pixel(x + 1, y)) ++differences;
   EXPECT_GT(differences, 0);
-  if (differences == 0) image.save(u"/tmp/h3-ratio.png"_s);
   grille->DefinirRatioPixels(0);
 }
 

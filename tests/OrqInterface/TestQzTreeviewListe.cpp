@@ -320,7 +320,6 @@ TEST_F(QzTreeviewListe, LesLignesDeLArbreSontGrisesEtPointillees) {
     return gris;
   };
   const QImage image = Image();
-  image.save(u"/tmp/h104-lignes.png"_s);
   const int32_t avec = compterGris(image);
   Arbre->SetShowLines(false);
   const int32_t sans = compterGris(Image());

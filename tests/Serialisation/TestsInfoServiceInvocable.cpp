@@ -10,7 +10,7 @@
 namespace {
 
 using TModes = TypeModesParametre;
-const TModes Valeur{mpEntrant};
+const TModes ParValeur{mpEntrant};
 const TModes Constant{mpEntrant, mpParReference};
 const TModes Var{mpEntrant, mpSortant, mpParReference};
 const TModes Sortie{mpSortant, mpParReference};
@@ -75,26 +75,26 @@ TEST(DispositionCadre, CasDeReference) {
   EXPECT_EQ(vide->MasqueSse, 0);
   EXPECT_EQ(vide->OffsetInterface, 24);
 
-  const auto entier = Methode({{Raw(4), Sortie, "Result"}, {Raw(4), Valeur}});
+  const auto entier = Methode({{Raw(4), Sortie, "Result"}, {Raw(4), ParValeur}});
   EXPECT_EQ(Offsets(*entier), (std::vector<int32_t>{0, 32}));
   EXPECT_EQ(entier->GetParametres(0)->Modes, TModes{mpSortant});
   EXPECT_TRUE(entier->ResultatDansRegistre());
 
-  const auto texte = Methode({{SerialisateurTexte(), Sortie, "Result"}, {Raw(4), Valeur}});
+  const auto texte = Methode({{SerialisateurTexte(), Sortie, "Result"}, {Raw(4), ParValeur}});
   EXPECT_EQ(Offsets(*texte), (std::vector<int32_t>{32, 40}));
   EXPECT_EQ(texte->GetParametres(0)->Modes, Sortie);
 
-  const auto doubles = Methode({{Flottant(), Valeur}, {Flottant(), Constant}});
+  const auto doubles = Methode({{Flottant(), ParValeur}, {Flottant(), Constant}});
   EXPECT_EQ(doubles->MasqueSse, 6);
-  EXPECT_EQ(doubles->GetParametres(1)->Modes, Valeur);  // a const Double passes by value, in an SSE register
-  EXPECT_EQ(Methode({{Flottant(), Var}, {Flottant(), Valeur}})->MasqueSse, 4);  // an in/out Double is an address
+  EXPECT_EQ(doubles->GetParametres(1)->Modes, ParValeur);  // a const Double passes by value, in an SSE register
+  EXPECT_EQ(Methode({{Flottant(), Var}, {Flottant(), ParValeur}})->MasqueSse, 4);  // an in/out Double is an address
 
-  const auto ouvert = Methode({{TableauOuvert(Raw(4)), Valeur}, {Flottant(), Valeur}});
+  const auto ouvert = Methode({{TableauOuvert(Raw(4)), ParValeur}, {Flottant(), ParValeur}});
   EXPECT_EQ(ouvert->MasqueSse, 8);
   EXPECT_EQ(Offsets(*ouvert), (std::vector<int32_t>{32, 48}));
 
-  const auto six = Methode({{Raw(8), Valeur}, {Raw(8), Valeur}, {Raw(8), Valeur}, {Raw(8), Valeur}, {Raw(8), Valeur},
-                            {Raw(8), Valeur}});
+  const auto six = Methode({{Raw(8), ParValeur}, {Raw(8), ParValeur}, {Raw(8), ParValeur}, {Raw(8), ParValeur},
+                            {Raw(8), ParValeur}, {Raw(8), ParValeur}});
   EXPECT_EQ(Offsets(*six), (std::vector<int32_t>{32, 40, 48, 56, 64, 72}));
   EXPECT_EQ(six->TaillePile, 64);
 }
@@ -106,10 +106,10 @@ TEST(DispositionCadre, ModesEffectifsSelonLaTaille) {
     TModes effectifs;
   };
   const Cas cas[] = {
-      {Record({Raw(4), Raw(4)}), Constant, Valeur},                          // const record of 8 bytes: by value
+      {Record({Raw(4), Raw(4)}), Constant, ParValeur},                       // const record of 8 bytes: by value
       {Record({Raw(4), Raw(4), Raw(4)}), Constant, Constant},                // of 12 bytes: by reference
-      {Record({Raw(1), Raw(1), Raw(1)}), Valeur, Constant},                  // value record of 3 bytes: by reference
-      {Raw(3), TModes{mpEntrant, mpRegles32En64}, Valeur},                   // a set of 3 bytes follows the 32-bit rule
+      {Record({Raw(1), Raw(1), Raw(1)}), ParValeur, Constant},               // value record of 3 bytes: by reference
+      {Raw(3), TModes{mpEntrant, mpRegles32En64}, ParValeur},                // a set of 3 bytes follows the 32-bit rule
       {Raw(5, 1), TModes{mpEntrant, mpParReference, mpRegles32En64}, Constant},
       {Raw(4), Var, Var},
   };
@@ -410,7 +410,7 @@ TEST(FormesDescription, TaillesEtNombresForgesRefusesAvantUsage) {
 }
 
 TEST(FormesDescription, CouplageVersUnParametreAbsentRefuse) {
-  const auto m = Methode({{Raw(4), Valeur}});
+  const auto m = Methode({{Raw(4), ParValeur}});
   m->InfoCouplages.push_back({{0}, {5}});
   EXPECT_EQ(MessageLeve([&] { TAppelMethode appel(m.get(), nullptr); }),
             "Un couplage de paramètres désigne un paramètre qui n'existe pas.");

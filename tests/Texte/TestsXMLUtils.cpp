@@ -1,7 +1,7 @@
 #include "Texte/Balisage/XMLUtils.h"
 
+#include "OutilsTestsTexte.h"
 #include "support/FuseauHoraire.h"
-#include "support/MessageLeve.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@ namespace {
 
 std::unique_ptr<TDocumentXml> Doc(const char* texte) { return TDocumentXml::Charger(QByteArray(texte)); }
 
-QString MessageDe(const std::function<void()>& action) { return MessageLeve<Exception>(action); }
+using outils_tests_texte::MessageDe;
 
 }  // namespace
 

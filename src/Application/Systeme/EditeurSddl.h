@@ -35,7 +35,7 @@ struct TypeCompteSddl {
   QString Titulaire;  // "BU", "S-1-5-32-545"
   uint32_t Autorise = 0;
   uint32_t Refuse = 0;
-  QString DrapeauxEntree;  // the inheritance flags of its entries ("CIOI"), kept as they were
+  QString DrapeauxEntree{};  // the inheritance flags of its entries ("CIOI"), kept as they were
   friend bool operator==(const TypeCompteSddl&, const TypeCompteSddl&) = default;
 };
 

@@ -27,7 +27,7 @@ TypeAffichable TypeAffichableDe(const TInfoChamp* AChamp);
 struct TChampInfoXi {
   QString Champ;
   // Shown in italics instead of the value when not empty.
-  QString Vue;
+  QString Vue{};
   bool RefInvalide = false;
   TypeAffichable TypeAff = TypeAffichable::sOther;
   double Value = 0;

@@ -45,7 +45,7 @@ struct TypeParametresPartageSelec {
   int32_t LargeurMinCadre = 0;  // the frame's minimum width constraint
   int32_t LargeurFixe = 0;
   bool ColonnesManuelles = false;  // the user sizes the columns: their current widths are shared
-  std::function<int32_t(int32_t)> Echelle;  // a width at 96 dpi on the screen
+  std::function<int32_t(int32_t)> Echelle{};  // a width at 96 dpi on the screen
 };
 
 // Shares the width over the visible columns in display order: each column with a positive declared width takes

@@ -31,7 +31,8 @@ void TListeSelec::TraiterControlesDifferes() {
   for (const QPointer<TControleParesseuxBase>& controle : FControlesDifferes) {
     if (!controle) continue;
     // Only the base kind waits for its readiness; any other kind is finished now.
-    if (typeid(*controle) == typeid(TControleParesseuxBase) && !controle->EstPret())
+    const TControleParesseuxBase& objet = *controle;
+    if (typeid(objet) == typeid(TControleParesseuxBase) && !controle->EstPret())
       restants.append(controle);
     else
       prets.append(controle);

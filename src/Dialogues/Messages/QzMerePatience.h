@@ -84,6 +84,8 @@ class TQzMerePatience : public TQzSkinForm, public IProgressable, public IRequet
   void SetTexte(const QString& ATexte) override { SetChangeTitre(ATexte); }
   int32_t GetPosition() override { return FValeur; }
   void SetPosition(int32_t AValeur) override { SetValeur(AValeur); }
+  // The form's placement stays reachable beside the progress's position.
+  using TQzSkinForm::SetPosition;
   void SetSablier(bool AActif) override;
 
   // The wait form stays usable while the others are disabled.

@@ -82,9 +82,9 @@ struct TypeExportationNewPourENT {
   // All the base's establishments go together, to the principal establishment's destination.
   bool TousEtabsEnsembles = false;
   TypeExportDestination Destination = TypeExportDestination::Chemin;
-  QString Chemin;
-  QString URL;
-  TypeFiltresImportExport GenreFiltres;
+  QString Chemin{};
+  QString URL{};
+  TypeFiltresImportExport GenreFiltres{};
   TDateTime FiltreSurDateModif = 0;
   TDateTime FiltreSurPeriodeDebut = 0;
   TDateTime FiltreSurPeriodeFin = 0;
@@ -118,7 +118,7 @@ struct TypeDeclencheurTacheAuto {
   TypeFrequenceImportExport Frequence = FE_Fermeture;
   TDateTime DateOuHeure = 0;
   int32_t Intervalle = 0;
-  QString IDServiceExecution;
+  QString IDServiceExecution{};
   bool DeclenchementForce = false;
 
   friend bool operator==(const TypeDeclencheurTacheAuto&, const TypeDeclencheurTacheAuto&) = default;

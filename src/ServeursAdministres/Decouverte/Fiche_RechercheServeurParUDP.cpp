@@ -134,7 +134,7 @@ TFicheRechercheServeurParUDP::TFicheRechercheServeurParUDP(
     FRafraichissementDemande = true;
     QTimer::singleShot(0, this, [this] { Rafraichir(); });
   };
-  FRecherche.OnErreur = [this](const QString& AMessage) { MessageAlerte(AMessage); };
+  FRecherche.OnErreur = [](const QString& AMessage) { MessageAlerte(AMessage); };
   ListeServeursUDP->SurSelection = [this](QObject*) { MettreAJourCreer(); };
   ListeServeursUDP->SurModificationEvt = [this](QObject*) {
     if (BoutonCreer->isEnabled()) Fermer(mrOk);

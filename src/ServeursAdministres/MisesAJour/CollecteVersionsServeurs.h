@@ -70,7 +70,7 @@ class TCollecteVersionsServeurs {
   bool FDecide = false;
 };
 
-class IAttente;
+struct IAttente;
 // The connections of the update mode: over TCP to the server's address (IPv4 first), as a console (role 1024); a
 // peer that announces itself as a protected server (role 512) gives its version when its application is
 // compatible over two version numbers with the console's, the application kind AGenreCompatible, else an empty

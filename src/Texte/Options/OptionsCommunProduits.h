@@ -367,7 +367,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_Cloud,
 struct TypeOptionsCommunProduits_PersonnalisationBasesExemples {
   QString MesBasesExemples;
   bool IgnorerBasesOfficielles = false;
-  QString LRepertoireSaveAs;
+  QString LRepertoireSaveAs{};
 };
 ORQ_RECORD(TypeOptionsCommunProduits_PersonnalisationBasesExemples,
            ORQ_CHAMP(MesBasesExemples, ORQ_ATTRIBUT(DeclOption, u"Permet de redéfinir les bases exemples que l'on souhaite ouvrir via le menu fichier (dossiers ou fichiers séparées par des points virgules)")),

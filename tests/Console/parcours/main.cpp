@@ -141,13 +141,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
-  // A home, settings and runtime folder of the walk's own: another console of this machine does not count as a
-  // running copy, and the user's settings are left alone.
-  QTemporaryDir maison;
+  // A home, settings, runtime and temporary folder of the walk's own: another console of this machine does not count
+  // as a running copy, the user's settings are left alone, and what the walk's programs leave in their temporary
+  // folder (the test server it kills, its journal's folder) goes with the walk's.
+  QTemporaryDir maison(QDir::tempPath() + QStringLiteral("/parcours-console-XXXXXX"));
   if (!maison.isValid()) return 2;
   for (const auto& [variable, dossier] :
        {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/config"}, std::pair{"XDG_DATA_HOME", "/data"},
-        std::pair{"XDG_CACHE_HOME", "/cache"}, std::pair{"XDG_RUNTIME_DIR", "/execution"}}) {
+        std::pair{"XDG_CACHE_HOME", "/cache"}, std::pair{"XDG_RUNTIME_DIR", "/execution"},
+        std::pair{"TMPDIR", "/temporaire"}}) {
     const QString chemin = maison.path() + QString::fromLatin1(dossier);
     QDir().mkpath(chemin);
     qputenv(variable, chemin.toLocal8Bit());

@@ -54,6 +54,9 @@ int UsageServeurEssai() {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  // From the start: a signal come before the server listens still removes the folders made.
+  std::signal(SIGTERM, SurSignalArret);
+  std::signal(SIGINT, SurSignalArret);
   const QStringList arguments = application.arguments();
   int port = -1;
   QString tube;
@@ -179,8 +182,6 @@ int main(int argc, char** argv) {
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);
-    std::signal(SIGTERM, SurSignalArret);
-    std::signal(SIGINT, SurSignalArret);
     communication_essai::AttendreQue(attente, [&arrete] { return arrete || gSignalArret != 0; });
     // The stop's answer leaves before the channels close.
     if (arrete) AttendreDelai(attente, 200, 50);

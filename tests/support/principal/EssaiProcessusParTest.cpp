@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,16 @@ TEST(EssaiEchec, EchoueSurDemande) {
 
 TEST(EssaiEchec, PlanteSurDemande) {
   if (std::getenv("ORQ_ESSAI_PLANTAGE")) std::abort();
+}
+
+// Leaves a file in its temporary folder, the run's own for this test.
+TEST(EssaiTemporaire, LaisseUnFichier) {
+  const char* const dossier = std::getenv("TMPDIR");
+  ASSERT_NE(dossier, nullptr);
+  EXPECT_NE(std::string(dossier).find("/orq-essai-"), std::string::npos) << dossier;
+  std::ofstream fichier(std::string(dossier) + "/laisse.txt");
+  fichier << "laissé";
+  EXPECT_TRUE(fichier.good());
 }
 
 TEST(EssaiIgnore, Ignore) { GTEST_SKIP() << "ignoré"; }

@@ -8,18 +8,23 @@
 //
 // A child that finds other threads in the process (the fork would copy them stopped) is replaced by a new run of
 // the program for that test. Without the switch, the program runs its tests in one process, as GoogleTest does.
+// Each test has a temporary folder of its own (TMPDIR), removed once it ended: what the test, or a program it started
+// and killed outright, left there does not stay in the machine's.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,16 +120,29 @@ inline int LancerProcessusParTest(const char* programme) {
   std::fflush(stderr);
   int echecs = 0;
   int ignores = 0;
+  const char* const temporaireMachine = std::getenv("TMPDIR");
+  const std::string modeleTemporaire =
+      std::string(temporaireMachine && *temporaireMachine ? temporaireMachine : "/tmp") + "/orq-essai-XXXXXX";
   for (const std::string& nom : noms) {
     const bool seul = NombreThreads() == 1;
+    std::string temporaire = modeleTemporaire;
+    if (!mkdtemp(temporaire.data())) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    // Open to all as the machine's is: a peer the test starts may run as another user (squid, a run of an ordinary
+    // user's) and write there; what the test makes in it is private as before.
+    chmod(temporaire.c_str(), 01777);
     const pid_t enfant = fork();
     if (enfant < 0) {
       std::perror("fork");
+      rmdir(temporaire.c_str());
       return 1;
     }
     if (enfant == 0) {
       // A child outlives no interrupted parent (CTest's time-out kills the parent).
       prctl(PR_SET_PDEATHSIG, SIGKILL);
+      setenv("TMPDIR", temporaire.c_str(), 1);
       if (!seul) {
         const std::string filtre = "--gtest_filter=" + nom;
         execl("/proc/self/exe", programme, filtre.c_str(), static_cast<char*>(nullptr));
@@ -135,6 +153,11 @@ inline int LancerProcessusParTest(const char* programme) {
       return -1;
     }
     const int code = AttendreEnfant(enfant, nom);
+    std::error_code erreur;
+    std::filesystem::remove_all(temporaire, erreur);
+    if (erreur)
+      std::fprintf(stderr, "%s : %s ne se supprime pas (%s)\n", nom.c_str(), temporaire.c_str(),
+                   erreur.message().c_str());
     if (code == CodeTestIgnore) {
       ++ignores;
     } else if (code != 0) {

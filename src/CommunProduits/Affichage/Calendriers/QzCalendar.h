@@ -124,7 +124,7 @@ class TQzCustomMonthCalendar : public TQzSkinPanel, public IGestionCalendrier {
   void FermerParEdit(bool AValider);
 
  protected:
-  void DoPremiereCreationFenetre();
+  void DoPremiereCreationFenetre() override;
   void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
   void showEvent(QShowEvent* AEvenement) override;
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;

@@ -307,7 +307,7 @@ void TFicheEspionStructureF11::CreerControles() {
   champs->setColumnMinimumWidth(0, echelle(70));
   champs->setColumnStretch(1, 1);
   champs->setColumnMinimumWidth(2, echelle(96));
-  const auto champ = [this, grille](const QString& ANom) {
+  const auto champ = [grille](const QString& ANom) {
     auto* edition = new TQzEdit(grille);
     edition->setObjectName(ANom);
     edition->setReadOnly(true);
