@@ -52,9 +52,9 @@ TEST(DroitsWindows, LesTextesSddlDonnentDesModes) {
   EXPECT_FALSE(CreerDroitsWindows("D:", false)->GetAttributsSecurite()->Heritable);
 }
 
-TEST(DroitsWindows, UnTexteQuiNEstPasSddlLeveAvecLeCodeDErreur) {
+TEST(DroitsWindows, UnTexteQuiNEstPasSddlLeveAvecLeSensDeLErreur) {
   const QString attendu =
-      "Le descripteur de sécurité n'a pas pu être créé [0x00000016] : " + TexteErreurSysteme(EINVAL);
+      "Le descripteur de sécurité n'a pas pu être créé : " + TexteErreurSysteme(EINVAL);
   for (const char* sddl : {"", "X:", "D:(A;;GA;;WD)", "D:(A;;ZZ;;;WD)", "D:(Q;;GA;;;WD)", "D:(A;;GA;;;W)",
                            "D:(A;;GA;;;WD", "D:NO_ACCESS_CONTROL(A;;GA;;;WD)", "D:(A;;GA;;;WD)D:", "O:",
                            "D:XY(A;;GA;;;WD)", "D:(A;;0xZZ;;;WD)", "D:(A;;GA;;;S-1-)"}) {

@@ -71,17 +71,19 @@ TEST_F(ConfigServeurHttp, ReservationsEtConflits) {
   EXPECT_EQ(MessageLeve<Exception>([&] { config.CreerReservation(Reservation(QStringLiteral("http://+:443/orq/"))); }),
             QStringLiteral("Le prefixe d'URL http://+:443/orq/ ne peut pas être réservé car le préfixe "
                            "https://+:443/orq/ est déjà réservé."));
-  EXPECT_TRUE(MessageLeve<Exception>([&] { config.CreerReservation(Reservation(QStringLiteral("orq"))); })
-                  .startsWith(QStringLiteral("La réservation du préfixe d'URL orq a échoué (0x00000016)")));
-  EXPECT_TRUE(MessageLeve<Exception>([&] {
-                config.CreerReservation(Reservation(QStringLiteral("https://+:444/"), QStringLiteral("pas du SDDL")));
-              }).startsWith(QStringLiteral("La réservation du préfixe d'URL https://+:444/ a échoué (0x00000016)")));
+  // The system's error is told by its meaning; its code stays in the trace.
+  EXPECT_EQ(MessageLeve<Exception>([&] { config.CreerReservation(Reservation(QStringLiteral("orq"))); }),
+            QStringLiteral("La réservation du préfixe d'URL orq a échoué : Argument invalide"));
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              config.CreerReservation(Reservation(QStringLiteral("https://+:444/"), QStringLiteral("pas du SDDL")));
+            }),
+            QStringLiteral("La réservation du préfixe d'URL https://+:444/ a échoué : Argument invalide"));
 
   config.SupprimerReservation(Reservation(QStringLiteral("https://+:443/orq/")));
   EXPECT_EQ(Prefixes(config.ListerReservationsUrl()), QStringList{QStringLiteral("http://edt.exemple.fr:8080/orq/")});
-  EXPECT_TRUE(MessageLeve<Exception>([&] { config.SupprimerReservation(Reservation(QStringLiteral("https://+:443/orq/"))); })
-                  .startsWith(QStringLiteral("La suppression de la réservation du préfixe d'URL https://+:443/orq/ a "
-                                             "échoué (0x00000002) : ")));
+  EXPECT_EQ(MessageLeve<Exception>([&] { config.SupprimerReservation(Reservation(QStringLiteral("https://+:443/orq/"))); }),
+            QStringLiteral("La suppression de la réservation du préfixe d'URL https://+:443/orq/ a échoué : Fichier ou "
+                           "dossier inexistant"));
 }
 
 TEST_F(ConfigServeurHttp, FichierIlliibleEtSansHttpApi) {
@@ -91,9 +93,8 @@ TEST_F(ConfigServeurHttp, FichierIlliibleEtSansHttpApi) {
   f.write("{\"reservations\": [");
   f.close();
   TAdminConfigHttp config;
-  EXPECT_TRUE(MessageLeve<Exception>([&] { config.ListerReservationsUrl(); })
-                  .startsWith(QStringLiteral("L'interrogation du service de configuration du serveur HTTP a échoué "
-                                             "(0x00000016) : ")));
+  EXPECT_EQ(MessageLeve<Exception>([&] { config.ListerReservationsUrl(); }),
+            QStringLiteral("L'interrogation du service de configuration du serveur HTTP a échoué : Argument invalide"));
   // The file that did not read is left as it is.
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("{\"reservations\": ["));
@@ -156,11 +157,12 @@ TEST_F(ConfigServeurHttp, LiaisonsAvecLesCertificats) {
   config.CreerLiaisonCertificat(Liaison(QStringLiteral("192.168.1.5:8443")));
   config.CreerLiaisonCertificat(Liaison(QStringLiteral("[::]:443")));
   config.CreerLiaisonCertificat(Liaison(QStringLiteral("0.0.0.0:443"), QStringLiteral("edt.exemple.fr")));
-  EXPECT_TRUE(MessageLeve<Exception>([&] {
-                TypeLiaisonCertificat l = Liaison(QStringLiteral("0.0.0.0:443"));
-                l.ObjetCertificat = QStringLiteral("CN=x");
-                config.CreerLiaisonCertificat(l);
-              }).startsWith(QStringLiteral("La création de la liaison avec le certificat CN=x a échoué (0x00000011)")));
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              TypeLiaisonCertificat l = Liaison(QStringLiteral("0.0.0.0:443"));
+              l.ObjetCertificat = QStringLiteral("CN=x");
+              config.CreerLiaisonCertificat(l);
+            }),
+            QStringLiteral("La création de la liaison avec le certificat CN=x a échoué : Le fichier existe déjà"));
 
   const QList<TypeLiaisonCertificat> liste = config.ListerLiaisonsCertificats();
   QStringList textes;
@@ -178,8 +180,8 @@ TEST_F(ConfigServeurHttp, LiaisonsAvecLesCertificats) {
 
   config.SupprimerLiaisonCertificat(Liaison(QStringLiteral("0.0.0.0:443"), QStringLiteral("EDT.exemple.fr")));
   EXPECT_EQ(config.ListerLiaisonsCertificats().size(), 3);
-  EXPECT_TRUE(MessageLeve<Exception>([&] { config.SupprimerLiaisonCertificat(Liaison(QStringLiteral("10.0.0.1:1"))); })
-                  .startsWith(QStringLiteral("La suppression de la liaison avec le certificat  a échoué (0x00000002)")));
+  EXPECT_EQ(MessageLeve<Exception>([&] { config.SupprimerLiaisonCertificat(Liaison(QStringLiteral("10.0.0.1:1"))); }),
+            QStringLiteral("La suppression de la liaison avec le certificat  a échoué : Fichier ou dossier inexistant"));
 }
 
 TEST_F(ConfigServeurHttp, SansLiaisonsParNomDHote) {

@@ -68,11 +68,15 @@ TEST(Certificat, EmpreintesSontCellesDuDer) {
 
 TEST(Certificat, DonneesIncorrectesDonnentUnMessageFrancais) {
   const QByteArray der = JeuCommun().Serveur.Der();
-  for (const QByteArray& donnees : {QByteArray(), QByteArray("pas un certificat"), der.left(der.size() / 2),
-                                    der + QByteArray("\x00", 1)}) {
-    EXPECT_TRUE(MessageDe([&] { ChargerCertificatDer(donnees); }).startsWith(QStringLiteral("Impossible de charger le certificat [0x")))
-        << donnees.size();
-  }
+  const QString illisibles = QStringLiteral("Impossible de charger le certificat : données illisibles ou d'un format non reconnu");
+  const struct {
+    QByteArray Donnees;
+    QString Attendu;
+  } cas[] = {{QByteArray(), illisibles},
+             {QByteArray("pas un certificat"), illisibles},
+             {der.left(der.size() / 2), illisibles},
+             {der + QByteArray("\x00", 1), QStringLiteral("Impossible de charger le certificat : données en trop")}};
+  for (const auto& c : cas) EXPECT_EQ(MessageDe([&] { ChargerCertificatDer(c.Donnees); }), c.Attendu) << c.Donnees.size();
   EXPECT_TRUE(MessageDe([&] { ChargerCertificatPem("-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"); })
                   .startsWith(QStringLiteral("Impossible de charger le certificat")));
 }
@@ -131,7 +135,9 @@ TEST(Certificat, PfxMauvaisMotDePasseOuDonneesIncorrectes) {
     const QString message = MessageDe([&] {
       OuvrirPfx(donnees, MotDePasse("mauvais"), TypeOptionStockageClesPriveesPfx::oscProcessus, false);
     });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible d'ouvrir le magasin de certificats [0x"))) << qPrintable(message);
+    EXPECT_TRUE(message == QStringLiteral("Impossible d'ouvrir le magasin de certificats : mot de passe incorrect ou fichier altéré") ||
+                message == QStringLiteral("Impossible d'ouvrir le magasin de certificats : données illisibles ou d'un format non reconnu"))
+        << qPrintable(message);
   }
 }
 

@@ -12,34 +12,46 @@
 
 namespace {
 
-TEST(ErreursCrypto, CodeEnHuitChiffresHexadecimauxMajusculesApresLeNomDeLAppel) {
-  const std::unique_ptr<Exception> interne(CreerExceptionCrypto(ExceptionSysteme_RS_ErreurInterne_DSS, 0xC000000Du,
-                                                                QStringLiteral("paramètre incorrect"),
-                                                                QStringLiteral("EVP_CIPHER_fetch"),
-                                                                TypeClasseEchecCrypto::Generale));
-  EXPECT_EQ(interne->Message(), QStringLiteral("Erreur interne (EVP_CIPHER_fetch, 0xC000000D) : paramètre incorrect"));
-  EXPECT_STREQ(interne->ClassName(), "Exception");
-
-  const std::unique_ptr<Exception> chiffrement(CreerExceptionCrypto(
-      QzBCryptExcept_RS_EchecChiffrement_DSS, 0x1A, QString(), QStringLiteral("EVP_EncryptUpdate"),
-      TypeClasseEchecCrypto::Chiffrement));
-  EXPECT_EQ(chiffrement->Message(), QStringLiteral("Chiffrement impossible (EVP_EncryptUpdate, 0x0000001A) : "));
-  EXPECT_NE(dynamic_cast<EExceptionChiffrement*>(chiffrement.get()), nullptr);
+// A user reads what failed in French; the call's name, the library's code and its English text stay in the trace.
+TEST(ErreursCrypto, LeMessageDitLeSensSansNomDAppelNiCode) {
+  const struct {
+    const TTexteUtilisateur* Modele;
+    TypeClasseEchecCrypto Classe;
+    const char* Attendu;
+  } cas[] = {
+      {&ExceptionSysteme_RS_ErreurInterne_DSS, TypeClasseEchecCrypto::Generale,
+       "Erreur interne : échec d'une opération cryptographique."},
+      {&QzBCryptExcept_RS_EchecChiffrement_DSS, TypeClasseEchecCrypto::Chiffrement, "Chiffrement impossible."},
+      {&QzBCryptExcept_RS_EchecVerificationSignature_DSS, TypeClasseEchecCrypto::Generale,
+       "La vérification de la signature a échoué."},
+      {&QzBCryptExcept_RS_EchecHachage_DSS, TypeClasseEchecCrypto::Generale, "Échec de l'opération de hachage."},
+      {&QzNCryptExcept_RS_EchecSignature_DSS, TypeClasseEchecCrypto::Chiffrement, "Signature impossible."},
+      {&QzWinCryptExcept_RS_NomCertificatInaccessible_DSS, TypeClasseEchecCrypto::Generale,
+       "Impossible d'obtenir le nom du certificat."},
+  };
+  for (const auto& c : cas) {
+    const std::unique_ptr<Exception> e(CreerExceptionCrypto(*c.Modele, 0xC000000Du, QStringLiteral("bad decrypt"),
+                                                            QStringLiteral("EVP_EncryptUpdate"), c.Classe));
+    EXPECT_EQ(e->Message(), QString::fromUtf8(c.Attendu));
+    EXPECT_FALSE(e->Message().contains(u"EVP_"));
+    EXPECT_FALSE(e->Message().contains(u"0x", Qt::CaseInsensitive));
+    EXPECT_FALSE(e->Message().contains(u"bad decrypt"));
+    EXPECT_EQ(dynamic_cast<EExceptionChiffrement*>(e.get()) != nullptr, c.Classe == TypeClasseEchecCrypto::Chiffrement)
+        << c.Attendu;
+  }
   EXPECT_EQ(EExceptionChiffrement().Message(), QStringLiteral("Échec de l'opération de chiffrement"));
 }
 
 TEST(ErreursCrypto, UnAppelEchoueRapporteLErreurDeLaBibliothequePuisLEfface) {
   ASSERT_EQ(EVP_MD_fetch(nullptr, "ALGORITHME-INCONNU", nullptr), nullptr);
-  const unsigned long attendu = ERR_peek_error();
-  ASSERT_NE(attendu, 0u);
+  ASSERT_NE(ERR_peek_error(), 0u);
   try {
     LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_MD_fetch");
     FAIL() << "aucune exception";
   } catch (const EExceptionChiffrement&) {
     FAIL() << "une erreur de hachage est de la classe générale";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), Format(u"Échec de l'opération de hachage (EVP_MD_fetch, 0x%.8x) : %s",
-                                  {static_cast<int>(attendu), QString::fromUtf8(ERR_reason_error_string(attendu))}));
+    EXPECT_EQ(e.Message(), QStringLiteral("Échec de l'opération de hachage."));
   }
   EXPECT_EQ(ERR_peek_error(), 0u);
 }

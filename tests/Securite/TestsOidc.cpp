@@ -107,8 +107,7 @@ TEST_F(CleOpenssl, UneCleRsaDe2048BitsVerifieUneSignatureRS256) {
     cles[0]->VerifierSignature(donnees, alteree, phSha256);
     FAIL() << "signature altérée acceptée";
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(u"La vérification de la signature a échoué (EVP_DigestVerify, 0x"_s))
-        << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), u"La vérification de la signature a échoué."_s);
   }
 }
 

@@ -1,11 +1,14 @@
 #include "Texte/Traces/CustomJournal.h"
 
+#include "Plateforme/ErreursSysteme.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -207,6 +210,23 @@ TEST_F(CustomJournal, UnFichierTenuParUnAutreFaitPerdreLaLigneEtLaSuivanteReessa
   j->Ecrire(QStringLiteral("ecrite"));
   EXPECT_EQ(j->Echecs, 1);
   EXPECT_EQ(Contenu(QStringLiteral("2025-06.log")), QByteArray("ecrite\r\n"));
+}
+
+// The reason a user reads is the system's error in French, never the system's English text.
+TEST_F(CustomJournal, UnFichierTenuParUnAutreSeDitEnFrancais) {
+  Fichier(QStringLiteral("2025-07.log"), 0);
+  const int fd = ::open(Chemin(QStringLiteral("2025-07.log")).toLocal8Bit().constData(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  QString message;
+  try {
+    TFormateurTexteJournal formateur(Chemin(QStringLiteral("2025-07.log")), QString());
+  } catch (const std::exception& e) {
+    message = MessageUtilisateur(e);
+  }
+  ::close(fd);
+  EXPECT_TRUE(message.endsWith(TexteErreurSysteme(EWOULDBLOCK))) << message.toStdString();
+  EXPECT_FALSE(message.contains(u"Resource")) << message.toStdString();
 }
 
 TEST(CombinerChemin, CasUsuels) {

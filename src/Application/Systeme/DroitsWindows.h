@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <sys/types.h>
 
-ORQ_TEXTE(I_DroitsWindows_RS_SddlInvalide_DS, "Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s")
+ORQ_TEXTE(I_DroitsWindows_RS_SddlInvalide_DS, "Le descripteur de sécurité n'a pas pu être créé : %1:s")
 ORQ_TEXTE(DroitsWindows_RS_DroitsIllimites, "Droits illimités")
 ORQ_TEXTE(DroitsWindows_RS_AucunAcces, "Aucun accès")
 ORQ_TEXTE(DroitsWindows_RS_Autoriser_SS, "Autoriser : %s (%s)")
@@ -57,7 +57,7 @@ struct IDroitsWindows : IInterface {
   virtual bool GetSansControleAcces() = 0;
 };
 
-// Raises "Le descripteur de sécurité n'a pas pu être créé [0x%0:.8x] : %1:s" on a text that is not SDDL.
+// Raises "Le descripteur de sécurité n'a pas pu être créé : %1:s" (the code in the trace) on a text that is not SDDL.
 IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable);
 // The rights in words, one line per entry; raises as CreerDroitsWindows on a text that is not SDDL.
 QString TexteDroitsSddl(const QString& sddl);

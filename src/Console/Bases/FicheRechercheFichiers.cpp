@@ -9,6 +9,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/Comparaisons.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -629,7 +630,7 @@ void TRechercheFichiers::SupprimerLigne(int32_t ALigne) {
   if (::unlink(ligne.Chemin.constData()) != 0) {
     const int erreur = errno;
     MessageAlerte(Format(Fiche_RechercheFichiers_RS_SuppressionImpossible_S.Texte(), {chemin}) + u"\r\n"_s +
-                  QString::fromLocal8Bit(std::strerror(erreur)));
+                  TexteErreurSysteme(erreur));
     return;
   }
   for (int32_t i = 0; i < ListeRecherche->topLevelItemCount(); ++i)

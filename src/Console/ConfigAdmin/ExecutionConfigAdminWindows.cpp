@@ -4,6 +4,7 @@
 #include "Console/ConfigAdmin/ActionsServicesWindows.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
@@ -48,7 +49,7 @@ QString OuvrirDossierConfigAdminWindows(const QString& ADossier) {
   const int code = DonnerControleTotalUtilisateurs(ADossier, true);
   if (code != 0)
     throw Exception(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
-                    {ADossier, static_cast<uint32_t>(code), QString::fromLocal8Bit(std::strerror(code))});
+                    {ADossier, static_cast<uint32_t>(code), TexteErreurSysteme(code)});
   return Format(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S, {ADossier});
 }
 

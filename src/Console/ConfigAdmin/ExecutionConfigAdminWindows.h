@@ -15,7 +15,7 @@
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurConsultation,
           "Il faut être administrateur du système pour modifier ces paramètres, vous ne pourrez que les consulter.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
-          "Échec de la modification des droits sur le dossier \"%0:s\" (0x%1:.8x) : %2:s")
+          "Échec de la modification des droits sur le dossier \"%0:s\" : %2:s")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S,
           "Les droits sur le dossier \"%0:s\" ont été modifiés avec succès")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_HttpApiAbsente,

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -31,6 +32,11 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+
+// What the library's failures mean, as the messages tell them.
+ORQ_TEXTE(Certificat_RS_MotDePasseOuFichierIncorrect, "mot de passe incorrect ou fichier altéré")
+ORQ_TEXTE(Certificat_RS_DejaPresent, "le certificat est déjà présent")
+ORQ_TEXTE(Certificat_RS_DonneesIllisibles, "données illisibles ou d'un format non reconnu")
 
 namespace {
 
@@ -55,9 +61,19 @@ std::pair<uint32_t, QString> ErreurOpenssl() {
   return {static_cast<uint32_t>(code), texte};
 }
 
+Q_LOGGING_CATEGORY(categorieCertificats, "orq.crypto", QtWarningMsg)
+
+// The library's error told by its meaning in French; its code and English text go to the trace.
 [[noreturn]] void LeverAvecErreur(const TTexteUtilisateur& modele) {
   const auto [code, texte] = ErreurOpenssl();
-  throw Exception(modele, {static_cast<int>(code), texte});
+  const TTexteUtilisateur* sens = &Certificat_RS_DonneesIllisibles;
+  if (ERR_GET_LIB(code) == ERR_LIB_PKCS12 && ERR_GET_REASON(code) == PKCS12_R_MAC_VERIFY_FAILURE)
+    sens = &Certificat_RS_MotDePasseOuFichierIncorrect;
+  else if (ERR_GET_LIB(code) == ERR_LIB_X509 && ERR_GET_REASON(code) == X509_R_CERT_ALREADY_IN_HASH_TABLE)
+    sens = &Certificat_RS_DejaPresent;
+  const QString message = Format(modele, {static_cast<int>(code), sens->Texte()});
+  qCInfo(categorieCertificats, "%s (0x%08X : %s)", qUtf8Printable(message), code, qUtf8Printable(texte));
+  throw Exception(message);
 }
 
 int64_t TempsAsn1EnMs(const ASN1_TIME* temps) {
@@ -320,7 +336,7 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     const mode_t mode = descripteur->GetAttributsSecurite()->Mode & (S_IRUSR | S_IWUSR | S_IRGRP);
     if (::chmod(QFile::encodeName(FFichierCle).constData(), mode) != 0) {
       const int erreur = errno;
-      throw Exception(Certificat_RS_EchecSetDroits_DS, {erreur, QString::fromLocal8Bit(std::strerror(erreur))});
+      throw Exception(Certificat_RS_EchecSetDroits_DS, {erreur, TexteErreurSysteme(erreur)});
     }
   }
   void SignerXml(TNoeudXml signature, const QString& methodeSignature, const QString& canonisation) override {
@@ -426,7 +442,7 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
 
  private:
   X509* X() {
-    if (!FX509) throw Exception(Certificat_RS_EchecChargementCertificat_DS, {0, QString()});
+    if (!FX509) throw Exception(Certificat_RS_EchecChargementCertificat_DS, {0, Certificat_RS_DonneesIllisibles.Texte()});
     return FX509;
   }
   EVP_PKEY* ClePublique() {
@@ -524,7 +540,7 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
       const QString base = QDir(FDossier).filePath(TBytesEnHexa(empreinte, true));
       for (const QString& extension : {QStringLiteral(".key"), QStringLiteral(".pem")}) {
         if (QFile::exists(base + extension) && !QFile::remove(base + extension))
-          throw Exception(Certificat_RS_EchecSuppressionCertificat_DS, {EACCES, QFile(base + extension).errorString()});
+          throw Exception(Certificat_RS_EchecSuppressionCertificat_DS, {EACCES, TexteErreurSysteme(EACCES)});
       }
     }
     X509_free(static_cast<X509*>(certificat->Contexte(true)));
@@ -621,7 +637,7 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
       f.close();
       if (ok && std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(chemin).constData()) != 0) {
         ok = false;
-        erreur = QString::fromLocal8Bit(std::strerror(errno));
+        erreur = TexteErreurSysteme(errno);
       }
       if (ok) return;
       QFile::remove(temporaire);
@@ -697,10 +713,10 @@ QString RacineMagasinsCertificats(bool machine) {
 IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule) {
   // The name chooses a folder under the root: it may not climb out of it.
   if (nom.isEmpty() || nom.contains(u'/') || nom.contains(u'\\') || nom == u"." || nom == u"..")
-    throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EINVAL, QString::fromLocal8Bit(std::strerror(EINVAL))});
+    throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EINVAL, TexteErreurSysteme(EINVAL)});
   const QString dossier = RacineMagasinsCertificats(machine) + u'/' + nom;
   if (!lectureSeule && !QDir().mkpath(dossier))
-    throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EACCES, QString::fromLocal8Bit(std::strerror(EACCES))});
+    throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EACCES, TexteErreurSysteme(EACCES)});
   return IPtr<IMagasinCertificats>(CreerInterface<TMagasinCertificats>(dossier));
 }
 

@@ -24,17 +24,17 @@
 #include <cstdint>
 
 ORQ_TEXTE(Certificat_RS_ErreurEmpreinteSha1_DS,
-          "Erreur d'évaluation de l'empreinte numérique d'un certificat [0x%0:.8x] : %1:s")
+          "Erreur d'évaluation de l'empreinte numérique d'un certificat : %1:s")
 ORQ_TEXTE(Certificat_RS_CertificatHorsPeriodeValidite,
           "Le certificat ne peut pas être utilisé hors de sa période de validité.")
 ORQ_TEXTE(Certificat_RS_EchecAjoutCertificat_DS,
-          "Échec de l'ajout d'un certificat dans un magasin de certificats [0x%0:.8x] : %1:s")
+          "Échec de l'ajout d'un certificat dans un magasin de certificats : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSuppressionCertificat_DS,
-          "Échec de la suppression d'un certificat d'un magasin de certificats [0x%0:.8x] : %1:s")
-ORQ_TEXTE(Certificat_RS_EchecChargementCertificat_DS, "Impossible de charger le certificat [0x%0:.8x] : %1:s")
+          "Échec de la suppression d'un certificat d'un magasin de certificats : %1:s")
+ORQ_TEXTE(Certificat_RS_EchecChargementCertificat_DS, "Impossible de charger le certificat : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecAccesMagasinSysteme_SDS,
-          "Impossible d'ouvrir le magasin de certificats \"%0:s\" [0x%1:.8x] : %2:s")
-ORQ_TEXTE(Certificat_RS_EchecOuverturePfx_DS, "Impossible d'ouvrir le magasin de certificats [0x%0:.8x] : %1:s")
+          "Impossible d'ouvrir le magasin de certificats \"%0:s\" : %2:s")
+ORQ_TEXTE(Certificat_RS_EchecOuverturePfx_DS, "Impossible d'ouvrir le magasin de certificats : %1:s")
 ORQ_TEXTE(Certificat_RS_ClePubliqueInaccessible, "Impossible d'accéder à la clé publique du certificat.")
 ORQ_TEXTE(Certificat_RS_ClePriveeInaccessible, "Impossible d'accéder à la clé privée du certificat.")
 ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
@@ -42,7 +42,7 @@ ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
 ORQ_TEXTE(Certificat_RS_FonctionnaliteNonImplementee, "Fonctionnalité non implémentée")
 ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrect.")
 ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
-          "Impossible de modifier les droits du conteneur de la clé privée du certificat importé [0x%0:.8x] : %1:s")
+          "Impossible de modifier les droits du conteneur de la clé privée du certificat importé : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
 ORQ_TEXTE(Certificat_RS_SignatureXmlInvalide_S, "La signature du document XML n'est pas valide : %0:s")
 ORQ_TEXTE(Certificat_RS_AlgorithmeXmlNonGere_S, "L'algorithme de signature XML \"%0:s\" n'est pas géré.")

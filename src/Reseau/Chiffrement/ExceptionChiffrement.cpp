@@ -1,13 +1,32 @@
 #include "Reseau/Chiffrement/ExceptionChiffrement.h"
 
+#include <QLoggingCategory>
+
 #include <openssl/err.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(categorieCrypto, "orq.crypto", QtWarningMsg)
+
+// What a user reads of the failure; the call, the library's code and its text go to the trace.
+QString MessageEchecCrypto(const TTexteUtilisateur& modele, uint32_t code, const QString& texte,
+                           const QString& nomFonction) {
+  const QString message = modele.Texte() == ExceptionSysteme_RS_ErreurInterne_DSS.Texte()
+                              ? ExceptionChiffrement_RS_ErreurInterne.Texte()
+                              : modele.Texte();
+  qCInfo(categorieCrypto, "%s (%s, 0x%08X) : %s", qUtf8Printable(message), qUtf8Printable(nomFonction), code,
+         qUtf8Printable(texte));
+  return message;
+}
+
+}  // namespace
 
 
 EExceptionChiffrement::EExceptionChiffrement() : Exception(ExceptionChiffrement_RS_EchecChiffrement.Texte()) {}
 
 Exception* CreerExceptionCrypto(const TTexteUtilisateur& modele, uint32_t code, const QString& texte,
                                 const QString& nomFonction, TypeClasseEchecCrypto classe) {
-  const QString message = Format(modele, {static_cast<int>(code), texte, nomFonction});
+  const QString message = MessageEchecCrypto(modele, code, texte, nomFonction);
   if (classe == TypeClasseEchecCrypto::Chiffrement) return new EExceptionChiffrement(message);
   return new Exception(message);
 }
@@ -20,7 +39,8 @@ void LeverEchecCrypto(const TTexteUtilisateur& modele, const char* nomFonction, 
     texte = raison ? QString::fromUtf8(raison) : QString();
   }
   ERR_clear_error();
-  const QString message = Format(modele, {static_cast<int>(code), texte, QString::fromLatin1(nomFonction)});
+  const QString message =
+      MessageEchecCrypto(modele, static_cast<uint32_t>(code), texte, QString::fromLatin1(nomFonction));
   if (classe == TypeClasseEchecCrypto::Chiffrement) throw EExceptionChiffrement(message);
   throw Exception(message);
 }

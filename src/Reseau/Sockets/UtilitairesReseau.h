@@ -36,7 +36,7 @@ bool VerifierNumeroPortTcp(uint16_t port, bool sansAvertissementReserve, const T
 bool VerifierPortTcp(const QString& texte, bool sansAvertissementReserve, const TypePortsTcp& portsInterdits,
                      uint16_t& port, QString& message);
 
-ORQ_TEXTE(UtilitairesReseau_RS_ParametresReseau_DS, "Impossible d'accéder aux paramètres réseau (0x%.8x) : %s")
+ORQ_TEXTE(UtilitairesReseau_RS_ParametresReseau_DS, "Impossible d'accéder aux paramètres réseau : %1:s")
 
 // The machine's DNS name: host name, and "." and the domain when there is one.
 QString NomCompletMachine();

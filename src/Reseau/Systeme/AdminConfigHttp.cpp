@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -109,8 +110,19 @@ void TextesAffichage(TypeLiaisonCertificat& liaison) {
   liaison.ObjetCertificat = NomCertificat(liaison);
 }
 
+Q_LOGGING_CATEGORY(categorieConfigHttp, "orq.http", QtWarningMsg)
+
+// The failed change told by its meaning (the template's %s after the code); the code goes to the trace.
+[[noreturn]] void LeverEchecConfig(const TTexteUtilisateur& modele, const QString& objet, int code) {
+  const QString message = Format(modele, {objet, code, TexteErreurSysteme(code)});
+  qCInfo(categorieConfigHttp, "%s (code %d)", qUtf8Printable(message), code);
+  throw Exception(message);
+}
+
 [[noreturn]] void LeverInterrogation(int code) {
-  throw Exception(AdminConfigHttp_RS_InterrogationEchouee_DS, {code, TexteErreurSysteme(code)});
+  const QString message = Format(AdminConfigHttp_RS_InterrogationEchouee_DS, {code, TexteErreurSysteme(code)});
+  qCInfo(categorieConfigHttp, "%s (code %d)", qUtf8Printable(message), code);
+  throw Exception(message);
 }
 
 // The account of an SDDL trustee as the system names it; the SID itself when it is not a known one.
@@ -298,7 +310,7 @@ int TAdminConfigHttp::Ecrire(const QList<TypeReservationUrl>& AReservations,
 
 void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) {
   const auto echec = [&](int code) {
-    throw Exception(AdminConfigHttp_RS_ReservationEchouee_SDS, {AReservation.PrefixeUrl, code, TexteErreurSysteme(code)});
+    LeverEchecConfig(AdminConfigHttp_RS_ReservationEchouee_SDS, AReservation.PrefixeUrl, code);
   };
   QList<TypeReservationUrl> reservations;
   QList<TypeLiaisonCertificat> liaisons;
@@ -339,8 +351,7 @@ void TAdminConfigHttp::SupprimerReservation(const TypeReservationUrl& AReservati
   reservations.removeIf([&](const TypeReservationUrl& r) { return MemePrefixe(r.PrefixeUrl, AReservation.PrefixeUrl); });
   int code = reservations.size() == avant ? ENOENT : Ecrire(reservations, liaisons);
   if (code)
-    throw Exception(AdminConfigHttp_RS_SuppressionReservationEchouee_SDS,
-                    {AReservation.PrefixeUrl, code, TexteErreurSysteme(code)});
+    LeverEchecConfig(AdminConfigHttp_RS_SuppressionReservationEchouee_SDS, AReservation.PrefixeUrl, code);
 }
 
 QList<TypeReservationUrl> TAdminConfigHttp::ListerReservationsUrl() {
@@ -408,7 +419,7 @@ void TAdminConfigHttp::CreerLiaisonCertificat(const TypeLiaisonCertificat& ALiai
     code = Ecrire(reservations, liaisons);
   }
   if (code)
-    throw Exception(AdminConfigHttp_RS_CreationLiaisonEchouee_SDS, {ALiaison.ObjetCertificat, code, TexteErreurSysteme(code)});
+    LeverEchecConfig(AdminConfigHttp_RS_CreationLiaisonEchouee_SDS, ALiaison.ObjetCertificat, code);
 }
 
 void TAdminConfigHttp::SupprimerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison) {
@@ -419,8 +430,7 @@ void TAdminConfigHttp::SupprimerLiaisonCertificat(const TypeLiaisonCertificat& A
   liaisons.removeIf([&](const TypeLiaisonCertificat& l) { return MemeLiaison(l, ALiaison); });
   const int code = liaisons.size() == avant ? ENOENT : Ecrire(reservations, liaisons);
   if (code)
-    throw Exception(AdminConfigHttp_RS_SuppressionLiaisonEchouee_SDS,
-                    {ALiaison.ObjetCertificat, code, TexteErreurSysteme(code)});
+    LeverEchecConfig(AdminConfigHttp_RS_SuppressionLiaisonEchouee_SDS, ALiaison.ObjetCertificat, code);
 }
 
 QList<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats() {

@@ -9,7 +9,8 @@
 // A file that does not read as that shape raises the query message; entries of the wrong shape are skipped.
 //
 // TAdminConfigHttp also puts a reservation's SDDL in words and checks that a TCP port has a usable certificate
-// binding. Changes raise the French message of the operation with the system's code and text.
+// binding. Changes raise the French message of the operation with the meaning of the system's error, its code
+// going to the trace only (category orq.http).
 
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -22,21 +23,21 @@
 #include <cstdint>
 
 ORQ_TEXTE(AdminConfigHttp_RS_ConnexionEchouee_DS,
-          "La connexion au service de configuration du serveur HTTP a échoué (0x%0:.8x) : %1:s")
+          "La connexion au service de configuration du serveur HTTP a échoué : %1:s")
 ORQ_TEXTE(AdminConfigHttp_RS_DeconnexionEchouee_DS,
-          "La déconnexion du service de configuration du serveur HTTP a échoué (0x%0:.8x) : %1:s")
+          "La déconnexion du service de configuration du serveur HTTP a échoué : %1:s")
 ORQ_TEXTE(AdminConfigHttp_RS_PrefixeDejaReserve_S, "Le préfixe d'URL %s est déjà réservé.")
 ORQ_TEXTE(AdminConfigHttp_RS_PrefixeJumeauReserve_SS,
           "Le prefixe d'URL %0:s ne peut pas être réservé car le préfixe %1:s est déjà réservé.")
-ORQ_TEXTE(AdminConfigHttp_RS_ReservationEchouee_SDS, "La réservation du préfixe d'URL %0:s a échoué (0x%1:.8x) : %2:s")
+ORQ_TEXTE(AdminConfigHttp_RS_ReservationEchouee_SDS, "La réservation du préfixe d'URL %0:s a échoué : %2:s")
 ORQ_TEXTE(AdminConfigHttp_RS_SuppressionReservationEchouee_SDS,
-          "La suppression de la réservation du préfixe d'URL %0:s a échoué (0x%1:.8x) : %2:s")
+          "La suppression de la réservation du préfixe d'URL %0:s a échoué : %2:s")
 ORQ_TEXTE(AdminConfigHttp_RS_InterrogationEchouee_DS,
-          "L'interrogation du service de configuration du serveur HTTP a échoué (0x%0:.8x) : %1:s")
+          "L'interrogation du service de configuration du serveur HTTP a échoué : %1:s")
 ORQ_TEXTE(AdminConfigHttp_RS_CreationLiaisonEchouee_SDS,
-          "La création de la liaison avec le certificat %0:s a échoué (0x%1:.8x) : %2:s")
+          "La création de la liaison avec le certificat %0:s a échoué : %2:s")
 ORQ_TEXTE(AdminConfigHttp_RS_SuppressionLiaisonEchouee_SDS,
-          "La suppression de la liaison avec le certificat %0:s a échoué (0x%1:.8x) : %2:s")
+          "La suppression de la liaison avec le certificat %0:s a échoué : %2:s")
 ORQ_TEXTE(AdminConfigHttp_RS_HoteParDefautIPv4, "Hôte par défaut pour IP v4")
 ORQ_TEXTE(AdminConfigHttp_RS_HoteParDefautIPv6, "Hôte par défaut pour IP v6")
 ORQ_TEXTE(AdminConfigHttp_RS_MasqueIPv4, "Masque réseau IP v4 :")

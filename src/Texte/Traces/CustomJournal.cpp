@@ -1,5 +1,6 @@
 #include "Texte/Traces/CustomJournal.h"
 
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ TFormateurTexteJournal::TFormateurTexteJournal(const QString& ANomFichier, const
   const bool existait = FFichier.exists();
   const bool ouvert = FFichier.open(QIODevice::ReadWrite);
   if (!ouvert || ::flock(FFichier.handle(), LOCK_EX | LOCK_NB) != 0) {
-    const QString raison = ouvert ? QString::fromLocal8Bit(strerror(errno)) : FFichier.errorString();
+    const QString raison = ouvert ? TexteErreurSysteme(errno) : FFichier.errorString();
     FFichier.close();
     if (existait)
       throw EFOpenError(QString::fromUtf16(RtlTextes::OuvertureFichierImpossible), {ANomFichier, raison});
