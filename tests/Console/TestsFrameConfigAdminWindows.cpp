@@ -215,6 +215,24 @@ TEST_F(FrameConfigAdmin, LaPremiereColonneDeChaqueListePrendLaPlaceLibre) {
             frame->ListeReservations->fontMetrics().horizontalAdvance(prefixe));
 }
 
+// The program's own window (the elevated copy's): Escape closes it, and Return presses "Fermer", its default button,
+// as in the console's forms.
+TEST_F(FrameConfigAdmin, LaFenetreAutonomeSeFermeParEchapOuEntree) {
+  for (const Qt::Key touche : {Qt::Key_Escape, Qt::Key_Return}) {
+    TFicheConfigAdminWindows fiche(nullptr, true);
+    int fermetures = 0;
+    fiche.SurFermee = [&fermetures](bool) { ++fermetures; };
+    ASSERT_TRUE(fiche.Initialiser(Tout(), nullptr, FAttente));
+    fiche.show();
+    QCoreApplication::processEvents();
+    fiche.Frame()->Onglets->setFocus();
+    QTest::keyClick(&fiche, touche);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fermetures, 1) << touche;
+    EXPECT_FALSE(fiche.isVisible()) << touche;
+  }
+}
+
 TEST_F(FrameConfigAdmin, LeFiltreColoreSesPrefixesEtF5RelitLaMachine) {
   Reserver(u"http://+:8080/orq/"_s);
   TypeParamConfigAdminWindows p = Tout();

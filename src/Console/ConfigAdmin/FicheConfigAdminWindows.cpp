@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +48,26 @@ bool TFicheConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
                                            const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente) {
   setWindowTitle(AParametres.Titre);
   return FFrame->Initialiser(AParametres, ASessions, AAttente);
+}
+
+// A window of its own, not one of the console's forms: Return and Escape as in those.
+void TFicheConfigAdminWindows::keyPressEvent(QKeyEvent* AEvenement) {
+  if ((AEvenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const int touche = AEvenement->key();
+    if (touche == Qt::Key_Escape) {
+      AEvenement->accept();
+      close();
+      return;
+    }
+    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+      if (QPushButton* bouton = BoutonValidation(this)) {
+        AEvenement->accept();
+        bouton->click();
+        return;
+      }
+    }
+  }
+  QWidget::keyPressEvent(AEvenement);
 }
 
 void TFicheConfigAdminWindows::keyReleaseEvent(QKeyEvent* AEvenement) {

@@ -22,6 +22,7 @@ class TFicheConfigAdminWindows : public QWidget {
   std::function<void(bool AEchec)> SurFermee;
 
  protected:
+  void keyPressEvent(QKeyEvent* AEvenement) override;
   void keyReleaseEvent(QKeyEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
 

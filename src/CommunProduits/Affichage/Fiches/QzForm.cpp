@@ -36,8 +36,8 @@ bool PositionCentrage(TPosition APosition) {
          APosition == TPosition::poOwnerFormCenter;
 }
 
-// What Return presses in the form AFiche: its enabled push button that has the focus, else its enabled default
-// push button (QPushButton::isDefault); none otherwise.
+}  // namespace
+
 QPushButton* BoutonValidation(const QWidget* AFiche) {
   const auto utilisable = [AFiche](const QPushButton* ABouton) {
     return ABouton && ABouton->window() == AFiche && ABouton->isEnabled() && ABouton->isVisibleTo(AFiche);
@@ -47,8 +47,6 @@ QPushButton* BoutonValidation(const QWidget* AFiche) {
     if (bouton->isDefault() && utilisable(bouton)) return bouton;
   return nullptr;
 }
-}  // namespace
-
 
 TQzCustomForm::TQzCustomForm(QWidget* AOwner)
     : QWidget(AOwner ? AOwner : FichePrincipale(), Qt::Window),

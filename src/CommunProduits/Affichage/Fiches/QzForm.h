@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
 class QScrollBar;
 class IQzFlatBoutonImage;
 
@@ -243,6 +244,10 @@ constexpr uint32_t AW_BLEND = 0x00080000;
 // The part of a window of ATaille uncovered at AProgression (0 to 1) of an opening with the effects AEffets;
 // the whole window for effects that uncover nothing (the fade, none).
 QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgression);
+
+// What Return presses in the window AFiche: its enabled push button that has the focus, else its enabled default
+// push button (QPushButton::isDefault); none otherwise.
+QPushButton* BoutonValidation(const QWidget* AFiche);
 
 // The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
 // lookup of global components by name answers.
