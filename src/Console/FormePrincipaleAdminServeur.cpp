@@ -39,6 +39,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -507,6 +508,13 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FLabelErreur->setText(Format(FichePrincipaleAdminServeur_RS_ProblemeInstallation, {FTitre}));
   FLabelErreur->hide();
   dispositionPage->addWidget(FLabelErreur);
+  FLabelAucunServeur = new QLabel(FSkinPanelArrondi);
+  FLabelAucunServeur->setObjectName(QStringLiteral("LabelAucunServeur"));
+  FLabelAucunServeur->setAlignment(Qt::AlignCenter);
+  FLabelAucunServeur->setWordWrap(true);
+  FLabelAucunServeur->setFont(gras);
+  FLabelAucunServeur->hide();
+  dispositionPage->addWidget(FLabelAucunServeur);
   FHtmlViewer = new TQzHTMLViewer(FSkinPanelArrondi);
   FHtmlViewer->setObjectName(QStringLiteral("QzHtmlViewer"));
   FHtmlViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -814,6 +822,9 @@ void TFormePrincipaleAdminServeur::SurAffichage() {
   }
   if (FAffiche) return;
   FAffiche = true;
+  // A fresh console says at once how to create its first server; a failed installation waits for the first
+  // refresh, when the servers of the machine had time to declare themselves.
+  MettreAJourMessagesSansServeur(false);
   SetLargeurMinimale(minimumWidth());
   SetHauteurMinimale(minimumHeight());
   // On a screen smaller than the design size the window takes the free area, its title bar and menus on it.
@@ -1116,6 +1127,7 @@ void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {
 void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) {
   // A server is there: nothing failed, whatever the last refresh saw.
   FLabelErreur->hide();
+  FLabelAucunServeur->hide();
   MettreAJourVisibiliteBarre(0);
 }
 
@@ -1157,10 +1169,24 @@ void TFormePrincipaleAdminServeur::DemanderActualisationServeur(const QString& A
 
 void TFormePrincipaleAdminServeur::Actualiser() {
   const auto serveurs = FServeurs ? FServeurs->Serveurs() : QList<TGestionServeurAdministre*>();
+  MettreAJourMessagesSansServeur(true);
+  for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
+}
+
+void TFormePrincipaleAdminServeur::MettreAJourMessagesSansServeur(bool AInstallation) {
+  const bool aucun = (!FServeurs || FServeurs->Serveurs().isEmpty()) && !(FServeurs && FServeurs->EntiteAPart());
   // Only a console that has no server and cannot add one (its installation made none) tells of a failed
   // installation; a console that offers to add a server is a fresh one.
-  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && (FServeurs->EntiteAPart() || FServeurs->PeutAjouterServeur())));
-  for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
+  const bool ajout = FServeurs && FServeurs->PeutAjouterServeur();
+  if (AInstallation) FLabelErreur->setVisible(aucun && !ajout);
+  // A fresh console says how to create its first server, under the name its menu gives the command.
+  if (aucun && ajout) {
+    QString commande = FServeurs->TitreMenuAjoutServeur();
+    if (commande.isEmpty()) commande = FichePrincipaleAdminServeur_RS_AjouterServeur;
+    commande.remove(QRegularExpression(QStringLiteral("\\s*(\\.\\.\\.|…)$"))).remove(QLatin1Char('&'));
+    FLabelAucunServeur->setText(Format(FichePrincipaleAdminServeur_RS_AucunServeur_S, {commande}));
+  }
+  FLabelAucunServeur->setVisible(aucun && ajout);
 }
 
 void TFormePrincipaleAdminServeur::MontrerDerniereErreur(const QString& ACleServeur) {

@@ -56,6 +56,9 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ProblemeInstallation,
           "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système %s avant de "
           "relancer l'installation.")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AjouterServeur, "Ajouter un serveur ...")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunServeur_S,
+          "Aucun serveur n'est encore installé sur ce poste : pour en créer un, choisissez « %s » dans le menu "
+          "« Fichier ».")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTalmeo)")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherException, "Déclencher une exception")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur, "Déclencher une exception sur le service")
@@ -151,6 +154,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   // Where the lock screen draws its picture, in the lock zone's coordinates (empty without a picture).
   QRect RectangleImageVerrouillage() const;
   QLabel* LabelErreur() const { return FLabelErreur; }
+  // A console with no server that can add one: what to do to create the first one.
+  QLabel* LabelAucunServeur() const { return FLabelAucunServeur; }
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
   TActionMenu* ActionQuitter() const { return FActionQuitter; }
   TActionMenu* ActionAjoutServeur() const { return FActionAjoutServeur; }
@@ -220,6 +225,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void RemplacerMenuConfiguration(TEntiteAdministrable* AEntite);
   void SynchroniserBarreOutils();
   void AfficherEcranVerrouillage(bool AForcerMasquer);
+  // The page area of a console without any server: how to create one, or (AInstallation) that its installation
+  // failed.
+  void MettreAJourMessagesSansServeur(bool AInstallation);
   void MettreAJourTitre();
   void Ouvrir();
   void CliquerVerrou();
@@ -256,6 +264,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QScrollArea* FScrollBoxContainer = nullptr;
   QWidget* FSkinPanelArrondi = nullptr;
   QLabel* FLabelErreur = nullptr;
+  QLabel* FLabelAucunServeur = nullptr;
   QLabel* FLabelPage = nullptr;
   QSize FTaillePage;
   TQzHTMLViewer* FHtmlViewer = nullptr;

@@ -1,11 +1,13 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "Plateforme/Format.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Administration/GestionASAdministrationADistance.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/Administration/GestionASConfCommunication.h"
 #include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QAction>
 
@@ -56,6 +58,21 @@ QString TGestionServeurAdministreProduit::GetLibelleCommandeServiceWindows(uint8
     case 2: return ServeursAffichesModele_RS_ArreterServiceWindows;
     default: return {};
   }
+}
+
+QString TGestionServeurAdministreProduit::GetTexteProblemeLocal() {
+  QString conseil = ServeursAffichesModele_RS_EteintSansService;
+  if (const QAction* action = ActionServiceWindows(); action->isVisible()) {
+    const QString commande = action->text();
+    if (commande == GetLibelleCommandeServiceWindows(0))
+      conseil = Format(ServeursAffichesModele_RS_EteintInstaller_S, {commande});
+    else if (commande == GetLibelleCommandeServiceWindows(1))
+      conseil = Format(ServeursAffichesModele_RS_EteintDemarrer_S, {commande});
+    else
+      conseil = Format(ServeursAffichesModele_RS_EteintDemarre_S, {commande});
+  }
+  return Format(QStringLiteral("<div style=\"font-size: 12px;\"><p style=\"font-weight: bold;\">%s</p><div>%s</div></div>"),
+                {EchapperXml(ServeursAffichesModele_RS_ServeurEteint, false), EchapperXml(conseil, false)});
 }
 
 QString TGestionServeurAdministreProduit::ErreurActivationTCP() {

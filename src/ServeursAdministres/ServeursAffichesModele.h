@@ -13,6 +13,18 @@
 ORQ_TEXTE(ServeursAffichesModele_RS_InstallerServiceWindows, "Installer le service système du serveur")
 ORQ_TEXTE(ServeursAffichesModele_RS_DemarrerServiceWindows, "Démarrer le service système du serveur")
 ORQ_TEXTE(ServeursAffichesModele_RS_ArreterServiceWindows, "Arrêter le service système du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_ServeurEteint, "Le serveur est éteint.")
+ORQ_TEXTE(ServeursAffichesModele_RS_EteintInstaller_S,
+          "Son service système n'est pas installé : cliquez sur « %s » dans le bandeau ci-dessus pour l'installer, "
+          "puis démarrez-le.")
+ORQ_TEXTE(ServeursAffichesModele_RS_EteintDemarrer_S,
+          "Son service système est arrêté : cliquez sur « %s » dans le bandeau ci-dessus pour le démarrer. Ses pages "
+          "s'afficheront dès qu'il répondra.")
+ORQ_TEXTE(ServeursAffichesModele_RS_EteintDemarre_S,
+          "Son service système est démarré mais le serveur ne répond pas encore : patientez quelques instants. S'il "
+          "reste éteint, cliquez sur « %s » dans le bandeau ci-dessus, puis démarrez-le de nouveau.")
+ORQ_TEXTE(ServeursAffichesModele_RS_EteintSansService,
+          "Démarrez le serveur sur ce poste : ses pages s'afficheront dès qu'il répondra.")
 ORQ_TEXTE(ServeursAffichesModele_RS_MettreEnService, "Mettre en service")
 ORQ_TEXTE(ServeursAffichesModele_RS_ArreterMiseEnService, "Arrêter la mise en service")
 
@@ -36,7 +48,8 @@ class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale
   uint8_t GetGenreProbleme() override { return EstConnecte() ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
   QString GetTexteProbleme() override { return {}; }
-  QString GetTexteProblemeLocal() override { return {}; }
+  // A server of this machine that does not answer: that it is off, and the banner's command that starts it.
+  QString GetTexteProblemeLocal() override;
   QString GetLibelleCommandeServiceWindows(uint8_t AGenre) override;
 
   TGestionASPublicationData* GestionPublication() const;

@@ -736,8 +736,19 @@ TEST_F(Fenetre, LeMessageDInstallationNeResteQuAUneInstallationEchouee) {
   };
   const auto ajoutables = CreerInterface<TServeursAjoutables>();
   TFormePrincipaleAdminServeur neuve(IPtr<IGestionServeursAdministres>(ajoutables), QStringLiteral("ORQ"));
+  // Shown, it says so before its first refresh.
+  neuve.show();
+  EXPECT_TRUE(neuve.LabelAucunServeur()->isVisible());
   neuve.Actualiser();
   EXPECT_FALSE(neuve.LabelErreur()->isVisibleTo(&neuve));
+  // Instead of an empty window, the fresh console says how to create its first server: the menu's command.
+  EXPECT_TRUE(neuve.LabelAucunServeur()->isVisibleTo(&neuve));
+  EXPECT_EQ(neuve.LabelAucunServeur()->text(),
+            QStringLiteral("Aucun serveur n'est encore installé sur ce poste : pour en créer un, choisissez « Ajouter "
+                           "un serveur » dans le menu « Fichier »."));
+  EXPECT_FALSE(forme.LabelAucunServeur()->isVisibleTo(&forme));
+  ajoutables->Ajouter(QStringLiteral("S1"));
+  EXPECT_FALSE(neuve.LabelAucunServeur()->isVisibleTo(&neuve));
 }
 
 TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {

@@ -167,8 +167,9 @@ elif [ "$genre" = local ]; then
   export ORQ_RACINE_MACHINE="$dossier/machine" XDG_CONFIG_HOME="$dossier/config"
   attendre_affichage || finir 1
   lancer_console "$console" || echec "la console ne démarre pas"
-  # No server yet: the command that adds one is offered.
+  # No server yet: the command that adds one is offered, and the window says how to create one.
   attendre_texte "Ajouter un serveur ..."
+  attendre_texte "Aucun serveur n'est encore installé sur ce poste : pour en créer un, choisissez « Ajouter un serveur » dans le menu « Fichier »."
   liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
   [ -n "$liste" ] || echec "le dossier de la liste locale n'existe pas"
   tube='\\.\pipe\OrqFumeeLocale'"$$"

@@ -15,6 +15,7 @@
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <QAction>
 #include <QDir>
@@ -176,11 +177,20 @@ TEST_F(ConsolesLocales, LaCommandeDUnServeurLocalSuitLEtatDeSonServiceSysteme) {
     uint32_t EtatService;  // 0: no such unit
     uint8_t Octet;
     QString Libelle;
+    // What its page area says instead of its pages.
+    QString Conseil;
   };
   const TCas cas[] = {
-      {"absent", 0, 1, u"Installer le service système du serveur"_s},
-      {"arrêté", SERVICE_STOPPED, 2, u"Démarrer le service système du serveur"_s},
-      {"démarré", SERVICE_RUNNING, 2, u"Arrêter le service système du serveur"_s},
+      {"absent", 0, 1, u"Installer le service système du serveur"_s,
+       u"Son service système n'est pas installé : cliquez sur « Installer le service système du serveur » dans le "
+       "bandeau ci-dessus pour l'installer, puis démarrez-le."_s},
+      {"arrêté", SERVICE_STOPPED, 2, u"Démarrer le service système du serveur"_s,
+       u"Son service système est arrêté : cliquez sur « Démarrer le service système du serveur » dans le bandeau "
+       "ci-dessus pour le démarrer. Ses pages s'afficheront dès qu'il répondra."_s},
+      {"démarré", SERVICE_RUNNING, 2, u"Arrêter le service système du serveur"_s,
+       u"Son service système est démarré mais le serveur ne répond pas encore : patientez quelques instants. S'il "
+       "reste éteint, cliquez sur « Arrêter le service système du serveur » dans le bandeau ci-dessus, puis "
+       "démarrez-le de nouveau."_s},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -196,6 +206,10 @@ TEST_F(ConsolesLocales, LaCommandeDUnServeurLocalSuitLEtatDeSonServiceSysteme) {
     QAction* action = serveur->ActionServiceWindows();
     EXPECT_TRUE(action->isVisible());
     EXPECT_EQ(action->text(), c.Libelle);
+    // Off, the server's page area says so and what to do, never nothing.
+    const QString message = serveur->GetMessageInaccessible();
+    EXPECT_TRUE(message.contains(u"Le serveur est éteint."_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(EchapperXml(c.Conseil, false))) << message.toStdString();
     FConsoles.clear();
   }
 }

@@ -1372,6 +1372,11 @@ void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarr
   // The console runs without any server; the command that adds one is offered.
   Attendre(1000);
   FEnCours.Constats << QStringLiteral("console démarrée sans serveur");
+  // Not an empty window: it says how to create the first server.
+  Capturer(FForme, QStringLiteral("console-sans-serveur"));
+  if (!FForme->LabelAucunServeur()->isVisible() ||
+      !FForme->LabelAucunServeur()->text().startsWith(QStringLiteral("Aucun serveur n'est encore installé")))
+    FEnCours.Defauts << QStringLiteral("la console sans serveur ne dit pas comment en créer un");
   // The server's start takes a while on a loaded machine: the step lasts until the console shows it (20 s at most).
   Etape(QStringLiteral("serveur de ce poste démarré"), [this, ADemarrer] {
     const QString avant = SignaturePrincipale();
