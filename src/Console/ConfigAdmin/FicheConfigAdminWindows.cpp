@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,21 +51,7 @@ bool TFicheConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
 
 // A window of its own, not one of the console's forms: Return and Escape as in those.
 void TFicheConfigAdminWindows::keyPressEvent(QKeyEvent* AEvenement) {
-  if ((AEvenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    const int touche = AEvenement->key();
-    if (touche == Qt::Key_Escape) {
-      AEvenement->accept();
-      close();
-      return;
-    }
-    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-      if (QPushButton* bouton = BoutonValidation(this)) {
-        AEvenement->accept();
-        bouton->click();
-        return;
-      }
-    }
-  }
+  if (TraiterEntreeEchap(this, AEvenement)) return;
   QWidget::keyPressEvent(AEvenement);
 }
 

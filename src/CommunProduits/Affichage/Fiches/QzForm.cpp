@@ -36,8 +36,8 @@ bool PositionCentrage(TPosition APosition) {
          APosition == TPosition::poOwnerFormCenter;
 }
 
-}  // namespace
-
+// What Return presses in the window AFiche: its enabled push button that has the focus, else its enabled default
+// push button (QPushButton::isDefault); none otherwise.
 QPushButton* BoutonValidation(const QWidget* AFiche) {
   const auto utilisable = [AFiche](const QPushButton* ABouton) {
     return ABouton && ABouton->window() == AFiche && ABouton->isEnabled() && ABouton->isVisibleTo(AFiche);
@@ -46,6 +46,24 @@ QPushButton* BoutonValidation(const QWidget* AFiche) {
   for (QPushButton* bouton : AFiche->findChildren<QPushButton*>())
     if (bouton->isDefault() && utilisable(bouton)) return bouton;
   return nullptr;
+}
+
+}  // namespace
+
+bool TraiterEntreeEchap(QWidget* AFenetre, QKeyEvent* AEvenement) {
+  if ((AEvenement->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  const int touche = AEvenement->key();
+  if (touche == Qt::Key_Escape) {
+    AEvenement->accept();
+    AFenetre->close();
+    return true;
+  }
+  if (touche != Qt::Key_Return && touche != Qt::Key_Enter) return false;
+  QPushButton* bouton = BoutonValidation(AFenetre);
+  if (!bouton) return false;
+  AEvenement->accept();
+  bouton->click();
+  return true;
 }
 
 TQzCustomForm::TQzCustomForm(QWidget* AOwner)
@@ -529,22 +547,7 @@ void TQzCustomForm::timerEvent(QTimerEvent* AEvenement) {
 }
 
 void TQzCustomForm::keyPressEvent(QKeyEvent* AEvenement) {
-  const Qt::KeyboardModifiers modificateurs = AEvenement->modifiers() & ~Qt::KeypadModifier;
-  if (isWindow() && modificateurs == Qt::NoModifier) {
-    const int touche = AEvenement->key();
-    if (touche == Qt::Key_Escape) {
-      AEvenement->accept();
-      close();
-      return;
-    }
-    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-      if (QPushButton* bouton = BoutonValidation(this)) {
-        AEvenement->accept();
-        bouton->click();
-        return;
-      }
-    }
-  }
+  if (isWindow() && TraiterEntreeEchap(this, AEvenement)) return;
   QWidget::keyPressEvent(AEvenement);
 }
 

@@ -28,7 +28,7 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
+class QKeyEvent;
 class QScrollBar;
 class IQzFlatBoutonImage;
 
@@ -245,9 +245,9 @@ constexpr uint32_t AW_BLEND = 0x00080000;
 // the whole window for effects that uncover nothing (the fade, none).
 QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgression);
 
-// What Return presses in the window AFiche: its enabled push button that has the focus, else its enabled default
-// push button (QPushButton::isDefault); none otherwise.
-QPushButton* BoutonValidation(const QWidget* AFiche);
+// Return and Escape in the window AFenetre, without modifiers: Escape closes it, Return presses its enabled push
+// button that has the focus, else its enabled default button (QPushButton::isDefault). Whether the key was used.
+bool TraiterEntreeEchap(QWidget* AFenetre, QKeyEvent* AEvenement);
 
 // The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
 // lookup of global components by name answers.
