@@ -327,6 +327,19 @@ TEST(BinaryFormatter, TexteLuCommeLeDecodeurUtf8) {
     EXPECT_EQ(donne, attendu);
     EXPECT_EQ(donne.isNull(), attendu.isNull());
     EXPECT_TRUE(lecteur.LacherOctetsALire());
+
+    // Read into a text with room of its own, then into one that another holds: the other keeps its text.
+    QString aSoi(64, u'z');
+    aSoi.truncate(3);
+    const QString ancien = QStringLiteral("ancien texte");
+    QString partage = ancien;
+    for (QString* cible : {&aSoi, &partage}) {
+      TFluxEssai dans(octets);
+      dans->LireChaineDans(*cible);
+      EXPECT_EQ(*cible, attendu);
+      EXPECT_EQ(cible->isNull(), attendu.isNull());
+    }
+    EXPECT_EQ(ancien, QStringLiteral("ancien texte"));
   }
 }
 

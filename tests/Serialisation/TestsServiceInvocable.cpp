@@ -289,7 +289,8 @@ namespace {
 
 ORQ_INTERFACE_INVOCABLE(IEssaiCadres, IInterface, "{8E2D4B17-5A3C-4F09-9C61-D7B0A2E4F358}",
                         (void, Donner, (int32_t, Mode), (QString&, Texte, out), (IPtr<IFiche>&, Fiche, out)),
-                        (int32_t, Imbriquer, (int32_t, Profondeur), (const QString&, Texte)))
+                        (int32_t, Imbriquer, (int32_t, Profondeur), (const QString&, Texte)),
+                        (void, Garder, (const QString&, Texte)))
 
 class TEssaiCadres : public TObjetInterfacable, public IEssaiCadres {
   ORQ_INTERFACES(TEssaiCadres, TObjetInterfacable, IEssaiCadres)
@@ -311,7 +312,10 @@ class TEssaiCadres : public TObjetInterfacable, public IEssaiCadres {
     return Proxy->Imbriquer(profondeur - 1, texte + u'x') + 100;
   }
 
+  void Garder(const QString& texte) override { Gardes.append(texte); }
+
   std::vector<bool> VusVides;
+  QStringList Gardes;
   IEssaiCadres* Proxy = nullptr;
 };
 
@@ -360,6 +364,16 @@ TEST(ServiceInvocable, UnAppelNeVoitRienDuPrecedent) {
   const int32_t avant = references();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(essai.Proxy->Copier(fiche)->Titre(), "Plan (copie)");
   EXPECT_EQ(references(), avant);
+}
+
+// A text that the implementation keeps stays as it came: the next call reads its text into room of the frame's
+// own, never into the kept one.
+TEST(ServiceInvocable, TexteGardeParLImplementationIntact) {
+  TLiaisonCadres l;
+  const QStringList textes = {QStringLiteral("premier"), QStringLiteral("deuxième"), QStringLiteral("3"), QString(),
+                              QString(80, u'l'), QStringLiteral("fin")};
+  for (const QString& texte : textes) l.Proxy->Garder(texte);
+  EXPECT_EQ(l.Objet->Gardes, textes);
 }
 
 // A call made from inside a call of the same method takes a frame of its own, at any depth.

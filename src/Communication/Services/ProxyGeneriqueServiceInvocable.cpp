@@ -14,8 +14,7 @@ int32_t TConcentrateurServiceInvocable::TraiterAppel(int32_t position, TCadreApp
   if (position < 3) return TConcentrateurDInterface::TraiterAppel(position, appel);
   // A release of the last reference elsewhere during the call must not free the proxy under it.
   const IPtr<IInterface> garde(FProxy->CommeIInterface());
-  FProxy->AppelerMethode(position, appel);
-  return Description()->GetMethodes(position)->TaillePile;
+  return FProxy->AppelerMethode(position, appel);
 }
 
 // ---- TProxyGeneriqueServiceInvocable ----
@@ -49,6 +48,8 @@ void TProxyGeneriqueServiceInvocable::DefinirDescription(IInfoServiceInvocable* 
   FConcentrateur->ConstruireTable(description);
   FCadresServis->Vider();
   FDescription = IPtr<IInfoServiceInvocable>(description);
+  FMethodes.resize(description->GetNombreMethodes());
+  for (std::size_t i = 0; i < FMethodes.size(); ++i) FMethodes[i] = description->GetMethodes(static_cast<int32_t>(i));
   FDescriptionRecue = nullptr;
   // An object served before the service was known is queried again.
   if (FObjetServi) SetObjetServi(IPtr<IInterface>(FObjetServi).get());
@@ -82,13 +83,12 @@ bool TProxyGeneriqueServiceInvocable::AppelsSansAttentePossibles() {
 }
 
 TInfoMethodeServiceInvocable* TProxyGeneriqueServiceInvocable::Methode(int32_t indiceMethode) const {
+  if (indiceMethode >= 3 && indiceMethode < static_cast<int32_t>(FMethodes.size())) return FMethodes[indiceMethode];
   if (!FDescription) throw Exception(ProxyGeneriqueServiceInvocable_RS_SansDescription);
-  if (indiceMethode < 3 || indiceMethode >= FDescription->GetNombreMethodes())
-    throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {indiceMethode, FDescription->GetNomService()});
-  return FDescription->GetMethodes(indiceMethode);
+  throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {indiceMethode, FDescription->GetNomService()});
 }
 
-void TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre) {
+int32_t TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre) {
   const TInfoMethodeServiceInvocable* methode = Methode(indiceMethode);
   // The invoker is set once when the connection is made; the proxy is held for the call.
   IInvocateurService* invocateur = FInvocateur.get();
@@ -116,6 +116,7 @@ void TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCad
   // A call without outputs reads nothing: an answer left empty by a call sent without waiting is complete.
   const TFormateurAppel::TUsage formateur(*FFormateur, &reponse, contexte.get());
   appel.LireReponse(formateur.Formateur(), FFormat);
+  return methode->TaillePile;
 }
 
 QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethode, IContexteSerialisation* contexte,

@@ -18,6 +18,7 @@
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
 #include <memory>
+#include <vector>
 
 ORQ_TEXTE(ProxyGeneriqueServiceInvocable_RS_OptionsRefusees,
           "Accès refusé, les options de sécurité de communication n'ont pas les valeurs attendues.")
@@ -72,8 +73,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   // Refuses options that differ from the expected ones outside OptionsAppelVariables before anything is read.
   QByteArray InvoquerMethode(int32_t indiceMethode, IContexteSerialisation* contexte, const QByteArray& parametres,
                              int32_t options, IJournalInvocationsServices* journal) override;
-  // The calling stub of one call of the service interface.
-  void AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre);
+  // The calling stub of one call of the service interface; the method's TaillePile.
+  int32_t AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre);
 
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
@@ -88,6 +89,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   TInfoMethodeServiceInvocable* Methode(int32_t indiceMethode) const;
 
   IPtr<IInfoServiceInvocable> FDescription;
+  // Its methods by number, looked up once: each call finds its own without a call through the description.
+  std::vector<TInfoMethodeServiceInvocable*> FMethodes;
   // The description's special authorisations, or those of the description a read proxy received.
   int32_t FAutorisationsSpeciales = 0;
   // The description a read proxy received: written out again as it came, with the sender's authorisations.

@@ -38,14 +38,25 @@ template <class T>
 
 inline void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
 
+// A value of a usual size (a Boolean, an integer, a float) moves in one instruction, not through the library's
+// general copy.
+[[gnu::always_inline]] inline void CopierValeurBF(void* destination, const void* source, int32_t taille) {
+  switch (taille) {
+    case 1: std::memcpy(destination, source, 1); return;
+    case 2: std::memcpy(destination, source, 2); return;
+    case 4: std::memcpy(destination, source, 4); return;
+    case 8: std::memcpy(destination, source, 8); return;
+    default: std::memcpy(destination, source, static_cast<std::size_t>(taille));
+  }
+}
+
 // Short texts of ASCII and two-byte sequences (the usual names and labels) are decoded here, without the
 // library's general decoder; any other byte (three- and four-byte sequences, anything invalid) and long texts go
 // to QString::fromUtf8, so that every text decodes exactly as it does there.
-QString DecoderUtf8CourtBF(const char* debut, int32_t n) {
-  constexpr int32_t LongueurMaxCourte = 64;
-  if (n == 0 || n > LongueurMaxCourte) return QString::fromUtf8(debut, n);
-  QString texte(n, Qt::Uninitialized);
-  char16_t* const sortie = reinterpret_cast<char16_t*>(texte.data());
+constexpr int32_t LongueurMaxCourteBF = 64;
+
+// Decodes n bytes into sortie, which has room for n characters; the number written, or -1 for a byte left to the library.
+int64_t DecoderUtf8DansBF(const char* debut, int32_t n, char16_t* sortie) {
   char16_t* s = sortie;
   const auto* c = reinterpret_cast<const unsigned char*>(debut);
   const auto* const fin = c + n;
@@ -58,11 +69,26 @@ QString DecoderUtf8CourtBF(const char* debut, int32_t n) {
       *s++ = static_cast<char16_t>(((octet & 0x1F) << 6) | (c[1] & 0x3F));
       c += 2;
     } else {
-      return QString::fromUtf8(debut, n);
+      return -1;
     }
   }
-  RetaillerEnPlaceBF(texte, s - sortie);
-  return texte;
+  return s - sortie;
+}
+
+void DecoderUtf8CourtBF(QString& texte, const char* debut, int32_t n) {
+  if (n == 0 || n > LongueurMaxCourteBF) {
+    texte = QString::fromUtf8(debut, n);
+    return;
+  }
+  // A text of its own with room enough is written over: a value read call after call costs no allocation.
+  QString::DataPointer& d = texte.data_ptr();
+  if (d.needsDetach() || n > texte.capacity() - d.freeSpaceAtBegin()) texte = QString(n, Qt::Uninitialized);
+  const int64_t taille = DecoderUtf8DansBF(debut, n, texte.data_ptr().data());
+  if (taille < 0) {
+    texte = QString::fromUtf8(debut, n);
+    return;
+  }
+  RetaillerEnPlaceBF(texte, taille);
 }
 
 }  // namespace
@@ -375,7 +401,16 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
 }
 
 QString TBinaryFormatter::LireChaine() {
-  if (GetEncodage() != QStringConverter::Utf8) return DecoderTexte(LireOctets());
+  QString texte;
+  LireChaineDans(texte);
+  return texte;
+}
+
+void TBinaryFormatter::LireChaineDans(QString& texte) {
+  if (GetEncodage() != QStringConverter::Utf8) {
+    texte = DecoderTexte(LireOctets());
+    return;
+  }
   // Decoded straight from the device's bytes or from the block read.
   const int32_t n = LireBrut<int32_t>();
   // A text whole in the bytes given to read needs no other check of its length.
@@ -383,10 +418,16 @@ QString TBinaryFormatter::LireChaine() {
   if (!debut) {
     VerifierNombreLu(n, 1);
     debut = PrendreOctets(n);
-    if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+    if (!debut) {
+      texte = DecoderTexte(LireOctetsDeLongueur(n));
+      return;
+    }
   }
-  if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) return DecoderTexte(QByteArray(debut, n));
-  return DecoderUtf8CourtBF(debut, n);
+  if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) {
+    texte = DecoderTexte(QByteArray(debut, n));
+    return;
+  }
+  DecoderUtf8CourtBF(texte, debut, n);
 }
 
 void TBinaryFormatter::EcrireGUID(const TGUID& valeur) { EcrireOctetsBruts(&valeur, 16); }
@@ -476,7 +517,7 @@ void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurEcriture();
   if (taille == 0) return;
   if (char* place = PlaceDirecte(taille))
-    std::memcpy(place, tampon, static_cast<std::size_t>(taille));
+    CopierValeurBF(place, tampon, taille);
   else
     EcrireOctetsBruts(tampon, taille);
 }
@@ -485,7 +526,7 @@ void TBinaryFormatter::LireTampon(void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurLecture();
   if (taille == 0) return;
   if (const char* octets = OctetsDonnesDirects(taille))
-    std::memcpy(tampon, octets, static_cast<std::size_t>(taille));
+    CopierValeurBF(tampon, octets, taille);
   else
     LireOctetsBruts(tampon, taille);
 }

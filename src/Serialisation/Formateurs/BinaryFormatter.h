@@ -155,6 +155,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   char16_t LireChar() override { return LireBrut<char16_t>(); }
   void EcrireChaine(const QString& valeur) override;
   QString LireChaine() override;
+  void LireChaineDans(QString& texte) override;
   void EcrireClasse(TClass classe) override { TCustomFormateur::EcrireClasse(classe); }
   TClass LireClasse() override { return TCustomFormateur::LireClasse(); }
   void EcrireGUID(const TGUID& valeur) override;

@@ -137,6 +137,8 @@ struct IFormatter : IInterface {
   virtual char16_t LireChar() = 0;
   virtual void EcrireChaine(const QString& valeur) = 0;
   virtual QString LireChaine() = 0;
+  // The same into texte, whose room may serve again when the text is its own.
+  virtual void LireChaineDans(QString& texte) = 0;
   virtual void EcrireClasse(TClass classe) = 0;
   virtual TClass LireClasse() = 0;
   virtual void EcrireGUID(const TGUID& valeur) = 0;
@@ -210,6 +212,7 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
 
   void EcrireInteger(int32_t valeur) override { EcrireLongInt(valeur); }
   int32_t LireInteger() override { return LireLongInt(); }
+  void LireChaineDans(QString& texte) override { texte = LireChaine(); }
   void EcrireCardinal(uint32_t valeur) override { EcrireLongWord(valeur); }
   uint32_t LireCardinal() override { return LireLongWord(); }
   void EcrireClasse(TClass classe) override;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The value of one parameter during one call. Its storage is created and destroyed by the serialiser that
@@ -16,7 +17,12 @@
 class TConteneurParametre {
  public:
   TConteneurParametre(const QString& nom, void* adresseValeur) : FNom(nom), FAdresseValeur(adresseValeur) {}
-  virtual ~TConteneurParametre();
+  // Inline: a call builds and drops a view per parameter.
+  virtual ~TConteneurParametre() {
+    // The sub-containers are views into the block: they go first.
+    FSousConteneurs.clear();
+    if (FBloc) ::operator delete(FBloc, std::align_val_t{16});
+  }
   TConteneurParametre(const TConteneurParametre&) = delete;
   TConteneurParametre& operator=(const TConteneurParametre&) = delete;
 

@@ -40,6 +40,9 @@ TObject*& Objet(void* adresse) { return *static_cast<TObject**>(adresse); }
 IPtr<IInterface>& Reference(void* adresse) { return *static_cast<IPtr<IInterface>*>(adresse); }
 QString& ChaineA(void* adresse) { return *static_cast<QString*>(adresse); }
 
+// The room of a text value that emptying keeps, in characters: the usual names and labels.
+constexpr qsizetype LongueurTexteGardee = 64;
+
 }  // namespace
 
 // ---- TSerialisateurParametre ----
@@ -192,7 +195,18 @@ void TSerialisateurParametreString::CopierValeur(const void* source, void* desti
   ChaineA(destination) = *static_cast<const QString*>(source);
 }
 
-void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) { ChaineA(adresse).clear(); }
+void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) {
+  QString& texte = ChaineA(adresse);
+  // A short text of the value's own keeps its room for the next one read there (a kept call frame); one that
+  // someone else holds too is let go.
+  QString::DataPointer& d = texte.data_ptr();
+  if (d.isMutable() && !d.needsDetach() && texte.capacity() <= LongueurTexteGardee) {
+    d.size = 0;
+    d.data()[0] = u'\0';
+  } else {
+    texte.clear();
+  }
+}
 
 void TSerialisateurParametreString::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                     TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
@@ -201,7 +215,7 @@ void TSerialisateurParametreString::EcrireConteneur(TConteneurParametre* contene
 
 void TSerialisateurParametreString::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                   TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
-  ChaineA(conteneur->AdresseValeur()) = formateur->LireChaine();
+  formateur->LireChaineDans(ChaineA(conteneur->AdresseValeur()));
 }
 
 // ---- Interface ----
