@@ -82,8 +82,7 @@ bool TProxyGeneriqueServiceInvocable::AppelsSansAttentePossibles() {
   return !FDescription || FDescription->EstSansSortie(true);
 }
 
-TInfoMethodeServiceInvocable* TProxyGeneriqueServiceInvocable::Methode(int32_t indiceMethode) const {
-  if (indiceMethode >= 3 && indiceMethode < static_cast<int32_t>(FMethodes.size())) return FMethodes[indiceMethode];
+void TProxyGeneriqueServiceInvocable::LeverMethodeInconnue(int32_t indiceMethode) const {
   if (!FDescription) throw Exception(ProxyGeneriqueServiceInvocable_RS_SansDescription);
   throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {indiceMethode, FDescription->GetNomService()});
 }

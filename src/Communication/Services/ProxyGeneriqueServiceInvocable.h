@@ -86,7 +86,11 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
 
  private:
   void DefinirDescription(IInfoServiceInvocable* description);
-  TInfoMethodeServiceInvocable* Methode(int32_t indiceMethode) const;
+  TInfoMethodeServiceInvocable* Methode(int32_t indiceMethode) const {
+    if (indiceMethode >= 3 && indiceMethode < static_cast<int32_t>(FMethodes.size())) return FMethodes[indiceMethode];
+    LeverMethodeInconnue(indiceMethode);
+  }
+  [[noreturn]] void LeverMethodeInconnue(int32_t indiceMethode) const;
 
   IPtr<IInfoServiceInvocable> FDescription;
   // Its methods by number, looked up once: each call finds its own without a call through the description.

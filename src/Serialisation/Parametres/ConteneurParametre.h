@@ -30,6 +30,11 @@ class TConteneurParametre {
   void* AdresseValeur() const { return FAdresseValeur; }
   // Array serialisers point their element view at each element in turn.
   void SetAdresseValeur(void* adresse) { FAdresseValeur = adresse; }
+  // A plain view (no storage, no sub-container) points at another parameter's value.
+  void Viser(const QString& nom, void* adresse) {
+    FNom = nom;
+    FAdresseValeur = adresse;
+  }
 
   int32_t NombreSousConteneurs() const { return static_cast<int32_t>(FSousConteneurs.size()); }
   void SetNombreSousConteneurs(int32_t nombre);

@@ -147,15 +147,22 @@ void TSerialisateurParametreRaw::LireConteneur(TConteneurParametre* conteneur, I
   auto* octets = static_cast<char*>(conteneur->AdresseValeur());
   formateur->LireTampon(octets, FTailleUtile);
   if (FTaille > FTailleUtile) std::memset(octets + FTailleUtile, 0, FTaille - FTailleUtile);
-  NormaliserLue(reinterpret_cast<uint8_t*>(octets));
+  if (FNormalisation != TNormalisation::Aucune) NormaliserLue(reinterpret_cast<uint8_t*>(octets));
+}
+
+void TSerialisateurParametreRaw::SetTypeLocal(PTypeInfo info) {
+  FTypeLocal = info;
+  FNormalisation = !info                     ? TNormalisation::Aucune
+                   : info == TypeInfo<bool>() ? TNormalisation::Booleen
+                   : info->Kind == tkSet      ? TNormalisation::Ensemble
+                                              : TNormalisation::Aucune;
 }
 
 void TSerialisateurParametreRaw::NormaliserLue(uint8_t* octets) const {
-  if (!FTypeLocal) return;
   // Any byte but 0 is True, as the binary formatter reads a Boolean; a bool holding another byte is no value.
-  if (FTypeLocal == TypeInfo<bool>())
+  if (FNormalisation == TNormalisation::Booleen)
     octets[0] = octets[0] != 0;
-  else if (FTypeLocal->Kind == tkSet && FTailleUtile >= TailleEnsemble(FTypeLocal, false))
+  else if (FNormalisation == TNormalisation::Ensemble && FTailleUtile >= TailleEnsemble(FTypeLocal, false))
     EffacerBitsHorsEtendue(octets, TypeElementsEnsemble(FTypeLocal));
 }
 

@@ -124,7 +124,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
   int32_t TailleUtile() const { return FTailleUtile; }
   // The local type of the values (a Boolean, a set): the bytes read are brought back into its values, so that
   // a Boolean is 0 or 1 and a set holds no bit outside its enumeration. Not carried by the serialised forms.
-  void SetTypeLocal(PTypeInfo info) { FTypeLocal = info; }
+  void SetTypeLocal(PTypeInfo info);
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
   bool ValeurVideeCommeNeuve() override { return !AOperationsValeur(); }
@@ -149,6 +149,9 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
   static int32_t TailleArrondie(int32_t tailleUtile);
   void NormaliserLue(uint8_t* octets) const;
   PTypeInfo FTypeLocal = nullptr;
+  // What a value read needs, known once the local type is: most need nothing.
+  enum class TNormalisation : uint8_t { Aucune, Booleen, Ensemble };
+  TNormalisation FNormalisation = TNormalisation::Aucune;
   int32_t FTailleUtile = 0;
   int32_t FTaille = 1;
   int32_t FAlignement = 1;

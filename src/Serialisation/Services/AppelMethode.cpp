@@ -247,10 +247,12 @@ QString NomVueDirecteAppel(const TInfoParametreServiceInvocable* p) {
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
   if (!FValeurs) {
+    // One plain view serves each input in turn.
+    TConteneurParametre vue(QString(), nullptr);
     for (int32_t i = 0; i < nombre; ++i) {
       const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
       if (!p->Modes.Contient(mpEntrant)) continue;
-      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      vue.Viser(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
       p->EcrireConteneur(&vue, formateur, format, false);
     }
     return;
