@@ -81,8 +81,15 @@ if [ -n "$laisses" ]; then
   echo "$laisses"
   statut=1
 fi
-# The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
-"$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
+# The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built); their
+# build prints no warning either.
+journal_tsan="$racine/build/Testing/avertissements-tsan.txt"
+"$racine/scripts/tester-tsan.sh" --sans-paquets 2>&1 | tee "$journal_tsan" || statut=$?
+if grep -q 'warning:' "$journal_tsan"; then
+  echo "ÉCHEC : la construction (tsan) donne $(grep -c 'warning:' "$journal_tsan") avertissement(s) :"
+  grep 'warning:' "$journal_tsan" | LC_ALL=C sort -u
+  statut=1
+fi
 if [ -s "$resume" ]; then
   echo "Au premier passage des tests :"
   cat "$resume"
