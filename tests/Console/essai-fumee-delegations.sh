@@ -110,12 +110,7 @@ FIN
   verifier_textes "la fenêtre de « $nom »"
   # shellcheck disable=SC2086
   position=$("$lecture" --visible "Annuler" 5000) && xdotool mousemove $position click 1 || xdotool key Escape
-  essais=0
-  while xdotool search --all --onlyvisible --pid "$pid_console" --name "^Définir une délégation" >/dev/null 2>&1; do
-    essais=$((essais + 1))
-    [ "$essais" -ge 50 ] && echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
-    sleep 0.2
-  done
+  attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
 done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
 # Back to the design size, where the clicks below are placed.

@@ -37,11 +37,6 @@ nombre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Emplac
 [ "$nombre" -eq 1 ] || echec "F11 a ouvert un second inspecteur"
 xdotool windowfocus --sync "$inspecteur" 2>/dev/null
 xdotool key Escape
-essais=0
-while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Emplacement contrôle sous le curseur$' >/dev/null 2>&1; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "Échap ne ferme pas l'inspecteur"
-  sleep 0.5
-done
+attendre_fermeture '^Emplacement contrôle sous le curseur$' 20 || echec "Échap ne ferme pas l'inspecteur"
 
 arreter_console

@@ -132,16 +132,6 @@ verifier_textes "l'identification des utilisateurs"
 # has the keyboard (the console has then taken it in).
 identification=$(attendre_fenetre '^Identification des utilisateurs$' 20)
 [ -n "$identification" ] || echec "pas de fenêtre d'identification"
-# Waits while a window of the console of that title shows, ROUNDS half-seconds at most: code 0 once it is gone.
-attendre_fermeture() {
-  tours=0
-  while xdotool search --all --onlyvisible --pid "$pid_console" --name "$1" >/dev/null 2>&1; do
-    tours=$((tours + 1))
-    [ "$tours" -ge "$2" ] && return 1
-    sleep 0.5
-  done
-  return 0
-}
 # Clicks a button at a place of a window, counted from its bottom right corner ($2, $3 pixels), then waits for the
 # window ($4, a title pattern) to close; clicked again, once, when it still shows 20 s later. The dialogs close as
 # soon as the click is handled, before anything is sent to the server, so a window still shown never took the first

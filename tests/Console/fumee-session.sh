@@ -77,6 +77,18 @@ attendre_fenetre() {
   echo "$id_fenetre"
 }
 
+# Waits while a window of the console whose title matches PATTERN shows, ROUNDS half-seconds at most: code 0 once it
+# is gone, 1 when it still shows (the caller says the failure).
+attendre_fermeture() {
+  tours=0
+  while xdotool search --all --onlyvisible --pid "$pid_console" --name "$1" >/dev/null 2>&1; do
+    tours=$((tours + 1))
+    [ "$tours" -ge "$2" ] && return 1
+    sleep 0.5
+  done
+  return 0
+}
+
 # What a user must never read: a GUID, an error of the system in English, the name of a system or library call, or a
 # hexadecimal error code (an error is told by its meaning; the walk's own check, DefautsTextes, reads the same).
 verifier_textes() {

@@ -89,12 +89,7 @@ largeur_page=$((794 * ${zoom_largeur:-0} / 100 + 20))
 cliquer "Page suivante"
 attendre_motif "^Page 2 sur [0-9]+ - $zoom_largeur%$" "la page suivante n'est pas affichée"
 cliquer "Fermer"
-essais=0
-while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu avant impression$' >/dev/null 2>&1; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "« Fermer » ne ferme pas l'aperçu"
-  sleep 0.5
-done
+attendre_fermeture '^Aperçu avant impression$' 20 || echec "« Fermer » ne ferme pas l'aperçu"
 
 # Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
 ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
