@@ -94,7 +94,8 @@ void BM_AppelMsgpackTamponsReutilises(benchmark::State& etat) {
 BENCHMARK(BM_AppelMsgpackTamponsReutilises)->Iterations(NombreAppels);
 
 // The connection's path: the generic proxy, an invoker that writes the annex data and hands the request to the
-// serving list's InvoquerService, which reads them into a transaction around the call.
+// serving list's InvoquerService, which reads them into a transaction around the call; the invoker takes the annex
+// bytes back once the request is served, as the interlocutor does once it has sent it.
 class TTransactionBench : public TObjetInterfacable, public ITransactionBackendServices {
   ORQ_INTERFACES(TTransactionBench, TObjetInterfacable, ITransactionBackendServices)
 
@@ -135,9 +136,11 @@ class TInvocateurBench : public TObjetInterfacable, public IInvocateurService {
     {
       const TFormateurAppel::TUsage formateur(FFormateur, nullptr, nullptr);
       FGestion->EcrireDonneesAnnexes(formateur.Formateur(), options);
-      annexes = formateur.Octets();
+      annexes = formateur.CederOctets();
     }
-    return FServeur->InvoquerService(service, indice, parametres, annexes, FGestion, nullptr, options);
+    QByteArray sortie = FServeur->InvoquerService(service, indice, parametres, annexes, FGestion, nullptr, options);
+    FFormateur.ReprendreOctets(std::move(annexes));
+    return sortie;
   }
 
  private:
@@ -185,6 +188,10 @@ void BM_RapportProxyGeneriqueMsgpack(benchmark::State& etat) {
     mesures.Mesurer([&] { for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(i, libelle)); },
                     [&] { for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), i, libelle)); });
   etat.counters["rapport"] = mesures.Rapport();
+  // Each side's time of one call, to tell which one moved when the ratio does.
+  const double appels = static_cast<double>(etat.iterations()) * Lot;
+  etat.counters["ns_proxy"] = mesures.SecondesNous() * 1e9 / appels;
+  etat.counters["ns_msgpack"] = mesures.SecondesPair() * 1e9 / appels;
 }
 BENCHMARK(BM_RapportProxyGeneriqueMsgpack)->Iterations(1000);
 

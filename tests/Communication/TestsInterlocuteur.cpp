@@ -584,7 +584,7 @@ void ChargerGestionAnnexesEssai(TListeProxiesServicesInvocables&, IInvocateurSer
 }
 
 // The annex data of a call are the manager's bytes at every call and from any thread; those handed out are
-// not written over by a later call.
+// not written over by a later call, nor those given back while still held.
 TEST(Interlocuteur, DonneesAnnexesDuGestionnaireAChaqueAppel) {
   const TGUID origine = TGUID::Nouveau();
   const auto image = CreerInterface<TInterlocuteur>(8, nullptr, nullptr, false, nullptr, nullptr, true, &origine, nullptr);
@@ -596,6 +596,16 @@ TEST(Interlocuteur, DonneesAnnexesDuGestionnaireAChaqueAppel) {
   const QByteArray premier = image->GetDonneesAnnexes(0x20);
   for (int32_t options : {0, 5, 0x20}) EXPECT_EQ(image->GetDonneesAnnexes(options), attendu(options)) << options;
   EXPECT_EQ(premier, attendu(0x20));
+  // Given back, their array serves the next call; given back while someone else holds it, it stays theirs.
+  QByteArray rendu = image->GetDonneesAnnexes(5);
+  const char* place = rendu.constData();
+  image->RendreDonneesAnnexes(std::move(rendu));
+  QByteArray suivant = image->GetDonneesAnnexes(0x20);
+  EXPECT_EQ(suivant.constData(), place);
+  const QByteArray gardees = suivant;
+  image->RendreDonneesAnnexes(std::move(suivant));
+  EXPECT_EQ(image->GetDonneesAnnexes(5), attendu(5));
+  EXPECT_EQ(gardees, attendu(0x20));
   QByteArray duFil;
   std::thread([&] { duFil = image->GetDonneesAnnexes(9); }).join();
   EXPECT_EQ(duFil, attendu(9));

@@ -153,7 +153,11 @@ struct IInterlocuteur : IIntermediaire {
   virtual void ViderNotificationsEnAttente() = 0;
   // Raises the exception a subscriber returns about the caller.
   virtual void VerifierContraintesApplicatives() = 0;
+  // The annex data of a call from this thread, in an array that is the caller's alone; RendreDonneesAnnexes
+  // gives it back once the request is sent (or kept), so that the next call writes into its capacity.
   virtual QByteArray GetDonneesAnnexes(int32_t AOptions) = 0;
+  // Taken back only when nobody else holds the array any more; from the thread that got it.
+  virtual void RendreDonneesAnnexes(QByteArray&& AOctets) = 0;
   virtual void Liberer() = 0;
 };
 

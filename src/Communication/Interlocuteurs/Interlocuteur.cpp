@@ -78,6 +78,13 @@ IPtr<IRefJsonObject> IdentiteConstruite(const IPtr<IRefJsonObject>& donnee, cons
   return IPtr<IRefJsonObject>(identite);
 }
 
+// The annex data's formatter of the calling thread, kept from call to call: a call builds no device, formatter
+// or block, and writes into the capacity of the bytes the last one gave back.
+TFormateurAppel& FormateurAnnexesDuFil() {
+  thread_local TFormateurAppel formateur;
+  return formateur;
+}
+
 }  // namespace
 
 int32_t TReglagesRoutage::TailleMaxIdentite() { return GTailleMaxIdentite.load(std::memory_order_relaxed); }
@@ -527,11 +534,9 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t AOptions) {
   QByteArray octets;
   if (FGestionDonneesAnnexes) {
     try {
-      // A formatter per calling thread, kept from call to call: a call builds no device, formatter or block.
-      thread_local TFormateurAppel formateurAnnexes;
-      const TFormateurAppel::TUsage formateur(formateurAnnexes, nullptr, nullptr);
+      const TFormateurAppel::TUsage formateur(FormateurAnnexesDuFil(), nullptr, nullptr);
       FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur.Formateur(), AOptions);
-      octets = formateur.Octets();
+      octets = formateur.CederOctets();
     } catch (const std::exception& e) {
       FGestionnaireReponses->AbandonnerAbonnementsRecents(MessageUtilisateur(e));
       throw;
@@ -540,6 +545,8 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t AOptions) {
   FGestionnaireReponses->ViderAbonnementsRecents();
   return octets;
 }
+
+void TInterlocuteur::RendreDonneesAnnexes(QByteArray&& AOctets) { FormateurAnnexesDuFil().ReprendreOctets(std::move(AOctets)); }
 
 // An image's proxies
 

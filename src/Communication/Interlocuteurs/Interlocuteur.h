@@ -239,6 +239,7 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
   void ViderNotificationsEnAttente() override { FNotificationsEnAttente.clear(); }
   void VerifierContraintesApplicatives() override;
   QByteArray GetDonneesAnnexes(int32_t AOptions) override;
+  void RendreDonneesAnnexes(QByteArray&& AOctets) override;
   // Deactivates, then drops the connector and the annex-data manager.
   void Liberer() override;
 

@@ -24,9 +24,11 @@ QByteArray TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, 
                                                      const QByteArray& AParametres, int32_t AAutorisations,
                                                      bool AAsynchronePossible) {
   const TGUID source = FInterlocuteur->GetIdentifiant();
-  const QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(AAutorisations);
+  // Given back once the request has left, so that a call made during the wait writes into their capacity.
+  QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(AAutorisations);
   if (AAsynchronePossible) {
     FInterlocuteur->TraiterRequete(source, FIdCible, 0, AAutorisations, AGuidService, AIndiceMethode, AParametres, annexes);
+    FInterlocuteur->RendreDonneesAnnexes(std::move(annexes));
     return {};
   }
   const auto attente = CreerInterface<TAbonneReponseServiceInvocableSynchrone>(
@@ -35,6 +37,7 @@ QByteArray TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, 
   const int32_t numero = reponses->Abonner(IPtr<IAbonneReponseServiceInvocable>(attente));
   if (!FGestionAttenteMax) {
     FInterlocuteur->TraiterRequete(source, FIdCible, numero, AAutorisations, AGuidService, AIndiceMethode, AParametres, annexes);
+    FInterlocuteur->RendreDonneesAnnexes(std::move(annexes));
     return attente->Attendre(FAttente, 0);
   }
   // Registered before the request leaves: a refusal here means the other side never ran the call.
@@ -43,6 +46,7 @@ QByteArray TInvocateurServiceInterlocuteur::Invoquer(const TGUID& AGuidService, 
     FGestionAttenteMax->DebutEchange(FInterlocuteur.get(), source, FIdCible, numero, AAutorisations);
     envoyee = true;
     FInterlocuteur->TraiterRequete(source, FIdCible, numero, AAutorisations, AGuidService, AIndiceMethode, AParametres, annexes);
+    FInterlocuteur->RendreDonneesAnnexes(std::move(annexes));
     QByteArray resultat = attente->Attendre(FAttente, 500);
     FGestionAttenteMax->FinEchange(FInterlocuteur.get(), numero);
     return resultat;
@@ -127,9 +131,10 @@ QByteArray TInvocateurCallbackInterlocuteur::Invoquer(const TGUID& AGuidService,
                                                       const QByteArray& AParametres, int32_t AAutorisations, bool) {
   if (FTermine) return {};
   const int32_t options = AAutorisations | FOptions;
-  const QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(options);
+  QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(options);
   FInterlocuteur->TraiterRequete(FInterlocuteur->GetIdentifiant(), FIdCible, FIdEchange, options, AGuidService, AIndiceMethode,
                                  AParametres, annexes);
+  FInterlocuteur->RendreDonneesAnnexes(std::move(annexes));
   return {};
 }
 
@@ -145,11 +150,12 @@ QByteArray TInvocateurNotificationInterlocuteur::Invoquer(const TGUID& AGuidServ
       if (Active) Interlocuteur->SetIdCibleExclusive(TGUID{});
     }
   } remise{FInterlocuteur.get(), (AAutorisations & FlagsMessage::CibleExclusive) != 0};
-  const QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(options);
+  QByteArray annexes = FInterlocuteur->GetDonneesAnnexes(options);
   const TGUID source = FInterlocuteur->GetIdentifiant();
   for (const TGUID& image : FInterlocuteur->GetIdentifiantsImages())
     if (FInterlocuteur->AutoriserEnvoiNotification(image, options))
       FInterlocuteur->TraiterRequete(source, image, 0, options, AGuidService, AIndiceMethode, AParametres, annexes);
+  FInterlocuteur->RendreDonneesAnnexes(std::move(annexes));
   return {};
 }
 

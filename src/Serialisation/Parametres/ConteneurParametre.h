@@ -26,13 +26,14 @@ class TConteneurParametre {
   TConteneurParametre(const TConteneurParametre&) = delete;
   TConteneurParametre& operator=(const TConteneurParametre&) = delete;
 
-  const QString& Nom() const { return FNom; }
+  const QString& Nom() const { return FNomVise ? *FNomVise : FNom; }
   void* AdresseValeur() const { return FAdresseValeur; }
   // Array serialisers point their element view at each element in turn.
   void SetAdresseValeur(void* adresse) { FAdresseValeur = adresse; }
-  // A plain view (no storage, no sub-container) points at another parameter's value.
+  // A plain view (no storage, no sub-container) points at another parameter's value. Its name is borrowed, not
+  // copied (a call names its views after the description's parameters, which outlive the call): nothing counted.
   void Viser(const QString& nom, void* adresse) {
-    FNom = nom;
+    FNomVise = &nom;
     FAdresseValeur = adresse;
   }
 
@@ -54,6 +55,7 @@ class TConteneurParametre {
  private:
   void* FBloc = nullptr;
   QString FNom;
+  const QString* FNomVise = nullptr;
   void* FAdresseValeur;
   std::vector<std::unique_ptr<TConteneurParametre>> FSousConteneurs;
   std::vector<TConteneurParametre*> FConteneursCouples;

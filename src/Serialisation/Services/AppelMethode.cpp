@@ -235,13 +235,6 @@ class TVueEmprunteeAppel {
   void* FPropre;
 };
 
-// The parameter's name for a plain view of one of the caller's values: its characters, without a reference
-// counted on them (the description outlives the call).
-QString NomVueDirecteAppel(const TInfoParametreServiceInvocable* p) {
-  // What fromRawData builds, without its library call.
-  return QString(QString::DataPointer(nullptr, reinterpret_cast<char16_t*>(const_cast<QChar*>(p->Nom.constData())), p->Nom.size()));
-}
-
 }  // namespace
 
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -252,7 +245,7 @@ void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSeriali
     for (int32_t i = 0; i < nombre; ++i) {
       const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
       if (!p->Modes.Contient(mpEntrant)) continue;
-      vue.Viser(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      vue.Viser(p->Nom, p->GetAdresseValeur(FCadre, i));
       p->EcrireConteneur(&vue, formateur, format, false);
     }
     return;
@@ -290,7 +283,8 @@ void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisa
     if (!p->Modes.Contient(mpSortant)) continue;
     if (!FValeurs) {
       // Only the result comes back: read where the caller's stub returns it from, a value of its own.
-      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      TConteneurParametre vue(QString(), nullptr);
+      vue.Viser(p->Nom, p->GetAdresseValeur(FCadre, i));
       p->LireConteneur(&vue, formateur, format, false);
       continue;
     }
