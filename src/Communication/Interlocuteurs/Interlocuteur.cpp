@@ -546,7 +546,9 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t AOptions) {
   return octets;
 }
 
-void TInterlocuteur::RendreDonneesAnnexes(QByteArray&& AOctets) { FormateurAnnexesDuFil().ReprendreOctets(std::move(AOctets)); }
+void TInterlocuteur::RendreDonneesAnnexes(QByteArray&& AOctets) {
+  FormateurAnnexesDuFil().ReprendreOctets(std::move(AOctets));
+}
 
 // An image's proxies
 

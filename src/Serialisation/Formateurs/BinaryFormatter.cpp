@@ -55,7 +55,8 @@ inline void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { Retail
 // to QString::fromUtf8, so that every text decodes exactly as it does there.
 constexpr int32_t LongueurMaxCourteBF = 64;
 
-// Decodes n bytes into sortie, which has room for n characters; the number written, or -1 for a byte left to the library.
+// Decodes n bytes into sortie, which has room for n characters; the number written, or -1 for a byte left to the
+// library.
 int64_t DecoderUtf8DansBF(const char* debut, int32_t n, char16_t* sortie) {
   char16_t* s = sortie;
   const auto* c = reinterpret_cast<const unsigned char*>(debut);
