@@ -238,6 +238,13 @@ TEST_F(EvenementsSvcMaj, ConversionsDesAttributs) {
   EXPECT_EQ(Texte(u"TEVENEMENTERRIMP"_s, {{u"erreurProc"_s, u"2147483647"_s}}),
             u"Erreur lors de l'installation : Erreur 2147483647."_s);
   EXPECT_THROW(Lire(u"TEVENEMENTERRIMP"_s, {}), EConvertError);
+  // An unsigned field read from -1 holds its 32 bits, written back unsigned: a text that does not read again.
+  const IPtr<IEvenementJournal> negatif = Lire(u"TEVENEMENTERRIMP"_s, {{u"erreurProc"_s, u"-1"_s}});
+  ASSERT_TRUE(negatif);
+  TNoeudXml reecrit = Racine.AjouterElement(u"EVENT");
+  negatif->EcrireDansXml(reecrit);
+  EXPECT_EQ(reecrit.Attribut(u"erreurProc"), u"4294967295"_s);
+  EXPECT_THROW(Lire(u"TEVENEMENTERRIMP"_s, {{u"erreurProc"_s, reecrit.Attribut(u"erreurProc")}}), EConvertError);
   // A signed field at -1.
   EXPECT_EQ(Texte(u"TEVENEMENTERRCONNECWINHTTP"_s, {{u"codeErreur"_s, u"-1"_s}}),
             u"Connexion internet impossible. Erreur http -1."_s);

@@ -85,7 +85,8 @@ void GrainesSvcMaj(const QString& racine) {
        "<EVENT metainfo=\"TEvenementDebutInst\" produitTelecharge=\"Orq\" cheminInstalle=\"C:\\Orq\" param=\"/S\"/>"
        "<EVENT metainfo=\"TEvenementErreurTeleIna\" StringErreur=\"absent\" CheminExe=\"orq.exe\"/></EVENTS>",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EVENTS>\n  <EVENT metainfo=\"TEVENEMENTERRCONNECWINHTTP\" "
-       "codeErreur=\"-1\"/>\n  <EVENT metainfo=\"TEvenementErrImp\" erreurProc=\"2147483647\"/>\n  <EVENT metainfo=\"TEvenementStopNT\" "
+       "codeErreur=\"-1\"/>\n  <EVENT metainfo=\"TEvenementErrImp\" erreurProc=\"2147483647\"/>\n  "
+       "<EVENT metainfo=\"TEvenementErrImp\" erreurProc=\"-1\"/>\n  <EVENT metainfo=\"TEvenementStopNT\" "
        "servNT=\"Serveur Orq\"/>\n  <EVENT metainfo=\"TEvenementInconnu\"/>\n  <EVENT/>\n</EVENTS>\n"});
   const IPtr<IResultat> erreurs[] = {
       ErreurSvcMajGraine<TSvcMajErreurPlaceDisqueInsuffisante>(12, QStringLiteral("C:")),
