@@ -2,7 +2,11 @@
 # one test per suite, "<suite>.*", which runs each test of the suite in a process of its own forked from one start
 # of the program (tests/support/principal/ProcessusParTest.h).
 #   cmake -DPROGRAMME=<program> -DNOM=<target> -DSORTIE=<file> -DREPERTOIRE=<working folder> -P DecouvrirSuitesTests.cmake
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAMME} --gtest_list_tests
+# The toolkit wants a runtime folder: without one it would make one in the shared temporary folder and leave it there.
+set(execution "${REPERTOIRE}/${NOM}_execution")
+file(MAKE_DIRECTORY "${execution}")
+file(CHMOD "${execution}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${execution} ${PROGRAMME} --gtest_list_tests
                 OUTPUT_VARIABLE liste ERROR_VARIABLE erreurs RESULT_VARIABLE code TIMEOUT 60)
 if(NOT code EQUAL 0)
   file(REMOVE ${SORTIE})

@@ -5,12 +5,39 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/scripts/etapes.sh"
 etape paquets "$racine/scripts/dependances.sh"
-# CI builds the benchmarks only to check them (ORQ_BANCS_VERIFICATION=ON, cmake/Orq.cmake) and keeps only line tables
-# of the debugging information (ORQ_DEBOGAGE_LIGNES=ON) and compiles with -Og (ORQ_OPTIMISATION); elsewhere the
-# benchmarks stay optimised, to be run, the debugging information whole and the optimisation the build type's.
+# The compiler cache, when installed, large enough to hold a whole run (console, tests, benchmarks, fuzz and
+# ThreadSanitizer trees: under 1 GB compressed) so that a second run compiles only what changed. Paths are taken
+# relative to the clone, so that a fresh clone elsewhere finds the same entries, and precompiled headers are cached.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$racine} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  taille=$(ccache -k max_size 2>/dev/null || echo 0)
+  if [ "$(numfmt --from=auto "${taille%B}" 2>/dev/null || echo 0)" -lt $((4 * 1000 * 1000 * 1000)) ]; then
+    export CCACHE_MAXSIZE=4G
+  fi
+fi
+# The test command only runs the tests, for everyone and CI alike: it builds the benchmarks only to check them
+# (ORQ_BANCS_VERIFICATION, cmake/Orq.cmake), keeps only line tables of the debugging information
+# (ORQ_DEBOGAGE_LIGNES), compiles the libraries and tests with -Og (ORQ_OPTIMISATION) and the fuzz tree with -O0
+# (ORQ_FUZZ_OPTIMISATION, scripts/fuzz.sh): about a third less compile time each (scripts/mesures-ci.md). Measured
+# figures come from the tree the README describes (build-mesure), whose libraries keep -O2.
+export ORQ_FUZZ_OPTIMISATION=-O0
+# What the temporary folder holds before the build and the tests: each build step, test, benchmark and fuzz run works
+# in a folder of its own and removes it, so that after them the folder holds nothing more but the consoles' lock files
+# (Orq-*.verrou) and the machine's folder of global instances (orq-instances), which stay by design (a lock file
+# removed while another process holds it would split the lock; the folder is where every session's consoles meet).
+# Without a session's runtime folder, the toolkit would make one there: the run gets its own.
+mkdir -p "$racine/build/Testing"
+temporaire="${TMPDIR:-/tmp}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
+ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 # The build prints no warning: a warning of the compiler or of the linker fails the command, once the build ends (the
 # compiler cache shows again the warnings of the units it serves).
-mkdir -p "$racine/build/Testing"
 sans_avertissement() {
   local journal="$racine/build/Testing/avertissements-$1.txt"
   if grep -q 'warning:' "$journal"; then
@@ -19,24 +46,10 @@ sans_avertissement() {
     exit 1
   fi
 }
-etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}" \
-  -DORQ_DEBOGAGE_LIGNES="${ORQ_DEBOGAGE_LIGNES:-OFF}" -DORQ_OPTIMISATION="${ORQ_OPTIMISATION:-}" 2>&1 |
+etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION=ON \
+  -DORQ_DEBOGAGE_LIGNES=ON -DORQ_OPTIMISATION=-Og 2>&1 |
   tee "$racine/build/Testing/avertissements-console.txt"
 sans_avertissement console
-# What the temporary folder holds before the tests: each test, benchmark and fuzz run works in a folder of its own
-# and removes it, so that after them the folder holds nothing more but the consoles' lock files (Orq-*.verrou) and
-# the machine's folder of global instances (orq-instances), which stay by design (a lock file removed while another
-# process holds it would split the lock; the folder is where every session's consoles meet). Without a session's runtime
-# folder, the toolkit would make one there: the run gets its own.
-temporaire="${TMPDIR:-/tmp}"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
-mkdir -p "$racine/build/Testing"
-temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
-ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.

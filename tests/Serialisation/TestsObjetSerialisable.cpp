@@ -307,12 +307,17 @@ TEST_F(ObjetSerialisable, DeclarationUniqueParClasseEtInstanciateurs) {
 
   const IPtr<IMetaInfoClasse> mm = TMessage::DeclarerMetaInfoClasse();
   std::unique_ptr<TObject> parInstanciateur(Supports<IInstanciateur>(mm)->CreerInstance());
-  EXPECT_FALSE(dynamic_cast<TMessage*>(parInstanciateur.get())->LibererAuDernierRelease());
-  delete dynamic_cast<TMessage*>(parInstanciateur.release());
+  auto* message = dynamic_cast<TMessage*>(parInstanciateur.get());
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->LibererAuDernierRelease());
+  parInstanciateur.release();
+  delete message;
 
   TObject* seLibere = Supports<IInstanciateurObjetSerialisable>(mm)->CreerObjetSerialisable(true);
   EXPECT_EQ(gVivants, 1);
-  { const IPtr<IInterface> reference(dynamic_cast<TMessage*>(seLibere)->CommeIInterface()); }
+  auto* messageSeLibere = dynamic_cast<TMessage*>(seLibere);
+  ASSERT_NE(messageSeLibere, nullptr);
+  { const IPtr<IInterface> reference(messageSeLibere->CommeIInterface()); }
   EXPECT_EQ(gVivants, 0);
 }
 
