@@ -26,14 +26,14 @@ set(ORQ_TAILLE_LOTS 24 CACHE STRING "Nombre de sources par lot")
 # batches of 24 parse them a third as often, for about 30 % less compile time than batches of 8.
 set(ORQ_TAILLE_LOTS_TESTS 24 CACHE STRING "Nombre de sources par lot des programmes de test")
 # Debugging information. CI only runs the tests: the line tables that their failures' and the sanitizers' stacks
-# need are enough there (ORQ_DEBOGAGE_LIGNES, set by .ci/run). Measured on units of Reseau: a fifth less compile
+# need are enough there (ORQ_DEBOGAGE_LIGNES, set by the test command). Measured on units of Reseau: a fifth less compile
 # time than full information (-g), and objects a third the size, which the links then read.
 option(ORQ_DEBOGAGE_LIGNES "Lignes seules des informations de débogage (-g1), pour la CI" OFF)
 if(ORQ_DEBOGAGE_LIGNES)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
-# Optimisation. CI only runs the tests: it compiles with -Og instead of -O2 (ORQ_OPTIMISATION, set by .ci/run), the
+# Optimisation. CI only runs the tests: it compiles with -Og instead of -O2 (ORQ_OPTIMISATION, set by the test command), the
 # libraries as the test programs (tests/CMakeLists.txt). Measured on units of the libraries, each compiled with every
 # setting, interleaved, one core each (scripts/mesures-ci.md): -Og takes about a third less time than -O2, as little
 # as -O0, and keeps the simple optimisations that the tests' run time needs. Empty: the build type's own.
@@ -241,7 +241,7 @@ function(orq_longs_en_premier)
 endfunction()
 
 # The test command does not run the benchmarks: it builds them to keep them compiling and linking. CI builds them
-# without optimisation nor debugging information (ORQ_BANCS_VERIFICATION, set by .ci/run), which their figures
+# without optimisation nor debugging information (ORQ_BANCS_VERIFICATION, set by the test command), which their figures
 # then do not mean anything with, in a fraction of the time.
 option(ORQ_BANCS_VERIFICATION "Bancs compilés sans optimisation : construits pour vérifier, non pour mesurer" OFF)
 

@@ -39,7 +39,7 @@ git -C "$depot" checkout -q --detach "$(git -C "$racine" rev-parse "$revision")"
 mkdir -m 700 "$dossier/ccache" "$dossier/xdg"
 : >"$etapes"
 
-# The machine's settings of ccache are left out: .ci/run sets its own, relative to the clone.
+# The machine's settings of ccache are left out: the test command sets its own, relative to the clone.
 unset CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS CCACHE_MAXSIZE CCACHE_CONFIGPATH ORQ_TACHES ORQ_FUZZ_TACHES
 echo "Mesure de $(git -C "$depot" log -1 --format='%h %ad' --date=format:'%F %R') sur les cœurs $coeurs" \
   "($(taskset -c "$coeurs" nproc) cœurs), journal : $journal"
@@ -49,7 +49,7 @@ statut=0
 commande=(bash .ci/run)
 if [ $partiel = 1 ]; then
   # The steps of tester.sh after the main build, which they do not need: the main tree is only configured, for
-  # CTest to know the fuzz tests. Run with the ccache settings of .ci/run.
+  # CTest to know the fuzz tests. Run with the ccache settings of the test command.
   commande=(bash -c '
     set -euo pipefail
     export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the table of tests/fuzz/README.md against the fuzz targets the build declares.
+"""Checks the table of tests/fuzz/README.md against the fuzz targets the build declares, or the seeds written.
 
     verifier-cibles-fuzz.py README.md target...
+    verifier-cibles-fuzz.py --graines FOLDER target...
 
 Each row of the table names a target in its first cell (`name`) and its source in the second; every declared
-target must have a row, every row a declared target, and every source must exist beside the README. Every declared
-target must also have seeds: the seed generator beside the README (GenererCorpus.cpp and Graines*.cpp) writes a
-target's seeds into the folder of its name, so one of their string literals names the target, alone or as a part
-of a path ("serviteur", "%1/contrats/graine-%2"). Prints each difference and ends with 1 when there is one."""
+target must have a row, every row a declared target, and every source must exist beside the README. With
+--graines, FOLDER is what the seed generator wrote (scripts/fuzz.sh construire): every declared target must have
+a folder of its name there holding at least one seed file. Prints each difference and ends with 1 when there is
+one."""
 import pathlib
 import re
 import sys
@@ -34,22 +35,31 @@ def lignes_table(texte):
     return lignes
 
 
-def cibles_avec_graines(dossier):
-    """The names that the seed generator's string literals give, alone or as a part of a path."""
-    noms = set()
-    sources = [dossier / "GenererCorpus.cpp"] + sorted(dossier.glob("Graines*.cpp"))
-    for source in sources:
-        if not source.is_file():
-            continue
-        for litteral in re.findall(r'"((?:[^"\\\n]|\\.)*)"', source.read_text(encoding="utf-8")):
-            noms.update(partie for partie in litteral.split("/") if re.fullmatch(r"[a-z0-9_]+", partie))
-    return noms
+def erreurs_graines(dossier, declarees):
+    """The targets whose folder of seeds is missing or holds no file."""
+    erreurs = []
+    for cible in sorted(set(declarees)):
+        graines = dossier / cible
+        if not graines.is_dir() or not any(f.is_file() and f.stat().st_size > 0 for f in graines.rglob("*")):
+            erreurs.append(f"{dossier}: le générateur de graines n'en a écrit aucune pour la cible {cible}")
+    return erreurs
+
+
+def verifier_graines(dossier, declarees):
+    erreurs = erreurs_graines(pathlib.Path(dossier), declarees)
+    for erreur in erreurs:
+        print(erreur)
+    if not erreurs:
+        print(f"{len(set(declarees))} cibles, chacune avec ses graines")
+    return 1 if erreurs else 0
 
 
 def main(arguments):
-    if len(arguments) < 2:
+    if len(arguments) < 2 or (arguments[0] == "--graines" and len(arguments) < 3):
         print(__doc__, file=sys.stderr)
         return 2
+    if arguments[0] == "--graines":
+        return verifier_graines(arguments[1], arguments[2:])
     readme = pathlib.Path(arguments[0])
     declarees = arguments[1:]
     lignes = lignes_table(readme.read_text(encoding="utf-8"))
@@ -64,9 +74,6 @@ def main(arguments):
     for cible, source in lignes:
         if source is None or not (readme.parent / source).is_file():
             erreurs.append(f"{readme}: la source de {cible} ({source}) n'existe pas")
-    avec_graines = cibles_avec_graines(readme.parent)
-    for cible in sorted(set(declarees) - avec_graines):
-        erreurs.append(f"{readme.parent}: le générateur de graines n'en écrit aucune pour la cible {cible}")
     for erreur in erreurs:
         print(erreur)
     if not erreurs:

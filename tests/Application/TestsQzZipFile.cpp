@@ -282,7 +282,7 @@ TEST_F(ZipFile, OutilsExternesAcceptentLArchive) {
       "    assert z.testzip() is None\n"
       "    print('|'.join(i.filename for i in z.infolist()), len(z.read('dossier/texte.txt')))\n",
       (chemin + "\n" + cheminCopie).toUtf8());
-  if (!sortie) GTEST_SKIP() << "python3 absent";
+  if (!sortie) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   const QByteArray attendu = QString("dossier/texte.txt|brut.bin|Été/Résumé.txt %1\n").arg(Texte(500).size()).toUtf8();
   EXPECT_EQ(*sortie, attendu + attendu);
 }

@@ -238,7 +238,7 @@ TEST_F(CourrierAssistance, EnvoiParLeServiceWeb) {
   TServeurAssistanceEssai serveur;
   const TypeCertificatTest& c = JeuCommun().Serveur;
   if (!serveur.Demarrer(c.Pem(), c.PemCle(), TGestionContactAssistance::CleApi(), u"ok"_s))
-    GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+    GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance));
   TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
                                  QString::fromUtf16(ReglageUrlAssistance), serveur.Url());
@@ -273,7 +273,7 @@ TEST_F(CourrierAssistance, EnvoiParLeServiceWeb) {
 // The SMTP way: the mail that aiosmtpd received, read back by Python's email package.
 TEST_F(CourrierAssistance, EnvoiParSmtp) {
   TServeurSmtpEssai smtp;
-  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
       IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
       IPtr<IInstanciateurProtectionEnvoi>());
@@ -401,7 +401,7 @@ TEST_F(CourrierAssistance, LeResultatSeMontreAussitotSansTitre) {
 // leaves; validated, the settings are kept and the mail reaches the server.
 TEST_F(CourrierAssistance, LEnvoiSmtpDemandeLesParametresManquants) {
   TServeurSmtpEssai smtp;
-  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   const boites_essai::TEnregistrementBoites boites;
   TStockageRecenseEssai recense(FDossier.path(), FAttente);
   recense.Editeur->Valides = TStockageRecenseEssai::Complets(smtp.Port());
@@ -425,7 +425,7 @@ TEST_F(CourrierAssistance, LEnvoiSmtpDemandeLesParametresManquants) {
 // while the try fails; the try sends nothing.
 TEST_F(CourrierAssistance, LaVerificationSmtpOuvreLEditeurDuStockage) {
   TServeurSmtpEssai smtp;
-  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   const boites_essai::TEnregistrementBoites boites;
   TStockageRecenseEssai recense(FDossier.path(), FAttente);
   recense.Editeur->Valides = TStockageRecenseEssai::Complets(smtp.Port());

@@ -398,7 +398,7 @@ TEST_F(CourrierAssistanceUtile, SansConsentementPasDeBase) {
 TEST_F(CourrierAssistanceUtile, EnvoiDuJournalParLeServiceWeb) {
   TServeurAssistanceEssai serveur;
   DemarrerServiceAssistance(serveur);
-  if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (serveur.Port() == 0) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   const IPtr<IPieceJointeCourrierAssistance> journal(CreerInterface<TPieceJointeJournalEvenement>(
       IPtr<ISourceJournalEvenements>(CreerInterface<TJournalEssai>())));
   const auto guetEnvoi = QuandVisible<TFicheEnvoiCourrierAssistance>([](TFicheEnvoiCourrierAssistance* AFiche) {
@@ -435,7 +435,7 @@ TEST_F(CourrierAssistanceUtile, LaBaseNePartQuApresLeConsentementDeLaDeuxiemeEta
     SCOPED_TRACE(c.Option == objSansBaseJointe ? "sans deuxième étape" : c.Autoriser ? "autorisé" : "par défaut");
     TServeurAssistanceEssai serveur;
     DemarrerServiceAssistance(serveur);
-    if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+    if (serveur.Port() == 0) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
     const auto info = CreerInterface<TInfoBaseEssai>(u"/srv/orq/Bases/Collège Jean Moulin.orq"_s);
     info->Archive = c.Archive;
     const IPtr<IPieceJointeCourrierAssistance> fichiers(CreerInterface<TPieceJointeFichiersLibres>());
@@ -478,7 +478,7 @@ TEST_F(CourrierAssistanceUtile, UnEnvoiEchoueRouvreLaDemandeAvecToutCeQuiAEteSai
   OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
   const TypeCertificatTest& certificat = JeuCommun().Serveur;
   if (!serveur.Demarrer(certificat.Pem(), certificat.PemCle(), TGestionContactAssistance::CleApi(), u"statut3"_s))
-    GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+    GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   TMagasinRegistre::CreerCle(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance));
   TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
                                  QString::fromUtf16(ReglageUrlAssistance), serveur.Url());
@@ -550,7 +550,7 @@ QString ModeDe(const QString& AChemin) {
 TEST_F(CourrierAssistanceUtile, LesFichiersDUneDemandeSontAuSeulUtilisateur) {
   TServeurAssistanceEssai serveur;
   DemarrerServiceAssistance(serveur);
-  if (serveur.Port() == 0) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (serveur.Port() == 0) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   const QString cache = FDossier.filePath(u"cache"_s);
   qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
   const mode_t umaskAvant = ::umask(0);

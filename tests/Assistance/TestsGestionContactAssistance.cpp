@@ -174,7 +174,7 @@ class ContactAssistance : public AvecMagasinsTemporaires {
 };
 
 TEST_F(ContactAssistance, TroisMorceauxUnSeulEtAucunPuisLeMailAvecLeCookie) {
-  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (!Demarrer(u"ok"_s)) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   TMailAssistance mail;
   mail.Sujet = u"Sujet"_s;
   for (const auto& [nom, taille] : {std::pair{u"gros.bin"_s, 600000}, std::pair{u"petit.txt"_s, 1000},
@@ -228,7 +228,7 @@ TEST_F(ContactAssistance, TroisMorceauxUnSeulEtAucunPuisLeMailAvecLeCookie) {
 }
 
 TEST_F(ContactAssistance, UnePieceInfecteeEstNommeeSousLeSucces) {
-  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (!Demarrer(u"ok"_s)) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   TMailAssistance mail;
   QBuffer b;
   b.setData("contenu");
@@ -262,7 +262,7 @@ TEST_F(ContactAssistance, LaReponseDuMailDecide) {
     TServeurAssistanceEssai serveur;
     const TypeCertificatTest& cert = JeuCommun().Serveur;
     if (!serveur.Demarrer(cert.Pem(), cert.PemCle(), TGestionContactAssistance::CleApi(), QString::fromUtf16(c.Mode)))
-      GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+      GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
     TMailAssistance mail;
     TGestionContactAssistance client(FSessions, FAttente, serveur.Url());
     const IPtr<IResultat> resultat = client.EnvoyerAttente(mail);
@@ -274,7 +274,7 @@ TEST_F(ContactAssistance, LaReponseDuMailDecide) {
 
 // A content short of its size ends the sending with an error instead of sending empty chunks forever.
 TEST_F(ContactAssistance, UnFluxPlusCourtQueSaTailleFinitEnErreur) {
-  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (!Demarrer(u"ok"_s)) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   auto flux = std::make_unique<TFluxTronque>();
   flux->setData(Octets(300000));
   flux->open(QIODevice::ReadOnly);
@@ -291,7 +291,7 @@ TEST_F(ContactAssistance, UnFluxPlusCourtQueSaTailleFinitEnErreur) {
 // A content beyond 2 GiB: the total is counted in 64 bits and the gauge, whose values are 32-bit, counts in units
 // that keep every value positive and in proportion; the chunks name their 64-bit range.
 TEST_F(ContactAssistance, AuDelaDeDeuxGioLaJaugeResteJuste) {
-  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (!Demarrer(u"ok"_s)) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   class TFluxGeant : public QBuffer {
    public:
     qint64 size() const override { return int64_t{3221225472}; }
@@ -322,7 +322,7 @@ TEST_F(ContactAssistance, LaCleApiEstUnReglage) {
   ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, QString::fromUtf16(CleReglagesAssistance),
                                              QString::fromUtf16(ReglageCleApiAssistance), u"ABCDEF"_s));
   EXPECT_EQ(TGestionContactAssistance::CleApi(), u"ABCDEF"_s);
-  if (!Demarrer(u"ok"_s)) GTEST_SKIP() << "le service d'essai ne démarre pas ici";
+  if (!Demarrer(u"ok"_s)) GTEST_FAIL() << "le service d'essai ne démarre pas (python3 et tests/fixtures)";
   TMailAssistance mail;
   EXPECT_FALSE(Client()->EnvoyerAttente(mail)->EstErreur());
   EXPECT_EQ(Requetes(u"POST"_s).value(0)[u"entetes"_s].toObject()[u"Api-Key"_s].toString(), u"ABCDEF"_s);

@@ -185,7 +185,7 @@ TEST_F(UnZipper, LesArchivesPassentUnzipEtZipinfo) {
   zipper->Fermer();
   QProcess unzip;
   unzip.start(u"unzip"_s, {u"-t"_s, fichier});
-  if (!unzip.waitForStarted(5000)) GTEST_SKIP() << "unzip absent";
+  if (!unzip.waitForStarted(5000)) GTEST_FAIL() << "unzip absent (scripts/dependances.sh l'installe)";
   ASSERT_TRUE(unzip.waitForFinished(30000));
   EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
   QProcess zipinfo;

@@ -162,7 +162,7 @@ TEST(ServiceAccesSiteClient, ChaqueReponseFinitDansLeNavigateurOuUneBoite) {
 class AccesSiteClientReel : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FService.Pret()) GTEST_SKIP() << "python3 absent";
+    if (!FService.Pret()) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   }
   void TearDown() override {
     PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) {

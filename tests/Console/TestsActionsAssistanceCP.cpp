@@ -267,7 +267,7 @@ TEST(ActionsAssistanceCP, LaDemandeDEspaceClientPorteLIdentiteDeLUtilisateur) {
 class InfosAssistanceReelles : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FService.Pret()) GTEST_SKIP() << "python3 absent";
+    if (!FService.Pret()) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     FDonnees.InformationApplication = InformationPays(TypePaysDistribution::FRANCE);
     FDonnees.SessionsHttp = IPtr<ISessionsClientsHttp>(CreerInterface<TSessionsClientsHttpEssai>());
     FDonnees.Attente = IPtr<IAttente>(CreerInterface<TAttenteBloquante>());

@@ -135,10 +135,10 @@ class ActualisationJetonsReelle : public AvecStockageTemporaire {
     ASSERT_TRUE(c.Ecrire(cert, c.Pem()) && c.Ecrire(cle, c.PemCle()));
     FServeur.start(u"/usr/bin/python3"_s,
                    {QString::fromLocal8Bit(qgetenv("ORQ_FIXTURES")) + u"/oauth/serveur-jetons-essai.py"_s, cert, cle});
-    if (!FServeur.waitForStarted(5000)) GTEST_SKIP() << "python3 absent";
+    if (!FServeur.waitForStarted(5000)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     // The port's line whole: read before its end, the rest of it would be taken for a request.
     while (!FServeur.canReadLine())
-      if (!FServeur.waitForReadyRead(10000)) GTEST_SKIP() << "python3 absent";
+      if (!FServeur.waitForReadyRead(10000)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     FPort = static_cast<uint16_t>(FServeur.readLine().trimmed().toUInt());
     ASSERT_NE(FPort, 0);
   }

@@ -653,7 +653,7 @@ TEST_F(ClientSmtpReel, CasDesServeursAiosmtpd) {
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle(),
                           QString::fromLatin1(c.Exclus)))
-      GTEST_SKIP() << "python3-aiosmtpd absent";
+      GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
     const auto callBack = Envoyer(ConfigPour(serveur, c.Auth, c.Genre, c.SansChiffrement, c.Implicite),
                                   {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s}, u"Subject: un\r\n\r\n.point\r\n"_s),
                                    CourrierSmtpEssai(u"deux"_s, {u"b@exemple.fr"_s, u"c@exemple.fr"_s})});
@@ -672,7 +672,7 @@ TEST_F(ClientSmtpReel, CasDesServeursAiosmtpd) {
 // A standard server refuses "EHLO" without a name: every exchange names the machine when the settings leave it empty.
 TEST_F(ClientSmtpReel, UnNomDePosteVideEnvoieLeNomDeLaMachine) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   TypeConfigSmtp config = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
   config.NomClient.clear();
   const auto callBack = Envoyer(config, {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
@@ -687,7 +687,7 @@ TEST_F(ClientSmtpReel, UnNomDePosteVideEnvoieLeNomDeLaMachine) {
 TEST_F(ClientSmtpReel, LesCapacitesAnnonceesEnClairSontOublieesApresStartTls) {
   TServeurSmtpEssai serveur;
   if (!serveur.Demarrer(u"capacites-tls"_s, JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
-    GTEST_SKIP() << "python3 absent";
+    GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   const auto callBack = Envoyer(ConfigPour(serveur, true, gasIdentifiantMotDePasse, false, false),
                                 {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
   EXPECT_EQ(callBack->Evenements, QStringList{u"succes:un"_s}) << qPrintable(callBack->TraceComplete());
@@ -725,7 +725,7 @@ TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
     SCOPED_TRACE(c.Mode);
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
-      GTEST_SKIP() << "python3 absent";
+      GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     TypeParametresSmtp parametres = ParametresSmtpParDefaut();
     parametres.ConfigSmtp = ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, c.Implicite);
     TypeParametresEmail services;
@@ -747,7 +747,7 @@ TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
 // subject leave folded, and the accented name is a phrase of encoded words without its quotes.
 TEST_F(ClientSmtpReel, DesEntetesLongsPartentPlies) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp parametres = ParametresSmtpParDefaut();
   parametres.ConfigSmtp = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
   for (const QString& nom : {QString(999, u'n'), u"Collège Jean Moulin"_s}) {
@@ -781,7 +781,7 @@ TEST_F(ClientSmtpReel, DesEntetesLongsPartentPlies) {
 
 TEST_F(ClientSmtpReel, Smtputf8) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"utf8"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"utf8"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   const auto callBack =
       Envoyer(ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false), {CourrierSmtpEssai(u"un"_s, {u"élève@école.fr"_s})});
   EXPECT_EQ(callBack->Evenements, QStringList{u"succes:un"_s}) << qPrintable(callBack->TraceComplete());
@@ -802,7 +802,7 @@ TEST_F(ClientSmtpReel, UnCertificatAutoSigneOuDUnAutreNomEstRefuse) {
   for (const TypeCertificatTest& certificat : certificats) {
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(u"implicite"_s, certificat.Pem(), certificat.PemCle()))
-      GTEST_SKIP() << "python3-aiosmtpd absent";
+      GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
     const auto callBack = Envoyer(ConfigPour(serveur, true, gasIdentifiantMotDePasse, false, true),
                                   {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
     ASSERT_EQ(callBack->Evenements.size(), 2) << qPrintable(callBack->Evenements.join(u'\n'));
@@ -840,7 +840,7 @@ TEST_F(ClientSmtpReel, LePort465ParleTLSDesLePremierOctetEtLaDecouverteLeRetient
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(u"implicite"_s, JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle(),
                           QString::fromLatin1(c.Exclus), 465))
-      GTEST_SKIP() << "python3-aiosmtpd absent";
+      GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
     ASSERT_EQ(serveur.Port(), 465);
     // What the user typed: the port alone, no encryption chosen.
     TypeConfigSmtp config = ConfigSmtpEssai(false, gasIdentifiantMotDePasse, true, false);
@@ -887,7 +887,7 @@ TEST_F(ClientSmtpReel, ServeursHostiles) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Mode);
     TServeurSmtpEssai serveur;
-    if (!serveur.Demarrer(QString::fromLatin1(c.Mode))) GTEST_SKIP() << "python3 absent";
+    if (!serveur.Demarrer(QString::fromLatin1(c.Mode))) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     std::unique_ptr<THorlogeFactice> horloge;
     if (c.HorlogeFactice) horloge = std::make_unique<THorlogeFactice>();
     const auto callBack = Envoyer(ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false),
@@ -1012,7 +1012,7 @@ TEST(ThreadClientSmtp, UneConfigurationIncompleteLeveALaCreation) {
 
 TEST_F(ClientSmtpReel, LaMethodeAsynchroneEnvoieSurSonThreadEtRapporteIci) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp parametres;
   parametres.ConfigSmtp = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
   auto attente = CreerInterface<TAttenteBloquante>();
@@ -1045,7 +1045,7 @@ TEST_F(ClientSmtpReel, LaMethodeAsynchroneEnvoieSurSonThreadEtRapporteIci) {
 
 TEST_F(ClientSmtpReel, LArretDeLApplicationInterromptLEnvoi) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"muet"_s)) GTEST_SKIP() << "python3 absent";
+  if (!serveur.Demarrer(u"muet"_s)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp parametres;
   parametres.ConfigSmtp = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
   parametres.ConfigSmtp.TimeOut = 600000;
@@ -1066,7 +1066,7 @@ TEST_F(ClientSmtpReel, LArretDeLApplicationInterromptLEnvoi) {
 // Asked twice, the thread passes only the first reason; the client still says QUIT and ends.
 TEST_F(ClientSmtpReel, LeThreadNeTransmetQueLaPremiereDemandeDInterruption) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"muet"_s)) GTEST_SKIP() << "python3 absent";
+  if (!serveur.Demarrer(u"muet"_s)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   THorlogeFactice horloge;
   TypeConfigSmtp config = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
   config.TimeOut = 600000;

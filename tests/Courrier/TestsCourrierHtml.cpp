@@ -322,7 +322,7 @@ TEST(CourrierHtml, UnLecteurStrictLitChaqueCourrierSansDefautEtRetrouveLeSujet) 
   }
   const auto sortie = ExecuterOraclePython("email", QString::fromLatin1(ScriptLectureStricte),
                                            QJsonDocument(textes).toJson(QJsonDocument::Compact));
-  if (!sortie) GTEST_SKIP() << "python3 absent";
+  if (!sortie) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   const QJsonArray lus = QJsonDocument::fromJson(*sortie).array();
   ASSERT_EQ(lus.size(), sujets.size());
   for (qsizetype i = 0; i < sujets.size(); ++i) {
@@ -369,7 +369,7 @@ TEST(CourrierHtml, LesEntetesLongsSontPliesEtSeRelisentEntiers) {
   }
   const auto sortie = ExecuterOraclePython("email", QString::fromLatin1(ScriptLectureStricte),
                                            QJsonDocument(textes).toJson(QJsonDocument::Compact));
-  if (!sortie) GTEST_SKIP() << "python3 absent";
+  if (!sortie) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   const QJsonArray lus = QJsonDocument::fromJson(*sortie).array();
   ASSERT_EQ(lus.size(), std::size(cas));
   for (qsizetype i = 0; i < lus.size(); ++i) {

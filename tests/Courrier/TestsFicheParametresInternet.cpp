@@ -404,7 +404,7 @@ TEST_F(FicheParametresInternet, DesJetonsExpiresSontActualisesAvantLeTest) {
 // password nor the mail's text, and open it.
 TEST_F(FicheParametresInternet, LeCourrierDeTestArriveEtSaTraceEstPropre) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
       IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
       IPtr<IInstanciateurProtectionEnvoi>());
@@ -563,7 +563,7 @@ TEST_F(FicheParametresInternet, UnEchecDActualisationRouvreLEditeurEtSonAnnulati
 // ORQ_CAPTURES_FUMEE when that names a folder.
 TEST_F(FicheParametresInternet, UnPosteSansParametresLesDemandeLesTesteEtLesGarde) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
       IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
       IPtr<IInstanciateurProtectionEnvoi>());

@@ -154,7 +154,7 @@ TEST_F(FormesMessagerie, LeBoutonOAuthProposeLeScenarioAvecShiftCtrl) {
 TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
   const TypeCertificatTest& c = JeuCommun().Serveur;
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp p = ParametresLocaux(serveur.Port());
   auto frame = Frame(p);
   QStringList fins;
@@ -188,7 +188,7 @@ TEST_F(FormesMessagerie, LInterrogationChoisitOAuthQuandSeulsLesMecanismesOAuthS
   const TypeCertificatTest& c = JeuCommun().Serveur;
   for (const auto& [exclus, oauth] : {std::pair{u"PLAIN,LOGIN"_s, true}, std::pair{u"XOAUTH2,OAUTHBEARER"_s, false}}) {
     TServeurSmtpEssai serveur;
-    if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle(), exclus)) GTEST_SKIP() << "python3-aiosmtpd absent";
+    if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle(), exclus)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
     TypeParametresSmtp p = ParametresLocaux(serveur.Port());
     p.ConfigSmtp.GenreAuthentification = oauth ? gasIdentifiantMotDePasse : gasOAuth;
     auto frame = Frame(p);
@@ -222,7 +222,7 @@ TEST_F(FormesMessagerie, UneInterrogationQuiEchoueMontreSonErreur) {
 TEST_F(FormesMessagerie, LInterrogationAvecUnNomDePosteVideEnvoieLeNomDeLaMachine) {
   const TypeCertificatTest& c = JeuCommun().Serveur;
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp p = ParametresLocaux(serveur.Port());
   p.ConfigSmtp.NomClient.clear();
   auto frame = Frame(p);
@@ -241,7 +241,7 @@ TEST_F(FormesMessagerie, LInterrogationAvecUnNomDePosteVideEnvoieLeNomDeLaMachin
 TEST_F(FormesMessagerie, LaFinDeLInterrogationEstUneInformationOuUneErreur) {
   const TypeCertificatTest& c = JeuCommun().Serveur;
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   auto boites = CreerInterface<boites_essai::TBoitesEnregistrees>();
   const auto pile = TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>();
   pile->Empiler(IPtr<IGestionMessageSimple>(boites));
@@ -260,7 +260,7 @@ TEST_F(FormesMessagerie, LaFinDeLInterrogationEstUneInformationOuUneErreur) {
 // none; only the user's untick, confirmed after a warning that the password would travel in clear, turns it off.
 TEST_F(FormesMessagerie, LInterrogationNeRetireJamaisLeChiffrementDElleMeme) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"sans-starttls"_s)) GTEST_SKIP() << "python3 absent";
+  if (!serveur.Demarrer(u"sans-starttls"_s)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   TypeParametresSmtp p = ParametresLocaux(serveur.Port());
   p.ConfigSmtp.SansChiffrement = false;
   p.ConfigSmtp.TLSImplicite = false;

@@ -382,7 +382,7 @@ class RecuperateurJetonsReel : public testing::Test {
     if (!FRelais.Demarrer(u"/usr/bin/python3"_s,
                           QStringList{Fixture("relais-oauth-essai.py"), FCert, FCle, u"cle-relais-essai"_s} + AOptions,
                           {}, env))
-      GTEST_SKIP() << "python3 absent";
+      GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   }
   // False (the test skipped) without node or the package.
   bool DemarrerFournisseur() {
@@ -579,7 +579,7 @@ TEST_F(RecuperateurJetonsReel, LaFichePollJusquALaReponseFinale) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"RELAIS_SUITE"_s, QString::fromUtf8(c.Suite));
     if (!relais.Demarrer(u"/usr/bin/python3"_s, {Fixture("relais-oauth-essai.py"), FCert, FCle, u"k"_s}, {}, env))
-      GTEST_SKIP() << "python3 absent";
+      GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     TClientHttp client(FSession, u"localhost"_s, relais.Port);
     TFicheLancementAuthNavigateur fiche(nullptr, u"C"_s, u"https://a.test/"_s, client, FAttente, u"/essai/suite"_s,
                                         true, QString::fromLatin1(EnteteFormulaireOAuth2), "corps", 40, nullptr, {});
@@ -603,7 +603,7 @@ TEST_F(RecuperateurJetonsReel, UneAdresseDeVerificationNonSecuriseeNEstPasOuvert
                                       QString::fromUtf8(QJsonDocument(reponse).toJson(QJsonDocument::Compact))}};
     env.insert(u"RELAIS_SUITE"_s, QString::fromUtf8(QJsonDocument(suite).toJson(QJsonDocument::Compact)));
     if (!relais.Demarrer(u"/usr/bin/python3"_s, {Fixture("relais-oauth-essai.py"), FCert, FCle, u"k"_s}, {}, env))
-      GTEST_SKIP() << "python3 absent";
+      GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
     const QString point = u"https://localhost:%1/essai/suite"_s.arg(relais.Port);
     TRecuperateurJetonsOAuth2ClientGraphique recuperateur(FAttente, FSession, Relais(), point, point, point,
                                                           TypeLoginOffusque::Create(u"console-orq"_s), {},

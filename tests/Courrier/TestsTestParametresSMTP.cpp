@@ -69,7 +69,7 @@ TEST(TestParametresSMTP, DesParametresIncompletsDonnentUneErreur) {
 // The whole chain, to a real server: the mail reaches its mailbox, to the account's own address only.
 TEST(TestParametresSMTP, LeCourrierDeTestArriveChezLeServeur) {
   TServeurSmtpEssai serveur;
-  if (!serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
       IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
       IPtr<IInstanciateurProtectionEnvoi>());

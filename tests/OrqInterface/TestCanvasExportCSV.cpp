@@ -100,7 +100,7 @@ texte = sys.stdin.buffer.read().decode("utf-8")
 print(json.dumps(list(csv.reader(io.StringIO(texte, newline=""), dialect="excel-tab"))))
 )",
                                            texte.toUtf8());
-  if (!sortie) GTEST_SKIP() << "python3 absent";
+  if (!sortie) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   EXPECT_EQ(QJsonDocument::fromJson(*sortie).array(), attendu);
 }
 

@@ -40,7 +40,7 @@ TEST(AdresseMulticast, AdressesDeChaqueFamilleSelonLeurBloc) {
   const QStringList ipv6 = {QStringLiteral("ff02::1"),  QStringLiteral("ff00::"),  QStringLiteral("ffff::ffff"),
                             QStringLiteral("fe80::1"),  QStringLiteral("::1"),     QStringLiteral("feff::")};
   const QString oracle = MulticastSelonPython(ipv4 + ipv6);
-  if (oracle.size() != ipv4.size() + ipv6.size()) GTEST_SKIP() << "python3 absent";
+  if (oracle.size() != ipv4.size() + ipv6.size()) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   for (qsizetype i = 0; i < ipv4.size(); ++i) {
     const TypeAdresseIp a = ChaineVersAdresseIp(ipv4[i]);
     EXPECT_EQ(Passe(&VerifierAdresseMulticastIPv4, a), oracle[i] == u'1') << ipv4[i].toStdString();

@@ -82,4 +82,4 @@ inline QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 inline QByteArray Entier(int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
 
 #define SAUTER_SANS_PYTHON(resultat) \
-  if (!(resultat)) GTEST_SKIP() << "python3 absent"
+  if (!(resultat)) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)"

@@ -234,7 +234,7 @@ TEST(EntitesHtml, AjouterUneEntiteHtmlUneSecondeFoisEstRefuse) {
 // python3's html.entities lists the names of HTML 4.01 and their code points: an independent oracle.
 TEST(EntitesHtml, ConcordeAvecLaTableDePython) {
   const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-  if (python.isEmpty()) GTEST_SKIP() << "python3 absent";
+  if (python.isEmpty()) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   QProcess processus;
   processus.start(python, {QStringLiteral("-c"),
                            QStringLiteral("import html.entities as h\n"

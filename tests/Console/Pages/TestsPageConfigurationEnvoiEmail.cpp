@@ -366,7 +366,7 @@ TEST_P(PageConfigurationEnvoiEmail, LeBoutonSmtpOuvreLeFormulaireEnregistre) {
 // The test mail really leaves the test server for a loopback SMTP server; its report comes back and is shown.
 TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiArriveChezLeServeurSmtp) {
   TServeurSmtpEssai smtp;
-  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   Etat.TestReel = true;
   Etat.Config.NomServeur = u"127.0.0.1"_s;
   Etat.Config.PortTcpServeur = smtp.Port();

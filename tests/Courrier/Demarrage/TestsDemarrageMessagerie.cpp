@@ -97,7 +97,7 @@ using namespace demarrage_messagerie_essai;
 TEST_F(DemarrageMessagerie, LesParametresSaisisDansLeDialogueArriventDansConfigXcfg) {
   const bool parUtilisateur = qEnvironmentVariableIsSet("ORQ_SAISIE_UTILISATEUR");
   TServeurSmtpEssai serveur;
-  if (!parUtilisateur && !serveur.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  if (!parUtilisateur && !serveur.Demarrer(u"clair"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
   const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
   bool utilisables = false;
   int ouvertures = 0;

@@ -114,7 +114,7 @@ TEST(RechercheServeursUDP, UneReponseDuGroupeArreteLaDiffusion) {
 // garbage; the rows come through the main loop.
 TEST(RechercheServeursUDP, UnRepondeurSurLaBoucleLocale) {
   const QString python = QStandardPaths::findExecutable(u"python3"_s);
-  if (python.isEmpty()) GTEST_SKIP() << "python3 absent";
+  if (python.isEmpty()) GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
   QTemporaryDir dossier;
   ASSERT_TRUE(dossier.isValid());
   QFile reponses(dossier.filePath(u"reponses"_s));

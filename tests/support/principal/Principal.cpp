@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  orq_tests_principal::DefinirFixturesParDefaut();
   const bool processusParTest = orq_tests_principal::ExtraireSwitchProcessusParTest(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   QCoreApplication application(argc, argv);

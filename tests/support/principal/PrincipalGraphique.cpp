@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     }
   }
   qputenv("QT_QPA_PLATFORM", plateforme);
+  orq_tests_principal::DefinirFixturesParDefaut();
   const bool processusParTest = orq_tests_principal::ExtraireSwitchProcessusParTest(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);

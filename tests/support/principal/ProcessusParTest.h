@@ -31,6 +31,15 @@
 namespace orq_tests_principal {
 
 inline constexpr char SwitchProcessusParTest[] = "--orq_processus_par_test";
+
+// The tests find their data files through ORQ_FIXTURES, which CTest sets; a program run by hand finds the tree's own,
+// so that a test never skips, nor passes, for want of the folder.
+inline void DefinirFixturesParDefaut() {
+#ifdef ORQ_DOSSIER_FIXTURES
+  const char* fixtures = std::getenv("ORQ_FIXTURES");
+  if (!fixtures || !*fixtures) setenv("ORQ_FIXTURES", ORQ_DOSSIER_FIXTURES, 1);
+#endif
+}
 // The code of a child whose test was skipped, and of the run when all were: CTest's code of a skipped test.
 inline constexpr int CodeTestIgnore = 77;
 
