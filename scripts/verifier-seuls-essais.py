@@ -24,7 +24,7 @@ found and not listed fails, and so does an entry the check no longer finds.
 Usage: verifier-seuls-essais.py RACINE [LISTE_AUTORISEE] [--lister]
   --lister  prints the allow-list as it should read: the names found, with the reasons of LISTE_AUTORISEE, else
             those of scripts/crochets-autorises.txt for the same names, else "observateur" for a const accessor that
-            only returns a value, else "à revoir"; nothing fails. The lead regenerates the list after a merge with
+            only returns a value, "évènement" for a control's event, else "à revoir"; nothing fails. The lead regenerates the list after a merge with
             it, then reviews what it marks "à revoir".
 """
 import bisect
@@ -36,6 +36,7 @@ import sys
 A_REVOIR = "à revoir : appelé seulement par les essais"
 OBSERVATEUR_ESSAIS = "observateur : rend l'état que les essais vérifient"
 JAMAIS_DEFINI = "à revoir : rien ne le définit"
+EVENEMENT_ESSAIS = "évènement du contrôle qu'aucun écran n'écoute encore ; sans abonné, son comportement par défaut"
 ENTETE_LISTE = """\
 # The functions of src/ that only the tests call, and the hooks of src/ that only the tests set or that nothing sets,
 # each allowed with its reason (scripts/verifier-seuls-essais.py). One line each: the header, Classe::Nom, ":" and
@@ -362,7 +363,13 @@ def main():
         crochets = autorises(racine / "scripts" / "crochets-autorises.txt")
         print(ENTETE_LISTE, end="")
         for chemin, _, nom, genre in trouves:
-            raison = permis.get((chemin, nom)) or crochets.get((chemin, nom.rsplit("::", 1)[-1]))
+            # A reason the lister wrote itself is written again: a name's kind may have changed.
+            raison = permis.get((chemin, nom))
+            if raison in (A_REVOIR, JAMAIS_DEFINI, OBSERVATEUR_ESSAIS, EVENEMENT_ESSAIS):
+                raison = None
+            raison = raison or crochets.get((chemin, nom.rsplit("::", 1)[-1]))
+            if not raison and genre == "membre std::function" and EVENEMENT.match(nom.rsplit("::", 1)[-1]):
+                raison = EVENEMENT_ESSAIS
             if not raison:
                 raison = {"observateur": OBSERVATEUR_ESSAIS, "membre std::function jamais défini": JAMAIS_DEFINI}.get(
                     genre, A_REVOIR)
