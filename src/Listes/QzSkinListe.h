@@ -206,6 +206,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   THtmlNoeudsEvent OnHtmlNodeMouseUp, OnHtmlNodeMouseMove;
   TDrawControlClickEvent OnDrawControlClick;
   TBoutonCumulClickEvent OnBoutonCumulClick;
+  // The hint of a grouping row's button (AArticle its grouping number); empty for the grid's own.
+  std::function<QString(QObject* ASender, uint32_t AArticle, int32_t ABouton)> OnBoutonCumulHint;
   TLigneDeplaceeEvent OnRowMoved;
   void DoMouseMove(Qt::KeyboardModifiers AShift, const QPoint& APoint) override;
   void SurGenreSurvol(const TListCoord& ACell, TypeCellSelectKind& AKind) override;
@@ -222,6 +224,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
                           const std::vector<THtmlInLine*>& AEnLigne) override;
   void SurClicControleCellule(TDrawControl* AControle, uint32_t AArticle, int32_t ACol) override;
   bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul ABouton, const TRect& ABornes) override;
+  bool SurBoutonCumulHint(uint32_t AArticle, int32_t ABouton, QString& AHint) override;
   const TMetaInfosCell* CelluleZoneFixeEn(const QPoint& APoint, bool ABas, int32_t& ACol, int32_t& ARow) override {
     return ABas ? CelluleFixedBottomRowEn(APoint, ACol, ARow) : CelluleFixedRightColEn(APoint, ACol, ARow);
   }

@@ -59,3 +59,9 @@ bool TQzCustomSkinListe::SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul 
   OnBoutonCumulClick(this, AArticle, ABouton, ABornes);
   return true;
 }
+
+bool TQzCustomSkinListe::SurBoutonCumulHint(uint32_t AArticle, int32_t ABouton, QString& AHint) {
+  if (!OnBoutonCumulHint) return false;
+  AHint = OnBoutonCumulHint(this, AArticle, ABouton);
+  return !AHint.isEmpty();
+}

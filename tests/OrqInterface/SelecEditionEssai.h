@@ -131,6 +131,10 @@ class TContenuNoms : public TContenuSelec {
     AForcer = ForcerHint;
     return Hint;
   }
+  QString HintTitre;
+  QString GetHintTitre(TCochesListeSelec*, int32_t ACol, TypeLigneTitre) override {
+    return HintTitre.isEmpty() ? QString() : HintTitre + QString::number(ACol);
+  }
 };
 
 // A list shown offscreen with the names in columns 0 and 1.

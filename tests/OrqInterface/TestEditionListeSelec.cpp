@@ -3,9 +3,11 @@
 
 #include "SelecEditionEssai.h"
 
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -376,15 +378,65 @@ TEST_F(EditionListeSelec, LeTitreDuGlisserEtSesCoordonnees) {
   EXPECT_EQ(liste->CoordListeSelecDeGrille({0, Rang(2)}), (TypeCoordListeSelec{-1, 2}));
   EXPECT_EQ(liste->CoordListeSelecDeGrille({1, Rang(2)}), (TypeCoordListeSelec{0, 2}));
   EXPECT_EQ(liste->CoordListeSelecDeGrille({-1, -1}), (TypeCoordListeSelec{-1, 8}));
+}
 
-  // A drop moves the row and its check, and the edit that the drag began ends.
-  EXPECT_TRUE(liste->PeutCommencerGlisser({1, Rang(0)}));
-  liste->Coches().SetEnsemblesCoches(Lignes{0}, Lignes{});
-  liste->DeposerGlisser({0, 0}, {0, 3});
+// Rows dragged with the mouse inside the list: the drag shows its caption and whether the row may go there; a drop
+// moves the row and its check, and the edit that the drag began ends, dropped or not.
+class GlisserListeSelec : public EditionListeSelec {
+ protected:
+  void SetUp() override {
+    EditionListeSelec::SetUp();
+    TGestionGlissement::Instance().DefinirRechercheCible([this](const QPoint& AGlobal) -> QWidget* {
+      const QPoint point = liste->mapFromGlobal(AGlobal);
+      return liste->rect().contains(point) ? liste->childAt(point) : nullptr;
+    });
+  }
+  void TearDown() override {
+    if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
+    TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+    EditionListeSelec::TearDown();
+  }
+  // Presses on a row's name, moves far enough for a drag, then over the target row and releases there.
+  void Glisser(int32_t ADepuis, int32_t AVers) {
+    QTest::mousePress(Grille(), Qt::LeftButton, {}, Centre(1, Rang(ADepuis)));
+    QTest::mouseMove(Grille(), Centre(1, Rang(ADepuis)) + QPoint(0, 12));
+    ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+    Titre = TGestionGlissement::Instance().Glissement()->Title;
+    QTest::mouseMove(Grille(), Centre(1, Rang(AVers)));
+    Accepte = TGestionGlissement::Instance().Glissement()->AcceptDrag;
+    QTest::mouseRelease(Grille(), Qt::LeftButton, {}, Centre(1, Rang(AVers)));
+    EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+    QApplication::processEvents();
+  }
+  QString Titre;
+  bool Accepte = false;
+};
+
+TEST_F(GlisserListeSelec, UneLigneDeposeeAilleursYEstDeplaceeAvecSaCoche) {
+  Construire({cSelecAvecBoutonsFleches, cSelecDropAvecInfoFantome});
+  contenu.TitreGlisser = "Alice";
+  liste->SetLignesCochees(Lignes{0});
+  hote->Editions.clear();
+  Glisser(0, 3);
+  EXPECT_EQ(Titre, u"Alice");
+  EXPECT_TRUE(Accepte);
   EXPECT_EQ(contenu.Noms[3], u"Alice");
   EXPECT_EQ(liste->GetCoches(), Lignes{3});
   EXPECT_EQ(hote->Editions, (std::vector<bool>{true, false}));
   EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{3, SansLigne}}));
+}
+
+TEST_F(GlisserListeSelec, UneLigneRefuseeNeBougePasEtLEditionFinitQuandMeme) {
+  Construire({cSelecAvecBoutonsFleches, cSelecDropAvecInfoFantome});
+  contenu.Immobiles = {3};
+  liste->SetLignesCochees(Lignes{0});
+  hote->Editions.clear();
+  Glisser(0, 3);
+  EXPECT_EQ(Titre, u"Sélection");
+  EXPECT_FALSE(Accepte);
+  EXPECT_EQ(contenu.Noms[0], u"Alice");
+  EXPECT_EQ(hote->Editions, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(hote->Modifications.empty());
 }
 
 TEST_F(EditionListeSelec, LesBoutonsCrayonEtPoubelleSuiventLaSelection) {

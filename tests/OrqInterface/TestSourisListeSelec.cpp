@@ -2,12 +2,16 @@
 // own cells.
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "SelecEditionEssai.h"
 
 #include <QCollator>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QHelpEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -278,6 +282,31 @@ TEST_F(SourisListeSelec, UnHintDeCelluleNApparaitQueSiLeTexteDeborde) {
   EXPECT_TRUE(liste->ListeChoixSurAccederHint(0, Rang(20)).isEmpty());
 }
 
+// The pointer resting on a cell or a title: the grid asks the list for the hint it shows.
+TEST_F(SourisListeSelec, LaGrilleMontreLesHintsDesCellulesEtDesTitres) {
+  liste->SetNombreLignesTitre(1);
+  Construire({cSelecAvecMultiSelection});
+  const auto bulle = [&](QPoint APoint) {
+    QHelpEvent demande(QEvent::ToolTip, APoint, Grille()->mapToGlobal(APoint));
+    QApplication::sendEvent(Grille(), &demande);
+    return Grille()->DernierHint();
+  };
+  const QPoint alice = Centre(0, Rang(0));
+  // A hint that fits its cell is not shown, unless the content forces it.
+  contenu.Hint = "Avec Bruno";
+  EXPECT_TRUE(bulle(alice).isEmpty());
+  contenu.ForcerHint = true;
+  EXPECT_TRUE(bulle(alice).contains(u"Avec Bruno"_s)) << bulle(alice).toStdString();
+  // Too wide for its cell, it shows without being forced.
+  contenu.ForcerHint = false;
+  contenu.Hint = QString(80, u'M');
+  EXPECT_TRUE(bulle(alice).contains(contenu.Hint));
+  // A title's hint is the content's for that column.
+  contenu.HintTitre = "Colonne ";
+  EXPECT_TRUE(bulle(Centre(1, 0)).contains(u"Colonne 1"_s)) << bulle(Centre(1, 0)).toStdString();
+  THintManager::Application().CacherHint();
+}
+
 TEST_F(SourisListeSelec, LeComboDeRegroupementNeDepassePasSesElementsNiLaListe) {
   Construire({cSelecAvecMultiSelection});
   liste->SetChoixTri({"Nom", "Classe de rattachement principale"}, 1, {});
@@ -313,12 +342,22 @@ TEST_F(SourisListeSelec, LeMenuContextuelRecoitLesLignesChoisies) {
   Construire({cSelecAvecMultiSelection});
   liste->SetLignesCochees(Lignes{2, 4});
   Lignes recues;
-  liste->SetProcMenuContextuel([&](QMenu*, TListeSelec* AListe, const Lignes& ALignes) {
+  QMenu* menuRecu = nullptr;
+  liste->SetProcMenuContextuel([&](QMenu* AMenu, TListeSelec* AListe, const Lignes& ALignes) {
     EXPECT_EQ(AListe, liste.get());
     recues = ALignes;
+    menuRecu = AMenu;
+    AMenu->clear();
+    AMenu->addAction(u"Administrer"_s);
   });
-  liste->OuvrirMenuContextuel(nullptr);
+  // The menu key over the grid opens the list's menu, which the procedure has just filled.
+  QContextMenuEvent demande(QContextMenuEvent::Keyboard, QPoint(-1, -1), Grille()->mapToGlobal(QPoint(-1, -1)));
+  QApplication::sendEvent(Grille(), &demande);
   EXPECT_EQ(recues, (Lignes{2, 4}));
+  ASSERT_NE(menuRecu, nullptr);
+  EXPECT_EQ(menuRecu, liste->ListeChoix->GetMenuContextuel());
+  EXPECT_TRUE(menuRecu->isVisible());
+  menuRecu->close();
 }
 
 TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
@@ -347,12 +386,39 @@ TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
   EXPECT_EQ(cumuls.Deploiements, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
   EXPECT_EQ(liste->Coches().GetNbLignes(), 10);
   EXPECT_EQ(Grille()->RowCount(), Grille()->FixedRows() + 10);
-  liste->ListeChoixBoutonCumulClick(1, 0, {});
-  liste->ListeChoixBoutonCumulClick(4, 0, {});  // no grouping row there
+  // A grouping row's button, as the grid reports its click and asks its hint to the list panel.
+  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(1, TypeBoutonCumul::bcPlus, {}));
+  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(4, TypeBoutonCumul::bcPlus, {}));  // no grouping row there
   EXPECT_EQ(cumuls.Clics, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
-  EXPECT_EQ(liste->ListeChoixBoutonCumulHint(2, 1), "4");
-  EXPECT_TRUE(liste->ListeChoixBoutonCumulHint(5, 1).isEmpty());
+  QString hint;
+  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulHint(2, 1, hint));
+  EXPECT_EQ(hint, "4");
+  EXPECT_FALSE(liste->ListeChoix->SurBoutonCumulHint(5, 1, hint));
+  EXPECT_TRUE(hint.isEmpty());
   liste->DetacherContenu();
+}
+
+// A double click on an editable cell runs the grid's own edit loop: the content edits the cell, and the host hears
+// the edit begin and end.
+TEST_F(SourisListeSelec, LaSaisieDeLaGrilleAnnonceSonDebutEtSaFinALHote) {
+  Construire({cSelecEditableDoubleClic});
+  liste->DefinirColonnesEditables({0}, {});
+  QTest::mouseDClick(Grille(), Qt::LeftButton, {}, Centre(0, Rang(2)));
+  EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{TypeModeEditionSelec::cEditSelecCellule, 0, 2}}));
+  EXPECT_EQ(hote->Editions, (std::vector<bool>{true, false}));
+  EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{1, 2}}));
+}
+
+// The creation row, clicked, is input column after column by the grid; the host hears the end of its input.
+TEST_F(SourisListeSelec, LaLigneDeCreationSaisieParLaGrilleAnnonceSaFin) {
+  Construire({cSelecAvecLigneNouveau, cSelecEditableDoubleClic});
+  liste->DefinirColonnesEditables({}, {0, 1});
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(0, Grille()->FixedRows() - 1));
+  EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{TypeModeEditionSelec::cEditSelecNouveau, 0, -1},
+                                                     {TypeModeEditionSelec::cEditSelecNouveau, 1, -1}}));
+  ASSERT_FALSE(hote->Editions.empty());
+  EXPECT_FALSE(hote->Editions.back());
+  EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{0, -1}}));
 }
 
 TEST_F(SourisListeSelec, SansCasesLeDoubleClicValideLaLigneChoisie) {

@@ -147,6 +147,16 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
     ExecuterDansSaisie([this] { SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(0))); });
   };
   FListe->OnBoutonPlusClick = [this](QObject*) { ExecuterDansSaisie([this] { EditerBloc(-1); }); };
+  FListe->ShowHintTitre = true;
+  FListe->SurAccederHint = [this](QObject*, int32_t, int32_t ALigne, const QString&, int32_t&) {
+    return QzSkinListe1SurAccederHint(ALigne);
+  };
+  FListe->SurForcerHint = [this](QObject*, int32_t ALigne, const QString&) {
+    return QzSkinListe1SurForcerHint(ALigne);
+  };
+  FListe->OnDragTitle = [this](QObject*, int32_t, int32_t ARow) {
+    return QzSkinListe1SurAccederInfoFantome(ARow - FListe->FixedRows() + 1);
+  };
 
   auto* ligneBas = new QHBoxLayout;
   ligneBas->addWidget(FLabelAucuneAdresse, 1);
@@ -265,6 +275,20 @@ void TFrameAdministrationADistance::btnDefautClick() {
     MessageAlerte(erreur.Message());
   }
   Actualiser();
+}
+
+QString TFrameAdministrationADistance::QzSkinListe1SurAccederHint(int32_t ALigne) const {
+  const int32_t indice = IndiceBlocLigne(ALigne);
+  return indice >= 0 && indice < FEdition.HintsBlocsIp.size() ? FEdition.HintsBlocsIp.at(indice) : QString();
+}
+
+bool TFrameAdministrationADistance::QzSkinListe1SurForcerHint(int32_t ALigne) const {
+  return IndiceBlocLigne(ALigne) >= 0;
+}
+
+QString TFrameAdministrationADistance::QzSkinListe1SurAccederInfoFantome(int32_t ALigne) const {
+  const int32_t indice = IndiceBlocLigne(ALigne);
+  return indice >= 0 && indice < FEdition.NomsBlocsIp.size() ? FEdition.NomsBlocsIp.at(indice) : QString();
 }
 
 int32_t TFrameAdministrationADistance::IndiceBlocLigne(int32_t ALigne) const {

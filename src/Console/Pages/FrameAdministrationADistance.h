@@ -113,6 +113,10 @@ class TFrameAdministrationADistance : public TQzSkinFrame {
   void SupprimerBloc(int32_t AIndice);
   // The index in the copy of the block of a data row (1-based), -1 for none.
   int32_t IndiceBlocLigne(int32_t ALigne) const;
+  // A block row's hint (its addresses, always shown) and its text while it is dragged; data rows 1-based.
+  QString QzSkinListe1SurAccederHint(int32_t ALigne) const;
+  bool QzSkinListe1SurForcerHint(int32_t ALigne) const;
+  QString QzSkinListe1SurAccederInfoFantome(int32_t ALigne) const;
 
   const TypeBlocsIp& Blocs() const { return FEdition.BlocsIp; }
   TTableBlocsIp* Table() const { return FTable.get(); }

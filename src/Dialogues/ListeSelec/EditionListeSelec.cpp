@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -382,6 +383,7 @@ TypeCoordListeSelec TListeSelec::CoordListeSelecDeGrille(const TListCoord& ACoor
 bool TListeSelec::PeutCommencerGlisser(const TListCoord& ARequete) {
   if (!FContenu) return false;
   if (FOptions.Contient(cSelecDropAvecInfoFantome) && FOptions.Contient(cSelecAvecBoutonsFleches)) {
+    FEditionGlisser = true;
     SignalerEdition(true);
     return true;
   }
@@ -401,9 +403,42 @@ bool TListeSelec::PeutDeposerGlisser(const TypeCoordListeSelec& AOrigine, const 
 void TListeSelec::DeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination) {
   if (!PeutDeposerGlisser(AOrigine, ADestination)) return;
   BasculerLigneDeplacee(AOrigine.Rang, FContenu->DeplacerLigne(&FCoches, AOrigine, ADestination));
+  FEditionGlisser = false;
   SignalerEdition(false);
   Actualiser(true);
   SignalerModification(GenreDeplacementListeSelec, SansLigneListeSelec);
+}
+
+void TListeSelec::SurvolGlisser(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                                const TListCoord& ACible) {
+  if (!FContenu || !ADrag) return;
+  const TypeCoordListeSelec origine = CoordListeSelecDeGrille(AOrigine);
+  const TypeCoordListeSelec destination = CoordListeSelecDeGrille(ACible);
+  ADrag->AcceptDrag = PeutDeposerGlisser(origine, destination);
+  if (FOptions.Contient(cSelecDropAvecInfoFantome) && FOptions.Contient(cSelecAvecBoutonsFleches)) {
+    ADrag->LookDragAction = TDragAction::dlaChangerPosition;
+    ADrag->OverlayLine = origine.Rang < destination.Rang ? TDragControlTalmeo::TDropLinePosition::dlpBottom
+                                                         : TDragControlTalmeo::TDropLinePosition::dlpTop;
+  }
+  FContenu->SurInfosGlisser(&FCoches, ADrag, static_cast<uint8_t>(AEtat), origine, destination);
+}
+
+void TListeSelec::DepotGlisser(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                               const TListCoord& ADestination) {
+  const TypeCoordListeSelec origine = CoordListeSelecDeGrille(AOrigine);
+  const TypeCoordListeSelec destination = CoordListeSelecDeGrille(ADestination);
+  if (ACible == TDropTargetInfo::dtiExchangePos) DeposerGlisser(origine, destination);
+  if (FContenu) FContenu->SurDepot(&FCoches, ADrag, ACible, origine, destination);
+}
+
+void TListeSelec::FinGlisser() {
+  // The grid hands over its drop after the end of the drag: a drag that no drop closed (cancelled, refused,
+  // dropped elsewhere) still ends, once the drop had its turn, the edit it began.
+  if (FEditionGlisser) QMetaObject::invokeMethod(this, [this] { FinirEditionGlisser(); }, Qt::QueuedConnection);
+}
+
+void TListeSelec::FinirEditionGlisser() {
+  if (std::exchange(FEditionGlisser, false)) SignalerEdition(false);
 }
 
 void TListeSelec::MettreAJourBoutons() {

@@ -16,6 +16,7 @@
 #include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Listes/ControleParesseux.h"
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -263,13 +264,19 @@ class TListeSelec : public TQzSkinFrame,
   // validated by a key decides whether a double click may validate the list next.
   void FinEditionCellule(int32_t AColContenu, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                          bool& AContinuerEdition);
-  // Drag and drop. The grid's row drag calls these once it exists: the content's coordinate of a grid cell
-  // (column as for clicks, -1 for the check column), whether a drag may start, its caption, and the drop.
+  // Drag and drop, from the grid's row drag: the content's coordinate of a grid cell (column as for clicks, -1 for
+  // the check column), whether a drag may start, its caption, each hover (what the drag image shows), the drops
+  // (an exchange of positions moves the row) and the end of the drag.
   TypeCoordListeSelec CoordListeSelecDeGrille(const TListCoord& ACoord);
   bool PeutCommencerGlisser(const TListCoord& ARequete);
   QString TitreGlisser(const TypeCoordListeSelec& ACoord);
   bool PeutDeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination);
   void DeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination);
+  void SurvolGlisser(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                     const TListCoord& ACible);
+  void DepotGlisser(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                    const TListCoord& ADestination);
+  void FinGlisser();
   QString FTitreGlisser;
   bool ValidationDoubleClic() const { return FValidationDoubleClic; }
   // The grid ended an in-place edit: the host learns it, the selection comes into view.
@@ -316,7 +323,8 @@ class TListeSelec : public TQzSkinFrame,
   void SetLibelleSelection(std::function<QString()> AFonction);
   void SetZoneLibre(std::function<QString()> AFonction) { FFonctionZoneLibre = std::move(AFonction); }
   using TPopupMenuProc = std::function<void(QMenu* AMenu, TListeSelec* AListe, const std::vector<int32_t>& ALignes)>;
-  void SetProcMenuContextuel(TPopupMenuProc AProc) { FProcMenuContextuel = std::move(AProc); }
+  // The procedure fills the list panel's context menu each time it opens over the chosen rows.
+  void SetProcMenuContextuel(TPopupMenuProc AProc);
   // The list panel opens its context menu.
   void OuvrirMenuContextuel(QMenu* AMenu);
   // Grouping rows: a row expanded or collapsed (ALigne -1: all of them), the expand button, a grouping row's
@@ -406,6 +414,9 @@ class TListeSelec : public TQzSkinFrame,
   // The content column shown at a grid column; -1 for the check column and beyond the content columns.
   int32_t ColonneContenuDeGrille(int32_t ACol, bool* ASurCheck = nullptr) const;
   void EchangerCoches(int32_t ALigne1, int32_t ALigne2);
+  // A row drag that moves rows began an edit, which its drop or its end closes.
+  bool FEditionGlisser = false;
+  void FinirEditionGlisser();
   void BasculerLigneDeplacee(int32_t AOrigine, int32_t ANouvelle);
   bool EditionCelluleLigne(int32_t AColonne, int32_t& ALigne);
   int64_t Maintenant() const;

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
@@ -459,6 +460,20 @@ void TListeSelec::SetLibelleSelection(std::function<QString()> AFonction) {
   }
 }
 
+void TListeSelec::SetProcMenuContextuel(TPopupMenuProc AProc) {
+  const bool branche = static_cast<bool>(FProcMenuContextuel);
+  FProcMenuContextuel = std::move(AProc);
+  if (branche || !FProcMenuContextuel) return;
+  // The panel's own menu, which the grid opens over the chosen rows: the procedure makes its items as it opens,
+  // after whoever prepared it before.
+  TQzPopupMenu* menu = ListeChoix->GetMenuContextuel();
+  menu->OnInitBeforePopup = [this, avant = menu->OnInitBeforePopup, menu = QPointer<TQzPopupMenu>(menu)](
+                                QObject* AMenu) {
+    if (avant) avant(AMenu);
+    if (menu) OuvrirMenuContextuel(menu);
+  };
+}
+
 void TListeSelec::OuvrirMenuContextuel(QMenu* AMenu) {
   if (FProcMenuContextuel) FProcMenuContextuel(AMenu, this, GetLignesSelectionnees());
 }
@@ -499,6 +514,41 @@ void TListeSelec::BrancherListeChoix() {
   ListeChoix->OnSelectKind = [this](TQzCustomSkinListe*, int32_t ACol, int32_t ARow, TypeCellSelectKind& AGenre) {
     AGenre = ListeChoixSelectKind(ACol, ARow, AGenre);
   };
+  ListeChoix->SurTerminerEditionEvt = [this](QObject*) { ListeChoixSurTerminerEdition(); };
+  // Hints: the panel names a cell by its column from 1 and its data row from 1, and asks the force by the
+  // column's name.
+  ListeChoix->ShowHintTitre = true;
+  ListeChoix->SurAccederHint = [this](QObject*, int32_t AColonne, int32_t ALigne, const QString&, int32_t&) {
+    return ListeChoixSurAccederHint(AColonne - 1, ALigne + ListeChoix->Grille()->FixedRows() - 1);
+  };
+  ListeChoix->SurForcerHint = [this](QObject*, int32_t ALigne, const QString& ANomCol) {
+    TTalmeoListe* grille = ListeChoix->Grille();
+    for (int32_t col = 0; col < grille->ColCount(); ++col)
+      if (const auto* colonne = grille->GetInfoColonneAffichee(col); colonne && colonne->Nom == ANomCol)
+        return ListeChoixSurForcerHint(col, ALigne + grille->FixedRows() - 1);
+    return false;
+  };
+  ListeChoix->OnHintTitre = [this](QObject*, int32_t ACol, int32_t ARow) { return ListeChoixHintTitre(ACol, ARow); };
+  ListeChoix->OnBoutonCumulClick = [this](QObject*, uint32_t AArticle, TypeBoutonCumul ABouton, const TRect& ABornes) {
+    ListeChoixBoutonCumulClick(static_cast<int32_t>(AArticle), static_cast<int32_t>(ABouton), ABornes);
+  };
+  ListeChoix->OnBoutonCumulHint = [this](QObject*, uint32_t AArticle, int32_t ABouton) {
+    return ListeChoixBoutonCumulHint(static_cast<int32_t>(AArticle), ABouton);
+  };
+  // The grid's row drag.
+  ListeChoix->OnDragTitle = [this](QObject*, int32_t ACol, int32_t ARow) {
+    return TitreGlisser(CoordListeSelecDeGrille({ACol, ARow}));
+  };
+  ListeChoix->OnDragCreate = [this](QObject*, const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>&) {
+    return PeutCommencerGlisser(AOrigine);
+  };
+  ListeChoix->OnDragInfos = [this](QObject*, TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                                   const TListCoord& ACible) { SurvolGlisser(ADrag, AEtat, AOrigine, ACible); };
+  ListeChoix->OnDropInfos = [this](QObject*, TDragControlTalmeo* ADrag, TDropTargetInfo ACible,
+                                   const TListCoord& AOrigine, const TListCoord& ADestination) {
+    DepotGlisser(ADrag, ACible, AOrigine, ADestination);
+  };
+  ListeChoix->OnEndDrag = [this](QObject*, QObject*, int32_t, int32_t) { FinGlisser(); };
 }
 
 bool TListeSelec::eventFilter(QObject* AObjet, QEvent* AEvenement) {

@@ -1,6 +1,7 @@
 // The page of the remote administration against the Orq test server: the switch and its refusal, the port, the
 // blocks of addresses edited through the block dialog (a scripted one here) and sent whole, the default values.
 #include "ConsolePagesEssai.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FabriquePagesConsole.h"
@@ -9,6 +10,8 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -122,6 +125,25 @@ TEST_P(PageAdministrationADistance, LaPageMontreLActivationLePortEtLesBlocs) {
   EXPECT_FALSE(Page->LabelAucuneAdresseDefinie()->isVisibleTo(Page));
   EXPECT_TRUE(Page->BtnDefaut()->isEnabled());
   EXPECT_TRUE(Page->QzPanelEditPort()->toolTip().isEmpty());
+}
+
+// The pointer resting on a block shows the addresses it covers, even though its text fits.
+TEST_P(PageAdministrationADistance, LePointeurSurUnBlocMontreSesAdresses) {
+  Ouvrir();
+  TTalmeoListe* grille = Page->QzSkinListe1()->Grille();
+  grille->grab();  // painted once, as on the screen: the grid knows its cells
+  const auto bulle = [&](int32_t ARow) {
+    const TRect r = grille->CellRect(0, ARow);
+    const QPoint point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QHelpEvent demande(QEvent::ToolTip, point, grille->mapToGlobal(point));
+    QApplication::sendEvent(grille, &demande);
+    return grille->DernierHint();
+  };
+  const int32_t premiere = grille->FixedRows();
+  EXPECT_TRUE(bulle(premiere).contains(u"Uniquement l'adresse IP 10.0.0.5"_s)) << bulle(premiere).toStdString();
+  EXPECT_TRUE(bulle(premiere + 1).contains(u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s))
+      << bulle(premiere + 1).toStdString();
+  THintManager::Application().CacherHint();
 }
 
 TEST_P(PageAdministrationADistance, SansBlocPersonneNEstAutoriseEtDecocherGriseLaPage) {

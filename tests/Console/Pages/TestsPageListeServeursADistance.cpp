@@ -23,6 +23,7 @@
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -203,6 +204,28 @@ TEST_F(PageListeServeursADistance, LignesParNomSansCasseEtAdministrerBascule) {
   EXPECT_TRUE(menu.actions()[1]->isEnabled());
   FFrame->InitialiserPopupMenuListeServeurs(&menu, {0, 2});
   EXPECT_TRUE(menu.actions().isEmpty());
+}
+
+// A right click on a chosen server opens the list's menu with its two commands; "Administrer" switches to it.
+TEST_F(PageListeServeursADistance, LeClicDroitSurUnServeurOuvreSonMenu) {
+  Ajouter(u"Alpha"_s);
+  const QString beta = Ajouter(u"beta"_s);
+  Ouvrir();
+  TTalmeoListe* grille = Liste()->ListeChoix->Grille();
+  const TRect r = grille->CellRect(1, grille->FixedRows() + 1);
+  const QPoint point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, point);
+  ASSERT_EQ(Liste()->GetLignesSelectionnees(), std::vector<int32_t>{1});
+  QContextMenuEvent clic(QContextMenuEvent::Mouse, point, grille->mapToGlobal(point));
+  QApplication::sendEvent(grille, &clic);
+  QMenu* menu = Liste()->ListeChoix->GetMenuContextuel();
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), u"Administrer"_s);
+  EXPECT_EQ(menu->actions()[1]->text(), u"Supprimer l'administration à distance"_s);
+  menu->actions()[0]->trigger();
+  menu->close();
+  EXPECT_EQ(Bascules, QStringList({beta}));
 }
 
 TEST_F(PageListeServeursADistance, CreationRogneLeNomProposeLePortEtSAbandonneAuRefus) {
