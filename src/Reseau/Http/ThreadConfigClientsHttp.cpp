@@ -261,15 +261,23 @@ void TThreadConfigClientsHttp::SupprimerInfoAuthDeProxies(const QStringList& pro
   if (change) SignalerEvenement();
 }
 
+bool TThreadConfigClientsHttp::LireConfig(TNoeudXml racine) {
+  const bool aReecrire = FConfig.LireXml(racine);
+  if (aReecrire) FConfig.EcrireXml(racine);
+  VerifierConfigProxySysteme();
+  FRevisionDerniereEcriture = FConfig.Revision();
+  EpurerNomsServeurs();
+  return aReecrire;
+}
+
 void TThreadConfigClientsHttp::RelireConfig(const IPtr<IPersistanceParametresApplicatif>& persistance) {
   persistance->LireFichier();
+  bool aReecrire = false;
   {
     std::lock_guard verrou(FSectionCritique);
-    FConfig.LireXml(persistance->GetNodeRoot());
-    VerifierConfigProxySysteme();
-    FRevisionDerniereEcriture = FConfig.Revision();
-    EpurerNomsServeurs();
+    aReecrire = LireConfig(persistance->GetNodeRoot());
   }
+  if (aReecrire) persistance->EcrireFichier();
   ReveillerThreadPrincipal();
 }
 
@@ -281,13 +289,18 @@ void TThreadConfigClientsHttp::Execute() {
   FPersistance = TPersistanceParametresApplicatif::Creer(Fichier(), {}, QStringLiteral("1"));
   FPersistance->SetTraitementModifExterne(CreerInterface<TTraitementModifExterneConfigClientsHttp>(this));
   int64_t prochaineVerif = 0;
+  bool aReecrire = false;
   {
     std::lock_guard verrou(FSectionCritique);
-    FConfig.LireXml(FPersistance->GetNodeRoot());
-    VerifierConfigProxySysteme();
+    aReecrire = LireConfig(FPersistance->GetNodeRoot());
     prochaineVerif = Horloge().TickCount() + DelaiVerifConfigSysteme;
-    FRevisionDerniereEcriture = FConfig.Revision();
-    EpurerNomsServeurs();
+  }
+  // A file that cannot be written now keeps its passwords, already sealed: the next writing drops them.
+  if (aReecrire) {
+    try {
+      FPersistance->EcrireFichier();
+    } catch (const Exception&) {
+    }
   }
   SignalerFinInitialisation();
   try {
