@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,14 +161,15 @@ TEST_F(ThreadConfigClientsHttp, UnAncienFichierAvecMotDePasseEstReecritSansLuiQu
   const auto oublierCle = qScopeGuard([] { TSceauSecrets::DefinirFichierCle(QString()); });
   Demarrer();
   const QString ancien = TypeMotDePasseOffusque::Create(u"secret du proxy"_s).VersChaineStockage();
-  QFile f(FThread->Fichier());
+  // Written whole at once, as a program saves its settings: a file being written is not read half-way.
+  QSaveFile f(FThread->Fichier());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1><InfoAuthProxies>"
           "<InfoAuthProxy Proxy=\"p:80\"><Schema>1</Schema><Identifiant>%1</Identifiant><MotDePasse>%2</MotDePasse>"
           "</InfoAuthProxy></InfoAuthProxies></Version1></ROOT>"_s
               .arg(TypeLoginOffusque::Create(u"u"_s).VersChaineStockage(), ancien)
               .toUtf8());
-  f.close();
+  ASSERT_TRUE(f.commit());
   Attendre([&] {
     const QByteArray contenu = ContenuFichier();
     return contenu.contains("InfoAuthProxy Proxy=\"p:80\"") && !contenu.contains("MotDePasse");

@@ -14,6 +14,15 @@
 
 namespace {
 
+// Writes the file again once its passwords are sealed. A file that cannot be written now keeps them: the next writing
+// drops them.
+void EcrireSansMotsDePasse(IPersistanceParametresApplicatif& persistance) {
+  try {
+    persistance.EcrireFichier();
+  } catch (const Exception&) {
+  }
+}
+
 [[noreturn]] void LeverErreurSysteme(const char* appel) {
   throw ExceptionErreurSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, errno, QString::fromLatin1(appel));
 }
@@ -277,7 +286,7 @@ void TThreadConfigClientsHttp::RelireConfig(const IPtr<IPersistanceParametresApp
     std::lock_guard verrou(FSectionCritique);
     aReecrire = LireConfig(persistance->GetNodeRoot());
   }
-  if (aReecrire) persistance->EcrireFichier();
+  if (aReecrire) EcrireSansMotsDePasse(*persistance);
   ReveillerThreadPrincipal();
 }
 
@@ -295,13 +304,7 @@ void TThreadConfigClientsHttp::Execute() {
     aReecrire = LireConfig(FPersistance->GetNodeRoot());
     prochaineVerif = Horloge().TickCount() + DelaiVerifConfigSysteme;
   }
-  // A file that cannot be written now keeps its passwords, already sealed: the next writing drops them.
-  if (aReecrire) {
-    try {
-      FPersistance->EcrireFichier();
-    } catch (const Exception&) {
-    }
-  }
+  if (aReecrire) EcrireSansMotsDePasse(*FPersistance);
   SignalerFinInitialisation();
   try {
     TDescripteur surveillance{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};
