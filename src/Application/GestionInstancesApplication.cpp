@@ -130,6 +130,25 @@ QString DossierPriveExecution(const QString& nom) {
   return dossier;
 }
 
+QString CreerFichierPriveExecution(const QString& dossier, const QString& nomFichier, const QByteArray& contenu) {
+  QString chemin;
+  try {
+    chemin = QDir(DossierPriveExecution(dossier)).filePath(nomFichier);
+  } catch (const Exception&) {
+    return QString();
+  }
+  // What the name held is dropped, a link itself and not what it points to; the new file is made exclusively.
+  QFile::remove(chemin);
+  QFile fichier(chemin);
+  if (!CreerFichierPrive(fichier)) return QString();
+  if (fichier.write(contenu) != contenu.size() || !fichier.flush()) {
+    fichier.close();
+    QFile::remove(chemin);
+    return QString();
+  }
+  return chemin;
+}
+
 QString TGestionInstancesApplication::NomCopie(int32_t copie) const {
   return copie <= 1 ? FNomInstance : FNomInstance + QString::number(copie);
 }

@@ -36,6 +36,10 @@ ORQ_TEXTE(ImplGestionInstancesApplication_RS_MessageNiemeLancement,
 // GestionInstancesApplication_RS_DossierNonPrive_S when it is not a folder of the user's that nobody else may enter.
 QString DossierPriveExecution(const QString& nom);
 
+// A new file nomFichier holding contenu in the private folder dossier (DossierPriveExecution), readable by its owner
+// only from its creation: never an existing file nor a link left under that name. Empty when it cannot be made.
+QString CreerFichierPriveExecution(const QString& dossier, const QString& nomFichier, const QByteArray& contenu = {});
+
 struct IGestionInstancesApplication : IInterface {
   ORQ_INTERFACE(IGestionInstancesApplication, IInterface, "{F8D63F24-72CB-4558-9E87-E9A09D0FEA02}")
   virtual QString GetNomInstance() = 0;

@@ -39,6 +39,13 @@ class EReponseSmtpTropLongue : public Exception {
   EReponseSmtpTropLongue() : Exception(ClientSmtp_RS_ReponseTropLongue.Texte()) {}
 };
 
+// Bytes in clear between the STARTTLS reply and the end of the handshake: a third party may have put them there, to
+// be read as the server's words once under TLS. The connection is cut; nothing is sent inside TLS.
+class EDonneesAvantTLS : public Exception {
+ public:
+  EDonneesAvantTLS() : Exception(ClientSmtp_RS_DonneesAvantTLS.Texte()) {}
+};
+
 }  // namespace
 
 TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre) {
@@ -167,7 +174,10 @@ bool TTacheStartTls::GetTerminee() { return FTerminee || !FClientSmtp->SupporteS
 
 void TTacheStartTls::TraiterMessage(const QString& AMessage) {
   TTacheSimpleClientSmtp::TraiterMessage(AMessage);
-  if (FTerminee && !FAnnulee) FClientSmtp->OublierCapacites();
+  if (FTerminee && !FAnnulee) {
+    FClientSmtp->OublierCapacites();
+    FClientSmtp->RefuserDonneesAvantTLS();
+  }
 }
 
 TTacheQuit::TTacheQuit(TClientSmtp* AClientSmtp)
@@ -192,6 +202,8 @@ bool TTacheDebutTLS::GetTerminee() {
     FTerminee = true;
   return FTerminee;
 }
+
+void TTacheDebutTLS::TraiterMessage(const QString&) { throw EDonneesAvantTLS(); }
 
 QString TTacheDebutTLS::GetMessageAEnvoyer() {
   FClientSmtp->DebuterTLS();
@@ -595,6 +607,11 @@ void TClientSmtp::TraiterReceptionDonnees(uint64_t ACanal, const QByteArray& ADo
         Tracer(QStringLiteral("[Info] Message reçu alors que les tâches sont terminées"));
       else
         FListeTaches->TraiterMessage(ligne);
+    } catch (const EDonneesAvantTLS& e) {
+      FDonneesRecues.clear();
+      SignalerErreur(e.Message(), true);
+      FListeTaches->Annuler(true);
+      return;
     } catch (const std::exception& e) {
       SignalerErreur(MessageExceptionSmtp(e), false);
       try {
@@ -853,6 +870,10 @@ void TClientSmtp::VerifierStartTlsPropose() {
     FChiffrementNonPropose = true;
   else
     throw Exception(ClientSmtp_RS_StartTlsAbsent.Texte());
+}
+
+void TClientSmtp::RefuserDonneesAvantTLS() const {
+  if (!FDonneesRecues.isEmpty()) throw EDonneesAvantTLS();
 }
 
 void TClientSmtp::OublierCapacites() {

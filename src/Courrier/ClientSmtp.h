@@ -44,6 +44,8 @@ ORQ_TEXTE(ClientSmtp_RS_StartTlsAbsent,
           "Le serveur SMTP ne propose pas STARTTLS : la communication ne peut pas être chiffrée.")
 ORQ_TEXTE(ClientSmtp_RS_ConnexionFermee, "La connexion avec le serveur SMTP a été interrompue.")
 ORQ_TEXTE(ClientSmtp_RS_ReponseTropLongue, "Réponse du serveur SMTP trop longue.")
+ORQ_TEXTE(ClientSmtp_RS_DonneesAvantTLS,
+          "Le serveur SMTP a envoyé des données avant le début du chiffrement TLS : l'échange est interrompu.")
 ORQ_TEXTE(ClientSmtp_RS_AuthentificationEnClair,
           "Le serveur SMTP demande une authentification sur une communication non chiffrée.")
 
@@ -171,7 +173,8 @@ class TTacheDebutTLS : public TTacheClientSmtp {
   TTacheDebutTLS(TClientSmtp* AClientSmtp, bool AApresStartTls)
       : TTacheClientSmtp(AClientSmtp), FApresStartTls(AApresStartTls) {}
   bool GetTerminee() override;
-  void TraiterMessage(const QString&) override {}
+  // Raises: no line may come before the end of the handshake.
+  void TraiterMessage(const QString&) override;
   QString GetMessageAEnvoyer() override;
   void Annuler(bool) override { FTerminee = true; }
 
@@ -315,6 +318,8 @@ class TClientSmtp {
   void VerifierStartTlsPropose();
   // The server accepted STARTTLS: what it announced in clear no longer holds (RFC 3207).
   void OublierCapacites();
+  // After the STARTTLS reply: raises when the server sent anything more in clear.
+  void RefuserDonneesAvantTLS() const;
   // Discovery found encryption wanted and a server that offers none.
   bool ChiffrementNonPropose() const { return FChiffrementNonPropose; }
   TypeMethodeAuthSmtp ChoisirMethodeAuth();

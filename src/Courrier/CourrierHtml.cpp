@@ -175,7 +175,8 @@ QString TCourrierHtml::EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExped
     AjouterLignesDestinataires(entetes, QStringLiteral("TO"), FDestinataires[gdeDirect]);
     AjouterLignesDestinataires(entetes, QStringLiteral("CC"), FDestinataires[gdeEnCopie]);
   }
-  entetes.append(QStringLiteral("Subject: ") + FObjet);
+  // The subject is the writer's text: encoded here, where nothing in it is ours already.
+  entetes.append(TEncodageEnteteMime::EncoderEntete(QStringLiteral("Subject: ") + FObjet, false, true));
   entetes.append(QStringLiteral("Date: ") + FDateRfc822);
   entetes.append(QStringLiteral("X-Mailer: ") + FNomMailer);
   entetes.append(QStringLiteral("Message-ID: <") + FIdentifiant + u'>');

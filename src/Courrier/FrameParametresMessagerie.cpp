@@ -38,21 +38,8 @@ bool ExactementShiftEtCtrlMessagerie(Qt::KeyboardModifiers AModificateurs) {
 }
 
 QString CreerTracePriveeMessagerie(const QString& ANomFichier) {
-  // The exchange names the server and the account: the file lies in a folder of the user's alone, and is made new
-  // (never an existing file or a link another user left) with its owner's rights only.
-  QString dossier;
-  try {
-    dossier = DossierPriveExecution(QStringLiteral("traces-messagerie"));
-  } catch (const Exception&) {
-    return QString();
-  }
-  const QString chemin = QDir(dossier).filePath(ANomFichier);
-  QFile::remove(chemin);
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    return QString();
-  fichier.close();
-  return chemin;
+  // The exchange names the server and the account.
+  return CreerFichierPriveExecution(QStringLiteral("traces-messagerie"), ANomFichier);
 }
 
 // ---- TCallBackClientSmtpInterrogateurServeur ----

@@ -274,7 +274,7 @@ TypeMorceauEnteteMime TypeMorceauEnteteMime::Create(const QByteArray& AUtf8, int
 
 // --- TEncodageEnteteMime
 
-QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillemetsAparies) {
+QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillemetsAparies, bool ATexteLibre) {
   bool ascii = true;
   for (const QChar c : AEntete)
     if (c.unicode() >= 128) {
@@ -283,7 +283,12 @@ QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillem
     }
   if (ascii && !AEntete.contains(QStringLiteral("=?"))) return AEntete;
   const QByteArray utf8 = AEntete.toUtf8();
-  const TypeMorceauxEnteteMime morceaux = Decouper(utf8, AGuillemetsAparies);
+  TypeMorceauxEnteteMime morceaux = Decouper(utf8, AGuillemetsAparies);
+  // In free text nothing is ours already: what reads as one of our words is the writer's text, and is encoded.
+  if (ATexteLibre)
+    for (TypeMorceauEnteteMime& morceau : morceaux)
+      if (QByteArrayView(utf8).sliced(morceau.Debut, morceau.TailleValeur).contains("=?"))
+        morceau.RessembleAUnMotEncode = true;
   return Ecrire(utf8, morceaux, AmeliorerChoix(morceaux, ChoixInitial(morceaux)));
 }
 
@@ -428,23 +433,28 @@ QString TEncodageEnteteMime::Ecrire(const QByteArray& AUtf8, const TypeMorceauxE
     const int32_t debut = AMorceaux[k].Debut;
     while (k < n && AChoix[k]) ++k;
     const int32_t fin = AMorceaux[k - 1].Debut + AMorceaux[k - 1].TailleValeur;
-    // One word while it fits; otherwise several, each cut between two characters.
-    sortie.append(DebutMotEncode);
-    qsizetype tailleMot = 0;
+    // One word while it fits; otherwise several, each ending after a blank of the text when the word holds one (a
+    // reader that keeps the blank between two words would otherwise cut a word of the text in two), else between
+    // two characters.
+    QByteArray mot;
+    qsizetype apresBlanc = 0;  // in mot, the end of its last blank; 0 when it holds none
+    const auto terminerMot = [&](qsizetype ATaille) {
+      sortie.append(DebutMotEncode).append(mot.constData(), ATaille).append(FinMotEncode).append(' ');
+      mot.remove(0, ATaille);
+      apresBlanc = 0;
+    };
     for (int32_t i = debut; i < fin;) {
       int32_t finCaractere = i + 1;
       while (finCaractere < fin && (octets[finCaractere] & 0xC0) == 0x80) ++finCaractere;
       qsizetype tailleCaractere = 0;
       for (int32_t j = i; j < finCaractere; ++j) tailleCaractere += EstLitteralQ(octets[j]) ? 1 : 3;
-      if (tailleMot > 0 && tailleMot + tailleCaractere > charge) {
-        sortie.append(FinMotEncode).append(' ').append(DebutMotEncode);
-        tailleMot = 0;
-      }
-      for (int32_t j = i; j < finCaractere; ++j) EncoderOctetQ(sortie, octets[j]);
-      tailleMot += tailleCaractere;
+      if (!mot.isEmpty() && mot.size() + tailleCaractere > charge && apresBlanc > 0) terminerMot(apresBlanc);
+      if (!mot.isEmpty() && mot.size() + tailleCaractere > charge) terminerMot(mot.size());
+      for (int32_t j = i; j < finCaractere; ++j) EncoderOctetQ(mot, octets[j]);
+      if (EstBlanc(static_cast<char>(octets[i]))) apresBlanc = mot.size();
       i = finCaractere;
     }
-    sortie.append(FinMotEncode);
+    sortie.append(DebutMotEncode).append(mot).append(FinMotEncode);
   }
   return QString::fromLatin1(sortie);
 }

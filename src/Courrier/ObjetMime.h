@@ -85,13 +85,17 @@ class TEncodageEnteteMime : public TClasseNonInstanciable {
   // The longest encoded word (RFC 2047); longer runs are written as several words separated by a blank.
   static constexpr int32_t TailleMaxMotEncode = 75;
 
-  // An ASCII text is returned unchanged (unless it holds "=?", which a reader would decode); otherwise the pieces that need it, and those whose encoding together
-  // shortens the line, become encoded words. AGuillemetsAparies: the text is a display name with its address,
-  // and an encoded double quote never leaves its partner plain.
-  static QString EncoderEntete(const QString& AEntete, bool AGuillemetsAparies);
+  // An ASCII text is returned unchanged (unless it holds "=?", which a reader would decode); otherwise the pieces
+  // that need it, and those whose encoding together shortens the line, become encoded words. AGuillemetsAparies:
+  // the text is a display name with its address, and an encoded double quote never leaves its partner plain.
+  // ATexteLibre: the text is the writer's throughout (a subject), and a piece that reads as one of our encoded
+  // words is encoded too; otherwise our own words, which an encoded display form brings into a line, stay as they
+  // are.
+  static QString EncoderEntete(const QString& AEntete, bool AGuillemetsAparies, bool ATexteLibre = false);
 
-  // The whole text as encoded words of at most 75 characters, cut between characters, separated by a blank: a
-  // display name as a phrase of its own (RFC 2047 §5), or a run too long for a line.
+  // The whole text as encoded words of at most 75 characters, separated by a blank, each ending after a blank of
+  // the text when it holds one (else between two characters): a display name as a phrase of its own (RFC 2047
+  // §5), or a run too long for a line.
   static QString EncoderEnMots(const QString& ATexte);
   // An encoded header line (ASCII, no line end) folded as RFC 5322 §2.2.3 asks: a CR LF before a blank once a line
   // passes 78 characters, never before the value's first word; a run without blank that no line could hold (over

@@ -3,6 +3,7 @@
 #include "Application/GestionInstancesApplication.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/Systeme/InfosSysteme.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Parametres/ListePersistanceParametresApplicatif.h"
 #include "Application/Systeme/RestrictionsApiWindows.h"
@@ -28,7 +29,10 @@
 #include "Listes/I_FicheCPColonne.h"
 #include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
@@ -46,6 +50,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace essai_console {
@@ -182,6 +188,52 @@ TEST_F(ApplicationConsole, LeStockageDesParametresDeMessagerieEstEnregistre) {
     EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(StockageParametresInternet));
   }
   EXPECT_TRUE(present);
+}
+
+// An older "ConfigClientsHttp.xcfg" kept the proxy passwords, in a form anyone who reads that shared file undoes:
+// once the console has started, the password is sealed in the user's store and the file holds it no longer.
+TEST_F(ApplicationConsole, UnAncienMotDePasseDeProxyEstScelleEtQuitteLeFichierAuDemarrage) {
+  const QByteArray racineAvant = qgetenv("ORQ_RACINE_MACHINE");
+  qputenv("ORQ_RACINE_MACHINE", (FMaison.path() + "/machine").toLocal8Bit());
+  const auto restaurer = qScopeGuard([&] {
+    racineAvant.isNull() ? qunsetenv("ORQ_RACINE_MACHINE") : qputenv("ORQ_RACINE_MACHINE", racineAvant);
+  });
+  const QString dossier = FMaison.path() + "/machine/Talmeo/Commun";
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  const QString fichier = dossier + QLatin1Char('/') + QString::fromUtf16(NomFichierConfigClientsHttp);
+  const QString ancien = TypeMotDePasseOffusque::Create(QStringLiteral("secret du proxy")).VersChaineStockage();
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1>"
+                           "<GenreConfigProxy>gcpConfigTalmeo</GenreConfigProxy>"
+                           "<ProxyHttpTalmeo>proxy.college.fr:3128</ProxyHttpTalmeo><InfoAuthProxies>"
+                           "<InfoAuthProxy Proxy=\"proxy.college.fr:3128\"><Schema>1</Schema><Identifiant>%1"
+                           "</Identifiant><MotDePasse>%2</MotDePasse></InfoAuthProxy></InfoAuthProxies></Version1>"
+                           "</ROOT>\n")
+                .arg(TypeLoginOffusque::Create(QStringLiteral("vie.scolaire")).VersChaineStockage(), ancien)
+                .toUtf8());
+  }
+  QByteArray contenu;
+  QString scelle;
+  TypeMotDePasseOffusque lu;
+  bool luDuMagasin = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      QFile f(fichier);
+      if (f.open(QIODevice::ReadOnly)) contenu = f.readAll();
+      TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, QStringLiteral("ClientsHttp\\MotsDePasseProxies"),
+                                   QStringLiteral("proxy.college.fr:3128"), scelle);
+      luDuMagasin = TMotsDePasseProxiesUtilisateur::Lire(QStringLiteral("proxy.college.fr:3128"), lu);
+    });
+    application.Execute();
+  }
+  EXPECT_TRUE(contenu.contains("<InfoAuthProxy Proxy=\"proxy.college.fr:3128\"")) << contenu.toStdString();
+  EXPECT_FALSE(contenu.contains("MotDePasse")) << contenu.toStdString();
+  EXPECT_FALSE(contenu.contains(ancien.toLatin1()));
+  EXPECT_TRUE(TSceauSecrets::EstScelle(scelle)) << scelle.toStdString();
+  ASSERT_TRUE(luDuMagasin);
+  EXPECT_EQ(lu.EnClair(), QStringLiteral("secret du proxy"));
 }
 
 // On a system set to another language the day and month names of the calendars and date fields are French, as the

@@ -703,6 +703,34 @@ TEST_F(ClientSmtpReel, LesCapacitesAnnonceesEnClairSontOublieesApresStartTls) {
   EXPECT_TRUE(authLogin) << qPrintable(commandesTls.join(u" | "_s));
 }
 
+// The STARTTLS reply is the last line read in clear: bytes a third party adds after it, in the same block or once the
+// handshake has begun, end the exchange, and nothing goes out inside TLS.
+TEST_F(ClientSmtpReel, DesOctetsEnClairApresLaReponseAStartTlsFinissentLEchange) {
+  const QString injection = u"erreur:Le serveur SMTP a envoyé des données avant le début du chiffrement TLS : "
+                            "l'échange est interrompu."_s;
+  const struct {
+    const char* Mode;
+    QString Erreur;  // the client's own words; once the handshake has begun, the failed handshake's
+  } cas[] = {{"injection-partielle", injection},
+             {"injection-lignes", injection},
+             {"injection-apres-hello", u"erreur:Impossible de sécuriser l'échange avec TLS"_s}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Mode);
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
+      GTEST_SKIP() << "python3 absent";
+    const auto callBack = Envoyer(ConfigPour(serveur, true, gasIdentifiantMotDePasse, false, false),
+                                  {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
+    ASSERT_FALSE(callBack->Evenements.isEmpty());
+    EXPECT_TRUE(callBack->Evenements.first().startsWith(c.Erreur)) << qPrintable(callBack->Evenements.join(u'\n'));
+    EXPECT_FALSE(callBack->Evenements.contains(u"succes:un"_s));
+    for (const QJsonObject& ligne : serveur.Journal()) {
+      EXPECT_FALSE(ligne[u"tls"_s].toBool()) << qPrintable(ligne[u"commande"_s].toString());
+      EXPECT_FALSE(ligne[u"commande"_s].toString().startsWith(u"AUTH"_s));
+    }
+  }
+}
+
 // A connection test sends no mail: a refused greeting, EHLO, STARTTLS or authentication is its failure, with the
 // server's reply.
 TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {

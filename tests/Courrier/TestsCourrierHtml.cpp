@@ -383,4 +383,55 @@ TEST(CourrierHtml, LesEntetesLongsSontPliesEtSeRelisentEntiers) {
   }
 }
 
+// What a standard reader shows: the subject and the display name. Its address parser keeps the blank between two
+// encoded words of a name, as some mail readers do; the decoding of RFC 2047 (the name) drops it.
+const char* const ScriptLectureParDefaut = R"(
+import email, email.policy, json, sys
+from email.header import decode_header, make_header
+sortie = []
+for texte in json.loads(sys.stdin.buffer.read().decode("utf-8")):
+    m = email.message_from_bytes(texte.encode("ascii"), policy=email.policy.default)
+    brut = dict(m.raw_items())["From"].replace("\r\n", "").replace("\n", "")
+    sortie.append({"sujet": str(m["Subject"]), "nom": m["From"].addresses[0].display_name,
+                   "nomRfc2047": str(make_header(decode_header(brut.split("<")[0].strip()))),
+                   "defauts": repr(list(m.defects) + list(m["Subject"].defects) + list(m["From"].defects))})
+print(json.dumps(sortie))
+)";
+
+// Free text that looks like an encoded word is the writer's text: a reader shows it as typed, never decoded. A long
+// display name is cut into encoded words after its own blanks: a reader that keeps the blank between two words shows
+// each word of the name whole, one that drops it shows the name exactly.
+TEST(CourrierHtml, UnSujetQuiRessembleAUnMotEncodeEtUnLongNomSeRelisentTelsQuels) {
+  const struct {
+    QString Objet;
+    QString Nom;
+  } cas[] = {
+      {u"=?utf-8?Q?abc?="_s, u"Élise Müller"_s},
+      {u"Réunion =?utf-8?Q?R=C3=A9union?= fin"_s, u"Élise Müller"_s},
+      {u"Objet : =?UTF-8?B?w6k=?= et =?utf-8?Q?x?=;=?utf-8?Q?y?="_s,
+       u"Vie scolaire du collège Jean Moulin de Saint-Étienne-de-Montluc, secrétariat des élèves"_s},
+      {u"Conseil de classe"_s, u"Secrétariat scolaire du collège public Émile Zola de Saint-Herblain"_s},
+  };
+  QJsonArray textes;
+  for (const auto& c : cas) {
+    auto courrier = CourrierEssai();
+    courrier->SetObjet(c.Objet);
+    TypeInfoExpediteurSmtp compte = ExpediteurEssai();
+    compte.NomEtAdresse.Nom = c.Nom;
+    textes.append(courrier->EntetesEtContenu(compte));
+  }
+  const auto sortie = ExecuterOraclePython("email", QString::fromLatin1(ScriptLectureParDefaut),
+                                           QJsonDocument(textes).toJson(QJsonDocument::Compact));
+  if (!sortie) GTEST_SKIP() << "python3 absent";
+  const QJsonArray lus = QJsonDocument::fromJson(*sortie).array();
+  ASSERT_EQ(lus.size(), std::size(cas));
+  for (qsizetype i = 0; i < lus.size(); ++i) {
+    const QJsonObject lu = lus[i].toObject();
+    EXPECT_EQ(lu[u"sujet"_s].toString(), cas[i].Objet) << i;
+    EXPECT_EQ(lu[u"nom"_s].toString().simplified(), cas[i].Nom) << i;
+    EXPECT_EQ(lu[u"nomRfc2047"_s].toString(), cas[i].Nom) << i;
+    EXPECT_EQ(lu[u"defauts"_s].toString(), u"[]"_s) << i;
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -446,10 +449,30 @@ class TExecuteurEnregistreur : public TExecuteurShell {
   QStringList Ouverts;
 };
 
+// The traces name the proxies and the addresses tried: they go to a new file of the user's alone (0600) in a private
+// folder; a link another user left under the name, in the shared temporary folder or the private one, is never
+// followed.
 TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfigurationAutomatique) {
   QTemporaryDir temporaire;
+  QTemporaryDir execution;
   const QByteArray tmpAvant = qgetenv("TMPDIR");
+  const QByteArray executionAvant = qgetenv("XDG_RUNTIME_DIR");
   qputenv("TMPDIR", temporaire.path().toUtf8());
+  qputenv("XDG_RUNTIME_DIR", execution.path().toUtf8());
+  const auto restaurer = qScopeGuard([&] {
+    tmpAvant.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpAvant);
+    executionAvant.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", executionAvant);
+  });
+  const QString victime = temporaire.filePath(QStringLiteral("fichier-choisi"));
+  {
+    QFile f(victime);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("intact");
+  }
+  ASSERT_TRUE(QFile::link(victime, temporaire.filePath(QStringLiteral("TracesAutoProxy.log"))));
+  ASSERT_EQ(::mkdir(QFile::encodeName(execution.filePath(QStringLiteral("traces-http"))).constData(), 0700), 0);
+  const QString fichier = execution.filePath(QStringLiteral("traces-http/TracesAutoProxy.log"));
+  ASSERT_TRUE(QFile::link(victime, fichier));
   TExecuteurEnregistreur executeur;
   TExecuteurShell* avant = DefinirExecuteurShell(&executeur);
   TypeResultatTestConfigClientsHttp avecTraces = Resultat(QStringLiteral("https://a.fr/"), etcSucces);
@@ -464,7 +487,6 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
   for (const Cas c : {Cas{0, Qt::ControlModifier | Qt::ShiftModifier, true}, Cas{0, Qt::ControlModifier, false},
                       Cas{1, Qt::ControlModifier | Qt::ShiftModifier, false}}) {
     executeur.Ouverts.clear();
-    QFile::remove(temporaire.filePath(QStringLiteral("TracesAutoProxy.log")));
     Repondre([&](QWidget* boite) {
       auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
       const QRect cellule = table->visualItemRect(table->item(c.Ligne, 0));
@@ -474,9 +496,12 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
     });
     TFicheConfigClientsHttp::AfficherResultats(nullptr, IPtr<IConfigClientsHttp>(Service), QStringLiteral("Essai"),
                                                resultats, true, false);
-    const QString fichier = temporaire.filePath(QStringLiteral("TracesAutoProxy.log"));
     if (c.Ouvert) {
       EXPECT_EQ(executeur.Ouverts, QStringList{fichier + QStringLiteral(" open")});
+      EXPECT_FALSE(QFileInfo(fichier).isSymLink());
+      struct stat etat{};
+      ASSERT_EQ(::stat(QFile::encodeName(fichier).constData(), &etat), 0);
+      EXPECT_EQ(etat.st_mode & 0777, 0600);
       QFile f(fichier);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       EXPECT_EQ(QString::fromUtf8(f.readAll()), avecTraces.TracesAutoProxy);
@@ -484,12 +509,12 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
       EXPECT_TRUE(executeur.Ouverts.isEmpty()) << c.Ligne;
       EXPECT_FALSE(QFile::exists(fichier)) << c.Ligne;
     }
+    QFile::remove(fichier);
   }
   DefinirExecuteurShell(avant);
-  if (tmpAvant.isNull())
-    qunsetenv("TMPDIR");
-  else
-    qputenv("TMPDIR", tmpAvant);
+  QFile f(victime);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("intact"));
 }
 
 TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) {

@@ -300,7 +300,7 @@ TEST_F(ConfigClientsHttp, LectureDesFichiersAnciensEtErrones) {
   auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
   TypeConfigClientsHttp c;
   c.SetGenreConfigProxy(gcpWpad);
-  c.LireXml(doc->Racine());  // no Version1: nothing happens
+  EXPECT_FALSE(c.LireXml(doc->Racine()));  // no Version1: nothing happens
   EXPECT_EQ(c.GenreConfigProxy(), gcpWpad);
   EXPECT_EQ(c.Revision(), 1);
 
@@ -312,12 +312,20 @@ TEST_F(ConfigClientsHttp, LectureDesFichiersAnciensEtErrones) {
   TXMLUtils::AjouterNoeudTexte(e, u"Schema", u"1"_s);
   TXMLUtils::AjouterNoeudTexte(e, u"Identifiant", TypeLoginOffusque::Create(u"u"_s).VersChaineStockage());
   TXMLUtils::AjouterNoeudTexte(e, u"MotDePasse", TypeMotDePasseOffusque::Create(u"m"_s).VersChaineStockage());
-  c.LireXml(doc->Racine());
+  // Without a key it cannot be sealed: it is used, and the file is not to be written again.
+  TSceauSecrets::DefinirFichierCle(u"/proc/sans-cle/cle-secrets"_s);
+  EXPECT_FALSE(c.LireXml(doc->Racine()));
+  TSceauSecrets::DefinirFichierCle(FDossier.filePath("cle-secrets"));
+  // With one it is sealed in the user's store, and the caller writes the file again without it.
+  EXPECT_TRUE(c.LireXml(doc->Racine()));
   EXPECT_EQ(c.GenreConfigProxy(), gcpWpad);  // an unknown kind keeps the one in force
   TypeInfoAuthHttp info;
   uint32_t schema = 0;
   ASSERT_TRUE(c.TryGetInfoAuthProxy(u"p:80"_s, 0, 0, schema, info));
   EXPECT_EQ(info.MotDePasse.EnClair(), u"m"_s);
+  TypeMotDePasseOffusque scelle;
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, scelle));
+  EXPECT_EQ(scelle.EnClair(), u"m"_s);
 
   // A malformed boolean raises and the stored credentials stay.
   TXMLUtils::AjouterNoeudTexte(v, u"UtiliserVersionsTLSDuSysteme", u"oui"_s);

@@ -1,4 +1,5 @@
 #include "Application/Systeme/MagasinRegistre.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Reseau/Proxy/EvaluateurPac.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Reseau/Http/ThreadConfigClientsHttp.h"
@@ -9,6 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -149,6 +152,32 @@ TEST_F(ThreadConfigClientsHttp, FichierModifieParUnAutreProcessusEstRelu) {
     return copie.GenreConfigProxy() == gcpWpad;
   });
   EXPECT_EQ(copie.GenreConfigProxy(), gcpWpad);
+}
+
+// An older file, with a proxy password in the form anyone who reads it undoes, written by another process: read
+// again, the password is sealed in the user's store and the file is written again without it.
+TEST_F(ThreadConfigClientsHttp, UnAncienFichierAvecMotDePasseEstReecritSansLuiQuandIlEstRelu) {
+  TSceauSecrets::DefinirFichierCle(FDossier.filePath("cle-secrets"));
+  const auto oublierCle = qScopeGuard([] { TSceauSecrets::DefinirFichierCle(QString()); });
+  Demarrer();
+  const QString ancien = TypeMotDePasseOffusque::Create(u"secret du proxy"_s).VersChaineStockage();
+  // Written whole at once, as a program saves its settings: a file being written is not read half-way.
+  QSaveFile f(FThread->Fichier());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1><InfoAuthProxies>"
+          "<InfoAuthProxy Proxy=\"p:80\"><Schema>1</Schema><Identifiant>%1</Identifiant><MotDePasse>%2</MotDePasse>"
+          "</InfoAuthProxy></InfoAuthProxies></Version1></ROOT>"_s
+              .arg(TypeLoginOffusque::Create(u"u"_s).VersChaineStockage(), ancien)
+              .toUtf8());
+  ASSERT_TRUE(f.commit());
+  Attendre([&] {
+    const QByteArray contenu = ContenuFichier();
+    return contenu.contains("InfoAuthProxy Proxy=\"p:80\"") && !contenu.contains("MotDePasse");
+  });
+  EXPECT_FALSE(ContenuFichier().contains(ancien.toLatin1()));
+  TypeMotDePasseOffusque lu;
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, lu));
+  EXPECT_EQ(lu.EnClair(), u"secret du proxy"_s);
 }
 
 TEST_F(ThreadConfigClientsHttp, ScriptDeConfigurationAutomatiqueADeuxProxies) {

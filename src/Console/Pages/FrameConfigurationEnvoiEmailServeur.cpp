@@ -1,5 +1,6 @@
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 
+#include "Application/GestionInstancesApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -22,9 +23,6 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Texte/Coordonnees/OutilsAdresseMail.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <QApplication>
@@ -116,15 +114,11 @@ bool DemanderAdresseTestEnvoiEmail(QWidget* AControle, QString& AAdresse) {
   }
 }
 
-// The trace may hold the SMTP exchange: only this user reads it.
+// The trace may hold the SMTP exchange: a new file of this user's alone, in a folder of its own.
 QString EcrireTraceTestEnvoiEmail(const QString& ATrace) {
-  const QString chemin = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceTestEnvoiEmail));
-  QFile::remove(chemin);
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly) ||
-      !fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      fichier.write(ATrace.toUtf8()) < 0 || !fichier.commit())
-    throw Exception(Format(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, {chemin}));
+  const QString nom = QString::fromUtf16(NomFichierTraceTestEnvoiEmail);
+  const QString chemin = CreerFichierPriveExecution(QStringLiteral("traces-messagerie"), nom, ATrace.toUtf8());
+  if (chemin.isEmpty()) throw Exception(Format(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, {nom}));
   return chemin;
 }
 

@@ -78,7 +78,7 @@ ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion,
 
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, "Impossible d'écrire la trace du test dans %s.")
 
-// Where the trace of a test is written, in the temporary folder.
+// The trace of a test, in the user's private folder "traces-messagerie" (DossierPriveExecution).
 inline constexpr const char16_t* NomFichierTraceTestEnvoiEmail = u"TestConfigurationEmailServeur.log";
 
 // Exactly Shift and Ctrl, no other modifier.

@@ -1,5 +1,6 @@
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
 
+#include "Application/GestionInstancesApplication.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -603,10 +602,11 @@ void TFicheConfigClientsHttp::ChercherMeilleureConfig(bool afficherAucune) {
 }
 
 void TFicheConfigClientsHttp::OuvrirTracesAutoProxy(const QString& traces) {
-  const QString chemin = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTracesAutoProxy));
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(traces.toUtf8()) < 0 || !fichier.commit()) {
-    MessageAlerte(Format(FicheConfigClientsHttp_RS_TracesIllisibles_S, {QDir::toNativeSeparators(chemin)}));
+  // The traces name the proxies and the addresses tried: a new file of the user's alone, in a folder of its own.
+  const QString nom = QString::fromUtf16(NomFichierTracesAutoProxy);
+  const QString chemin = CreerFichierPriveExecution(QStringLiteral("traces-http"), nom, traces.toUtf8());
+  if (chemin.isEmpty()) {
+    MessageAlerte(Format(FicheConfigClientsHttp_RS_TracesIllisibles_S, {nom}));
     return;
   }
   ExecuterCommandeShell(chemin, QStringLiteral("open"));

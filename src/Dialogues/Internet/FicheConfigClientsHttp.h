@@ -71,7 +71,8 @@ ORQ_TEXTE(FicheConfigClientsHttp_RS_CopieImpossible_S,
           "Les paramètres par défaut du système n'ont pas pu être modifiés : %s")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_TracesIllisibles_S, "Le fichier \"%s\" n'a pas pu être écrit.")
 
-// The file the automatic-configuration traces of a result are written to, in the user's temporary folder.
+// The file the automatic-configuration traces of a result are written to, in the user's private folder
+// "traces-http" (DossierPriveExecution).
 inline constexpr char16_t NomFichierTracesAutoProxy[] = u"TracesAutoProxy.log";
 // The pictures of the test states, from the image cache, in the order of the states.
 inline constexpr const char16_t* ImagesEtatsTestsConfigClientsHttp[] = {u"CocheCroixRouge", u"VerrouJaune",
@@ -110,13 +111,13 @@ class TFicheConfigClientsHttp : public QDialog {
   // Results of tests in a "Choix" dialog, one row per test address (those of the results, then the others of
   // the service), where the user adds, renames and deletes test addresses; avecProxy: the column of the proxy
   // used; avecRecherche: offer the search. A click with Ctrl and Shift on a row whose result carries
-  // automatic-configuration traces writes them to "TracesAutoProxy.log" in the temporary folder and opens it.
+  // automatic-configuration traces writes them to "TracesAutoProxy.log" (OuvrirTracesAutoProxy) and opens it.
   // True when the user asked for the search.
   static bool AfficherResultats(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp, const QString& titre,
                                 const TypeTabResultatsTestsConfigClientsHttp& resultats, bool avecProxy,
                                 bool avecRecherche);
-  // Writes the traces to "TracesAutoProxy.log" in the temporary folder (replaced) and opens it; a failure is
-  // shown in French.
+  // Writes the traces to a new "TracesAutoProxy.log" of the user's alone (mode 0600, in the private folder
+  // "traces-http") and opens it; a failure is shown in French.
   static void OuvrirTracesAutoProxy(const QString& traces);
   // The proposals in the dialog "Modifications suggérées"; the one chosen is applied.
   static void AfficherPropositions(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp,

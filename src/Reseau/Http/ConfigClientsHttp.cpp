@@ -370,9 +370,9 @@ TypeConfigClientsHttp TypeConfigClientsHttp::Dupliquer() const {
 
 // --- File form -----------------------------------------------------------------------------------------------------
 
-void TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
+bool TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
   const TNoeudXml v = racine.PremierElementFils(u"Version1");
-  if (!v) return;
+  if (!v) return false;
   for (const QString& p : TextesElements(v, u"ProxiesConnus/Proxy")) AjouterProxyConnu(p);
   for (const QString& e : TextesElements(v, u"ExceptionsProxiesConnues/Exception")) AjouterExceptionProxiesConnue(e);
   for (const QString& u : TextesElements(v, u"UrlConfigProxiesConnues/Url")) AjouterUrlConfigProxiesConnue(u);
@@ -395,16 +395,19 @@ void TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
   // Read them all before changing anything, so that a malformed entry leaves the stored credentials as they were.
   QStringList proxies;
   QList<TypeInfoAuthHttp> infos;
+  bool motsDePasseDuFichier = false;
   for (const TNoeudXml& e : SelectionnerNoeuds(v, u"InfoAuthProxies/InfoAuthProxy")) {
     TypeInfoAuthHttp info;
     info.Schema = static_cast<uint32_t>(StrToInt(Trim(TXMLUtils::ValeurTexte(e, u"Schema", QString()))));
     info.Identifiant = TypeLoginOffusque::CreateHexa(TXMLUtils::ValeurTexte(e, u"Identifiant", QString()));
     const TNoeudXml mdp = e.PremierElementFils(u"MotDePasse");
     const QString proxy = e.Attribut(u"Proxy");
-    if (mdp && !mdp.Texte().isEmpty())
+    if (mdp && !mdp.Texte().isEmpty()) {
       info.MotDePasse = TypeMotDePasseOffusque::CreateHexa(mdp.Texte());  // a file written before the user's store
-    else
+      motsDePasseDuFichier = true;
+    } else {
       TMotsDePasseProxiesUtilisateur::Lire(Trim(proxy), info.MotDePasse);
+    }
     proxies.append(proxy);
     infos.append(std::move(info));
   }
@@ -412,6 +415,9 @@ void TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
   FTabInfoAuth.clear();
   ++FRevision;
   for (qsizetype i = 0; i < proxies.size(); ++i) SetInfoAuthProxy(proxies.at(i), infos.at(i));
+  // The file's form of a password is undone by anyone who reads the file: sealed in the user's store at once, it
+  // leaves the file with its next writing. Without a key it stays where it is, and in use.
+  return motsDePasseDuFichier && TMotsDePasseProxiesUtilisateur::Remplacer(FTabProxiesAvecInfoAuth, FTabInfoAuth);
 }
 
 bool TypeConfigClientsHttp::EcrireXml(TNoeudXml racine) const {

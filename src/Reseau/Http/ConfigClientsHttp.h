@@ -125,9 +125,10 @@ class TypeConfigClientsHttp {
 
   // ---- File form ----
   // Nothing happens when the root has no Version1. Raises the XML utilities' conversion error for a malformed
-  // boolean or scheme number. Passwords come from the user's store (or from the file when an older one holds
-  // them).
-  void LireXml(TNoeudXml racine);
+  // boolean or scheme number. Passwords come from the user's store, or from the file when an older one holds them:
+  // those are then sealed in the user's store and the answer is true, the file is to be written again at once
+  // (EcrireXml) so that it no longer holds them.
+  bool LireXml(TNoeudXml racine);
   // Replaces Version1 under the root; the passwords go to the user's store, never to the file. False when the
   // user's store cannot be written (the file part is written all the same).
   bool EcrireXml(TNoeudXml racine) const;

@@ -14,6 +14,15 @@
 
 namespace {
 
+// Writes the file again once its passwords are sealed. A file that cannot be written now keeps them: the next writing
+// drops them.
+void EcrireSansMotsDePasse(IPersistanceParametresApplicatif& persistance) {
+  try {
+    persistance.EcrireFichier();
+  } catch (const Exception&) {
+  }
+}
+
 [[noreturn]] void LeverErreurSysteme(const char* appel) {
   throw ExceptionErreurSystemeRes(ExceptionSysteme_RS_ErreurInterne_DSS, errno, QString::fromLatin1(appel));
 }
@@ -261,15 +270,23 @@ void TThreadConfigClientsHttp::SupprimerInfoAuthDeProxies(const QStringList& pro
   if (change) SignalerEvenement();
 }
 
+bool TThreadConfigClientsHttp::LireConfig(TNoeudXml racine) {
+  const bool aReecrire = FConfig.LireXml(racine);
+  if (aReecrire) FConfig.EcrireXml(racine);
+  VerifierConfigProxySysteme();
+  FRevisionDerniereEcriture = FConfig.Revision();
+  EpurerNomsServeurs();
+  return aReecrire;
+}
+
 void TThreadConfigClientsHttp::RelireConfig(const IPtr<IPersistanceParametresApplicatif>& persistance) {
   persistance->LireFichier();
+  bool aReecrire = false;
   {
     std::lock_guard verrou(FSectionCritique);
-    FConfig.LireXml(persistance->GetNodeRoot());
-    VerifierConfigProxySysteme();
-    FRevisionDerniereEcriture = FConfig.Revision();
-    EpurerNomsServeurs();
+    aReecrire = LireConfig(persistance->GetNodeRoot());
   }
+  if (aReecrire) EcrireSansMotsDePasse(*persistance);
   ReveillerThreadPrincipal();
 }
 
@@ -281,14 +298,13 @@ void TThreadConfigClientsHttp::Execute() {
   FPersistance = TPersistanceParametresApplicatif::Creer(Fichier(), {}, QStringLiteral("1"));
   FPersistance->SetTraitementModifExterne(CreerInterface<TTraitementModifExterneConfigClientsHttp>(this));
   int64_t prochaineVerif = 0;
+  bool aReecrire = false;
   {
     std::lock_guard verrou(FSectionCritique);
-    FConfig.LireXml(FPersistance->GetNodeRoot());
-    VerifierConfigProxySysteme();
+    aReecrire = LireConfig(FPersistance->GetNodeRoot());
     prochaineVerif = Horloge().TickCount() + DelaiVerifConfigSysteme;
-    FRevisionDerniereEcriture = FConfig.Revision();
-    EpurerNomsServeurs();
   }
+  if (aReecrire) EcrireSansMotsDePasse(*FPersistance);
   SignalerFinInitialisation();
   try {
     TDescripteur surveillance{::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)};

@@ -104,6 +104,9 @@ class TThreadConfigClientsHttp : public TQzThread {
   bool MettreAJourConfig(TypeConfigClientsHttp& config);
   void VerifierConfigProxySysteme();
   void EpurerNomsServeurs();
+  // Under the lock: takes the file's settings as the ones written. True when the file is to be written again at
+  // once (the root already holds its new form): it held passwords, now sealed in the user's store.
+  bool LireConfig(TNoeudXml racine);
   void Boucler();
 
   int FEvenement = -1;  // an event file descriptor: readable once set

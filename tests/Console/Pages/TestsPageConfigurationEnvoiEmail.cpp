@@ -30,11 +30,13 @@
 #include <QApplication>
 #include <QTimer>
 #include <QFocusEvent>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
 
 using namespace serveur_essai;
 using namespace pages_essai;
@@ -492,12 +494,31 @@ TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSon
     AAdresse = u"test@college.fr"_s;
     return true;
   };
-  // A temporary folder of this test's own: the Tcp and Tube cases may run side by side.
+  // Temporary and private folders of this test's own: the Tcp and Tube cases may run side by side.
   QTemporaryDir temporaire;
+  QTemporaryDir execution;
   const bool avecTmpdir = qEnvironmentVariableIsSet("TMPDIR");
   const QByteArray tmpdir = qgetenv("TMPDIR");
+  const bool avecExecution = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  const QByteArray dossierExecution = qgetenv("XDG_RUNTIME_DIR");
   qputenv("TMPDIR", temporaire.path().toLocal8Bit());
-  const auto restaurer = qScopeGuard([&] { avecTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR"); });
+  qputenv("XDG_RUNTIME_DIR", execution.path().toLocal8Bit());
+  const auto restaurer = qScopeGuard([&] {
+    avecTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+    avecExecution ? qputenv("XDG_RUNTIME_DIR", dossierExecution) : qunsetenv("XDG_RUNTIME_DIR");
+  });
+  // Links another user could have left under the name, in the shared temporary folder or the private one: neither is
+  // followed, the file they point to stays as it was.
+  const QString victime = temporaire.filePath(u"fichier-choisi"_s);
+  {
+    QFile f(victime);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("intact");
+  }
+  ASSERT_TRUE(QFile::link(victime, temporaire.filePath(u"TestConfigurationEmailServeur.log"_s)));
+  ASSERT_EQ(::mkdir(QFile::encodeName(execution.filePath(u"traces-messagerie"_s)).constData(), 0700), 0);
+  const QString attendu = execution.filePath(u"traces-messagerie/TestConfigurationEmailServeur.log"_s);
+  ASSERT_TRUE(QFile::link(victime, attendu));
   QStringList ouverts;
   Page->OuvrirTrace = [&ouverts](const QString& AFichier) { ouverts << AFichier; };
   EXPECT_TRUE(Page->TesterEnvoi(false));
@@ -505,12 +526,18 @@ TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSon
   EXPECT_TRUE(Page->TesterEnvoi(true));
   ASSERT_EQ(ouverts.size(), 1);
   QFile fichier(ouverts.first());
-  EXPECT_EQ(ouverts.first(), temporaire.filePath(u"TestConfigurationEmailServeur.log"_s));
-  EXPECT_EQ(fichier.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+  EXPECT_EQ(ouverts.first(), attendu);
+  EXPECT_FALSE(QFileInfo(attendu).isSymLink());
+  struct stat etat{};
+  ASSERT_EQ(::stat(QFile::encodeName(attendu).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0600);
   ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(fichier.readAll()), Etat.TraceTest);
   fichier.close();
   QFile::remove(ouverts.first());
+  QFile original(victime);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), QByteArray("intact"));
   // Only exactly Shift and Ctrl ask for it.
   EXPECT_TRUE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier));
   EXPECT_FALSE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
