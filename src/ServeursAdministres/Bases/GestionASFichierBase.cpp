@@ -172,7 +172,9 @@ bool TGestionASFichierBase::OuvrirFichierBase(const QString& AFichier, bool ACon
 
 bool TGestionASFichierBase::ChoisirFichierBase(QString& AFichier) {
   const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBaseAS));
-  return choix->ChoisirFichier(AFichier, true, QString(), QString(), RepertoireCheminServeur(AFichier),
+  // A stopped server has no base: the chooser opens where the last one lies.
+  const QString repere = AFichier.isEmpty() ? FDernieresBasesOuvertes.value(0) : AFichier;
+  return choix->ChoisirFichier(AFichier, true, QString(), QString(), RepertoireCheminServeur(repere),
                                FFournisseur->GetExtensionBase().mid(1, 3), FFournisseur->GetFiltresBases(false),
                                false);
 }
