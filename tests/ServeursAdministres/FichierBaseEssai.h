@@ -59,6 +59,7 @@ class TChoixFichierBaseEssai : public TObjetInterfacable, public IGUIChoixFichie
                             AChemin);
   }
   bool EnregistrerContenu(const QString&, const QByteArray&) override { return false; }
+  bool EstLocal() const { return FLocal; }
 
  private:
   TChoixEssai* FChoix;
@@ -97,9 +98,12 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
     ParametresProposes << AParametres;
     return AccepterNouvelleBase;
   }
-  bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo, QString& ANomArchive,
+  bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo,
+                            const IPtr<IGUIChoixFichier>& AChoix, QString& ANomArchive,
                             TypeFichiersAnnexesArchives& AFichiersAnnexes) override {
     ArchivesDemandees << QStringLiteral("%1 %2").arg(ACompactee).arg(ANomBase);
+    // The chooser the name is asked with: this machine's, or the server's disk.
+    if (auto* choix = dynamic_cast<TChoixFichierBaseEssai*>(AChoix.get())) ChoixArchives << choix->EstLocal();
     if (NomArchive.isEmpty()) return false;
     ANomArchive = NomArchive;
     AFichiersAnnexes = AnnexesChoisies;
@@ -121,6 +125,7 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
   QList<TypeParametresGrilleNouvelleBase> ParametresProposes;
   bool AccepterNouvelleBase = true;
   QStringList ArchivesDemandees;
+  QList<bool> ChoixArchives;
   QString NomArchive;
   TypeFichiersAnnexesArchives AnnexesChoisies;
   QStringList Traces;

@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t OptionsOuvertureFichierBaseAS = 0x30C;  // HideReadOnly, NoChangeDir, PathMustExist, FileMustExist
 constexpr uint32_t OptionsEnregistrementFichierBaseAS = 0x50E;  // OverwritePrompt, HideReadOnly, NoChangeDir, PathMustExist, CreatePrompt
 constexpr uint32_t OptionsNomBaseRecupereeAS = 0x10C;            // HideReadOnly, NoChangeDir, PathMustExist
+constexpr uint32_t OptionsArchiveAS = 0x80006;                    // OverwritePrompt, HideReadOnly, EnableSizing
 
 // The extension of a name from its last point, the point included; empty without one.
 QString ExtensionNomFichierAS(const QString& ANom) {
@@ -301,8 +302,10 @@ void TGestionASFichierBase::FabriquerArchiveLocale(bool ACompactee) {
     const auto information = FServeur->InformationApplication();
     QString nom;
     TypeFichiersAnnexesArchives annexes;
+    // Where the server writes it, chosen on the server's disk.
+    const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsArchiveAS));
     if (!dialogues || !dialogues->ChoisirArchiveLocale(ACompactee, FInfosBaseChargee.NomFichier,
-                                                       information ? information->GetProduit() : ZKV_ORQ, nom,
+                                                       information ? information->GetProduit() : ZKV_ORQ, choix, nom,
                                                        annexes))
       return;
     annexes += FFournisseur->GetFichiersAnnexesObligatoires();

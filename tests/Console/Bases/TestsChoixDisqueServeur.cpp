@@ -1,18 +1,22 @@
 // The banner's base commands of a remote server with the console's own dialogs and its chooser of the server's disk,
 // against the test server over TCP and the local pipe: a base opened from the server's folder while the server is
-// stopped. Paths are the server's, written with its own delimiter.
+// stopped, an archive made where the server writes it. Paths are the server's, written with its own delimiter.
 
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
+#include "Console/DialoguesFichierBaseConsole.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Listes/QzTreeviewListe.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
@@ -98,6 +102,52 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, QStringLiteral("/srv/orq/Bases/College.orq"));
   EXPECT_TRUE(fichier->InfosBaseChargee().BaseChargee);
   EXPECT_EQ(fichier->InfosBaseChargee().NomFichier, QStringLiteral("/srv/orq/Bases/College.orq"));
+}
+
+// "Fabriquer une archive" of a remote server, with the console's own dialogs: after the annex files, the name is
+// chosen on the server's disk (its chooser opened in the base's folder on the server, the proposed name filled in),
+// over TCP and the local pipe; the server makes the archive at that path of its own, and the user is told where.
+TEST_P(ChoixDisqueServeur, LArchiveSeNommeSurLeDisqueDuServeur) {
+  TConsoleFichierBaseEssai essai(GetParam());
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
+  UtiliserChoixConsole(essai);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDialoguesFichierBaseAS::IID);
+  const auto dialogues = CreerInterface<TDialoguesFichierBaseConsole>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IDialoguesFichierBaseAS::IID,
+                                                     IPtr<IInterface>(dialogues->CommeIInterface()));
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+
+  QStringList fenetres;
+  QString dossier, nom;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale || !modale->isVisible() || fenetres.contains(QString::fromLatin1(typeid(*modale).name()))) return;
+    fenetres << QString::fromLatin1(typeid(*modale).name());
+    if (auto* boite = dynamic_cast<TQzConfirmationNCheckBox*>(modale)) {
+      QTest::mouseClick(boite->Bouton(TQzBDBouton::QzBOK), Qt::LeftButton);
+    } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
+      TFrameExplorateurADistance* explorateur = choix->FrameExplorateur();
+      TypeTreeNode noeud;
+      if (explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud))
+        dossier = noeud.Rare().IdString;
+      nom = explorateur->EditNomFichier()->text();
+      QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+    } else {
+      modale->close();
+    }
+  });
+  minuterie.start(20);
+  essai.FichierBase()->FabriquerArchiveLocale(true);
+  minuterie.stop();
+  ASSERT_EQ(fenetres.size(), 2) << fenetres.join(u", "_s).toStdString();
+  EXPECT_EQ(dossier, u"/srv/orq/Bases"_s);
+  EXPECT_EQ(nom, u"College(orq).zip"_s);
+  EXPECT_EQ(essai.Etat.Operations, QStringList{u"archiver /srv/orq/Bases/College(orq).zip"_s});
+  EXPECT_EQ(essai.Messages(), QStringList{u"|L'archive de la base a été fabriquée sur la machine du serveur : "
+                                          u"/srv/orq/Bases/College(orq).zip"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ChoixDisqueServeur, ::testing::Bool());
