@@ -623,13 +623,11 @@ bool TFrameASDelegationAuthentification::ExecuterFicheParametres(
 }
 
 void TFrameASDelegationAuthentification::ExecuterHorsAttente(const std::function<void()>& AAction) {
-  // From the event loop, once the click is handled; again a little later while a call waits.
+  // From the event loop, once the click is handled; again a little later while the page's call waits (the loop
+  // of its wait runs this: a window opened here would keep the call waiting under its own loop).
   QTimer::singleShot(0, this, [page = QPointer<TFrameASDelegationAuthentification>(this), AAction] {
     if (!page) return;
-    const IPtr<IAttente> registree = TSingletonDictionnaireExtensions::Get<IAttente>(true);
-    const bool attente =
-        (page->FAttente && page->FAttente->AttenteEnCours()) || (registree && registree->AttenteEnCours());
-    if (!attente) {
+    if (page->FAppelsEnCours == 0) {
       AAction();
       return;
     }
@@ -823,6 +821,11 @@ void TFrameASDelegationAuthentification::AfficherConfianceMetadata(bool ARelire)
     texte = FTexteConfianceLue;
   } else {
     FIdConfianceLue.reset();
+    ++FAppelsEnCours;
+    struct TFinAppel {
+      int& Appels;
+      ~TFinAppel() { --Appels; }
+    } finAppel{FAppelsEnCours};
     try {
       texte = TexteConfianceMetadata(article);
       FIdConfianceLue = id;

@@ -166,8 +166,9 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   // The selected row's set: its trust shown, its approval offered. The server is asked once per set chosen (a
   // refresh shows what was read), again only with ARelire (after a change of the page).
   void AfficherConfianceMetadata(bool ARelire = false);
-  // A click's action that opens a window: run now, or, while a remote call waits (a click answered inside the
-  // wait's loop), once that wait is over, so that no window runs its loop inside the wait.
+  // A click's action that opens a window: run from the event loop once the click is handled, and never while the
+  // page's own remote call waits (a click answered inside that wait's loop), so that no window runs its loop
+  // inside the wait.
   void ExecuterHorsAttente(const std::function<void()>& AAction);
   void btnApprouverCertificatMetadataClick();
 
@@ -245,6 +246,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   // The trust last read for the chosen set, and which set it was read for.
   std::optional<TGUID> FIdConfianceLue;
   QString FTexteConfianceLue;
+  // The page's remote calls under way: their waits run the event loop, where no window may open.
+  int FAppelsEnCours = 0;
   TContenuParametres* FContenuParametres = nullptr;
   TContenuAffectations* FContenuAffectations = nullptr;
   IPtr<IContainerListeSelec> FHote;

@@ -704,11 +704,6 @@ QAbstractButton* BoutonFenetre(QWidget* AFenetre, const QString& ACaption) {
 TEST_P(PageDelegations, LaFenetreDeLEngrenageNAttendPasSousUnAppel) {
   TDelegationsConsoleDeclarees declarees;
   TConsoleModeleEssai essai(GetParam(), false);
-  // The console's wait, registered as its start-up registers it.
-  TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(essai.Console->Attente.get()));
-  struct TOubli {
-    ~TOubli() { TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID); }
-  } oubli;
   ASSERT_TRUE(essai.Connecter());
   const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
   auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
