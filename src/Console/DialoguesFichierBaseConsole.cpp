@@ -13,7 +13,8 @@ bool TDialoguesFichierBaseConsole::EditerParametresNouvelleBase(TypeParametresGr
 }
 
 bool TDialoguesFichierBaseConsole::ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase,
-                                                        TypeProduitTalmeo AProduit, QString& ANomArchive,
+                                                        TypeProduitTalmeo AProduit,
+                                                        const IPtr<IGUIChoixFichier>& AChoix, QString& ANomArchive,
                                                         TypeFichiersAnnexesArchives& AFichiersAnnexes) {
-  return DemanderNomArchiveLocale(ACompactee, ANomBase, AProduit, ANomArchive, AFichiersAnnexes);
+  return DemanderNomArchiveLocale(ACompactee, ANomBase, AProduit, ANomArchive, AFichiersAnnexes, AChoix);
 }

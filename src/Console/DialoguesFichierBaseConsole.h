@@ -12,5 +12,6 @@ class TDialoguesFichierBaseConsole : public TObjetInterfacable, public IDialogue
   TDialoguesFichierBaseConsole() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   bool EditerParametresNouvelleBase(TypeParametresGrilleNouvelleBase& AParametres) override;
   bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo AProduit,
-                            QString& ANomArchive, TypeFichiersAnnexesArchives& AFichiersAnnexes) override;
+                            const IPtr<IGUIChoixFichier>& AChoix, QString& ANomArchive,
+                            TypeFichiersAnnexesArchives& AFichiersAnnexes) override;
 };

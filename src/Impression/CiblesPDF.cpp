@@ -32,7 +32,7 @@ void TPDFTalmeo::BeginDoc() {
   if (!Filename.isEmpty()) {
     const QFileInfo info(Filename);
     const QString dossier = Filename.contains(u'/') ? info.path() + u'/' : QString();
-    Filename = dossier + NomFichierValide(info.fileName());
+    Filename = dossier + NomFichierLisible(info.fileName());
   }
   FMotDePasseProprietaire = SansProtection ? QString() : MotDePasseProprietairePDF();
   FBrut.clear();
@@ -239,7 +239,8 @@ bool TCibleRapportPDF::Lancer() {
   TOptionsCiblePDF& options = OptionsPDF();
   FRapport->MasquerProgression();
   QString dossier = options.Repertoire;
-  const QString jobValide = NomFichierValide(FRapport->Options().NomDuJob);
+  // The name as the user reads it, accents kept.
+  const QString jobValide = NomFichierLisible(FRapport->Options().NomDuJob);
   QString chemin = jobValide;
   if (options.ConfirmationRepertoire) {
     if (!TQzDialogueFichiers::EnregistrerLeFichierSous(dossier, chemin, !options.UnDocumentParRessource,
@@ -283,6 +284,15 @@ bool TCibleRapportPDF::Lancer() {
     resultat = GenererPDFDocument(ListeDocuments().DocumentUnique(), nullptr, 0);
     if (resultat && options.OuvertureFichier)
       LancerProcessus(chemin + QStringLiteral(".pdf"), {}, QString(), QStringLiteral("open"), false, 1, false);
+  }
+  // Where the files went, in full.
+  if (resultat) {
+    const QString ou = options.UnDocumentParRessource ? QFileInfo(chemin).absolutePath()
+                                                      : QFileInfo(FExportPDF->Filename).absoluteFilePath();
+    MessageInformation(Format(options.UnDocumentParRessource ? CiblesPDF_RS_FichiersEnregistresDans_S
+                                                             : CiblesPDF_RS_FichierEnregistre_S,
+                              {ou}),
+                       QString());
   }
   if (options.OuvertureDossier && !dossier.isEmpty()) TQzDialogueFichiers::OuvertureExplorateur(dossier);
   return resultat;

@@ -18,6 +18,8 @@ ORQ_TEXTE(CiblesPDF_RS_Impossible, "impossible")
 ORQ_TEXTE(CiblesPDF_RS_ErreurGenerationPDF, "Erreur lors de la génération PDF : ")
 ORQ_TEXTE(CiblesPDF_RS_FichierIllisible, "Le PDF produit n'a pas pu être finalisé.")
 ORQ_TEXTE(CiblesPDF_RS_EcritureImpossible, "Impossible d'écrire le fichier %s.")
+ORQ_TEXTE(CiblesPDF_RS_FichierEnregistre_S, "Le fichier PDF a été enregistré : %s")
+ORQ_TEXTE(CiblesPDF_RS_FichiersEnregistresDans_S, "Les fichiers PDF ont été enregistrés dans le dossier %s.")
 
 // The exporter's own error: the PDF could not be made or written.
 ORQ_EXCEPTION(PDFException, Exception)

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -40,6 +41,8 @@ constexpr int32_t ColonneActif = 1;
 constexpr int32_t ColonneNomDelegation = 2;
 constexpr int32_t ColonneModeLogin = 1;
 constexpr int32_t PremiereColonneProtocole = 2;
+// How often an action held back by a remote call's wait looks whether the wait is over.
+constexpr int DelaiRepriseHorsAttenteMs = 20;
 
 // Locale order of the sets' names, case kept.
 bool AvantSelonNom(const TypeAffParametreDelegation& A, const TypeAffParametreDelegation& B) {
@@ -214,9 +217,9 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
       configurer.OnClick = [frame = QPointer<TFrameASDelegationAuthentification>(FFrame),
                             id = ligne->FIdParametres](QObject*) {
         if (!frame) return;
-        QMetaObject::invokeMethod(frame.data(), [frame, id] {
+        frame->ExecuterHorsAttente([frame, id] {
           if (frame) frame->ExecuterAction([&] { frame->ConfigurerConfiguration(frame->ArticleDuJeu(id)); });
-        }, Qt::QueuedConnection);
+        });
       };
       AOptions.FBoutonsCellule << configurer;
     }
@@ -240,9 +243,9 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
       FFrame->BasculerActif(ligne->FNumero);
     } else if (ligne->EstProtocole() && ligne->FAjoutPossible && ACol == ColonneNomDelegation) {
       const TypeDelegationAuthentification protocole = ligne->FProtocole;
-      QMetaObject::invokeMethod(FFrame, [frame = QPointer<TFrameASDelegationAuthentification>(FFrame), protocole] {
+      FFrame->ExecuterHorsAttente([frame = QPointer<TFrameASDelegationAuthentification>(FFrame), protocole] {
         if (frame) frame->ExecuterAction([&] { frame->AjouterConfiguration(protocole); });
-      }, Qt::QueuedConnection);
+      });
     }
   }
   bool PeutSupprimer(TCochesListeSelec*, std::span<const int32_t> ALignes, QString&) override {
@@ -619,6 +622,21 @@ bool TFrameASDelegationAuthentification::ExecuterFicheParametres(
   return true;
 }
 
+void TFrameASDelegationAuthentification::ExecuterHorsAttente(const std::function<void()>& AAction) {
+  // From the event loop, once the click is handled; again a little later while the page's call waits (the loop
+  // of its wait runs this: a window opened here would keep the call waiting under its own loop).
+  QTimer::singleShot(0, this, [page = QPointer<TFrameASDelegationAuthentification>(this), AAction] {
+    if (!page) return;
+    if (page->FAppelsEnCours == 0) {
+      AAction();
+      return;
+    }
+    QTimer::singleShot(DelaiRepriseHorsAttenteMs, page.data(), [page, AAction] {
+      if (page) page->ExecuterHorsAttente(AAction);
+    });
+  });
+}
+
 void TFrameASDelegationAuthentification::ExecuterAction(const std::function<void()>& AAction) {
   try {
     AAction();
@@ -643,6 +661,7 @@ void TFrameASDelegationAuthentification::AjouterConfiguration(TypeDelegationAuth
   const QString titre = Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {StrProtocole(AProtocole)});
   if (!ExecuterFicheParametres(fournisseur, titre)) return;
   FModele->CreerConfiguration(fournisseur);
+  FIdConfianceLue.reset();
   Actualiser();
 }
 
@@ -663,6 +682,8 @@ void TFrameASDelegationAuthentification::ConfigurerConfiguration(uint32_t AArtic
       Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {StrProtocole(ligne->FProtocole)});
   if (!ExecuterFicheParametres(fournisseur, titre)) return;
   FModele->ModifierConfiguration(fournisseur);
+  // Its metadata may have changed with its settings.
+  FIdConfianceLue.reset();
   Actualiser();
 }
 
@@ -785,21 +806,35 @@ void TFrameASDelegationAuthentification::ApprouverCertificatMetadata(uint32_t AA
                                   {DescriptionCertificatMetadata(ACertificat.get()), ligne->FNom});
   if (MessageConfirmation(Confirmation(question), QString()) != mrYes) return;
   FModele->ApprouverCertificatMetadata(id, ACertificat);
-  AfficherConfianceMetadata();
+  AfficherConfianceMetadata(true);
 }
 
-void TFrameASDelegationAuthentification::AfficherConfianceMetadata() {
+void TFrameASDelegationAuthentification::AfficherConfianceMetadata(bool ARelire) {
   if (!LabelConfianceMetadata) return;
   const uint32_t article = ArticleSelectionne();
   const TypeAffParametreDelegation* ligne = article ? FTable.Article(article) : nullptr;
-  // Run by the server's refreshes too: a server that does not answer is said in the label, not raised.
+  const std::optional<TGUID> id = ligne ? std::optional<TGUID>(ligne->FIdParametres) : std::nullopt;
+  // Run by the server's refreshes too, which show what was read for the same set: they ask nothing. A server that
+  // does not answer is said in the label, not raised, and asked again at the next refresh.
   QString texte;
-  try {
-    texte = TexteConfianceMetadata(article);
-  } catch (const EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    texte = TexteErreurUtilisateur(e);
+  if (!ARelire && id && FIdConfianceLue == id) {
+    texte = FTexteConfianceLue;
+  } else {
+    FIdConfianceLue.reset();
+    ++FAppelsEnCours;
+    struct TFinAppel {
+      int& Appels;
+      ~TFinAppel() { --Appels; }
+    } finAppel{FAppelsEnCours};
+    try {
+      texte = TexteConfianceMetadata(article);
+      FIdConfianceLue = id;
+      FTexteConfianceLue = texte;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      texte = TexteErreurUtilisateur(e);
+    }
   }
   LabelConfianceMetadata->SetCaption(texte);
   btnApprouverCertificatMetadata->setEnabled(ligne && (ligne->FProtocole == daSAML || ligne->FProtocole == daWsFed));

@@ -13,6 +13,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class TGestionServeurAdministre;
 class TListeSelec;
@@ -161,8 +163,13 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   // subject and SHA-256 thumbprint.
   QString TexteConfianceMetadata(uint32_t AArticle) const;
   void ApprouverCertificatMetadata(uint32_t AArticle, const IPtr<ICertificat>& ACertificat);
-  // The selected row's set: its trust shown, its approval offered.
-  void AfficherConfianceMetadata();
+  // The selected row's set: its trust shown, its approval offered. The server is asked once per set chosen (a
+  // refresh shows what was read), again only with ARelire (after a change of the page).
+  void AfficherConfianceMetadata(bool ARelire = false);
+  // A click's action that opens a window: run from the event loop once the click is handled, and never while the
+  // page's own remote call waits (a click answered inside that wait's loop), so that no window runs its loop
+  // inside the wait.
+  void ExecuterHorsAttente(const std::function<void()>& AAction);
   void btnApprouverCertificatMetadataClick();
 
   // The columns of the assignments list after the first: the protocols that accept something, then daAucune.
@@ -236,6 +243,11 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   QList<TypeAffDelegationParEspace> FAffectations;
   QList<TypeDelegationAuthentification> FColonnesProtocoles;
   IPtr<IActualisable> FAbonne;
+  // The trust last read for the chosen set, and which set it was read for.
+  std::optional<TGUID> FIdConfianceLue;
+  QString FTexteConfianceLue;
+  // The page's remote calls under way: their waits run the event loop, where no window may open.
+  int FAppelsEnCours = 0;
   TContenuParametres* FContenuParametres = nullptr;
   TContenuAffectations* FContenuAffectations = nullptr;
   IPtr<IContainerListeSelec> FHote;

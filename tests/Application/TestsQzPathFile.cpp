@@ -82,6 +82,25 @@ TEST(NomFichierValide, NiSeparateurNiRemonteeNiCaractereDeControle) {
   EXPECT_EQ(NomFichierValide("a\nb"), "ab");
 }
 
+// A name the user typed keeps its letters: accents (composed), ligatures; only what no file name holds goes, with
+// the same guarantees as above.
+TEST(NomFichierLisible, LesAccentsRestentEtLesSignesInterditsPartent) {
+  EXPECT_EQ(NomFichierLisible(QString::fromUtf8("Résumé élèves")), QString::fromUtf8("Résumé élèves"));
+  // "é" typed as "e" and a combining accent is written as the one letter.
+  EXPECT_EQ(NomFichierLisible(QString::fromUtf8("Re\u0301sume\u0301")), QString::fromUtf8("Résumé"));
+  EXPECT_EQ(NomFichierLisible(QString::fromUtf8("Œuvre : cœur/été?")), QString::fromUtf8("Œuvre  cœurété"));
+  const char* const cas[] = {"..", "../../etc/passwd", "a/../b", "...", ".", "a\nb\tc\x01\u0085", "..\\..\\x"};
+  for (const char* c : cas) {
+    const QString r = NomFichierLisible(QString::fromUtf8(c));
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(r.contains('/'));
+    EXPECT_FALSE(r.contains('\\'));
+    EXPECT_FALSE(r.contains(QStringLiteral("..")));
+    EXPECT_NE(r, ".");
+    for (const QChar ch : r) EXPECT_NE(ch.category(), QChar::Other_Control);
+  }
+}
+
 TEST(TailleEnTexte, UnitesEtDecimales) {
   const struct {
     int64_t taille;

@@ -84,7 +84,8 @@ fenetre_titree() {
 
 # The main window grown to the whole screen (1600x1000): the sets' list shows its first rows, the assignments list
 # every protocol's column ("SAML2" and "Aucune" the last ones). Then the gear of each set, where the list draws it
-# at that size, opens its protocol's window showing that set's settings, closed by "Annuler" (nothing sent).
+# at that size, opens its protocol's window showing that set's settings, with no wait box over it and without the
+# server being asked again while it is open, closed by "Annuler" (nothing sent).
 geometrie=$(xdotool getwindowgeometry --shell "$fenetre")
 largeur_design=$(echo "$geometrie" | sed -n 's/^WIDTH=//p')
 hauteur_design=$(echo "$geometrie" | sed -n 's/^HEIGHT=//p')
@@ -99,8 +100,14 @@ for engrenage in "288|CAS|ENT du collège|https://cas.ent.fr/cas" \
   IFS='|' read -r y protocole nom adresse <<FIN
 $engrenage
 FIN
+  lectures_avant=$(grep -c "^delegations GetConfianceMetadata" "$dossier/serveur.txt")
   cliquer_jusqua_fenetre 1529 "$y" "Définir une délégation Protocole $protocole"
   fenetre_titree "Définir une délégation Protocole $protocole" >/dev/null
+  # No wait box over it (one comes after 3 s of a call), and the page's refreshes meanwhile ask nothing again.
+  "$lecture" "Traitement en cours..." 5000 >/dev/null &&
+    { "$capture" "$dossier/delegations-echec.png"; echec "une boîte d'attente couvre la fenêtre de « $nom »"; }
+  lectures=$(($(grep -c "^delegations GetConfianceMetadata" "$dossier/serveur.txt") - lectures_avant))
+  [ "$lectures" -le 1 ] || echec "la confiance des métadonnées est lue $lectures fois pour la fenêtre de « $nom »"
   # The window's fields hold the set's name, its provider's address and its service address.
   for valeur in "$nom" "$adresse" "https://orq.college.fr/orq"; do
     "$lecture" --saisie 20000 "$valeur" >/dev/null || echec "la fenêtre de « $nom » ne montre pas « $valeur »"

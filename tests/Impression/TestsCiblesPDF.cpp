@@ -1,5 +1,6 @@
 // The PDF of a report's pages, read back by the command-line PDF tools.
 
+#include "support/BoitesEnregistrees.h"
 #include "Impression/ApercuRapportExemple.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
@@ -401,6 +402,26 @@ TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
 }  // namespace
 
 namespace {
+
+// A name with accents is the file's name, whole; an information box says where the file went.
+TEST(CiblesPDF, LeNomAccentueResteEtLEmplacementEstDit) {
+  boites_essai::TEnregistrementBoites boites;
+  QTemporaryDir dossier;
+  TRapport rapport;
+  rapport.Options().NomDuJob = QStringLiteral("Résumé élèves");
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = dossier.path();
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  Creer<TGrilleTexte>(&rapport, 3);
+  ASSERT_TRUE(rapport.Lancer());
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Résumé élèves.pdf")});
+  ASSERT_EQ(boites.Boites().size(), 1);
+  EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(boites.Boites()[0].Message,
+            QStringLiteral("Le fichier PDF a été enregistré : ") + dossier.filePath(QStringLiteral("Résumé élèves.pdf")));
+}
 
 // The earlier PDF of the same name stays whole when the new one cannot be made.
 TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {

@@ -147,7 +147,11 @@ TEST_F(ImpressionListePDF, LesColonnesChoisiesDansLeurOrdreAvecLeursTitresSurCha
     EXPECT_TRUE(page.contains(u"Pied de page essai"_s)) << page.toStdString();
     EXPECT_TRUE(page.contains(u"Page %1"_s.arg(p + 1))) << page.toStdString();
   }
-  EXPECT_TRUE(Boites.Boites().isEmpty());
+  // No error: only where the file went.
+  ASSERT_EQ(Boites.Boites().size(), 1);
+  EXPECT_EQ(Boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_TRUE(Boites.Boites()[0].Message.startsWith(u"Le fichier PDF a été enregistré : "_s))
+      << Boites.Boites()[0].Message.toStdString();
 }
 
 // "Sélection" prints the selected rows alone; without a title, no title line.

@@ -140,7 +140,11 @@ TEST_F(RapportExemple, UnFichierParClasseSeReliCompletSigneTalmeoEtSeVoit) {
                                                                         QDir::current().filePath(QStringLiteral("rapport-exemple-page1"))});
   EXPECT_EQ(image.Code, 0) << image.Sortie.toStdString();
   EXPECT_TRUE(QFileInfo(QDir::current().filePath(QStringLiteral("rapport-exemple-page1.png"))).size() > 1000);
-  EXPECT_TRUE(Boites.Boites().isEmpty());
+  // No error: only where the files went.
+  ASSERT_EQ(Boites.Boites().size(), 1);
+  EXPECT_EQ(Boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_TRUE(Boites.Boites()[0].Message.startsWith(QStringLiteral("Les fichiers PDF ont été enregistrés dans le dossier ")))
+      << Boites.Boites()[0].Message.toStdString();
 }
 
 TEST_F(RapportExemple, LesFluxEnHexadecimalRestentUnPDFValideEnTexteSeul) {

@@ -493,6 +493,34 @@ TEST_F(ExplorateurADistance, UnServeurMuetAbandonneAuBoutDe45SecondesAvecLeSabli
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A server's paths are built with its own delimiter: slashes from the root of a Linux server, backslashes on a
+// drive or a share; a name from the root may hold a backslash or a colon.
+TEST(CheminsDistants, LeDelimiteurEstCeluiDuServeur) {
+  namespace cd = chemins_distants;
+  const struct {
+    QString Chemin, AvecBarre, SansBarre, Dossier, Nom;
+  } cas[] = {
+      {u"/srv/orq/Bases"_s, u"/srv/orq/Bases/"_s, u"/srv/orq/Bases"_s, u"/srv/orq/"_s, u"Bases"_s},
+      {u"/srv/orq/Bases/"_s, u"/srv/orq/Bases/"_s, u"/srv/orq/Bases"_s, u"/srv/orq/Bases/"_s, QString()},
+      {u"/"_s, u"/"_s, u"/"_s, u"/"_s, QString()},
+      {u"/srv/a\\b:c.orq"_s, u"/srv/a\\b:c.orq/"_s, u"/srv/a\\b:c.orq"_s, u"/srv/"_s, u"a\\b:c.orq"_s},
+      {u"C:\\Bases"_s, u"C:\\Bases\\"_s, u"C:\\Bases"_s, u"C:\\"_s, u"Bases"_s},
+      {u"C:"_s, u"C:\\"_s, u"C:"_s, u"C:"_s, QString()},
+      {u"\\\\nas\\partage"_s, u"\\\\nas\\partage\\"_s, u"\\\\nas\\partage"_s, u"\\\\nas\\"_s, u"partage"_s},
+      {u"C:/Temp"_s, u"C:/Temp/"_s, u"C:/Temp"_s, u"C:/"_s, u"Temp"_s},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Chemin.toStdString());
+    EXPECT_EQ(cd::AvecBarreFinale(c.Chemin), c.AvecBarre);
+    EXPECT_EQ(cd::SansBarreFinale(c.AvecBarre), c.SansBarre);
+    EXPECT_EQ(cd::Dossier(c.Chemin), c.Dossier);
+    EXPECT_EQ(cd::NomFichier(c.Chemin), c.Nom);
+  }
+  EXPECT_EQ(cd::Joindre(u"/srv/orq/Bases"_s, u"College.orq"_s), u"/srv/orq/Bases/College.orq"_s);
+  EXPECT_EQ(cd::Joindre(u"D:\\Bases"_s, u"college.orq"_s), u"D:\\Bases\\college.orq"_s);
+  EXPECT_EQ(cd::ChangerExtension(u"/srv/a.b/base"_s, u".orq"_s), u"/srv/a.b/base.orq"_s);
+}
+
 TEST(MontagesReseauPoste, SeulsLesPartagesReseauDevientDesLecteurs) {
   const QByteArray table =
       "/dev/vda1 / ext4 rw 0 0\n"

@@ -269,7 +269,7 @@ TEST_F(QzDialogueSystemeFichiers, EnregistrerLeFichierSousProposeUnNomValideDans
   for (const QString& extension : {QStringLiteral(".pdf"), QStringLiteral("pdf")}) {
     QString repertoire = dossier, nom = QStringLiteral("Été: 1?");
     TVuDialogue vu;
-    RepondreDialogueFichiers(vu, dossier + QStringLiteral("/Ete 1.pdf"));
+    RepondreDialogueFichiers(vu, dossier + QStringLiteral("/Été 1.pdf"));
     EXPECT_TRUE(TQzDialogueFichiers::EnregistrerLeFichierSous(repertoire, nom, false, QStringLiteral("pdf"),
                                                               extension));
     ASSERT_EQ(vu.Filtres.size(), 1);
@@ -279,10 +279,11 @@ TEST_F(QzDialogueSystemeFichiers, EnregistrerLeFichierSousProposeUnNomValideDans
     EXPECT_TRUE(vu.Filtres[0].endsWith(QStringLiteral("(*.pdf)"))) << vu.Filtres[0].toStdString();
     EXPECT_EQ(vu.Titre, QStringLiteral("Enregistrer les fichiers *.pdf sous :"));
     EXPECT_EQ(vu.Dossier, dossier);
-    EXPECT_EQ(vu.Nom, QStringLiteral("Ete 1"));
+    // The name keeps its accents; only what no file name holds goes.
+    EXPECT_EQ(vu.Nom, QStringLiteral("Été 1"));
     EXPECT_EQ(vu.Suffixe, QStringLiteral("pdf"));
     EXPECT_TRUE(vu.Options.testFlag(QFileDialog::DontConfirmOverwrite));
-    EXPECT_EQ(nom, QStringLiteral("Ete 1"));
+    EXPECT_EQ(nom, QStringLiteral("Été 1"));
     EXPECT_EQ(repertoire, dossier);
   }
 }

@@ -28,11 +28,13 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Reseau/Certificats/Certificat.h"
+#include "Dialogues/Messages/QzMerePatience.h"
 
 #include <QDirIterator>
 #include <memory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -678,6 +680,112 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// The name field of a protocol's settings window.
+TQzEdit* EditNomJeu(QWidget* AFenetre) {
+  if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(AFenetre)) return cas->EditNomDelegation;
+  if (auto* saml = dynamic_cast<TFrameParametresClientSaml*>(AFenetre)) return saml->EditNomDelegation;
+  if (auto* wsFed = dynamic_cast<TFrameParametresClientWsFed*>(AFenetre)) return wsFed->EditNomDelegation;
+  return nullptr;
+}
+
+// The window's button of that caption, its accelerator mark aside.
+QAbstractButton* BoutonFenetre(QWidget* AFenetre, const QString& ACaption) {
+  for (auto* bouton : AFenetre->findChildren<QAbstractButton*>())
+    if (bouton->isVisible() && bouton->text().remove(u'&') == ACaption) return bouton;
+  return nullptr;
+}
+
+// The gear of each set, clicked through the real list (which selects the row and reads what signs its metadata),
+// opens its window outside any remote call's wait: no call waits beneath it, no wait box covers it; it takes the
+// keys typed into its name and closes with its own "Valider" or "Annuler". The trust of a set is read once when it
+// is chosen, not again at each refresh of the page while the window is open.
+TEST_P(PageDelegations, LaFenetreDeLEngrenageNAttendPasSousUnAppel) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  const QHash<QString, QPoint> engrenages = EngrenagesDessines(frame->ListeParametresDelegations);
+  QWidget* grille = frame->ListeParametresDelegations->ListeChoix->Grille();
+
+  const struct {
+    const char16_t* Nom;
+    const char16_t* Bouton;
+    const char16_t* Appel;
+  } cas[] = {
+      {u"Annuaire de l'académie", u"Annuler", nullptr},
+      {u"Fournisseur SAML", u"Annuler", nullptr},
+      {u"ENT du collège", u"Valider", u"ModifierParametresCas"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(QString::fromUtf16(c.Nom).toStdString());
+    uint32_t article = 0;
+    TGUID id;
+    for (const auto& ligne : frame->Table().Articles())
+      if (ligne.FNom == QString::fromUtf16(c.Nom)) {
+        article = ligne.FNumero;
+        id = ligne.FIdParametres;
+      }
+    ASSERT_TRUE(engrenages.contains(QString::number(article)));
+    const int lecturesAvant = essai.Etat.LecturesConfiance;
+    const qsizetype appelsAvant = essai.Etat.Appels.size();
+
+    bool vue = false, appelSousFenetre = true, boiteAttente = true, ferme = false;
+    QString saisi;
+    QTimer lecteur;
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+      QWidget* fenetre = QApplication::activeModalWidget();
+      TQzEdit* nom = EditNomJeu(fenetre);
+      if (vue || !nom || !fenetre->isVisible()) return;
+      vue = true;
+      appelSousFenetre = essai.Console->Attente->AttenteEnCours();
+      boiteAttente = false;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        boiteAttente = boiteAttente || (dynamic_cast<TQzMerePatience*>(w) && w->isVisible());
+      // The page's refreshes while the window is open.
+      frame->Actualiser();
+      frame->Actualiser();
+      nom->setFocus();
+      nom->selectAll();
+      QTest::keyClicks(nom, u"Jeu 2"_s);
+      saisi = nom->text();
+      QAbstractButton* bouton = BoutonFenetre(fenetre, QString::fromUtf16(c.Bouton));
+      if (!bouton) return;
+      QTest::mouseClick(bouton, Qt::LeftButton);
+      ferme = true;
+    });
+    lecteur.start(20);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, engrenages.value(QString::number(article)));
+    QElapsedTimer chrono;
+    chrono.start();
+    while ((!vue || QApplication::activeModalWidget()) && chrono.elapsed() < 15000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    lecteur.stop();
+    ASSERT_TRUE(vue) << "pas de fenêtre";
+    EXPECT_FALSE(appelSousFenetre) << "la fenêtre tourne dans l'attente d'un appel";
+    EXPECT_FALSE(boiteAttente) << "une boîte d'attente couvre la fenêtre";
+    EXPECT_EQ(saisi, u"Jeu 2"_s);
+    EXPECT_TRUE(ferme) << "pas de bouton « " << QString::fromUtf16(c.Bouton).toStdString() << " »";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "la fenêtre ne se ferme pas";
+    // Read when the set was chosen, once at most (and again after a validation, which may change it).
+    EXPECT_LE(essai.Etat.LecturesConfiance - lecturesAvant, c.Appel ? 2 : 1);
+    const QStringList appels = essai.Etat.Appels.mid(appelsAvant);
+    if (c.Appel) {
+      ASSERT_EQ(appels.size(), 1) << appels.join(u'\n').toStdString();
+      EXPECT_TRUE(appels.first().startsWith(QString::fromUtf16(c.Appel))) << appels.first().toStdString();
+      ASSERT_NE(essai.Etat.Configuration(id), nullptr);
+      EXPECT_EQ(essai.Etat.Configuration(id)->Description.Nom, u"Jeu 2"_s);
+    } else {
+      EXPECT_TRUE(appels.isEmpty()) << appels.join(u'\n').toStdString();
+    }
+  }
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
 }
 
 // A server that does not offer the delegations: the page says it in French instead of showing empty lists.

@@ -3,6 +3,7 @@
 // that serves its base, its file services and their annex; the file choosers, the base dialogs, the trace window
 // and Shift scripted in the extension dictionary; the message boxes those of the login tests.
 
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "LoginEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
@@ -58,6 +59,7 @@ class TChoixFichierBaseEssai : public TObjetInterfacable, public IGUIChoixFichie
                             AChemin);
   }
   bool EnregistrerContenu(const QString&, const QByteArray&) override { return false; }
+  bool EstLocal() const { return FLocal; }
 
  private:
   TChoixEssai* FChoix;
@@ -96,9 +98,12 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
     ParametresProposes << AParametres;
     return AccepterNouvelleBase;
   }
-  bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo, QString& ANomArchive,
+  bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo,
+                            const IPtr<IGUIChoixFichier>& AChoix, QString& ANomArchive,
                             TypeFichiersAnnexesArchives& AFichiersAnnexes) override {
     ArchivesDemandees << QStringLiteral("%1 %2").arg(ACompactee).arg(ANomBase);
+    // The chooser the name is asked with: this machine's, or the server's disk.
+    if (auto* choix = dynamic_cast<TChoixFichierBaseEssai*>(AChoix.get())) ChoixArchives << choix->EstLocal();
     if (NomArchive.isEmpty()) return false;
     ANomArchive = NomArchive;
     AFichiersAnnexes = AnnexesChoisies;
@@ -120,10 +125,27 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
   QList<TypeParametresGrilleNouvelleBase> ParametresProposes;
   bool AccepterNouvelleBase = true;
   QStringList ArchivesDemandees;
+  QList<bool> ChoixArchives;
   QString NomArchive;
   TypeFichiersAnnexesArchives AnnexesChoisies;
   QStringList Traces;
   bool Maj = false;
+};
+
+// The console's own choosers of the server's disk, in place of the scripted ones.
+class TChoixDisqueServeurEssai : public TObjetInterfacable, public IInstanciateurChoixSystemeFichiersADistance {
+  ORQ_INTERFACES(TChoixDisqueServeurEssai, TObjetInterfacable, IInstanciateurChoixSystemeFichiersADistance)
+
+ public:
+  TChoixDisqueServeurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<IGUIChoixFichier> CreerChoixFichierADistance(const IPtr<IServiceSystemeFichiersADistance>& AService,
+                                                    const IPtr<IAttente>& AAttente) override {
+    return IPtr<IGUIChoixFichier>(CreerInterface<TGUIChoixFichierADistance>(AService, AAttente, QString()).get());
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireADistance(const IPtr<IServiceSystemeFichiersADistance>& AService,
+                                                          const IPtr<IAttente>& AAttente) override {
+    return IPtr<IGUIChoixRepertoire>(CreerInterface<TGUIChoixRepertoireADistance>(AService, AAttente, QString()).get());
+  }
 };
 
 // The console's family server on the test server with these file services (all of them by default).
@@ -160,7 +182,20 @@ struct TConsoleFichierBaseEssai {
     for (const TGUID& iid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
                              IDialoguesFichierBaseAS::IID, IAfficheurTrace::IID})
       TSingletonDictionnaireExtensions::SupprimerExtension(iid);
+    if (FAttenteEnregistree) TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
   }
+  // The server's disk browsed with the console's own chooser (AChoix; the test's one by default), the
+  // console's wait registered as its start-up registers it.
+  void UtiliserChoixDisqueServeur(IPtr<IInstanciateurChoixSystemeFichiersADistance> AChoix = nullptr) {
+    if (!AChoix)
+      AChoix = IPtr<IInstanciateurChoixSystemeFichiersADistance>(CreerInterface<TChoixDisqueServeurEssai>().get());
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurChoixSystemeFichiersADistance::IID);
+    TSingletonDictionnaireExtensions::AjouterExtension(IInstanciateurChoixSystemeFichiersADistance::IID,
+                                                       IPtr<IInterface>(AChoix.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(Console->Attente.get()));
+    FAttenteEnregistree = true;
+  }
+  bool FAttenteEnregistree = false;
   TConsoleFichierBaseEssai(const TConsoleFichierBaseEssai&) = delete;
   TConsoleFichierBaseEssai& operator=(const TConsoleFichierBaseEssai&) = delete;
 

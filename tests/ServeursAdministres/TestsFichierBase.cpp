@@ -489,6 +489,8 @@ TEST_P(FichierBase, LArchiveFabriqueeOuNonLeDit) {
     fichier->Actualiser();
     essai.Environnement->NomArchive = QStringLiteral("D:\\Archives\\college (orq).zip");
     fichier->FabriquerArchiveLocale(true);
+    // Its name is chosen where the server writes it: this machine's chooser for a local server, else its own disk's.
+    EXPECT_EQ(essai.Environnement->ChoixArchives, QList<bool>{local});
     EXPECT_EQ(essai.Messages(),
               QStringList{(local ? QStringLiteral("|L'archive de la base a été fabriquée : ")
                                  : QStringLiteral("|L'archive de la base a été fabriquée sur la machine du serveur : ")) +

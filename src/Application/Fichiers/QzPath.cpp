@@ -127,6 +127,21 @@ QString EpelerLettre(QChar c) {
   }
 }
 
+// What no file name may hold goes; no "..", never "." alone.
+QString SansCaracteresInterdits(const QString& ATexte) {
+  QString r;
+  r.reserve(ATexte.size());
+  static const QString interdits = QStringLiteral("?*,\"~/\\<>:|");
+  for (const QChar c : ATexte) {
+    if (c.category() == QChar::Other_Control || interdits.contains(c)) continue;
+    // No "..": a run of points is written as one.
+    if (c == QLatin1Char('.') && r.endsWith(QLatin1Char('.'))) continue;
+    r += c;
+  }
+  if (r == QLatin1String(".")) r.clear();
+  return r;
+}
+
 QString NomFichier(const QString& ATexte, bool AEspacesSoulignes) {
   // Compatibility decomposition spells the typographic ligatures (ﬁ, ﬂ, Ĳ…) and parts accents from letters.
   const QString decompose = ATexte.normalized(QString::NormalizationForm_KD);
@@ -142,19 +157,13 @@ QString NomFichier(const QString& ATexte, bool AEspacesSoulignes) {
     ascii += epele.isEmpty() ? QStringLiteral("?") : epele;
   }
   if (AEspacesSoulignes) ascii.replace(QLatin1Char(' '), QLatin1Char('_'));
-  QString r;
-  r.reserve(ascii.size());
-  static const QString interdits = QStringLiteral("?*,\"~/\\<>:|");
-  for (const QChar c : ascii) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F || interdits.contains(c)) continue;
-    // No "..": a run of points is written as one.
-    if (c == QLatin1Char('.') && r.endsWith(QLatin1Char('.'))) continue;
-    r += c;
-  }
-  if (r == QLatin1String(".")) r.clear();
-  return r;
+  return SansCaracteresInterdits(ascii);
 }
 }  // namespace
+
+QString NomFichierLisible(const QString& ATexte) {
+  return SansCaracteresInterdits(ATexte.normalized(QString::NormalizationForm_C));
+}
 
 QString NomFichierValide(const QString& ATexte) { return NomFichier(ATexte, false); }
 QString NomFichierPieceJointe(const QString& ATexte) { return NomFichier(ATexte, true); }

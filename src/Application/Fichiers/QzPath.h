@@ -48,6 +48,9 @@ bool EstNomSimple(const QString& ANom);
 // outside printable ASCII dropped, and none of ? * , " ~ / \ < > : | left. The result never holds a separator,
 // a control character or "..", and is never "." alone, whatever text (from a user or a server) it was given.
 QString NomFichierValide(const QString& ATexte);
+// A name the user typed, made into a valid file name with its letters kept (accents included, composed): only the
+// characters no file name may hold go (? * , " ~ / \ < > : |, control characters), with the same guarantees.
+QString NomFichierLisible(const QString& ATexte);
 // The same for the name of a mail attachment: every space becomes "_".
 QString NomFichierPieceJointe(const QString& ATexte);
 

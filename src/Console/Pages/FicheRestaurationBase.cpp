@@ -520,19 +520,27 @@ TypeFichiersAnnexesArchives FichiersAnnexesAjoutesArchiveLocale(TypeProduitTalme
 }
 
 bool DemanderNomArchiveLocale(bool AZip, const QString& ANomBase, TypeProduitTalmeo AProduit, QString& ANomFichier,
-                              TypeFichiersAnnexesArchives& AFichiersAnnexes) {
+                              TypeFichiersAnnexesArchives& AFichiersAnnexes, const IPtr<IGUIChoixFichier>& AChoix) {
   const QString extension = AZip ? u".zip"_s : u".archs"_s;
   QString nom = NomArchiveLocaleProposee(NomSeulCheminServeur(ANomBase), extension);
-  const QString filtre =
+  const QString titreFiltre =
       (AZip ? UtilitairesBvk_GUIArchivageBase_RS_FichiersArchives : UtilitairesBvk_GUIArchivageBase_RS_FichiersArchivesSecurisees)
-          .Texte() +
-      u" (*"_s + extension + u")"_s;
+          .Texte();
+  const QString titre = UtilitairesBvk_GUIArchivageBase_RS_SauvegarderArchiveSous.Texte();
   TypeFichiersAnnexesArchives choisis;
-  if (!TUtilitaireParametresSauvegarde::ChoisirFichierArchive(
-          nom, FichiersAnnexesProposesArchiveLocale(AProduit), choisis, filtre, extension, QString(),
-          UtilitairesBvk_GUIArchivageBase_RS_SauvegarderArchiveSous.Texte(),
-          TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing}, nullptr))
+  if (AChoix) {
+    if (!TUtilitaireParametresSauvegarde::ChoisirFichiersAnnexesArchive(FichiersAnnexesProposesArchiveLocale(AProduit),
+                                                                        choisis, nullptr) ||
+        !AChoix->ChoisirFichierPourSauvegarde(nom, false, titre, QString(), RepertoireCheminServeur(ANomBase),
+                                              extension.mid(1),
+                                              TypeDefinitionsFiltre({{titreFiltre, extension}}, false)))
+      return false;
+  } else if (!TUtilitaireParametresSauvegarde::ChoisirFichierArchive(
+                 nom, FichiersAnnexesProposesArchiveLocale(AProduit), choisis,
+                 titreFiltre + u" (*"_s + extension + u")"_s, extension, QString(), titre,
+                 TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofEnableSizing}, nullptr)) {
     return false;
+  }
   ANomFichier = nom;
   AFichiersAnnexes = choisis + FichiersAnnexesAjoutesArchiveLocale(AProduit);
   return true;

@@ -176,10 +176,13 @@ bool RestaurerSauvegardeOuArchive(const IPtr<IGestionExploitationArchive>& AGest
                                   TypeModeAffichageListeRestauration AModeAffichage,
                                   QWidget* AFenetreAGarder = nullptr);
 
-// Where to save an archive of the base on this machine, and which annex files it carries: Base.orq proposes
-// Base(orq).archs (Base(orq).zip when AZip). False when cancelled.
+// Where to save an archive of the base, and which annex files it carries: Base.orq proposes Base(orq).archs
+// (Base(orq).zip when AZip), in the base's folder. The name is chosen with AChoix, the chooser of the machine that
+// writes the archive (a remote server's own disk); without one, with this machine's save dialog. False when
+// cancelled.
 bool DemanderNomArchiveLocale(bool AZip, const QString& ANomBase, TypeProduitTalmeo AProduit, QString& ANomFichier,
-                              TypeFichiersAnnexesArchives& AFichiersAnnexes);
+                              TypeFichiersAnnexesArchives& AFichiersAnnexes,
+                              const IPtr<IGUIChoixFichier>& AChoix = nullptr);
 // The annex files proposed for a product, and those every archive of it carries besides the ticked ones.
 TypeFichiersAnnexesArchives FichiersAnnexesProposesArchiveLocale(TypeProduitTalmeo AProduit);
 TypeFichiersAnnexesArchives FichiersAnnexesAjoutesArchiveLocale(TypeProduitTalmeo AProduit);

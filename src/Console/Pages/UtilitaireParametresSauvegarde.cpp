@@ -85,12 +85,9 @@ bool TUtilitaireParametresSauvegarde::EstFrequenceProposee(int32_t AFrequence) {
   return false;
 }
 
-bool TUtilitaireParametresSauvegarde::ChoisirFichierArchive(QString& ANomFichier,
-                                                           TypeFichiersAnnexesArchives AProposes,
-                                                           TypeFichiersAnnexesArchives& AChoisis,
-                                                           const QString& AFiltres, const QString& AExtension,
-                                                           const QString& ARepertoireInitial, const QString& ATitre,
-                                                           TOpenOptions AOptions, QWidget* AOwner) {
+bool TUtilitaireParametresSauvegarde::ChoisirFichiersAnnexesArchive(TypeFichiersAnnexesArchives AProposes,
+                                                                    TypeFichiersAnnexesArchives& AChoisis,
+                                                                    QWidget* AOwner) {
   if (!AProposes.EstVide()) {
     const std::unique_ptr<TQzConfirmationNCheckBox> boite = std::make_unique<TQzConfirmationNCheckBox>(
         AOwner, TQzBDBoutons{TQzBDBouton::QzBOK, TQzBDBouton::QzBCancel});
@@ -108,6 +105,16 @@ bool TUtilitaireParametresSauvegarde::ChoisirFichierArchive(QString& ANomFichier
     for (const TypeFichierAnnexeArchive genre : genres)
       if (boite->GetCheckBoxChecked(QStringLiteral("CBAnnexe%1").arg(static_cast<int>(genre)))) AChoisis += genre;
   }
+  return true;
+}
+
+bool TUtilitaireParametresSauvegarde::ChoisirFichierArchive(QString& ANomFichier,
+                                                           TypeFichiersAnnexesArchives AProposes,
+                                                           TypeFichiersAnnexesArchives& AChoisis,
+                                                           const QString& AFiltres, const QString& AExtension,
+                                                           const QString& ARepertoireInitial, const QString& ATitre,
+                                                           TOpenOptions AOptions, QWidget* AOwner) {
+  if (!ChoisirFichiersAnnexesArchive(AProposes, AChoisis, AOwner)) return false;
   if (!TQzDialogueFichiers::ChoisirFichierPourSauvegarde(ANomFichier, AFiltres, AExtension, ARepertoireInitial,
                                                          ATitre, QString(), AOptions, AOwner))
     return false;

@@ -37,6 +37,9 @@ class TUtilitaireParametresSauvegarde : public TClasseNonInstanciable {
   // The number is one of the six frequencies.
   static bool EstFrequenceProposee(int32_t AFrequence);
 
+  // With kinds offered, asks which of them the archive carries (none checked); false on Cancel.
+  static bool ChoisirFichiersAnnexesArchive(TypeFichiersAnnexesArchives AProposes,
+                                            TypeFichiersAnnexesArchives& AChoisis, QWidget* AOwner);
   // With kinds offered, first asks which of them the archive carries (none checked); Cancel chooses nothing.
   // Then the save dialog; a chosen name becomes its full path. True when a file was chosen.
   static bool ChoisirFichierArchive(QString& ANomFichier, TypeFichiersAnnexesArchives AProposes,

@@ -46,22 +46,33 @@ void AppelerSystemeFichiersADistance(const IPtr<IAttente>& AAttente, const IPtr<
 namespace chemins_distants {
 
 namespace {
-bool EstDelimiteurDistant(QChar c) { return c == u'\\' || c == u'/' || c == u':'; }
+// From the root, a name may hold a backslash or a colon: only the slash delimits.
+bool EstCheminDepuisRacine(const QString& AChemin) { return AChemin.startsWith(u'/') && !AChemin.startsWith(u"//"_s); }
+bool EstDelimiteurDistant(QChar c, bool ADepuisRacine) {
+  return c == u'/' || (!ADepuisRacine && (c == u'\\' || c == u':'));
+}
 qsizetype DernierDelimiteurDistant(const QString& AChemin) {
+  const bool depuisRacine = EstCheminDepuisRacine(AChemin);
   for (qsizetype i = AChemin.size() - 1; i >= 0; --i)
-    if (EstDelimiteurDistant(AChemin.at(i))) return i;
+    if (EstDelimiteurDistant(AChemin.at(i), depuisRacine)) return i;
   return -1;
 }
 }  // namespace
 
+QChar Delimiteur(const QString& AChemin) {
+  if (EstCheminDepuisRacine(AChemin)) return u'/';
+  return AChemin.contains(u'/') && !AChemin.contains(u'\\') ? u'/' : u'\\';
+}
+
 QString AvecBarreFinale(const QString& AChemin) {
-  if (AChemin.isEmpty() || AChemin.endsWith(u'\\') || AChemin.endsWith(u'/')) return AChemin;
-  return AChemin + u'\\';
+  if (AChemin.isEmpty() || AChemin.endsWith(Delimiteur(AChemin)) || AChemin.endsWith(u'/')) return AChemin;
+  return AChemin + Delimiteur(AChemin);
 }
 
 QString SansBarreFinale(const QString& AChemin) {
   QString resultat = AChemin;
-  while (resultat.size() > 1 && (resultat.endsWith(u'\\') || resultat.endsWith(u'/'))) resultat.chop(1);
+  const QChar delimiteur = Delimiteur(AChemin);
+  while (resultat.size() > 1 && (resultat.endsWith(delimiteur) || resultat.endsWith(u'/'))) resultat.chop(1);
   return resultat;
 }
 

@@ -117,8 +117,11 @@ class TReceptionSystemeFichiersADistance : public TObjetInterfacable,
 void AppelerSystemeFichiersADistance(const IPtr<IAttente>& AAttente, const IPtr<IProgression>& AProgression,
                                      const std::function<void(const PCallbackStatutOperation&)>& AAppel);
 
-// Paths of the server's machine, whose delimiter is the backslash.
+// Paths of the server's machine, written with its own delimiter: a path from the root ("/srv/orq") is delimited by
+// slashes only, any other (a drive, a share) by backslashes; a path already written with slashes keeps them.
 namespace chemins_distants {
+// The delimiter the path's machine writes it with.
+QChar Delimiteur(const QString& AChemin);
 QString AvecBarreFinale(const QString& AChemin);
 QString SansBarreFinale(const QString& AChemin);
 // The folder part, delimiter included; empty without one.

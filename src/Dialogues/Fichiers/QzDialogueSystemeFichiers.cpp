@@ -239,7 +239,8 @@ bool TQzDialogueFichiers::ChoisirFichierPourSauvegarde(QString& ANomFile, const 
 bool TQzDialogueFichiers::EnregistrerLeFichierSous(QString& ANomRepertoire, QString& ANomFichier,
                                                    bool AConfirmationEcrasement, const QString& ATypeFichier,
                                                    const QString& AExtension) {
-  ANomFichier = NomFichierValide(ANomFichier);
+  // The proposed name keeps its letters, accents included.
+  ANomFichier = NomFichierLisible(ANomFichier);
   try {
     const bool cree = CreerRepertoireSiAbsent(ANomRepertoire, ATypeFichier);
     TOpenOptions options{ofHideReadOnly, ofEnableSizing};

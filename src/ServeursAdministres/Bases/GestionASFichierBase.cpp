@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t OptionsOuvertureFichierBaseAS = 0x30C;  // HideReadOnly, NoChangeDir, PathMustExist, FileMustExist
 constexpr uint32_t OptionsEnregistrementFichierBaseAS = 0x50E;  // OverwritePrompt, HideReadOnly, NoChangeDir, PathMustExist, CreatePrompt
 constexpr uint32_t OptionsNomBaseRecupereeAS = 0x10C;            // HideReadOnly, NoChangeDir, PathMustExist
+constexpr uint32_t OptionsArchiveAS = 0x80006;                    // OverwritePrompt, HideReadOnly, EnableSizing
 
 // The extension of a name from its last point, the point included; empty without one.
 QString ExtensionNomFichierAS(const QString& ANom) {
@@ -172,7 +173,9 @@ bool TGestionASFichierBase::OuvrirFichierBase(const QString& AFichier, bool ACon
 
 bool TGestionASFichierBase::ChoisirFichierBase(QString& AFichier) {
   const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBaseAS));
-  return choix->ChoisirFichier(AFichier, true, QString(), QString(), RepertoireCheminServeur(AFichier),
+  // A stopped server has no base: the chooser opens where the last one lies.
+  const QString repere = AFichier.isEmpty() ? FDernieresBasesOuvertes.value(0) : AFichier;
+  return choix->ChoisirFichier(AFichier, true, QString(), QString(), RepertoireCheminServeur(repere),
                                FFournisseur->GetExtensionBase().mid(1, 3), FFournisseur->GetFiltresBases(false),
                                false);
 }
@@ -299,8 +302,10 @@ void TGestionASFichierBase::FabriquerArchiveLocale(bool ACompactee) {
     const auto information = FServeur->InformationApplication();
     QString nom;
     TypeFichiersAnnexesArchives annexes;
+    // Where the server writes it, chosen on the server's disk.
+    const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsArchiveAS));
     if (!dialogues || !dialogues->ChoisirArchiveLocale(ACompactee, FInfosBaseChargee.NomFichier,
-                                                       information ? information->GetProduit() : ZKV_ORQ, nom,
+                                                       information ? information->GetProduit() : ZKV_ORQ, choix, nom,
                                                        annexes))
       return;
     annexes += FFournisseur->GetFichiersAnnexesObligatoires();

@@ -68,9 +68,11 @@ struct IDialoguesFichierBaseAS : IInterface {
   ORQ_INTERFACE(IDialoguesFichierBaseAS, IInterface, "{5C0E7A3B-91D4-4F26-8B7E-2A6D0C4F1E93}")
   // The grid dialog of a new base; true when confirmed, with the edited parameters.
   virtual bool EditerParametresNouvelleBase(TypeParametresGrilleNouvelleBase& AParametres) = 0;
-  // The save dialog of a local archive with the choice of its annex files; false when cancelled.
+  // The choice of the annex files of an archive the server makes, then of its name with AChoix, the server's file
+  // chooser (its own disk's for a remote server); false when cancelled.
   virtual bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo AProduit,
-                                    QString& ANomArchive, TypeFichiersAnnexesArchives& AFichiersAnnexes) = 0;
+                                    const IPtr<IGUIChoixFichier>& AChoix, QString& ANomArchive,
+                                    TypeFichiersAnnexesArchives& AFichiersAnnexes) = 0;
 };
 
 // Whether Shift is held down right now (the keyboard, or a test).

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Dialogues/Messages/QzMerePatience.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Impression/ImpressionListe.h"
@@ -1072,8 +1074,54 @@ void TParcoursConsole::ParcourirBandeau() {
       Ignorer(nom, QStringLiteral("grisé ou caché dans cet état du serveur"));
       continue;
     }
+    if (!FServeurLocal && NomCommande(commande) == QStringLiteral("Ouvrir une base")) {
+      OuvrirBaseParLeDisqueDuServeur(commande, nom);
+      continue;
+    }
     Etape(nom, Cliquer(commande), {}, TypeGenreEtape::Commande);
   }
+}
+
+void TParcoursConsole::OuvrirBaseParLeDisqueDuServeur(QWidget* ACommande, const QString& ANom) {
+  const QString attendu = QStringLiteral("/srv/orq/Bases/College.orq");
+  const auto choisi = std::make_shared<QString>();
+  const auto listes = std::make_shared<QStringList>();
+  FPourFenetre = [this, choisi, listes](QWidget* AFenetre) {
+    auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(AFenetre);
+    if (!choix) return false;
+    FPourFenetre = {};
+    Garder(choix, 20000);
+    NoterFenetre(choix, QStringLiteral("« College.orq » choisi dans la liste, « Sélectionner » cliqué"));
+    QTimer::singleShot(0, choix, [this, choix, choisi, listes] {
+      const TModeleFichiersADistance* modele = choix->FrameExplorateur()->ModeleFichiers();
+      QTreeView* vue = choix->FrameExplorateur()->VueFichiers();
+      int rang = -1;
+      for (int r = 0; r < modele->rowCount(); ++r) {
+        *listes << modele->Ligne(r).Nom;
+        if (modele->Ligne(r).Nom == QStringLiteral("College.orq")) rang = r;
+      }
+      Liberer(choix);
+      if (rang < 0) return;
+      QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(modele->index(rang, 0)).center());
+      *choisi = choix->Chemin();
+      QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+    });
+    return true;
+  };
+  Etape(
+      ANom, Cliquer(ACommande),
+      [this, choisi, listes, attendu] {
+        if (FPourFenetre) FEnCours.Defauts << QStringLiteral("le choix du disque du serveur ne s'ouvre pas");
+        FPourFenetre = {};
+        if (!listes->contains(QStringLiteral("College.orq")) || !listes->contains(QStringLiteral("Lycee-2024.orq")))
+          FEnCours.Defauts
+              << QStringLiteral("le dossier des bases montre « %1 »").arg(listes->join(QStringLiteral(", ")));
+        if (*choisi != attendu)
+          FEnCours.Defauts << QStringLiteral("le chemin choisi est « %1 » au lieu de « %2 »").arg(*choisi, attendu);
+        else
+          FEnCours.Constats << QStringLiteral("base choisie sur le disque du serveur : %1").arg(*choisi);
+      },
+      TypeGenreEtape::Commande);
 }
 
 void TParcoursConsole::ParcourirCommandesPage(const QString& APage) {
@@ -1369,6 +1417,7 @@ void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
 }
 
 void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarrer) {
+  FServeurLocal = true;
   // The console runs without any server; the command that adds one is offered.
   Attendre(1000);
   FEnCours.Constats << QStringLiteral("console démarrée sans serveur");

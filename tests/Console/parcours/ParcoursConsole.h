@@ -85,6 +85,8 @@ class TParcoursConsole : public QObject {
   void ParcourirMenus(const QString& AContexte = {});
   // AContexte follows each page's name in the steps. With ACommandes, every command of each page too.
   void ParcourirPages(const QString& AContexte = {}, bool ACommandes = false);
+  // Each command of the banner; "Ouvrir une base" of a remote server goes through the chooser of the server's disk:
+  // College.orq chosen in /srv/orq/Bases, where Lycee-2024.orq is listed too, then "Sélectionner".
   void ParcourirBandeau();
   // The test server killed (AArreter) while the console shows it: every page again; then started again
   // (ARedemarrer) on the same port: the session comes back (ATexteAttendu shown), every page again.
@@ -123,6 +125,7 @@ class TParcoursConsole : public QObject {
   // The commands of a page (APage: its name): its lists' first row chosen, then its buttons, then the export and
   // print items of its lists' context menus.
   void ParcourirCommandesPage(const QString& APage);
+  void OuvrirBaseParLeDisqueDuServeur(QWidget* ACommande, const QString& ANom);
   // The buttons under AConteneur (with ASansFermeture, not its close buttons), each a step named after APrefixe.
   void ParcourirBoutons(QWidget* AConteneur, const QString& APrefixe, bool ASansFermeture = false);
   // The clipboard, emptied before the step, holds the CSV text of a list.
@@ -203,6 +206,8 @@ class TParcoursConsole : public QObject {
   // The texts of the windows read during the step under way.
   QStringList FTextesLus;
   QString FDossierPDF;
+  // The server runs on this machine: its files are chosen with this machine's dialogs.
+  bool FServeurLocal = false;
   int FNumeroPDF = 0;
   std::function<QList<QJsonObject>()> FCourriersSmtp;
   QString FErreurSmtp;

@@ -448,6 +448,11 @@ bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegations
 
 bool TServiceConfianceMetadataEssai::GetConfianceMetadata(const TGUID& AIdParametres,
                                                           TypeConfianceMetadataDelegation& AConfiance) {
+  ++FEtat->LecturesConfiance;
+  if (FEtat->JournalAppels) {
+    std::printf("delegations GetConfianceMetadata %s\n", qPrintable(AIdParametres.EnChaine()));
+    std::fflush(stdout);
+  }
   const TConfigurationDelegationEssai* configuration = FEtat->Configuration(AIdParametres);
   AConfiance = configuration ? configuration->Confiance : TypeConfianceMetadataDelegation();
   return configuration != nullptr;

@@ -54,6 +54,8 @@ struct TEtatDelegationsEssai {
   QStringList Appels;
   // Each line also goes to the standard output, prefixed "delegations ": the smoke walks read it there.
   bool JournalAppels = false;
+  // How many times the trust of a set's metadata was read (also journaled, "delegations GetConfianceMetadata <id>").
+  int LecturesConfiance = 0;
 
   // The protocol's description, none when the server has none.
   TProtocoleDelegationEssai* Protocole(TypeDelegationAuthentification AProtocole);

@@ -444,10 +444,12 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   }
 
  private:
-  // The scripted disk: the base, the files, the backups and archives; a folder is named by the paths below it.
+  // The scripted disk: the base, the bases opened lately (a stopped server keeps their files), the files, the
+  // backups and archives; a folder is named by the paths below it.
   QStringList CheminsDisque() const {
     QStringList chemins(FEtat->Fichiers.begin(), FEtat->Fichiers.end());
     if (!FEtat->Base.NomFichier.isEmpty()) chemins << FEtat->Base.NomFichier;
+    chemins << FEtat->Dernieres.DernieresBasesOuvertes;
     for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) chemins << fichier.NomComplet();
     return chemins;
   }

@@ -1,0 +1,155 @@
+// The banner's base commands of a remote server with the console's own dialogs and its chooser of the server's disk,
+// against the test server over TCP and the local pipe: a base opened from the server's folder while the server is
+// stopped, an archive made where the server writes it. Paths are the server's, written with its own delimiter.
+
+#include "Console/ChoixSystemeFichiersADistanceConsole.h"
+#include "Console/DialoguesFichierBaseConsole.h"
+#include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
+#include "Listes/QzTreeviewListe.h"
+#include "ServeursAdministres/FichierBaseEssai.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <typeinfo>
+
+using namespace Qt::StringLiterals;
+using fichier_base_essai::TConsoleFichierBaseEssai;
+
+namespace {
+
+// The console's chooser of the server's disk and its wait, as its start-up registers them.
+void UtiliserChoixConsole(TConsoleFichierBaseEssai& AEssai) {
+  AEssai.UtiliserChoixDisqueServeur(IPtr<IInstanciateurChoixSystemeFichiersADistance>(
+      CreerInterface<TInstanciateurChoixSystemeFichiersADistanceConsole>().get()));
+}
+
+class ChoixDisqueServeur : public ::testing::TestWithParam<bool> {};
+
+// Runs AAction on the remote chooser once it shows (its explorer filled), from its own modal loop.
+struct TDansLeChoixDuServeur {
+  QTimer Minuterie;
+  bool Vu = false;
+  explicit TDansLeChoixDuServeur(std::function<void(TFicheChoixRepertoireOuFichierADistance&)> AAction) {
+    QObject::connect(&Minuterie, &QTimer::timeout, [this, AAction] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(w);
+            fiche && fiche->isVisible() && QApplication::activeModalWidget() == fiche && !Vu) {
+          Vu = true;
+          Minuterie.stop();
+          AAction(*fiche);
+          return;
+        }
+    });
+    Minuterie.start(20);
+  }
+};
+
+// The names the chooser's file list shows, in its order.
+QStringList NomsListes(TFicheChoixRepertoireOuFichierADistance& AFiche) {
+  QStringList noms;
+  const auto* modele = AFiche.FrameExplorateur()->ModeleFichiers();
+  for (int r = 0; r < modele->rowCount(); ++r) noms << modele->Ligne(r).Nom;
+  return noms;
+}
+
+// A stopped server (no base), its last base in /srv/orq/Bases: "Ouvrir une base" opens the console's chooser of the
+// server's disk in that folder, its files listed; the user clicks College.orq, then "Sélectionner": the server loads
+// the path it knows, written with its own delimiter, and nothing is refused.
+TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
+  TConsoleFichierBaseEssai essai(GetParam());
+  essai.Etat.Base.NomFichier = QStringLiteral("/srv/orq/Bases/College.orq");
+  essai.Etat.Dernieres.DernieresBasesOuvertes = {QStringLiteral("/srv/orq/Bases/College.orq"),
+                                                 QStringLiteral("/srv/orq/Bases/Lycee-2024.orq")};
+  UtiliserChoixConsole(essai);
+  ASSERT_TRUE(essai.Connecter());
+  auto* fichier = essai.FichierBase();
+  fichier->Actualiser();
+  fichier->FermerBase();
+  ASSERT_FALSE(fichier->InfosBaseChargee().BaseChargee);
+  ASSERT_TRUE(fichier->InfosBaseChargee().NomFichier.isEmpty());
+  essai.Etat.Operations.clear();
+
+  QString dossier, selectionne;
+  QStringList noms;
+  TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    TFrameExplorateurADistance* explorateur = AFiche.FrameExplorateur();
+    TypeTreeNode noeud;
+    if (explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud)) dossier = noeud.Rare().IdString;
+    noms = NomsListes(AFiche);
+    QTreeView* vue = explorateur->VueFichiers();
+    const int rang = static_cast<int>(noms.indexOf(QStringLiteral("College.orq")));
+    if (rang < 0) {
+      AFiche.BtnAnnuler()->click();
+      return;
+    }
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(rang, 0)).center());
+    selectionne = AFiche.Chemin();
+    QTest::mouseClick(AFiche.BtnValider(), Qt::LeftButton);
+  });
+  fichier->OuvrirBase();
+  ASSERT_TRUE(choix.Vu) << "pas de choix du disque du serveur";
+  EXPECT_EQ(dossier, QStringLiteral("/srv/orq/Bases"));
+  EXPECT_EQ(noms, (QStringList{QStringLiteral("College.orq"), QStringLiteral("Lycee-2024.orq")}));
+  EXPECT_EQ(selectionne, QStringLiteral("/srv/orq/Bases/College.orq"));
+  EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
+  ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
+  EXPECT_EQ(essai.Etat.Chargements.last().Fichier, QStringLiteral("/srv/orq/Bases/College.orq"));
+  EXPECT_TRUE(fichier->InfosBaseChargee().BaseChargee);
+  EXPECT_EQ(fichier->InfosBaseChargee().NomFichier, QStringLiteral("/srv/orq/Bases/College.orq"));
+}
+
+// "Fabriquer une archive" of a remote server, with the console's own dialogs: after the annex files, the name is
+// chosen on the server's disk (its chooser opened in the base's folder on the server, the proposed name filled in),
+// over TCP and the local pipe; the server makes the archive at that path of its own, and the user is told where.
+TEST_P(ChoixDisqueServeur, LArchiveSeNommeSurLeDisqueDuServeur) {
+  TConsoleFichierBaseEssai essai(GetParam());
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
+  UtiliserChoixConsole(essai);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDialoguesFichierBaseAS::IID);
+  const auto dialogues = CreerInterface<TDialoguesFichierBaseConsole>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IDialoguesFichierBaseAS::IID,
+                                                     IPtr<IInterface>(dialogues->CommeIInterface()));
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+
+  QStringList fenetres;
+  QString dossier, nom;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale || !modale->isVisible() || fenetres.contains(QString::fromLatin1(typeid(*modale).name()))) return;
+    fenetres << QString::fromLatin1(typeid(*modale).name());
+    if (auto* boite = dynamic_cast<TQzConfirmationNCheckBox*>(modale)) {
+      QTest::mouseClick(boite->Bouton(TQzBDBouton::QzBOK), Qt::LeftButton);
+    } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
+      TFrameExplorateurADistance* explorateur = choix->FrameExplorateur();
+      TypeTreeNode noeud;
+      if (explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud))
+        dossier = noeud.Rare().IdString;
+      nom = explorateur->EditNomFichier()->text();
+      QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+    } else {
+      modale->close();
+    }
+  });
+  minuterie.start(20);
+  essai.FichierBase()->FabriquerArchiveLocale(true);
+  minuterie.stop();
+  ASSERT_EQ(fenetres.size(), 2) << fenetres.join(u", "_s).toStdString();
+  EXPECT_EQ(dossier, u"/srv/orq/Bases"_s);
+  EXPECT_EQ(nom, u"College(orq).zip"_s);
+  EXPECT_EQ(essai.Etat.Operations, QStringList{u"archiver /srv/orq/Bases/College(orq).zip"_s});
+  EXPECT_EQ(essai.Messages(), QStringList{u"|L'archive de la base a été fabriquée sur la machine du serveur : "
+                                          u"/srv/orq/Bases/College(orq).zip"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, ChoixDisqueServeur, ::testing::Bool());
+
+}  // namespace
