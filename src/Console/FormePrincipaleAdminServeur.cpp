@@ -1150,7 +1150,9 @@ void TFormePrincipaleAdminServeur::SurChangementEtat(TGestionServeurAdministre* 
 }
 
 void TFormePrincipaleAdminServeur::SurModificationLibelles(TEntiteAdministrable* AEntite) {
-  if (AEntite == FEntiteActive) FImageBandeau->setToolTip(AEntite->GetInfoBulle());
+  if (AEntite != FEntiteActive) return;
+  FImageBandeau->setToolTip(AEntite->GetInfoBulle());
+  MettreAJourTitre();
 }
 
 void TFormePrincipaleAdminServeur::DemanderSelectionServeur(const QString& ACle) {

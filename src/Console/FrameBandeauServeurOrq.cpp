@@ -391,7 +391,10 @@ void TFrameBandeauServeurDonneesBvk::SurChangementEtat() {
   LierBoutonAction();
   // A server that stops answering, or answers again, shows it at once: the refresh waits for that same server.
   AfficherEtat();
-  if (!FServeur || !Accessible()) return;
+  if (!FServeur || !Accessible()) {
+    FOngletInitialDemande = false;
+    return;
+  }
   // After every subscriber has seen the change: the window enables the strip of a server back in reach.
   const QPointer<TFrameBandeauServeurDonneesBvk> moi(this);
   const auto selectionner = [moi](QObject*) {
@@ -409,6 +412,10 @@ void TFrameBandeauServeurDonneesBvk::SelectionnerOngletInitial() {
   if (!controle || !controle->EstActif() || !Accessible()) return;
   const auto* forme = dynamic_cast<const TFormePrincipaleAdminServeur*>(window());
   if (forme && (forme->FramePage() || forme->ChangementPageEnCours())) return;
+  // Once per reach of the server: the states that follow (its base loaded…) do not ask again for a login the user
+  // cancelled.
+  if (FOngletInitialDemande) return;
+  FOngletInitialDemande = true;
   controle->AfficherAdresse(QStringLiteral("UTILISATEURSCONNECTES"), true);
 }
 

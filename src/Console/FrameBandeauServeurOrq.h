@@ -163,6 +163,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   TActionMenu* CreerActionRelais(const char* ANom, QAction* (IServeurProduitAdministre::*AAction)());
 
   TGestionServeurAdministre* FServeur = nullptr;
+  // The initial page was asked for since the server came in reach: its login, cancelled, is not asked again.
+  bool FOngletInitialDemande = false;
   IPtr<TRelais> FRelais;
   QMenuBar* FMenuPrincipal = nullptr;
   QWidget* FPanelEtat;

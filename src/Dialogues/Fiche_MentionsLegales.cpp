@@ -1,5 +1,6 @@
 #include "Dialogues/Fiche_MentionsLegales.h"
 
+#include "Application/Systeme/ProcessusExterne.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
@@ -104,8 +105,12 @@ const QList<TypeLigneMentionLegale>& TableMentionsLegales() {
 
 void TLabelMentionLegale::mouseReleaseEvent(QMouseEvent* AEvenement) {
   QLabel::mouseReleaseEvent(AEvenement);
-  if (AEvenement->button() == Qt::LeftButton && rect().contains(AEvenement->position().toPoint()) && EstLien())
-    OuvrirUrl(Lien);
+  if (AEvenement->button() != Qt::LeftButton || !rect().contains(AEvenement->position().toPoint()) || !EstLien())
+    return;
+  // The page opens in the browser; the desktop's failure to open it is told, once its opener has ended.
+  const QString url = LienOuvrable(Lien);
+  if (!url.isEmpty())
+    OuvrirAvecBureau(url, QStringLiteral("open"), [](const QString& AMessage) { MessageAlerte(AMessage); });
 }
 
 TFicheMentionsLegales::TFicheMentionsLegales(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) {

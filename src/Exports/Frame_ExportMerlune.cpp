@@ -417,12 +417,19 @@ void TFrame_ExportMerlune::MettreAJourBoutonValider() {
   const bool automatique = FFrameAuto->CheckBoxActiver->Checked();
   if (!automatique) {
     BtnExporter->setEnabled(true);
+    BtnExporter->setToolTip(QString());
     return;
   }
   bool destination = !FOptionsHeberge->GetEtablissementsSelectionnes().isEmpty();
   if (!destination) destination = !FOptionsRepertoire->GetEtablissementsSelectionnes().isEmpty();
   const TypeFiltresImportExport conditions{Modif_Orq, Modif_Abs, Modif_Gaev, Modif_Ress};
-  BtnExporter->setEnabled(destination && !(FExportation.GenreFiltres * conditions).EstVide());
+  const bool condition = !(FExportation.GenreFiltres * conditions).EstVide();
+  BtnExporter->setEnabled(destination && condition);
+  // A disabled "Valider" says why: the destination's refusal, else the missing condition.
+  const TFrameOptionsPourExportMerlune* choisie = FOptionsHeberge->Actif() ? FOptionsHeberge : FOptionsRepertoire;
+  BtnExporter->setToolTip(!destination ? choisie->MessageErreur()
+                          : !condition ? Frame_ExportMerlune_RS_ConditionObligatoire.Texte()
+                                       : QString());
 }
 
 bool TFrame_ExportMerlune::SurActivationExportAuto(bool ACoche) {

@@ -45,6 +45,9 @@ ORQ_TEXTE(Frame_ExportMerlune_RS_NoHebergement, "N° hébergement :")
 ORQ_TEXTE(Frame_ExportMerlune_RS_Parcourir, "Parcourir")
 ORQ_TEXTE(Frame_ExportMerlune_RS_HebergementObligatoire, "N° d'hébergement obligatoire pour activer l'export")
 ORQ_TEXTE(Frame_ExportMerlune_RS_RepertoireObligatoire, "Choix du répertoire obligatoire pour activer l'export")
+ORQ_TEXTE(Frame_ExportMerlune_RS_ConditionObligatoire,
+          "Cochez au moins une des conditions \"Si ...\" pour activer l'export.")
+ORQ_TEXTE(Frame_ExportMerlune_RS_Titre, "Transfert automatisé vers Merlune")
 ORQ_TEXTE(Frame_ExportMerlune_RS_RepertoireInaccessible_S,
           "Le répertoire %s n'existe pas ou n'est pas accessible en écriture")
 ORQ_TEXTE(Frame_ExportMerlune_RS_ExporterDans, "Exporter dans :")

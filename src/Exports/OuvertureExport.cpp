@@ -52,6 +52,7 @@ bool OuvrirExportVersMerlune(const IPtr<IExportOrqVersENT_Bvk>& AExport, TypeExp
                            FrameBvk_ExportOrqVersENT_RS_ParametresIncomplets);
     return false;
   }
+  dialogue.Fiche->setWindowTitle(Frame_ExportMerlune_RS_Titre.Texte());
   dialogue.Fiche->resize(dialogue.Frame->width(), dialogue.Frame->HauteurNecessaire());
   dialogue.Frame->move(0, 0);
   dialogue.Fiche->CentrerSur(FichePrincipale());

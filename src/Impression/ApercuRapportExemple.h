@@ -8,8 +8,8 @@ class QWidget;
 class TQzSkinImprimanteListeDesign;
 class TRenduImage;
 
-ORQ_TEXTE(ApercuRapportExemple_RS_Menu, "Aperçu d'un rapport exemple…")
-ORQ_TEXTE(ApercuRapportExemple_RS_MenuImpression, "Impression d'un rapport exemple…")
+ORQ_TEXTE(ApercuRapportExemple_RS_Menu, "Aperçu d'un rapport exemple...")
+ORQ_TEXTE(ApercuRapportExemple_RS_MenuImpression, "Impression d'un rapport exemple...")
 ORQ_TEXTE(ApercuRapportExemple_RS_TitreImpression, "Impression d'un rapport exemple")
 ORQ_TEXTE(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
           "La largeur et la hauteur du format personnalisé doivent être des nombres entiers de %d à %d mm.")

@@ -253,7 +253,7 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   disposition->addLayout(centre, 1);
   auto* bas = new QHBoxLayout;
   bas->addStretch();
-  FBoutonOutil = new QPushButton(FicheApercuImp_RS_Configurer.Texte() + QStringLiteral("…"), this);
+  FBoutonOutil = new QPushButton(FicheApercuImp_RS_Configurer.Texte() + QStringLiteral("..."), this);
   FBoutonOutil->setObjectName(QStringLiteral("BoutonOutilImpression"));
   FBoutonOutil->setToolTip(FicheApercuImp_RS_Configurer);
   FBoutonImprimer = new QPushButton(FicheApercuImp_RS_Imprimer.Texte(), this);

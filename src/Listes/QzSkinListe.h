@@ -40,7 +40,7 @@ ORQ_TEXTE(QzSkinListe_RS_HintZoom,
           "Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches du clavier "
           "+/-</li><li>0 pour revenir à 100%</li></ul>")
 ORQ_TEXTE(QzSkinListe_RS_ExportCSV, "Copier dans le presse-papiers (format CSV)")
-ORQ_TEXTE(QzSkinListe_RS_ImprimerListe, "Imprimer la liste…")
+ORQ_TEXTE(QzSkinListe_RS_ImprimerListe, "Imprimer la liste...")
 ORQ_TEXTE(QzSkinListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papiers (format CSV)")
 ORQ_TEXTE(QzSkinListe_RS_ExportTableur, "Export, tableur et statistiques")
 ORQ_TEXTE(QzSkinListe_RS_ModeTableur, "Activer le mode \"Tableur et statistiques\"")
@@ -399,7 +399,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Export and import buttons of every list stay hidden while this is on.
   static bool GMasquerBoutonsExport;
   // The printing of a list, given at start-up by the program that prints: the export menu offers
-  // "Imprimer la liste…" while it is set.
+  // "Imprimer la liste..." while it is set.
   static inline std::function<bool(TQzCustomSkinListe* AListe)> ImpressionListe;
 
   // Events.

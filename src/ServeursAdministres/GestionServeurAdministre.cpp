@@ -253,8 +253,10 @@ void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const Q
   if (ANom == FNom && ADescriptif == FDescriptif) return;
   FNom = ANom;
   FDescriptif = ADescriptif;
-  Diffuseur()->SurModificationLibelles(this);
+  SignalerModificationLibelles();
 }
+
+void TGestionServeurAdministre::SignalerModificationLibelles() { Diffuseur()->SurModificationLibelles(this); }
 
 void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
   const bool verrouillage = AVerrouille && !Verrouille();

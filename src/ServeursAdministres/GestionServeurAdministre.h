@@ -242,6 +242,8 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   QString GetMessageInaccessible() override;
   bool EstInaccessible() { return GetEtat()[0] == 0; }
   void MettreAJourLibelles(const QString& ANom, const QString& ADescriptif);
+  // Tells the subscribers that the texts naming the server changed (its address is one of them).
+  void SignalerModificationLibelles();
   void SetVerrouille(bool AVerrouille) override;
   // The console locks this server: told while the console's user session on it is still current, so that the
   // log-out still runs in it; the session closes right after.

@@ -454,6 +454,8 @@ void ChangerAdresseServeurADistance(TGestionServeurAdministreSignale& AServeur, 
   AServeur.SetAdresseServeur(AAdresse);
   AServeur.SetPortServeur(APort);
   AServeur.SetDerniereErreur(erreur);
+  // Its label names the address: the window's title and the lists follow.
+  AServeur.SignalerModificationLibelles();
   const IPtr<IConnecteurServiceCommunication> connecteur = AServeur.Connecteur();
   if (auto* resolu = dynamic_cast<TConnecteurClientSocketResolu*>(connecteur.get())) resolu->SetCible(AAdresse, APort);
   const auto sockets = Supports<IConnecteurSockets>(connecteur);

@@ -38,6 +38,7 @@
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"
+#include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
@@ -173,6 +174,21 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
                                    "IDialogueParametrageOptions", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
+}
+
+// From its start, the console's Qt dialogs speak French too: the toolkit's own catalogue is loaded (the file list's
+// columns, the standard buttons).
+TEST_F(ApplicationConsole, LesDialoguesDeQtParlentFrancaisDesLeDemarrage) {
+  QString nom, annuler;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      nom = QCoreApplication::translate("QFileSystemModel", "Name");
+      annuler = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    });
+    application.Execute();
+  }
+  EXPECT_EQ(nom, QStringLiteral("Nom"));
+  EXPECT_EQ(annuler, QStringLiteral("Annuler"));
 }
 
 // The workstation's mail settings store (its interface's identifier) is there from the start and leaves with the
@@ -419,6 +435,27 @@ TEST_F(ApplicationConsole, LesTuilesSuiventLesServeursDuModele) {
   for (auto* tuile : forme.BarreServeurs()->TuilesTriees()) lignes << tuile->Libelle() + " : " + tuile->LibelleEtat();
   EXPECT_EQ(lignes, (QStringList{"Serveur 1 : Inaccessible", "Serveur 2 : Inaccessible"}));
   EXPECT_EQ(forme.EntiteActive(), modele->Serveur(1));
+}
+
+// The window's title names the server shown, with its address: a new address in its connection settings shows at
+// once, not at the next start.
+TEST_F(ApplicationConsole, LeTitreSuitLAdresseDuServeurAffiche) {
+  const auto modele = CreerInterface<TServeursAffichesModele>();
+  const auto serveurs = CreerInterface<TGestionServeursAdministresAffiches>(IPtr<IServeursAffiches>(modele));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(serveurs), QStringLiteral("Console"));
+  forme.show();
+  auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
+      nullptr, false, nullptr, nullptr, InformationConsoleEssai(), nullptr, false, QStringLiteral("IconeServeur"),
+      QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  TGestionServeurAdministreProduit* affiche = serveur.get();
+  affiche->SetAdresseServeur(QStringLiteral("localhost"));
+  affiche->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
+  affiche->SetIdentifiantUnique(QStringLiteral("Lycée"));
+  modele->Ajouter(std::move(serveur));
+  ASSERT_EQ(forme.EntiteActive(), affiche);
+  EXPECT_TRUE(forme.windowTitle().contains(QStringLiteral(" / localhost - "))) << forme.windowTitle().toStdString();
+  ChangerAdresseServeurADistance(*affiche, QStringLiteral("127.0.0.1"), 49700);
+  EXPECT_TRUE(forme.windowTitle().contains(QStringLiteral(" / 127.0.0.1 - "))) << forme.windowTitle().toStdString();
 }
 
 TEST_F(ApplicationConsole, LaBarreSombreDuHautSuitLActivationDeLaFenetre) {

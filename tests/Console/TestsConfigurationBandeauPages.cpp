@@ -594,6 +594,30 @@ TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
   EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
 }
 
+// A server coming in reach asks once for the login its first page needs: cancelled, it is not asked again by the
+// states that follow (its base loading…), only once the server has gone and come back.
+TEST_F(Pages, UnLoginAnnuleNEstPasRedemandeParLesEtatsSuivants) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
+  serveur->Etat = {0, 0, 0, 0, 0, 0, 0};
+  TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
+  forme.show();
+  FGestion->Traiter(true);
+  serveur->Authentification = false;
+  serveur->Authentifications = 0;
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(serveur->Authentifications, 1);
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 1});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(serveur->Authentifications, 1);
+  serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(serveur->Authentifications, 2);
+}
+
 TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
   auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   serveur->ErreurTCP = QStringLiteral("Port 8080 occupé");

@@ -73,12 +73,19 @@ TEST_F(MenuDernieresBases, SansBaseUnSeparateurCacheEtLeParametrage) {
 
 TEST_F(MenuDernieresBases, DateEtCheminEtFichierAbsentCacheAvecSonIndex) {
   const QString present = Fichier(u"a.orq"_s);
+  FormatSettings().ShortDateFormat = u"dd/mm/yyyy"_s;
+  // At 10:26, so that minutes shown for the month would show.
+  {
+    QFile f(present);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(10, 26)), QFileDevice::FileModificationTime));
+  }
   const QString absent = FDossier.filePath(u"parti.orq"_s);
   const QString autre = Fichier(u"c.orq"_s);
   Dernieres->Bases = {present, absent, autre};
   auto menu = Creer();
   menu->ActualiserMenus();
-  const QString date = QFileInfo(present).lastModified().toString(FormatSettings().ShortDateFormat);
+  const QString date = u"18/12/2026"_s;
   ASSERT_EQ(Popup.actions().size(), 5);
   EXPECT_EQ(Popup.actions().at(0)->text(), Format(u"%s: %s"_s, {date, present}));
   EXPECT_EQ(Popup.actions().at(1)->text(), absent);

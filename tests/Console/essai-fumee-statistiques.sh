@@ -37,7 +37,7 @@ capturer journal "Journal des opérations"
 # The list's export button (top of its vertical bar), then the developer's entry of its menu.
 xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-974}" "${ORQ_FUMEE_EXPORT_Y:-239}" click 1
 sleep 1
-# The menu draws its entries itself: its fourth entry, under the button (after "Imprimer la liste…").
+# The menu draws its entries itself: its fourth entry, under the button (after "Imprimer la liste...").
 capturer menu-export "menu d'export"
 position=$("$lecture" --position "DEBUG - Activer le mode \"Tableur et statistiques\"") ||
   position="${ORQ_FUMEE_MODE_X:-894} ${ORQ_FUMEE_MODE_Y:-325}"

@@ -143,6 +143,18 @@ TEST_F(FrameExportMerlune, UnRepertoireTapeNEstJugeQuALaPause) {
   ASSERT_TRUE(verification->Minuterie().Echoir());
   EXPECT_TRUE(Choix->Testes.contains(u"/srv/merlune"_s));
   EXPECT_TRUE(EditRepertoire()->toolTip().isEmpty());
+  // Accepted, the folder leaves one thing missing, which the disabled "Valider" says; ticked, it enables it.
+  EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+  EXPECT_EQ(Frame->BtnExporter->toolTip(), u"Cochez au moins une des conditions \"Si ...\" pour activer l'export."_s);
+  QTest::mouseClick(Frame->CheckBoxOrq, Qt::LeftButton);
+  EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+  EXPECT_TRUE(Frame->BtnExporter->toolTip().isEmpty());
+  // A folder the server cannot reach: "Valider" says so.
+  QTest::keyClicks(EditRepertoire(), u"x"_s);
+  ASSERT_TRUE(verification->Minuterie().Echoir());
+  EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+  EXPECT_EQ(Frame->BtnExporter->toolTip(), EditRepertoire()->toolTip());
+  EXPECT_FALSE(Frame->BtnExporter->toolTip().isEmpty());
   TMinuterieFenetre::DefinirManuelles(false);
 }
 
@@ -232,12 +244,14 @@ TEST_F(OuvertureExport, AnnulerRepondFauxEtLaFichePrendLeTitreEtLaLargeurDuCadre
   EXPECT_EQ(titre, "Export automatisé de l'emploi du temps vers un socle ENT");
   EXPECT_EQ(largeurFiche, largeurCadre);
 
-  AgirSurFicheModale<TFicheDialogueExport>([](TFicheDialogueExport& AFiche) {
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
     auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
     ASSERT_NE(frame, nullptr);
+    titre = AFiche.windowTitle();
     frame->BtnAnnuler->click();
   });
   EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune));
+  EXPECT_EQ(titre, "Transfert automatisé vers Merlune");
   EXPECT_TRUE(Etat().Appels.filter(u"Modifier"_s).isEmpty());
 }
 

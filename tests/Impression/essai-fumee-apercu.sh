@@ -1,11 +1,11 @@
 #!/bin/sh
 # The preview of the sample report as a user opens it under a real window system: the console logged in on the test
-# server, "Fichier" then "Aperçu d'un rapport exemple…": the window "Aperçu avant impression" shows the first page
+# server, "Fichier" then "Aperçu d'un rapport exemple...": the window "Aperçu avant impression" shows the first page
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -", then fitted to
 # the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes
-# the preview. Opened again at the zoom it was closed at, its printer tool "Configurer…" asks "Pages à imprimer":
+# the preview. Opened again at the zoom it was closed at, its printer tool "Configurer..." asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
-# Then "Impression d'un rapport exemple…" shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
+# Then "Impression d'un rapport exemple..." shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
 # those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape.
 # The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
 #
@@ -50,7 +50,7 @@ ouvrir_par_fichier() {
   echec "$3"
 }
 
-ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas"
+ouvrir_par_fichier "Aperçu d'un rapport exemple..." '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas"
 attendre_motif "^Page 1 sur [0-9]+ - 100%$" "l'aperçu ne montre pas sa première page"
 sleep 1
 capturer "apercu-100" "l'aperçu à 100 %"
@@ -92,10 +92,10 @@ cliquer "Fermer"
 attendre_fermeture '^Aperçu avant impression$' 20 || echec "« Fermer » ne ferme pas l'aperçu"
 
 # Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
-ouvrir_par_fichier "Aperçu d'un rapport exemple…" '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
+ouvrir_par_fichier "Aperçu d'un rapport exemple..." '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
 # The zoom it was closed at is kept for the next preview.
 attendre_motif "^Page 1 sur [0-9]+ - $zoom_largeur%$" "l'aperçu ne s'ouvre pas une deuxième fois au zoom où il a été fermé"
-cliquer "Configurer…"
+cliquer "Configurer..."
 pages=$(attendre_fenetre '^Pages à imprimer$' 30)
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
 attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre de copies"
@@ -130,7 +130,7 @@ echo "$texte" | grep -q "Page 3" || echec "la page 3 n'est pas imprimée"
 echo "$texte" | grep -qE "Page 1$" && echec "la page 1 est imprimée"
 
 # The print dialog of the sample report with its print panel.
-ouvrir_par_fichier "Impression d'un rapport exemple…" "^Impression d'un rapport exemple$" \
+ouvrir_par_fichier "Impression d'un rapport exemple..." "^Impression d'un rapport exemple$" \
   "« Impression d'un rapport exemple » ne s'ouvre pas"
 attendre_texte "Type de sortie :" "le panneau d'impression ne montre pas le type de sortie"
 attendre_texte "EssaiPDF" "le panneau d'impression ne nomme pas l'imprimante"

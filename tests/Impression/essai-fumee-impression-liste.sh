@@ -1,6 +1,6 @@
 #!/bin/sh
 # The printing of a list as a user reaches it under a real window system, on the event log of a test server
-# (tests/fixtures/scenario-complet.json): the list's export button offers "Imprimer la liste…", which opens
+# (tests/fixtures/scenario-complet.json): the list's export button offers "Imprimer la liste...", which opens
 # "Impression de la liste" with the rows to print, the output, the page set-up and, in the tab "Contenu", the printed
 # columns; "Aperçu" shows the list's pages in "Aperçu avant impression"; "Imprimer" prints it on the PDF queue of a
 # private print scheduler, whose file holds the list's column titles and rows. The pictures are kept in
@@ -45,7 +45,7 @@ for essai in 1 2 3; do
   xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-974}" "${ORQ_FUMEE_EXPORT_Y:-239}" click 1
   sleep 1
   [ "$essai" = 1 ] && capturer liste-menu-export "menu d'export de la liste"
-  position=$("$lecture" --position "Imprimer la liste…") || position="${ORQ_FUMEE_IMPRIMER_X:-894} ${ORQ_FUMEE_IMPRIMER_Y:-303}"
+  position=$("$lecture" --position "Imprimer la liste...") || position="${ORQ_FUMEE_IMPRIMER_X:-894} ${ORQ_FUMEE_IMPRIMER_Y:-303}"
   # shellcheck disable=SC2086
   xdotool mousemove $position click 1
   dialogue=$(attendre_fenetre '^Impression de la liste$' 10)

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,6 +254,27 @@ TEST_F(FicheConfigClientsHttp, UnEchecDuTestOffreLaRechercheEtLaPropositionChois
   EXPECT_EQ(Service->PropositionsAppliquees[0], proposition);
   EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpConfigTalmeo);
   EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+}
+
+// "Tester" shows every result at once: the window is as high as its rows, none hidden behind a scroll bar.
+TEST_F(FicheConfigClientsHttp, LesResultatsDuTestSeVoientTousSansDefiler) {
+  TypeTabResultatsTestsConfigClientsHttp resultats;
+  for (const char* adresse : {"https://a.fr/", "https://b.fr/", "https://c.fr/", "https://d.fr/", "http://e.fr/"})
+    resultats.append(Resultat(QString::fromLatin1(adresse), etcSucces));
+  Service->ResultatsTests = {resultats};
+  const auto fiche = Fiche();
+  int hauteur = -1, defilement = -1, lignes = 0;
+  Repondre([&](QWidget* boite) {
+    auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+    hauteur = boite->height();
+    lignes = table->rowCount();
+    defilement = table->verticalScrollBar()->maximum();
+    static_cast<QDialog*>(boite)->reject();
+  });
+  Controle<QPushButton>(fiche.get(), "btnTester")->click();
+  EXPECT_GE(lignes, 5);
+  EXPECT_EQ(defilement, 0);
+  EXPECT_GT(hauteur, 250);
 }
 
 TEST_F(FicheConfigClientsHttp, OuverteAvecLaRechercheElleLaLanceUneFoisAffichee) {

@@ -10,11 +10,12 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
+#include "support/BoitesEnregistrees.h"
 #include "support/FicheModaleEnCours.h"
+#include "support/OuvreurFactice.h"
 #include "Dialogues/Fichiers/QzReouvertureBases.h"
 #include "AlertesEnregistrees.h"
 #include "OutilsDessin.h"
-#include "ShellEnregistreur.h"
 
 #include <QApplication>
 #include <QDir>
@@ -269,14 +270,32 @@ TEST_F(FicheMentionsLegalesTest, DispositionEtLiensSansAdresse) {
   EXPECT_TRUE(credits[0].FLabel->font().underline());
   EXPECT_EQ(credits[0].FLabelInfo->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
-  TShellEnregistreur shell;
-  TExecuteurShell* precedent = DefinirExecuteurShell(&shell);
+  // The links go to the desktop's opener; a label without address opens nothing.
+  ouvreur_essai::TOuvreurFactice ouvreur(0);
+  boites_essai::TEnregistrementBoites boites;
   QTest::mouseClick(credits[0].FLabel, Qt::LeftButton);
   QTest::mouseClick(credits[0].FLabelInfo, Qt::LeftButton);
   QTest::mouseClick(credits[29].FLabelInfo, Qt::LeftButton);
-  DefinirExecuteurShell(precedent);
-  EXPECT_EQ(shell.Elements, (QStringList{u"https://bitbucket.org/chromiumembedded/cef"_s,
-                                         u"https://opensource.org/license/bsd-3-clause"_s}));
+  const QStringList attendus{u"https://bitbucket.org/chromiumembedded/cef"_s,
+                             u"https://opensource.org/license/bsd-3-clause"_s};
+  EXPECT_TRUE(ouvreur_essai::TOuvreurFactice::Attendre([&] { return ouvreur.Ouverts().size() == 2; }));
+  EXPECT_EQ(ouvreur.Ouverts(), attendus);
+  EXPECT_TRUE(boites.Boites().isEmpty());
+}
+
+// A link the desktop cannot open (no browser: the opener ends with 3) says so, in an error box, the page named.
+TEST_F(FicheMentionsLegalesTest, UnLienQueLeBureauNOuvrePasLeDit) {
+  TFicheMentionsLegales fiche;
+  fiche.Initialiser(7, u"EDT"_s);
+  Montrer(fiche);
+  ouvreur_essai::TOuvreurFactice ouvreur(3);
+  boites_essai::TEnregistrementBoites boites;
+  QTest::mouseClick(fiche.Credits()[0].FLabel, Qt::LeftButton);
+  ASSERT_TRUE(ouvreur_essai::TOuvreurFactice::Attendre([&] { return !boites.Boites().isEmpty(); }));
+  ASSERT_EQ(boites.Boites().size(), 1);
+  EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+  EXPECT_EQ(boites.Boites()[0].Message, u"Impossible d'ouvrir https://bitbucket.org/chromiumembedded/cef : aucune "
+                                        "application du poste ne sait l'ouvrir."_s);
 }
 
 struct CasExplicationMentions {

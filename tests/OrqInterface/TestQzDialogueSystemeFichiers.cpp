@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -174,6 +176,50 @@ TEST_F(QzDialogueSystemeFichiers, ChoisirFichierPartDuDossierDuCheminSinonDuDoss
   EXPECT_EQ(vu.Dossier, b);
   EXPECT_EQ(vu.Nom, QStringLiteral("autre.orq"));
   EXPECT_EQ(chemin, existant);
+}
+
+// The file list of the dialog writes sizes and dates in French, whatever the system's language; widened, the dialog
+// gives its width to the names.
+TEST_F(QzDialogueSystemeFichiers, LaListeDesFichiersEstEnFrancaisEtSesNomsPrennentLaLargeur) {
+  const QString fichier = Ecrire(Chemin(QStringLiteral("d/planning.orq")), QByteArray(49603, 'x'));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(10, 26)), QFileDevice::FileModificationTime));
+  }
+  QString taille, date;
+  int largeurAvant = 0, largeurApres = 0;
+  TVuDialogue vu;
+  RepondreDialogueFichiers(vu, QString(), [&] {
+    auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* vue = dialogue ? dialogue->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+    ASSERT_NE(vue, nullptr);
+    dialogue->setViewMode(QFileDialog::Detail);
+    const auto ligne = [&]() -> QModelIndex {
+      const QAbstractItemModel* modele = vue->model();
+      for (int i = 0; i < modele->rowCount(vue->rootIndex()); ++i)
+        if (modele->index(i, 0, vue->rootIndex()).data().toString() == u"planning.orq")
+          return modele->index(i, 0, vue->rootIndex());
+      return {};
+    };
+    // The toolkit reads the folder in a thread of its own.
+    for (int i = 0; i < 500 && (!ligne().isValid() || ligne().siblingAtColumn(3).data().toString().isEmpty()); ++i)
+      QTest::qWait(10);
+    taille = ligne().siblingAtColumn(1).data().toString();
+    date = ligne().siblingAtColumn(3).data().toString();
+    dialogue->resize(700, 400);
+    QCoreApplication::processEvents();
+    largeurAvant = vue->header()->sectionSize(0);
+    dialogue->resize(1100, 400);
+    QCoreApplication::processEvents();
+    largeurApres = vue->header()->sectionSize(0);
+  });
+  QString chemin = fichier;
+  EXPECT_FALSE(TQzDialogueFichiers::ChoisirFichier(chemin, QStringLiteral("Bases|*.orq"), QStringLiteral("orq"),
+                                                   QString(), QString(), QString(), {}, nullptr));
+  EXPECT_EQ(taille, QStringLiteral("48,44 Kio"));
+  EXPECT_EQ(date, QStringLiteral("18/12/2026 10:26"));
+  EXPECT_GE(largeurApres - largeurAvant, 350);
 }
 
 TEST_F(QzDialogueSystemeFichiers, ChoisirFichiersPartDuDossierDuPremierEtRendTousLesChoisis) {

@@ -3,7 +3,9 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Fichiers/QzReouvertureBases.h"
+#include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/FormatDateHeure.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,6 +13,16 @@
 #include <QMenu>
 
 #include <algorithm>
+
+namespace {
+
+// The file's date in the user's short date pattern (a Delphi pattern: "mm" is the month there).
+QString DateModification(const QFileInfo& AFichier) {
+  return FormatDateTime(FormatSettings().ShortDateFormat,
+                        DateTimeUTCEnLocale(MsDepuis1970EnDateTime(AFichier.lastModified().toMSecsSinceEpoch())));
+}
+
+}  // namespace
 
 TGestionMenuDernieresBasesOuvertes::TGestionMenuDernieresBasesOuvertes(
     const IPtr<IGestionDernieresBasesOuvertes>& AGestion, const QList<QMenu*>& AMenusReouvrir,
@@ -47,9 +59,7 @@ void TGestionMenuDernieresBasesOuvertes::ActualiserMenus() {
     const bool existe = !chemin.isEmpty() && fichier.isFile();
     fichierPresent = fichierPresent || existe;
     // A missing file keeps its entry, hidden, so that the tags of the following ones still match the list.
-    entrees << TypeEntree{existe ? Format(QStringLiteral("%s: %s"),
-                                          {fichier.lastModified().toString(FormatSettings().ShortDateFormat), chemin})
-                                 : chemin,
+    entrees << TypeEntree{existe ? Format(QStringLiteral("%s: %s"), {DateModification(fichier), chemin}) : chemin,
                           existe || FOptions.Contient(ODB_SansVerifierExistanceFichier)};
   }
   for (const QList<QPointer<QMenu>>* menus : {&FMenusReouvrir, &FMenusContextuels})

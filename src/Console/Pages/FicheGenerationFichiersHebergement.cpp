@@ -63,6 +63,8 @@ TFicheGenerationFichiersHebergement::TFicheGenerationFichiersHebergement(QWidget
   FBoutonValider = new TQzButton(this);
   FBoutonValider->setObjectName(QStringLiteral("FBoutonValider"));
   FBoutonValider->SetCaption(FicheGenerationFichiersHebergement_RS_Valider.Texte());
+  // Return in the number's field validates it.
+  FBoutonValider->setDefault(true);
   FBoutonValider->setGeometry(l - 2 * m - LargeurBoutonHebergement, yBoutons, LargeurBoutonHebergement,
                               HauteurBoutonHebergement);
   FBoutonAnnuler = new TQzButton(this);
@@ -169,5 +171,9 @@ bool GenererFichiersHebergement(const IPtr<ITraitementGenerationFichiersHebergem
   else if (AAfficherStatistiques)
     MessageAlerteAvecTitre(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
                            FicheGenerationFichiersHebergement_RS_GenerationReussie);
+  else
+    // Neither the folder nor the statistics: the success is told, and where the files are.
+    MessageInformation(Format(FicheGenerationFichiersHebergement_RS_FichiersGeneres_S, {fiche->DossierDestination()}),
+                       FicheGenerationFichiersHebergement_RS_GenerationReussie);
   return true;
 }

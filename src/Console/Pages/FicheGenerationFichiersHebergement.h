@@ -28,6 +28,8 @@ ORQ_TEXTE(FicheGenerationFichiersHebergement_RS_ChoixRepertoire, "Choisir l'empl
 ORQ_TEXTE(FicheGenerationFichiersHebergement_RS_FichiersExistants,
           "Des fichiers générés pour la base existent déjà. Voulez-vous les remplacer ?")
 ORQ_TEXTE(FicheGenerationFichiersHebergement_RS_GenerationReussie, "La génération est terminée")
+ORQ_TEXTE(FicheGenerationFichiersHebergement_RS_FichiersGeneres_S,
+          "Les fichiers pour l'hébergement ont été générés dans le dossier %s.")
 
 class TFicheGenerationFichiersHebergement : public TFicheModaleSkin {
  public:

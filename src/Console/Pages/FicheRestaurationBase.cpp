@@ -73,6 +73,8 @@ TFicheRestaurationBase::TFicheRestaurationBase(QWidget* AOwner) : TFicheModaleSk
   BtnRestauBase = new TQzButton(PanelBouton);
   BtnRestauBase->setObjectName(u"BtnRestauBase"_s);
   BtnRestauBase->SetCaption(FicheBvk_RestaurationBase_RS_Ouvrir.Texte());
+  // Return opens (or puts in service, or shows) the chosen backup, once one is chosen.
+  BtnRestauBase->setDefault(true);
   BtnClose = new TQzButton(PanelBouton);
   BtnClose->setObjectName(u"BtnClose"_s);
   BtnClose->SetCaption(FicheBvk_RestaurationBase_RS_Annuler.Texte());

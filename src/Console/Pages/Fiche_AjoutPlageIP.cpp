@@ -143,6 +143,8 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* AOwner) : TFicheModaleSkin(AOw
   btnOk->SetCaption(Fiche_AjoutPlageIP_RS_Valider.Texte());
   btnOk->setGeometry(l - 200, HauteurFicheAjoutPlageIP - 40, 90, 25);
   btnOk->setEnabled(false);
+  // Return validates once an address is there, wherever the keyboard is (the mask list included).
+  btnOk->setDefault(true);
   btnAnnuler = new TQzButton(this);
   btnAnnuler->setObjectName(u"btnAnnuler"_s);
   btnAnnuler->SetCaption(Fiche_AjoutPlageIP_RS_Annuler.Texte());

@@ -28,10 +28,10 @@ ORQ_TEXTE(Frame_ParametresPublicationServeurAvecUDP_RS_ExplicationUDPDesactiveSi
           "Pour modifier la valeur, veuillez cocher \"%s\"")
 ORQ_TEXTE(Frame_ParametresPublicationServeurBravik_RS_AccesDirectServeur, "Connexion directe au serveur")
 ORQ_TEXTE(Frame_ParametresPublicationServeurBravik_RS_CommentaireTCPServeur,
-          "A saisir dans les paramètres de connexion du client pour une connexion directe au serveur.")
+          "À saisir dans les paramètres de connexion du client pour une connexion directe au serveur.")
 ORQ_TEXTE(Frame_ParametresPublicationServeurBravik_RS_AccesAutoServeur, "Connexion par recherche automatique du serveur")
 ORQ_TEXTE(Frame_ParametresPublicationServeurBravik_RS_CommentaireUDPServeur,
-          "A saisir dans les paramètres de connexion du client pour une recherche automatique des serveurs "
+          "À saisir dans les paramètres de connexion du client pour une recherche automatique des serveurs "
           "accessibles.")
 ORQ_TEXTE(Frame_ParametresPublicationServeurBravik_RS_LibelleIPv6,
           "Le serveur n'est pas accessible en IP v4, utiliser IP v6")

@@ -12,7 +12,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSaveFile>
+#include <QTreeView>
 #include <array>
 
 namespace {
@@ -80,8 +85,38 @@ struct TDemandeFichiers {
   QWidget* Proprietaire = nullptr;
 };
 
+// The toolkit's file list writes sizes and dates in the system's language ("48.44 KiB", "18 Dec 2026" on a system
+// set to English): they are written in French, as the console writes them.
+class TFichiersEnFrancais : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& AIndex, int ARole) const override {
+    const auto* modele = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (ARole != Qt::DisplayRole || !modele || (AIndex.column() != ColonneTaille && AIndex.column() != ColonneDate))
+      return QIdentityProxyModel::data(AIndex, ARole);
+    const QModelIndex source = mapToSource(AIndex);
+    const QLocale francais(QLocale::French, QLocale::France);
+    if (AIndex.column() == ColonneDate) return francais.toString(modele->lastModified(source), QLocale::ShortFormat);
+    if (modele->isDir(source)) return QIdentityProxyModel::data(AIndex, ARole);
+    return francais.formattedDataSize(modele->size(source));
+  }
+
+  // The columns of the toolkit's file model.
+  static constexpr int ColonneTaille = 1;
+  static constexpr int ColonneDate = 3;
+};
+
 void ConfigurerCommun(QFileDialog& ADialogue, const QString& ATitre, const QString& ALabelBouton) {
   if (!ATitre.isEmpty()) ADialogue.setWindowTitle(ATitre);
+  ADialogue.setProxyModel(new TFichiersEnFrancais(&ADialogue));
+  // The names take what the dialog gains in width; the other columns fit their French texts.
+  if (auto* vue = ADialogue.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* entete = vue->header();
+    entete->setStretchLastSection(false);
+    entete->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int colonne = 1; colonne < entete->count(); ++colonne)
+      entete->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
+  }
   // The toolkit's own dialog speaks English: its labels and buttons are given in French.
   ADialogue.setLabelText(QFileDialog::LookIn, QzDialogueSystemeFichiers_RS_RegarderDans.Texte());
   ADialogue.setLabelText(QFileDialog::FileName, QzDialogueSystemeFichiers_RS_NomFichier.Texte());

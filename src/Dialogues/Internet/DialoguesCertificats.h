@@ -24,7 +24,7 @@ ORQ_TEXTE(DialoguesCertificats_RS_ChoixFichier,
           "Choisissez le fichier à importer : un certificat X.509 (.cer, .crt, .pem, .der) ou un fichier "
           "d'échange d'informations personnelles PKCS #12 (.pfx, .p12).")
 ORQ_TEXTE(DialoguesCertificats_RS_NomFichier, "Nom du fichier :")
-ORQ_TEXTE(DialoguesCertificats_RS_Parcourir, "Parcourir…")
+ORQ_TEXTE(DialoguesCertificats_RS_Parcourir, "Parcourir...")
 ORQ_TEXTE(DialoguesCertificats_RS_MotDePasse, "Mot de passe (fichier PKCS #12) :")
 ORQ_TEXTE(DialoguesCertificats_RS_FiltreFichiers,
           "Certificats (*.cer *.crt *.pem *.der *.pfx *.p12);;Tous les fichiers (*)")

@@ -26,6 +26,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -616,6 +617,7 @@ namespace {
 
 constexpr int LargeurResultats = 900;
 constexpr int LargeurMaxColonneResultats = 360;
+constexpr int HauteurMaxTableResultats = 420;
 
 // The results dialog: one row per test address, the results in their columns; the test addresses are edited
 // here.
@@ -644,7 +646,6 @@ class TDialogueResultats : public QDialog {
     FTable->setTextElideMode(Qt::ElideMiddle);
     FTable->setWordWrap(false);
     disposition->addWidget(FTable);
-    resize(LargeurResultats, height());
     connect(FTable, &QTableWidget::cellClicked, this, [this](int ligne) {
       const Qt::KeyboardModifiers touches = QApplication::keyboardModifiers();
       if (!touches.testFlag(Qt::ControlModifier) || !touches.testFlag(Qt::ShiftModifier)) return;
@@ -683,6 +684,12 @@ class TDialogueResultats : public QDialog {
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     disposition->addWidget(boutons);
     Remplir({});
+    // Every result shows without scrolling (up to a height that fits a small screen), with room for a scroll bar
+    // under the widened columns.
+    const int hauteurTable = FTable->horizontalHeader()->sizeHint().height() + FTable->verticalHeader()->length() +
+                             FTable->horizontalScrollBar()->sizeHint().height() + 2 * FTable->frameWidth();
+    FTable->setMinimumHeight(std::min(hauteurTable, HauteurMaxTableResultats));
+    resize(LargeurResultats, sizeHint().height());
   }
 
   bool Recherche = false;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +63,28 @@ TEST(FicheAjoutePlageIP, UneAdresseOffreLesMasquesDontElleEstLaPremiere) {
   ASSERT_TRUE(fiche.SaisirAdresseBloc(u"0.0.0.0"_s));
   ASSERT_EQ(fiche.MasquesProposes().size(), 33);
   EXPECT_EQ(fiche.MasquesProposes().last(), u"/0;0.0.0.0;(Toutes les adresses)"_s);
+}
+
+// Typed in place and validated by Return, the address gets its masks; Return then validates the dialog, whatever
+// control the keyboard is on.
+TEST(FicheAjoutePlageIP, EntreeValideUneFoisLeMasquePropose) {
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
+  QTimer::singleShot(0, [] {
+    QWidget* saisie = QApplication::focusWidget();
+    ASSERT_NE(saisie, nullptr);
+    QTest::keyClicks(saisie, u"192.168.1.0"_s);
+    QTest::keyClick(saisie, Qt::Key_Return);
+  });
+  QTest::mouseClick(fiche.QzPanelEditIPDebut, Qt::LeftButton);
+  ASSERT_TRUE(fiche.icmbxMasque->isEnabled());
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"192.168.1.0/32"_s);
+  EXPECT_NE(fiche.ModalResult(), mrOk);
+  QWidget* clavier = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&fiche);
+  QTest::keyClick(clavier, Qt::Key_Return);
+  EXPECT_EQ(fiche.ModalResult(), mrOk);
+  EXPECT_FALSE(fiche.isVisible());
 }
 
 TEST(FicheAjoutePlageIP, UnePlageSeCoupeEnBlocsEtSesBornesSeSuivent) {

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
@@ -102,6 +103,18 @@ TEST_F(FicheRestaurationBase, LaBaseEnServiceNEstJamaisChoisie) {
   ASSERT_TRUE(fiche->Modele()->AffichageDeLigneNumero(1, ligne));
   EXPECT_EQ(ligne.TypeRestauration, TypeAffichageRestauration::Memoire);
   fiche->Modele()->SetColsTriRestaurationBase({TCAC_DateHeure});
+}
+
+// Return, the keyboard in the list, opens the backup chosen: "Ouvrir" is the window's default button.
+TEST_F(FicheRestaurationBase, EntreeOuvreLaSauvegardeChoisie) {
+  const auto fiche = Fiche(cOptRestauOuvrir);
+  fiche->show();
+  EXPECT_TRUE(fiche->BtnRestauBase->isDefault());
+  fiche->SelectionnerLigne(1);
+  fiche->ListeArchives->Grille()->setFocus();
+  QTest::keyClick(fiche->ListeArchives->Grille(), Qt::Key_Return);
+  EXPECT_EQ(fiche->Choix().Action, ARB_Ouvrir);
+  EXPECT_EQ(fiche->Choix().NomFichier, u"D:\\Sauvegardes\\college1.sauvs"_s);
 }
 
 TEST_F(FicheRestaurationBase, LeNomEnregistrerSousEstVerifie) {

@@ -13,6 +13,7 @@
 #include "Plateforme/Exceptions.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -155,6 +156,21 @@ TEST_F(GenerationFichiersHebergement, PorteLesTextesEtLaCaseCochee) {
   EXPECT_EQ(fiche.FBoutonValider->text(), u"Valider"_s);
 }
 
+// Return in the number's field validates, as "Valider" does.
+TEST_F(GenerationFichiersHebergement, EntreeDansLeNumeroValide) {
+  TFicheGenerationFichiersHebergement fiche;
+  fiche.Initialiser(IPtr<ITraitementGenerationFichiersHebergement>(FTraitement.get()),
+                    IPtr<IGUIChoixRepertoire>(FChoix.get()), false);
+  QTimer::singleShot(0, [&fiche] {
+    fiche.FEditNumeroHebergement->setFocus();
+    QTest::keyClicks(fiche.FEditNumeroHebergement, u"H-1234"_s);
+    QTest::keyClick(fiche.FEditNumeroHebergement, Qt::Key_Return);
+  });
+  EXPECT_EQ(fiche.ShowModal(), mrOk);
+  EXPECT_TRUE(fiche.Genere());
+  EXPECT_EQ(FTraitement->Appels.last(), u"Generer "_s + ProposeHebergement + u"/ [H-1234] 0"_s);
+}
+
 TEST_F(GenerationFichiersHebergement, ValiderAttendUnNumero) {
   TFicheGenerationFichiersHebergement fiche;
   const std::pair<QString, bool> cas[] = {
@@ -237,11 +253,15 @@ TEST_F(GenerationFichiersHebergement, ApresLaGenerationLeDossierOuLesStatistique
   EXPECT_TRUE(Generer(u"H-1"_s, true, true));
   EXPECT_EQ(FChoix->Appels.last(), u"Explorer "_s + ProposeHebergement + u"/Lycée.v2.horq"_s);
   EXPECT_TRUE(FMessages->Notes.isEmpty());
-  // Unchecked: the statistics only in debug mode.
+  // Unchecked: the statistics only in debug mode; otherwise an information says where the files went.
   FChoix->Appels.clear();
   EXPECT_TRUE(Generer(u"H-1"_s, false, false));
   EXPECT_EQ(FChoix->Appels, QStringList{ChoixPropose});
-  EXPECT_TRUE(FMessages->Notes.isEmpty());
+  EXPECT_EQ(FMessages->Notes,
+            QStringList{u"%1|La génération est terminée|Les fichiers pour l'hébergement ont été générés dans le "
+                        "dossier %2/."_s.arg(static_cast<int>(TypeGenreMessageSimple::gmsInformation))
+                            .arg(ProposeHebergement)});
+  FMessages->Notes.clear();
   EXPECT_TRUE(Generer(u"H-1"_s, false, true));
   EXPECT_EQ(FMessages->Notes,
             QStringList{u"3|La génération est terminée|- 12 photos générées (fichier Lycée.v2.HPhotos)"_s});

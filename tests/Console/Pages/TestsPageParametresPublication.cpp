@@ -72,7 +72,7 @@ TEST_P(PageParametresPublication, LaPageMontreLesValeursDuServeur) {
   EXPECT_EQ(Page->PanelSaisiePortDEcouteUDP()->text(), u"49301"_s);
   EXPECT_EQ(Page->EditAdresseMulticast()->text(), u"239.192.0.48"_s);
   EXPECT_EQ(Page->LabelCommentaireUDP()->text(),
-            u"A saisir dans les paramètres de connexion du client pour une recherche automatique des serveurs accessibles."_s);
+            u"À saisir dans les paramètres de connexion du client pour une recherche automatique des serveurs accessibles."_s);
   EXPECT_FALSE(Page->LabelErreurActivationTCP()->isVisibleTo(Page));
   EXPECT_FALSE(Page->BtnRetenterActivationTCP()->isVisibleTo(Page));
   EXPECT_FALSE(Page->LabelMessage()->isVisibleTo(Page));
