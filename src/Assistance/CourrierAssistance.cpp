@@ -13,10 +13,39 @@
 #include "Serialisation/Objets/AfficheurTrace.h"
 
 #include <QDir>
+#include <QLockFile>
 
 namespace {
 
 QString ValeurBooleenne(bool AValeur) { return AValeur ? QStringLiteral("1") : QStringLiteral("0"); }
+
+constexpr char16_t PrefixeRepertoireDemande[] = u"SAV";
+// In each request's folder, held by the request while it lives.
+constexpr char16_t VerrouDemande[] = u"demande.verrou";
+// Beside the requests' folders, held while one is made and locked and while those left behind are removed, so that
+// a folder just made is never taken for one left behind.
+constexpr char16_t VerrouRepertoiresDemandes[] = u"SAV.verrou";
+// Another console holding it that long is stuck: what was left waits for the next request.
+constexpr int DelaiVerrouRepertoiresMs = 10000;
+
+QString CheminVerrou(const QString& ADossier, const char16_t* ANom) {
+  return ADossier + u'/' + QString::fromUtf16(ANom);
+}
+
+// The requests' folders under ARacine whose lock nobody holds: the lock of a process that ended is taken back, and a
+// folder without a lock was left before it could take one.
+void SupprimerDemandesLaisseesDans(const QString& ARacine) {
+  const QFileInfoList dossiers =
+      QDir(ARacine).entryInfoList({QString::fromUtf16(PrefixeRepertoireDemande) + QStringLiteral("-*")},
+                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QFileInfo& dossier : dossiers) {
+    QLockFile verrou(CheminVerrou(dossier.filePath(), VerrouDemande));
+    verrou.setStaleLockTime(0);
+    if (!verrou.tryLock(0)) continue;
+    verrou.unlock();
+    SupprimerDossier(dossier.filePath(), true);
+  }
+}
 
 }  // namespace
 
@@ -25,7 +54,7 @@ TCourrierAssistance::TCourrierAssistance(const IPtr<IInformationApplication>& AI
                                          const IPtr<IAttente>& AAttente,
                                          TypeStrategieMethodeEnvoiCA AStrategieMethodeEnvoi)
     : TCourrierAssistanceSimple(AInformationApplication, ASessionsHttp, AAttente) {
-  FRepertoireTemp = CreerRepertoireTemp();
+  CreerRepertoireTemp();
   FClefRegistre = QStringLiteral("%1\\%2\\%3\\%4")
                       .arg(QString::fromUtf16(CleInfoCourrierAssistance), AInformationApplication->GetNomProduit(),
                            CodePaysDistribution(AInformationApplication->GetPaysDistribution()),
@@ -41,16 +70,33 @@ TCourrierAssistance::TCourrierAssistance(const IPtr<IInformationApplication>& AI
 
 TCourrierAssistance::~TCourrierAssistance() {
   try {
+    FVerrouRepertoire.reset();
     if (!FRepertoireTemp.isEmpty() && QDir(FRepertoireTemp).exists()) SupprimerDossier(FRepertoireTemp, true);
   } catch (const Exception&) {
     // A destructor never raises: a folder left behind is removed by the next request.
   }
 }
 
-QString TCourrierAssistance::CreerRepertoireTemp() {
+void TCourrierAssistance::CreerRepertoireTemp() {
   // The request's files (the base's archive, the attachments as they go) are the school's data: a folder of the
-  // user's alone, new for each request and removed with it.
-  return CreerDossierTemporairePrive(QStringLiteral("SAV"));
+  // user's alone, new for each request and removed with it. What earlier requests left goes first.
+  const QString racine = RacineDossiersTemporairesPrives();
+  QLockFile verrouRacine(CheminVerrou(racine, VerrouRepertoiresDemandes));
+  if (verrouRacine.tryLock(DelaiVerrouRepertoiresMs)) SupprimerDemandesLaisseesDans(racine);
+  FRepertoireTemp = CreerDossierTemporairePrive(QString::fromUtf16(PrefixeRepertoireDemande), racine);
+  FVerrouRepertoire = std::make_unique<QLockFile>(CheminVerrou(FRepertoireTemp, VerrouDemande));
+  FVerrouRepertoire->setStaleLockTime(0);
+  FVerrouRepertoire->tryLock(0);
+}
+
+void TCourrierAssistance::SupprimerDemandesLaissees() {
+  try {
+    const QString racine = RacineDossiersTemporairesPrives();
+    QLockFile verrouRacine(CheminVerrou(racine, VerrouRepertoiresDemandes));
+    if (verrouRacine.tryLock(DelaiVerrouRepertoiresMs)) SupprimerDemandesLaisseesDans(racine);
+  } catch (const Exception&) {
+    // No cache folder of the user's alone: no request could leave anything there.
+  }
 }
 
 void TCourrierAssistance::Ecrire(const QString& ANom, const QString& AValeur) {

@@ -2,13 +2,17 @@
 // The support request of the console: the simple request, plus the values remembered for the next one (under the
 // current user's key "Software\Talmeo\InfoCourrierAssistance\<product>\<country>\<version>", written at once by each
 // property write), the choice of the sending method by the program's strategy, and the SMTP way through the stored
-// settings of the workstation. Its temporary folder goes with it.
+// settings of the workstation. Its temporary folder goes with it; those that requests of a console ended during
+// them left behind go when the next request starts and at the console's start-up.
 
 #include "Application/Systeme/ObjRegistre.h"
 #include "Assistance/CourrierAssistanceSimple.h"
 #include "Courrier/MethodeEnvoiEMail.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
+#include <memory>
+
+class QLockFile;
 struct IStockageParametresInternet;
 
 ORQ_TEXTE(CourrierAssistance_RS_ParametresIncomplets, "Les paramètres d'envoi des e-mails sont incomplets.")
@@ -40,6 +44,9 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
   const QString& ClefRegistre() const { return FClefRegistre; }
   TypeStrategieMethodeEnvoiCA StrategieMethodeEnvoi() const { return FStrategieMethodeEnvoi; }
   const QString& RepertoireTempAssistance() const { return FRepertoireTemp; }
+  // Removes the folders of earlier requests whose request no longer runs (a console ended during one), with the
+  // school's base archived in them. Never raises.
+  static void SupprimerDemandesLaissees();
 
   const QString& NumeroClient() const { return FInformationClient.NumeroClient; }
   void SetNumeroClient(const QString& AValeur);
@@ -68,7 +75,7 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
  private:
   void Ecrire(const QString& ANom, const QString& AValeur);
   QString Lire(const QString& ANom);
-  static QString CreerRepertoireTemp();
+  void CreerRepertoireTemp();
   bool VerifierConnexionSmtp();
   // The stored settings' e-mail parameters; empty when they are incomplete.
   TypeParametresEmail ParametresEmailStockes();
@@ -79,4 +86,6 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
   IPtr<IStockageParametresInternet> FStockageParametresInternet;
   bool FAvecBase = true;
   QString FRepertoireTemp;
+  // Held as long as the request lives: its folder is not left behind while it is held.
+  std::unique_ptr<QLockFile> FVerrouRepertoire;
 };

@@ -15,11 +15,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // The choices of the print panel that the sample report follows.
 struct TChoixImpressionExemple {
   TPrinterOrientation Orientation = QPageLayout::Portrait;
+  int32_t FormatPapier = 0;  // the paper's code; 0: the printer's own
   int32_t Copies = 1;
   bool UnDocumentParClasse = false;
   // The PDF output: its paper, protection and folder.
@@ -33,25 +36,36 @@ struct TChoixImpressionExemple {
 // The options of the sample report kept from one print to the next.
 const QString NomOptionsExemple = QStringLiteral("RapportExemple");
 
-// The sample report with the options kept from the last time, in the orientation chosen: its grid's pages turn
-// with it.
-void RemplirExemple(TRapport& ARapport, TPrinterOrientation AOrientation) {
+// The report's output target of that kind, made current.
+template <class T>
+T* CibleCourante(TRapport& ARapport, TypeCibleRapport AType) {
+  auto* cible = Creer<T>(&ARapport);
+  ARapport.ListeCibles().AjouterCible(cible, AType);
+  ARapport.SetCibleRapport(cible, AType);
+  return cible;
+}
+
+// The sample report with its target of that kind and the options kept from the last time, the target's among them,
+// in the orientation chosen: its grid's pages turn with it. The caller then sets the target from the choices.
+template <class T>
+T* RemplirExemple(TRapport& ARapport, TypeCibleRapport AType, TPrinterOrientation AOrientation) {
   RemplirRapportExemple(ARapport);
+  T* cible = CibleCourante<T>(ARapport, AType);
   TStockageOptionsImpression::Charger(NomOptionsExemple, ARapport);
   ARapport.Options().Orientation = AOrientation;
   if (auto* grille = dynamic_cast<TImprimableGrilleExemple*>(ARapport.GetImprimable(0))) grille->Orientation = AOrientation;
+  return cible;
 }
 
 void ApercuExemple(QWidget* AProprietaire, const TChoixImpressionExemple& AChoix) {
   TRapport rapport;
-  RemplirExemple(rapport, AChoix.Orientation);
-  auto* cible = Creer<TCibleRapportImprimante>(&rapport);
+  auto* cible =
+      RemplirExemple<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante, AChoix.Orientation);
   cible->OptionsImprimante().NbCopies = AChoix.Copies;
   cible->OptionsImprimante().UnDocumentParRessource = AChoix.UnDocumentParClasse;
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
   bool formatModifie = false;
   cible->ActualiserParametres(formatModifie);
+  if (AChoix.FormatPapier != 0) cible->OptionsImprimante().FormatPapier = static_cast<int16_t>(AChoix.FormatPapier);
   if (cible->OptionsImprimante().FormatPapier == 0) cible->OptionsImprimante().FormatPapier = 9;
   try {
     rapport.LancerApercu();
@@ -73,16 +87,13 @@ void ApercuExemple(QWidget* AProprietaire, const TChoixImpressionExemple& AChoix
 // The sample report written as a PDF file where the user says.
 bool GenererPDFExemple(const TChoixImpressionExemple& AChoix) {
   TRapport rapport;
-  RemplirExemple(rapport, AChoix.Orientation);
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  auto* cible = RemplirExemple<TCibleRapportPDF>(rapport, TypeCibleRapport::impCiblePDF, AChoix.Orientation);
   TOptionsCiblePDF& options = cible->OptionsPDF();
   options.RenduImage().Assign(AChoix.RenduPDF);
   options.PDFModifiable = !AChoix.PDFProtege;
   options.PDFImprimable = AChoix.PDFImprimable;
   options.OuvertureDossier = AChoix.PDFOuvrirDossier;
   options.UnDocumentParRessource = AChoix.UnDocumentParClasse;
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
   TStockageOptionsImpression::Enregistrer(NomOptionsExemple, rapport);
   try {
     return rapport.Lancer();
@@ -95,12 +106,11 @@ bool GenererPDFExemple(const TChoixImpressionExemple& AChoix) {
 bool ImprimerExemple(const TChoixImpressionExemple& AChoix) {
   if (AChoix.VersPDF) return GenererPDFExemple(AChoix);
   TRapport rapport;
-  RemplirExemple(rapport, AChoix.Orientation);
-  auto* cible = Creer<TCibleRapportImprimante>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
+  auto* cible =
+      RemplirExemple<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante, AChoix.Orientation);
   bool formatModifie = false;
   cible->ActualiserParametres(formatModifie);
+  if (AChoix.FormatPapier != 0) cible->OptionsImprimante().FormatPapier = static_cast<int16_t>(AChoix.FormatPapier);
   if (cible->OptionsImprimante().FormatPapier == 0) cible->OptionsImprimante().FormatPapier = 9;
   cible->OptionsImprimante().NbCopies = AChoix.Copies;
   cible->OptionsImprimante().UnDocumentParRessource = AChoix.UnDocumentParClasse;
@@ -146,6 +156,9 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
       });
     FPanneau->RBSortieImprimante->setChecked(true);
     FPanneau->Portrait->setChecked(true);
+    TRapport derniers;
+    RemplirRapportExemple(derniers);
+    ReprendreChoixEnregistres(*FPanneau, derniers, NomOptionsExemple);
     FPanneau->OnClickButton = [this](QObject*, uint32_t ANumero) {
       switch (static_cast<TypeBouton>(ANumero)) {
         case TypeBouton::BoutonFermer: Fermer(mrCancel); break;
@@ -181,6 +194,7 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
   // The choices of the panel; false, after saying why, when the PDF's custom paper is not a size.
   bool Choix(TChoixImpressionExemple& AChoix) const {
     AChoix.Orientation = FPanneau->Paysage->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    AChoix.FormatPapier = FPanneau->ELabelFormat->currentData().toInt();
     AChoix.Copies = std::max(1, FPanneau->ELabelCopies->currentIndex() + 1);
     AChoix.VersPDF = FPanneau->RBSortiePDF->isChecked();
     AChoix.UnDocumentParClasse = AChoix.VersPDF ? FPanneau->PDFCBUnDocumentParRessource->isChecked()
@@ -228,6 +242,46 @@ bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& AR
     ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;
     ARendu.SetTailleDocumentPersonnaliseMM(*taille);
   }
+  return true;
+}
+
+bool ReprendreChoixEnregistres(TQzSkinImprimanteListeDesign& APanneau, TRapport& ARapport, const QString& ANomRapport) {
+  // The options of the target printed to are read into a target of its kind.
+  const bool pdf = TStockageOptionsImpression::TypeCibleEnregistree(ANomRapport) == TypeCibleRapport::impCiblePDF;
+  TCibleRapport* cible = nullptr;
+  if (pdf) cible = CibleCourante<TCibleRapportPDF>(ARapport, TypeCibleRapport::impCiblePDF);
+  else cible = CibleCourante<TCibleRapportImprimante>(ARapport, TypeCibleRapport::impCibleImprimante);
+  if (!TStockageOptionsImpression::Charger(ANomRapport, ARapport)) return false;
+  (pdf ? APanneau.RBSortiePDF : APanneau.RBSortieImprimante)->setChecked(true);
+  (ARapport.Options().Orientation == QPageLayout::Landscape ? APanneau.Paysage : APanneau.Portrait)->setChecked(true);
+  const bool unParRessource = cible->Options().UnDocumentParRessource;
+  (pdf ? APanneau.PDFCBUnDocumentParRessource : APanneau.CBUnDocumentParRessource)->setChecked(unParRessource);
+  if (!pdf) {
+    const int16_t papier = static_cast<TCibleRapportImprimante*>(cible)->OptionsImprimante().FormatPapier;
+    if (const int rang = APanneau.ELabelFormat->findData(static_cast<int>(papier)); rang >= 0)
+      APanneau.ELabelFormat->setCurrentIndex(rang);
+    return true;
+  }
+  const TOptionsCiblePDF& options = static_cast<TCibleRapportPDF*>(cible)->OptionsPDF();
+  const TRenduImage& rendu = options.RenduImage();
+  switch (rendu.FormatDocument) {
+    case TypeFormatDocument::impA5: APanneau.PDFRBA5->setChecked(true); break;
+    case TypeFormatDocument::impA3: APanneau.PDFRBA3->setChecked(true); break;
+    case TypeFormatDocument::impPersonnalise: {
+      APanneau.PDFRBPersonnalise->setChecked(true);
+      // Tenths of millimetres, shown in millimetres.
+      const QSize dixiemes = rendu.TailleDocumentPersonnaliseMM();
+      APanneau.PDFEditL->setText(QString::number(std::lround(dixiemes.width() / 10.0)));
+      APanneau.PDFEditH->setText(QString::number(std::lround(dixiemes.height() / 10.0)));
+      APanneau.PDFComboL->setCurrentIndex(0);
+      APanneau.PDFComboH->setCurrentIndex(0);
+      break;
+    }
+    default: APanneau.PDFRBA4->setChecked(true); break;
+  }
+  APanneau.PDFCBProtegerPDF->setChecked(!options.PDFModifiable);
+  APanneau.PDFCBPDFImprimable->setChecked(options.PDFImprimable);
+  APanneau.PDFCBOuvertureDossier->setChecked(options.OuvertureDossier);
   return true;
 }
 

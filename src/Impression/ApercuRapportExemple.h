@@ -4,8 +4,11 @@
 
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QString>
+
 class QWidget;
 class TQzSkinImprimanteListeDesign;
+class TRapport;
 class TRenduImage;
 
 ORQ_TEXTE(ApercuRapportExemple_RS_Menu, "Aperçu d'un rapport exemple...")
@@ -29,3 +32,8 @@ bool AfficherImpressionRapportExemple(QWidget* AProprietaire);
 // PDF's paper from the panel (false, after saying why, when the custom size is not one).
 void RemplirFormatsImprimante(TQzSkinImprimanteListeDesign& APanneau);
 bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& ARendu);
+// The choices last printed with under ANomRapport, back in the panel: the output (printer or PDF file), the
+// orientation, the printer's paper, the PDF's paper, protection and folder, one document per resource. ARapport,
+// holding the dialog's printables, receives the options kept (the caller shows its own from them); false, the panel
+// untouched, when none are kept.
+bool ReprendreChoixEnregistres(TQzSkinImprimanteListeDesign& APanneau, TRapport& ARapport, const QString& ANomRapport);

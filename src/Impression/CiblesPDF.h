@@ -26,6 +26,8 @@ ORQ_EXCEPTION(PDFException, Exception)
 
 // Option bits of the PDF of one document.
 constexpr uint32_t OptionPDFEncodageHexadecimal = 1;
+// The resolution the image and PDF targets lay their pages out at.
+constexpr int32_t ResolutionPagesImage = 600;
 
 // Writes the pages of a document as one PDF: to its file name, or into a stream its caller owns. Producer and
 // author "Talmeo"; unless without protection, encrypted with a fresh owner password for each document.
@@ -70,7 +72,7 @@ class TPDFTalmeo {
   QString FMotDePasseProprietaire;
 };
 
-// Pages as pictures at the screen resolution, of the paper the options' rendering gives (A5, A4, A3 or a size of the
+// Pages as pictures at 600 dpi, of the paper the options' rendering gives (A5, A4, A3 or a size of the
 // user's); outputs nothing itself.
 class TCibleRapportImage : public TCibleRapport {
   ORQ_CLASSE(TCibleRapportImage, TCibleRapport)
@@ -81,7 +83,9 @@ class TCibleRapportImage : public TCibleRapport {
   QSize GetTaillePage() override;
   int32_t CreerConvertisseur() override { return GetResolution(); }
   bool Lancer() override { return false; }
-  virtual int32_t GetResolution() { return 96; }
+  // The pages are laid out at 600 dpi, whatever the screen: a font's size in points rounds to a pixel of 1/600 inch
+  // (8 points stay 8 points, where 96 dpi made them 8.25).
+  virtual int32_t GetResolution() { return ResolutionPagesImage; }
   TOptionsCibleImage& OptionsImage() const { return static_cast<TOptionsCibleImage&>(Options()); }
   // The paper of a page of that orientation, in points: a named format turns with the page, a size of the user's
   // stays as given.

@@ -297,6 +297,13 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   connect(FBoutonImprimer, &QPushButton::clicked, this, [this] { Sortir(); });
   connect(FBoutonOutil, &QPushButton::clicked, this, [this] { OutilImpression(); });
   connect(FBoutonFermer, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
+  // Ctrl with the wheel or the keypad's plus and minus zooms wherever the mouse or the focus is in the preview: the
+  // form sees them before its controls do.
+  installEventFilter(this);
+  for (QWidget* controle : findChildren<QWidget*>()) controle->installEventFilter(this);
+  // The page has the focus when the preview opens.
+  FDefilement->setFocusPolicy(Qt::StrongFocus);
+  FDefilement->setFocus(Qt::OtherFocusReason);
 }
 
 TFicheApercuImp::~TFicheApercuImp() = default;
@@ -493,7 +500,30 @@ int32_t TFicheApercuImp::CalculerZoomAjuste() const { return ZoomPourPlace(false
 
 int32_t TFicheApercuImp::CalculerZoomLargeur() const { return ZoomPourPlace(true); }
 
+namespace {
+
+// Ctrl with the plus or minus key (the keypad's, or the keyboard's): +1 to zoom in, -1 to zoom out, 0 otherwise.
+int ToucheZoom(const QKeyEvent* AEvenement) {
+  if ((AEvenement->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return 0;
+  if (AEvenement->key() == Qt::Key_Plus) return 1;
+  return AEvenement->key() == Qt::Key_Minus ? -1 : 0;
+}
+
+}  // namespace
+
 bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::ShortcutOverride || AEvenement->type() == QEvent::KeyPress) {
+    auto* touche = static_cast<QKeyEvent*>(AEvenement);
+    if (const int sens = ToucheZoom(touche); sens != 0) {
+      // The override only claims the key, so that no shortcut takes it; the press zooms.
+      touche->accept();
+      if (AEvenement->type() == QEvent::KeyPress) {
+        if (sens > 0) ZoomPlus();
+        else ZoomMoins();
+      }
+      return true;
+    }
+  }
   if (AEvenement->type() == QEvent::Wheel) {
     auto* molette = static_cast<QWheelEvent*>(AEvenement);
     const bool avant = molette->angleDelta().y() > 0;
@@ -525,14 +555,6 @@ bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
     }
   }
   return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
-}
-
-void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
-  if (AEvenement->modifiers().testFlag(Qt::ControlModifier)) {
-    if (AEvenement->key() == Qt::Key_Plus) return ZoomPlus();
-    if (AEvenement->key() == Qt::Key_Minus) return ZoomMoins();
-  }
-  TFicheModaleSkin::keyPressEvent(AEvenement);
 }
 
 void TFicheApercuImp::resizeEvent(QResizeEvent* AEvenement) {

@@ -164,7 +164,6 @@ class TFicheApercuImp : public TFicheModaleSkin {
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
-  void keyPressEvent(QKeyEvent* AEvenement) override;
   // A fit mode keeps fitting the page as the window changes size.
   void resizeEvent(QResizeEvent* AEvenement) override;
   // The form never adds scroll bars of its own: the page has its own.

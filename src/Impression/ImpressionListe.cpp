@@ -1,6 +1,7 @@
 #include "Impression/ImpressionListe.h"
 
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Impression/ApercuRapportExemple.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/ErreursImpression.h"
@@ -218,8 +219,8 @@ void RemplirRapportListe(TRapport& ARapport, const TContenuListeImpression& ACon
     source->Lignes.append(textes);
   }
   ARapport.AjouterSourceImprimable(source);
-  // What the user chose the last time a list was printed (the preview's zoom, the margins, the fonts), then what the
-  // dialog chooses now.
+  // What the user chose the last time a list was printed (the preview's zoom, the margins, the fonts, the current
+  // target's own settings), then what the dialog chooses now.
   TStockageOptionsImpression::Charger(NomOptionsListe, ARapport);
   imprimable->Options().Police.TailleSouhaitee = AChoix.TaillePolice;
   if (!AChoix.Police.isEmpty()) imprimable->Options().Police.Nom = AChoix.Police;
@@ -329,6 +330,7 @@ TFicheImpressionListe::TFicheImpressionListe(QWidget* AProprietaire, TContenuLis
                           "FLblChoixPied", "ChoixPiedDePagePersonnalise"})
     ControleEntete<QWidget>(FPanneau, nom)->hide();
   ControleEntete<QLineEdit>(FPanneau, "ETitre")->setText(FContenu.Titre);
+  ReprendreDerniersChoix();
   FPanneau->OnClickButton = [this](QObject*, uint32_t ANumero) {
     TChoixImpressionListe choix;
     switch (static_cast<TypeBouton>(ANumero)) {
@@ -344,6 +346,22 @@ TFicheImpressionListe::TFicheImpressionListe(QWidget* AProprietaire, TContenuLis
       default: break;
     }
   };
+}
+
+void TFicheImpressionListe::ReprendreDerniersChoix() {
+  TRapport rapport;
+  auto* imprimable = Creer<TImprimableListe>(&rapport);
+  if (!ReprendreChoixEnregistres(*FPanneau, rapport, NomOptionsListe)) return;
+  const TOptionsRapport& options = rapport.Options();
+  ControleEntete<QCheckBox>(FPanneau, "ImpressionDateEtHeure")->setChecked(options.AvecDate);
+  ControleEntete<QCheckBox>(FPanneau, "ImpressionNumeroPage")->setChecked(options.AvecPage);
+  const QString pied = options.AvecPied ? options.Pied.join(u' ') : QString();
+  ControleEntete<QCheckBox>(FPanneau, "ChkPied")->setChecked(!pied.isEmpty());
+  if (!pied.isEmpty()) ControleEntete<QLineEdit>(FPanneau, "EPied")->setText(pied);
+  const TPoliceImpression& police = imprimable->Options().Police;
+  if (const int rang = FPanneau->EFont->findText(police.Nom); rang >= 0) FPanneau->EFont->setCurrentIndex(rang);
+  const QString taille = QString::number(static_cast<int32_t>(police.TailleSouhaitee));
+  if (const int rang = FPanneau->ETailleFont->findText(taille); rang >= 0) FPanneau->ETailleFont->setCurrentIndex(rang);
 }
 
 void TFicheImpressionListe::RemplirColonnes() {
@@ -406,25 +424,32 @@ bool TFicheImpressionListe::Choix(TChoixImpressionListe& AChoix) const {
 
 namespace {
 
-// The printer target of the workstation's current queue, with the copies chosen.
-TCibleRapportImprimante* CibleImprimanteListe(TRapport& ARapport, const TChoixImpressionListe& AChoix) {
-  auto* cible = Creer<TCibleRapportImprimante>(&ARapport);
-  ARapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
-  ARapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
-  bool formatModifie = false;
-  cible->ActualiserParametres(formatModifie);
-  if (AChoix.FormatPapier != 0) cible->OptionsImprimante().FormatPapier = static_cast<int16_t>(AChoix.FormatPapier);
-  if (cible->OptionsImprimante().FormatPapier == 0) cible->OptionsImprimante().FormatPapier = 9;
-  cible->OptionsImprimante().NbCopies = AChoix.Copies;
+// The report's output target of that kind, made current before the list fills the report: the options kept are
+// read into it too.
+template <class T>
+T* CibleListe(TRapport& ARapport, TypeCibleRapport AType) {
+  auto* cible = Creer<T>(&ARapport);
+  ARapport.ListeCibles().AjouterCible(cible, AType);
+  ARapport.SetCibleRapport(cible, AType);
   return cible;
+}
+
+// The printer target of the workstation's current queue, with the paper and copies chosen.
+void ReglerCibleImprimanteListe(TCibleRapportImprimante* ACible, const TChoixImpressionListe& AChoix) {
+  bool formatModifie = false;
+  ACible->ActualiserParametres(formatModifie);
+  if (AChoix.FormatPapier != 0) ACible->OptionsImprimante().FormatPapier = static_cast<int16_t>(AChoix.FormatPapier);
+  if (ACible->OptionsImprimante().FormatPapier == 0) ACible->OptionsImprimante().FormatPapier = 9;
+  ACible->OptionsImprimante().NbCopies = AChoix.Copies;
 }
 
 }  // namespace
 
 bool TFicheImpressionListe::Apercu(const TChoixImpressionListe& AChoix) {
   TRapport rapport;
+  auto* cible = CibleListe<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
   RemplirRapportListe(rapport, FContenu, AChoix);
-  CibleImprimanteListe(rapport, AChoix);
+  ReglerCibleImprimanteListe(cible, AChoix);
   try {
     rapport.LancerApercu();
   } catch (const Exception& e) {
@@ -444,18 +469,18 @@ bool TFicheImpressionListe::Apercu(const TChoixImpressionListe& AChoix) {
 
 bool TFicheImpressionListe::Imprimer(const TChoixImpressionListe& AChoix) {
   TRapport rapport;
-  RemplirRapportListe(rapport, FContenu, AChoix);
   if (AChoix.VersPDF) {
-    auto* cible = Creer<TCibleRapportPDF>(&rapport);
+    auto* cible = CibleListe<TCibleRapportPDF>(rapport, TypeCibleRapport::impCiblePDF);
+    RemplirRapportListe(rapport, FContenu, AChoix);
     TOptionsCiblePDF& options = cible->OptionsPDF();
     options.RenduImage().Assign(AChoix.RenduPDF);
     options.PDFModifiable = !AChoix.PDFProtege;
     options.PDFImprimable = AChoix.PDFImprimable;
     options.OuvertureDossier = AChoix.PDFOuvrirDossier;
-    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-    rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
   } else {
-    CibleImprimanteListe(rapport, AChoix);
+    auto* cible = CibleListe<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
+    RemplirRapportListe(rapport, FContenu, AChoix);
+    ReglerCibleImprimanteListe(cible, AChoix);
   }
   TStockageOptionsImpression::Enregistrer(NomOptionsListe, rapport);
   try {

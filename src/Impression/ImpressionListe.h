@@ -121,6 +121,8 @@ class TFicheImpressionListe : public TQzSkinFormImpression {
  private:
   void AfficherSortie();
   void RemplirColonnes();
+  // The choices a list was last printed with: output, orientation, paper, header and footer, font.
+  void ReprendreDerniersChoix();
 
   TContenuListeImpression FContenu;
   TQzSkinImprimanteListeDesign* FPanneau;

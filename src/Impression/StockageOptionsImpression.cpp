@@ -9,6 +9,7 @@ namespace {
 
 const QString RacineOptions = QStringLiteral("OptionsImpression");
 const QString SacCible = QStringLiteral("OptionsCible");
+const QString ValeurTypeCible = QStringLiteral("TypeCible");
 const QString CleOptionsImpression = QStringLiteral("\\Software\\Talmeo\\Impression");
 // The options of a report are a few kilobytes: anything much larger is not them.
 constexpr qsizetype TailleMaxOptions = 1024 * 1024;
@@ -19,6 +20,8 @@ void Ecrire(TRapport& ARapport, TProprietes& ASac) {
   if (TCibleRapport* cible = ARapport.CibleRapport()) {
     ASac.Ajouter(SacCible, TProprietes::TypeValeurProp::DeProprietes(std::make_unique<TProprietes>()));
     cible->EcrireOptions(*ASac.GetAvecException(SacCible).EnProprietes());
+    const auto type = static_cast<int32_t>(ARapport.GetTypeCibleRapport());
+    ASac.Ajouter(ValeurTypeCible, TProprietes::TypeValeurProp::DeInteger(type));
   }
 }
 
@@ -29,6 +32,15 @@ void Lire(TRapport& ARapport, TProprietes& ASac) {
   TProprietes* sac = ASac.GetAvecException(SacCible).EnProprietes();
   if (sac == nullptr) throw EExceptionPropriete(SacCible);
   cible->LireOptions(*sac);
+}
+
+// The document kept under ANomRapport; empty when there is none, or one too large to be options.
+QString TexteEnregistre(const QString& ANomRapport) {
+  QString texte;
+  if (!TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, CleOptionsImpression, ANomRapport, texte) ||
+      texte.size() > TailleMaxOptions)
+    return QString();
+  return texte;
 }
 
 }  // namespace
@@ -76,9 +88,24 @@ bool TStockageOptionsImpression::Enregistrer(const QString& ANomRapport, TRappor
 }
 
 bool TStockageOptionsImpression::Charger(const QString& ANomRapport, TRapport& ARapport) {
-  QString texte;
-  if (!TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, CleOptionsImpression, ANomRapport, texte) ||
-      texte.size() > TailleMaxOptions)
-    return false;
-  return LireOptions(texte.toUtf8(), ARapport);
+  const QString texte = TexteEnregistre(ANomRapport);
+  return !texte.isEmpty() && LireOptions(texte.toUtf8(), ARapport);
+}
+
+TypeCibleRapport TStockageOptionsImpression::TypeCibleEnregistree(const QString& ANomRapport) {
+  const QString texte = TexteEnregistre(ANomRapport);
+  if (texte.isEmpty()) return TypeCibleRapport::impCibleAucune;
+  try {
+    const std::unique_ptr<TDocumentXml> document = TDocumentXml::Charger(texte.toUtf8());
+    if (!document->Racine() || document->Racine().Nom() != RacineOptions) return TypeCibleRapport::impCibleAucune;
+    TProprietes sac;
+    TSauvegardeurXML::LireXML(sac, document->Racine());
+    if (!sac.ProprieteExiste(ValeurTypeCible)) return TypeCibleRapport::impCibleAucune;
+    const int32_t type = sac.GetAvecException(ValeurTypeCible).EnInteger();
+    if (type < 0 || type > static_cast<int32_t>(TypeCibleRapport::impCibleSignatureElectronique))
+      return TypeCibleRapport::impCibleAucune;
+    return static_cast<TypeCibleRapport>(type);
+  } catch (const Exception&) {
+    return TypeCibleRapport::impCibleAucune;
+  }
 }

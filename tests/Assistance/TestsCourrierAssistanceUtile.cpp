@@ -28,7 +28,9 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLockFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
@@ -538,10 +540,73 @@ class TPieceJointeModeEssai : public TObjetInterfacable, public IPieceJointeCour
   QStringList Ecrits;
 };
 
+// A folder of a support request as a console left it: the base's archive in it and, when given, the lock of the
+// process that made it.
+void DeposerDemande(const QString& ADossier, const QByteArray& AVerrou = {}) {
+  ASSERT_TRUE(QDir().mkpath(ADossier));
+  QFile archive(ADossier + u"/College.zip"_s);
+  ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+  archive.write("PK\x05\x06");
+  if (AVerrou.isEmpty()) return;
+  QFile verrou(ADossier + u"/demande.verrou"_s);
+  ASSERT_TRUE(verrou.open(QIODevice::WriteOnly));
+  verrou.write(AVerrou);
+}
+
+// The number of a process that has ended.
+qint64 ProcessusTermine() {
+  QProcess processus;
+  processus.start(u"true"_s, QStringList());
+  if (!processus.waitForStarted(10000)) return 0;
+  const qint64 numero = processus.processId();
+  processus.waitForFinished(10000);
+  return numero;
+}
+
 QString ModeDe(const QString& AChemin) {
   struct stat etat {};
   if (::lstat(QFile::encodeName(AChemin).constData(), &etat) != 0) return u"absent"_s;
   return QString::number(etat.st_mode & 07777, 8) + (etat.st_uid == ::geteuid() ? u""_s : u" autre"_s);
+}
+
+// A console ended during a support request leaves its folder with the school's base archived in it: the next
+// request removes it, whether its console had locked it or not; the folder of a request still running in another
+// console (its lock held), the folders of other tasks and a link stay.
+TEST_F(CourrierAssistanceUtile, LaDemandeSuivanteEnleveLesDossiersDesDemandesInterrompues) {
+  const QString cache = FDossier.filePath(u"cache"_s);
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+  const QString racine = cache + u"/orq-temporaire"_s;
+  ASSERT_TRUE(DossierPriveUtilisateur(cache) && DossierPriveUtilisateur(racine));
+  const qint64 termine = ProcessusTermine();
+  ASSERT_GT(termine, 0);
+  DeposerDemande(racine + u"/SAV-sansverrou"_s);
+  DeposerDemande(racine + u"/SAV-interrompue"_s, QByteArray::number(termine) + "\nAdminServeurOrq\n\n");
+  DeposerDemande(racine + u"/SAV-encours"_s);
+  DeposerDemande(racine + u"/Verificateur-autre"_s);
+  const QString ailleurs = FDossier.filePath(u"ailleurs"_s);
+  DeposerDemande(ailleurs);
+  ASSERT_TRUE(QFile::link(ailleurs, racine + u"/SAV-lien"_s));
+  QLockFile enCours(racine + u"/SAV-encours/demande.verrou"_s);
+  ASSERT_TRUE(enCours.tryLock(0));
+  QString dossier;
+  {
+    const auto courrier = Courrier();
+    dossier = courrier->RepertoireTempAssistance();
+    EXPECT_TRUE(QFileInfo(dossier).isDir());
+    QStringList restants = QDir(racine).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    restants.removeOne(QFileInfo(dossier).fileName());
+    restants.removeOne(u"SAV.verrou"_s);
+    EXPECT_EQ(restants, (QStringList{u"SAV-encours"_s, u"SAV-lien"_s, u"Verificateur-autre"_s}));
+    EXPECT_TRUE(QFileInfo::exists(racine + u"/SAV-encours/College.zip"_s));
+    EXPECT_TRUE(QFileInfo::exists(ailleurs + u"/College.zip"_s));
+    // A second request of the same console leaves the first one's folder.
+    const auto seconde = Courrier();
+    EXPECT_TRUE(QFileInfo(dossier).isDir());
+    EXPECT_NE(seconde->RepertoireTempAssistance(), dossier);
+  }
+  EXPECT_FALSE(QFileInfo::exists(dossier));
+  enCours.unlock();
+  qunsetenv("XDG_CACHE_HOME");
 }
 
 // What a support request writes lies in a new folder of the user's alone, in the user's cache folder, made 0700;

@@ -242,6 +242,25 @@ TEST_F(ModesProgramme, LaConsoleFinitAvecZeroQuandOnLArreteOuQuOnLaFerme) {
   EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
 }
 
+// A console ended during a support request left the request's folder, the school's base archived in it: the next
+// console removes it as it starts; the folders of other tasks stay.
+TEST_F(ModesProgramme, LaConsoleEnleveAuDemarrageLeDossierDUneDemandeDAssistanceInterrompue) {
+  const QString racine = FDossier.filePath(QStringLiteral("cache/orq-temporaire"));
+  for (const char* dossier : {"SAV-laisse", "Verificateur-autre"}) {
+    ASSERT_TRUE(QDir(racine).mkpath(QString::fromLatin1(dossier)));
+    QFile archive(racine + u'/' + QString::fromLatin1(dossier) + QStringLiteral("/College.zip"));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::setPermissions(racine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(racine + QStringLiteral("/SAV-laisse")));
+  EXPECT_TRUE(QFileInfo::exists(racine + QStringLiteral("/Verificateur-autre/College.zip")));
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
 // A copy whose program file was replaced while it runs (an update installed over it) is the same program: the search
 // counts it and the closing stops it.
 TEST_F(ModesProgramme, UneCopieDontLeProgrammeAEteRemplaceEstCompteeEtFermee) {

@@ -24,14 +24,16 @@ class TGrilleTexte : public TImprimable {
   ORQ_CLASSE(TGrilleTexte, TImprimable)
  public:
   TGrilleTexte(TRapport* ARapport, int32_t ALignes) : TImprimable(ARapport), FLignes(ALignes) {}
+  // Sizes of a page of 96 pixels an inch, at the resolution the pages are laid out at.
+  static int32_t Pixels(int32_t APixels96) { return APixels96 * ResolutionPagesImage / 96; }
   QSize GetTailleBloc(bool, bool, TypeOptionsBloc& AOptions) override {
     AOptions = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
-    return {Rapport()->TaillePage().width(), 400};
+    return {Rapport()->TaillePage().width(), Pixels(400)};
   }
   bool ImprimerBloc(TBlocImpression& ABloc, bool) override {
     QPainter& peintre = *Rapport()->GetPage(Rapport()->NumeroDernierePage())->Peintre;
     peintre.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-    peintre.drawText(QRect(ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Width(), 40), Qt::AlignLeft,
+    peintre.drawText(QRect(ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Width(), Pixels(40)), Qt::AlignLeft,
                      QStringLiteral("Ligne %1").arg(FCourant + 1));
     return true;
   }
@@ -270,8 +272,8 @@ class TGrilleNumerotee : public TGrilleTexte {
     // 40 × 20 pixels at 96 a inch, at the block's top right.
     if (ANouvellePage)
       Rapport()->ReservationRectsNumeroPage().Ajouter(
-          Rapport()->NumeroDernierePage(), TRect{ABloc.Rect().Right - 40, ABloc.Rect().Top, ABloc.Rect().Right,
-                                                 ABloc.Rect().Top + 20});
+          Rapport()->NumeroDernierePage(), TRect{ABloc.Rect().Right - Pixels(40), ABloc.Rect().Top,
+                                                 ABloc.Rect().Right, ABloc.Rect().Top + Pixels(20)});
     return TGrilleTexte::ImprimerBloc(ABloc, ANouvellePage);
   }
 };

@@ -1,6 +1,7 @@
 // The preview of the sample report and its pages dialog, and the printer output written by a print system whose
 // queues print into PDF files read back by the command-line tools.
 
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CibleMaileva.h"
 #include "Impression/CiblesPDF.h"
@@ -21,11 +22,14 @@
 #include <QPrinter>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -149,6 +153,47 @@ TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
   QApplication::sendEvent(fiche.Miniatures()->viewport(), &arriere);
   EXPECT_EQ(fiche.PageCourante(), 2);
   EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
+  FRapport.LibererApercu();
+}
+
+// The page has the focus when the preview opens: Ctrl with the keypad's plus and minus zooms there, as Ctrl with the
+// wheel does over any part of the preview (a tool button, the zoom's field, the page counter, an output button, the
+// form itself), each notch by 20 %.
+TEST_F(FicheApercu, LaPageALeFocusEtCtrlZoomeAuPaveEtALaMolettePartout) {
+  // The window's placement is kept in a registry store of the test's own.
+  TMagasinRegistre::DefinirFichiers(FDossier.filePath(QStringLiteral("machine.json")),
+                                    FDossier.filePath(QStringLiteral("utilisateur.json")));
+  const auto magasin = qScopeGuard([] { TMagasinRegistre::DefinirFichiers(QString(), QString()); });
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+  QWidget* focus = nullptr;
+  QList<int32_t> zooms;
+  QTimer::singleShot(0, &fiche, [&] {
+    const auto fermer = qScopeGuard([&] { fiche.Fermer(mrCancel); });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+    focus = QApplication::focusWidget();
+    zooms << fiche.Zoom();
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    zooms << fiche.Zoom();
+    QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    zooms << fiche.Zoom();
+    auto* editZoom = fiche.findChild<QSpinBox*>(QStringLiteral("EditZoom"));
+    ASSERT_NE(editZoom, nullptr);
+    for (QWidget* sous : std::initializer_list<QWidget*>{
+             fiche.BoutonZoomAjuste(), editZoom->findChild<QLineEdit*>(),
+             fiche.findChild<QLabel*>(QStringLiteral("InfoPage")), fiche.BoutonImprimer(), &fiche}) {
+      ASSERT_NE(sous, nullptr);
+      QWheelEvent molette(QPointF(2, 2), sous->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(sous, &molette);
+      zooms << fiche.Zoom();
+    }
+  });
+  fiche.Executer();
+  EXPECT_EQ(focus, fiche.Defilement());
+  EXPECT_EQ(zooms, (QList<int32_t>{100, 120, 100, 120, 140, 160, 180, 200}));
   FRapport.LibererApercu();
 }
 

@@ -1,6 +1,7 @@
 // The printing of a list: its export lines read back, the report of the rows and columns chosen written as a PDF
 // and read by the command-line PDF tools, and the print dialog's choices and refusals.
 
+#include "Application/Systeme/MagasinRegistre.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/ImpressionListe.h"
@@ -17,11 +18,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +173,43 @@ TEST_F(ImpressionListePDF, LaSelectionSeuleNImprimeQueSesLignes) {
   EXPECT_FALSE(pages[0].contains(u"Élèves"_s));
 }
 
+// The pages are laid out at 600 dots an inch: the list's 8-point text is 8 points in the PDF (67 dots, 8.04 points),
+// where 96 dots an inch made it 11 pixels, 8.25 points. Each text's size is read from the page's uncompressed
+// content: the font's size times the scale set just before it.
+TEST_F(ImpressionListePDF, UnTexteDeHuitPointsFaitHuitPointsDansLePDF) {
+  TChoixImpressionListe choix;
+  choix.Colonnes = {0, 1};
+  choix.AvecPage = false;
+  choix.AvecDate = false;
+  TRapport rapport;
+  RemplirRapportListe(rapport, ContenuEssai(1), choix);
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = FDossier.path();
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  cible->OptionsPDF().PDFModifiable = true;
+  ASSERT_TRUE(rapport.Lancer());
+  const QStringList fichiers = QDir(FDossier.path()).entryList({u"*.pdf"_s}, QDir::Files);
+  ASSERT_EQ(fichiers.size(), 1);
+  const QString ouvert = FDossier.filePath(u"ouvert.qdf"_s);
+  Sortie(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, FDossier.filePath(fichiers.first()), ouvert});
+  QFile fichier(ouvert);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly)) << "qpdf n'a rien écrit";
+  static const QRegularExpression echelle(uR"(^([0-9.]+) 0 0 -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ cm$)"_s);
+  static const QRegularExpression police(uR"(^/F\d+ ([0-9.]+) Tf)"_s);
+  double facteur = 1;
+  QList<double> tailles;
+  for (const QByteArray& ligne : fichier.readAll().split('\n')) {
+    const QString texte = QString::fromLatin1(ligne);
+    if (const auto m = echelle.match(texte); m.hasMatch()) facteur = m.captured(1).toDouble();
+    else if (const auto p = police.match(texte); p.hasMatch()) tailles.append(p.captured(1).toDouble() * facteur);
+  }
+  // The column titles in bold, then the row; the copyright's 5 points after them.
+  ASSERT_GE(tailles.size(), 2);
+  for (int i : {0, 1}) EXPECT_NEAR(tailles[i], 8.0, 0.05) << i;
+}
+
 class FicheImpressionListe : public ::testing::Test {
  protected:
   FicheImpressionListe() {
@@ -304,6 +346,133 @@ TEST_F(FicheImpressionListe, SansColonneLaFicheRefuseEnFrancais) {
   for (uint32_t c : {0u, 2u}) panneau->EdtSelection->Retirer(c);
   EXPECT_FALSE(fiche.Choix(choix));
   EXPECT_EQ(Boites.Textes(), QStringList{u"Impression impossible|Choisissez au moins une colonne à imprimer."_s});
+}
+
+// A print system whose one queue writes each job as a numbered PDF file of a folder.
+class TImprimantesVersPDF final : public TImprimantesSysteme {
+ public:
+  explicit TImprimantesVersPDF(const QString& ADossier) : FDossier(ADossier) {}
+  QStringList Noms() override { return {u"Bureau"_s}; }
+  QString NomParDefaut() override { return u"Bureau"_s; }
+  std::unique_ptr<QPrinter> CreerPrinter(const QString&) override {
+    auto imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    imprimante->setOutputFormat(QPrinter::PdfFormat);
+    imprimante->setOutputFileName(QDir(FDossier).filePath(u"travail%1.pdf"_s.arg(++Travaux)));
+    return imprimante;
+  }
+  int Travaux = 0;
+
+ private:
+  QString FDossier;
+};
+
+// The dialog's choices kept in a registry store of the test's own, its printer writing PDF files.
+class FicheImpressionListeRouverte : public ::testing::Test {
+ protected:
+  FicheImpressionListeRouverte() {
+    TMagasinRegistre::DefinirFichiers(FDossier.filePath(u"machine.json"_s), FDossier.filePath(u"utilisateur.json"_s));
+    auto systeme = std::make_unique<TImprimantesVersPDF>(FDossier.path());
+    Systeme = systeme.get();
+    TUtilitaireGestionImprimante::DefinirSysteme(std::move(systeme));
+  }
+  ~FicheImpressionListeRouverte() override {
+    TUtilitaireGestionImprimante::DefinirSysteme(nullptr);
+    TMagasinRegistre::DefinirFichiers(QString(), QString());
+  }
+  // Clicked on its left, where a box or a round button has its mark.
+  static void Cliquer(QAbstractButton* ABouton) {
+    ASSERT_TRUE(ABouton->isVisible()) << ABouton->objectName().toStdString();
+    QTest::mouseClick(ABouton, Qt::LeftButton, {}, QPoint(std::min(8, ABouton->width() / 2), ABouton->height() / 2));
+  }
+  // The jobs the queue wrote: its settings are also made for other needs than a job.
+  QStringList Travaux() const {
+    QStringList fichiers;
+    for (int n = 1; n <= Systeme->Travaux; ++n)
+      if (const QString chemin = FDossier.filePath(u"travail%1.pdf"_s.arg(n)); QFileInfo::exists(chemin))
+        fichiers.append(chemin);
+    return fichiers;
+  }
+  // "Imprimer" clicked; the save dialog of a PDF, when it comes, answered with AFichier as a user types it.
+  void Imprimer(TFicheImpressionListe& AFiche, const QString& AFichier) {
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&] {
+      for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        auto* dialogue = qobject_cast<QFileDialog*>(fenetre);
+        auto* saisie = dialogue && dialogue->isVisible() ? dialogue->findChild<QLineEdit*>(u"fileNameEdit"_s) : nullptr;
+        if (!saisie) continue;
+        veille.stop();
+        // The path pasted whole: typed, it opens the completion's list, which takes the Return.
+        saisie->setText(AFichier);
+        QTest::keyClick(saisie, Qt::Key_Return);
+        return;
+      }
+    });
+    veille.start(20);
+    Cliquer(AFiche.Panneau()->BoutonPrint);
+  }
+  static QString PagePDF(const QString& AFichier) {
+    return Sortie(u"pdfinfo"_s, {AFichier}).section(u"Page size:"_s, 1, 1).section(u'\n', 0, 0).simplified();
+  }
+  QTemporaryDir FDossier;
+  TImprimantesVersPDF* Systeme;
+  TEnregistrementBoites Boites;
+};
+
+// The dialog reopens with the choices the list was last printed with, as they were printed: the output, the
+// orientation, the paper (an A3 of the PDF comes back A3; then an A5 of the printer), the footer, the date box and the
+// font's size.
+TEST_F(FicheImpressionListeRouverte, LaFicheRevientAvecLesChoixDeLaDerniereImpression) {
+  const QString pdf = FDossier.filePath(u"liste.pdf"_s);
+  {
+    TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+    TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+    fiche.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+    // The defaults of a first print.
+    EXPECT_TRUE(panneau->RBSortieImprimante->isChecked());
+    EXPECT_TRUE(panneau->Portrait->isChecked());
+    Cliquer(panneau->Paysage);
+    Cliquer(panneau->RBSortiePDF);
+    Cliquer(panneau->PDFRBA3);
+    Cliquer(panneau->findChild<QCheckBox*>(u"ChkPied"_s));
+    auto* pied = panneau->findChild<QLineEdit*>(u"EPied"_s);
+    pied->setFocus();
+    QTest::keyClicks(pied, u"College Jean-Moulin"_s);
+    Cliquer(panneau->findChild<QCheckBox*>(u"ImpressionDateEtHeure"_s));
+    panneau->ETailleFont->setCurrentText(u"10"_s);
+    Imprimer(fiche, pdf);
+  }
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << Boites.Textes().join(u'\n').toStdString();
+  EXPECT_EQ(PagePDF(pdf), u"1191 x 842 pts (A3)"_s);
+  EXPECT_TRUE(Sortie(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"College Jean-Moulin"_s));
+  {
+    TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+    TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+    EXPECT_TRUE(panneau->RBSortiePDF->isChecked());
+    EXPECT_TRUE(panneau->Paysage->isChecked());
+    EXPECT_TRUE(panneau->PDFRBA3->isChecked());
+    EXPECT_TRUE(panneau->findChild<QCheckBox*>(u"ChkPied"_s)->isChecked());
+    EXPECT_EQ(panneau->findChild<QLineEdit*>(u"EPied"_s)->text(), u"College Jean-Moulin"_s);
+    EXPECT_FALSE(panneau->findChild<QCheckBox*>(u"ImpressionDateEtHeure"_s)->isChecked());
+    EXPECT_TRUE(panneau->findChild<QCheckBox*>(u"ImpressionNumeroPage"_s)->isChecked());
+    EXPECT_EQ(panneau->ETailleFont->currentText(), u"10"_s);
+    // Now on the printer, on A5 in portrait.
+    fiche.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+    Cliquer(panneau->RBSortieImprimante);
+    Cliquer(panneau->Portrait);
+    panneau->ELabelFormat->setCurrentText(u"A5"_s);
+    Imprimer(fiche, QString());
+  }
+  ASSERT_EQ(Travaux().size(), 1);
+  EXPECT_EQ(PagePDF(Travaux().first()), u"420 x 595 pts (A5)"_s);
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(5));
+  TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+  EXPECT_TRUE(panneau->RBSortieImprimante->isChecked());
+  EXPECT_TRUE(panneau->Portrait->isChecked());
+  EXPECT_EQ(panneau->ELabelFormat->currentText(), u"A5"_s);
+  EXPECT_EQ(panneau->findChild<QLineEdit*>(u"EPied"_s)->text(), u"College Jean-Moulin"_s);
+  EXPECT_TRUE(Boites.Boites().isEmpty()) << Boites.Textes().join(u'\n').toStdString();
 }
 
 // A list is printed under its own name, or its nearest named part's, or its dialog's title; never under the main

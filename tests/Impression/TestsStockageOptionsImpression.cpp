@@ -77,10 +77,15 @@ TEST_F(StockageOptionsImpression, LaProchaineImpressionRelitLesOptionsDeLaDernie
   EXPECT_EQ(suivant.Imprimable->Options().Police.TailleSouhaitee, 11);
   EXPECT_EQ(suivant.Cible->OptionsPDF().RenduImage().FormatDocument, TypeFormatDocument::impA3);
   EXPECT_TRUE(suivant.Cible->OptionsPDF().InclurePolices);
+  // The kind of target printed to goes with them, for the dialog to choose that output again.
+  EXPECT_EQ(TStockageOptionsImpression::TypeCibleEnregistree(QStringLiteral("Emplois du temps")),
+            TypeCibleRapport::impCiblePDF);
 
   // Another kind of report keeps its own.
   TRapportStocke autre;
   EXPECT_FALSE(TStockageOptionsImpression::Charger(QStringLiteral("Liste"), autre.Rapport));
+  EXPECT_EQ(TStockageOptionsImpression::TypeCibleEnregistree(QStringLiteral("Liste")),
+            TypeCibleRapport::impCibleAucune);
   EXPECT_EQ(autre.Rapport.Options().GetZoomApercu(QPageLayout::Portrait), 100);
 }
 

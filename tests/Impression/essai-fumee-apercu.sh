@@ -3,10 +3,12 @@
 # server, "Fichier" then "Aperçu d'un rapport exemple...": the window "Aperçu avant impression" shows the first page
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -", then fitted to
 # the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes
-# the preview. Opened again at the zoom it was closed at, its printer tool "Configurer..." asks "Pages à imprimer":
+# the preview; the page has the focus, and Ctrl with the keypad's plus and minus or with the wheel zooms. Opened again
+# at the zoom it was closed at, its printer tool "Configurer..." asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
 # Then "Impression d'un rapport exemple..." shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
-# those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape.
+# those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape; opened again,
+# the dialog prints in landscape as it did.
 # The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
 #
 #   essai-fumee-apercu.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -55,6 +57,17 @@ attendre_motif "^Page 1 sur [0-9]+ - 100%$" "l'aperçu ne montre pas sa premièr
 sleep 1
 capturer "apercu-100" "l'aperçu à 100 %"
 verifier_textes "l'aperçu à 100 %"
+# The page has the focus: Ctrl with the keypad's plus and minus zooms; Ctrl with the wheel over the page counter too.
+xdotool key ctrl+KP_Add
+attendre_motif "^Page 1 sur [0-9]+ - 120%$" "Ctrl + « + » du pavé ne zoome pas la page qui a le focus"
+xdotool key ctrl+KP_Subtract
+attendre_motif "^Page 1 sur [0-9]+ - 100%$" "Ctrl + « - » du pavé ne dézoome pas la page qui a le focus"
+position=$("$lecture" --visible "Page" 5000) || echec "le compteur de pages n'est pas affiché"
+# shellcheck disable=SC2086
+xdotool mousemove $position keydown ctrl click 4 keyup ctrl
+attendre_motif "^Page 1 sur [0-9]+ - 120%$" "Ctrl + molette sur la barre d'outils ne zoome pas"
+xdotool key ctrl+KP_Subtract
+attendre_motif "^Page 1 sur [0-9]+ - 100%$" "l'aperçu ne revient pas à 100 %"
 for clic in 1 2 3; do
   cliquer "Zoom -"
   sleep 0.5
@@ -165,5 +178,17 @@ infos=$(pdfinfo "$fichier")
 # portrait sheets carry them turned).
 pages_paysage=$(echo "$infos" | sed -n 's/^Pages: *//p')
 [ "${pages_paysage:-0}" -gt 8 ] || echec "le rapport n'est pas imprimé en paysage : $infos"
+# Opened again, the print dialog has kept the landscape it printed with: "Imprimer" alone prints in landscape.
+ouvrir_par_fichier "Impression d'un rapport exemple..." "^Impression d'un rapport exemple$" \
+  "« Impression d'un rapport exemple » ne se rouvre pas"
+attendre_texte "EssaiPDF" "le panneau d'impression rouvert ne nomme pas l'imprimante"
+sleep 1
+capturer "impression-rouverte" "le panneau d'impression rouvert"
+avant_impression
+cliquer "Imprimer"
+attendre_pdf "la deuxième impression du rapport exemple n'arrive pas dans la file PDF"
+infos=$(pdfinfo "$fichier")
+[ "$(echo "$infos" | sed -n 's/^Pages: *//p')" = "$pages_paysage" ] ||
+  echec "le panneau rouvert n'imprime pas en paysage comme la dernière fois : $infos"
 
 arreter_console

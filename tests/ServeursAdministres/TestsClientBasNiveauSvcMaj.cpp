@@ -210,6 +210,33 @@ TEST_F(ClientBasNiveauSvcMaj, LeServiceLitLaDescriptionDuProgrammeEtLeRendPret) 
       << ContenuFichier().data();
 }
 
+// A settings file whose hour was edited by hand into something that is no hour: the user's other settings hold
+// (automatic updates stay off, the service is told so), the hour alone is the default, and the file is left as is.
+TEST_F(ClientBasNiveauSvcMaj, UneHeureIllisibleGardeLesAutresReglagesDeLUtilisateur) {
+  CreerClient();
+  Client = nullptr;
+  Parametres = nullptr;
+  QString texte = QString::fromUtf8(ContenuFichier());
+  const QString edite = u"<TypeParamClientSvcMajV1 MajAutomatique=\"0\" MajHeureFixe=\"-1\" "
+                        u"MajDerniereVersion=\"-1\" HeureMaj=\"7h30\" MajDemarrage=\"0\"/>"_s;
+  const qsizetype debut = texte.indexOf(u"<TypeParamClientSvcMajV1"_s);
+  ASSERT_GE(debut, 0) << texte.toStdString();
+  texte.replace(debut, texte.indexOf(u"/>"_s, debut) + 2 - debut, edite);
+  {
+    QFile fichier(Fichier);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(texte.toUtf8());
+  }
+  DemarrerService();
+  CreerClient();
+  EXPECT_EQ(Client->GetParam(), (TypeParamClientSvcMaj{osmMajHeureFixe | osmDerniereVersion, 0, false}));
+  Client->Demarrer();
+  ASSERT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); }));
+  ASSERT_TRUE(Etat.InfoMajRecue);
+  EXPECT_EQ(Etat.InfoMaj.OptionsMaj, 0);
+  EXPECT_TRUE(QString::fromUtf8(ContenuFichier()).contains(edite)) << ContenuFichier().data();
+}
+
 TEST_F(ClientBasNiveauSvcMaj, SetParamNeDitAuServiceQueLesOptionsEffectives) {
   DemarrerService();
   CreerClient();

@@ -180,7 +180,7 @@ TEST(ParamClientSvcMaj, AttributsDansLOrdreEtUnSeulElement) {
   EXPECT_EQ(relu, param);
 }
 
-TEST(ParamClientSvcMaj, AbsentSeLitCommeAbsentEtValeurIllisibleLeve) {
+TEST(ParamClientSvcMaj, AbsentSeLitCommeAbsentEtUneValeurIllisibleGardeSeulementLaSienne) {
   TDocumentXml document;
   TNoeudXml racine = document.CreerRacine(u"ROOT");
   TypeParamClientSvcMaj param;
@@ -192,16 +192,23 @@ TEST(ParamClientSvcMaj, AbsentSeLitCommeAbsentEtValeurIllisibleLeve) {
   element.SetAttribut(u"HeureMaj", QStringLiteral("60"));
   EXPECT_TRUE(param.DeserialiserDepuisXml(racine));
   EXPECT_EQ(param, (TypeParamClientSvcMaj{osmMajAutomatique | osmMajHeureFixe | osmDerniereVersion, 60, true}));
-  const TypeParamClientSvcMaj avant = param;
-  // A text that is no number, or an hour that is no minute of a day: the record stays whole.
-  for (const char* heure : {"midi", "-1", "1440"}) {
+  // A text that is no number, or an hour that is no minute of a day: the hour stays as the record had it, the other
+  // values are read.
+  element.SetAttribut(u"MajAutomatique", QStringLiteral("0"));
+  element.SetAttribut(u"MajDemarrage", QStringLiteral("False"));
+  for (const char* heure : {"midi", "-1", "1440", ""}) {
     element.SetAttribut(u"HeureMaj", QString::fromLatin1(heure));
-    EXPECT_THROW(param.DeserialiserDepuisXml(racine), EConvertError) << heure;
-    EXPECT_EQ(param, avant) << heure;
+    TypeParamClientSvcMaj lu{osmMajAutomatique, 15, true};
+    EXPECT_TRUE(lu.DeserialiserDepuisXml(racine)) << heure;
+    EXPECT_EQ(lu, (TypeParamClientSvcMaj{osmMajHeureFixe | osmDerniereVersion, 15, false})) << heure;
   }
+  // A boolean that does not read keeps its own default too.
   element.SetAttribut(u"HeureMaj", QStringLiteral("1439"));
-  EXPECT_TRUE(param.DeserialiserDepuisXml(racine));
-  EXPECT_EQ(param.HeureMaj, 1439);
+  element.SetAttribut(u"MajAutomatique", QStringLiteral("oui"));
+  element.SetAttribut(u"MajDemarrage", QStringLiteral("peut-être"));
+  TypeParamClientSvcMaj lu{osmMajAutomatique, 0, true};
+  EXPECT_TRUE(lu.DeserialiserDepuisXml(racine));
+  EXPECT_EQ(lu, (TypeParamClientSvcMaj{osmMajAutomatique | osmMajHeureFixe | osmDerniereVersion, 1439, true}));
 }
 
 // ---- The notifier ----

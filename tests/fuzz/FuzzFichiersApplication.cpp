@@ -49,16 +49,13 @@ void Parametres(const QByteArray& octets) {
   store->AtteindreNoeud(u"RechercheFichiers", section, modele, version);
   // The update settings: what reads is written back and reads again the same.
   if (const TNoeudXml racine = store->GetNodeRoot()) {
+    // A value that does not read keeps the record's own, and reading never raises.
     TypeParamClientSvcMaj param{0, 0, false};
-    try {
-      if (param.DeserialiserDepuisXml(racine)) {
-        param.SerialiserDansXml(racine);
-        TypeParamClientSvcMaj relu{0, 0, false};
-        if (!relu.DeserialiserDepuisXml(racine) || !(relu == param)) std::abort();
-      }
-    } catch (const EConvertError&) {
-      // A value that does not read leaves the record as it was.
-      if (!(param == TypeParamClientSvcMaj{0, 0, false})) std::abort();
+    if (param.DeserialiserDepuisXml(racine)) {
+      if (param.HeureMaj < 0 || param.HeureMaj >= 1440) std::abort();
+      param.SerialiserDansXml(racine);
+      TypeParamClientSvcMaj relu{osmMajAutomatique, 5, true};
+      if (!relu.DeserialiserDepuisXml(racine) || !(relu == param)) std::abort();
     }
   }
   store->AjouterNoeud(u"RechercheFichiers", 2, false).AjouterElement(u"Ajout");

@@ -68,14 +68,17 @@ bool DossierPriveUtilisateur(const QString& ADossier) {
   return S_ISDIR(etat.st_mode) && etat.st_uid == ::geteuid() && (etat.st_mode & 077) == 0;
 }
 
+QString RacineDossiersTemporairesPrives() {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (cache.isEmpty() || !QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
+    throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {cache});
+  const QString racine = cache + QStringLiteral("/orq-temporaire");
+  if (!DossierPriveUtilisateur(racine)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {racine});
+  return racine;
+}
+
 QString CreerDossierTemporairePrive(const QString& APrefixe, const QString& ARacine) {
-  QString racine = ARacine;
-  if (racine.isEmpty()) {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty() || !QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
-      throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {cache});
-    racine = cache + QStringLiteral("/orq-temporaire");
-  }
+  const QString racine = ARacine.isEmpty() ? RacineDossiersTemporairesPrives() : ARacine;
   if (!DossierPriveUtilisateur(racine)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {racine});
   // mkdtemp makes a new folder of mode 0700, never one that exists.
   QByteArray modele = QFile::encodeName(racine + u'/' + APrefixe + QStringLiteral("-XXXXXX"));

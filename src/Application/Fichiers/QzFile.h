@@ -33,6 +33,9 @@ bool DossierPriveUtilisateur(const QString& ADossier);
 // named APrefixe, "-" and random characters, made with mode 0700. Raises GestionInstancesApplication_RS_DossierNonPrive_S
 // when the folder that holds it is not the user's alone.
 QString CreerDossierTemporairePrive(const QString& APrefixe, const QString& ARacine = QString());
+// The folder under which CreerDossierTemporairePrive makes its folders when it is given none: "orq-temporaire" in
+// the user's cache folder, made of the user's alone when it is missing. Raises Exception when it cannot be.
+QString RacineDossiersTemporairesPrives();
 // Creates the file, never an existing one nor through a link, readable and writable by its owner only (0600) from
 // its creation, and leaves it open for writing; false when it cannot.
 bool CreerFichierPrive(QFile& AFichier);

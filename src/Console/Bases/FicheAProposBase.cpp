@@ -15,6 +15,7 @@
 #include "Plateforme/Format.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -287,6 +288,16 @@ bool TFicheAProposBase::EnvoyerCommentaire() {
   }
   FCommentaireEnvoye = true;
   return true;
+}
+
+void TFicheAProposBase::keyPressEvent(QKeyEvent* AEvenement) {
+  // "Fermer" is the cancel button: Escape presses it, and a changed comment goes with it.
+  if (AEvenement->key() == Qt::Key_Escape && AEvenement->modifiers() == Qt::NoModifier && BtnFermer->isEnabled()) {
+    AEvenement->accept();
+    BtnFermer->click();
+    return;
+  }
+  TFicheModaleSkin::keyPressEvent(AEvenement);
 }
 
 void TFicheAProposBase::BtnFermerClick() {

@@ -2,7 +2,8 @@
 // The about-the-database dialog of a server: the product's picture, version, file name, last modification,
 // location and size of the base in service, the history of its operations, the counts of its main data, the
 // summary of its timetable grid, and its comment, which the administrator changes when the server allows it.
-// A changed comment is sent when the dialog closes by "Fermer"; closed by its title bar, it sends nothing.
+// A changed comment is sent when the dialog closes by "Fermer" (Escape presses it, as the dialog's cancel button);
+// closed by its title bar, it sends nothing.
 
 #include "Application/InformationApplication.h"
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
@@ -81,6 +82,7 @@ class TFicheAProposBase : public TFicheModaleSkin {
 
  protected:
   void PreparerAffichage() override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
   void Remplir(bool AAvecSourceJournal);

@@ -264,13 +264,9 @@ void TClientBasNiveauSvcMaj::ChargerParametres(const TypeParamClientSvcMaj& APar
   FParam = AParamDefaut;
   if (!FStockageParametres) return;
   const TNoeudXml racine = FStockageParametres->GetNodeRoot();
-  try {
-    if (FParam.DeserialiserDepuisXml(racine)) return;
-  } catch (const EConvertError&) {
-    // A hand-edited value that does not read: the defaults are used and the file is left as it is.
-    FParam = AParamDefaut;
-    return;
-  }
+  // A hand-edited value that does not read stays at its default, the others as the user set them; the file is left
+  // as it is.
+  if (FParam.DeserialiserDepuisXml(racine)) return;
   // A program started from a read-only network folder cannot be updated in place.
   if (TSingletonLancementADistance::EstInitialementLanceSurDisqueDistant() &&
       !DossierAccessibleEnEcriture(DossierExecutableSvcMaj(TSingletonLancementADistance::ExeOriginalDistant()))) {

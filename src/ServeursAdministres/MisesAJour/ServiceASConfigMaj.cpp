@@ -1,7 +1,6 @@
 #include "ServeursAdministres/MisesAJour/ServiceASConfigMaj.h"
 
 #include "Plateforme/ConversionsNombres.h"
-#include "Plateforme/Exceptions.h"
 
 namespace {
 
@@ -25,17 +24,20 @@ void TypeParamClientSvcMaj::SerialiserDansXml(TNoeudXml ANoeud) const {
 bool TypeParamClientSvcMaj::DeserialiserDepuisXml(TNoeudXml ANoeud) {
   const TNoeudXml element = ANoeud.PremierElementFils(ElementParamClientSvcMaj);
   if (!element) return false;
-  // Everything is read before anything changes: a value that does not read leaves the record whole.
-  TypeOptionsSvcMaj options = 0;
-  if (StrToBool(element.Attribut(u"MajAutomatique"))) options |= osmMajAutomatique;
-  if (StrToBool(element.Attribut(u"MajHeureFixe"))) options |= osmMajHeureFixe;
-  if (StrToBool(element.Attribut(u"MajDerniereVersion"))) options |= osmDerniereVersion;
-  const int32_t heure = StrToInt(element.Attribut(u"HeureMaj"));
-  if (heure < 0 || heure >= MinutesParJourParamSvcMaj)
-    throw EConvertError(ServiceASConfigMaj_RS_HeureMajHorsBornes_D.Texte(), {heure});
-  const bool demarrage = StrToBool(element.Attribut(u"MajDemarrage"));
-  OptionsMaj = options;
-  HeureMaj = heure;
-  MajDemarrage = demarrage;
+  // Each value is read on its own: one that does not read (a hand-edited file) keeps the value the record had, the
+  // caller's default, and the user's other settings still hold.
+  const auto option = [&](const char16_t* ANom, TypeOptionsSvcMaj AOption) {
+    bool valeur = false;
+    if (!TryStrToBool(element.Attribut(ANom), valeur)) return;
+    if (valeur) OptionsMaj |= AOption;
+    else OptionsMaj &= static_cast<TypeOptionsSvcMaj>(~AOption);
+  };
+  option(u"MajAutomatique", osmMajAutomatique);
+  option(u"MajHeureFixe", osmMajHeureFixe);
+  option(u"MajDerniereVersion", osmDerniereVersion);
+  if (int32_t heure = 0; TryStrToInt(element.Attribut(u"HeureMaj"), heure) && heure >= 0 &&
+                         heure < MinutesParJourParamSvcMaj)
+    HeureMaj = heure;
+  if (bool demarrage = false; TryStrToBool(element.Attribut(u"MajDemarrage"), demarrage)) MajDemarrage = demarrage;
   return true;
 }

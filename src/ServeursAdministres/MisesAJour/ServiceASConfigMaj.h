@@ -18,8 +18,6 @@
 #include <QString>
 #include <cstdint>
 
-ORQ_TEXTE(ServiceASConfigMaj_RS_HeureMajHorsBornes_D, "L'heure de mise à jour (%d minutes) n'est pas comprise entre 0 et 1439.")
-
 struct TypeParamClientSvcMaj {
   TypeOptionsSvcMaj OptionsMaj = osmMajAutomatique;
   int32_t HeureMaj = 0;
@@ -29,7 +27,7 @@ struct TypeParamClientSvcMaj {
   // Writes the element under the node, in place of the values of one already there.
   void SerialiserDansXml(TNoeudXml ANoeud) const;
   // Reads the element under the node; false, leaving the record, when there is none. An attribute that is not a
-  // boolean or an integer (a missing one reads as empty), or an hour outside 0 to 1439, raises EConvertError.
+  // boolean or an integer (or is missing), or an hour outside 0 to 1439, leaves that one value as the record had it.
   bool DeserialiserDepuisXml(TNoeudXml ANoeud);
 };
 ORQ_RECORD(TypeParamClientSvcMaj, ORQ_CHAMP(OptionsMaj), ORQ_CHAMP(HeureMaj), ORQ_CHAMP(MajDemarrage))

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -397,6 +398,30 @@ TEST_F(AProposBase, LeCommentaireChangeNEstEnvoyeQueParFermer) {
     if (c.Envois) {
       EXPECT_EQ(essai->Etat.CommentairesModifies.first(), QString::fromUtf16(c.Texte));
     }
+  }
+}
+
+// "Fermer" is the dialog's cancel button: Escape, typed in the comment as a user would, presses it and sends the
+// changed comment to the server; with the comment unchanged, Escape closes and sends nothing.
+TEST_F(AProposBase, EchapAppuieSurFermerEtEnvoieLeCommentaireChange) {
+  const struct {
+    const char* Ajout;
+    QStringList Envois;
+  } cas[] = {{"", {}}, {" 2024", {u"Base de l'année 2024"_s}}};
+  for (const auto& c : cas) {
+    essai->Etat.CommentairesModifies.clear();
+    const auto fiche = Fiche();
+    fiche->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fiche.get()));
+    QWidget* saisie = fiche->MemoCommentaire->Edit()->viewport();
+    QTest::mouseClick(saisie, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(fiche->MemoCommentaire->Edit()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.Ajout));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(fiche->isVisible()) << c.Ajout;
+    EXPECT_EQ(fiche->ModalResult(), mrOk) << c.Ajout;
+    EXPECT_EQ(essai->Etat.CommentairesModifies, c.Envois) << c.Ajout;
   }
 }
 
