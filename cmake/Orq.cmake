@@ -260,4 +260,6 @@ function(orq_bench nom)
     target_compile_options(${nom} PRIVATE -O0 -g0)
   endif()
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} benchmark::benchmark benchmark::benchmark_main)
+  # A library named that this tree does not declare stops the configuration, instead of failing only at the link.
+  set_target_properties(${nom} PROPERTIES LINK_LIBRARIES_ONLY_TARGETS ON)
 endfunction()

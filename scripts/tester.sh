@@ -46,6 +46,9 @@ sans_avertissement() {
     exit 1
   fi
 }
+# The README's measuring tree, configured only (a library it names but does not declare stops the configuration).
+etape configuration-mesure cmake -S "$racine" -B "$racine/build/mesure" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_TESTS=OFF >/dev/null
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION=ON \
   -DORQ_DEBOGAGE_LIGNES=ON -DORQ_OPTIMISATION=-Og 2>&1 |
   tee "$racine/build/Testing/avertissements-console.txt"

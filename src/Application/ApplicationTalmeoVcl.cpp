@@ -2,6 +2,7 @@
 
 #include "Application/BoucleModale.h"
 #include "Application/ServicesApplication.h"
+#include "Application/Systeme/ArretParSignal.h"
 #include "Plateforme/ClasseThread.h"
 #include "Plateforme/Format.h"
 #include "Texte/Dates/DateFormat.h"
@@ -69,6 +70,8 @@ void TApplicationTalmeoVcl::Initialiser() {
   if (QCoreApplication* application = QCoreApplication::instance()) {
     FFiltreApplication = std::make_unique<TFiltreApplication>(this);
     application->installEventFilter(FFiltreApplication.get());
+    // A stop signal ends the program as its own stop does, modal windows included.
+    FArretParSignal = std::make_unique<TArretParSignal>([this](int) { Terminate(); });
   }
   AjouterExtension(IAttente::IID, IPtr<IInterface>(CreerAttente()));
   DefinirBouclePrincipaleActive(true);
@@ -116,6 +119,7 @@ IPtr<IInterface> TApplicationTalmeoVcl::CreerAttente() {
 
 void TApplicationTalmeoVcl::Terminer() {
   SupprimerExtension(IAttente::IID);
+  FArretParSignal.reset();
   FFiltreApplication.reset();
   TApplicationTalmeo::Terminer();
 }

@@ -8,6 +8,8 @@
 // code alone; a failure of Terminer is dropped. How a message shows is the graphic layers' business
 // (AfficherInformation, AfficherAlerte): this layer only writes it on the error output.
 //
+// SIGTERM, SIGINT and SIGHUP, from Initialiser to Terminer, ask the termination as Terminate does (TArretParSignal).
+//
 // The application object's events reach TraiterMessageApplication: a change of the system's locale updates the
 // short date format at once.
 
@@ -16,6 +18,7 @@
 #include <memory>
 
 class QEvent;
+class TArretParSignal;
 
 class TApplicationTalmeoVcl : public TApplicationTalmeo {
   ORQ_CLASSE(TApplicationTalmeoVcl, TApplicationTalmeo)
@@ -54,6 +57,7 @@ class TApplicationTalmeoVcl : public TApplicationTalmeo {
   class TConditionBouclePrincipale;
   friend class TConditionBouclePrincipale;
   std::unique_ptr<TFiltreApplication> FFiltreApplication;
+  std::unique_ptr<TArretParSignal> FArretParSignal;
   bool FTerminaisonDemandee = false;
   bool FQuitterAppele = false;
 };

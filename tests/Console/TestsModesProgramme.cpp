@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -282,5 +283,54 @@ TEST_F(ModesProgramme, UneCopieDontLeProgrammeAEteRemplaceEstCompteeEtFermee) {
   EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
 }
+
+// What a console leaves in its runtime folder once it has ended: every entry but the folders, each file by its
+// path under the folder.
+QStringList RestesExecution(const QString& ADossier) {
+  QStringList restes;
+  QDirIterator entrees(ADossier, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entrees.hasNext()) {
+    const QString chemin = entrees.next();
+    if (!QFileInfo(chemin).isDir()) restes << QDir(ADossier).relativeFilePath(chemin);
+  }
+  restes.sort();
+  return restes;
+}
+
+class ModesProgrammeSignaux : public ModesProgramme, public ::testing::WithParamInterface<int> {};
+
+// SIGTERM (the session's end, the service manager, kill), SIGINT (Ctrl+C) and SIGHUP (its terminal closed) end the
+// console as "Quitter" does: it goes through its ordinary end (the code 0), and nothing of it is left in its runtime
+// folder (its receiver of requests, its copy name's socket): the folder holds what a stop request leaves.
+TEST_P(ModesProgrammeSignaux, UnSignalDArretFermeLaConsoleCommeQuitter) {
+  const QString execution = FDossier.filePath(QStringLiteral("execution"));
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  ASSERT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  // What stays by design: the lock file of the copy name, which a process that ends lets go.
+  const QStringList apresArret = RestesExecution(execution);
+  ASSERT_FALSE(apresArret.isEmpty());
+
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  const auto pid = static_cast<pid_t>(FConsole->processId());
+  ASSERT_EQ(::kill(pid, GetParam()), 0);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  const QStringList restes = RestesExecution(execution);
+  EXPECT_EQ(restes, apresArret);
+  EXPECT_FALSE(restes.contains(QStringLiteral("orq-messages/") + QString::number(pid)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signaux, ModesProgrammeSignaux, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& AInfo) {
+                           return std::string(AInfo.param == SIGTERM  ? "SIGTERM"
+                                              : AInfo.param == SIGINT ? "SIGINT"
+                                                                      : "SIGHUP");
+                         });
 
 }  // namespace
