@@ -21,11 +21,13 @@ Each name found must be in the allow-list (scripts/seuls-essais-autorises.txt), 
 working default, a control property no screen uses yet, …) or "à revoir" when it is still to be decided. A name
 found and not listed fails, and so does an entry the check no longer finds.
 
-Usage: verifier-seuls-essais.py RACINE [LISTE_AUTORISEE] [--lister]
+Usage: verifier-seuls-essais.py RACINE [LISTE_AUTORISEE] [--lister | --jamais]
   --lister  prints the allow-list as it should read: the names found, with the reasons of LISTE_AUTORISEE, else
             those of scripts/crochets-autorises.txt for the same names, else "observateur" for a const accessor that
             only returns a value, "évènement" for a control's event, else "à revoir"; nothing fails. The lead regenerates the list after a merge with
             it, then reviews what it marks "à revoir".
+  --jamais  prints, for a review, the functions that nothing calls, neither src/ nor tests/ (a handler no event
+            reaches, a hook of a content the list never asks); the check does not hold them.
 """
 import bisect
 import collections
@@ -199,7 +201,8 @@ HORS_DECLARATION = re.compile(r"\b(?:override|final|friend)\b|=\s*(?:delete|defa
 def analyser(texte, types_fonction):
     """Walks one file's scopes: (declared, declarations, hooks). declared counts the names that the file declares or
     defines at class or namespace scope (those occurrences are not uses); declarations are (name, line, class) of
-    the functions, hooks (name, line, class) of the std::function members declared in a class."""
+    the functions (with whether it is an observer), hooks (name, line, class) of the std::function members declared
+    in a class."""
     declares = collections.Counter()
     declarations, crochets = [], []
     debuts_lignes = [0] + [m.end() for m in re.finditer("\n", texte)]
@@ -280,8 +283,9 @@ def assignes(texte):
     return set(ASSIGNATION.findall(texte)) | set(ECHANGE.findall(texte)) | set(INITIALISEUR.findall(texte))
 
 
-def trouver(racine):
-    """(header, line, qualified name, kind) of every function or hook of src/ that only tests/ call or set."""
+def trouver(racine, jamais=False):
+    """(header, line, qualified name, kind) of every function or hook of src/ that only tests/ call or set; with
+    jamais, of every function that nothing calls instead."""
     textes = lire(racine)
     graphe = inclusions(textes)
     indices, masques = visibilites(textes, graphe)
@@ -313,9 +317,16 @@ def trouver(racine):
     trouves = set()
     for chemin, ligne, nom, classe, observateur in declarations:
         fichiers = usages.get(nom, {})
-        if not voient(fichiers, chemin, "src/") and voient(fichiers, chemin, "tests/"):
+        if voient(fichiers, chemin, "src/"):
+            continue
+        if jamais:
+            if not voient(fichiers, chemin, "tests/"):
+                trouves.add((chemin, ligne, f"{classe}::{nom}" if classe else nom, "jamais appelé"))
+        elif voient(fichiers, chemin, "tests/"):
             trouves.add((chemin, ligne, f"{classe}::{nom}" if classe else nom,
                          "observateur" if observateur else "fonction"))
+    if jamais:
+        crochets = []
     for chemin, ligne, nom, classe in crochets:
         fichiers = reglages.get(nom, set())
         if voient(fichiers, chemin, "src/"):
@@ -356,6 +367,10 @@ def main():
     racine = pathlib.Path(arguments[0])
     liste = pathlib.Path(arguments[1]) if len(arguments) > 1 else None
     permis = autorises(liste)
+    if "--jamais" in sys.argv:
+        for chemin, ligne, nom, _ in trouver(racine, jamais=True):
+            print(f"{chemin}:{ligne}: {nom}")
+        return 0
     trouves = trouver(racine)
     if "--lister" in sys.argv:
         # Reasons already given: this list's own, those of the hooks' list for the same name of the same header,

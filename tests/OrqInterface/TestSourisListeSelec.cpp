@@ -465,6 +465,23 @@ TEST_F(SourisListeSelec, LeSurvolEtLaSortieDeLaListe) {
   EXPECT_EQ(sorties, 1);
 }
 
+// A content that gives its own label texts: the list shows them once the panel refreshes its labels, here after a
+// click on a row.
+TEST_F(SourisListeSelec, LesLibellesDonnesParLeContenuSAffichent) {
+  contenu.FLibelleSelection = [] { return u"1 élève choisi"_s; };
+  contenu.FLibelleExtraction = [] { return u"8 élèves"_s; };
+  Construire({cSelecAvecMultiSelection});
+  TInfosLibelle* selection = liste->ListeChoix->LibelleSelection();
+  TInfosLibelle* extraction = liste->ListeChoix->LibelleExtraction();
+  selection->SetVisible(true);
+  extraction->SetVisible(true);
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(0, Rang(1)));
+  EXPECT_EQ(selection->Caption(), u"1 élève choisi");
+  EXPECT_EQ(extraction->Caption(), u"8 élèves");
+  EXPECT_FALSE(selection->Automatique());
+  EXPECT_FALSE(extraction->Automatique());
+}
+
 TEST_F(SourisListeSelec, LeLibelleDExtractionSuitSaFonction) {
   Construire({cSelecAvecMultiSelection});
   std::vector<QString> annonces;

@@ -137,7 +137,8 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
   FListe->SetAvecBouton(TypeBoutonInterne::bExport, false);
   FListe->SetAvecBouton(TypeBoutonInterne::bPlus, true);
   FListe->SetScrollBars(TScrollStyle::ssVertical);
-  FListe->SetFixedRows(1);
+  // The title row ("Bloc d'adresses IP"), then the creation row.
+  FListe->SetFixedRows(2);
   FListe->Grille()->SetLibellesCreation(EditionBlocsIp_RS_AjouterBlocIp.Texte(), EditionBlocsIp_RS_AjouterBlocIp.Texte());
   FListe->SetInterfaceur(FTable->Interfaceur());
   Creer<TInfoColonneQzSkinListe1>(this)->CreateTitre(FListe, TObjetsParClasse{}, u"BlocIp"_s,
@@ -224,7 +225,7 @@ void TFrameAdministrationADistance::ActualiserAffichage() {
   const QString hint = autorise ? QString() : FrameAS_AdministrationADistance_RS_HintModification.Texte();
   FPanelPort->setToolTip(hint);
   FListe->setToolTip(hint);
-  FListe->SetRowCount(1 + FTable->NombreLignesAffichees());
+  FListe->SetRowCount(FListe->FixedRows() + FTable->NombreLignesAffichees());
   FListe->Grille()->update();
   FLabelAucuneAdresse->setVisible(FEdition.BlocsIp.isEmpty() && autorise && connus);
 }

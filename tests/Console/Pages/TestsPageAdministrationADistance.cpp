@@ -97,7 +97,7 @@ class PageAdministrationADistance : public ::testing::TestWithParam<bool> {
     QStringList lignes;
     TTalmeoListe* grille = Page->QzSkinListe1()->Grille();
     auto* colonne = grille->GetInfoColonneParNom(u"BlocIp"_s);
-    for (int32_t ligne = 1; ligne < Page->QzSkinListe1()->RowCount(); ++ligne) {
+    for (int32_t ligne = 1; ligne <= Page->QzSkinListe1()->RowCount() - Page->QzSkinListe1()->FixedRows(); ++ligne) {
       TListOrqDrawState etats;
       TypeInfosCell infos;
       const uint32_t article = Page->Table()->NumeroArticleLigne(ligne);
@@ -127,7 +127,8 @@ TEST_P(PageAdministrationADistance, LaPageMontreLActivationLePortEtLesBlocs) {
   EXPECT_TRUE(Page->QzPanelEditPort()->toolTip().isEmpty());
 }
 
-// The pointer resting on a block shows the addresses it covers, even though its text fits.
+// The pointer resting on a block shows the addresses it covers, even though its text fits; on the title, the
+// column's hint.
 TEST_P(PageAdministrationADistance, LePointeurSurUnBlocMontreSesAdresses) {
   Ouvrir();
   TTalmeoListe* grille = Page->QzSkinListe1()->Grille();
@@ -143,6 +144,9 @@ TEST_P(PageAdministrationADistance, LePointeurSurUnBlocMontreSesAdresses) {
   EXPECT_TRUE(bulle(premiere).contains(u"Uniquement l'adresse IP 10.0.0.5"_s)) << bulle(premiere).toStdString();
   EXPECT_TRUE(bulle(premiere + 1).contains(u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s))
       << bulle(premiere + 1).toStdString();
+  // Above the creation row, the title: its hint is the column's.
+  ASSERT_EQ(premiere, 2);
+  EXPECT_TRUE(bulle(0).contains(u"Bloc d'adresses IP"_s)) << bulle(0).toStdString();
   THintManager::Application().CacherHint();
 }
 
