@@ -131,8 +131,9 @@ class TLanceurFactice : public TObjetInterfacable, public ILanceurConfigAdminWin
 
  public:
   TLanceurFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
+  bool LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
     Parametres << AParametres;
+    return true;
   }
   QList<TypeParamConfigAdminWindows> Parametres;
 };
