@@ -256,7 +256,7 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
     return false;
   }
   bool GererException(uint8_t, const std::exception& E) override {
-    MessageInformation(TexteErreurUtilisateur(E), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(E), QString());
     return true;
   }
 
@@ -330,7 +330,7 @@ class TFrameASDelegationAuthentification::TContenuAffectations : public TContenu
     if (Protocole(ACol, protocole)) FFrame->ChoisirDelegation(ALigne, protocole);
   }
   bool GererException(uint8_t, const std::exception& E) override {
-    MessageInformation(TexteErreurUtilisateur(E), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(E), QString());
     return true;
   }
 
@@ -731,7 +731,7 @@ void TFrameASDelegationAuthentification::btnGestionCertificatClick() {
     AffecterCertificatChoisi(certificat);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
   }
 }
 
@@ -828,7 +828,7 @@ void TFrameASDelegationAuthentification::btnApprouverCertificatMetadataClick() {
     ApprouverCertificatMetadata(article, certificat);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
   }
 }
 

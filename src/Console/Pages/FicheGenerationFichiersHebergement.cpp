@@ -167,7 +167,7 @@ bool GenererFichiersHebergement(const IPtr<ITraitementGenerationFichiersHebergem
   if (fiche->FCBOuvrirDossier->Checked() && !fiche->DossierDestination().isEmpty())
     AChoixRepertoire->Explorer(CombinerChemin(fiche->DossierDestination(), AFichier));
   else if (AAfficherStatistiques)
-    MessageAlerteAvecTitre(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
-                           FicheGenerationFichiersHebergement_RS_GenerationReussie);
+    MessageInformation(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
+                       FicheGenerationFichiersHebergement_RS_GenerationReussie);
   return true;
 }

@@ -552,7 +552,7 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
     // the application is stopping
   } catch (const Exception& e) {
     // What was reached stays; the server's reason is shown rather than lost.
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
   FInitialisation = false;
   if (initialisationCommencee) FTVExplorateur->EndUpdate();
@@ -702,7 +702,7 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
     // the application is stopping
   } catch (const Exception& e) {
     // The entries received stay; the server's reason is shown rather than lost.
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
   FModele->Trier(FColonneTri, FTriCroissant);
 }
@@ -809,7 +809,7 @@ void TFrameExplorateurADistance::SelectionnerCheminEssai(const QString& AChemin,
   if (partage.isEmpty()) return;
   if (APartageDejaDeclare) {
     // The server took the share but lists it under another form: asking again would not end.
-    MessageInformation(Format(Frame_ExplorateurADistance_RS_PartageIntrouvable, {partage}), QString());
+    MessageAlerteAvecTitre(Format(Frame_ExplorateurADistance_RS_PartageIntrouvable, {partage}), QString());
     return;
   }
   Appeler([&](const PCallbackStatutOperation& AStatut) {
