@@ -82,8 +82,7 @@ void TApplicationAdminServeurOrq::Initialiser() {
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
-  LanceurConfigAdminWindows()->LancerConfigAdminWindows(nullptr, AParametres);
-  return true;
+  return LanceurConfigAdminWindows()->LancerConfigAdminWindows(nullptr, AParametres);
 }
 
 void TApplicationAdminServeurOrq::AvantBouclePrincipale() {

@@ -125,11 +125,11 @@ void TApplicationTalmeoVcl::Terminer() {
 }
 
 void TApplicationTalmeoVcl::ErreurInitialisation(const QString&, const QString& message) {
-  if (!message.isEmpty()) AfficherInformation(message);
+  if (!message.isEmpty()) AfficherAlerte(message);
 }
 
 void TApplicationTalmeoVcl::ErreurExecution(const QString&, const QString& message) {
-  if (!message.isEmpty()) AfficherInformation(message);
+  if (!message.isEmpty()) AfficherAlerte(message);
 }
 
 void TApplicationTalmeoVcl::ErreurTerminaison(const QString&, const QString&) {}

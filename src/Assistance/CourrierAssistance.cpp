@@ -232,7 +232,7 @@ bool TCourrierAssistance::VerifierConnexionSmtp() {
   QString message;
   while (!TesterConnexionSmtp(parametres, message)) {
     if (patience && patience->EstAffiche()) patience->Masquer();
-    MessageInformation(message, QString());
+    MessageAlerte(message);
     if (!FStockageParametresInternet ||
         !TDemandeParametresInternet::EditerParametres(FStockageParametresInternet, false, nullptr))
       return false;

@@ -64,7 +64,7 @@ void TExploitationReponseAccesSiteClientGraphique::OuvrirUrl(const QString& AUrl
 }
 
 void TExploitationReponseAccesSiteClientGraphique::AfficherMessage(const QString& ATitre, const QString& AMessage) {
-  MessageInformation(AMessage, ATitre);
+  MessageAlerteAvecTitre(AMessage, ATitre);
 }
 
 // ---- Request document ----

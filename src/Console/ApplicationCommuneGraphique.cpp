@@ -2,6 +2,7 @@
 
 #include "Application/Systeme/DroitsWindows.h"
 #include "Communication/Interlocuteurs/GestionnaireInterlocuteurs.h"
+#include "CommunProduits/Affichage/Fiches/PlacementFenetres.h"
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
@@ -62,6 +63,8 @@ void TApplicationCommuneGraphique::Initialiser() {
   EtapeInitialisation(QStringLiteral("IGestionCacheImages"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) FHintMgr = std::make_unique<THintManager>();
   EtapeInitialisation(QStringLiteral("THintManager"));
+  // Every window opens whole on the screen of its owner.
+  InstallerPlacementFenetres();
   InstallerTraductionQt();
   EtapeInitialisation(QStringLiteral("TraductionQt"));
   // Without a system dictionary the inert checker stands in.

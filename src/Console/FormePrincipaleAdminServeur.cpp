@@ -949,10 +949,11 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
   FGestionMenuConfiguration = new TGestionMenuConfigurationAdminServeur(
       this, AEntite, TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true),
       TSingletonDictionnaireExtensions::Get<IAttente>(true));
-  // The personalised pages and the services' locally; none remotely.
+  // Every page locally (the machine's URL reservations and bindings are the servers' too); none remotely.
   TypeAffichagesConfigAdminWindows affichages;
   if (AEntite && AEntite->EstLocal()) {
     affichages = FPersonnalisation.AffichagesAdminWindows;
+    affichages += cawServeurHttp;
     affichages += cawServices;
   }
   FGestionMenuConfiguration->SetAffichagesAdminWindows(affichages);
@@ -1192,7 +1193,7 @@ void TFormePrincipaleAdminServeur::MettreAJourMessagesSansServeur(bool AInstalla
 }
 
 void TFormePrincipaleAdminServeur::MontrerDerniereErreur(const QString& ACleServeur) {
-  MessageInformation(InfoBulleErreurConnexion(ACleServeur), FichePrincipaleAdminServeur_RS_DerniereErreur.Texte());
+  MessageAlerteAvecTitre(InfoBulleErreurConnexion(ACleServeur), FichePrincipaleAdminServeur_RS_DerniereErreur.Texte());
 }
 
 QString TFormePrincipaleAdminServeur::InfoBulleErreurConnexion(const QString& ACleServeur) {

@@ -23,7 +23,7 @@ bool SaisirCommentaireRapportErreur(QString& ACommentaire) {
 void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception& AErreur) {
   // A service the server does not offer is no fault to report.
   if (EstServiceNonPropose(AErreur)) {
-    MessageInformation(TexteErreurUtilisateur(AErreur), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(AErreur), QString());
     return;
   }
   const TypeErreurRapportee erreur{

@@ -42,7 +42,7 @@ TypeParametresEmail ObtenirParametresEmail() {
     raison = ParametresInternet_RS_ParametresSmtpIncomplets.Texte();
   } else if (stockage->VerifierJetonsOAuth(true) == ejoEchecActualisation) {
     raison = ParametresInternet_RS_EchecMajJetonsOAuthSmtp.Texte();
-    MessageInformation(raison, QString());
+    MessageAlerte(raison);
   }
   if (!raison.isEmpty() && !TDemandeParametresInternet::EditerParametres(stockage, false, nullptr))
     throw EAbort(raison);

@@ -369,7 +369,7 @@ void TFicheConfigOAuthSmtp::DemanderJetons() {
                                              c.ExpirationJetonAcces);
     if (!ok) return;
     MettreAJourInfoJetons();
-    MessageAlerte(FicheConfigOAuthSmtp_RS_JetonsObtenus.Texte());
+    MessageInformation(FicheConfigOAuthSmtp_RS_JetonsObtenus.Texte(), QString());
   } catch (const EAbort&) {
   } catch (const Exception& e) {
     MessageAlerte(e.Message());
@@ -388,7 +388,7 @@ void TFicheConfigOAuthSmtp::ActualiserJetons() {
     recuperateur.ActualiserJetons(ok, c.AvecJetons, c.JetonAcces, c.JetonActualisation, c.ExpirationJetonAcces);
     if (!ok) return;
     MettreAJourInfoJetons();
-    MessageAlerte(FicheConfigOAuthSmtp_RS_JetonsActualises.Texte());
+    MessageInformation(FicheConfigOAuthSmtp_RS_JetonsActualises.Texte(), QString());
   } catch (const EAbort&) {
   } catch (const Exception& e) {
     MessageAlerte(e.Message());
@@ -407,7 +407,8 @@ void TFicheConfigOAuthSmtp::TesterEMail() {
   test.SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   test.SetTraceur(FTraceur);
   const IPtr<IResultat> resultat = test.Tester(nullptr);
-  MessageAlerte(resultat && resultat->EstErreur() ? resultat->GetTexte() : FicheConfigOAuthSmtp_RS_Succes.Texte());
+  resultat && resultat->EstErreur() ? MessageAlerte(resultat->GetTexte())
+                                    : MessageInformation(FicheConfigOAuthSmtp_RS_Succes.Texte(), {});
 }
 
 QString TFicheConfigOAuthSmtp::LienEnSavoirPlus() const {

@@ -376,7 +376,7 @@ void TFicheParametresInternet::EditEmailExit(TQzEdit* AEdit) {
 
 bool TFicheParametresInternet::Refuser(TQzEdit* AEdit, const QString& AMessage) {
   if (AEdit->isEnabled() && !AEdit->isHidden()) AEdit->setFocus();
-  MessageInformation(AMessage, QString());
+  MessageAlerte(AMessage);
   return false;
 }
 
@@ -415,7 +415,7 @@ void TFicheParametresInternet::AfficherJournal() {
 void TFicheParametresInternet::TesterSmtp(Qt::KeyboardModifiers AModificateurs) {
   if (!VerifierSaisie()) return;
   if (FConfigSmtp.ParametresIncomplets()) {
-    MessageInformation(ParametresInternet_RS_ParametresSmtpIncomplets.Texte(), QString());
+    MessageAlerte(ParametresInternet_RS_ParametresSmtpIncomplets.Texte());
     return;
   }
   if (FConfigSmtp.JetonsOAuthAMettreAJour()) {
@@ -427,7 +427,7 @@ void TFicheParametresInternet::TesterSmtp(Qt::KeyboardModifiers AModificateurs) 
       return;
     }
     FConfigSmtp.ConfigOAuth = oauth.Dupliquer();
-    MessageAlerte(ParametresInternet_RS_JetonsOAuthActualises.Texte());
+    MessageInformation(ParametresInternet_RS_JetonsOAuthActualises.Texte(), QString());
   }
   // The trace file carries only the client's masked trace (no credential, no mail text) and is its owner's alone.
   QString cheminTrace;

@@ -264,12 +264,12 @@ TypeConfigSmtp TFrameParametresMessagerie::LireConfiguration() {
 bool TFrameParametresMessagerie::Verifier() {
   if (EditSmtp->text().trimmed().isEmpty()) {
     EditSmtp->setFocus();
-    MessageInformation(FrameParametresMessagerie_RS_ServeurVide.Texte(), QString());
+    MessageAlerte(FrameParametresMessagerie_RS_ServeurVide.Texte());
     return false;
   }
   if (CheckBoxRequiertAuthentification->Checked() && EditNomCompteSMTP->text().trimmed().isEmpty()) {
     EditNomCompteSMTP->setFocus();
-    MessageInformation(FrameParametresMessagerie_RS_IdentifiantVide.Texte(), QString());
+    MessageAlerte(FrameParametresMessagerie_RS_IdentifiantVide.Texte());
     return false;
   }
   return true;

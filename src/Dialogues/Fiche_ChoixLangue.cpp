@@ -73,7 +73,7 @@ void TFicheChoixLangue::Valider() {
   const TypeDefinitionLangue langue = FLangues[index];
   Fermer(mrOk);
   EcrireLangueRegistre(false, CheminExecutable(), langue.IdLangue);
-  MessageAlerte(Format(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S, {langue.Description}));
+  MessageInformation(Format(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S, {langue.Description}), QString());
 }
 
 void ChoisirLangue() {

@@ -666,7 +666,7 @@ bool TFicheConfigurationGrilleHoraire::Valider() {
   FParametres.NbJoursOuvresParcycle = static_cast<uint32_t>(ComboNBJoursCycles->currentIndex() + LongueurMinCycle);
   if (CBSequences->currentIndex() >= 0) FParametres.SequencesParJour = static_cast<uint32_t>(NombreSequencesChoisi());
   if (std::none_of(FParametres.JoursOuvres.begin(), FParametres.JoursOuvres.end(), [](bool j) { return j; })) {
-    MessageInformation(Fiche_ConfigurationGrilleHoraire_RS_AuMoinsUnJourOuvre.Texte(), QString());
+    MessageAlerte(Fiche_ConfigurationGrilleHoraire_RS_AuMoinsUnJourOuvre.Texte());
     return false;
   }
   return true;

@@ -471,7 +471,7 @@ void TFrameExportOrqVersENT::BtnExporterImmediatementClick() {
   FResultat = 2;
   FDeclencheur.DeclenchementForce = true;
   // The run is announced only once the server kept the settings that ask for it.
-  if (EnregistrerEtSignaler()) MessageAlerte(FrameBvk_ExportOrqVersENT_RS_DeclenchementEffectue);
+  if (EnregistrerEtSignaler()) MessageInformation(FrameBvk_ExportOrqVersENT_RS_DeclenchementEffectue, QString());
 }
 
 void TFrameExportOrqVersENT::BtnAnnulerClick() {

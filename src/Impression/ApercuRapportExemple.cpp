@@ -234,9 +234,9 @@ bool LireFormatPDF(const TQzSkinImprimanteListeDesign& APanneau, TRenduImage& AR
         APanneau.PDFEditL->text(), APanneau.PDFComboL->currentIndex() == 1, APanneau.PDFEditH->text(),
         APanneau.PDFComboH->currentIndex() == 1, ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM);
     if (!taille) {
-      MessageInformation(Format(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
-                                {ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM}),
-                         ApercuRapportExemple_RS_FormatInvalide);
+      MessageAlerteAvecTitre(Format(ApercuRapportExemple_RS_TaillePersonnaliseeInvalide,
+                                    {ARendu.TailleMinDocPersoMM, ARendu.TailleMaxDocPersoMM}),
+                             ApercuRapportExemple_RS_FormatInvalide);
       return false;
     }
     ARendu.FormatDocument = TypeFormatDocument::impPersonnalise;

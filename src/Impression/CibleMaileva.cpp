@@ -253,7 +253,7 @@ bool TCibleRapportMailEva::Lancer() {
       const QString texte = NombreDestinatairesRefuses() == 0
                                 ? CibleMaileva_RS_AucunDestinataire.Texte()
                                 : GetChaineDestinatairesRefuses() + QStringLiteral("<br />");
-      MessageInformation(texte, CibleMaileva_RS_AucunCourrier.Texte(), {TypeOptionMessageSimple::omsHTML});
+      MessageAlerteAvecTitre(texte, CibleMaileva_RS_AucunCourrier.Texte(), {TypeOptionMessageSimple::omsHTML});
     }
   } else {
     const QString libelle = LibelleAffranchissementMaileva(FAffranchissement);

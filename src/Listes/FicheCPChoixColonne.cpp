@@ -522,8 +522,8 @@ void TFicheCPChoixColonne::CBNombresCumulsChange() {
     return;
   }
   SelectionnerComboCumuls();
-  MessageInformation(FicheCP_ChoixColonne_RS_ProblemeCumul.Texte(),
-                     FicheCP_ChoixColonne_RS_ModificationImpossible.Texte());
+  MessageAlerteAvecTitre(FicheCP_ChoixColonne_RS_ProblemeCumul.Texte(),
+                         FicheCP_ChoixColonne_RS_ModificationImpossible.Texte());
 }
 
 // ---- Rules of the lists

@@ -72,7 +72,7 @@ bool AdresseDeServiceAcceptee(TQzEdit* AEdit, const QString& AUrlPrecedente, IPt
   const QString url = AEdit->text().trimmed();
   if (url.isEmpty()) return true;
   if (!EstUrlWeb(url)) {
-    MessageInformation(AMessageUrl, ATitreUrl);
+    MessageAlerteAvecTitre(AMessageUrl, ATitreUrl);
     return false;
   }
   if (!ACertificat) return true;
@@ -344,7 +344,7 @@ bool TFrameParametresClientCas::VerifierSortieUrl(TQzEdit* AEdit) {
                      {FrameAS_ParametresClientCas_RS_FinValidation.Texte()});
   }
   if (!accepte) {
-    MessageInformation(message, FrameAS_ParametresClientCas_RS_UrlInvalide.Texte());
+    MessageAlerteAvecTitre(message, FrameAS_ParametresClientCas_RS_UrlInvalide.Texte());
     AEdit->setFocus();
     return false;
   }

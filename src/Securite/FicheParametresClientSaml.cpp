@@ -55,8 +55,8 @@ TQzSkinPanel* PanneauSaml(QWidget* AParent, const QString& ANom) {
 }
 
 void MessageUrlSamlInvalide() {
-  MessageInformation(FrameAS_ParametresClientSaml_RS_URLCommencerparHttps.Texte(),
-                     FrameAS_ParametresClientSaml_RS_ErreurFormat.Texte());
+  MessageAlerteAvecTitre(FrameAS_ParametresClientSaml_RS_URLCommencerparHttps.Texte(),
+                         FrameAS_ParametresClientSaml_RS_ErreurFormat.Texte());
 }
 
 }  // namespace

@@ -292,5 +292,5 @@ void TFicheAS_ConfigClientCas::Valider() {
     Fermer(mrOk);
     return;
   }
-  MessageInformation(message, QString());
+  MessageAlerte(message);
 }

@@ -259,7 +259,7 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
     return false;
   }
   bool GererException(uint8_t, const std::exception& E) override {
-    MessageInformation(TexteErreurUtilisateur(E), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(E), QString());
     return true;
   }
 
@@ -333,7 +333,7 @@ class TFrameASDelegationAuthentification::TContenuAffectations : public TContenu
     if (Protocole(ACol, protocole)) FFrame->ChoisirDelegation(ALigne, protocole);
   }
   bool GererException(uint8_t, const std::exception& E) override {
-    MessageInformation(TexteErreurUtilisateur(E), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(E), QString());
     return true;
   }
 
@@ -752,7 +752,7 @@ void TFrameASDelegationAuthentification::btnGestionCertificatClick() {
     AffecterCertificatChoisi(certificat);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
   }
 }
 
@@ -863,7 +863,7 @@ void TFrameASDelegationAuthentification::btnApprouverCertificatMetadataClick() {
     ApprouverCertificatMetadata(article, certificat);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
   }
 }
 

@@ -382,8 +382,8 @@ void TFrameParametresClientWsFed::VerifierUrlMetadata() {
   const QString url = EditUrlServeurWsFed->text().trimmed();
   // Read as an address: "HTTPfoo" or "http:/x" are no addresses the server could fetch.
   if (!url.isEmpty() && !EstUrlWeb(url)) {
-    MessageInformation(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
-                       FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
+    MessageAlerteAvecTitre(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
+                           FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
     return;
   }
   // Only the latest check counts: the previous subscriber goes before a new one comes.
@@ -465,8 +465,8 @@ bool TFrameParametresClientWsFed::PeutFermerAvecOk() {
   const QString url = EditUrlService->text().trimmed();
   if (url.isEmpty()) return true;
   if (!EstUrlWeb(url)) {
-    MessageInformation(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
-                       FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
+    MessageAlerteAvecTitre(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
+                           FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
     return false;
   }
   if (!FCertificat) return true;

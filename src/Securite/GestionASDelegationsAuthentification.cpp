@@ -144,7 +144,7 @@ void AppelMontrantErreur(F AAppel) {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
 }
 

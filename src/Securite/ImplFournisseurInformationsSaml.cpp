@@ -35,7 +35,7 @@ QString TFournisseurInformationsSaml::GetFederationMetadata() {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
     return {};
   }
 }
@@ -50,7 +50,7 @@ bool TFournisseurInformationsSaml::VerifierUrlMetadata(const TGUID& AIdAppel, co
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
     return false;
   }
 }

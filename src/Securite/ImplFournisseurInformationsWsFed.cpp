@@ -41,7 +41,7 @@ QString TFournisseurInformationsWsFed::GetFederationMetadata() {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
     return {};
   }
 }
@@ -56,7 +56,7 @@ bool TFournisseurInformationsWsFed::VerifierUrlMetadata(const TGUID& AIdAppel, c
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MessageInformation(TexteErreurUtilisateur(e), QString());
+    MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
     return false;
   }
 }

@@ -65,7 +65,7 @@ void TCommandesServeurAdministre::ExecuterActionArreterApplication() {
   if (DroitArret())
     ArreterApplication();
   else
-    MessageInformation(I_SessionUtilisateur_RS_DroitsInsuffisants, QString());
+    MessageAlerte(I_SessionUtilisateur_RS_DroitsInsuffisants);
 }
 
 void TCommandesServeurAdministre::VerrouillerConsole() {
@@ -128,7 +128,7 @@ void TCommandesServeurAdministre::ExecuterActionServiceWindows() {
       return;
     }
     if (!DroitArret()) {
-      MessageInformation(I_SessionUtilisateur_RS_DroitsInsuffisants, QString());
+      MessageAlerte(I_SessionUtilisateur_RS_DroitsInsuffisants);
       return;
     }
     FServeur->SetActualisationActive(false);
@@ -139,15 +139,16 @@ void TCommandesServeurAdministre::ExecuterActionServiceWindows() {
   FServeur->ForcerActualisation(true, 0, 0);
 }
 
-void TCommandesServeurAdministre::InstallerServiceWindows(TypeGenreActionServiceWindows AGenre, bool AModeSilencieux,
+bool TCommandesServeurAdministre::InstallerServiceWindows(TypeGenreActionServiceWindows AGenre, bool AModeSilencieux,
                                                           bool ASansMessageReussite) {
   const auto administration = AdministrationWindows();
-  if (!administration) return;
+  if (!administration) return false;
   const auto information = FServeur->InformationApplication();
-  administration->ExecuterActionServiceWindows(AGenre, FServeur->GetParametresInstallationServiceWindows(),
-                                               information ? information->GetNomApplication() : QString(),
-                                               AModeSilencieux, ASansMessageReussite);
+  const bool fait = administration->ExecuterActionServiceWindows(
+      AGenre, FServeur->GetParametresInstallationServiceWindows(),
+      information ? information->GetNomApplication() : QString(), AModeSilencieux, ASansMessageReussite);
   FServeur->OublierEtatServiceWindows();
+  return fait;
 }
 
 void TCommandesServeurAdministre::DeclencherExceptionServeur() {

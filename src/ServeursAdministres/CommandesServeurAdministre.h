@@ -27,7 +27,8 @@ ORQ_TEXTE(CommandesServeurAdministre_RS_ChoixADistanceIndisponible,
 // The Windows administration, served by the console's shell (its elevated mode).
 struct IAdministrationServicesWindows : IInterface {
   ORQ_INTERFACE(IAdministrationServicesWindows, IInterface, "{6F1C2A9E-7B34-4D58-9E0A-2C5D8B71F364}")
-  virtual void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre,
+  // True when the action was carried out (its failure was told to the user).
+  virtual bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre,
                                             const IPtr<IParametresServicesNT>& AService,
                                             const QString& ANomApplication, bool AModeSilencieux,
                                             bool ASansMessageReussite) = 0;
@@ -70,7 +71,8 @@ class TCommandesServeurAdministre {
   void MettreAJourActionServiceWindows(QAction* AAction);
   void ExecuterActionServiceWindows();
   // The action AGenre on the server's service, with its installation parameters.
-  void InstallerServiceWindows(TypeGenreActionServiceWindows AGenre, bool AModeSilencieux, bool ASansMessageReussite);
+  // True when the service was installed (and started, when asked).
+  bool InstallerServiceWindows(TypeGenreActionServiceWindows AGenre, bool AModeSilencieux, bool ASansMessageReussite);
 
   // After the login, the labels dialog; on OK the server is told and a refresh queued. The console's own labels
   // change only when the server notifies them. An error is shown.

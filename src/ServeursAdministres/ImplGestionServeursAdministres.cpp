@@ -297,7 +297,7 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
   const QString cle = AGestion->IdentifiantUnique();
   switch (FMode) {
     case TypeModeGestionServeurs::MonoServeur:
-      MessageInformation(GestionServeursAdministres_RS_SuppressionMonoServeur.Texte(), QString());
+      MessageAlerte(GestionServeursAdministres_RS_SuppressionMonoServeur.Texte());
       return false;
     case TypeModeGestionServeurs::ADistance:
       if (AConfirmer && !Confirmer(GestionServeursAdministres_RS_ConfirmationSuppressionADistance.Texte()))
@@ -350,7 +350,7 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
   if (!FConfirmationAjoutServeur.isEmpty() && !Confirmer(FConfirmationAjoutServeur)) return nullptr;
   const QString executable = GetCheminExecutableCompatible();
   if (executable.isEmpty()) {
-    MessageInformation(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte(), QString());
+    MessageAlerte(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte());
     return nullptr;
   }
   // Nobody to create the service: no server can come, so there is nothing to wait for.
@@ -363,7 +363,11 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
   const std::unique_ptr<TGestionServeurAdministreSignale> temporaire = CreerServeurLocal(nullptr);
   temporaire->SetIdentifiantServiceWindows(IdentifiantServiceNouveauServeur(guid));
   temporaire->SetCheminCompletExe(executable);
-  temporaire->Commandes().InstallerServiceWindows(GASW_CreationDemarrage, false, true);
+  // A service that could not be installed or started brings no server: its failure was told, nothing to wait for.
+  if (!temporaire->Commandes().InstallerServiceWindows(GASW_CreationDemarrage, false, true)) {
+    progression->Masquer();
+    return nullptr;
+  }
   TGestionServeurAdministreSignale* ajoute = nullptr;
   const int64_t echeance = Horloge().TickCount() + DelaiMaxAjoutServeurLocalMs;
   do {

@@ -263,7 +263,8 @@ TEST_F(CouchesApplication, UnEchecDInitialisationFenetreeSAfficheSansCodeDeSorti
   TFenetreeEssai application(FJournal);
   application.EchecInitialisation = true;
   application.Execute();
-  EXPECT_EQ(FJournal, QStringList{"Information Démarrage impossible."});
+  // A failure: an alert (an error box in the console), not an information.
+  EXPECT_EQ(FJournal, QStringList{"Alerte Démarrage impossible."});
   EXPECT_EQ(application.CodeSortie(), 0);
 }
 

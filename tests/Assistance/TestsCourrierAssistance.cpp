@@ -393,7 +393,7 @@ TEST_F(CourrierAssistance, LeResultatSeMontreAussitotSansTitre) {
   const boites_essai::TBoite& boite = boites.Boites().first();
   EXPECT_TRUE(boite.Titre.isEmpty());
   EXPECT_TRUE(boite.Message.contains(u"Les paramètres d'envoi des e-mails sont incomplets."_s)) << qPrintable(boite.Message);
-  EXPECT_EQ(boite.Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(boite.Genre, TypeGenreMessageSimple::gmsAlerte);
   EXPECT_EQ(boite.ModeMiseEnAttente, 1);
 }
 

@@ -191,6 +191,44 @@ TEST_F(AdministrationWindows, UnDemarrageRefuseParLeServeurEnDitLaRaison) {
   }
 }
 
+// An installation the service manager refuses says why and what to do, never only "try later"; the start is not
+// tried.
+TEST_F(AdministrationWindows, UneInstallationRefuseeDitPourquoiEtQuoiFaire) {
+  struct TCas {
+    int Code;
+    const char* Debut;
+  };
+  const TCas cas[] = {
+      {ENOSYS, "Le service système Serveur Orq ne peut pas être installé : ce poste n'a pas de gestionnaire des "
+               "services systemd en fonction."},
+      {EACCES, "Le service système Serveur Orq ne peut pas être installé : les droits d'administrateur ont été "
+               "refusés."},
+      {EIO, "Le gestionnaire des services systemd a refusé le service système Serveur Orq : son unité n'a pu être "
+            "ni chargée ni activée."},
+      {EEXIST, "Le service système Serveur Orq est déjà installé sur ce poste"},
+      {ENOMEM, "Veuillez renouveler l'opération plus tard."},
+  };
+  for (const TCas& c : cas)
+    for (const TypeGenreActionServiceWindows action : {GASW_Creation, GASW_CreationDemarrage}) {
+      FMessages->Messages.clear();
+      FGestionnaire->ErreurInstallation = c.Code;
+      TypeParamGestionServiceWindows p;
+      p.Action = action;
+      p.NomApplication = QStringLiteral("Serveur Orq");
+      p.Identifiant = QStringLiteral("ServeurORQ");
+      p.Executable = QStringLiteral("/opt/orq/ServeurOrq");
+      EXPECT_FALSE(ExecuterActionService(p, false, false, FAttente)) << c.Code;
+      ASSERT_EQ(FMessages->Messages.size(), 1) << c.Code << " " << FMessages->Messages.join(" | ").toStdString();
+      EXPECT_TRUE(FMessages->Messages[0].startsWith(QString::fromUtf8(c.Debut)))
+          << FMessages->Messages[0].toStdString();
+      EXPECT_EQ(FGestionnaire->Journal().filter(QStringLiteral("Demarrer")), QStringList()) << c.Code;
+      // Silent: nothing is shown.
+      FMessages->Messages.clear();
+      EXPECT_FALSE(ExecuterActionService(p, true, false, FAttente));
+      EXPECT_TRUE(FMessages->Messages.isEmpty());
+    }
+}
+
 // A server whose service is not installed: its start says why and what to do, never only "try later".
 TEST_F(AdministrationWindows, DemarrerOuArreterUnServiceNonInstalleDitPourquoiEtQuoiFaire) {
   for (const TypeGenreActionServiceWindows action : {GASW_Demarrage, GASW_Arret}) {
@@ -384,8 +422,21 @@ TEST_F(AdministrationWindows, LeLanceurRapporteLeStatutDuModeEleve) {
       {127, {QStringLiteral("L'élévation des droits a été refusée : les paramètres système ne pourront qu'être "
                             "consultés."),
              consultation}},
-      // pkexec missing: the console does what it can.
-      {-1, {consultation}},
+      // pkexec missing, or no authentication agent: said with what to do, then the console does what it can.
+      {CodeElevationImpossible,
+       {QStringLiteral("Les droits d'administrateur ne peuvent pas être demandés : pkexec n'est pas installé sur ce "
+                       "poste. Installez le paquet pkexec, ou lancez la console en tant qu'administrateur, puis "
+                       "renouvelez l'opération."),
+        consultation}},
+      {CodeElevationSansAgent,
+       {QStringLiteral("Les droits d'administrateur ne peuvent pas être demandés : aucun agent d'authentification "
+                       "polkit ne fonctionne dans cette session. Démarrez celui de votre bureau, ou lancez la console "
+                       "en tant qu'administrateur, puis renouvelez l'opération."),
+        consultation}},
+      // The elevated copy killed: nothing is known of what it did.
+      {CodeElevationInterrompue,
+       {QStringLiteral("La modification des paramètres système s'est interrompue avant sa fin : renouvelez "
+                       "l'opération.")}},
   };
   for (const Cas& c : cas) {
     FMessages->Messages.clear();

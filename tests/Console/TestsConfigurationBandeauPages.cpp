@@ -131,8 +131,9 @@ class TLanceurFactice : public TObjetInterfacable, public ILanceurConfigAdminWin
 
  public:
   TLanceurFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
+  bool LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
     Parametres << AParametres;
+    return true;
   }
   QList<TypeParamConfigAdminWindows> Parametres;
 };
@@ -637,9 +638,8 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
   auto* local = FServeurs->Preparer(QStringLiteral("Local"), true);
   auto* distant = FServeurs->Preparer(QStringLiteral("Distant"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
-  TypePersonnalisationFormePrincipale personnalisation;
-  personnalisation.AffichagesAdminWindows = TypeAffichagesConfigAdminWindows{cawServeurHttp};
-  forme.Personnaliser(personnalisation);
+  // No page personalised: locally, the system settings window shows every page all the same.
+  forme.Personnaliser(TypePersonnalisationFormePrincipale());
   // No entity yet: a module all the same, the About sector only.
   ASSERT_NE(forme.GestionMenuConfiguration(), nullptr);
   EXPECT_EQ(forme.GestionMenuConfiguration()->Entite(), nullptr);

@@ -113,7 +113,7 @@ TEST_F(CoucheGraphique, UnEchecDuDemarrageSAfficheEnMessageSimpleSansTitre) {
   application.Execute();
   EXPECT_FALSE(bouclee);
   const QString attendu = QStringLiteral("%1||L'étape THintManager a échoué.")
-                              .arg(static_cast<int>(TypeGenreMessageSimple::gmsInformation));
+                              .arg(static_cast<int>(TypeGenreMessageSimple::gmsAlerte));
   EXPECT_EQ(application.Messages->Notes, QStringList{attendu});
 }
 

@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -194,6 +195,51 @@ TEST_F(FrameConfigAdmin, LesTroisListesMontrentCeQueLaMachineContient) {
   EXPECT_EQ(Texte(frame->ListeServices, frame->TableServices(), u"Etat"_s, 2, &infos), u"Arrêté"_s);
   EXPECT_EQ(infos.FFontColor, 0x0000FFu);
   EXPECT_EQ(Texte(frame->ListeServices, frame->TableServices(), u"ModeDeDemarrage"_s, 2), u"Automatique"_s);
+}
+
+// Every tab shows in the bar, side by side and whole, and a click on it shows its page; an empty services list says
+// so (its bar read "Services système" alone, a clipped "Pr" above it, the others reached with the arrows only).
+TEST_F(FrameConfigAdmin, LesTroisOngletsSeVoientEtSeChoisissentALaSouris) {
+  TFrameConfigAdminWindows* frame = Ouvrir(Tout());
+  FFiche->resize(1400, 700);
+  QCoreApplication::processEvents();
+  QTabBar* barre = frame->Onglets->tabBar();
+  ASSERT_EQ(barre->count(), 3);
+  const QLabel* vide = frame->findChild<QLabel*>(u"LabelAucunService"_s);
+  ASSERT_NE(vide, nullptr);
+  for (int onglet = 0; onglet < 3; ++onglet) {
+    const QRect rect = barre->tabRect(onglet);
+    EXPECT_TRUE(barre->isTabVisible(onglet)) << onglet;
+    EXPECT_TRUE(barre->rect().contains(rect)) << onglet;
+    EXPECT_GE(rect.width(), barre->fontMetrics().horizontalAdvance(barre->tabText(onglet))) << onglet;
+    EXPECT_GE(rect.height(), barre->fontMetrics().height()) << onglet;
+    if (onglet > 0) {
+      EXPECT_GE(rect.left(), barre->tabRect(onglet - 1).right()) << onglet;
+    }
+    EXPECT_EQ(rect.top(), barre->tabRect(0).top()) << onglet;
+  }
+  for (const int onglet : {2, 1, 0, 2}) {
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->tabRect(onglet).center());
+    EXPECT_EQ(frame->Onglets->currentIndex(), onglet);
+  }
+  EXPECT_TRUE(vide->isVisible());
+  EXPECT_EQ(vide->text(), u"Aucun service système des serveurs n'est installé sur ce poste : la page d'un serveur "
+                          u"l'installe (« Installer le service système du serveur »)."_s);
+  // A service installed, seen at the next refresh (F5): the sentence goes.
+  FGestionnaire->Ajouter(u"A"_s, u"Talmeo - Serveur A"_s, u"/opt/a"_s, SERVICE_RUNNING);
+  QTest::keyRelease(FFiche.get(), Qt::Key_F5);
+  EXPECT_FALSE(vide->isVisible());
+}
+
+// Asked for its services alone, the window shows that tab and its page, never a hidden tab's page under its title.
+TEST_F(FrameConfigAdmin, LesServicesSeulsMontrentLeurOngletEtLeurPage) {
+  TypeParamConfigAdminWindows p = Tout();
+  p.Affichages = TypeAffichagesConfigAdminWindows{cawServices};
+  TFrameConfigAdminWindows* frame = Ouvrir(p);
+  EXPECT_EQ(frame->Onglets->currentWidget(), frame->OngletServices);
+  EXPECT_TRUE(frame->Onglets->isTabVisible(frame->Onglets->currentIndex()));
+  EXPECT_TRUE(frame->ListeServices->isVisible());
+  EXPECT_FALSE(frame->ListeReservations->isVisible());
 }
 
 // A long prefix or service name reads whole: the first column takes the room the others leave in the list, and the

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts the console under a real window system and checks its main window: a client area of 1024 × 650 and a
-# title. Run under xvfb-run; arguments: the console, then its own arguments.
+# Starts the console under a real window system and checks its main window: a client area of 1024 × 650, whole on
+# the screen, and a title. Run under xvfb-run (a screen of 1024 × 650); arguments: the console, then its own arguments.
 console=$1
 shift
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,9 +22,17 @@ if [ -z "$fenetre" ]; then
 fi
 sleep 1
 geometrie=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: //p')
+position=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p')
+ecran=$(xdotool getdisplaygeometry)
 titre=$(xdotool getwindowname "$fenetre")
 kill "$pid"
 wait "$pid" 2>/dev/null
 echo "fenêtre : $geometrie « $titre »"
 [ "$geometrie" = "1024x650" ] || { echo "ÉCHEC : taille $geometrie au lieu de 1024x650"; exit 1; }
+# Whole on the screen: its corner inside, its size within what is left.
+x=${position%,*} y=${position#*,} largeur=${ecran% *} hauteur=${ecran#* }
+if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + 1024)) -gt "$largeur" ] || [ $((y + 650)) -gt "$hauteur" ]; then
+  echo "ÉCHEC : fenêtre en $position, hors de l'écran de $ecran"
+  exit 1
+fi
 [ -n "$titre" ] || { echo "ÉCHEC : fenêtre sans titre"; exit 1; }

@@ -101,6 +101,32 @@ verifier_textes() {
   appel=$(grep -E '\b(ReadFile|WriteFile|CreateFile\w*|GetAddrInfo\w*|getaddrinfo|WSA[A-Z]\w+|WinHttp\w+|API_[A-Z_]+|N?B?Crypt[A-Z]\w+|EVP_\w+|SSL_\w+|X509_\w+|FoldString|LCIDToLocaleName|CompareStringEx|ControlService)\b|\b0x[0-9A-Fa-f]{4,}\b' \
     "$dossier/noms.txt" | head -n 1)
   [ -z "$appel" ] || echec "$1 : un appel du système ou un code hexadécimal est affiché : $appel"
+  verifier_genre_boite "$1"
+}
+
+# A success in an error box, or a failure in an information box, where the message is known: the message box that
+# has the keyboard (its title, then its texts) against the table the walks read (tests/fixtures/genres-messages.txt;
+# for each text, the first line that matches says its meaning).
+verifier_genre_boite() {
+  "$lecture" --fenetre-active >"$dossier/boite.txt" 2>/dev/null || return 0
+  if grep -q '^Erreur - ' "$dossier/boite.txt"; then
+    genre_boite=erreur
+  elif grep -q '^Information - ' "$dossier/boite.txt"; then
+    genre_boite=information
+  else
+    return 0
+  fi
+  while IFS= read -r texte_boite; do
+    while IFS=$(printf '\t') read -r sens motif; do
+      case $sens in succes | echec) ;; *) continue ;; esac
+      printf '%s\n' "$texte_boite" | grep -qE -- "$motif" || continue
+      [ "$sens" = succes ] && [ "$genre_boite" = erreur ] &&
+        echec "$1 : un succès dans une boîte d'erreur : $texte_boite"
+      [ "$sens" = echec ] && [ "$genre_boite" = information ] &&
+        echec "$1 : un échec dans une boîte d'information : $texte_boite"
+      break
+    done <"$racine/tests/fixtures/genres-messages.txt"
+  done <"$dossier/boite.txt"
 }
 
 # The screen as a picture; a plain red square is a picture that does not exist.

@@ -163,7 +163,7 @@ class TMessagesContenuSelec : public TObjetInterfacable, public IGestionMessageS
   QList<TMessage> Messages;
 };
 
-TEST(ContenuSelec, SignalerSuppressionImpossibleMontreUneInformation) {
+TEST(ContenuSelec, SignalerSuppressionImpossibleMontreUneErreur) {
   IPtr<TMessagesContenuSelec> messages = CreerInterface<TMessagesContenuSelec>();
   TSingletonDictionnaireExtensions::AjouterExtension(
       IPileGestionMessageSimple::IID,
@@ -176,7 +176,7 @@ TEST(ContenuSelec, SignalerSuppressionImpossibleMontreUneInformation) {
   ASSERT_EQ(messages->Messages.size(), 1);
   EXPECT_EQ(messages->Messages[0].Titre, u"Suppression impossible !");
   EXPECT_EQ(messages->Messages[0].Texte, u"La sélection ne peut pas être supprimée.");
-  EXPECT_EQ(messages->Messages[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(messages->Messages[0].Genre, TypeGenreMessageSimple::gmsAlerte);
 }
 
 TEST(OptionsAffichageCelluleSelec, CreateEtLesInitialisations) {

@@ -599,7 +599,7 @@ TEST_F(AccesInternet, UneAdresseHttpsAtteinteSuffit) {
     ASSERT_EQ(Gestion->Messages.size(), afficher ? 1 : 0);
     if (afficher) {
       EXPECT_TRUE(Gestion->Messages[0].Texte.endsWith(QStringLiteral(" parvient à accéder à internet.")));
-      EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+      EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsInformation);
     }
   }
 }
@@ -656,7 +656,7 @@ TEST_F(AccesInternet, UneErreurEstMontreeEtLaReponseEstNon) {
   EXPECT_EQ(appels, 0);
   ASSERT_EQ(Gestion->Messages.size(), 1);
   EXPECT_EQ(Gestion->Messages[0].Texte, "Le service HTTP est arrêté.");
-  EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsAlerte);
 }
 
 }  // namespace

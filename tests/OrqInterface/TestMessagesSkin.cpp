@@ -144,6 +144,37 @@ TEST_F(MessagesSkin, LesGenresOntLeurTitreLeurCouleurLeurIconeEtLeurFile) {
   ASSERT_NE(fiche.Entete()->Glyphe(), nullptr);
 }
 
+// The white icon of each kind is drawn on its title bar's colour, not on a pale square that hides it.
+TEST_F(MessagesSkin, LIconeBlancheDuTitreSeVoitSurLaCouleurDuTitre) {
+  TQzInformation information(nullptr, Etiquette(), {});
+  TQzInformation erreur(nullptr, Etiquette(), {});
+  erreur.SetErreur(true);
+  TQzConfirmation confirmation(nullptr, {QzBOK}, Etiquette());
+  TQzMrFiche fiche(nullptr, "Fiche", Etiquette());
+  for (TQzCustomMessage* boite :
+       std::initializer_list<TQzCustomMessage*>{&information, &erreur, &confirmation, &fiche}) {
+    boite->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(boite->Entete()->Glyphe(), nullptr);
+    QWidget* glyphe = boite->Entete()->Glyphe();
+    const QImage image = boite->grab().toImage();
+    const QRect carre(glyphe->mapTo(boite, QPoint(0, 0)), glyphe->size());
+    const QColor titre = TColorVersQColor(boite->CouleurEntete());
+    EXPECT_EQ(image.pixelColor(carre.topLeft() + QPoint(1, 1)), titre) << boite->windowTitle().toStdString();
+    int blancs = 0, autres = 0;
+    for (int y = carre.top(); y <= carre.bottom(); ++y)
+      for (int x = carre.left(); x <= carre.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == QColor(Qt::white)) ++blancs;
+        else if (c != titre && c.lightness() > 200 && c.saturation() < 40) ++autres;
+      }
+    EXPECT_GT(blancs, 10) << boite->windowTitle().toStdString();
+    // Apart from the glyph's anti-aliased edge, nothing pale: the square is the bar's colour.
+    EXPECT_LT(autres, blancs) << boite->windowTitle().toStdString();
+    boite->hide();
+  }
+}
+
 TEST_F(MessagesSkin, LaBoitePeintSonCadreDeLaCouleurDeSonTitre) {
   TQzConfirmation boite(nullptr, {QzBOK}, Etiquette());
   ASSERT_EQ(boite.EpaisseurBordure(), 3);

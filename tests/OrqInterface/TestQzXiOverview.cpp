@@ -96,7 +96,7 @@ TEST(XiOverview, LesTroisRefusDeLInstanciateur) {
   ASSERT_EQ(environnement.Messages->Messages.size(), 2);
   EXPECT_EQ(environnement.Messages->Messages[0], u"La table d'affichage de cette liste n'implémente pas IInterfaceurListe");
   EXPECT_EQ(environnement.Messages->Messages[1], u"Attention ! FXi de l'interfaceur n'est pas assigné !");
-  EXPECT_EQ(environnement.Messages->Genres[0], TypeGenreMessageSimple::gmsInformation);
+  EXPECT_EQ(environnement.Messages->Genres[0], TypeGenreMessageSimple::gmsAlerte);
   EXPECT_EQ(QzXiOverview_RS_PasDeGetCustomXi.Texte(), u"La table d'affichage de cette liste n'implemente pas IGetCustomXi");
 }
 

@@ -40,7 +40,7 @@ TEST_F(ChampsSaisieDuree, UneHeureAuDelaDeVingtQuatreHeuresEstExpliqueeEtLaSaisi
              [&](QLineEdit* e) {
                ASSERT_EQ(FBoites->Boites.size(), 1u);
                EXPECT_EQ(FBoites->Boites[0].Message, QStringLiteral("L'heure doit être comprise entre 0h00 et 24h00"));
-               EXPECT_EQ(FBoites->Boites[0].Genre, TypeGenreMessageSimple::gmsInformation);
+               EXPECT_EQ(FBoites->Boites[0].Genre, TypeGenreMessageSimple::gmsAlerte);
                EXPECT_EQ(e->text(), QStringLiteral("08h30"));
                EXPECT_EQ(e->selectedText(), QStringLiteral("08h30"));
                Remplacer(e, QStringLiteral("sept"));

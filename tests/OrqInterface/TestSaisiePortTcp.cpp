@@ -51,13 +51,14 @@ class VerificationPortTcp : public ::testing::Test {
                                             IPtr<IGestionMessageSimple>(FBoites.get()))));
   }
   void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  // Exactly one information box, OK only, no title, with that text.
-  void AttendreUneBoite(const QString& AMessage, bool ALiberer) {
+  // Exactly one box, OK only, no title, with that text: an error box for a refused port, an information box for the
+  // warning on a port accepted.
+  void AttendreUneBoite(const QString& AMessage, bool ALiberer, bool AAccepte) {
     ASSERT_EQ(FBoites->Boites.size(), 1u);
     const TBoitePort& b = FBoites->Boites.front();
     EXPECT_EQ(b.Message, AMessage);
     EXPECT_TRUE(b.Titre.isEmpty());
-    EXPECT_EQ(b.Genre, TypeGenreMessageSimple::gmsInformation);
+    EXPECT_EQ(b.Genre, AAccepte ? TypeGenreMessageSimple::gmsInformation : TypeGenreMessageSimple::gmsAlerte);
     EXPECT_EQ(b.Boutons, TypeBoutonsMessageSimple{TypeBoutonMessageSimple::bmsOK});
     EXPECT_EQ(b.Liberer, ALiberer);
   }
@@ -86,11 +87,11 @@ struct CasNumeroPort {
 
 class VerificationNumeroPortTcp : public VerificationPortTcp, public ::testing::WithParamInterface<CasNumeroPort> {};
 
-TEST_P(VerificationNumeroPortTcp, UneSeuleBoiteDInformation) {
+TEST_P(VerificationNumeroPortTcp, UneSeuleBoiteDuGenreDeLIssue) {
   const CasNumeroPort& cas = GetParam();
   EXPECT_EQ(VerifierPortTcpAvecMessage(cas.Port, cas.SansAvertissement, cas.Liberer, {49300}), cas.Accepte);
   if (cas.Message)
-    AttendreUneBoite(QString::fromUtf8(cas.Message), cas.Liberer);
+    AttendreUneBoite(QString::fromUtf8(cas.Message), cas.Liberer, cas.Accepte);
   else
     EXPECT_TRUE(FBoites->Boites.empty());
 }
@@ -111,7 +112,8 @@ TEST_F(VerificationPortTcp, UnServiceInconnuEstRefuseSansChangerLePort) {
   uint16_t port = 1234;
   EXPECT_FALSE(VerifierChainePortTcpAvecMessage(texte, false, {}, port, false));
   EXPECT_EQ(port, 1234);
-  AttendreUneBoite(u"Impossible de trouver le service zzz. Vérifier l'orthographe ou définir le service."_s, false);
+  AttendreUneBoite(u"Impossible de trouver le service zzz. Vérifier l'orthographe ou définir le service."_s, false,
+                   false);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace GrilleSelectionEssaiNs;
 
 namespace TestTalmeoListeHoteNs {
 

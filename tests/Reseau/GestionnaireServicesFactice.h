@@ -25,6 +25,7 @@ class TGestionnaireServicesFactice : public TObjetInterfacable, public IGestionn
 
   int Installer(const TypeDefinitionServiceSysteme& ADefinition) override {
     FJournal << QStringLiteral("Installer ") + ADefinition.Nom;
+    if (ErreurInstallation) return ErreurInstallation;
     if (FServices.contains(ADefinition.Nom)) return EEXIST;
     Service service;
     service.Definition = ADefinition;
@@ -107,6 +108,8 @@ class TGestionnaireServicesFactice : public TObjetInterfacable, public IGestionn
 
   int ErreurArret = 0;
   int ErreurSuppression = 0;
+  // What the next installations answer (no systemd, rights refused, a unit systemd refused…), 0 to install.
+  int ErreurInstallation = 0;
 
  private:
   int Changer(const QString& AAction, const QString& ANom, uint32_t AEtat) {

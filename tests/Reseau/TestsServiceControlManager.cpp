@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+
 namespace {
 
 // The instance name whose CRC is 1A2B3C4D.
@@ -358,3 +364,72 @@ TEST_F(ServiceEnCours, SignalementPeriodique) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real manager over a folder of units and a stand-in systemctl that writes its calls down, answers "offline" to
+// is-system-running on a machine not started by systemd, and fails the commands it is told to.
+class GestionnaireSystemd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    QDir(FDossier.path()).mkpath(QStringLiteral("unites"));
+    QFile script(FDossier.filePath(QStringLiteral("systemctl")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "d=\"${0%/*}\"\n"
+                 "echo \"$*\" >> \"$d/appels\"\n"
+                 "if [ \"$1\" = is-system-running ]; then cat \"$d/etat\"; exit 0; fi\n"
+                 "grep -qx \"$1\" \"$d/echecs\" 2>/dev/null && exit 1\n"
+                 "exit 0\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Ecrire(QStringLiteral("etat"), "running\n");
+  }
+  void Ecrire(const QString& ANom, const QByteArray& AContenu) {
+    QFile f(FDossier.filePath(ANom));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(AContenu);
+  }
+  IPtr<TGestionnaireServicesSystemd> Gestionnaire() {
+    return CreerInterface<TGestionnaireServicesSystemd>(FDossier.filePath(QStringLiteral("unites")),
+                                                        FDossier.filePath(QStringLiteral("systemctl")));
+  }
+  static TypeDefinitionServiceSysteme Definition() {
+    TypeDefinitionServiceSysteme d;
+    d.Nom = QStringLiteral("orq-serveur");
+    d.Titre = QStringLiteral("Talmeo - Serveur");
+    d.LigneDeCommande = QStringLiteral("\"/opt/orq/ServeurOrq\" -svc");
+    return d;
+  }
+  bool UniteEcrite() const {
+    return QFileInfo::exists(FDossier.filePath(QStringLiteral("unites/orq-serveur.service")));
+  }
+
+  QTemporaryDir FDossier;
+};
+
+}  // namespace
+
+TEST_F(GestionnaireSystemd, SansSystemdRienNEstEcrit) {
+  Ecrire(QStringLiteral("etat"), "offline\n");
+  EXPECT_EQ(Gestionnaire()->Installer(Definition()), ENOSYS);
+  EXPECT_FALSE(UniteEcrite());
+  // No systemctl at all: the same.
+  const auto sansSystemctl = CreerInterface<TGestionnaireServicesSystemd>(
+      FDossier.filePath(QStringLiteral("unites")), FDossier.filePath(QStringLiteral("absent/systemctl")));
+  EXPECT_EQ(sansSystemctl->Installer(Definition()), ENOSYS);
+  EXPECT_FALSE(UniteEcrite());
+}
+
+// A unit systemd refuses is removed again: the next try installs it, not "already installed".
+TEST_F(GestionnaireSystemd, UneUniteRefuseeNEstPasLaissee) {
+  for (const QByteArray& echec : {QByteArray("daemon-reload\n"), QByteArray("enable\n")}) {
+    Ecrire(QStringLiteral("echecs"), echec);
+    EXPECT_EQ(Gestionnaire()->Installer(Definition()), EIO) << echec.constData();
+    EXPECT_FALSE(UniteEcrite()) << echec.constData();
+  }
+  Ecrire(QStringLiteral("echecs"), "");
+  EXPECT_EQ(Gestionnaire()->Installer(Definition()), 0);
+  EXPECT_TRUE(UniteEcrite());
+}

@@ -15,7 +15,7 @@ class TAdministrationWindowsEssai : public TObjetInterfacable, public IAdministr
 
  public:
   TAdministrationWindowsEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre, const IPtr<IParametresServicesNT>& AService,
+  bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre, const IPtr<IParametresServicesNT>& AService,
                                     const QString&, bool AModeSilencieux, bool ASansMessageReussite) override {
     Lignes << QStringLiteral("action %1 %2 %3 %4")
                   .arg(AGenre)
@@ -23,11 +23,14 @@ class TAdministrationWindowsEssai : public TObjetInterfacable, public IAdministr
                   .arg(AModeSilencieux)
                   .arg(ASansMessageReussite);
     if (SurAction) SurAction(AGenre, AService);
+    return Reussite;
   }
   void DemarrerServiceWindows(const QString& AIdentifiant) override { Lignes << "démarrer " + AIdentifiant; }
   void ArreterServiceWindows(const QString& AIdentifiant) override { Lignes << "arrêter " + AIdentifiant; }
   void SupprimerServiceWindows(const QString& AIdentifiant) override { Lignes << "supprimer " + AIdentifiant; }
   QStringList Lignes;
+  // What the actions answer: carried out, or failed (their failure told).
+  bool Reussite = true;
   // What the action makes happen (a server that starts, for instance).
   std::function<void(TypeGenreActionServiceWindows, const IPtr<IParametresServicesNT>&)> SurAction;
 };

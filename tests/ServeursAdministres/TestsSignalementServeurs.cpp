@@ -266,6 +266,23 @@ TEST_F(ConsolesLocales, SansAdministrationSystemeLAjoutNAttendRien) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A service that could not be installed brings no server: the console does not wait for one behind its wait box.
+TEST_F(ConsolesLocales, UnServiceNonInstalleNeFaitPasAttendre) {
+  const auto administration = CreerInterface<TAdministrationWindowsEssai>();
+  administration->Reussite = false;
+  const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
+  DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-existant"_s);
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  console.SetCheminExecutableConsole(u"/bin/bash"_s);
+  TServiceBoitesMessagesEssai boites;
+  QElapsedTimer chrono;
+  chrono.start();
+  EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
+  EXPECT_LT(chrono.elapsed(), PeriodeAjoutServeurLocalMs);
+  EXPECT_EQ(administration->Lignes.size(), 1);
+  EXPECT_EQ(console.GetServeurs().size(), 1);
+}
+
 TEST_F(ConsolesLocales, SansExecutableCompatibleRienNEstDemande) {
   const auto administration = CreerInterface<TAdministrationWindowsEssai>();
   const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());

@@ -1,7 +1,8 @@
 // The readers of the system's service manager: a unit file found in the units' folder and the answers of
 // systemctl ("is-enabled", "show"), played by a stand-in program that prints the input's answer. The first byte
 // is the stand-in's exit code; then the unit file and the answer, cut at the separator line. What reads is
-// installed again and must read back the same; a state and a start mode are always among the known ones.
+// installed again and must read back the same, or be gone when systemctl failed; a state and a start mode are always
+// among the known ones.
 
 #include "OutilsFuzz.h"
 #include "Reseau/Systeme/GestionnaireServicesSysteme.h"
@@ -63,9 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   definition.LigneDeCommande = config.LigneDeCommande;
   definition.DelaisRedemarrageMs = {1000, 2500};
   const int installe = gestionnaire->Installer(definition);
-  if (installe == EINVAL) return 0;
-  if (installe != 0 && installe != EIO) std::abort();
+  if (installe == EINVAL || installe == ENOSYS) return 0;
   TypeConfigServiceSysteme relue;
+  // A unit systemd refused is not left behind.
+  if (installe == EIO) {
+    if (gestionnaire->LireConfiguration(QStringLiteral("copie"), relue) != ENOENT) std::abort();
+    return 0;
+  }
+  if (installe != 0) std::abort();
   if (gestionnaire->LireConfiguration(QStringLiteral("copie"), relue) != 0 || relue.Titre != config.Titre ||
       relue.Description != config.Description || relue.LigneDeCommande != config.LigneDeCommande)
     std::abort();

@@ -646,7 +646,7 @@ void TRechercheFichiers::OuvrirLigne(int32_t ALigne) {
   if (FActionFichierTrouve->TraiterFichierTrouve(chemin))
     Fermer(mrOk);
   else
-    MessageInformation(Fiche_RechercheFichiers_RS_OuvertureImpossible.Texte(), QString());
+    MessageAlerteAvecTitre(Fiche_RechercheFichiers_RS_OuvertureImpossible.Texte(), QString());
 }
 
 void TRechercheFichiers::keyPressEvent(QKeyEvent* AEvenement) {

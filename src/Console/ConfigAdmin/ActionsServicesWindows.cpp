@@ -4,6 +4,8 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 
+#include <cerrno>
+
 namespace {
 
 bool EtatServiceEnAttente(uint32_t AEtat) {
@@ -16,11 +18,26 @@ QString NomAfficheService(const TypeInfosServiceNT& AService) {
   return AService.Titre.isEmpty() ? AService.Ident : AService.Titre;
 }
 
-bool InstallerServiceAction(const TypeParamGestionServiceWindows& AParametres) {
-  return TServiceControlManager::InstallerServiceNT(AParametres.Identifiant, AParametres.Titre,
-                                                    AParametres.Description, AParametres.Executable,
-                                                    AParametres.LigneDeCommande, QString(), QString(),
-                                                    AParametres.Dependances, true, true);
+// The manager's error code (GestionnaireServicesSysteme.h), 0 when installed.
+int InstallerServiceAction(const TypeParamGestionServiceWindows& AParametres) {
+  return TServiceControlManager::InstallerServiceSysteme(AParametres.Identifiant, AParametres.Titre,
+                                                         AParametres.Description, AParametres.Executable,
+                                                         AParametres.LigneDeCommande, QString(),
+                                                         AParametres.Dependances, true, true);
+}
+
+// Why the installation failed and what to do; empty for a failure these codes do not tell.
+QString RaisonEchecInstallation(const TypeParamGestionServiceWindows& AParametres, int ACode) {
+  const QString nom = AParametres.NomApplication.isEmpty() ? AParametres.Identifiant : AParametres.NomApplication;
+  switch (ACode) {
+    case ENOSYS: return Format(ActionsServicesWindows_RS_SystemdAbsent_S, {nom});
+    case EACCES:
+    case EPERM: return Format(ActionsServicesWindows_RS_InstallationRefusee_S, {nom});
+    case EIO: return Format(ActionsServicesWindows_RS_UniteRefusee_S, {nom});
+    case EEXIST: return Format(ActionsServicesWindows_RS_DejaInstalle_S, {nom});
+    case EINVAL: return Format(ActionsServicesWindows_RS_DefinitionIncorrecte_S, {nom});
+    default: return QString();
+  }
 }
 
 // Empty when the service can be started or stopped; otherwise why not, and what to do.
@@ -87,11 +104,15 @@ bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bo
     case GASW_Aucune:
       return true;
     case GASW_Creation:
-      reussi = InstallerServiceAction(AParametres);
-      messageReussite = Format(ActionsServicesWindows_RS_ServiceInstalle_S, {AParametres.NomApplication});
-      break;
     case GASW_CreationDemarrage:
-      reussi = InstallerServiceAction(AParametres) &&
+      // A failed installation says why and what to do, never only "try later".
+      if (const int code = InstallerServiceAction(AParametres); code != 0) {
+        const QString raison = RaisonEchecInstallation(AParametres, code);
+        if (!AModeSilencieux)
+          MessageAlerte(raison.isEmpty() ? ActionsServicesWindows_RS_RenouvelerPlusTard.Texte() : raison);
+        return false;
+      }
+      reussi = AParametres.Action == GASW_Creation ||
                ChangerEtatServiceParIdentifiant(AParametres.Identifiant, SERVICE_RUNNING, AAttente);
       messageReussite = Format(ActionsServicesWindows_RS_ServiceInstalle_S, {AParametres.NomApplication});
       break;
@@ -119,7 +140,7 @@ bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bo
     if (!reussi)
       MessageAlerte(ActionsServicesWindows_RS_RenouvelerPlusTard);
     else if (!ASansMessageReussite && !messageReussite.isEmpty())
-      MessageAlerte(messageReussite);
+      MessageInformation(messageReussite, QString());
   }
   return reussi;
 }

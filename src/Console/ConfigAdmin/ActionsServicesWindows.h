@@ -30,6 +30,23 @@ ORQ_TEXTE(ActionsServicesWindows_RS_ServiceInstalle_S,
           "Le service système %s a bien été installé. Vous pouvez le démarrer.")
 ORQ_TEXTE(ActionsServicesWindows_RS_ServiceDesinstalle_S, "Le service système %s a bien été désinstallé.")
 ORQ_TEXTE(ActionsServicesWindows_RS_RenouvelerPlusTard, "Veuillez renouveler l'opération plus tard.")
+// Why an installation failed, and what to do: waiting would change nothing.
+ORQ_TEXTE(ActionsServicesWindows_RS_SystemdAbsent_S,
+          "Le service système %s ne peut pas être installé : ce poste n'a pas de gestionnaire des services systemd en "
+          "fonction. Lancez le serveur vous-même, ou installez son service sur un poste démarré par systemd.")
+ORQ_TEXTE(ActionsServicesWindows_RS_InstallationRefusee_S,
+          "Le service système %s ne peut pas être installé : les droits d'administrateur ont été refusés. Renouvelez "
+          "l'opération en acceptant l'élévation des droits, ou lancez la console en tant qu'administrateur.")
+ORQ_TEXTE(ActionsServicesWindows_RS_UniteRefusee_S,
+          "Le gestionnaire des services systemd a refusé le service système %s : son unité n'a pu être ni chargée ni "
+          "activée. Le journal du système (journalctl -xe) en donne la raison ; corrigez-la, puis renouvelez "
+          "l'opération.")
+ORQ_TEXTE(ActionsServicesWindows_RS_DejaInstalle_S,
+          "Le service système %s est déjà installé sur ce poste : démarrez-le, ou supprimez-le avant de l'installer de "
+          "nouveau.")
+ORQ_TEXTE(ActionsServicesWindows_RS_DefinitionIncorrecte_S,
+          "Le service système %s ne peut pas être installé : son nom, son titre ou sa ligne de commande ne peut pas "
+          "figurer dans une unité systemd.")
 // Why a start or a stop cannot even be tried, and what to do: waiting would change nothing.
 ORQ_TEXTE(ActionsServicesWindows_RS_GestionnaireAbsent_S,
           "Le gestionnaire des services du système ne répond pas : le service %s ne peut être ni démarré ni arrêté. "

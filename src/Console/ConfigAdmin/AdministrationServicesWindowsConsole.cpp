@@ -2,12 +2,12 @@
 
 #include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 
-void TAdministrationServicesWindowsConsole::ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre,
+bool TAdministrationServicesWindowsConsole::ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre,
                                                                          const IPtr<IParametresServicesNT>& AService,
                                                                          const QString& ANomApplication,
                                                                          bool AModeSilencieux,
                                                                          bool ASansMessageReussite) {
-  ::ExecuterActionServiceWindows(AGenre, AService, ANomApplication, AModeSilencieux, ASansMessageReussite);
+  return ::ExecuterActionServiceWindows(AGenre, AService, ANomApplication, AModeSilencieux, ASansMessageReussite);
 }
 
 void TAdministrationServicesWindowsConsole::DemarrerServiceWindows(const QString& AIdentifiant) {

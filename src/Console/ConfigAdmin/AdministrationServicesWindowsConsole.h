@@ -9,7 +9,7 @@ class TAdministrationServicesWindowsConsole : public TObjetInterfacable, public 
 
  public:
   TAdministrationServicesWindowsConsole() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre, const IPtr<IParametresServicesNT>& AService,
+  bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre, const IPtr<IParametresServicesNT>& AService,
                                     const QString& ANomApplication, bool AModeSilencieux,
                                     bool ASansMessageReussite) override;
   void DemarrerServiceWindows(const QString& AIdentifiant) override;

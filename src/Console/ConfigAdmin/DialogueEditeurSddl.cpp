@@ -139,7 +139,7 @@ bool TFicheEditeurSddl::AjouterCompte(const QString& ATitulaire) {
     CreerDroitsWindows(QStringLiteral("D:(A;;GX;;;%1)").arg(titulaire), false);
     if (titulaire.contains(u'(') || titulaire.contains(u')') || titulaire.contains(u';')) throw Exception(QString());
   } catch (const Exception&) {
-    MessageInformation(Format(DialogueEditeurSddl_RS_CompteInvalide_S, {titulaire}), QString());
+    MessageAlerteAvecTitre(Format(DialogueEditeurSddl_RS_CompteInvalide_S, {titulaire}), QString());
     return false;
   }
   qsizetype ligne = 0;

@@ -20,17 +20,17 @@ void ReserverPrefixeConfigAdminWindows(const QString& APrefixe) {
   if (admin.AccesRefuse()) throw Exception(ExecutionConfigAdminWindows_RS_AdministrateurRequis.Texte());
   for (const TypeReservationUrl& reservation : admin.ListerReservationsUrl())
     if (reservation.PrefixeUrl == APrefixe) {
-      MessageAlerte(Format(ExecutionConfigAdminWindows_RS_PrefixeDejaReserve_S, {APrefixe}));
+      MessageInformation(Format(ExecutionConfigAdminWindows_RS_PrefixeDejaReserve_S, {APrefixe}), QString());
       return;
     }
   TypeReservationUrl reservation;
   reservation.PrefixeUrl = APrefixe;
   reservation.Sddl = SddlNouvelleReservationUrl;
   admin.CreerReservation(reservation);
-  MessageAlerte(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {APrefixe}));
+  MessageInformation(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {APrefixe}), QString());
 }
 
-// Runs one step; its failure is told (genre information) and counted, the next steps still run.
+// Runs one step; its failure is told (in an error box) and counted, the next steps still run.
 template <class F>
 bool EtapeConfigAdminWindows(F&& AEtape) {
   try {
@@ -98,7 +98,8 @@ bool ExecuterConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres, 
   }
   bool reussi = true;
   if (!AParametres.DossierConfig.isEmpty())
-    reussi &= EtapeConfigAdminWindows([&] { MessageAlerte(OuvrirDossierConfigAdminWindows(AParametres.DossierConfig)); });
+    reussi &= EtapeConfigAdminWindows(
+        [&] { MessageInformation(OuvrirDossierConfigAdminWindows(AParametres.DossierConfig), {}); });
   if (AParametres.ChangerConfigHttpSysteme)
     reussi &= EtapeConfigAdminWindows([] { CopierConfigHttpVersSysteme(nullptr); });
   if (!AParametres.UrlAReserver.isEmpty())

@@ -392,6 +392,9 @@ void TFrameConfigAdminWindows::ConstruireOngletServices() {
   QzbsSkinButtonRefresh->setToolTip(FrameConfigAdminWindows_RS_ActualiserHint.Texte());
   connect(QzbsSkinButtonRefresh, &QPushButton::clicked, this, [this] { ActualiserTout(); });
   ListeServices = ListeConfigAdmin(OngletServices, u"ListeServices"_s, FTableServices.get());
+  LabelAucunService =
+      LibelleConfigAdmin(OngletServices, u"LabelAucunService"_s, FrameConfigAdminWindows_RS_AucunService.Texte());
+  LabelAucunService->hide();
   DefinirOptionsListe(ListeServices, {TOrqOption::AvecMultiSelec});
   for (const TypeColService valeur : {crTitre, crVersion, crEtat, crModeDeDemarrage})
     Creer<TInfoColonneService>(this, valeur)->CreateCol(ListeServices);
@@ -427,6 +430,7 @@ void TFrameConfigAdminWindows::ConstruireOngletServices() {
   titre->addWidget(QzbsSkinButtonRefresh);
   auto* disposition = new QVBoxLayout(OngletServices);
   disposition->addLayout(titre);
+  disposition->addWidget(LabelAucunService);
   disposition->addWidget(ListeServices, 1);
   disposition->addWidget(QzSkinGroupBoxInfoService);
 }
@@ -462,7 +466,7 @@ bool TFrameConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
     InitialiserCorps();
   } catch (const Exception& e) {
     FEchecInitialisation = true;
-    PosterMessage(e.Message(), TypeGenreMessageSimple::gmsInformation);
+    PosterMessage(e.Message(), TypeGenreMessageSimple::gmsAlerte);
   }
   if (FParametres.Affichages.Contient(cawServeurHttp) && (FAdmin->SansSupportHttpApi() || FAdmin->AccesRefuse())) {
     PosterMessage(FAdmin->SansSupportHttpApi() ? ExecutionConfigAdminWindows_RS_HttpApiAbsente.Texte()
@@ -479,12 +483,23 @@ bool TFrameConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AP
 void TFrameConfigAdminWindows::AfficherOngletsHttp(bool AVisibles) {
   Onglets->setTabVisible(Onglets->indexOf(OngletReservations), AVisibles);
   Onglets->setTabVisible(Onglets->indexOf(OngletLiaisons), AVisibles);
+  ChoisirOngletVisible();
+}
+
+void TFrameConfigAdminWindows::ChoisirOngletVisible() {
+  if (Onglets->isTabVisible(Onglets->currentIndex())) return;
+  for (int onglet = 0; onglet < Onglets->count(); ++onglet)
+    if (Onglets->isTabVisible(onglet)) {
+      Onglets->setCurrentIndex(onglet);
+      return;
+    }
 }
 
 void TFrameConfigAdminWindows::InitialiserCorps() {
   AfficherOngletsHttp(FParametres.Affichages.Contient(cawServeurHttp));
   Onglets->setTabVisible(Onglets->indexOf(OngletServices), FParametres.Affichages.Contient(cawServices));
   Onglets->setCurrentIndex(0);
+  ChoisirOngletVisible();
   ActualiserTout();
   if (FAdministrateur && FParametres.Affichages.Contient(cawServices)) {
     ListeServices->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -496,7 +511,7 @@ void TFrameConfigAdminWindows::InitialiserCorps() {
   LabelExplicationReservations->setText(explication + u'\n' +
                                         FrameConfigAdminWindows_RS_AttentionAutresProgrammes.Texte());
   if (FAdministrateur && !FParametres.DossierConfig.isEmpty()) {
-    PosterMessage(OuvrirDossierConfigAdminWindows(FParametres.DossierConfig), TypeGenreMessageSimple::gmsAlerte);
+    PosterMessage(OuvrirDossierConfigAdminWindows(FParametres.DossierConfig), TypeGenreMessageSimple::gmsInformation);
   }
   if (FParametres.ChangerConfigHttpSysteme) CopierConfigHttpVersSysteme(FSessions);
   if (!FParametres.UrlAReserver.isEmpty()) ReserverUrlInitiale();
@@ -523,7 +538,7 @@ void TFrameConfigAdminWindows::ReserverUrlInitiale() {
     const int32_t port = PortReservationHttps(FReservations[i]);
     if (port >= 0) EdPortTcp->SetValeur(port);
     if (FAdministrateur) PosterMessage(Format(ExecutionConfigAdminWindows_RS_PrefixeDejaReserve_S, {prefixe}),
-                                       TypeGenreMessageSimple::gmsAlerte);
+                                       TypeGenreMessageSimple::gmsInformation);
     return;
   }
   if (!FAdministrateur) throw Exception(ExecutionConfigAdminWindows_RS_AdministrateurConsultation.Texte());
@@ -543,7 +558,8 @@ void TFrameConfigAdminWindows::ReserverUrlInitiale() {
   for (qsizetype i = 0; i < FReservations.size(); ++i)
     if (FReservations[i].PrefixeUrl == prefixe || FReservations[i].PrefixeUrl == prefixe + u'/')
       SelectionnerLigne(ListeReservations, FTableReservations.get(), static_cast<int32_t>(i));
-  PosterMessage(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {prefixe}), TypeGenreMessageSimple::gmsAlerte);
+  PosterMessage(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {prefixe}),
+                TypeGenreMessageSimple::gmsInformation);
 }
 
 void TFrameConfigAdminWindows::SelectionnerLigne(TQzSkinListe* AListe, TTableConfigAdminWindows* ATable,
@@ -631,6 +647,7 @@ void TFrameConfigAdminWindows::ActualiserServices() {
   FServices = TServiceControlManager::ListerServicesTalmeo(QString(), QString(), true);
   FTableServices->Remplir(FServices.size());
   ListeServices->SetRowCount(1 + static_cast<int32_t>(FServices.size()));
+  LabelAucunService->setVisible(FServices.isEmpty());
   ListeServices->Grille()->ViderSelection();
   for (int32_t ligne = 1; ligne <= FTableServices->NombreLignesAffichees(); ++ligne) {
     const int32_t indice = FTableServices->IndiceLigne(ligne);
@@ -663,7 +680,7 @@ void TFrameConfigAdminWindows::CreerReservation(const QString& ATexte) {
     for (qsizetype i = 0; i < FReservations.size(); ++i)
       if (FReservations[i].PrefixeUrl == APrefixe)
         SelectionnerLigne(ListeReservations, FTableReservations.get(), static_cast<int32_t>(i));
-    MessageAlerte(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {APrefixe}));
+    MessageInformation(Format(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, {APrefixe}), {});
   });
 }
 
@@ -691,7 +708,7 @@ void TFrameConfigAdminWindows::SupprimerReservation(int32_t AIndice) {
     return;
   ExecuterCommande([&] {
     ModifierPuisActualiser([&] { FAdmin->SupprimerReservation(reservation); });
-    MessageAlerte(Format(FrameConfigAdminWindows_RS_ReservationSupprimee_S, {reservation.PrefixeUrl}));
+    MessageInformation(Format(FrameConfigAdminWindows_RS_ReservationSupprimee_S, {reservation.PrefixeUrl}), {});
   });
 }
 
@@ -724,7 +741,7 @@ void TFrameConfigAdminWindows::CreerLiaisons() {
     TypeResultatLiaisonsCertificat resultat;
     ModifierPuisActualiser([&] { resultat = CreerLiaisonsCertificat(*FAdmin, certificat, demande, OptionsVerificationCertificatChoisi()); });
     if (!resultat.AvertissementClePrivee.isEmpty()) MessageInformation(resultat.AvertissementClePrivee, QString());
-    MessageAlerte(MessageLiaisonsCreees(resultat.NombreCreees));
+    MessageInformation(MessageLiaisonsCreees(resultat.NombreCreees), QString());
   });
 }
 
@@ -738,9 +755,9 @@ void TFrameConfigAdminWindows::AfficherCertificatLiaison(int32_t AIndice) {
     if (certificat && DialoguesCertificats.Afficher)
       DialoguesCertificats.Afficher(certificat.get(), this);
     else if (!certificat)
-      MessageInformation(Format(FrameConfigAdminWindows_RS_CertificatIntrouvable_SS,
-                                {QString::fromLatin1(liaison.EmpreinteCertificat.toHex().toUpper()), magasin}),
-                         QString());
+      MessageAlerteAvecTitre(Format(FrameConfigAdminWindows_RS_CertificatIntrouvable_SS,
+                                    {QString::fromLatin1(liaison.EmpreinteCertificat.toHex().toUpper()), magasin}),
+                             QString());
   });
 }
 
@@ -752,7 +769,7 @@ void TFrameConfigAdminWindows::SupprimerLiaison(int32_t AIndice) {
     return;
   ExecuterCommande([&] {
     ModifierPuisActualiser([&] { FAdmin->SupprimerLiaisonCertificat(liaison); });
-    MessageAlerte(Format(FrameConfigAdminWindows_RS_LiaisonSupprimee_S, {liaison.ObjetCertificat}));
+    MessageInformation(Format(FrameConfigAdminWindows_RS_LiaisonSupprimee_S, {liaison.ObjetCertificat}), {});
   });
 }
 

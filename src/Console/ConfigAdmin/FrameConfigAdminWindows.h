@@ -58,6 +58,9 @@ ORQ_TEXTE(FrameConfigAdminWindows_RS_DefautIpV6, "Créer une liaison par défaut
 ORQ_TEXTE(FrameConfigAdminWindows_RS_CreerLesLiaisons, "Créer les liaisons ...")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_CreerLaLiaison, "Créer la liaison ...")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_TitreListeServices, "Liste des services système Talmeo :")
+ORQ_TEXTE(FrameConfigAdminWindows_RS_AucunService,
+          "Aucun service système des serveurs n'est installé sur ce poste : la page d'un serveur l'installe "
+          "(« Installer le service système du serveur »).")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ProprietesService, "  Propriétés du service sélectionné  ")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_Actualiser, "Actualiser")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ActualiserHint, "Actualiser la liste des services")
@@ -232,6 +235,8 @@ class TFrameConfigAdminWindows : public TQzSkinFrame {
   QPushButton* BtnCreerLiaisons;
   TQzSkinListe* ListeLiaisons;
   QLabel* LabelTitreListeServices;
+  // Shown when no service is installed: the empty list says so.
+  QLabel* LabelAucunService;
   QPushButton* QzbsSkinButtonRefresh;
   TQzSkinListe* ListeServices;
   TQzCustomGroupBox* QzSkinGroupBoxInfoService;
@@ -254,6 +259,8 @@ class TFrameConfigAdminWindows : public TQzSkinFrame {
   void InitialiserCorps();
   void ReserverUrlInitiale();
   void AfficherOngletsHttp(bool AVisibles);
+  // The current tab is always one the bar shows: a hidden current tab shows its page under another tab's title.
+  void ChoisirOngletVisible();
   void SelectionnerLigne(TQzSkinListe* AListe, TTableConfigAdminWindows* ATable, int32_t AIndice);
   void PosterMessage(const QString& ATexte, TypeGenreMessageSimple AGenre);
   void AfficherMessagesEnAttente();

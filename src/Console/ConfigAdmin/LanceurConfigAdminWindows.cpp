@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -54,9 +55,10 @@ QString EchapperXmlPolkit(QString ATexte) {
 int TExecuteurPkexec::Executer(const QString& AProgramme, const QStringList& AArguments, const QByteArray& AEntree,
                                const IPtr<IAttente>& AAttente) {
   QProcess processus;
-  processus.setProcessChannelMode(QProcess::ForwardedChannels);
+  // Its errors are read (pkexec says there that no authentication agent runs), then passed on.
+  processus.setProcessChannelMode(QProcess::ForwardedOutputChannel);
   processus.start(FCommande, QStringList{AProgramme} + AArguments);
-  if (!processus.waitForStarted(-1)) return -1;
+  if (!processus.waitForStarted(-1)) return CodeElevationImpossible;
   processus.write(AEntree);
   processus.closeWriteChannel();
   const auto condition = IPtr<IConditionFinDAttente>(CreerInterface<TConditionFinElevation>(processus));
@@ -66,7 +68,11 @@ int TExecuteurPkexec::Executer(const QString& AProgramme, const QStringList& AAr
     while (!condition->AttenteTerminee(ArretApplicationDemande(), false))
       processus.waitForFinished(static_cast<int>(PeriodeVerificationElevationMs));
   }
-  if (processus.exitStatus() != QProcess::NormalExit) return -1;
+  const QByteArray erreurs = processus.readAllStandardError();
+  std::fwrite(erreurs.constData(), 1, static_cast<size_t>(erreurs.size()), stderr);
+  if (processus.exitStatus() != QProcess::NormalExit) return CodeElevationInterrompue;
+  if (processus.exitCode() == CodePkexecNonAutorise && erreurs.contains("No authentication agent"))
+    return CodeElevationSansAgent;
   return processus.exitCode();
 }
 
@@ -79,7 +85,7 @@ TLanceurConfigAdminWindows::TLanceurConfigAdminWindows(const IPtr<IExecuteurElev
       }),
       FExecuteur(AExecuteur ? AExecuteur : IPtr<IExecuteurElevation>(CreerInterface<TExecuteurPkexec>())) {}
 
-void TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
+bool TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
                                                            const TypeParamConfigAdminWindows& AParametres) {
   const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   TypeParamConfigAdminWindows parametres = AParametres;
@@ -92,19 +98,28 @@ void TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
     const QString programme = Programme.isEmpty() ? QCoreApplication::applicationFilePath() : Programme;
     const int code = FExecuteur->Executer(programme, {QString::fromLatin1(ModeConfigAdminWindows)},
                                           EcrireEntreeConfigAdminWindows(parametres), attente);
+    // Without the rights the console does what it can: what failed is said first, and what to do.
     if (code == CodePkexecRefuse || code == CodePkexecNonAutorise) {
       MessageAlerte(LanceurConfigAdminWindows_RS_ElevationRefusee);
-    } else if (code >= 0) {
-      if (code != 0 && !parametres.ModeSilencieux) MessageAlerte(Format(LanceurConfigAdminWindows_RS_EchecElevation_D, {code}));
-      return;
+    } else if (code == CodeElevationSansAgent) {
+      MessageAlerte(LanceurConfigAdminWindows_RS_SansAgentPolkit);
+    } else if (code == CodeElevationImpossible) {
+      MessageAlerte(LanceurConfigAdminWindows_RS_PkexecAbsent);
+    } else if (code == CodeElevationInterrompue) {
+      MessageAlerte(LanceurConfigAdminWindows_RS_ElevationInterrompue);
+      return false;
+    } else {
+      if (code != 0 && !parametres.ModeSilencieux)
+        MessageAlerte(Format(LanceurConfigAdminWindows_RS_EchecElevation_D, {code}));
+      return code == 0;
     }
   }
   if (!parametres.Affichages.EstVide() && AfficherFiche) {
     if (!AfficherFiche(AOwner, parametres)) QCoreApplication::processEvents();
-    return;
+    return true;
   }
-  ExecuterConfigAdminWindows(parametres, administrateur,
-                             attente ? attente : IPtr<IAttente>(CreerInterface<TAttenteBloquante>()));
+  return ExecuterConfigAdminWindows(parametres, administrateur,
+                                    attente ? attente : IPtr<IAttente>(CreerInterface<TAttenteBloquante>()));
 }
 
 IPtr<ILanceurConfigAdminWindows> LanceurConfigAdminWindows() {
@@ -136,7 +151,7 @@ QByteArray TexteActionPolkitConfigAdminWindows(const QString& AProgramme) {
       .toUtf8();
 }
 
-void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const IPtr<IParametresServicesNT>& AService,
+bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const IPtr<IParametresServicesNT>& AService,
                                   const QString& ANomApplication, bool AModeSilencieux, bool ASansMessageReussite) {
   TypeParamConfigAdminWindows parametres;
   parametres.ModeSilencieux = AModeSilencieux;
@@ -155,7 +170,7 @@ void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const I
     throw Exception(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne.Texte());
   QWidget* principale = nullptr;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) principale = QApplication::activeWindow();
-  LanceurConfigAdminWindows()->LancerConfigAdminWindows(principale, parametres);
+  return LanceurConfigAdminWindows()->LancerConfigAdminWindows(principale, parametres);
 }
 
 void InstallerServiceWindows(const IPtr<IParametresServicesNT>& AService, const QString& ANomApplication,

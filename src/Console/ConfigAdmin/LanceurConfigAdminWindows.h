@@ -25,6 +25,15 @@
 
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ElevationRefusee,
           "L'élévation des droits a été refusée : les paramètres système ne pourront qu'être consultés.")
+ORQ_TEXTE(LanceurConfigAdminWindows_RS_PkexecAbsent,
+          "Les droits d'administrateur ne peuvent pas être demandés : pkexec n'est pas installé sur ce poste. "
+          "Installez le paquet pkexec, ou lancez la console en tant qu'administrateur, puis renouvelez l'opération.")
+ORQ_TEXTE(LanceurConfigAdminWindows_RS_SansAgentPolkit,
+          "Les droits d'administrateur ne peuvent pas être demandés : aucun agent d'authentification polkit ne "
+          "fonctionne dans cette session. Démarrez celui de votre bureau, ou lancez la console en tant "
+          "qu'administrateur, puis renouvelez l'opération.")
+ORQ_TEXTE(LanceurConfigAdminWindows_RS_ElevationInterrompue,
+          "La modification des paramètres système s'est interrompue avant sa fin : renouvelez l'opération.")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_EchecElevation_D,
           "La modification des paramètres système n'a pas abouti (code de sortie %d).")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne,
@@ -36,11 +45,18 @@ inline constexpr char ActionPolkitConfigAdminWindows[] = "fr.talmeo.orq.adminser
 // pkexec's answers when the user did not authenticate, or when no authorisation could be had.
 inline constexpr int CodePkexecRefuse = 126;
 inline constexpr int CodePkexecNonAutorise = 127;
+// The answers of an elevation that could not even ask: no pkexec, no authentication agent in the session.
+inline constexpr int CodeElevationImpossible = -1;
+inline constexpr int CodeElevationSansAgent = -2;
+// The elevated program did not end by itself.
+inline constexpr int CodeElevationInterrompue = -3;
 
 // Starts a program with administrator rights and waits for its end; replaced by tests.
 struct IExecuteurElevation : IInterface {
   ORQ_INTERFACE(IExecuteurElevation, IInterface, "{0E7F3A91-5B2C-4D6E-8A14-C3F9B07D2E65}")
-  // Its exit status; -1 when it could not start. AEntree goes to its standard input, which is then closed.
+  // Its exit status; CodeElevationImpossible when it could not start, CodeElevationSansAgent when no
+  // authentication agent could ask for the password, CodeElevationInterrompue when it did not end by itself.
+  // AEntree goes to its standard input, which is then closed.
   virtual int Executer(const QString& AProgramme, const QStringList& AArguments, const QByteArray& AEntree,
                        const IPtr<IAttente>& AAttente) = 0;
 };
@@ -68,7 +84,7 @@ class TLanceurConfigAdminWindows : public TObjetInterfacable, public ILanceurCon
   using TypeAfficherFiche = std::function<bool(QWidget*, const TypeParamConfigAdminWindows&)>;
 
   explicit TLanceurConfigAdminWindows(const IPtr<IExecuteurElevation>& AExecuteur = nullptr);
-  void LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) override;
+  bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) override;
 
   // The program started elevated: this process's own executable unless set.
   QString Programme;
@@ -86,10 +102,10 @@ IPtr<ILanceurConfigAdminWindows> LanceurConfigAdminWindows();
 // The polkit policy of the elevated mode for the program at that absolute path.
 QByteArray TexteActionPolkitConfigAdminWindows(const QString& AProgramme);
 
-// One action on a server's system service, run with the rights it needs. Raises
+// One action on a server's system service, run with the rights it needs; true when it was carried out. Raises
 // LanceurConfigAdminWindows_RS_ExecutableNonRenseigne, before anything is launched, for an installation without
 // executable.
-void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const IPtr<IParametresServicesNT>& AService,
+bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const IPtr<IParametresServicesNT>& AService,
                                   const QString& ANomApplication, bool AModeSilencieux, bool ASansMessageReussite);
 void InstallerServiceWindows(const IPtr<IParametresServicesNT>& AService, const QString& ANomApplication,
                              bool AModeSilencieux, bool ASansMessageReussite, bool ADemarrer);

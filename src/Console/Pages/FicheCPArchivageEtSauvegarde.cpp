@@ -467,10 +467,9 @@ void TFicheCPArchivageEtSauvegarde::AppliquerNbArchives(const QString& ATexte, T
   const int32_t nombre = ATexte.trimmed().toInt(&entier);
   // A text that is no whole number is refused as a number out of bounds is.
   if (!entier || nombre < NbArchivesMinSauvegarde || nombre > NbArchivesMaxSauvegarde) {
-    MessageInformation(FicheCPArchivageEtSauvegarde_RS_ValeurInvalide.Texte() + u' ' +
-                           QString::number(NbArchivesMinSauvegarde) + u' ' + FicheCPArchivageEtSauvegarde_RS_Et.Texte() +
-                           u' ' + QString::number(NbArchivesMaxSauvegarde) + u'.',
-                       QString());
+    MessageAlerte(FicheCPArchivageEtSauvegarde_RS_ValeurInvalide.Texte() + u' ' +
+                  QString::number(NbArchivesMinSauvegarde) + u' ' + FicheCPArchivageEtSauvegarde_RS_Et.Texte() +
+                  u' ' + QString::number(NbArchivesMaxSauvegarde) + u'.');
     return;
   }
   PanelNbArchivesConservees->SetCaption(ATexte);

@@ -169,8 +169,8 @@ bool GenererFichiersHebergement(const IPtr<ITraitementGenerationFichiersHebergem
   if (fiche->FCBOuvrirDossier->Checked() && !fiche->DossierDestination().isEmpty())
     AChoixRepertoire->Explorer(CombinerChemin(fiche->DossierDestination(), AFichier));
   else if (AAfficherStatistiques)
-    MessageAlerteAvecTitre(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
-                           FicheGenerationFichiersHebergement_RS_GenerationReussie);
+    MessageInformation(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
+                       FicheGenerationFichiersHebergement_RS_GenerationReussie);
   else
     // Neither the folder nor the statistics: the success is told, and where the files are.
     MessageInformation(Format(FicheGenerationFichiersHebergement_RS_FichiersGeneres_S, {fiche->DossierDestination()}),

@@ -672,7 +672,7 @@ void TFicheParametreSecuriteClientServeur::SurModificationDonnees() {
   IPtr<IServiceSecuriteServeurTCP> service;
   if (!FParametresLus || !FCache || !FCache->GetServiceSecurite(service)) {
     // Nothing goes to a server whose values were never read: say so, then show what it holds.
-    MessageInformation(FrameCP_ParametreSecuriteClientServeur_RS_ServeurInjoignable.Texte(), QString());
+    MessageAlerteAvecTitre(FrameCP_ParametreSecuriteClientServeur_RS_ServeurInjoignable.Texte(), QString());
     LireParametres();
     MettreAJourAffichage();
     return;

@@ -57,7 +57,7 @@ TPanelSaisieSauvegarde* ChampAdresseAjoutPlageIP(QWidget* AParent, const QString
 bool LireAdresseSaisie(const QString& ATexte, TypeAdresseIp& AAdresse) {
   TypeAdresseIp adresse;
   if (!EssayerChaineVersAdresseIp(ATexte.trimmed(), adresse) || adresse.isEmpty()) {
-    MessageInformation(Fiche_AjoutPlageIP_RS_AdresseInvalide.Texte(), QString());
+    MessageAlerteAvecTitre(Fiche_AjoutPlageIP_RS_AdresseInvalide.Texte(), QString());
     return false;
   }
   AAdresse = adresse;

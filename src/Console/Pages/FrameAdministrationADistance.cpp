@@ -235,9 +235,9 @@ void TFrameAdministrationADistance::SetParametres(bool AActiver, uint16_t APortT
   try {
     if (service) service->SetParametresAdministration(AActiver, APortTCP);
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), FChkAutoriser->Checked()
-                                             ? FrameAS_AdministrationADistance_RS_ImpossibleActiver.Texte()
-                                             : FrameAS_AdministrationADistance_RS_ImpossibleDesactiver.Texte());
+    MessageAlerteAvecTitre(erreur.Message(), FChkAutoriser->Checked()
+                                                 ? FrameAS_AdministrationADistance_RS_ImpossibleActiver.Texte()
+                                                 : FrameAS_AdministrationADistance_RS_ImpossibleDesactiver.Texte());
   }
   RafraichirGestion();
 }

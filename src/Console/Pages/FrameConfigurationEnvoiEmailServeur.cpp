@@ -569,7 +569,7 @@ void TFrameConfigurationEnvoiEmailServeur::DemanderAdressesIncorrectes() {
     adresses = FService->GetAdressesIncorrectes();
   }
   if (adresses.isEmpty())
-    MessageAlerte(FrameConfigurationEnvoiEmailServeur_RS_AucuneAdresseIncorrecte.Texte());
+    MessageInformation(FrameConfigurationEnvoiEmailServeur_RS_AucuneAdresseIncorrecte.Texte(), {});
   else if (AfficherAdressesIncorrectes)
     AfficherAdressesIncorrectes(adresses);
 }

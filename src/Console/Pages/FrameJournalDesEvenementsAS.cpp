@@ -137,7 +137,7 @@ void TFrameJournalDesEvenementsAS::SignalerErreurLecture(const QString& AMessage
   // The refresh comes back every few seconds: the same failure is told once.
   if (AMessage == FErreurLecture) return;
   FErreurLecture = AMessage;
-  MessageInformation(AMessage, QString());
+  MessageAlerte(AMessage);
 }
 
 void TFrameJournalDesEvenementsAS::MettreAJourCaseRapports() {
@@ -158,8 +158,7 @@ void TFrameJournalDesEvenementsAS::CaseRapportsClick() {
   } catch (const Exception& erreur) {
     const bool connexionPerdue = dynamic_cast<const EInterruptionAttenteReponse*>(&erreur) ||
                                  dynamic_cast<const EExceptionDeconnexionClient*>(&erreur);
-    MessageInformation(connexionPerdue ? FrameJournalDesEvenementsAS_RS_ConnexionInterrompue.Texte() : erreur.Message(),
-                       QString());
+    MessageAlerte(connexionPerdue ? FrameJournalDesEvenementsAS_RS_ConnexionInterrompue.Texte() : erreur.Message());
     // The box shows what the server holds, not what was refused.
     MettreAJourCaseRapports();
   }

@@ -40,7 +40,7 @@ TChoixBaseExemple& TGestionOuvertureBasesExemples::ChoixBaseExemple() {
 void TGestionOuvertureBasesExemples::Ouvrir(const IPtr<IGestionOuvertureFichierBaseExemple>& AGestionOuverture) {
   const QList<TypeBaseExemple> bases = ListeBasesExemples();
   if (bases.isEmpty()) {
-    MessageInformation(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee, QString());
+    MessageAlerteAvecTitre(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee, QString());
     return;
   }
   if (bases.size() == 1) {

@@ -390,11 +390,11 @@ void TXiOverview::ListeValeursInitBeforePopup() {
 
 void TXiOverview::MenuItemListeOrigineClick() {
   if (LBlPasDIndex->isVisibleTo(this)) {
-    MessageInformation(QzXiOverview_RS_DeclarerIndex.Texte(), QString());
+    MessageAlerteAvecTitre(QzXiOverview_RS_DeclarerIndex.Texte(), QString());
     return;
   }
   if (!FHandler || !FHandler->TrouverArticle(FNumeroSource))
-    MessageInformation(QzXiOverview_RS_ArticleNonVisible.Texte(), QString());
+    MessageAlerteAvecTitre(QzXiOverview_RS_ArticleNonVisible.Texte(), QString());
 }
 
 // ---- TInstanciateurVisualisateurTableAffXi
@@ -404,17 +404,17 @@ void TInstanciateurVisualisateurTableAffXi::Creer(IPtr<IFicheVisuTableAff>& AFic
                                                   IPtr<IHandlerEventFicheVisuTableAff> AHandler, bool ANonModal) {
   AFiche = nullptr;
   if (!AInterfaceur) {
-    MessageInformation(QzXiOverview_RS_PasDInterfaceur.Texte(), QString());
+    MessageAlerteAvecTitre(QzXiOverview_RS_PasDInterfaceur.Texte(), QString());
     return;
   }
   const IPtr<IGetCustomXi> source = Supports<IGetCustomXi>(AInterfaceur);
   if (!source) {
-    MessageInformation(QzXiOverview_RS_PasDeGetCustomXi.Texte(), QString());
+    MessageAlerteAvecTitre(QzXiOverview_RS_PasDeGetCustomXi.Texte(), QString());
     return;
   }
   TCustomXi* table = source->GetCustomXi();
   if (!table) {
-    MessageInformation(QzXiOverview_RS_FXiNonAssigne.Texte(), QString());
+    MessageAlerteAvecTitre(QzXiOverview_RS_FXiNonAssigne.Texte(), QString());
     return;
   }
   QWidget* proprietaire = AControl ? AControl->window() : nullptr;

@@ -563,7 +563,7 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
     // the application is stopping
   } catch (const Exception& e) {
     // What was reached stays; the server's reason is shown rather than lost.
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
   FInitialisation = false;
   if (initialisationCommencee) FTVExplorateur->EndUpdate();
@@ -713,7 +713,7 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
     // the application is stopping
   } catch (const Exception& e) {
     // The entries received stay; the server's reason is shown rather than lost.
-    MessageInformation(e.Message(), QString());
+    MessageAlerte(e.Message());
   }
   FModele->Trier(FColonneTri, FTriCroissant);
 }
@@ -820,7 +820,7 @@ void TFrameExplorateurADistance::SelectionnerCheminEssai(const QString& AChemin,
   if (partage.isEmpty()) return;
   if (APartageDejaDeclare) {
     // The server took the share but lists it under another form: asking again would not end.
-    MessageInformation(Format(Frame_ExplorateurADistance_RS_PartageIntrouvable, {partage}), QString());
+    MessageAlerteAvecTitre(Format(Frame_ExplorateurADistance_RS_PartageIntrouvable, {partage}), QString());
     return;
   }
   Appeler([&](const PCallbackStatutOperation& AStatut) {

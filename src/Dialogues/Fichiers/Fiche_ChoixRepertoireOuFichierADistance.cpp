@@ -104,7 +104,7 @@ int32_t TFicheChoixRepertoireOuFichierADistance::ResultatValidation() {
   const QString titre = windowTitle();
   if (!TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, aTester, true, false)) {
     if (!sauvegarde) {
-      MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible, {aTester}), titre);
+      MessageAlerteAvecTitre(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible, {aTester}), titre);
       return 0;
     }
     if (!cd::NomValide(cd::NomFichier(FChemin))) {
@@ -115,16 +115,16 @@ int32_t TFicheChoixRepertoireOuFichierADistance::ResultatValidation() {
     const QString dossier = cd::Dossier(FChemin);
     if (TestAccesChemin(FAttente, FSystemeFichiers, nullptr, FCible, dossier, false, false)) {
       if (!cd::NomFichier(FChemin).isEmpty()) return mrOk;
-      MessageInformation(Fiche_ChoixRepertoireOuFichierADistance_RS_FournirNomFichier.Texte(), titre);
+      MessageAlerteAvecTitre(Fiche_ChoixRepertoireOuFichierADistance_RS_FournirNomFichier.Texte(), titre);
       return 0;
     }
-    MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_RepertoireInaccessible, {dossier}), titre);
+    MessageAlerteAvecTitre(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_RepertoireInaccessible, {dossier}), titre);
     return 0;
   }
   if (!sauvegarde) return mrOk;
   if (!PeutRemplacerFichier(aTester)) {
     // The server would refuse to write over it: saying so now spares a failed save.
-    MessageInformation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierNonModifiable, {aTester}), titre);
+    MessageAlerteAvecTitre(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierNonModifiable, {aTester}), titre);
     return 0;
   }
   return MessageConfirmation(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_RemplacerFichier, {aTester}), titre) ==
@@ -141,7 +141,7 @@ void TFicheChoixRepertoireOuFichierADistance::BtnValiderClick() {
     } catch (const EAbort&) {
       resultat = 0;
     } catch (const Exception& e) {
-      MessageInformation(e.Message(), windowTitle());
+      MessageAlerteAvecTitre(e.Message(), windowTitle());
       resultat = 0;
     }
   }

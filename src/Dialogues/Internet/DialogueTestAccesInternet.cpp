@@ -58,8 +58,8 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
       acces = true;
       if (afficherSucces)
         MessageSimple(true, Format(Type_ResultatTestConfigClientsHttp_RS_AccesAInternet_S, {nomApplication}), {},
-                      TypeGenreMessageSimple::gmsAlerte, {TypeBoutonMessageSimple::bmsOK}, nullptr, false, false, 0,
-                      {});
+                      TypeGenreMessageSimple::gmsInformation, {TypeBoutonMessageSimple::bmsOK}, nullptr, false, false,
+                      0, {});
     } else {
       const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
       TQzInformationProblemeInternet boite(
@@ -74,7 +74,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
     }
     if (acces && siAcces) siAcces();
   } catch (const Exception& e) {
-    MessageSimple(true, e.Message(), {}, TypeGenreMessageSimple::gmsInformation, {TypeBoutonMessageSimple::bmsOK},
+    MessageSimple(true, e.Message(), {}, TypeGenreMessageSimple::gmsAlerte, {TypeBoutonMessageSimple::bmsOK},
                   nullptr, false, false, 0, {});
     return false;
   }

@@ -195,8 +195,8 @@ void TContenuSelec::SurValidation(TCochesListeSelec*, TypeEtatValidation) {}
 bool TContenuSelec::GererException(uint8_t, const std::exception&) { return false; }
 
 void TContenuSelec::SignalerSuppressionImpossible(TCochesListeSelec*, std::span<const int32_t>) {
-  MessageInformation(QzListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable,
-                     QzListeSelec_RS_SuppressionImpossible);
+  MessageAlerteAvecTitre(QzListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable,
+                         QzListeSelec_RS_SuppressionImpossible);
 }
 
 bool TContenuSelec::ValidationParDoubleClic(TCochesListeSelec* AListe) {

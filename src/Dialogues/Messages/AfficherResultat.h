@@ -1,5 +1,6 @@
 #pragma once
-// Shows the outcome of an operation to the user: the result's compact text in an information box with OK alone.
+// Shows the outcome of an operation to the user: the result's compact text with OK alone, in an error box when the
+// result is a failure, else (a success, a cancellation) in an information box.
 
 #include "Serialisation/Services/Resultat.h"
 

@@ -12,9 +12,11 @@ namespace {
 
 constexpr int32_t LongueurMaxSaisiePort = 30;
 
-void AfficherMessagePortTcp(const QString& AMessage, bool ALiberer) {
+// A refused port is an error; the warning on a reserved port that is accepted, an information.
+void AfficherMessagePortTcp(const QString& AMessage, bool AAccepte, bool ALiberer) {
   if (AMessage.isEmpty()) return;
-  MessageSimple(true, AMessage, QString(), TypeGenreMessageSimple::gmsInformation,
+  MessageSimple(true, AMessage, QString(),
+                AAccepte ? TypeGenreMessageSimple::gmsInformation : TypeGenreMessageSimple::gmsAlerte,
                 TypeBoutonsMessageSimple{TypeBoutonMessageSimple::bmsOK}, nullptr, false, ALiberer, 0, {});
 }
 
@@ -27,7 +29,7 @@ bool VerifierPortTcpAvecMessage(uint16_t APort, bool ASansAvertissementReserve, 
                                 const TypePortsTcp& AInterdits) {
   QString message;
   const bool accepte = VerifierNumeroPortTcp(APort, ASansAvertissementReserve, AInterdits, message);
-  AfficherMessagePortTcp(message, ALiberer);
+  AfficherMessagePortTcp(message, accepte, ALiberer);
   return accepte;
 }
 
@@ -38,7 +40,7 @@ bool VerifierChainePortTcpAvecMessage(QString& APortTexte, bool ASansAvertisseme
   // The caller's port changes only when the text is accepted.
   uint16_t port = 0;
   const bool accepte = VerifierPortTcp(APortTexte, ASansAvertissementReserve, AInterdits, port, message);
-  AfficherMessagePortTcp(message, ALiberer);
+  AfficherMessagePortTcp(message, accepte, ALiberer);
   if (accepte) APort = port;
   return accepte;
 }

@@ -140,14 +140,25 @@ int TGestionnaireServicesSystemd::Installer(const TypeDefinitionServiceSysteme& 
   } catch (const Exception&) {
     return EINVAL;
   }
+  if (!SystemdEnFonction()) return ENOSYS;
   QSaveFile f(fichier);
   if (!f.open(QIODevice::WriteOnly)) return EACCES;
   f.write(texte.toUtf8());
   if (!f.commit()) return EACCES;
-  if (Systemctl({QStringLiteral("daemon-reload")}) != 0) return EIO;
-  if (ADefinition.Automatique && Systemctl({QStringLiteral("enable"), ADefinition.Nom + QStringLiteral(".service")}) != 0)
+  if (Systemctl({QStringLiteral("daemon-reload")}) != 0 ||
+      (ADefinition.Automatique &&
+       Systemctl({QStringLiteral("enable"), ADefinition.Nom + QStringLiteral(".service")}) != 0)) {
+    // A unit systemd refused is not left behind: the next try would find it "already installed".
+    QFile::remove(fichier);
+    Systemctl({QStringLiteral("daemon-reload")});
     return EIO;
+  }
   return 0;
+}
+
+bool TGestionnaireServicesSystemd::SystemdEnFonction() const {
+  QString etat;
+  return Systemctl({QStringLiteral("is-system-running")}, &etat) >= 0 && etat.trimmed() != u"offline";
 }
 
 int TGestionnaireServicesSystemd::Supprimer(const QString& ANom) {

@@ -20,7 +20,8 @@
 // and ":_.-" only; no text holds a control character (a line break would add a setting).
 //
 // Answers are error codes of the system (errno): 0 done, ENOENT no such service, EEXIST already installed, EACCES
-// refused, EIO a systemctl that failed.
+// refused, EIO a systemctl that failed (a unit systemd refused is removed again), ENOSYS no systemd on this machine
+// (systemctl missing, or the system not started by systemd).
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
@@ -103,6 +104,8 @@ class TGestionnaireServicesSystemd : public TObjetInterfacable, public IGestionn
 
  private:
   QString FichierUnite(const QString& ANom) const;
+  // systemctl answers and the system was started by systemd (is-system-running does not say "offline").
+  bool SystemdEnFonction() const;
   // systemctl with those arguments; its exit code, -1 when it cannot run. Its output goes to ASortie.
   int Systemctl(const QStringList& AArguments, QString* ASortie = nullptr) const;
 

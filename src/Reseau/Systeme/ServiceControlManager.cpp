@@ -120,8 +120,17 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
                                                 const QString& AParametresLigneDeCommande, const QString& ANomCompte,
                                                 const QString& /*AMotDePasse*/, const QStringList& ADependances,
                                                 bool AAjouterPrefixeTalmeo, bool ADebutDiffere) {
+  return InstallerServiceSysteme(AIdentifiant, ATitre, ADescription, AExecutable, AParametresLigneDeCommande,
+                                 ANomCompte, ADependances, AAjouterPrefixeTalmeo, ADebutDiffere) == 0;
+}
+
+int TServiceControlManager::InstallerServiceSysteme(const QString& AIdentifiant, const QString& ATitre,
+                                                    const QString& ADescription, const QString& AExecutable,
+                                                    const QString& AParametresLigneDeCommande,
+                                                    const QString& ANomCompte, const QStringList& ADependances,
+                                                    bool AAjouterPrefixeTalmeo, bool ADebutDiffere) {
   const IPtr<IGestionnaireServicesSysteme> gestionnaire = Gestionnaire();
-  if (!gestionnaire) return false;
+  if (!gestionnaire) return ENOSYS;
   TypeDefinitionServiceSysteme definition;
   definition.Nom = AIdentifiant;
   definition.Titre = AAjouterPrefixeTalmeo ? PrefixeTitreServicesTalmeo + ATitre : ATitre;
@@ -138,9 +147,9 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
   try {
     VerifierDefinitionServiceSysteme(definition);
   } catch (const Exception&) {
-    return false;
+    return EINVAL;
   }
-  return gestionnaire->Installer(definition) == 0;
+  return gestionnaire->Installer(definition);
 }
 
 bool TServiceControlManager::DesinstallerServiceNT(const QString& AIdentService) {

@@ -103,6 +103,12 @@ class TServiceControlManager : public TClasseFinalisable {
                                  const QString& AExecutable, const QString& AParametresLigneDeCommande,
                                  const QString& ANomCompte, const QString& AMotDePasse, const QStringList& ADependances,
                                  bool AAjouterPrefixeTalmeo, bool ADebutDiffere);
+  // The same, answering the manager's error code (GestionnaireServicesSysteme.h): 0 installed, ENOSYS no manager,
+  // EINVAL a definition a unit file cannot carry.
+  static int InstallerServiceSysteme(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
+                                     const QString& AExecutable, const QString& AParametresLigneDeCommande,
+                                     const QString& ANomCompte, const QStringList& ADependances,
+                                     bool AAjouterPrefixeTalmeo, bool ADebutDiffere);
   static bool DesinstallerServiceNT(const QString& AIdentService);
   static void DesinstallerServicesTalmeo(const QString& ACritereTitre, const IPtr<IAttente>& AAttente,
                                          QString& AMessage);

@@ -398,7 +398,7 @@ void TGestionASFichierBase::DechiffrerSeulement() {
                              QString(), QStringLiteral("orq"), filtres, false))
     return;
   if (GenreFormatArchive(ExtensionNomFichierAS(fichier)) != gfaChiffre) {
-    MessageInformation(GestionASFichierBase_RS_PasUneArchiveSecurisee.Texte(), QString());
+    MessageAlerte(GestionASFichierBase_RS_PasUneArchiveSecurisee.Texte());
     return;
   }
   QString nom;

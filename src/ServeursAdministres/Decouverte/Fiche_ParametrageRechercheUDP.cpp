@@ -111,7 +111,7 @@ bool TFicheParametrageRechercheUDP::EditPortExit() {
   uint16_t port = 0;
   QString message;
   const bool valide = VerifierPortTcp(texte, true, {}, port, message);
-  if (!message.isEmpty()) MessageInformation(message, QString());
+  if (!message.isEmpty()) valide ? MessageInformation(message, QString()) : MessageAlerte(message);
   if (!valide) EditPort->setFocus();
   return valide;
 }

@@ -269,7 +269,7 @@ void TFicheRechercheServeurParUDP::MettreAJourCreer() {
 
 void TFicheRechercheServeurParUDP::AfficherErreur(const QString& AMessage) {
   FRecherche.SuspendreTimer(true);
-  MessageInformation(AMessage, QString());
+  MessageAlerte(AMessage);
   FRecherche.SuspendreTimer(false);
 }
 
@@ -288,7 +288,7 @@ void TFicheRechercheServeurParUDP::ChangerPort(const QString& ATexte) {
     uint16_t port = 0;
     QString message;
     if (!VerifierPortTcp(texte, true, {}, port, message)) {
-      MessageInformation(message, QString());
+      MessageAlerte(message);
       EditPortUDP->setFocus();
       return;
     }

@@ -132,7 +132,8 @@ bool TFicheSaisieConnexionClient::VerifierPort(bool AAvecMessages) const {
   uint16_t port = 0;
   QString message;
   const bool valide = VerifierPortTcp(texte, false, FPortsInterdits, port, message);
-  if (AAvecMessages && (!valide || !message.isEmpty())) MessageInformation(message, QString());
+  if (AAvecMessages && (!valide || !message.isEmpty()))
+    valide ? MessageInformation(message, QString()) : MessageAlerte(message);
   return valide;
 }
 

@@ -161,7 +161,7 @@ bool TLoginServeurAdministre::TenterAuthentificationAutomatique(bool ACasHeberge
     MemoriserIdentifiants(QString(), QString());
     QString refus;
     if (!service->SeLoguer(opaques, AJeton, refus)) {
-      MessageInformation(refus, QString());
+      MessageAlerte(refus);
       return true;
     }
     return false;

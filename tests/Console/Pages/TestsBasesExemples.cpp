@@ -175,7 +175,7 @@ class OuvertureBasesExemples : public BasesExemples {
 TEST_F(OuvertureBasesExemples, AucuneUneOuPlusieurs) {
   Ouvrir(FRacine + u"absent"_s);
   EXPECT_EQ(FMessages->Notes,
-            QStringList{u"0||Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel."_s});
+            QStringList{u"3||Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel."_s});
   EXPECT_TRUE(FOuvreur->Ouvertes.isEmpty());
 
   EcrireFichierExemple(FRacine + u"a/Collège.orq"_s);

@@ -262,9 +262,10 @@ TEST_F(GenerationFichiersHebergement, ApresLaGenerationLeDossierOuLesStatistique
                         "dossier %2/."_s.arg(static_cast<int>(TypeGenreMessageSimple::gmsInformation))
                             .arg(ProposeHebergement)});
   FMessages->Notes.clear();
+  // A success: an information box.
   EXPECT_TRUE(Generer(u"H-1"_s, false, true));
   EXPECT_EQ(FMessages->Notes,
-            QStringList{u"3|La génération est terminée|- 12 photos générées (fichier Lycée.v2.HPhotos)"_s});
+            QStringList{u"0|La génération est terminée|- 12 photos générées (fichier Lycée.v2.HPhotos)"_s});
   // Cancelled: nothing follows.
   FMessages->Notes.clear();
   FChoix->Appels.clear();

@@ -121,9 +121,13 @@ TEST_F(AfficherResultatEssai, LeTexteCompactDuResultatSousSonTitreAvecOKSeul) {
   ASSERT_EQ(Messages->Vus.size(), 1);
   EXPECT_EQ(Messages->Vus.first(), u"Titre|"_s + ResultatEnChaine(erreur, orcCompact));
   EXPECT_TRUE(Messages->Vus.first().contains(u"cause"_s));
-  EXPECT_EQ(Messages->Genres.first(), TypeGenreMessageSimple::gmsInformation);
+  // A failure is an error box; a success, an information box.
+  EXPECT_EQ(Messages->Genres.first(), TypeGenreMessageSimple::gmsAlerte);
   EXPECT_TRUE(Messages->SeulementOK);
   EXPECT_FALSE(Messages->EnHtml);
+  EXPECT_EQ(AfficherResultat(IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TResultat>())), u"Titre"_s), mrOk);
+  ASSERT_EQ(Messages->Genres.size(), 2);
+  EXPECT_EQ(Messages->Genres.last(), TypeGenreMessageSimple::gmsInformation);
 }
 
 TEST_F(AfficherResultatEssai, UneAnnulationNeSeMontreQueSiOnLeDemande) {

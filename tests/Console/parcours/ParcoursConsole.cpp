@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -43,11 +44,13 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Dialogues/Messages/QzMerePatience.h"
+#include "Dialogues/Messages/QzMessages.h"
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Impression/ImpressionListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/ClasseThread.h"
+#include "support/GenresMessages.h"
 
 namespace parcours {
 
@@ -225,6 +228,26 @@ bool TParcoursConsole::FenetreSurveillee(QWidget* AFenetre) const {
   return true;
 }
 
+// The meaning of the messages the walk knows (the smoke tests read the same table).
+// A window past the edges of its screen is not seen whole; empty when it is.
+static QString DefautHorsEcran(const QWidget* AFenetre) {
+  const QScreen* ecran = AFenetre->screen();
+  if (!ecran || ecran->availableGeometry().contains(AFenetre->frameGeometry())) return {};
+  const QRect r = AFenetre->frameGeometry();
+  return QStringLiteral("fenêtre hors de l'écran : %1,%2 %3×%4 sur un écran de %5×%6")
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .arg(ecran->availableGeometry().width())
+      .arg(ecran->availableGeometry().height());
+}
+
+static const QList<genres_messages::TypeMessageConnu>& MessagesConnus() {
+  static const QList<genres_messages::TypeMessageConnu> table = genres_messages::LireTable(ORQ_GENRES_MESSAGES);
+  return table;
+}
+
 bool TParcoursConsole::EstMessageTemporaire(QWidget* AFenetre) {
   // A passing notice over a control goes by itself.
   return dynamic_cast<TQzToastForm*>(AFenetre) != nullptr;
@@ -309,6 +332,12 @@ void TParcoursConsole::Surveiller() {
       FTextesLus += textes;
       for (const QString& defaut : DefautsTextes(textes, fenetre->inherits("TQzCustomBoiteDeDialogue")))
         etape.Defauts << defaut;
+      if (const QString defaut = DefautHorsEcran(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
+      // A success in an error box, or a failure in an information box, where the message is known.
+      if (const auto* boite = dynamic_cast<const TQzInformation*>(fenetre))
+        if (const QString defaut = genres_messages::DefautGenreBoite(MessagesConnus(), boite->Erreur(), textes);
+            !defaut.isEmpty())
+          etape.Defauts << defaut;
       if (fenetre->inherits("TFicheRapportErreur") || textes.contains(QStringLiteral("Envoi du rapport d'erreur")) ||
           textes.contains(QStringLiteral("Une erreur est survenue"))) {
         const QString rapport = textes.join(QStringLiteral(" | ")).left(300);
@@ -886,6 +915,8 @@ bool TParcoursConsole::Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs) {
       if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
     if (!ouvertes && TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu)) {
       FEnCours.Constats << QStringLiteral("session ouverte : « %1 » affiché").arg(ATexteAttendu);
+      if (const QString defaut = DefautHorsEcran(FForme); !defaut.isEmpty())
+        FEnCours.Defauts << QStringLiteral("fenêtre principale : ") + defaut;
       Capturer(FForme, QStringLiteral("session"));
       return true;
     }

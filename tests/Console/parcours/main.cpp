@@ -1,7 +1,8 @@
 // parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]: the console's own start-up, in this
 // process, against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls
 // journaled), walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every
-// page with its commands, every command of the banner, every window those open. CONSOLE is the built console, beside which its resource module, fonts and
+// page with its commands, every command of the banner, every window those open (offscreen, on a 1024 × 650 screen,
+// each whole on it). CONSOLE is the built console, beside which its resource module, fonts and
 // distribution file lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked,
 // the server started again on its port and every page walked again. Prints the steps and their count by kind; the code is 0
 // when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages. The machine's
@@ -277,6 +278,16 @@ int main(int argc, char** argv) {
 
   // The console's start-up, as its program block runs it, pointed at the server on the command line.
   NeutraliserEchelleQt();
+  // Offscreen, the walk's screen is the smallest one the console is made for: 1024 × 650, where every window must
+  // open whole.
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    QFile ecran(maison.path() + QStringLiteral("/ecran.json"));
+    if (!ecran.open(QIODevice::WriteOnly)) return 2;
+    ecran.write(R"({ "screens": [ { "name": "ecran", "x": 0, "y": 0, "width": 1024, "height": 650,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
+    ecran.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + ecran.fileName().toLocal8Bit());
+  }
   DefinirCheminExecutable(console);
   UtiliserAliasPolices(QFileInfo(console).absolutePath() + QStringLiteral("/polices-orq.conf"));
   int code = 0;

@@ -376,9 +376,14 @@ void TQzCustomPanelTitre::SetGlyphe(const TypeInfoChar& AInfoChar) {
     FGlyphe->show();
   }
   FGlyphe->setGeometry(0, 0, height(), height());
+  FGlyphe->SetCouleur(Color());
   FGlyphe->SetInfoChar(AInfoChar);
   FImage = FGlyphe;
   InvaliderDisposition();
+}
+
+void TQzCustomPanelTitre::DoChangementCouleur() {
+  if (FGlyphe) FGlyphe->SetCouleur(Color());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -134,6 +134,8 @@ class TQzCustomPanelTitre : public TQzCustomSkinPanel, public IPanelTitre {
  protected:
   virtual void DisposerControles();
   void DoPostInitSkinData(TQzSkinData* ASkinData) override;
+  // The glyph's square takes the bar's colour: a white icon stays visible on a coloured bar.
+  void DoChangementCouleur() override;
   bool event(QEvent* AEvenement) override;
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;

@@ -81,6 +81,7 @@ void TQzCustomSkinPanel::SetVerticalAlignment(TVerticalAlignment AValeur) {
 }
 void TQzCustomSkinPanel::SetColor(TColor AValeur) {
   FColor = AValeur;
+  DoChangementCouleur();
   update();
 }
 void TQzCustomSkinPanel::SetFont(const TPoliceCanevas& AFont) {

@@ -125,6 +125,8 @@ class TQzCustomSkinPanel : public QWidget,
   virtual void InitSkinSiNecessaire();
   virtual void DoPreResize();
   virtual void DoPostResize();
+  // The panel's colour changed (SetColor); nothing in this class.
+  virtual void DoChangementCouleur() {}
   void SetCaptionTexte(const QString& AValeur);
 
   bool event(QEvent* AEvenement) override;

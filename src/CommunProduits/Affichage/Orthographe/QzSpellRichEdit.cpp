@@ -1349,9 +1349,9 @@ void TQzSpellRichEdit::ReconstruireMenuOptions() {
       auto* choisi = dynamic_cast<QAction*>(ASender);
       if (c->GetLangueActive() != langue) {
         if (choisi) choisi->setChecked(false);
-        MessageInformation(TGenHTML::SpellCheckerNotSupported(nom, PageParametresLangues),
-                           QzSpellRichEdit_RS_Correcteur.Texte(),
-                           TypeOptionsMessageSimple{TypeOptionMessageSimple::omsHTML});
+        MessageAlerteAvecTitre(TGenHTML::SpellCheckerNotSupported(nom, PageParametresLangues),
+                               QzSpellRichEdit_RS_Correcteur.Texte(),
+                               TypeOptionsMessageSimple{TypeOptionMessageSimple::omsHTML});
         ReconstruireMenuOptions();
         EchangerItemsDictionnaires();
         return;

@@ -125,7 +125,7 @@ bool EditerDureeDansRect(QWidget* AControle, const TRect& ARect, TypeDuree ADure
       TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
       break;
     }
-    MessageSimple(true, editeur->MessageErreur(erreur), QString(), TypeGenreMessageSimple::gmsInformation,
+    MessageSimple(true, editeur->MessageErreur(erreur), QString(), TypeGenreMessageSimple::gmsAlerte,
                   TypeBoutonsMessageSimple{TypeBoutonMessageSimple::bmsOK}, nullptr, false, true, 1, {});
     if (!editeur) return false;
     if (!editeur->hasFocus()) {
