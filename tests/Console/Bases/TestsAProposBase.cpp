@@ -383,6 +383,8 @@ TEST_F(AProposBase, CeQueLeServeurNeDitPasEstDitEnFrancais) {
   essai->Etat.AProposBase.Grille.JoursOuvres.clear();
   essai->Etat.AProposBase.Grille.StrDureePasHoraire.clear();
   essai->Etat.AProposBase.Grille.PlacesParSequence = 1;
+  essai->Etat.AProposBase.Grille.SequencesParJour = 0;
+  essai->Etat.AProposBase.Grille.DureeSequence = 0;
   essai->Etat.Base.Version = TypeVersion();
   essai->FichierBase()->Actualiser();
   const auto fiche = Fiche();
@@ -391,6 +393,8 @@ TEST_F(AProposBase, CeQueLeServeurNeDitPasEstDitEnFrancais) {
   EXPECT_EQ(fiche->LabelValeurDate->text(), u"non communiquée par le serveur"_s);
   EXPECT_EQ(fiche->FrameStructureGrille->LabelPremierJourValeur->text(), u"non communiqué par le serveur"_s);
   EXPECT_EQ(fiche->FrameStructureGrille->LabelJoursOuvresValeur->text(), u"non communiqués par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelNombreSequencesValeur->text(), u"non communiqué par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelDureeSequenceValeur->text(), u"non communiquée par le serveur"_s);
   EXPECT_EQ(fiche->FrameStructureGrille->LabelNombrePasValeur->text(),
             u"Aucun (Durée du pas horaire : non communiquée par le serveur)"_s);
   fiche->show();
