@@ -357,12 +357,14 @@ void TFicheEnvoiCourrierAssistance::showEvent(QShowEvent* AEvenement) {
   const QWidget* numero = EditTelephones->Ligne(TGTFixe)->EditNumero();
   FEtoileTelephone->move(numero->mapTo(PanelExpediteur, QPoint(numero->width() + 4, 2)));
   // The form takes the keyboard at once, the caret in the name field, whatever the window manager does; once more
-  // when the window system has shown it, whose activation may leave no field focused.
+  // when the window system has shown it, whose activation may leave no field focused. A field the user has already
+  // gone to keeps the keyboard: what is being typed there stays there.
   activateWindow();
   EditNom->setFocus();
   QTimer::singleShot(0, EditNom, [this] {
     activateWindow();
-    EditNom->setFocus(Qt::ActiveWindowFocusReason);
+    const QWidget* saisie = focusWidget();
+    if (!saisie || saisie == this || saisie == EditNom) EditNom->setFocus(Qt::ActiveWindowFocusReason);
   });
 }
 

@@ -1,7 +1,6 @@
 #include "Assistance/OuvertureSiteAssistance.h"
 
 #include "Application/LiensDocumentation.h"
-#include "Application/Systeme/ProcessusExterne.h"
 #include "Objets/CodeLangueCourante.h"
 
 namespace {
@@ -12,10 +11,7 @@ const QString FlagServiceAssistance = QStringLiteral("ServiceAssistance");
 
 TOuvertureSiteAssistance::TOuvertureSiteAssistance(TLanceur ALanceur)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FLanceur(std::move(ALanceur)) {
-  if (!FLanceur)
-    FLanceur = [](const QString& ALien) {
-      LancerProcessus(ALien, {}, QString(), QStringLiteral("open"), false, 1, false);
-    };
+  if (!FLanceur) FLanceur = [](const QString& ALien) { OuvrirAdresseWebAssistance(ALien); };
 }
 
 QString TOuvertureSiteAssistance::Lien(const TypeDonneesActionAssistanceCP& ADonnees, const QString& APage) {

@@ -170,8 +170,8 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
         case TypeBouton::BoutonImprimer: {
           TChoixImpressionExemple choix;
           if (!Choix(choix)) break;
+          // A print that could not be made (no printer) was told: the dialog stays, its settings with it.
           if (ImprimerExemple(choix)) Fermer(mrOk);
-          else if (!choix.VersPDF) Fermer(mrCancel);
           break;
         }
         default: break;

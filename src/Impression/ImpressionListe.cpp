@@ -340,8 +340,8 @@ TFicheImpressionListe::TFicheImpressionListe(QWidget* AProprietaire, TContenuLis
         break;
       case TypeBouton::BoutonImprimer:
         if (!Choix(choix)) break;
+        // A print that could not be made (no printer) was told: the dialog stays, its settings with it.
         if (Imprimer(choix)) Fermer(mrOk);
-        else if (!choix.VersPDF) Fermer(mrCancel);
         break;
       default: break;
     }

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -220,6 +221,42 @@ TEST_F(CourrierAssistanceUtile, AvecLesAppelantsDeLaConsoleUneSeuleEtape) {
   EXPECT_TRUE(courrier->EtapeSuivante(objBaseJointeAChoisir));
   QTest::qWait(100);
   EXPECT_FALSE(etape2);
+}
+
+// Typed at once, as the form opens (before the window system's first turn): backspaces take from the remembered
+// name, already there; the e-mail typed after a Tab stays whole in its field, whatever the form does on showing.
+TEST_F(CourrierAssistanceUtile, LaFrappeDesLOuvertureResteDansSonChamp) {
+  Courrier()->SetNomExpediteur(u"Jean Testeurs"_s);
+  QString nom, email;
+  // The typing starts as the form shows: its turn comes before any the form queues while showing.
+  struct TDesLAffichage : QObject {
+    std::function<void()> Action;
+    bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+      if (Action && AEvenement->type() == QEvent::Show && dynamic_cast<TFicheEnvoiCourrierAssistance*>(AObjet))
+        QTimer::singleShot(0, std::exchange(Action, nullptr));
+      return false;
+    }
+  } desLAffichage;
+  qApp->installEventFilter(&desLAffichage);
+  desLAffichage.Action = [&] {
+    auto* fiche = dynamic_cast<TFicheEnvoiCourrierAssistance*>(QApplication::activeModalWidget());
+    ASSERT_NE(fiche, nullptr);
+    auto& f = *fiche;
+    ASSERT_EQ(f.focusWidget(), f.EditNom);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(f.focusWidget(), u"jean.teste"_s);
+    // The form's own turns after its showing.
+    QCoreApplication::processEvents();
+    QTest::keyClicks(f.focusWidget(), u"ur@college.fr"_s);
+    nom = f.EditNom->text();
+    email = f.EditEmail->text();
+    f.BtnAnnuler->click();
+  };
+  EXPECT_FALSE(TCourrierAssistanceUtile::Lancer(InformationEssai(), FSessions, FAttente, nullptr, nullptr, {},
+                                                objSansBaseJointe));
+  EXPECT_EQ(nom, u"Jean Testeur"_s);
+  EXPECT_EQ(email, u"jean.testeur@college.fr"_s);
 }
 
 // Each refusal keeps the form open with its alert titled "Envoi impossible !".

@@ -2,7 +2,9 @@
 // the progress, the alerts and the journal of a failed file, the elements that could not be printed.
 
 #include "Application/Journal/AdminJournalEvenement.h"
+#include "Impression/ApercuRapportExemple.h"
 #include "Impression/CiblesPDF.h"
+#include "Impression/QzSkinImprimanteListeDesign.h"
 #include "Impression/RapportExemple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsImpression.h"
@@ -282,3 +284,37 @@ TEST(RapportExempleErreurs, LesElementsNonImprimesSontListesDansUneSeuleAlerteAp
 }
 
 }  // namespace rapport_exemple
+
+namespace rapport_exemple_sans_imprimante {
+
+using namespace outils_impression;
+using namespace Qt::StringLiterals;
+
+// "Imprimer" to a printer when the workstation has none: the box says so and the print dialog stays, its settings
+// as the user left them.
+TEST(ImpressionRapportExemple, SansImprimanteLeDialogueResteAvecSesReglages) {
+  const TSystemeScripte systeme;
+  const TEnregistrementBoites boites;
+  bool ouvert = false;
+  int copies = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* fiche = QApplication::activeModalWidget();
+    ASSERT_NE(fiche, nullptr);
+    TQzSkinImprimanteListeDesign* panneau = nullptr;
+    for (QWidget* enfant : fiche->findChildren<QWidget*>())
+      if (!panneau) panneau = dynamic_cast<TQzSkinImprimanteListeDesign*>(enfant);
+    ASSERT_NE(panneau, nullptr);
+    panneau->RBSortieImprimante->setChecked(true);
+    panneau->ELabelCopies->setCurrentIndex(2);
+    panneau->BoutonPrint->click();
+    ouvert = fiche->isVisible();
+    copies = panneau->ELabelCopies->currentIndex();
+    panneau->BoutonQuitter->click();
+  });
+  EXPECT_FALSE(AfficherImpressionRapportExemple(nullptr));
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(boites.Textes(), QStringList{u"Impression impossible !|Aucune imprimante n'est disponible"_s});
+}
+
+}  // namespace rapport_exemple_sans_imprimante

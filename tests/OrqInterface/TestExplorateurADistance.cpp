@@ -615,6 +615,50 @@ TEST_F(ChoixADistance, LaValidationDUnFichierSuitLesReponsesDuServeur) {
   }
 }
 
+// Return, the keyboard in the tree, chooses its selected folder; in the list, it does what a double click does: a
+// folder opens, a file is chosen and the window closes.
+TEST_F(ChoixADistance, EntreeDansLArbreOuLaListeChoisitLaSelection) {
+  auto repertoire = Fiche(u"C:\\Bases"_s, QString(), TypeDefinitionsFiltre(), false);
+  repertoire->show();
+  const QString choisi = repertoire->Chemin();
+  ASSERT_FALSE(choisi.isEmpty());
+  repertoire->FrameExplorateur()->Arbre()->Grille()->setFocus();
+  QTest::keyClick(repertoire->FrameExplorateur()->Arbre()->Grille(), Qt::Key_Return);
+  EXPECT_EQ(repertoire->ModalResult(), mrOk);
+  EXPECT_EQ(repertoire->Chemin(), choisi);
+
+  Serveur->Contenus[u"C:\\Bases\\"_s] = {Entree(false, u"Zeta"_s, 0, 46002), Entree(true, u"a.orq"_s, 9216, 46003)};
+  Serveur->Accessibles.insert(u"C:\\Bases\\a.orq"_s);
+  Serveur->Sous[u"C:\\Bases"_s] = QStringList{u"C:\\Bases\\Zeta"_s};
+  const TypeDefinitionsFiltre tous({TypeDefinitionFiltre(u"Tout"_s, u".*"_s)}, false);
+  auto fichier = Fiche(u"C:\\Bases\\"_s, QString(), tous, false);
+  QTreeView* liste = fichier->FrameExplorateur()->VueFichiers();
+  const auto choisir = [&](int ALigne) {
+    liste->setCurrentIndex(liste->model()->index(ALigne, 0));
+    liste->selectionModel()->select(liste->model()->index(ALigne, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    liste->setFocus();
+  };
+  ASSERT_EQ(fichier->FrameExplorateur()->ModeleFichiers()->Nombre(), 2);
+  ASSERT_EQ(fichier->FrameExplorateur()->ModeleFichiers()->Ligne(0).Nom, u"Zeta"_s);
+  choisir(0);
+  QTest::keyClick(liste, Qt::Key_Return);
+  // The folder is gone to, not chosen.
+  EXPECT_NE(fichier->ModalResult(), mrOk);
+  TypeTreeNode ouvert;
+  ASSERT_TRUE(fichier->FrameExplorateur()->Arbre()->LireNoeud(
+      fichier->FrameExplorateur()->Arbre()->NoeudSelectionne(), ouvert));
+  EXPECT_EQ(ouvert.Caption, u"Zeta"_s);
+  fichier = Fiche(u"C:\\Bases\\"_s, QString(), tous, false);
+  liste = fichier->FrameExplorateur()->VueFichiers();
+  ASSERT_EQ(fichier->FrameExplorateur()->ModeleFichiers()->Nombre(), 2);
+  ASSERT_EQ(fichier->FrameExplorateur()->ModeleFichiers()->Ligne(1).Nom, u"a.orq"_s);
+  choisir(1);
+  QTest::keyClick(liste, Qt::Key_Return);
+  EXPECT_EQ(fichier->ModalResult(), mrOk);
+  EXPECT_EQ(fichier->Chemin(), u"C:\\Bases\\a.orq"_s);
+}
+
 TEST_F(ChoixADistance, LesInterfacesDeChoixPassentParLeServeur) {
   const IPtr<TGUIChoixFichierADistance> choix = CreerInterface<TGUIChoixFichierADistance>(
       IPtr<IServiceSystemeFichiersADistance>(Serveur.get()), IPtr<IAttente>(Attente.get()), QString());

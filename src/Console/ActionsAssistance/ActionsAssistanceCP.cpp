@@ -75,7 +75,8 @@ bool AdresseWebOuvrable(const QString& AUrl) {
 
 void OuvrirAdresseWebAssistance(const QString& AUrl) {
   if (!AdresseWebOuvrable(AUrl)) throw Exception(ActionsAssistanceCP_RS_AdresseRefusee);
-  LancerProcessus(AUrl.trimmed(), {}, {}, QStringLiteral("open"), false, SW_SHOWNORMAL, true);
+  // The desktop's opener ends later: its failure (no browser, no opener at all) is told when it comes back.
+  OuvrirAvecBureau(AUrl.trimmed(), QStringLiteral("open"), [](const QString& AMessage) { MessageAlerte(AMessage); });
 }
 
 QString ProfilAssistance(uint8_t AGenreUtilisateur) {

@@ -277,8 +277,8 @@ struct IDemandeAccesEspaceClient : IInterface {
 
 // True for an http or https address with a host: the only addresses an answer may have opened.
 bool AdresseWebOuvrable(const QString& AUrl);
-// Opens the address in the browser ("open", main form as owner); raises when it is not http or https or when the
-// desktop refuses it.
+// Opens the address in the browser ("open"); raises when it is not http or https. A failure of the desktop to open
+// it is told in an error box, at once or once its opener has ended.
 void OuvrirAdresseWebAssistance(const QString& AUrl);
 // The maker's assistance-information service: the built-in address, or the setting's. A setting that is not an
 // http or https address is refused (false); an empty one brings the built-in address back. The internal option

@@ -249,7 +249,8 @@ void TFicheAProposBase::RemplirInfosBase() {
   LabelValeurBase->setText(nom);
   LabelValeurBase->setToolTip(hint);
   LabelDate->setText(FicheAProposBase_RS_DerniereModification.Texte());
-  LabelValeurDate->setText(dateModification);
+  LabelValeurDate->setText(dateModification.trimmed().isEmpty() ? FicheAProposBase_RS_DateInconnue.Texte()
+                                                                : dateModification);
   const QString emplacement = DossierFichierServeur(FGestion->GetNomFichier(true));
   LabelEmplacement->setText(FicheAProposBase_RS_Emplacement.Texte());
   LabelValeurEmplacement->setText(emplacement);

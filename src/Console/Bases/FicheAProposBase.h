@@ -35,6 +35,7 @@ ORQ_TEXTE(FicheAProposBase_RS_TailleFichier, "Taille du fichier :")
 // What the server did not tell: said so, rather than an empty version or a size of 0.
 ORQ_TEXTE(FicheAProposBase_RS_VersionInconnue, "Version de la base non communiquée par le serveur")
 ORQ_TEXTE(FicheAProposBase_RS_TailleInconnue, "non communiquée par le serveur")
+ORQ_TEXTE(FicheAProposBase_RS_DateInconnue, "non communiquée par le serveur")
 ORQ_TEXTE(FicheAProposBase_RS_IdentificateurBase_D, " (IdentificateurBase : %d)")
 ORQ_TEXTE(FicheAProposBase_RS_IdentifiantBase, "IdentifiantBase : ")
 

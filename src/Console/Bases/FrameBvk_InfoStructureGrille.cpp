@@ -10,17 +10,25 @@ using namespace Qt::StringLiterals;
 
 TypeTextesStructureGrille TextesStructureGrille(const TypeInfoParametresGrille& AInfo) {
   TypeTextesStructureGrille textes;
-  textes.PremierJour = AInfo.PremierJourSemaine;
-  textes.JoursOuvres = AInfo.JoursOuvres;
+  const auto ouInconnu = [](const QString& AValeur, const TTexteUtilisateur& AInconnu) {
+    return AValeur.trimmed().isEmpty() ? AInconnu.Texte() : AValeur;
+  };
+  textes.PremierJour = ouInconnu(AInfo.PremierJourSemaine, FrameBvk_InfoStructureGrille_RS_NonCommunique);
+  textes.JoursOuvres = ouInconnu(AInfo.JoursOuvres, FrameBvk_InfoStructureGrille_RS_NonCommuniques);
+  // A grid has sequences of some duration: none is what the server did not give.
   textes.NombreSequences =
-      Format(FrameBvk_InfoStructureGrille_RS_Sequences_D.Texte(), {static_cast<int32_t>(AInfo.SequencesParJour)});
-  textes.DureeSequence = Format(FrameBvk_InfoStructureGrille_RS_Minutes_D.Texte(),
-                                {static_cast<int64_t>(DureeEnUnites(AInfo.DureeSequence, MinutesParJour))});
+      AInfo.SequencesParJour == 0
+          ? FrameBvk_InfoStructureGrille_RS_NonCommunique.Texte()
+          : Format(FrameBvk_InfoStructureGrille_RS_Sequences_D.Texte(), {static_cast<int32_t>(AInfo.SequencesParJour)});
+  const int64_t minutes = DureeEnUnites(AInfo.DureeSequence, MinutesParJour);
+  textes.DureeSequence = minutes <= 0 ? FrameBvk_InfoStructureGrille_RS_NonCommuniquee.Texte()
+                                      : Format(FrameBvk_InfoStructureGrille_RS_Minutes_D.Texte(), {minutes});
   textes.NombrePas =
       (AInfo.PlacesParSequence == 1
            ? FrameBvk_InfoStructureGrille_RS_Aucun.Texte()
            : Format(FrameBvk_InfoStructureGrille_RS_En_D.Texte(), {static_cast<int32_t>(AInfo.PlacesParSequence)})) +
-      u' ' + Format(FrameBvk_InfoStructureGrille_RS_DureePasHoraire_S.Texte(), {AInfo.StrDureePasHoraire});
+      u' ' + Format(FrameBvk_InfoStructureGrille_RS_DureePasHoraire_S.Texte(),
+                   {ouInconnu(AInfo.StrDureePasHoraire, FrameBvk_InfoStructureGrille_RS_NonCommuniquee)});
   textes.Cycle = AInfo.GrillesOrqEnCycle == TMG_CycleHebdomadaire
                      ? FrameBvk_InfoStructureGrille_RS_CycleUneSemaine.Texte()
                      : Format(FrameBvk_InfoStructureGrille_RS_CyclePersonnalise_D.Texte(),

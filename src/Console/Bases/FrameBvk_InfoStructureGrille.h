@@ -24,6 +24,10 @@ ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_En_D, "en %d")
 ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_DureePasHoraire_S, "(Durée du pas horaire : %s)")
 ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_CyclePersonnalise_D, "Cycle personnalisé de %d jours ouvrés")
 ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_CycleUneSemaine, "Cycle d'une semaine")
+// What the server did not tell: said so, rather than an empty value.
+ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_NonCommunique, "non communiqué par le serveur")
+ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_NonCommuniques, "non communiqués par le serveur")
+ORQ_TEXTE(FrameBvk_InfoStructureGrille_RS_NonCommuniquee, "non communiquée par le serveur")
 
 // The values the frame shows, in its order: first day, working days, sequences, duration, division, cycle.
 struct TypeTextesStructureGrille {

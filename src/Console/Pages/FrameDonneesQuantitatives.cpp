@@ -153,6 +153,18 @@ void TFrameDonneesQuantitatives::SurTailleListe(int32_t ALargeur, int32_t AHaute
 }
 
 int32_t TFrameDonneesQuantitatives::AjusterLargeurs() {
+  // What each list needs now, its captions' column widened and its rows at their final height: the sizes reported
+  // while the lists were filled were taken before.
+  for (TListeSelec* liste : FListes) {
+    if (!liste) continue;
+    const QSize voulue = liste->TailleVoulue();
+    // The wanted height counts every row at the default height: the title row is higher.
+    int32_t surplus = 0;
+    if (const TTalmeoListe* grille = liste->ListeChoix ? liste->ListeChoix->Grille() : nullptr)
+      for (int32_t ligne = 0; ligne < grille->RowCount(); ++ligne)
+        surplus += std::max(0, grille->GetRowHeights(ligne) - grille->DefaultRowHeight());
+    SurTailleListe(voulue.width(), voulue.height() + surplus);
+  }
   int32_t total = 0;
   for (int g = 0; g < NombreGroupesDonneesQuantitatives; ++g) {
     TListeSelec* liste = FListes[static_cast<size_t>(g)];

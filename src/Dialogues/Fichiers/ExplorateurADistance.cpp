@@ -411,6 +411,7 @@ void TFrameExplorateurADistance::ConstruireControles() {
   connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { SurSelectionFichier(); });
   connect(FListView, &QTreeView::doubleClicked, this, [this](const QModelIndex& AIndex) { SurDoubleClicFichier(AIndex); });
+  FListView->installEventFilter(this);
   dispositionFichiers->addWidget(FListView);
   FSplitter->addWidget(FPanelVueFichiers);
   FSplitter->setStretchFactor(1, 1);
@@ -927,6 +928,22 @@ bool TFrameExplorateurADistance::eventFilter(QObject* AObjet, QEvent* AEvenement
         if (FTVExplorateur->NoeudSelectionne() != numero) FTVExplorateur->SelectionnerNoeud(numero);
         FTVExplorateur->DeployerNoeud(numero, false);
       });
+      return true;
+    }
+  }
+  // Return in the list does what a double click does on the selected row (a folder opens, a file is chosen); in
+  // the tree, or in the list without a selected row, it is the window's: its default button chooses the selection.
+  if ((AObjet == FTVExplorateur->Grille() || AObjet == FListView) && AEvenement->type() == QEvent::KeyPress) {
+    auto* touche = static_cast<QKeyEvent*>(AEvenement);
+    if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) &&
+        (touche->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      const QModelIndex courant = FListView->currentIndex();
+      if (AObjet == FListView && courant.isValid() &&
+          FListView->selectionModel()->isRowSelected(courant.row(), QModelIndex())) {
+        ExecuterAction([this, courant] { SurDoubleClicFichier(courant); });
+        return true;
+      }
+      touche->ignore();
       return true;
     }
   }

@@ -55,6 +55,8 @@ TFicheChoixRepertoireOuFichierADistance::TFicheChoixRepertoireOuFichierADistance
   FBtnValider = new TQzButton(FPanelBoutons);
   FBtnValider->setObjectName(u"BtnValider"_s);
   FBtnValider->SetCaption(ChainesStd_RS_Selectionner.Texte());
+  // Return, in the tree, the list or the name's field, chooses what is selected.
+  FBtnValider->setDefault(true);
   connect(FBtnValider, &QPushButton::clicked, this, [this] { BtnValiderClick(); });
   boutons->addWidget(FBtnValider);
   disposition->addWidget(FPanelBoutons);

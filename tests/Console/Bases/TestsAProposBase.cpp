@@ -354,14 +354,50 @@ TEST_F(AProposBase, LeDialogueMontreLaBase) {
   fiche->Fermer(mrCancel);
 }
 
+// The main data's lists show whole: their last row ("Salles") inside the list, their captions' column
+// ("Élèves archivés (MERLUNE)") inside its width.
+TEST_F(AProposBase, LesDonneesPrincipalesSeVoientEntieres) {
+  const auto fiche = Fiche();
+  fiche->show();
+  QApplication::processEvents();
+  fiche->PageControlBase->setCurrentWidget(fiche->TabDonnees);
+  QApplication::processEvents();
+  for (int g = 0; g < 2; ++g) {
+    TListeSelec* liste = fiche->FrameDonnees->Liste(g);
+    if (!liste) continue;
+    TTalmeoListe* grille = liste->ListeChoix->Grille();
+    const TRect derniere = grille->CellRect(1, grille->RowCount() - 1);
+    EXPECT_GT(derniere.Bottom, derniere.Top) << g;
+    // Inside what the list shows of its grid.
+    const QPoint coin = grille->mapTo(liste, QPoint(derniere.Right, derniere.Bottom));
+    EXPECT_LE(coin.y(), liste->height()) << g;
+    EXPECT_LE(coin.x(), liste->width()) << g;
+  }
+  fiche->Fermer(mrCancel);
+}
+
 // What the server does not tell is said so, never "ORQ -" or a size of 0; Return closes the dialog.
 TEST_F(AProposBase, CeQueLeServeurNeDitPasEstDitEnFrancais) {
   essai->Etat.AProposBase.Taille = u"0"_s;
+  essai->Etat.AProposBase.DateModification.clear();
+  essai->Etat.AProposBase.Grille.PremierJourSemaine.clear();
+  essai->Etat.AProposBase.Grille.JoursOuvres.clear();
+  essai->Etat.AProposBase.Grille.StrDureePasHoraire.clear();
+  essai->Etat.AProposBase.Grille.PlacesParSequence = 1;
+  essai->Etat.AProposBase.Grille.SequencesParJour = 0;
+  essai->Etat.AProposBase.Grille.DureeSequence = 0;
   essai->Etat.Base.Version = TypeVersion();
   essai->FichierBase()->Actualiser();
   const auto fiche = Fiche();
   EXPECT_EQ(fiche->LabelValeurTaille->text(), u"non communiquée par le serveur"_s);
   EXPECT_EQ(fiche->LabelValeurVersion->text(), u"Version de la base non communiquée par le serveur"_s);
+  EXPECT_EQ(fiche->LabelValeurDate->text(), u"non communiquée par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelPremierJourValeur->text(), u"non communiqué par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelJoursOuvresValeur->text(), u"non communiqués par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelNombreSequencesValeur->text(), u"non communiqué par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelDureeSequenceValeur->text(), u"non communiquée par le serveur"_s);
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelNombrePasValeur->text(),
+            u"Aucun (Durée du pas horaire : non communiquée par le serveur)"_s);
   fiche->show();
   QTest::keyClick(fiche.get(), Qt::Key_Return);
   EXPECT_FALSE(fiche->isVisible());

@@ -351,8 +351,13 @@ TEST(DonneesQuantitatives, ListesParProduit) {
       frame.SurTailleListe(largeur - 20, hauteur + 5);
       EXPECT_EQ(frame.LargeurMax(), largeur + 20);
       EXPECT_EQ(frame.HauteurMax(), hauteur + 5);
-      EXPECT_EQ(frame.AjusterLargeurs(), 2 * (largeur + 20) + frame.Ecart());
-      EXPECT_EQ(frame.Liste(2)->width(), largeur + 20);
+      // The fitting asks each list again (its captions' column widened, its title row higher): never less.
+      const int32_t total = frame.AjusterLargeurs();
+      EXPECT_GE(frame.LargeurMax(), largeur + 20);
+      EXPECT_GE(frame.HauteurMax(), hauteur + 5);
+      EXPECT_EQ(total, 2 * frame.LargeurMax() + frame.Ecart());
+      EXPECT_EQ(frame.Liste(2)->width(), frame.LargeurMax());
+      EXPECT_EQ(frame.Liste(2)->height(), frame.HauteurMax());
       EXPECT_EQ(frame.Contenu(2)->GetTitreColonne(nullptr, 0, 0), u"Données MERLUNE"_s);
     }
   }
