@@ -32,6 +32,16 @@
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
 #include "Plateforme/Format.h"
+#include "Objets/Note.h"
+#include "Reseau/Echanges/NetXi.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Formateurs/Formateur.h"
+#include "Serialisation/Parametres/Parametres.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Texte/Dates/IntervalDateTime.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 #include "Texte/Options/OptionsLibrairies.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
@@ -43,6 +53,27 @@
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
 #include <QApplication>
+
+namespace {
+
+// What each module does at the program's start, before anything reads a stream: the classes, value types and
+// interface names of the serialised objects (the shapes, the serialisable exceptions and results, the descriptions
+// of services, the typed parameters, the alias commands of the article streams), the comparers of the sets of
+// grades and of date-interval arrays, and the developers' evaluation buffer.
+void InitialiserModules() {
+  DeclarerMetaInfoSerialisation();
+  DeclarerMetaInfoPourTrace();
+  DeclarerMetaInfoExceptionsSerialisables();
+  DeclarerMetaInfoResultats();
+  DeclarerMetaInfoDescriptionsServices();
+  DeclarerMetaInfoParametres();
+  DeclarerMetaInfoFluxXi();
+  InstallerComparateurNotes();
+  InstallerComparateurIntervalles();
+  TTamponEvaluationsDebogueur::CreerAuDemarrage();
+}
+
+}  // namespace
 
 TypeInfosAdministrationADistance LireInfosAdministrationADistance() {
   TypeInfosAdministrationADistance infos;
@@ -183,6 +214,7 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IInstanciateurFicheChoixColonne::IID,
               IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())),
               QString());
+  InitialiserModules();
   // What the servers send: the classes that cross the wire and the errors they raise.
   DeclarerMetaInfoServeursAdministres();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
