@@ -6,6 +6,7 @@
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ConfigAdmin/AdministrationServicesWindowsConsole.h"
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -329,6 +330,9 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
     verrouillage->SetGestionServeurs(serveurs);
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
+  // The window every dialog belongs to and is placed over, and the one that the closing of the secondary windows
+  // (the inactivity lock) keeps.
+  DefinirFichePrincipale(FFormePrincipale);
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
@@ -353,6 +357,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
 void TApplicationAdminServeur::ApresBouclePrincipale() {
   if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))
     instances->SetSurMessageInstance({});
+  DefinirFichePrincipale(nullptr);
   delete FFormePrincipale;
   FFormePrincipale = nullptr;
   // The servers hold the lock: the lock lets the set go, or neither would ever be freed.
