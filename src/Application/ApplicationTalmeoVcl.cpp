@@ -1,5 +1,6 @@
 #include "Application/ApplicationTalmeoVcl.h"
 
+#include "Application/Attente.h"
 #include "Application/BoucleModale.h"
 #include "Application/ServicesApplication.h"
 #include "Application/Systeme/ArretParSignal.h"
@@ -93,7 +94,11 @@ void TApplicationTalmeoVcl::Executer() {
   if (entrer) {
     try {
       const auto condition = CreerInterface<TConditionBouclePrincipale>(this);
-      GetAttente(false)->Attendre(IPtr<IConditionFinDAttente>(condition), 0);
+      const auto attente = GetAttente(false);
+      if (auto* attenteQt = dynamic_cast<TAttenteApplicationQt*>(attente.get()))
+        attenteQt->AttendreBouclePrincipale(IPtr<IConditionFinDAttente>(condition));
+      else
+        attente->Attendre(IPtr<IConditionFinDAttente>(condition), 0);
       // The main-loop services run a last time.
       condition->AttenteTerminee(true, true);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
+#include <utility>
 #include <algorithm>
 #include <atomic>
 
@@ -161,6 +162,16 @@ void TAttenteApplicationQt::RecalculerMinuterie() {
     return;
   }
   FMinuterie->start(static_cast<int>(std::min<int64_t>(intervalle, INT32_MAX)));
+}
+
+void TAttenteApplicationQt::AttendreBouclePrincipale(const IPtr<IConditionFinDAttente>& condition) {
+  const int precedent = std::exchange(FNiveauBouclePrincipale, FAttentesEnCours + 1);
+  struct TRetour {
+    int& niveau;
+    int precedent;
+    ~TRetour() { niveau = precedent; }
+  } retour{FNiveauBouclePrincipale, precedent};
+  Attendre(condition, 0);
 }
 
 void TAttenteApplicationQt::Attendre(const IPtr<IConditionFinDAttente>& condition, int64_t delaiMaxAvantVerif) {

@@ -139,7 +139,10 @@ class TAttenteApplicationQt : public TObjetInterfacable, public IAttente {
   void ActiverReveilInactiviteLongue() override;
   void DesactiverReveilInactiviteLongue() override;
   void Attendre(const IPtr<IConditionFinDAttente>& condition, int64_t delaiMaxAvantVerif) override;
-  bool AttenteEnCours() override { return FAttentesEnCours > 0; }
+  // The program's main loop, a wait of this object that is no wait in progress: only the waits opened inside it
+  // count (the inactivity lock waits for them, never for the main loop).
+  void AttendreBouclePrincipale(const IPtr<IConditionFinDAttente>& condition);
+  bool AttenteEnCours() override { return FAttentesEnCours > FNiveauBouclePrincipale; }
   std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override { return nullptr; }
   void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees>) override {}
 
@@ -151,6 +154,8 @@ class TAttenteApplicationQt : public TObjetInterfacable, public IAttente {
   void RecalculerMinuterie();
 
   int FAttentesEnCours = 0;
+  // The level of the main loop while it runs, else 0.
+  int FNiveauBouclePrincipale = 0;
   int FActivationsReveilInactiviteLongue = 0;
   int64_t FDelaiMaxAvantVerif = 0;
   std::unique_ptr<QTimer> FMinuterie;

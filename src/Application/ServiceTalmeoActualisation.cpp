@@ -7,7 +7,8 @@ TServiceTalmeoActualisation::TServiceTalmeoActualisation(int32_t periodeSecondes
     : FPeriodeMs(int64_t{periodeSecondes} * 1000) {}
 
 void TServiceTalmeoActualisation::SetActif(bool actif) {
-  if (actif != GetActif()) FDernierPassage = Horloge().TickCount();
+  // Due at once: switched on, the service refreshes at the next idle turn.
+  if (actif != GetActif()) FProchainPassage = 0;
   TServiceTalmeoNonReentrant::SetActif(actif);
 }
 
@@ -48,8 +49,8 @@ void TServiceTalmeoActualisation::Actualiser(bool tout) {
 
 bool TServiceTalmeoActualisation::Executer() {
   const int64_t maintenant = Horloge().TickCount();
-  if (maintenant - FDernierPassage < FPeriodeMs) return true;
-  FDernierPassage = maintenant;
+  if (FProchainPassage != 0 && maintenant < FProchainPassage) return true;
+  FProchainPassage = maintenant + FPeriodeMs;
   Actualiser(true);
   return true;
 }

@@ -19,7 +19,7 @@ class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
  public:
   explicit TServiceTalmeoActualisation(int32_t periodeSecondes);
 
-  // A change restarts the period.
+  // A change makes the next pass due at once: switched on, the service refreshes at the next idle turn.
   void SetActif(bool actif) override;
   // Once per list.
   void Abonner(const IPtr<IActualisable>& objet, bool prioritaire);
@@ -32,7 +32,7 @@ class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
   // (the windows' answer, ListeDeroulanteOuverte): refreshing would close or disturb it, and the pass that fell due
   // then waits a whole period.
   void Actualiser(bool tout);
-  // The idle step: a pass when the period has passed since the previous one.
+  // The idle step: a pass when one is due, the next one a period later.
   bool Executer() override;
 
   int32_t NombreAbonnes(bool prioritaire) const { return static_cast<int32_t>(Liste(prioritaire).size()); }
@@ -43,7 +43,8 @@ class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
   void ActualiserListe(bool prioritaire);
 
   int64_t FPeriodeMs;
-  int64_t FDernierPassage = 0;
+  // Tick count from which the next pass is due; 0: due now.
+  int64_t FProchainPassage = 0;
   QList<IPtr<IActualisable>> FPrioritaires;
   QList<IPtr<IActualisable>> FOrdinaires;
 };

@@ -6,6 +6,7 @@
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ConfigAdmin/AdministrationServicesWindowsConsole.h"
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -32,6 +33,16 @@
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
 #include "Plateforme/Format.h"
+#include "Objets/Note.h"
+#include "Reseau/Echanges/NetXi.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Formateurs/Formateur.h"
+#include "Serialisation/Parametres/Parametres.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Texte/Dates/IntervalDateTime.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 #include "Texte/Options/OptionsLibrairies.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
@@ -43,6 +54,27 @@
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
 #include <QApplication>
+
+namespace {
+
+// What each module does at the program's start, before anything reads a stream: the classes, value types and
+// interface names of the serialised objects (the shapes, the serialisable exceptions and results, the descriptions
+// of services, the typed parameters, the alias commands of the article streams), the comparers of the sets of
+// grades and of date-interval arrays, and the developers' evaluation buffer.
+void InitialiserModules() {
+  DeclarerMetaInfoSerialisation();
+  DeclarerMetaInfoPourTrace();
+  DeclarerMetaInfoExceptionsSerialisables();
+  DeclarerMetaInfoResultats();
+  DeclarerMetaInfoDescriptionsServices();
+  DeclarerMetaInfoParametres();
+  DeclarerMetaInfoFluxXi();
+  InstallerComparateurNotes();
+  InstallerComparateurIntervalles();
+  TTamponEvaluationsDebogueur::CreerAuDemarrage();
+}
+
+}  // namespace
 
 TypeInfosAdministrationADistance LireInfosAdministrationADistance() {
   TypeInfosAdministrationADistance infos;
@@ -183,6 +215,7 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IInstanciateurFicheChoixColonne::IID,
               IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())),
               QString());
+  InitialiserModules();
   // What the servers send: the classes that cross the wire and the errors they raise.
   DeclarerMetaInfoServeursAdministres();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
@@ -297,6 +330,9 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
     verrouillage->SetGestionServeurs(serveurs);
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
+  // The window every dialog belongs to and is placed over, and the one that the closing of the secondary windows
+  // (the inactivity lock) keeps.
+  DefinirFichePrincipale(FFormePrincipale);
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
@@ -321,6 +357,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
 void TApplicationAdminServeur::ApresBouclePrincipale() {
   if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))
     instances->SetSurMessageInstance({});
+  DefinirFichePrincipale(nullptr);
   delete FFormePrincipale;
   FFormePrincipale = nullptr;
   // The servers hold the lock: the lock lets the set go, or neither would ever be freed.

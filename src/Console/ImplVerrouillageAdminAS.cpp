@@ -1,5 +1,7 @@
 #include "Console/ImplVerrouillageAdminAS.h"
 
+#include <exception>
+
 void TAbonneGestionServeursAdministres::SurSuppressionServeur(TGestionServeurAdministre* AGestion) {
   // A removed server never stays the active one behind the lock's back.
   if (FVerrouillage->FServeurActif == AGestion) FVerrouillage->FServeurActif = nullptr;
@@ -47,8 +49,19 @@ void TVerrouillageAdminAS::AffecterVerrouillage(bool AVerrou, bool ATous) {
     return;
   }
   if (!FGestionServeurs) return;
-  for (TGestionServeurAdministre* serveur : FGestionServeurs->Serveurs()) serveur->SetVerrouille(AVerrou);
-  if (TEntiteAdministrable* aPart = FGestionServeurs->EntiteAPart()) aPart->SetVerrouille(AVerrou);
+  // One server that fails to lock (its channel not found) leaves none of the others open: the first error comes
+  // after all of them.
+  std::exception_ptr erreur;
+  const auto affecter = [&](TEntiteAdministrable* AEntite) {
+    try {
+      AEntite->SetVerrouille(AVerrou);
+    } catch (...) {
+      if (!erreur) erreur = std::current_exception();
+    }
+  };
+  for (TGestionServeurAdministre* serveur : FGestionServeurs->Serveurs()) affecter(serveur);
+  if (TEntiteAdministrable* aPart = FGestionServeurs->EntiteAPart()) affecter(aPart);
+  if (erreur) std::rethrow_exception(erreur);
 }
 
 bool TVerrouillageAdminAS::TousVerrouilles() {

@@ -1,10 +1,16 @@
 // Every class that a server sends, and every error that a server raises, is known to the meta-information registry
-// once the console's start-up has run: a class the registry cannot create makes the whole answer unreadable ("Les
+// once the console's start-up has run, with what the modules declare and install at start-up: a class the registry cannot create makes the whole answer unreadable ("Les
 // méta-informations de nom … sont incomplètes ou manquantes."), and an error shows that message instead of its own.
 
 #include "../Console/ConsoleEnregistreuse.h"
 
 #include "Objets/MetaInfo.h"
+#include "Objets/Note.h"
+#include "Objets/TypeEnsemble.h"
+#include "Objets/TypeListe.h"
+#include "Serialisation/Parametres/Parametres.h"
+#include "Texte/Dates/IntervalDateTime.h"
+#include "Texte/Traces/TamponEvaluationsDebogueur.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,34 @@ const char* const ErreursServeur[] = {
     "TErreurChaineEnDuree",
 };
 
+// What the modules declare at start-up besides: the typed parameters and the result classes of the article streams.
+const char* const ClassesDesModules[] = {
+    "TParametreBooleen",          "TParametreByte",
+    "TParametreBytes",            "TParametreCardinal",
+    "TParametreDateTime",         "TParametreDomaine",
+    "TParametreDouble",           "TParametreInt64",
+    "TParametreInteger",          "TParametreIntegerDynArray",
+    "TParametreString",           "EExceptionSerialisable",
+    "EExceptionSerialisableAvecTitre", "EExceptionRendueSerialisable",
+    "TResultatBase",              "TResultatBaseOperationTable",
+    "TResultatBaseArticleInexistant", "TResultatBaseInfosIndex",
+    "TResultatBaseCreationImpossible", "TResultatBaseModificationImpossible",
+    "TResultatBaseSuppressionImpossible", "TResultatBaseArticleParDefaut",
+    "TRapportVerificationListeNumeros",
+};
+
+// The interface names the modules declare at start-up: the shapes, the instanciators, the typed parameters and their
+// links to their value types, the serialised descriptions of services, the alias commands.
+const char* const InterfacesDesModules[] = {
+    "IInstanciateurObjetSerialisable", "IFSTout", "IFSDonneesControle", "IFSPersistanceParametresBase",
+    "IFSRollbackTransaction", "IFSFichierCommandes", "IFSPourTrace", "IFSElements", "IAvecMetaInfoTypeDonnee",
+    "IAvecClasseParametre", "IInstanciateurArray", "IAvecMetaInfoTypeElements", "IAvecClasseArray",
+    "IParametreBooleen", "IParametreByte", "IParametreBytes", "IParametreCardinal", "IParametreDateTime",
+    "IParametreDomaine", "IParametreDouble", "IParametreInt64", "IParametreInteger", "IParametreIntegerDynArray",
+    "IParametreString", "IFSSerialisationGeneriqueV1", "IFSSerialisationGeneriqueV1SousParametre",
+    "IAvecAliasCommande", "IAliasCommande",
+};
+
 class ClassesReseauConsole : public ApplicationConsole {
  protected:
   // Those of the names that the registry cannot create by name once the start-up has run.
@@ -79,6 +113,76 @@ TEST_F(ClassesReseauConsole, LeDemarrageDeclareChaqueClasseEchangeeAvecLesServeu
 
 TEST_F(ClassesReseauConsole, LeDemarrageDeclareChaqueErreurQueLeveUnServeur) {
   EXPECT_EQ(Inconnues(ErreursServeur).join(QStringLiteral(", ")).toStdString(), "");
+}
+
+TEST_F(ClassesReseauConsole, LeDemarrageDeclareLesClassesDesModules) {
+  EXPECT_EQ(Inconnues(ClassesDesModules).join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// Each name is found, and each typed parameter is linked to its value type.
+TEST_F(ClassesReseauConsole, LeDemarrageDeclareLesInterfacesDesModules) {
+  QStringList inconnues;
+  QStringList sansTypeValeur;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const TVerrouMetaInfo verrou;
+      for (const char* nom : InterfacesDesModules)
+        if (!TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom))) inconnues << QString::fromLatin1(nom);
+      for (const char* nom : ClassesDesModules)
+        if (QByteArray(nom).startsWith("TParametre") &&
+            !Supports<IAvecMetaInfoTypeDonnee>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom))))
+          sansTypeValeur << QString::fromLatin1(nom);
+    });
+    application.Execute();
+  }
+  EXPECT_EQ(inconnues.join(QStringLiteral(", ")).toStdString(), "");
+  EXPECT_EQ(sansTypeValeur.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// The comparers that the start-up puts in place (strings by the user's locale, grades, date-interval arrays) are
+// there: each may be replaced only once, so a second replacement is refused.
+TEST_F(ClassesReseauConsole, LeDemarrageInstalleLesComparateursDesModules) {
+  QStringList remplacables;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const auto essayer = [&](const char* ANom, const auto& ARemplacer) {
+        try {
+          ARemplacer();
+          remplacables << QString::fromLatin1(ANom);
+        } catch (const ENotSupportedException&) {
+        }
+      };
+      essayer("TypeListe<QString>", [] { TypeListe<QString>::DefinirComparateur(&ComparerChainesLocale); });
+      essayer("TypeEnsemble<QString>", [] { TypeEnsemble<QString>::DefinirComparateur(&ComparerChainesLocale); });
+      essayer("TypeListe<TypeNote>", [] { TypeListe<TypeNote>::DefinirComparateur(&TCompareTypeNote::Compare); });
+      essayer("TypeEnsemble<TypeNote>",
+              [] { TypeEnsemble<TypeNote>::DefinirComparateur(&TCompareTypeNote::Compare); });
+      const auto intervalles = [](const TIntervalDatetimeDynArray& a, const TIntervalDatetimeDynArray& b) {
+        return TCompareIntervalDateTimeDynArray(false).Compare(a, b);
+      };
+      essayer("TypeListe<TIntervalDatetimeDynArray>",
+              [&] { TypeListe<TIntervalDatetimeDynArray>::DefinirComparateur(intervalles); });
+      essayer("TypeEnsemble<TIntervalDatetimeDynArray>",
+              [&] { TypeEnsemble<TIntervalDatetimeDynArray>::DefinirComparateur(intervalles); });
+    });
+    application.Execute();
+  }
+  EXPECT_EQ(remplacables.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// The developers' evaluation buffer exists from the start: once the application has ended it has been freed, and a
+// call says so.
+TEST_F(ClassesReseauConsole, LeTamponDEvaluationsExisteDesLeDemarrage) {
+  {
+    TConsoleEnregistreuse application(FJournal, [] {});
+    application.Execute();
+  }
+  try {
+    TTamponEvaluationsDebogueur::AjouterEvaluation(QStringLiteral("texte"));
+    ADD_FAILURE() << "le tampon n'existait pas au démarrage";
+  } catch (const Exception& erreur) {
+    EXPECT_EQ(erreur.Message(), QStringLiteral("Le tampon d'évaluations a déjà été détruit."));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // notifications, compatibility, reconnection on a fake clock, and the deferred treatments of a server.
 
 #include "Application/ImplInformationApplication.h"
+#include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/Interlocuteurs/Interlocuteur.h"
@@ -298,6 +299,32 @@ TEST_F(ServeurAdministre, ReconnexionALaCreationPuisToutesLesQuatreSecondes) {
   HorlogeEssai.Avancer(4500);
   service->Executer();
   EXPECT_EQ(Connecteur->Instants, (QList<int64_t>{t0, t0 + 4000, t0 + 8000, t0 + 12500}));
+}
+
+// Switched on, the server's refresh runs at the application's next idle turn, then once per period of 10 s.
+TEST_F(ServeurAdministre, LActualisationMiseEnRouteAGitAuProchainTourDInactivitePuisToutesLes10s) {
+  auto serveur = Creer(false);
+  auto objet = CreerInterface<TActualisableEssai>();
+  serveur->AjouterActualisable(objet, false);
+  QList<int> passages;
+  const auto tour = [&] {
+    TServicesApplication::Invoquer(dsiIdle);
+    passages << objet->Passages;
+  };
+  tour();
+  serveur->SetActualisationActive(true);
+  tour();
+  tour();
+  HorlogeEssai.Avancer(9999);
+  tour();
+  HorlogeEssai.Avancer(1);
+  tour();
+  // Switched off and on again: at once again.
+  serveur->SetActualisationActive(false);
+  tour();
+  serveur->SetActualisationActive(true);
+  tour();
+  EXPECT_EQ(passages, (QList<int>{0, 1, 1, 1, 2, 2, 3}));
 }
 
 TEST_F(ServeurAdministre, ActualisationForcee) {

@@ -122,6 +122,36 @@ TEST(LoginServeurAdministre, DefiEtReponseEnTcpEtParTube) {
   }
 }
 
+// Locking a connected server takes the session's secret from its channel: the calls that need it fail until the
+// next login, which keys the channel again.
+TEST(LoginServeurAdministre, UnServeurVerrouilleExigeLeSecretDuProchainLogin) {
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+    etat.FluxOptions = QStringLiteral("<root/>");
+    TConsoleLoginEssai console(&etat, tcp);
+    ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+    const auto fluxOptions = [&] {
+      IPtr<IInterface> service;
+      if (!console.Serveur->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, service)) return QString();
+      return static_cast<IServiceASOptionsDynamiquesServeur*>(service.get())->GetFluxXML();
+    };
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    ASSERT_TRUE(console.Serveur->Deverrouiller());
+    communication_essai::AttendreQue(console.Attente, [&] { return etat.Chiffrements == 1; });
+    EXPECT_EQ(fluxOptions(), "<root/>");
+
+    console.Verrou->SetVerrouille(true);
+    ASSERT_TRUE(console.Serveur->Verrouille());
+    EXPECT_THROW(fluxOptions(), Exception);
+
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    ASSERT_TRUE(console.Serveur->Deverrouiller());
+    communication_essai::AttendreQue(console.Attente, [&] { return etat.Chiffrements == 2; });
+    EXPECT_EQ(fluxOptions(), "<root/>");
+  }
+}
+
 TEST(LoginServeurAdministre, SansVerrouDeLaConsoleLeServeurSuitSonLogin) {
   TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
   TConsoleLoginEssai console(&etat, true, false, 0, true);

@@ -172,6 +172,61 @@ TEST(ProgrammeLogin, LoginFauxNeDemandeAucunLogin) {
   EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 0);
 }
 
+// A server without a login service that stops and comes back: the console connects again and its user's session
+// opens again, over TCP as over a pipe (the session of the first connection, under the null token, is gone).
+class ProgrammeSansLoginReconnexion : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgrammeSansLoginReconnexion, LaSessionSeRouvreQuandLeServeurRevient) {
+  communication_essai::TFinServices fin;
+  const bool tcp = GetParam();
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"login": false})");
+  scenario.flush();
+  const QString tube = tcp ? QString() : communication_essai::NomTubeEssai();
+  uint16_t port = 0;
+  // The same port or pipe each time; true once the program listens.
+  const auto lancer = [&](QProcess& AProgramme) {
+    if (!tcp) return LancerProgrammeTubeEssai(AProgramme, tube, scenario.fileName());
+    port = LancerProgrammeServeurEssai(AProgramme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName(), port);
+    return port != 0;
+  };
+  QProcess premier;
+  ASSERT_TRUE(lancer(premier));
+  TConsoleLoginEssai console(nullptr, tcp, !tcp, port, false, {}, true, tube);
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  ASSERT_TRUE(console.Serveur->Deverrouiller());
+  ViderTraitementsEssai(console);
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  premier.kill();
+  premier.waitForFinished(30000);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(console.Attente,
+                                   [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+  ASSERT_FALSE(console.Serveur->EstConnecte());
+  QProcess second;
+  ASSERT_TRUE(lancer(second));
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  ViderTraitementsEssai(console);
+  EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty())
+      << console.Fenetres.Messages->Messages.join(u';').toStdString();
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  // The user's session of the new connection is the current one.
+  const IPtr<ISessionUtilisateur> session =
+      console.Serveur->GestionSessions()->GetAccesseurSessionCourante()->GetSessionCourante();
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->GetGenreSession(), ClientExecutable);
+  second.kill();
+  second.waitForFinished(30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeSansLoginReconnexion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "Tcp" : "Tube");
+                         });
+
 TEST(ProgrammeLogin, UnMembreLoginIllisibleArreteLeProgramme) {
   for (const char* contenu : {R"({"login": "admin"})", R"({"login": true})", R"({"login": [1]})"}) {
     const auto [code, erreur] = ExecuterProgrammeScenarioEssai(QStringLiteral(ORQ_SERVEUR_ESSAI), contenu);

@@ -4,7 +4,6 @@
 #include "Console/Bases/FicheRechercheFichiers.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
-#include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FicheAProposDe.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
@@ -19,24 +18,10 @@
 #include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Plateforme/Format.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPointer>
 
 #include <memory>
-
-namespace {
-
-// The window the banner's command came from, which opening a base must leave open: the declared main window, else
-// the console's main form, else the window active when the command ran (the command runs from its menu).
-QWidget* FenetreDuBandeau() {
-  if (QWidget* principale = FichePrincipale()) return principale;
-  for (QWidget* fenetre : QApplication::topLevelWidgets())
-    if (dynamic_cast<TFormePrincipaleAdminServeur*>(fenetre)) return fenetre;
-  return QApplication::activeWindow();
-}
-
-}  // namespace
 
 void TCommandesBandeauServeur::AfficherAPropos(TGestionServeurAdministre* AServeur) {
   IPtr<IInformationApplication> information = AServeur ? AServeur->InformationApplicationServeur() : nullptr;
@@ -66,7 +51,8 @@ void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AS
 void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre* AServeur, const QStringList& AExtensions) {
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
   if (!serveur) return;
-  const QPointer<QWidget> garder = FenetreDuBandeau();
+  // The main window, which opening a base must leave open.
+  const QPointer<QWidget> garder = FichePrincipale();
   ExecuterCommandeServeur([serveur, AExtensions, garder] {
     // The server runs on this machine: its files are searched here, the one picked opened (or restored) on it.
     // Before the opening the secondary windows close, never the main window: closed, it would end the console.

@@ -2,6 +2,7 @@
 
 #include "Communication/Interlocuteurs/AbonneInterlocuteurVide.h"
 #include "Communication/Interlocuteurs/InterlocuteurServiceCommunication.h"
+#include "Communication/Interlocuteurs/UtilitaireInterlocuteursDistants.h"
 #include "Communication/Services/InvocateurMultipleCS.h"
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -242,6 +243,12 @@ void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<II
 
 void TGestionServeurAdministreSignale::DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur) {
   AInterlocuteur->SetContexteParent(CreerInterface<TContexteSerialisationSessionUtilisateur>(GestionSessions()).get());
+}
+
+void TGestionServeurAdministreSignale::SetVerrouille(bool AVerrouille) {
+  TGestionServeurAdministre::SetVerrouille(AVerrouille);
+  // Locked, the channel to the server forgets the session's secret: nothing but a new login keys it again.
+  if (AVerrouille && FInterlocuteurServeur) ExigerSecretChiffrement(FInterlocuteurServeur);
 }
 
 void TGestionServeurAdministreSignale::AffecterInformationApplication(

@@ -99,6 +99,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // The first connection attempt (after the displays exist).
   void AfterConstruction() override;
 
+  // Locked while connected, the channel to the server requires a secret again (the next login gives it); raises
+  // UtilitaireInterlocuteursDistants_RS_CanalNonIdentifie when that channel cannot be found, the server locked.
+  void SetVerrouille(bool AVerrouille) override;
   uint8_t GetGenre() override { return EstLocal() ? geServeurLocal : geServeurDistant; }
   QString GetInfoBulle() override;
   QString GetLibelle() override;

@@ -332,6 +332,11 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::DupliquerSession(const I
   return copie;
 }
 
+IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::SessionApplicative() const {
+  const IPtr<ISessionUtilisateur> session = FSessionsOuvertes.value(TGUID());
+  return EstSessionApplicative(session) ? session : nullptr;
+}
+
 void TGestionSessionsUtilisateurs::RevenirSessionApplicative() {
   const IPtr<ISessionUtilisateur> precedente = FAccesseurSessionCourante->GetSessionCourante();
   if (!precedente) return;

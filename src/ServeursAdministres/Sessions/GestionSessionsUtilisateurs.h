@@ -220,7 +220,9 @@ class TGestionSessionsUtilisateurs : public TObjetInterfacable, public IGestionS
   QList<IPtr<ISessionUtilisateur>> SessionsClientsComptees() const;
   // The HTTP-client sessions that the list shows: marked 4, and not the local one.
   QList<IPtr<ISessionUtilisateur>> SessionsHttpAffichees() const;
-  IPtr<ISessionUtilisateur> SessionApplicative() const { return FSessionsOuvertes.value(TGUID()); }
+  // The application's session, registered under the null identifier; none when that place holds another session
+  // (a server without a login service gives the console's user session the null token as its identifier).
+  IPtr<ISessionUtilisateur> SessionApplicative() const;
   IPtr<INotifSession> Diffuseur() const;
 
   IPtr<IInformationApplication> FInformationApplication;

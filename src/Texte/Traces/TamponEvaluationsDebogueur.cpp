@@ -59,6 +59,10 @@ int32_t TTamponEvaluationsDebogueur::TailleEvaluation(uint32_t AIndice) {
   return static_cast<int32_t>(texte.size() + texte.count(u'\'') + 2);
 }
 
+void TTamponEvaluationsDebogueur::CreerAuDemarrage() {
+  if (Prochain() == 0) TailleEvaluation(0);
+}
+
 void TTamponEvaluationsDebogueur::Finaliser() {
   delete EtatTampon();
   EtatTampon() = nullptr;

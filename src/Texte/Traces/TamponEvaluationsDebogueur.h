@@ -1,9 +1,8 @@
 #pragma once
 // The developers' evaluation buffer: long texts (a dump of an article table, for instance) kept under integer
 // identifiers for the whole run, so that code can hand out an identifier and a developer read the text back
-// from a debugger's expression evaluator. Usable from any thread; created by the first call (not at start-up,
-// so that a program that never uses it registers nothing), freed with the early finalisation, after which every
-// call raises.
+// from a debugger's expression evaluator. Usable from any thread; created at the program's start, freed with the
+// early finalisation, after which every call raises.
 //
 //   const uint32_t id = TTamponEvaluationsDebogueur::AjouterEvaluation(texte);
 //   … TTamponEvaluationsDebogueur::GetEvaluation(id)
@@ -27,5 +26,7 @@ class TTamponEvaluationsDebogueur : public TClasseFinalisable {
   static QString GetEvaluation(uint32_t AIndice);
   // The length in UTF-16 units of the text written as a quoted literal (quotes doubled, two around it).
   static int32_t TailleEvaluation(uint32_t AIndice);
+  // The program's start creates the buffer (once in a process: a later start finds it freed, as every call does).
+  static void CreerAuDemarrage();
   static void Finaliser();
 };

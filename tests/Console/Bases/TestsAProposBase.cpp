@@ -6,6 +6,7 @@
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/Bases/FicheAProposBase.h"
 #include "Console/Bases/FicheRechercheFichiers.h"
@@ -491,6 +492,11 @@ TEST_P(RechercheBaseBandeau, UneBaseTrouveeEstOuverteSurLeServeurEtLaFenetrePrin
   } retrait;
   QWidget principale;
   principale.setWindowTitle(u"Console"_s);
+  // The console declares its main window when it makes it.
+  DefinirFichePrincipale(&principale);
+  struct TOubliPrincipale {
+    ~TOubliPrincipale() { DefinirFichePrincipale(nullptr); }
+  } oubli;
   principale.show();
   principale.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&principale));
