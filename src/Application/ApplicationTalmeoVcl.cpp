@@ -73,6 +73,8 @@ void TApplicationTalmeoVcl::Initialiser() {
     application->installEventFilter(FFiltreApplication.get());
     // A stop signal ends the program as its own stop does, modal windows included.
     FArretParSignal = std::make_unique<TArretParSignal>([this](int) { Terminate(); });
+    // Without its socket pair the signals keep their previous handling: nothing of it to keep.
+    if (!FArretParSignal->Actif()) FArretParSignal.reset();
   }
   AjouterExtension(IAttente::IID, IPtr<IInterface>(CreerAttente()));
   DefinirBouclePrincipaleActive(true);
