@@ -273,7 +273,8 @@ bool TCibleRapportPDF::Lancer() {
     const QString base = QFileInfo(chemin).fileName().trimmed();
     for (int32_t i = 0; i < ListeDocuments().Count(); ++i) {
       const TDocument& document = *ListeDocuments()[i];
-      const QString nom = document.NomEnAscii();
+      // Named as the job, accents kept on both.
+      const QString nom = NomFichierLisible(document.Nom);
       if (!jobValide.isEmpty() && base.contains(jobValide) && nom.contains(jobValide))
         FExportPDF->Filename = chemin + QString(nom).remove(jobValide);
       else

@@ -117,6 +117,15 @@ class RapportExemple : public ::testing::Test {
   TEnregistrementBoites Boites;
 };
 
+// A job named with accents: each class's file keeps them, the job's name once.
+TEST_F(RapportExemple, UnNomAccentueSeGardeDansLeFichierDeChaqueClasse) {
+  FRapport.Options().NomDuJob = QStringLiteral("Récapitulatif élèves");
+  Cible->OptionsPDF().UnDocumentParRessource = true;
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Fichiers(), (QStringList{QStringLiteral("Récapitulatif élèves_5e B.pdf"),
+                                     QStringLiteral("Récapitulatif élèves_6e A.pdf")}));
+}
+
 TEST_F(RapportExemple, UnFichierParClasseSeReliCompletSigneTalmeoEtSeVoit) {
   Cible->OptionsPDF().UnDocumentParRessource = true;
   ASSERT_TRUE(FRapport.Lancer());
