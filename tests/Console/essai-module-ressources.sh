@@ -1,5 +1,5 @@
 #!/bin/sh
-# The console installed without its resource module, or with a damaged one, as a user sees it: an information box
+# The console installed without its resource module, or with a damaged one, as a user sees it: an error box
 # (read as a screen reader reads it) is its only window, and once it is closed the console ends normally, its error
 # output saying that the installation is incorrect.
 #
@@ -89,11 +89,11 @@ if [ "$cas" = intact ] || [ "$cas" = mise-a-jour ]; then
   [ "$cas" = intact ] || grep -qx "GET /$nom.ressources" "$dossier/http.txt" || echec "module non téléchargé"
   finir 0
 fi
-"$lecture" "Information - Administration Serveur ORQ" 90000
+"$lecture" "Erreur - Administration Serveur ORQ" 90000
 case $? in
   0) ;;
   2) finir 77 ;;
-  *) echec "aucune boîte d'information" ;;
+  *) echec "aucune boîte d'erreur" ;;
 esac
 # The box is the only window: closing it ends the console.
 fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)

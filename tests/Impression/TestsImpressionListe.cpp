@@ -472,7 +472,10 @@ TEST_F(FicheImpressionListeRouverte, LaFicheRevientAvecLesChoixDeLaDerniereImpre
   EXPECT_TRUE(panneau->Portrait->isChecked());
   EXPECT_EQ(panneau->ELabelFormat->currentText(), u"A5"_s);
   EXPECT_EQ(panneau->findChild<QLineEdit*>(u"EPied"_s)->text(), u"College Jean-Moulin"_s);
-  EXPECT_TRUE(Boites.Boites().isEmpty()) << Boites.Textes().join(u'\n').toStdString();
+  // The only box: where the PDF file went.
+  ASSERT_EQ(Boites.Boites().size(), 1) << Boites.Textes().join(u'\n').toStdString();
+  EXPECT_EQ(Boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsInformation);
+  EXPECT_TRUE(Boites.Boites()[0].Message.startsWith(u"Le fichier PDF a été enregistré : "_s));
 }
 
 // A list is printed under its own name, or its nearest named part's, or its dialog's title; never under the main

@@ -279,7 +279,10 @@ TEST_F(FicheMentionsLegalesTest, DispositionEtLiensSansAdresse) {
   const QStringList attendus{u"https://bitbucket.org/chromiumembedded/cef"_s,
                              u"https://opensource.org/license/bsd-3-clause"_s};
   EXPECT_TRUE(ouvreur_essai::TOuvreurFactice::Attendre([&] { return ouvreur.Ouverts().size() == 2; }));
-  EXPECT_EQ(ouvreur.Ouverts(), attendus);
+  // Each link starts an opener of its own: they may end in either order.
+  QStringList ouverts = ouvreur.Ouverts();
+  ouverts.sort();
+  EXPECT_EQ(ouverts, attendus);
   EXPECT_TRUE(boites.Boites().isEmpty());
 }
 

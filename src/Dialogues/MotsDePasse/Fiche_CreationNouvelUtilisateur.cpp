@@ -101,6 +101,8 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(
   d->addLayout(haut);
   d->addSpacing(MargeNouvelUtilisateur);
   d->addWidget(PanelBouton);
+  // The size its layout asks, whatever its owner: a window owned by the main window is not sized at its first show.
+  adjustSize();
   SetPosition(TPosition::poMainFormCenter);
 }
 
