@@ -24,6 +24,8 @@ import pathlib
 import re
 import sys
 
+from liste_autorisee import autorises
+
 # A word On or Sur in the name (OnClick, SurTrierColonnes, NodeOnMouseOver, FSurChangement): an event.
 EVENEMENT = re.compile(r"^F?(?:[A-Z][a-z0-9]*)*?(?:On|Sur)[A-Z]")
 SETTER_EVENEMENT = re.compile(r"^(?:Set|Definir)(?:On|Sur)[A-Z]")
@@ -132,22 +134,6 @@ def appels(textes):
                 continue
             lieux[m.group(1)].add((chemin, ligne_de(texte, m.start())))
     return lieux
-
-
-def autorises(fichier):
-    """(header, name) -> reason, from the allow-list: `chemin Nom : raison`, '#' starting a comment line."""
-    entrees = {}
-    if fichier is None or not fichier.is_file():
-        return entrees
-    for numero, ligne in enumerate(fichier.read_text().splitlines(), 1):
-        ligne = ligne.strip()
-        if not ligne or ligne.startswith("#"):
-            continue
-        m = re.match(r"(\S+)\s+(\w+)\s*:\s*(\S.*)$", ligne)
-        if not m:
-            raise SystemExit(f"{fichier}:{numero}: entrée illisible (attendu : chemin Nom : raison)")
-        entrees[(m.group(1), m.group(2))] = m.group(3)
-    return entrees
 
 
 def crochets(racine):

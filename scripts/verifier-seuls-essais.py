@@ -35,6 +35,8 @@ import pathlib
 import re
 import sys
 
+from liste_autorisee import autorises
+
 A_REVOIR = "à revoir : appelé seulement par les essais"
 OBSERVATEUR_ESSAIS = "observateur : rend l'état que les essais vérifient"
 JAMAIS_DEFINI = "à revoir : rien ne le définit"
@@ -341,22 +343,6 @@ def trouver(racine, jamais=False):
     for chemin, ligne, nom, genre in sorted(trouves):
         uniques.setdefault((chemin, nom), (chemin, ligne, nom, genre))
     return sorted(uniques.values())
-
-
-def autorises(fichier):
-    """(header, qualified name) -> reason, from the allow-list: `chemin Classe::Nom : raison`, '#' a comment."""
-    entrees = {}
-    if fichier is None or not fichier.is_file():
-        return entrees
-    for numero, ligne in enumerate(fichier.read_text().splitlines(), 1):
-        ligne = ligne.strip()
-        if not ligne or ligne.startswith("#"):
-            continue
-        m = re.match(r"(\S+)\s+([\w:]+)\s*:\s*(\S.*)$", ligne)
-        if not m:
-            raise SystemExit(f"{fichier}:{numero}: entrée illisible (attendu : chemin Classe::Nom : raison)")
-        entrees[(m.group(1), m.group(2))] = m.group(3)
-    return entrees
 
 
 def main():

@@ -36,21 +36,12 @@ struct TChoixImpressionExemple {
 // The options of the sample report kept from one print to the next.
 const QString NomOptionsExemple = QStringLiteral("RapportExemple");
 
-// The report's output target of that kind, made current.
-template <class T>
-T* CibleCourante(TRapport& ARapport, TypeCibleRapport AType) {
-  auto* cible = Creer<T>(&ARapport);
-  ARapport.ListeCibles().AjouterCible(cible, AType);
-  ARapport.SetCibleRapport(cible, AType);
-  return cible;
-}
-
 // The sample report with its target of that kind and the options kept from the last time, the target's among them,
 // in the orientation chosen: its grid's pages turn with it. The caller then sets the target from the choices.
 template <class T>
 T* RemplirExemple(TRapport& ARapport, TypeCibleRapport AType, TPrinterOrientation AOrientation) {
   RemplirRapportExemple(ARapport);
-  T* cible = CibleCourante<T>(ARapport, AType);
+  T* cible = CreerCibleCourante<T>(ARapport, AType);
   TStockageOptionsImpression::Charger(NomOptionsExemple, ARapport);
   ARapport.Options().Orientation = AOrientation;
   if (auto* grille = dynamic_cast<TImprimableGrilleExemple*>(ARapport.GetImprimable(0))) grille->Orientation = AOrientation;
@@ -249,8 +240,8 @@ bool ReprendreChoixEnregistres(TQzSkinImprimanteListeDesign& APanneau, TRapport&
   // The options of the target printed to are read into a target of its kind.
   const bool pdf = TStockageOptionsImpression::TypeCibleEnregistree(ANomRapport) == TypeCibleRapport::impCiblePDF;
   TCibleRapport* cible = nullptr;
-  if (pdf) cible = CibleCourante<TCibleRapportPDF>(ARapport, TypeCibleRapport::impCiblePDF);
-  else cible = CibleCourante<TCibleRapportImprimante>(ARapport, TypeCibleRapport::impCibleImprimante);
+  if (pdf) cible = CreerCibleCourante<TCibleRapportPDF>(ARapport, TypeCibleRapport::impCiblePDF);
+  else cible = CreerCibleCourante<TCibleRapportImprimante>(ARapport, TypeCibleRapport::impCibleImprimante);
   if (!TStockageOptionsImpression::Charger(ANomRapport, ARapport)) return false;
   (pdf ? APanneau.RBSortiePDF : APanneau.RBSortieImprimante)->setChecked(true);
   (ARapport.Options().Orientation == QPageLayout::Landscape ? APanneau.Paysage : APanneau.Portrait)->setChecked(true);

@@ -424,16 +424,6 @@ bool TFicheImpressionListe::Choix(TChoixImpressionListe& AChoix) const {
 
 namespace {
 
-// The report's output target of that kind, made current before the list fills the report: the options kept are
-// read into it too.
-template <class T>
-T* CibleListe(TRapport& ARapport, TypeCibleRapport AType) {
-  auto* cible = Creer<T>(&ARapport);
-  ARapport.ListeCibles().AjouterCible(cible, AType);
-  ARapport.SetCibleRapport(cible, AType);
-  return cible;
-}
-
 // The printer target of the workstation's current queue, with the paper and copies chosen.
 void ReglerCibleImprimanteListe(TCibleRapportImprimante* ACible, const TChoixImpressionListe& AChoix) {
   bool formatModifie = false;
@@ -447,7 +437,7 @@ void ReglerCibleImprimanteListe(TCibleRapportImprimante* ACible, const TChoixImp
 
 bool TFicheImpressionListe::Apercu(const TChoixImpressionListe& AChoix) {
   TRapport rapport;
-  auto* cible = CibleListe<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
+  auto* cible = CreerCibleCourante<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
   RemplirRapportListe(rapport, FContenu, AChoix);
   ReglerCibleImprimanteListe(cible, AChoix);
   try {
@@ -470,7 +460,7 @@ bool TFicheImpressionListe::Apercu(const TChoixImpressionListe& AChoix) {
 bool TFicheImpressionListe::Imprimer(const TChoixImpressionListe& AChoix) {
   TRapport rapport;
   if (AChoix.VersPDF) {
-    auto* cible = CibleListe<TCibleRapportPDF>(rapport, TypeCibleRapport::impCiblePDF);
+    auto* cible = CreerCibleCourante<TCibleRapportPDF>(rapport, TypeCibleRapport::impCiblePDF);
     RemplirRapportListe(rapport, FContenu, AChoix);
     TOptionsCiblePDF& options = cible->OptionsPDF();
     options.RenduImage().Assign(AChoix.RenduPDF);
@@ -478,7 +468,7 @@ bool TFicheImpressionListe::Imprimer(const TChoixImpressionListe& AChoix) {
     options.PDFImprimable = AChoix.PDFImprimable;
     options.OuvertureDossier = AChoix.PDFOuvrirDossier;
   } else {
-    auto* cible = CibleListe<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
+    auto* cible = CreerCibleCourante<TCibleRapportImprimante>(rapport, TypeCibleRapport::impCibleImprimante);
     RemplirRapportListe(rapport, FContenu, AChoix);
     ReglerCibleImprimanteListe(cible, AChoix);
   }

@@ -400,3 +400,13 @@ class TRapport {
   int32_t FResolution = 96;
   std::unique_ptr<TConvertisseurUnitesImp> FConvertisseur;
 };
+
+// A new output target of that kind for the report, made its current one (before the options kept are read, so that
+// the target's own are read into it too).
+template <class T>
+T* CreerCibleCourante(TRapport& ARapport, TypeCibleRapport AType) {
+  auto* cible = Creer<T>(&ARapport);
+  ARapport.ListeCibles().AjouterCible(cible, AType);
+  ARapport.SetCibleRapport(cible, AType);
+  return cible;
+}
