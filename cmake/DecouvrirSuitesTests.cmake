@@ -1,8 +1,10 @@
 # Run after a test program's link (orq_tests, cmake/Orq.cmake): lists its GoogleTest suites and writes, for CTest,
 # one test per suite, "<suite>.*", which runs each test of the suite in a process of its own forked from one start
 # of the program (tests/support/principal/ProcessusParTest.h).
-#   cmake -DPROGRAMME=<program> -DNOM=<target> -DSORTIE=<file> -DREPERTOIRE=<working folder> -P DecouvrirSuitesTests.cmake
+#   cmake -DPROGRAMME=<program> -DNOM=<target> -DSORTIE=<file> -DREPERTOIRE=<working folder>
+#         [-DAILLEURS=<suites another test runs>] -P DecouvrirSuitesTests.cmake
 # The toolkit wants a runtime folder: without one it would make one in the shared temporary folder and leave it there.
+cmake_policy(SET CMP0057 NEW)
 set(execution "${REPERTOIRE}/${NOM}_execution")
 file(MAKE_DIRECTORY "${execution}")
 file(CHMOD "${execution}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -19,7 +21,7 @@ foreach(ligne IN LISTS lignes)
   # A suite's line starts at the margin and ends its name with a full stop (a comment may follow).
   if(ligne MATCHES "^([^ .#][^ .]*)\\.")
     set(suite ${CMAKE_MATCH_1})
-    if(NOT suite MATCHES "^DISABLED_")
+    if(NOT suite MATCHES "^DISABLED_" AND NOT suite IN_LIST AILLEURS)
       list(APPEND suites ${suite})
     endif()
   endif()

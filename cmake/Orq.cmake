@@ -137,11 +137,13 @@ endfunction()
 # process of its own.
 option(ORQ_TESTS_PAR_SUITE "Un test CTest par suite GoogleTest" ON)
 
-# orq_tests(Nom DEPENDANCES libs... [LABELS labels...] [GRAPHIQUE]): one GoogleTest executable from the sources of
-# the current folder; its tests carry the labels given (ctest -L selects them). GRAPHIQUE runs them under a widget
-# application (QApplication) instead of a core one, for the tests that show windows.
+# orq_tests(Nom DEPENDANCES libs... [LABELS labels...] [AILLEURS suites...] [GRAPHIQUE]): one GoogleTest executable
+# from the sources of the current folder; its tests carry the labels given (ctest -L selects them). GRAPHIQUE runs them
+# under a widget application (QApplication) instead of a core one, for the tests that show windows. AILLEURS names the
+# suites that another test runs (under Xvfb, or as the copy a test starts of its own program): they get no CTest test
+# of their own, where they would only skip themselves.
 function(orq_tests nom)
-  cmake_parse_arguments(ARG "GRAPHIQUE" "" "DEPENDANCES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GRAPHIQUE" "" "DEPENDANCES;LABELS;AILLEURS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -161,7 +163,7 @@ function(orq_tests nom)
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${nom}_suites.cmake)
     add_custom_command(TARGET ${nom} POST_BUILD BYPRODUCTS ${suites}
       COMMAND ${CMAKE_COMMAND} -DPROGRAMME=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${suites}
-              -DREPERTOIRE=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuitesTests.cmake
+              -DREPERTOIRE=${CMAKE_CURRENT_BINARY_DIR} "-DAILLEURS=${ARG_AILLEURS}" -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuitesTests.cmake
       VERBATIM)
     file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${nom}_inclusion.cmake @ONLY CONTENT [==[
 if(EXISTS "@suites@")

@@ -12,7 +12,7 @@ PAQUETS=(
   libhunspell-dev hunspell hunspell-fr libqrencode-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev liblitehtml-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-font-awesome fonts-material-design-icons-iconfont
-  fonts-fork-awesome xvfb xdotool python3-xlib libxcb1-dev
+  fonts-fork-awesome xvfb xdotool xclip python3-xlib libxcb1-dev
   python3 python3-icu python3-fonttools openjdk-17-jdk-headless datamash
   openssl xmlsec1 curl
   squid apache2-utils
