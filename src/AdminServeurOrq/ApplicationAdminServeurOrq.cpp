@@ -90,7 +90,6 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
   // The main window exists: the settings store builds its sending services with the console's manager.
   if (const auto stockage = GetExtension<IStockageParametresInternet>(true))
     stockage->SetGestionnaireMethodeEnvoiEMail(GetExtension<IGestionnaireMethodeEnvoiEMail>(true));
-  FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
   // The sample report's preview, in the File menu.
   if (TFormePrincipaleAdminServeur* forme = FormePrincipale(); forme != nullptr && forme->MenuFichier() != nullptr) {
     auto* action = new TActionMenu(forme, ApercuRapportExemple_RS_Menu);
@@ -106,6 +105,12 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
     itemImpression->SetAction(impression);
     InsererItemMenu(forme->MenuFichier()->SousMenu(), itemImpression, 151);
   }
+}
+
+// The update-service client waits for its service as it starts: the window is on the screen first.
+void TApplicationAdminServeurOrq::ApresPremiereExposition() {
+  TApplicationAdminServeur::ApresPremiereExposition();
+  if (!TerminaisonDemandee()) FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {
