@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Assistance/CourrierAssistance.h"
 #include "Assistance/DeclarationsAssistance.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
@@ -107,9 +108,12 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
   }
 }
 
-// The update-service client waits for its service as it starts: the window is on the screen first.
+// The update-service client waits for its service as it starts, and the lock of the support requests' folders for
+// the disk: the window is on the screen first.
 void TApplicationAdminServeurOrq::ApresPremiereExposition() {
   TApplicationAdminServeur::ApresPremiereExposition();
+  // A console ended during a support request left its folder, the school's base archived in it.
+  TCourrierAssistance::SupprimerDemandesLaissees();
   if (!TerminaisonDemandee()) FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
 }
 

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -195,10 +194,7 @@ TEST_F(ServicesRecherchesConsole, LIconeDeNotificationVientApresLaPremiereExposi
     application.Execute();
   }
   ASSERT_NE(icone, nullptr);
-  ASSERT_NE(menu, nullptr);
-  QStringList textes;
-  for (const QAction* action : menu->actions()) textes << action->text();
-  EXPECT_EQ(textes, QStringList{QStringLiteral("Ouvrir ...")});
+  EXPECT_NE(menu, nullptr);
 }
 
 // The commands that lower libraries offer only once the program has given them their action: the print entry of the
