@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Assistance/CourrierAssistance.h"
 #include "Assistance/DeclarationsAssistance.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
@@ -90,7 +91,6 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
   // The main window exists: the settings store builds its sending services with the console's manager.
   if (const auto stockage = GetExtension<IStockageParametresInternet>(true))
     stockage->SetGestionnaireMethodeEnvoiEMail(GetExtension<IGestionnaireMethodeEnvoiEMail>(true));
-  FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
   // The sample report's preview, in the File menu.
   if (TFormePrincipaleAdminServeur* forme = FormePrincipale(); forme != nullptr && forme->MenuFichier() != nullptr) {
     auto* action = new TActionMenu(forme, ApercuRapportExemple_RS_Menu);
@@ -106,6 +106,15 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
     itemImpression->SetAction(impression);
     InsererItemMenu(forme->MenuFichier()->SousMenu(), itemImpression, 151);
   }
+}
+
+// The update-service client waits for its service as it starts, and the lock of the support requests' folders for
+// the disk: the window is on the screen first.
+void TApplicationAdminServeurOrq::ApresPremiereExposition() {
+  TApplicationAdminServeur::ApresPremiereExposition();
+  // A console ended during a support request left its folder, the school's base archived in it.
+  TCourrierAssistance::SupprimerDemandesLaissees();
+  if (!TerminaisonDemandee()) FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {

@@ -15,8 +15,10 @@ class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
   void Initialiser() override;
   // The read-only data folder's rights, mended through the launcher (elevated when needed).
   bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) override;
-  // The update-service client runs around the main loop when remote servers are administered.
+  // The update-service client runs from the main window's first exposure to the end of the main loop when remote
+  // servers are administered.
   void AvantBouclePrincipale() override;
+  void ApresPremiereExposition() override;
   void ApresBouclePrincipale() override;
 
  private:

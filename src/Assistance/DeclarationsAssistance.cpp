@@ -10,8 +10,6 @@
 #include "Objets/DictionnaireExtensions.h"
 
 void DeclarerServicesAssistance() {
-  // A console ended during a support request left its folder, the school's base archived in it.
-  TCourrierAssistance::SupprimerDemandesLaissees();
   // The support actions open the maker's pages through the redirect link.
   TSingletonDictionnaireExtensions::AjouterExtension(
       IOuvertureSiteAssistance::IID,

@@ -54,8 +54,47 @@
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
+
+// A window that the window system never exposes (started minimised) still gets its deferred work after this time.
+constexpr int DelaiMaxPremiereExpositionMs = 1000;
+
+// Runs its work once, on the main loop's turn after the first exposure of the window it watches (the window's
+// first picture is then on the screen), or after DelaiMaxPremiereExpositionMs; it goes with the window, and the
+// work with it when the window goes first.
+class TApresPremiereExposition : public QObject {
+ public:
+  TApresPremiereExposition(QWidget* AFenetre, std::function<void()> ATravail)
+      : QObject(AFenetre), FTravail(std::move(ATravail)) {
+    if (QWindow* fenetre = AFenetre->windowHandle()) fenetre->installEventFilter(this);
+    QTimer::singleShot(DelaiMaxPremiereExpositionMs, this, [this] { Programmer(); });
+  }
+
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+    if (AEvenement->type() == QEvent::Expose && static_cast<QWindow*>(AObjet)->isExposed()) Programmer();
+    return false;
+  }
+
+ private:
+  void Programmer() {
+    if (FProgramme) return;
+    FProgramme = true;
+    QTimer::singleShot(0, this, [this] {
+      const std::function<void()> travail = std::move(FTravail);
+      deleteLater();
+      travail();
+    });
+  }
+
+  std::function<void()> FTravail;
+  bool FProgramme = false;
+};
 
 // What each module does at the program's start, before anything reads a stream: the classes, value types and
 // interface names of the serialised objects (the shapes, the serialisable exceptions and results, the descriptions
@@ -352,6 +391,11 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
       if (FFormePrincipale) FFormePrincipale->TraiterMessage(FFormePrincipale->MessageInstance(), session);
     });
   FFormePrincipale->show();
+  new TApresPremiereExposition(FFormePrincipale, [this] { ApresPremiereExposition(); });
+}
+
+void TApplicationAdminServeur::ApresPremiereExposition() {
+  if (FFormePrincipale) FFormePrincipale->CreerIconeNotification();
 }
 
 void TApplicationAdminServeur::ApresBouclePrincipale() {

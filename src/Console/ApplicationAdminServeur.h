@@ -57,6 +57,10 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   virtual bool InstanceUnique();
   // Adds the service, removed by Terminer in the reverse order; a named step is reported.
   void Enregistrer(const TGUID& AGuid, const IPtr<IInterface>& AService, const QString& AEtape = {});
+  // What the first window does not need, run once by the main loop on its turn after the main window's first
+  // exposure, so that the user sees the window sooner; never when the loop ended before: here the window's
+  // notification-area icon.
+  virtual void ApresPremiereExposition();
 
  private:
   // The console's own settings file (named after the program, in its data folder) and the shared "config.xcfg",

@@ -369,13 +369,6 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   FActualisation->SetActif(true);
   FActualisation->Abonner(IPtr<IActualisable>(FRelais), false);
   TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(FActualisation), dsiIdle, psiIndifferent, false);
-  FTrayIcon = new QSystemTrayIcon(this);
-  auto* menuTray = new TQzPopupMenu(this);
-  menuTray->AjouterItem(FichePrincipaleAdminServeur_RS_Ouvrir, [this](QObject*) { Ouvrir(); });
-  FTrayIcon->setContextMenu(menuTray);
-  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason raison) {
-    if (raison == QSystemTrayIcon::DoubleClick) Ouvrir();
-  });
   if (FServeurs) FServeurs->Abonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
   if (TEntiteAdministrable* entite = FServeurs ? FServeurs->EntiteAPart() : nullptr)
     entite->AbonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(FRelais));
@@ -1219,15 +1212,26 @@ void TFormePrincipaleAdminServeur::MettreAJourAffichages() {
   MettreAJourMenus();
 }
 
+void TFormePrincipaleAdminServeur::CreerIconeNotification() {
+  if (FTrayIcon) return;
+  FTrayIcon = new QSystemTrayIcon(this);
+  auto* menuTray = new TQzPopupMenu(this);
+  menuTray->AjouterItem(FichePrincipaleAdminServeur_RS_Ouvrir, [this](QObject*) { Ouvrir(); });
+  FTrayIcon->setContextMenu(menuTray);
+  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason raison) {
+    if (raison == QSystemTrayIcon::DoubleClick) Ouvrir();
+  });
+}
+
 void TFormePrincipaleAdminServeur::RamenerAuPremierPlan() {
-  if (FTrayIcon->isVisible())
+  if (FTrayIcon && FTrayIcon->isVisible())
     Ouvrir();
   else
     TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
 }
 
 void TFormePrincipaleAdminServeur::Ouvrir() {
-  FTrayIcon->hide();
+  if (FTrayIcon) FTrayIcon->hide();
   showNormal();
   TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
 }

@@ -156,7 +156,11 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QLabel* LabelErreur() const { return FLabelErreur; }
   // A console with no server that can add one: what to do to create the first one.
   QLabel* LabelAucunServeur() const { return FLabelAucunServeur; }
+  // None until CreerIconeNotification.
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+  // The notification area's icon and its menu ("Ouvrir"), once: the platform asks the desktop's bus for that area
+  // as the icon is made, which the window's first picture does not wait for.
+  void CreerIconeNotification();
   TActionMenu* ActionQuitter() const { return FActionQuitter; }
   TActionMenu* ActionAjoutServeur() const { return FActionAjoutServeur; }
   TActionMenu* ActionDeclencherException() const { return FActionDeclencherException; }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QSystemTrayIcon>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -126,20 +129,26 @@ TEST(ServicesRecherches, LaListeNommeChaqueInterfaceRechercheeEtRienDAutre) {
 
 class ServicesRecherchesConsole : public ApplicationConsole {
  protected:
-  // The listed interfaces of that moment that the registry does not know once the start-up has run.
-  QStringList Manquantes(const QString& AQuand, bool AAvecAvantBoucle) {
+  // The listed interfaces of that moment that the registry does not know once the start-up has run: before the
+  // main loop, or with ABoucle once the main loop has run past the main window's first exposure (until all are known).
+  QStringList Manquantes(const QString& AQuand, bool ABoucle) {
     const QHash<QString, InterfaceListee> liste = LireListe();
     const QHash<QString, TGUID> identifiants = IdentifiantsDeclares();
+    const auto absentes = [&] {
+      QStringList manquantes;
+      for (auto it = liste.cbegin(); it != liste.cend(); ++it)
+        if (it->Quand == AQuand && !TSingletonDictionnaireExtensions::Connait(identifiants.value(it.key())))
+          manquantes << it.key();
+      return manquantes;
+    };
     QStringList manquantes;
     bool bouclee = false;
     {
       TConsoleEnregistreuse application(FJournal, [&] {
         bouclee = true;
-        for (auto it = liste.cbegin(); it != liste.cend(); ++it)
-          if (it->Quand == AQuand && !TSingletonDictionnaireExtensions::Connait(identifiants.value(it.key())))
-            manquantes << it.key();
+        manquantes = absentes();
       });
-      application.AvecAvantBoucleDeLaConsole = AAvecAvantBoucle;
+      if (ABoucle) application.JusquA = [&] { return absentes().isEmpty(); };
       application.Execute();
     }
     EXPECT_TRUE(bouclee) << FJournal.join(u'\n').toStdString();
@@ -151,8 +160,9 @@ TEST_F(ServicesRecherchesConsole, LeDemarrageEnregistreChaqueInterfaceAttendue) 
   EXPECT_EQ(Noms(Manquantes(QStringLiteral("demarrage"), false)), "");
 }
 
-// Administering remote servers, the console's step before its main loop starts the update-service client, whose
-// dialogs and pages take it from the registry. No update service answers here.
+// Administering remote servers, the console starts the update-service client once its window is on the screen,
+// through its real main loop; the client's dialogs and pages take it from the registry. No update service answers
+// here.
 TEST_F(ServicesRecherchesConsole, LAdministrationADistanceEnregistreLeClientDeMiseAJour) {
   qputenv("ORQ_TUBE_SERVICE_MAJ", QByteArrayLiteral("\\\\.\\pipe\\OrqServicesRecherchesSansService"));
   TLigneDeCommande::DefinirArguments(
@@ -160,6 +170,31 @@ TEST_F(ServicesRecherchesConsole, LAdministrationADistanceEnregistreLeClientDeMi
   const QStringList manquantes = Manquantes(QStringLiteral("distance"), true);
   qunsetenv("ORQ_TUBE_SERVICE_MAJ");
   EXPECT_EQ(Noms(manquantes), "");
+}
+
+// The notification area's icon and its menu come once the main window is on the screen, through the real main loop.
+TEST_F(ServicesRecherchesConsole, LIconeDeNotificationVientApresLaPremiereExposition) {
+  bool avantLaBoucle = true;
+  QSystemTrayIcon* icone = nullptr;
+  QMenu* menu = nullptr;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      icone = console->FormePrincipale()->TrayIcon();
+      menu = icone ? icone->contextMenu() : nullptr;
+    });
+    console = &application;
+    application.JusquA = [&] {
+      if (avantLaBoucle) {
+        avantLaBoucle = false;
+        EXPECT_EQ(application.FormePrincipale()->TrayIcon(), nullptr);
+      }
+      return application.FormePrincipale()->TrayIcon() != nullptr;
+    };
+    application.Execute();
+  }
+  ASSERT_NE(icone, nullptr);
+  EXPECT_NE(menu, nullptr);
 }
 
 // The commands that lower libraries offer only once the program has given them their action: the print entry of the

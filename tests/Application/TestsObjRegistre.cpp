@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,4 +106,25 @@ TEST_F(Registre, UneRucheIllisibleFaitEchouerLEcriture) {
   EXPECT_EQ(r.fErrorMessage, "CreateKey failed for path \"Software\\Talmeo\"");
   EXPECT_EQ(r.LireUserClef("Software\\Talmeo", "Nom"), "");
   EXPECT_EQ(r.fErrorMessage, "OpenKey failed for path \"Software\\Talmeo\"");
+}
+
+// A key created again, or a value written again as it stands, leaves the hive's file as it is (a write replaces the
+// file, which a new file number shows); a changed value replaces it.
+TEST_F(Registre, UneEcritureSansChangementLaisseLaRucheIntacte) {
+  const auto numeroFichier = [&] {
+    struct stat etat {};
+    return stat(FDossier.filePath("machine.json").toLocal8Bit().constData(), &etat) == 0 ? etat.st_ino : ino_t{0};
+  };
+  const auto m = TypeRucheRegistre::Machine;
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(m, "SOFTWARE\\Talmeo\\Surcharges", "Dossier", "/srv/orq"));
+  const ino_t premier = numeroFichier();
+  ASSERT_NE(premier, ino_t{0});
+  EXPECT_TRUE(TMagasinRegistre::CreerCle(m, "software\\talmeo\\surcharges"));
+  EXPECT_TRUE(TMagasinRegistre::EcrireValeur(m, "SOFTWARE\\Talmeo\\Surcharges", "Dossier", "/srv/orq"));
+  EXPECT_EQ(numeroFichier(), premier);
+  EXPECT_TRUE(TMagasinRegistre::EcrireValeur(m, "SOFTWARE\\Talmeo\\Surcharges", "Dossier", "/srv/autre"));
+  EXPECT_NE(numeroFichier(), premier);
+  QString valeur;
+  EXPECT_TRUE(TMagasinRegistre::LireValeur(m, "SOFTWARE\\Talmeo\\Surcharges", "Dossier", valeur));
+  EXPECT_EQ(valeur, "/srv/autre");
 }

@@ -34,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 namespace essai_console {
@@ -48,7 +50,12 @@ inline IPtr<IInformationApplication> InformationConsoleEssai() {
       TypePaysDistribution::FRANCE, sedAucune));
 }
 
-// Records the services in their order, checks the registry before the main loop and stops there.
+// The longest a console of the tests runs its main loop waiting for what a test expects.
+constexpr int DelaiMaxBoucleEssaiMs = 10000;
+
+// Records the services in their order, checks the registry before the main loop and stops there; or, given
+// JusquA, runs the main loop until JusquA answers true (asked at each turn, for at most DelaiMaxBoucleEssaiMs),
+// then checks and stops.
 class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
   ORQ_CLASSE(TConsoleEnregistreuse, TApplicationAdminServeurOrq)
 
@@ -57,15 +64,32 @@ class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
       : TApplicationAdminServeurOrq(InformationConsoleEssai(), nullptr, PortsInterditsConsole()),
         FJournal(journal), FAvantBoucle(std::move(avantBoucle)) {}
   bool DossierEnEcritureRepond = true;
-  // The console's own step before its main loop (its window, its update client) runs first.
-  bool AvecAvantBoucleDeLaConsole = false;
+  // With it, the console's step before its main loop and the loop itself run (what follows the window's first
+  // exposure among them).
+  std::function<bool()> JusquA;
 
  protected:
   void EtapeInitialisation(const QString& nom) override { FJournal << nom; }
   void AvantBouclePrincipale() override {
-    if (AvecAvantBoucleDeLaConsole) TApplicationAdminServeurOrq::AvantBouclePrincipale();
+    if (JusquA) {
+      TApplicationAdminServeurOrq::AvantBouclePrincipale();
+      AttendreDansLaBoucle();
+      return;
+    }
     FAvantBoucle();
     throw EAbort(QString());
+  }
+  void AttendreDansLaBoucle() {
+    auto* tour = new QTimer(FormePrincipale());
+    QElapsedTimer depart;
+    depart.start();
+    QObject::connect(tour, &QTimer::timeout, tour, [this, tour, depart] {
+      if (!JusquA() && depart.elapsed() < DelaiMaxBoucleEssaiMs) return;
+      tour->stop();
+      FAvantBoucle();
+      Terminate();
+    });
+    tour->start(0);
   }
   void AfficherInformation(const QString& message) override { FJournal << "Information " + message; }
   bool DossierEnEcriture(const QString& dossier) override {

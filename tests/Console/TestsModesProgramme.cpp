@@ -131,6 +131,17 @@ class ModesProgramme : public ::testing::Test {
     return false;
   }
 
+  // Whether the file or folder is gone while the console runs (what follows its window's first exposure).
+  bool AttendreDisparition(QProcess* AConsole, const QString& AChemin) {
+    QElapsedTimer chrono;
+    chrono.start();
+    while (chrono.elapsed() < 30000 && AConsole->state() == QProcess::Running) {
+      if (!QFileInfo::exists(AChemin)) return true;
+      AConsole->waitForFinished(50);
+    }
+    return !QFileInfo::exists(AChemin);
+  }
+
   // Posts the stop request to the copies of the test's program, as another process of the user does.
   int DemanderArret() {
     DefinirDossierRecepteursMessages(FDossier.filePath(QStringLiteral("execution/orq-messages")));
@@ -244,7 +255,7 @@ TEST_F(ModesProgramme, LaConsoleFinitAvecZeroQuandOnLArreteOuQuOnLaFerme) {
 }
 
 // A console ended during a support request left the request's folder, the school's base archived in it: the next
-// console removes it as it starts; the folders of other tasks stay.
+// console removes it once its window is on the screen; the folders of other tasks stay.
 TEST_F(ModesProgramme, LaConsoleEnleveAuDemarrageLeDossierDUneDemandeDAssistanceInterrompue) {
   const QString racine = FDossier.filePath(QStringLiteral("cache/orq-temporaire"));
   for (const char* dossier : {"SAV-laisse", "Verificateur-autre"}) {
@@ -255,7 +266,7 @@ TEST_F(ModesProgramme, LaConsoleEnleveAuDemarrageLeDossierDUneDemandeDAssistance
   ASSERT_TRUE(QFile::setPermissions(racine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
   FConsole = Demarrer({});
   ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
-  EXPECT_FALSE(QFileInfo::exists(racine + QStringLiteral("/SAV-laisse")));
+  EXPECT_TRUE(AttendreDisparition(FConsole.get(), racine + QStringLiteral("/SAV-laisse")));
   EXPECT_TRUE(QFileInfo::exists(racine + QStringLiteral("/Verificateur-autre/College.zip")));
   EXPECT_EQ(DemanderArret(), 1);
   ASSERT_TRUE(FConsole->waitForFinished(30000));

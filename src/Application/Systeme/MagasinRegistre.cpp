@@ -52,6 +52,9 @@ bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom
   QJsonObject ruche;
   if (LireRuche(fichier, ruche) == TLecture::Illisible) return false;
   QString cle = CleTrouvee(ruche, ACle);
+  // A key that is there already, with the value given: the hive stays as it is, unwritten (the program creates its
+  // keys at every start, and a write waits for the disk).
+  if (!cle.isEmpty() && (!ANom || ruche.value(cle).toObject().value(*ANom) == QJsonValue(*AValeur))) return true;
   if (cle.isEmpty()) cle = ACle;
   QJsonObject valeurs = ruche.value(cle).toObject();
   if (ANom) valeurs.insert(*ANom, *AValeur);
