@@ -340,7 +340,7 @@ bool PointDansPolygone(int32_t AX, int32_t AY, const QList<QPoint>& APoints) {
     if (AY < std::min(a.y(), b.y()) || AY > std::max(a.y(), b.y())) continue;
     // A horizontal edge (or one of two equal points) has no x at AY and counts for nothing.
     cote.ConstructFrom2Point(TPoint2D(a.x(), a.y()), TPoint2D(b.x(), b.y()));
-    double x;
+    double x = 0;
     if (cote.CalcXFromY(AY, x) && x > AX) dedans = !dedans;
   }
   return dedans;
