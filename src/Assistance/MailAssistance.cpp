@@ -47,7 +47,7 @@ int64_t TPieceJointeAssistance::Taille() const {
 
 std::unique_ptr<TJSONValeur> TPieceJointeAssistance::JSONValue() const {
   if (Identifiant.isEmpty()) return nullptr;
-  auto objet = std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Objet);
+  auto objet = TJSONUtilitaire::CreerObjet(-1, QString(), -1);
   TJSONUtilitaire::SetString(objet.get(), u"Nom", NomFichier);
   TJSONUtilitaire::SetString(objet.get(), u"Identifiant", Identifiant);
   return objet;
@@ -69,7 +69,7 @@ void TMailAssistance::AjouterFlux(const QString& ANom, QIODevice* AStream) {
 }
 
 std::unique_ptr<TJSONValeur> TMailAssistance::JSONValue() const {
-  auto objet = std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Objet);
+  auto objet = TJSONUtilitaire::CreerObjet(-1, QString(), -1);
   TJSONUtilitaire::SetString(objet.get(), u"AdresseExpediteur", Expediteur);
   TJSONUtilitaire::SetString(objet.get(), u"AdresseDestinataire", Destinataire);
   TJSONUtilitaire::SetString(objet.get(), u"ClientId", ClientId);

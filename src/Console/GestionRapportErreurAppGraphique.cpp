@@ -7,6 +7,7 @@
 #include "Dialogues/Saisies/SaisirMemo.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
+#include "Texte/Coordonnees/NombresEtAdresses.h"
 
 #include <QPointer>
 
@@ -26,9 +27,9 @@ void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception
     MessageAlerteAvecTitre(TexteErreurUtilisateur(AErreur), QString());
     return;
   }
-  const TypeErreurRapportee erreur{
-      QString::fromLatin1(AErreur.ClassName()), AErreur.Message(),
-      QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(&AErreur), 16).toUpper(), Horloge().Maintenant()};
+  // The report names the code that handles the error ('module+offset'), never where the exception object lies.
+  const TypeErreurRapportee erreur{QString::fromLatin1(AErreur.ClassName()), AErreur.Message(),
+                                   AdresseExceptionEnTexte(), Horloge().Maintenant()};
   // An error box: the report is sent on request only, and the box always has a button that closes it (the
   // default one, also Escape).
   QPointer<TQzInformationNCheckBox> boite =

@@ -4,6 +4,8 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
+#include "Texte/Droite2D.h"
+#include "Texte/Point2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,13 +333,15 @@ double CalculerGraduationsDates(double& AMin, double& AMax, QList<double>& AGrad
 bool PointDansPolygone(int32_t AX, int32_t AY, const QList<QPoint>& APoints) {
   bool dedans = false;
   const qsizetype n = APoints.size();
+  TDroite2D cote;
   for (qsizetype i = 0; i < n; ++i) {
     const QPoint& a = APoints[i];
     const QPoint& b = APoints[(i + 1) % n];
-    if (a.y() == b.y()) continue;
     if (AY < std::min(a.y(), b.y()) || AY > std::max(a.y(), b.y())) continue;
-    const double x = a.x() + static_cast<double>(AY - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
-    if (x > AX) dedans = !dedans;
+    // A horizontal edge (or one of two equal points) has no x at AY and counts for nothing.
+    cote.ConstructFrom2Point(TPoint2D(a.x(), a.y()), TPoint2D(b.x(), b.y()));
+    double x = 0;
+    if (cote.CalcXFromY(AY, x) && x > AX) dedans = !dedans;
   }
   return dedans;
 }

@@ -4,6 +4,7 @@
 #include "Dessin/HtmlTables.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Format.h"
+#include "Texte/Balisage/FragmentSgml.h"
 
 #include <algorithm>
 #include <atomic>
@@ -123,10 +124,7 @@ void THtmlContent::Fermer() {
   }
 }
 
-QString THtmlContent::Title() const {
-  QString t = FTitle;
-  return t.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-}
+QString THtmlContent::Title() const { return DesechapperXml(FTitle, true); }
 
 void THtmlContent::SetTitle(const QString& ATitle) { FTitle = EchapperAttributHtml(ATitle); }
 

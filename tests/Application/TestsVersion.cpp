@@ -109,13 +109,13 @@ TEST(Version, FormeDuFormateur) {
   flux.open(QIODevice::ReadWrite);
   {
     const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
-    V("2025.1.3").Serialiser(f->CommeIBinaryFormatter());
+    V("2025.1.3").Serialiser(static_cast<IBinaryFormatter*>(f.get()));
   }
   EXPECT_EQ(octets.toHex(), "03000000e90700000100000003000000");
   flux.seek(0);
   const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
   TypeVersion lue{9};
-  lue.Deserialiser(f->CommeIBinaryFormatter());
+  lue.Deserialiser(static_cast<IBinaryFormatter*>(f.get()));
   EXPECT_EQ(lue.EnChaine(), "2025.1.3");
 
   QByteArray negatif = QByteArray::fromHex("FFFFFFFF");
@@ -124,7 +124,7 @@ TEST(Version, FormeDuFormateur) {
   const auto g = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &fluxNegatif, false);
   TypeVersion v{1};
   try {
-    v.Deserialiser(g->CommeIBinaryFormatter());
+    v.Deserialiser(static_cast<IBinaryFormatter*>(g.get()));
     FAIL();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QString::fromUtf8("Nombre de numéros de version invalide : -1."));

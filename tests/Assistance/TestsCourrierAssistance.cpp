@@ -268,6 +268,11 @@ TEST_F(CourrierAssistance, EnvoiParLeServiceWeb) {
   EXPECT_EQ(mail[u"Sujet"_s].toString(), courrier->Sujet(false));
   EXPECT_TRUE(mail[u"Corps"_s].toString().contains(u"Premi&egrave;re ligne"_s));
   EXPECT_EQ(mail[u"PiecesJointes"_s].toArray().size(), 1);
+  // The mail and its attachment carry their own members only (in sorted order here).
+  EXPECT_EQ(mail.keys(), (QStringList{u"AdresseDestinataire"_s, u"AdresseExpediteur"_s, u"ClientId"_s, u"Corps"_s,
+                                      u"NomProduit"_s, u"PiecesJointes"_s, u"Sujet"_s}));
+  EXPECT_EQ(mail[u"PiecesJointes"_s].toArray().first().toObject().keys(),
+            (QStringList{u"Identifiant"_s, u"Nom"_s}));
 }
 
 // The SMTP way: the mail that aiosmtpd received, read back by Python's email package.

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <chrono>
@@ -334,6 +335,10 @@ TEST_F(RapportErreur, LeRapportArriveAuServeurDeRapports) {
   EXPECT_EQ(racine.PremierElementFils(u"CauseTechnique").Texte(), u"Fichier introuvable"_s);
   EXPECT_EQ(racine.PremierElementFils(u"Commentaire").Texte(), u"Commentaire"_s);
   EXPECT_EQ(racine.PremierElementFils(u"AffichageCourant").Texte(), QString());
+  // The address is that of the code that handled the error, in its module: 'module+offset'.
+  const TNoeudXml produit = racine.PremierElementFils(u"IdentificationErreur").PremierElementFils(u"Produit");
+  const QString adresse = produit.PremierElementFils(u"AdresseErreur").Texte();
+  EXPECT_TRUE(QRegularExpression(u"^[^/+]+\\+[0-9A-F]+$"_s).match(adresse).hasMatch()) << adresse.toStdString();
   // The thread ends before the manager goes.
   while (rapports->EnvoisEnCours() && std::chrono::steady_clock::now() < limite) {
     TServicesApplication::Invoquer(dsiIdle);

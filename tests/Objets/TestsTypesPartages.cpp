@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -21,6 +23,29 @@ TEST(TypesPartages, PaysDeDistribution) {
   EXPECT_EQ(CodePaysDistribution(static_cast<TypePaysDistribution>(10)), QString());
   EXPECT_FALSE(EstHorsFrance(TypePaysDistribution::FRANCE));
   EXPECT_TRUE(EstHorsFrance(TypePaysDistribution::BELGIQUE));
+}
+
+// The country of an installation's ".distrib" file.
+TEST(TypesPartages, LeFichierDistribDonneLePays) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("AdminServeurOrq.distrib"));
+  TypePaysDistribution pays = TypePaysDistribution::FRANCE;
+  EXPECT_FALSE(LireFichierPaysDistribution(fichier, pays));
+  auto ecrire = [&](const QByteArray& contenu) {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenu);
+  };
+  ecrire(" paysdistribution=italie\r\n");
+  ASSERT_TRUE(LireFichierPaysDistribution(fichier, pays));
+  EXPECT_EQ(pays, TypePaysDistribution::ITALIE);
+  // The whole trimmed text is the one line.
+  for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
+                                      QByteArray("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n"),
+                                      QByteArray(100000, 'x')}) {
+    ecrire(illisible);
+    EXPECT_FALSE(LireFichierPaysDistribution(fichier, pays));
+  }
 }
 
 TEST(TypesPartages, EnsemblesDePaysEtDeProduitsOntLaDispositionDuFil) {

@@ -128,6 +128,12 @@ TEST(PointDansPolygone, EvenOddRule) {
   EXPECT_TRUE(PointDansPolygone(5, 5, carre));
   EXPECT_FALSE(PointDansPolygone(15, 5, carre));
   EXPECT_FALSE(PointDansPolygone(5, 15, carre));
+  // A concave outline with a horizontal edge and a repeated point: the notch is outside.
+  const QList<QPoint> encoche{{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {4, 4}, {4, 10}, {4, 10}, {0, 10}};
+  EXPECT_TRUE(PointDansPolygone(2, 8, encoche));
+  EXPECT_TRUE(PointDansPolygone(8, 8, encoche));
+  EXPECT_TRUE(PointDansPolygone(5, 2, encoche));
+  EXPECT_FALSE(PointDansPolygone(5, 8, encoche));
 }
 
 class Barres : public FixtureDessin {};

@@ -439,6 +439,16 @@ TEST_F(HtmlViewer, HintIsTheTitleOfTheLastNodeUnderThePoint) {
   EXPECT_GE(vus, 2u);
 }
 
+// The title is kept escaped in the node; the hint shows its characters, each entity turned back once.
+TEST_F(HtmlViewer, HintShowsTheTitleUnescaped) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<span title=\"a &lt;b&gt; &amp;amp; &quot;c&quot;\">un</span>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return !c->Title().isEmpty(); });
+  ASSERT_TRUE(span);
+  const QPoint p = Centre(span->ZoneRect());
+  EXPECT_EQ(viewer.HintZone(p.x(), p.y()), u"a <b> &amp; \"c\"");
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Selection, copy, plain text
 

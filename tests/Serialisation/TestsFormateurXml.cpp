@@ -259,9 +259,3 @@ TEST(SerialisationXml, SansAttributRienEtNomInconnuRefuse) {
   const IPtr<TSansXml> sansXml = CreerInterface<TSansXml>();
   EXPECT_THROW(TFSSerialisationXml::SerialiserDansXml(racine, static_cast<IFSTout*>(sansXml.get())), EInvalidCast);
 }
-
-TEST(SerialisationXml, LesEspacesDeNomsDeSelection) {
-  auto doc = TDocumentXml::Charger("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body/></s:Envelope>");
-  TExtensionsMsxml::SetSelectionNamespaces(*doc, QStringLiteral("xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'"));
-  EXPECT_FALSE(doc->SelectionnerNoeud(u"/soap:Envelope/soap:Body").EstNul());
-}

@@ -208,7 +208,7 @@ TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
   }
   EXPECT_EQ(flux.Octets(), Texte("TMESSAGE") + Texte("abc") + Texte("NIL"));
   flux.Relire();
-  const std::unique_ptr<TMessage> relu = LireObjetDe<TMessage>(flux.Interface(), TFSTout::Classe());
+  const std::unique_ptr<TMessage> relu(dynamic_cast<TMessage*>(flux->LireObjet(TFSTout::Classe())));
   ASSERT_NE(relu, nullptr);
   EXPECT_EQ(relu->Texte, "abc");
   EXPECT_FALSE(relu->LibererAuDernierRelease());
@@ -226,8 +226,6 @@ TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
 
 TEST_F(ObjetSerialisable, UnFluxNeFaitJamaisPrendreUnObjetPourUnAutre) {
   TFluxEssai flux(Texte("TNOEUD") + Texte("x") + Hex("01000000") + Texte("NIL"));
-  EXPECT_EQ(MessageLeve([&] { LireObjetDe<TMessage>(flux.Interface(), TFSTout::Classe()); }), "La classe TNoeud lue dans le flux ne descend pas de TMessage");
-  flux.Relire();
   EXPECT_THROW(LireInterfaceDe<IFSDonneesControle>(flux.Interface(), TFSTout::Classe()), Exception);
 }
 

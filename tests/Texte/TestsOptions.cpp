@@ -1,4 +1,3 @@
-#include "Texte/IdentiteConsole.h"
 #include "Texte/Options/OptionsAdminServeur.h"
 #include "Texte/Options/OptionsBravik.h"
 #include "Texte/Options/OptionsCommunProduits.h"
@@ -6,8 +5,7 @@
 #include "Texte/Options/OptionsLibrairies.h"
 #include "Texte/Options/OptionsServeurBravik.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <malloc.h>
@@ -202,34 +200,4 @@ TEST(Options, LesInstantanesRemplacesSontLiberesQuandPlusPersonneNeLesTient) {
   EXPECT_EQ(ancien->TempsMaxFinGenerationBulletin, 5);
   EXPECT_EQ(ancien->WebApiServeur.port, 443u);
   PublicationOptionsServeurBravik().Reinitialiser();
-}
-
-// ---- The console's identity ----
-
-TEST(InformationApplication, SansFichierDistribLaFranceEtLeGenre7) {
-  QTemporaryDir dossier;
-  const IPtr<IIdentiteConsole> info = IdentiteConsole(dossier.filePath(QStringLiteral("AdminServeurOrq")));
-  EXPECT_EQ(info->GetPaysDistribution(), TypePaysDistribution::FRANCE);
-  EXPECT_EQ(info->GetGenreApplication(), 7);
-  EXPECT_EQ(info->GetProduit(), ZKV_ORQ);
-  EXPECT_EQ(info->GetDossierExecutable(), dossier.path() + u'/');
-}
-
-TEST(InformationApplication, LeFichierDistribDonneLePays) {
-  QTemporaryDir dossier;
-  const QString executable = dossier.filePath(QStringLiteral("AdminServeurOrq"));
-  auto ecrire = [&](const QByteArray& contenu) {
-    QFile f(executable + QStringLiteral(".distrib"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contenu);
-  };
-  ecrire(" paysdistribution=italie\r\n");
-  EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
-  // The same reader as the application information's: the whole trimmed text is the one line.
-  for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
-                                      QByteArray("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n"),
-                                      QByteArray(100000, 'x')}) {
-    ecrire(illisible);
-    EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);
-  }
 }

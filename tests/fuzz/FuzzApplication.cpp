@@ -43,7 +43,7 @@ void Versions(uint8_t choix, const QByteArray& octets) {
       flux.open(QIODevice::ReadOnly);
       const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
       TypeVersion version;
-      version.Deserialiser(formateur->CommeIBinaryFormatter());
+      version.Deserialiser(static_cast<IBinaryFormatter*>(formateur.get()));
       break;
     }
   }

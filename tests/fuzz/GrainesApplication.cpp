@@ -63,7 +63,7 @@ QByteArray VersionFormateur() {
   tampon.open(QIODevice::WriteOnly);
   {
     const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-    TypeVersion{2025, 1, 3}.Serialiser(formateur->CommeIBinaryFormatter());
+    TypeVersion{2025, 1, 3}.Serialiser(static_cast<IBinaryFormatter*>(formateur.get()));
   }
   return tampon.data();
 }

@@ -568,7 +568,7 @@ class TItemRecherche : public QTreeWidgetItem {
     int resultat = 0;
     switch (treeWidget() ? treeWidget()->sortColumn() : 0) {
       case 1: ComparerTexte(a.Dossier, b.Dossier, resultat); break;
-      case 2: resultat = a.Taille < b.Taille ? -1 : a.Taille > b.Taille ? 1 : 0; break;
+      case 2: ComparerInt64(a.Taille, b.Taille, resultat); break;
       case 3: ComparerReels(a.DateModif, b.DateModif, resultat); break;
       default: ComparerTexte(a.Nom, b.Nom, resultat); break;
     }

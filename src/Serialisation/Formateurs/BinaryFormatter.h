@@ -46,7 +46,6 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool libererFlux);
   // The bytes still in the block are written; a device that refuses them then loses them.
   ~TBinaryFormatter() override;
-  IBinaryFormatter* CommeIBinaryFormatter() { return this; }
 
   // Writes the block to the device, hands back the bytes read ahead and puts the device at the formatter's
   // position: whoever takes the device finds it as though every value had been written or read straight on it.

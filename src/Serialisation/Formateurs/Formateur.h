@@ -164,11 +164,8 @@ struct IFormatter : IInterface {
   virtual void ReserverCapacite(int64_t taille) = 0;
 };
 
-// An object of class T read from a formatter: anything else that the stream names is freed and refused, so
-// that a forged stream never makes the caller take an object for what it is not.
-template <class T>
-std::unique_ptr<T> LireObjetDe(IFormatter* formateur, TypeClasseFormatSerialisation format);
-// The same through an interface: none is none; an object that does not answer I is refused.
+// The interface I read from a formatter: none is none; an object that does not answer I is refused, so that a
+// forged stream never makes the caller take an object for what it is not.
 template <class I>
 IPtr<I> LireInterfaceDe(IFormatter* formateur, TypeClasseFormatSerialisation format);
 
@@ -275,18 +272,6 @@ void LibererObjetLu(TObject* objet);
 // first or last byte of the span.
 bool EnsembleHorsEtendue(const uint8_t* octets, PTypeInfo elements);
 void EffacerBitsHorsEtendue(uint8_t* octets, PTypeInfo elements);
-
-template <class T>
-std::unique_ptr<T> LireObjetDe(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  TObject* objet = formateur->LireObjet(format);
-  if (!objet) return nullptr;
-  if (!objet->InheritsFrom(T::StaticClass())) {
-    const TClass lue = objet->ClassType();
-    LibererObjetLu(objet);
-    LeverClasseInattendue(lue, T::StaticClass());
-  }
-  return std::unique_ptr<T>(static_cast<T*>(objet));
-}
 
 template <class I>
 IPtr<I> LireInterfaceDe(IFormatter* formateur, TypeClasseFormatSerialisation format) {

@@ -4,10 +4,6 @@
 
 #include <mutex>
 
-void TExtensionsMsxml::SetSelectionNamespaces(TDocumentXml& document, const QString& valeur) {
-  document.SetEspacesNomsSelection(valeur);
-}
-
 void TFSSerialisationXml::SerialiserDansXml(TNoeudXml noeudPere, IInterface* instance) {
   if (!instance) return;
   {

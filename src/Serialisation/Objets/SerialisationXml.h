@@ -1,7 +1,6 @@
 #pragma once
 // Objects stored as XML: an element carries the name of the object's class entry in its attribute "metainfo"
-// and the object's content, which the object writes and reads itself (IFSSerialisableXml). Also the setting of
-// the namespace prefixes that XPath selections of a document use.
+// and the object's content, which the object writes and reads itself (IFSSerialisableXml).
 
 #include "Objets/MetaInfo.h"
 #include "Plateforme/DocumentXml.h"
@@ -13,12 +12,6 @@ struct IFSSerialisableXml : IAvecMetaInfoClasse {
   ORQ_INTERFACE(IFSSerialisableXml, IAvecMetaInfoClasse, "{23BB7126-8B8B-4CB9-BE79-090D70ECFAD3}")
   virtual void EcrireDansXml(TNoeudXml noeud) = 0;
   virtual void LireDepuisXml(TNoeudXml noeud) = 0;
-};
-
-class TExtensionsMsxml {
- public:
-  // The "SelectionNamespaces" text of the document: declarations xmlns:prefixe='uri' separated by blanks.
-  static void SetSelectionNamespaces(TDocumentXml& document, const QString& valeur);
 };
 
 class TFSSerialisationXml {

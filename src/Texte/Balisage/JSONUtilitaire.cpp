@@ -1,6 +1,7 @@
 #include "Texte/Balisage/JSONUtilitaire.h"
 
 #include "Plateforme/ConversionsNombres.h"
+#include "Texte/Chaine.h"
 #include "Texte/Lignes.h"
 
 #include <algorithm>
@@ -185,14 +186,11 @@ std::unique_ptr<TJSONValeur> TJSONUtilitaire::Parse(QStringView ATexte) {
 
 const TJSONValeur* TJSONUtilitaire::Membre(const TJSONValeur* AJSON, QStringView ANom) {
   const TJSONValeur* courant = AJSON;
-  qsizetype debut = 0;
-  for (;;) {
+  for (const QString& partie : DecouperChaine(ANom, u".")) {
     if (!courant || courant->Genre() != TJSONValeur::TGenre::Objet) return nullptr;
-    const qsizetype point = ANom.indexOf(u'.', debut);
-    if (point < 0) return courant->Membre(ANom.sliced(debut));
-    courant = courant->Membre(ANom.sliced(debut, point - debut));
-    debut = point + 1;
+    courant = courant->Membre(partie);
   }
+  return courant;
 }
 
 bool TJSONUtilitaire::GetObjet(const TJSONValeur* AJSON, QStringView ANom, const TJSONValeur*& AObjet) {
@@ -376,18 +374,17 @@ TJSONValeur* TJSONUtilitaire::AddPair(TJSONValeur* AJSON, QStringView ANom, std:
   const QStringView nom = ANom.trimmed();
   if (!AValeur || !AJSON || nom.isEmpty() || AJSON->Genre() != TJSONValeur::TGenre::Objet) return nullptr;
   TJSONValeur* conteneur = AJSON;
-  qsizetype debut = 0;
-  for (qsizetype point = nom.indexOf(u'.'); point >= 0; point = nom.indexOf(u'.', debut)) {
-    const QString partie = nom.sliced(debut, point - debut).toString();
+  QStringList parties = DecouperChaine(nom, u".");
+  const QString dernier = parties.takeLast();
+  for (const QString& partie : parties) {
     TJSONValeur* suivant = conteneur->Membre(partie);
     if (!suivant || suivant->Genre() != TJSONValeur::TGenre::Objet) {
       conteneur->RemplacerPaire(partie, std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Objet));
       suivant = conteneur->Membre(partie);
     }
     conteneur = suivant;
-    debut = point + 1;
   }
-  conteneur->RemplacerPaire(nom.sliced(debut).toString(), std::move(AValeur));
+  conteneur->RemplacerPaire(dernier, std::move(AValeur));
   return conteneur;
 }
 
