@@ -1,8 +1,8 @@
-// The event-log viewer reading a journal of N pages of 5,000 events each (parse, dedupe, insert into its table),
-// beside a libxml2 text-reader pass over the same bytes, the floor of any reading. The run "Rapport" times both
-// in turn in the same iterations (AlternanceMesures.h): its counter "rapport" is the viewer's time over the
-// reader's (the target: at most 2.5). The counter octets_par_evenement is the resident memory the table's rows
-// took, per event.
+// The event-log viewer reading a journal of N pages of 5,000 events each (each page's bytes read as a stream, as
+// a server's pages are read; dedupe, insert into its table), beside a libxml2 text-reader pass over the same
+// bytes, the floor of any reading. The run "Rapport" times both in turn in the same iterations
+// (AlternanceMesures.h): its counter "rapport" is the viewer's time over the reader's (the target: at most 2.5).
+// The counter octets_par_evenement is the resident memory the table's rows took, per event.
 
 #include "AlternanceMesures.h"
 #include "Console/Pages/TableAffEvenement.h"
@@ -54,6 +54,12 @@ class TSourceBench : public TObjetInterfacable, public ISourceJournalEvenements 
     return TDocumentXml::Charger(PagesBench(FNombre).at(APage));
   }
   std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList&) override { return nullptr; }
+  // The pages as a server's page reaches the viewer: their bytes, which it reads as a stream.
+  bool PagesEnOctets() override { return true; }
+  std::optional<QByteArray> OctetsJournal(const QStringList&, int32_t APage) override {
+    if (APage >= FNombre) return std::nullopt;
+    return PagesBench(FNombre).at(APage);
+  }
 
  private:
   int FNombre;

@@ -627,12 +627,14 @@ std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
   return std::unique_ptr<TDocumentXml>(new TDocumentXml(doc));
 }
 
-std::unique_ptr<TDocumentXml> TDocumentXml::ChargerTexte(const QString& texte) {
+std::unique_ptr<TDocumentXml> TDocumentXml::ChargerTexte(const QString& texte) { return Charger(OctetsDuTexte(texte)); }
+
+QByteArray TDocumentXml::OctetsDuTexte(const QString& texte) {
   // The text is handed over as UTF-8; a declaration naming another encoding must not mislead the parser.
   QString sansDeclaration = texte;
   static const QRegularExpression declaration(QStringLiteral("^\\x{FEFF}?<\\?xml[^>]*\\?>"));
   sansDeclaration.remove(declaration);
-  return Charger(sansDeclaration.toUtf8());
+  return sansDeclaration.toUtf8();
 }
 
 std::unique_ptr<TDocumentXml> TDocumentXml::ChargerFichier(const QString& chemin) {

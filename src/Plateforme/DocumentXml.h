@@ -130,6 +130,8 @@ class TDocumentXml {
   // EErreurXml with the reason when they are not a well-formed document or declare a document type.
   static std::unique_ptr<TDocumentXml> Charger(const QByteArray& octets);
   static std::unique_ptr<TDocumentXml> ChargerTexte(const QString& texte);
+  // The bytes that ChargerTexte parses: the text in UTF-8, without a declaration that would name another encoding.
+  static QByteArray OctetsDuTexte(const QString& texte);
   static std::unique_ptr<TDocumentXml> ChargerFichier(const QString& chemin);
 
   TNoeudXml Noeud() const;

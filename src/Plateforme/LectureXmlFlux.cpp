@@ -47,16 +47,24 @@ void Appeler(void* AContexte, F&& AAppel) {
   }
 }
 
-void DebutElement(void* AContexte, const xmlChar* ANomLocal, const xmlChar*, const xmlChar* AUri, int, const xmlChar**,
-                  int ANombreAttributs, int, const xmlChar** AAttributs) {
+// The name as the tree gives it: a prefix declared nowhere (a namespace fault, which the engine lets pass) stays in
+// the name, without namespace.
+const xmlChar* NomSansEspace(void* AContexte, const xmlChar* ANomLocal, const xmlChar* APrefixe, const xmlChar* AUri) {
+  if (!APrefixe || AUri) return ANomLocal;
+  const xmlChar* nom = xmlDictQLookup(static_cast<xmlParserCtxtPtr>(AContexte)->dict, APrefixe, ANomLocal);
+  return nom ? nom : ANomLocal;
+}
+
+void DebutElement(void* AContexte, const xmlChar* ANomLocal, const xmlChar* APrefixe, const xmlChar* AUri, int,
+                  const xmlChar**, int ANombreAttributs, int, const xmlChar** AAttributs) {
   Appeler(AContexte, [&](ILecteurFluxXml& ALecteur, TEtatFlux& AEtat) {
     AEtat.Attributs.clear();
     // Five pointers an attribute: local name, prefix, namespace, start and end of the value.
     for (int i = 0; i < ANombreAttributs; ++i) {
       const xmlChar** a = AAttributs + 5 * i;
-      AEtat.Attributs.push_back({Vue(a[2]), Vue(a[0]), Vue(a[3], a[4])});
+      AEtat.Attributs.push_back({Vue(a[2]), Vue(NomSansEspace(AContexte, a[0], a[1], a[2])), Vue(a[3], a[4])});
     }
-    ALecteur.DebutElement(Vue(AUri), Vue(ANomLocal), AEtat.Attributs);
+    ALecteur.DebutElement(Vue(AUri), Vue(NomSansEspace(AContexte, ANomLocal, APrefixe, AUri)), AEtat.Attributs);
   });
 }
 

@@ -3,7 +3,8 @@
 // metadata of tens of megabytes): the reader is told each element's start, with its namespace, local name and
 // attributes, each text between, and each end; nothing of the document is kept. The same guards as
 // TDocumentXml::Charger: no network, a document type refused, the engine's bound on nesting; the messages of its
-// faults are those of the tree.
+// faults are those of the tree. A name whose prefix is declared nowhere comes whole ("p:nom") without namespace,
+// as the tree names it.
 //
 //   class TCompteur : public ILecteurFluxXml { void DebutElement(...) override { ++FElements; } ... };
 //   TCompteur compteur;

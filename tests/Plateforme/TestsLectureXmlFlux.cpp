@@ -54,6 +54,19 @@ TEST(LectureXmlFlux, ElementsAttributsEtTextesDansLOrdreAvecReferencesRemplacees
   EXPECT_EQ(ChercherAttributFluxXml(vide, "a"), nullptr);
 }
 
+// A prefix declared nowhere (a namespace fault the engine lets pass) stays in the name, as the tree keeps it.
+TEST(LectureXmlFlux, UnPrefixeNonDeclareResteDansLeNomCommeDansLArbre) {
+  const QByteArray document = "<r><q:e q:a=\"1\" b=\"2\">t</q:e></r>";
+  TJournalFlux journal;
+  LireFluxXml(document, journal);
+  EXPECT_EQ(journal.Lignes, (QStringList{u"<{}r"_s, u"<{}q:e {}q:a=1 {}b=2"_s, u"texte:t"_s, u">"_s, u">"_s}))
+      << journal.Lignes.join(u'\n').toStdString();
+  const auto arbre = TDocumentXml::Charger(document);
+  const TNoeudXml e = arbre->Racine().PremierFils();
+  EXPECT_EQ(e.Nom(), u"q:e"_s);
+  EXPECT_EQ(e.Attribut(u"q:a"), u"1"_s);
+}
+
 TEST(LectureXmlFlux, LesDocumentsRefusesLeSontAvecLesMessagesDeLArbre) {
   const struct {
     QByteArray Document;

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // An event object: its message, and its own content written into the event's element.
 struct IEvenementJournal : IFSSerialisableXml {
@@ -66,6 +67,22 @@ struct ISourceJournalEvenements : IInterface {
   virtual std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& categories, int32_t page) = 0;
   // The journal extracted along the descriptor, in the same form.
   virtual std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& descripteur) = 0;
+
+  // A source that receives its pages as text says so: the viewer then reads each page's bytes as a stream
+  // (OctetsJournal, OctetsExtraction) instead of making its tree, and asks the tree of those bytes
+  // (DocumentDesOctets) only for a page the stream does not read as the tree would: one that does not parse, so
+  // that the source's own error stands, or one holding what the tree alone reads (event objects, names in a
+  // namespace, fields holding more than a text).
+  virtual bool PagesEnOctets() { return false; }
+  // The UTF-8 bytes of a page, as the tree's would be read (TDocumentXml::OctetsDuTexte); none when the page does
+  // not exist.
+  virtual std::optional<QByteArray> OctetsJournal(const QStringList& /*categories*/, int32_t /*page*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<QByteArray> OctetsExtraction(const QStringList& /*descripteur*/) { return std::nullopt; }
+  virtual std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& octets) {
+    return TDocumentXml::Charger(octets);
+  }
 };
 
 class TAdminServeurJournalEvenement : public TObjetInterfacable,

@@ -52,6 +52,16 @@ class TFrameJournalDesEvenementsAS::TSource : public TObjetInterfacable, public 
   std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& ADescripteur) override {
     return FFrame ? FFrame->DocumentExtraction(ADescripteur) : nullptr;
   }
+  bool PagesEnOctets() override { return true; }
+  std::optional<QByteArray> OctetsJournal(const QStringList& ACategories, int32_t APage) override {
+    return FFrame ? FFrame->OctetsJournal(ACategories, APage) : std::nullopt;
+  }
+  std::optional<QByteArray> OctetsExtraction(const QStringList& ADescripteur) override {
+    return FFrame ? FFrame->OctetsExtraction(ADescripteur) : std::nullopt;
+  }
+  std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets) override {
+    return TFrameJournalDesEvenementsAS::DocumentDesOctets(AOctets);
+  }
 
  private:
   QPointer<TFrameJournalDesEvenementsAS> FFrame;
@@ -101,10 +111,18 @@ void TFrameJournalDesEvenementsAS::CreerControlesSupplementaires() {
 }
 
 std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentDuTexte(const QString& ATexte) {
+  return DocumentDesOctets(OctetsDuTexte(ATexte));
+}
+
+QByteArray TFrameJournalDesEvenementsAS::OctetsDuTexte(const QString& ATexte) {
   if (ATexte.size() > TailleMaximalePageJournal())
     throw Exception(Format(FrameJournalDesEvenementsAS_RS_JournalTropGrand_D.Texte(), {TailleMaximalePageJournal()}));
+  return TDocumentXml::OctetsDuTexte(ATexte);
+}
+
+std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentDesOctets(const QByteArray& AOctets) {
   try {
-    return TDocumentXml::ChargerTexte(ATexte);
+    return TDocumentXml::Charger(AOctets);
   } catch (const EErreurXml&) {
     throw Exception(FrameJournalDesEvenementsAS_RS_JournalIllisible.Texte());
   }
@@ -112,15 +130,25 @@ std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentDuTexte(cons
 
 std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentJournal(const QStringList& ACategories,
                                                                            int32_t APage) {
-  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
-  if (!service) return nullptr;
-  return DocumentDuTexte(service->GetJournal(ACategories, APage));
+  const std::optional<QByteArray> octets = OctetsJournal(ACategories, APage);
+  return octets ? DocumentDesOctets(*octets) : nullptr;
 }
 
 std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentExtraction(const QStringList& ADescripteur) {
+  const std::optional<QByteArray> octets = OctetsExtraction(ADescripteur);
+  return octets ? DocumentDesOctets(*octets) : nullptr;
+}
+
+std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsJournal(const QStringList& ACategories, int32_t APage) {
   const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
-  if (!service) return nullptr;
-  return DocumentDuTexte(service->GetExtractionJournal(ADescripteur));
+  if (!service) return std::nullopt;
+  return OctetsDuTexte(service->GetJournal(ACategories, APage));
+}
+
+std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsExtraction(const QStringList& ADescripteur) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
+  if (!service) return std::nullopt;
+  return OctetsDuTexte(service->GetExtractionJournal(ADescripteur));
 }
 
 void TFrameJournalDesEvenementsAS::Actualiser() {

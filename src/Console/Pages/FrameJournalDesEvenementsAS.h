@@ -41,6 +41,9 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
   // The source operations over the server's journal service: none without a connection or the service.
   std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& ACategories, int32_t APage);
   std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& ADescripteur);
+  // The same pages as bytes, which the viewer reads as a stream.
+  std::optional<QByteArray> OctetsJournal(const QStringList& ACategories, int32_t APage);
+  std::optional<QByteArray> OctetsExtraction(const QStringList& ADescripteur);
   void Actualiser() override;
 
   TQzCheckBox* CaseRapportsErreurs() const { return FCaseRapports; }
@@ -49,6 +52,10 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
 
   // The text's document; a text that does not parse or passes the size is refused with a French error.
   static std::unique_ptr<TDocumentXml> DocumentDuTexte(const QString& ATexte);
+  // The same in two steps: the text's bytes, refused past the size, then their document, refused when they do
+  // not parse.
+  static QByteArray OctetsDuTexte(const QString& ATexte);
+  static std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets);
 
   // Registered by the console with the server's administration service; without it the check box stays hidden.
   static void SetAccesRapportErreur(TypeAccesRapportErreur AAcces);

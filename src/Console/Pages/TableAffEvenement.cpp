@@ -1,12 +1,15 @@
 #include "Console/Pages/TableAffEvenement.h"
 
 #include "Plateforme/Horloge.h"
+#include "Plateforme/LectureXmlFlux.h"
 #include "Serialisation/Objets/SerialisationXml.h"
 
 #include <QDateTime>
 #include <algorithm>
-#include <span>
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,8 +199,17 @@ void TTableAffEvenement::ChargerPages(const std::function<bool()>& AArret) {
 }
 
 bool TTableAffEvenement::ChargerPage(int32_t APage) {
-  const std::unique_ptr<TDocumentXml> document =
-      FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage) : FSource->DocumentExtraction(FDescripteur);
+  std::unique_ptr<TDocumentXml> document;
+  if (FSource->PagesEnOctets()) {
+    const std::optional<QByteArray> octets = FDescripteur.isEmpty() ? FSource->OctetsJournal(FCategories, APage)
+                                                                     : FSource->OctetsExtraction(FDescripteur);
+    if (!octets) return false;
+    if (const std::optional<bool> suivant = ChargerPageEnFlux(*octets, APage)) return *suivant;
+    document = FSource->DocumentDesOctets(*octets);
+  } else {
+    document = FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage)
+                                      : FSource->DocumentExtraction(FDescripteur);
+  }
   const TNoeudXml racine = document ? document->Racine() : TNoeudXml();
   if (!racine || racine.Nom() != u"ROOT") return false;
   if (!LireEvenements(racine)) return false;
@@ -206,24 +218,199 @@ bool TTableAffEvenement::ChargerPage(int32_t APage) {
   return suivant && suivant.TexteEgal(u"true");
 }
 
-bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
-  QList<TNoeudXml> evenements;
-  for (const TNoeudXml& liste : ARacine.ElementsFils(u"EVENTS")) evenements += liste.ElementsFils(u"EVENT");
+template <class FLire>
+bool TTableAffEvenement::AjouterEvenementsPage(int32_t ANombre, FLire&& ALire) {
   // A page that a category filter emptied is no end: the older pages may hold events of those categories.
-  if (evenements.isEmpty()) return true;
+  if (ANombre == 0) return true;
   // The page's events added in one transaction: added alone, each would open and close its own, which costs
   // more than reading the event. Those added stay when a reading fails.
   bool ajoute = false;
   DebutTransaction();
   try {
-    for (int32_t i = static_cast<int32_t>(evenements.size()) - 1; i >= 0; --i)
-      if (!(ajoute = LireEvenement(evenements.at(i), i))) break;
+    for (int32_t i = ANombre - 1; i >= 0; --i)
+      if (!(ajoute = ALire(i))) break;
   } catch (...) {
     ValiderTransaction();
     throw;
   }
   ValiderTransaction();
   return ajoute;
+}
+
+template <class FComplement>
+bool TTableAffEvenement::LireEvenementDate(QString ATexteDate, int32_t APosition, FComplement&& AComplement) {
+  TypeAffEvenement evenement;
+  evenement.TexteDate = std::move(ATexteDate);
+  // An event without a readable date cannot be placed: it is passed over, the others still read.
+  if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
+  evenement.Position = APosition;
+  if (EvenementConnu(evenement)) return false;
+  AComplement(evenement);
+  // Most messages hold no line break: the search for the pair is made only where one may stand.
+  if (evenement.Msg.contains(u'\r')) evenement.Msg.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  return AjouterEvenement(std::move(evenement));
+}
+
+bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
+  QList<TNoeudXml> evenements;
+  for (const TNoeudXml& liste : ARacine.ElementsFils(u"EVENTS")) evenements += liste.ElementsFils(u"EVENT");
+  return AjouterEvenementsPage(static_cast<int32_t>(evenements.size()),
+                               [&](int32_t i) { return LireEvenement(evenements.at(i), i); });
+}
+
+// A page read as a stream: the EVENT elements of ROOT's EVENTS in the page's order, each with the text of its
+// first DATE, first STATUT, last CATEGORIE and first MESSAGE, and the text of ROOT's first JOURNALSUIVANT, as the
+// tree's reading takes them. The texts lie in one buffer which, with the events' room, is kept from one page to
+// the next. The reading gives up (TArbreRequis) at what the tree alone reads as the viewer reads a page: a name
+// in a namespace, a field holding anything but one text (an element, a CDATA section, a comment), an event
+// object of a class the viewer accepts.
+struct TTableAffEvenement::TLecturePageFlux final : ILecteurFluxXml {
+  struct TChamp {
+    qsizetype Debut = -1;  // -1: no such element
+    qsizetype Longueur = 0;
+  };
+  struct TEvenement {
+    TChamp Date, Statut, Categorie, Message;
+  };
+  struct TArbreRequis {};
+
+  std::string Textes;
+  std::vector<TEvenement> Evenements;
+  TChamp Suivant;
+  bool Racine = false;
+
+  void Commencer() {
+    Textes.clear();
+    Evenements.clear();
+    Suivant = {};
+    Racine = false;
+    FProfondeur = 0;
+    FChamp = nullptr;
+    FDansEvents = FDansEvent = false;
+  }
+  // The element's bytes; none when absent.
+  QByteArrayView Octets(const TChamp& AChamp) const {
+    return AChamp.Debut < 0 ? QByteArrayView() : QByteArrayView(Textes.data() + AChamp.Debut, AChamp.Longueur);
+  }
+  // The element's text as the tree's Texte() makes it; null when absent.
+  QString Texte(const TChamp& AChamp) const {
+    return AChamp.Debut < 0 ? QString() : QString::fromUtf8(Octets(AChamp));
+  }
+
+  void DebutElement(QByteArrayView AUri, QByteArrayView ANom, std::span<const TAttributFluxXml> AAttributs) override {
+    if (FChamp || !AUri.isEmpty()) throw TArbreRequis{};
+    switch (++FProfondeur) {
+      case 1: Racine = ANom == "ROOT"; break;
+      case 2:
+        FDansEvents = Racine && ANom == "EVENTS";
+        if (Racine && ANom == "JOURNALSUIVANT" && Suivant.Debut < 0) Ouvrir(Suivant);
+        break;
+      case 3:
+        FDansEvent = FDansEvents && ANom == "EVENT";
+        if (FDansEvent) {
+          const TAttributFluxXml* classe = ChercherAttributFluxXml(AAttributs, "metainfo");
+          if (classe && !classe->Valeur.isEmpty() &&
+              ClassesEvenementsAutorisees().contains(QString::fromUtf8(classe->Valeur)))
+            throw TArbreRequis{};
+          Evenements.emplace_back();
+        }
+        break;
+      case 4:
+        if (FDansEvent) {
+          TEvenement& e = Evenements.back();
+          if (ANom == "DATE") {
+            if (e.Date.Debut < 0) Ouvrir(e.Date);
+          } else if (ANom == "STATUT") {
+            if (e.Statut.Debut < 0) Ouvrir(e.Statut);
+          } else if (ANom == "CATEGORIE") {
+            Ouvrir(e.Categorie);
+          } else if (ANom == "MESSAGE") {
+            if (e.Message.Debut < 0) Ouvrir(e.Message);
+          }
+        }
+        break;
+      default: break;
+    }
+  }
+  void FinElement() override {
+    if (FChamp && FProfondeur == FProfondeurChamp) FChamp = nullptr;
+    if (FProfondeur == 2) FDansEvents = false;
+    if (FProfondeur == 3) FDansEvent = false;
+    --FProfondeur;
+  }
+  void Texte(QByteArrayView AOctets, TypeTexteFluxXml AType) override {
+    if (!FChamp) return;
+    if (AType != TypeTexteFluxXml::Texte) throw TArbreRequis{};
+    Textes.append(AOctets.data(), size_t(AOctets.size()));
+    FChamp->Longueur += AOctets.size();
+  }
+  void AutreNoeud() override {
+    if (FChamp) throw TArbreRequis{};
+  }
+
+ private:
+  void Ouvrir(TChamp& AChamp) {
+    AChamp = {qsizetype(Textes.size()), 0};
+    FChamp = &AChamp;
+    FProfondeurChamp = FProfondeur;
+  }
+
+  int32_t FProfondeur = 0;
+  int32_t FProfondeurChamp = 0;
+  // The field whose text is being read.
+  TChamp* FChamp = nullptr;
+  bool FDansEvents = false;
+  bool FDansEvent = false;
+};
+
+namespace {
+
+// Whether UTF-8 bytes spell an ASCII code.
+bool OctetsEgauxCode(QByteArrayView AOctets, QStringView ACode) {
+  if (AOctets.size() != ACode.size()) return false;
+  for (qsizetype i = 0; i < AOctets.size(); ++i)
+    if (char16_t(uint8_t(AOctets[i])) != ACode[i].unicode()) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<bool> TTableAffEvenement::ChargerPageEnFlux(const QByteArray& AOctets, int32_t APage) {
+  if (!FLecturePage) FLecturePage = std::make_unique<TLecturePageFlux>();
+  TLecturePageFlux& page = *FLecturePage;
+  page.Commencer();
+  try {
+    LireFluxXml(AOctets, page);
+  } catch (const TLecturePageFlux::TArbreRequis&) {
+    return std::nullopt;
+  } catch (const EErreurXml&) {
+    // Nothing of the page was added: the tree of the same bytes raises the source's own error.
+    return std::nullopt;
+  }
+  if (!page.Racine) return false;
+  const bool lus = AjouterEvenementsPage(static_cast<int32_t>(page.Evenements.size()), [&](int32_t i) {
+    const TLecturePageFlux::TEvenement& e = page.Evenements[size_t(i)];
+    return LireEvenementDate(page.Texte(e.Date), i, [&](TypeAffEvenement& AEvenement) {
+      const QByteArrayView statut = page.Octets(e.Statut);
+      AEvenement.Niveau = statut == "0" ? neInformation
+                          : statut == "1" ? neAvertissement
+                          : statut == "2" ? neErreur
+                                          : neAucun;
+      AEvenement.Msg = page.Texte(e.Message);
+      AEvenement.Categorie = QString();
+      if (e.Categorie.Debut < 0) return;
+      const QByteArrayView code = page.Octets(e.Categorie);
+      for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
+        if (OctetsEgauxCode(code, categorie.Code)) {
+          AEvenement.Categorie = NomCategorieConnue(categorie);
+          return;
+        }
+      AEvenement.Categorie = NomCategorieEvenement(page.Texte(e.Categorie));
+    });
+  });
+  if (!lus) return false;
+  FDernierePage = std::max(FDernierePage, APage);
+  return page.Octets(page.Suivant) == "true";
 }
 
 QString TTableAffEvenement::MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage) {
@@ -255,18 +442,11 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
       if (!message) message = fils;
     }
   }
-  TypeAffEvenement evenement;
-  evenement.TexteDate = date ? date.Texte() : QString();
-  // An event without a readable date cannot be placed: it is passed over, the others still read.
-  if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
-  evenement.Position = APosition;
-  if (EvenementConnu(evenement)) return false;
-  evenement.Niveau = NiveauEvenementDuNoeud(statut);
-  evenement.Msg = MessageEvenement(AEvenement, message);
-  // Most messages hold no line break: the search for the pair is made only where one may stand.
-  if (evenement.Msg.contains(u'\r')) evenement.Msg.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  evenement.Categorie = NomCategorieDuNoeud(categorie);
-  return AjouterEvenement(std::move(evenement));
+  return LireEvenementDate(date ? date.Texte() : QString(), APosition, [&](TypeAffEvenement& ALu) {
+    ALu.Niveau = NiveauEvenementDuNoeud(statut);
+    ALu.Msg = MessageEvenement(AEvenement, message);
+    ALu.Categorie = NomCategorieDuNoeud(categorie);
+  });
 }
 
 bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 ORQ_TEXTE(TableAffEvenement_RS_Chargement, "Chargement en cours ...")
 ORQ_TEXTE(TableAffEvenement_RS_Information, "Information")
@@ -71,7 +72,9 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   void AfficherLesEvements(TDateTime ADebut, TDateTime AFin);
   void Raffraichir();
 
-  // The loading steps. AArret: stops the loading once it holds.
+  // The loading steps. AArret: stops the loading once it holds. A source that gives its pages as bytes has them
+  // read as a stream, which gives the rows the tree would give; the tree of the same bytes reads what the stream
+  // leaves to it.
   void ChargerPages(const std::function<bool()>& AArret);
   bool ChargerPage(int32_t APage);
   bool LireEvenements(TNoeudXml ARacine);
@@ -124,6 +127,17 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
                        std::vector<uint32_t>& APeres, std::vector<uint32_t>& AEnOrdre) override;
 
  private:
+  // The page's bytes read as a stream: none when only their tree reads them as a page is read (a page that does
+  // not parse, or holds what the stream leaves to the tree); else ChargerPage's answer.
+  std::optional<bool> ChargerPageEnFlux(const QByteArray& AOctets, int32_t APage);
+  // A page's ANombre events, the newest last, read by ALire(place) from the newest in one transaction; false at
+  // the first that ALire refuses.
+  template <class FLire>
+  bool AjouterEvenementsPage(int32_t ANombre, FLire&& ALire);
+  // An event from its DATE text on: passed over (true) without a readable date, false when known or refused;
+  // AComplement gives the rest of an event that is added.
+  template <class FComplement>
+  bool LireEvenementDate(QString ATexteDate, int32_t APosition, FComplement&& AComplement);
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
   void ValiderCaches();
@@ -200,4 +214,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // The sort's keys, kept between sorts (made at the first).
   struct TTamponsTri;
   std::unique_ptr<TTamponsTri> FTamponsTri;
+  // The stream reading of a page, its buffers kept from one page to the next (made at the first).
+  struct TLecturePageFlux;
+  std::unique_ptr<TLecturePageFlux> FLecturePage;
 };

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace journal_essai {
 
@@ -53,6 +54,24 @@ class TSourceJournalEssai : public TObjetInterfacable, public ISourceJournalEven
     Descripteur = ADescripteur;
     return Extraction.isEmpty() ? nullptr : TDocumentXml::ChargerTexte(Extraction);
   }
+  // The same pages as bytes when EnOctets is set, the viewer then reading them as a stream.
+  bool PagesEnOctets() override { return EnOctets; }
+  std::optional<QByteArray> OctetsJournal(const QStringList& ACategories, int32_t APage) override {
+    PagesDemandees.append(APage);
+    CategoriesDemandees = ACategories;
+    if (!Erreur.isEmpty()) throw Exception(Erreur);
+    if (APage < 0 || APage >= Pages.size()) return std::nullopt;
+    return TDocumentXml::OctetsDuTexte(Pages.at(APage));
+  }
+  std::optional<QByteArray> OctetsExtraction(const QStringList& ADescripteur) override {
+    Descripteur = ADescripteur;
+    if (Extraction.isEmpty()) return std::nullopt;
+    return TDocumentXml::OctetsDuTexte(Extraction);
+  }
+  std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets) override {
+    ++ArbresDesOctets;
+    return TDocumentXml::Charger(AOctets);
+  }
 
   QStringList Pages;
   QString Extraction;
@@ -61,6 +80,9 @@ class TSourceJournalEssai : public TObjetInterfacable, public ISourceJournalEven
   QList<int32_t> PagesDemandees;
   QStringList CategoriesDemandees;
   QStringList Descripteur;
+  bool EnOctets = false;
+  // The trees the viewer asked of page bytes.
+  int32_t ArbresDesOctets = 0;
 };
 
 }  // namespace journal_essai

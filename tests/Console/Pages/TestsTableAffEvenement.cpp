@@ -602,6 +602,118 @@ class THookEnPanne : public THookXi {
   void ValiderTransaction(TObject*) override {}
 };
 
+// Every row of the table, in the order of their numbers, with each field the reading fills (and whether a text
+// is null), then what the loading left.
+QStringList DescriptionTable(TTableAffEvenement& ATable) {
+  const auto texte = [](const QString& AValeur) { return AValeur.isNull() ? u"<nul>"_s : u"«"_s + AValeur + u"»"_s; };
+  QStringList lignes;
+  for (uint32_t numero : ATable.GetNumeros()) {
+    const TypeAffEvenement e = ATable.Article(numero);
+    lignes << u"%1 %2 %3 %4 %5 %6 %7 %8"_s.arg(int(e.FEstUnCumul)).arg(e.Date, 0, 'f', 9).arg(e.Position)
+                  .arg(int(e.Niveau)).arg(texte(e.Categorie), texte(e.Msg), texte(e.TexteDate))
+                  .arg(e.FNumeroPere);
+  }
+  lignes << u"page %1 tout %2 debut %3"_s.arg(ATable.DernierePage()).arg(int(ATable.ToutEstCharge())).arg(
+                ATable.DebutCharge(), 0, 'f', 9);
+  lignes << ATable.CategoriesRencontrees();
+  return lignes;
+}
+
+// A source's pages read by the viewer, as trees or as bytes: the rows, the error met (its message), and the
+// trees made of bytes.
+struct TLectureComparee {
+  QStringList Lignes;
+  QString Erreur;
+  int32_t Arbres = 0;
+};
+
+TLectureComparee LirePages(const QStringList& APages, bool AEnOctets) {
+  TJournalEssai journal;
+  journal.Source->Pages = APages;
+  journal.Source->EnOctets = AEnOctets;
+  TTableAffEvenement& table = journal.Creer();
+  TLectureComparee lecture;
+  try {
+    table.AfficherLesEvements(EncodeDate(1900, 1, 1), table.FinCharge());
+  } catch (const Exception& erreur) {
+    lecture.Erreur = erreur.Message();
+  }
+  lecture.Lignes = DescriptionTable(table);
+  lecture.Arbres = journal.Source->ArbresDesOctets;
+  return lecture;
+}
+
+// A page read as a stream gives exactly what its tree gives: the same rows in the same order, a page refused with
+// the same French error and the earlier pages' events kept; what the stream does not read alone (namespaces, a
+// field holding more than a text, an accepted event object, a page that does not parse) goes to the tree of the
+// same bytes.
+TEST(TableAffEvenement, LaLectureEnFluxDonneCeQueDonneLArbre) {
+  TTableAffEvenement::AutoriserClasseEvenement(u"TClasseAdmiseSansFabrique"_s);
+  const QString evenement = u"<EVENT><DATE>2024-03-01T10:00:00</DATE><STATUT>0</STATUT>"
+                            "<CATEGORIE>HIST</CATEGORIE><MESSAGE>avant</MESSAGE></EVENT>"_s;
+  const QString premiere = u"<ROOT><JOURNALSUIVANT>true</JOURNALSUIVANT><EVENTS>"_s + evenement + u"</EVENTS></ROOT>"_s;
+  const auto page = [](const QString& AEvenements, const QString& ASuivant = u"false"_s) {
+    return u"<ROOT><EVENTS>"_s + AEvenements + u"</EVENTS><JOURNALSUIVANT>"_s + ASuivant +
+           u"</JOURNALSUIVANT></ROOT>"_s;
+  };
+  const auto ev = [](int AHeure, const QString& AContenu) {
+    return u"<EVENT><DATE>2024-02-01T%1:00:00.250+01:00</DATE>%2</EVENT>"_s.arg(AHeure, 2, 10, QChar(u'0'))
+        .arg(AContenu);
+  };
+  struct TCas {
+    const char* Nom;
+    QStringList Pages;
+    bool Arbre;  // the second page goes to the tree
+  };
+  const QList<TCas> cas{
+      {"champs", {premiere, page(ev(1, u"<STATUT>1</STATUT><CATEGORIE>RlBC</CATEGORIE><CATEGORIE>MACODE</CATEGORIE>"
+                                      "<MESSAGE>a &amp; b&#13;&#10;c</MESSAGE><MESSAGE>second</MESSAGE>"_s) +
+                                 ev(2, u"<STATUT>2</STATUT><STATUT>0</STATUT><CATEGORIE>SECURITE</CATEGORIE>"_s) +
+                                 ev(3, u"<STATUT/><CATEGORIE/><MESSAGE/>"_s) +
+                                 ev(4, u"<STATUT>3</STATUT><MESSAGE>  </MESSAGE><AUTRE><DATE>x</DATE></AUTRE>"_s) +
+                                 u"<EVENT><DATE>pas une date</DATE><MESSAGE>perdu</MESSAGE></EVENT>"_s +
+                                 u"<EVENT><MESSAGE>sans date</MESSAGE></EVENT><AUTRE/>"_s +
+                                 ev(5, u"<DATE>2020-01-01T00:00:00</DATE><CATEGORIE>É été</CATEGORIE>"_s))},
+       false},
+      {"mise en page",
+       {premiere, u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ROOT>\n  <!-- c -->\n  <EVENTS>\n    "_s +
+                      ev(6, u"\n      <MESSAGE>m</MESSAGE>\n    "_s) + u"\n  </EVENTS>\n  <EVENTS>"_s + ev(7, {}) +
+                      u"</EVENTS>\n</ROOT>\n"_s},
+       false},
+      {"objet refusé", {premiere, page(u"<EVENT metainfo=\"TAutre\"><DATE>2024-02-01T08:00:00</DATE>"
+                                       "<MESSAGE>texte</MESSAGE></EVENT>"_s)}, false},
+      {"suite avec espace", {premiere, page(ev(8, {}), u"true "_s), page(ev(1, {}))}, false},
+      {"autre racine", {premiere, u"<AUTRE><EVENTS>"_s + ev(9, {}) + u"</EVENTS></AUTRE>"_s}, false},
+      {"événement connu", {premiere, page(evenement, u"true"_s), page(ev(1, {}))}, false},
+      {"préfixe non déclaré",
+       {premiere, page(u"<EVENT><q:DATE>2024-02-01T08:00:00</q:DATE></EVENT>"_s + ev(10, {}))},
+       false},
+      {"objet admis", {premiere, page(u"<EVENT metainfo=\"TClasseAdmiseSansFabrique\"><DATE>2024-02-01T08:00:00"
+                                      "</DATE><MESSAGE>texte</MESSAGE></EVENT>"_s)}, true},
+      {"espace de noms", {premiere, u"<ROOT xmlns=\"urn:j\"><EVENTS>"_s + ev(11, {}) + u"</EVENTS></ROOT>"_s}, true},
+      {"préfixe", {premiere, page(u"<EVENT xmlns:p=\"urn:j\"><p:DATE>2024-02-01T08:00:00</p:DATE></EVENT>"_s)}, true},
+      {"CDATA", {premiere, page(ev(12, u"<MESSAGE> <![CDATA[x < y]]> </MESSAGE>"_s))}, true},
+      {"commentaire", {premiere, page(ev(13, u"<MESSAGE> a<!-- c --> b</MESSAGE>"_s))}, true},
+      {"élément dans un champ", {premiere, page(ev(14, u"<MESSAGE>a <b>gras</b> c</MESSAGE>"_s))}, true},
+      {"suite commentée", {premiere, u"<ROOT><JOURNALSUIVANT>tr<!---->ue</JOURNALSUIVANT></ROOT>"_s}, true},
+      {"mal formée", {premiere, u"<ROOT><EVENTS>"_s + ev(15, {})}, true},
+      {"vide", {premiere, QString()}, true},
+      {"DOCTYPE", {premiere, u"<!DOCTYPE ROOT [<!ENTITY e \"x\">]><ROOT><EVENTS/></ROOT>"_s}, true},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const TLectureComparee arbre = LirePages(c.Pages, false);
+    const TLectureComparee flux = LirePages(c.Pages, true);
+    EXPECT_EQ(flux.Lignes, arbre.Lignes);
+    EXPECT_EQ(flux.Erreur, arbre.Erreur);
+    EXPECT_EQ(flux.Arbres, c.Arbre ? 1 : 0);
+    // The first page's event is never lost.
+    EXPECT_TRUE(flux.Lignes.join(u'\n').contains(u"«avant»"_s));
+  }
+  // A page refused says why, in French.
+  EXPECT_TRUE(LirePages({premiere, u"<ROOT><EVENTS>"_s}, true).Erreur.startsWith(u"Document XML mal formé"_s));
+}
+
 // A page's events are added together: a failure half way through the page leaves those added before it in the
 // table, and the table out of any transaction.
 TEST(TableAffEvenement, UneLectureInterrompueGardeLesEvenementsDejaAjoutes) {
