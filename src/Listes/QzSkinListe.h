@@ -449,8 +449,6 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   class TListeSmartSearch;
   bool OuvrirRechercheLignes();
   void FermerRecherche(bool ARestaurer) override;
-  // Indexes the rows again (after a sort), keeping the typed text.
-  void RelancerRecherche();
   // After a sort: a filter kept by article stands (the heights follow), one kept by row is run again.
   void RechercheApresTri();
   // After the rows changed (a refresh, rows added or removed): the search runs again at the next turn.

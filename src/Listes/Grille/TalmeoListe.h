@@ -557,7 +557,6 @@ class TTalmeoListe : public QWidget,
 
   // Hint zones of the pictures painted since the start of the paint.
   const std::vector<TypeDrawHint>& ZonesHint() const { return FZonesHint; }
-  void ViderZonesHint() { FZonesHint.clear(); }
   void AjouterZoneHint(const QString& ATexte, const TRect& ARect, bool APicto);
   void AjouterZoneHintPicto(const TypeInfoChar& AInfoChar, const TRect& ARect);
   void AjouterZoneHintForme(const TShapeInfos& AShape, const TRect& ARect);
