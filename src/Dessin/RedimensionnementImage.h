@@ -9,10 +9,3 @@
 // the new size.
 bool RedimensionnerImage(QImage& AImage, int32_t ALargeur, int32_t AHauteur,
                          Qt::TransformationMode AMode = Qt::SmoothTransformation);
-// To ALargeur wide, the height in proportion (rounded half to even).
-bool RedimensionnerLargeur(QImage& AImage, int32_t ALargeur, Qt::TransformationMode AMode = Qt::SmoothTransformation);
-// To AHauteur high, the width in proportion (rounded half to even).
-bool RedimensionnerHauteur(QImage& AImage, int32_t AHauteur, Qt::TransformationMode AMode = Qt::SmoothTransformation);
-// Fitted into the box, proportions kept: by height when the height is the tighter side, else by width.
-bool AjusterImageDans(QImage& AImage, int32_t ALargeur, int32_t AHauteur,
-                      Qt::TransformationMode AMode = Qt::SmoothTransformation);

@@ -1,6 +1,5 @@
 #include "Impression/ProtectionPDF.h"
 
-#include <QIODevice>
 #include <QRandomGenerator>
 #include <memory>
 #include <qpdf/Buffer.hh>
@@ -106,14 +105,4 @@ bool FinirPDF(const QByteArray& APdf, const TFinitionPDF& AFinition, QByteArray&
   } catch (const std::exception&) {
     return false;
   }
-}
-
-bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImprimable, QIODevice& ASortie) {
-  TFinitionPDF finition;
-  finition.Proteger = true;
-  finition.MotDePasseUtilisateur = AMotDePasse;
-  finition.Imprimable = AImprimable;
-  QByteArray fini;
-  if (!FinirPDF(APdf, finition, fini)) return false;
-  return ASortie.write(fini) == fini.size();
 }

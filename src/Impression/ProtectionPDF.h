@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QIODevice;
-
 // What the finishing puts into a PDF that Qt wrote: its document information, its encryption, its streams'
 // encoding.
 struct TFinitionPDF {
@@ -28,6 +26,3 @@ struct TFinitionPDF {
 QString MotDePasseProprietairePDF();
 // APdf finished as AFinition says into ASortie; false, ASortie untouched, when APdf cannot be read.
 bool FinirPDF(const QByteArray& APdf, const TFinitionPDF& AFinition, QByteArray& ASortie);
-// Encrypts APdf with AES-256 and UTF-8 passwords: the user password opens it; printing only when AImprimable;
-// changing, copying, forms and assembly refused, accessibility allowed. False when APdf cannot be read.
-bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImprimable, QIODevice& ASortie);

@@ -7,6 +7,7 @@
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/Grille/TypesListeTalmeo.h"
 #include "Plateforme/Format.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -88,7 +89,9 @@ TQzAscenseurListe::TQzAscenseurListe(TQzCustomSkinListe* AListe, Qt::Orientation
   SetColor(CouleurFondTitre());
 }
 
-void TQzAscenseurListe::AjusterPlage(const TListOrqDrawInfo&) {}
+// Room freed at the end (the list grew, items went): the grid pulls its first item back so that the last
+// stays at the far edge.
+void TQzAscenseurListe::AjusterPlage(const TListOrqDrawInfo& AInfo) { FGrille->AjusterDebutVisible(AInfo); }
 
 void TQzAscenseurListe::DefinirPlage(int32_t AMax, int32_t APage) {
   // The scroll bar's range is the content's: at its end the last item stands at the far edge; the thumb is
@@ -254,6 +257,7 @@ void TQzAscenseurHListe::SetPremierVisible(int32_t ANumero) {
 }
 
 void TQzAscenseurHListe::AjusterPlage(const TListOrqDrawInfo& AInfo) {
+  TQzAscenseurListe::AjusterPlage(AInfo);
   const int32_t maximum = std::max(1, TailleTotale());
   int32_t etendue = FListe->width() -
                     (FListe->AscenseurVerticalVisible() ? FListe->LargeurAscenseurVertical() + 1 : 2) -
@@ -380,7 +384,7 @@ void TQzAscenseurVListe::ReconstruireBoutonsNiveaux() {
     const int32_t niveau = FListe->NombreNiveaux() - i;
     auto* bouton = new TQzSkinListeBoutonImage(FListe, this, true);
     bouton->setObjectName(u"_"_s + Format(u"%dCumul"_s, {niveau}));
-    bouton->SetChaineVornFont(QString(QChar(0xE95D)) + QString::number(niveau));
+    bouton->SetChaineVornFont(LibelleBoutonNiveau(niveau));
     bouton->Tag = i;
     bouton->SetHint(HintNiveauAscenseur(niveau).Texte());
     bouton->ShowHint = true;
@@ -573,6 +577,7 @@ void TQzAscenseurVListe::SetPremierVisible(int32_t ANumero) {
 }
 
 void TQzAscenseurVListe::AjusterPlage(const TListOrqDrawInfo& AInfo) {
+  TQzAscenseurListe::AjusterPlage(AInfo);
   const int32_t maximum = std::max(1, TailleTotale());
   const int32_t etendue = std::max(AInfo.ListHeight - AInfo.FixedBoundaryY - AInfo.FSumFixedBottom, 0);
   DefinirPlage(maximum, std::max(1, std::min(maximum, etendue)));

@@ -200,6 +200,15 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   using TBoutonCumulClickEvent = std::function<void(QObject* ASender, uint32_t AArticle, TypeBoutonCumul ABouton,
                                                     const TRect& ABornes)>;
   using TLigneDeplaceeEvent = std::function<void(QObject* ASender, int32_t AFrom, int32_t ATo)>;
+  // Columns the user moves and sizes (grid indexes): a move's target asked before it shows, a border asked before
+  // it may be dragged (AAccepte starts with the panel's answer), the move done, the border let go.
+  using TAutoriserMoveEvent = std::function<bool(QObject* ASender, int32_t ACol, int32_t APosColDest)>;
+  using TAutoriserSizeEvent = std::function<void(QObject* ASender, int32_t ACol, bool& AAccepte)>;
+  using TColonneEvent = std::function<void(QObject* ASender, int32_t ACol)>;
+  TAutoriserMoveEvent SurAutoriserDeplacementColonne;
+  TAutoriserSizeEvent SurAutoriserChangerTailleColonneEvt;
+  TLigneDeplaceeEvent OnColumnMoved;
+  TColonneEvent SurColonneRedimensionnee;
   TSourisMoveEvent OnMouseMove;
   TSelectCustomRectEvent OnSelectCustomRect;
   THtmlAvantNavigationEvent OnHtmlBeforeBrowse;
@@ -216,6 +225,18 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool AutoriserTriTitre(int32_t AX, int32_t AY, const QString& ANom) override;
   QString NomColonneTitreEnX(int32_t AX) override { return GetNomColonneEnX(AX); }
   bool ColonneRedimensionnable(int32_t ACol) override;
+  void SurAutoriserChangerTailleColonne(int32_t ACol, bool& AAccepte) override {
+    if (SurAutoriserChangerTailleColonneEvt) SurAutoriserChangerTailleColonneEvt(this, ACol, AAccepte);
+  }
+  bool DeplacementColonnePermis(int32_t AFrom, int32_t ATo) override {
+    return !SurAutoriserDeplacementColonne || SurAutoriserDeplacementColonne(this, AFrom, ATo);
+  }
+  void ColumnMoved(int32_t AFrom, int32_t ATo) override {
+    if (OnColumnMoved) OnColumnMoved(this, AFrom, ATo);
+  }
+  void FinRedimensionColonne(int32_t ACol) override {
+    if (SurColonneRedimensionnee) SurColonneRedimensionnee(this, ACol);
+  }
   void ClicTitreTriNom(const QString& ANom, const QPoint& APoint) override;
   bool SurHtmlAvantNavigation(const TListCoord& ACell, const QString& ALien) override;
   void SurHtmlNoeudMouseUp(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
@@ -428,8 +449,6 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   class TListeSmartSearch;
   bool OuvrirRechercheLignes();
   void FermerRecherche(bool ARestaurer) override;
-  // Indexes the rows again (after a sort), keeping the typed text.
-  void RelancerRecherche();
   // After a sort: a filter kept by article stands (the heights follow), one kept by row is run again.
   void RechercheApresTri();
   // After the rows changed (a refresh, rows added or removed): the search runs again at the next turn.

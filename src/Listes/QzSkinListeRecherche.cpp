@@ -351,10 +351,6 @@ void TQzCustomSkinListe::FermerRecherche(bool ARestaurer) {
   if (FRechercheLignes) FRechercheLignes->Fermer(ARestaurer);
 }
 
-void TQzCustomSkinListe::RelancerRecherche() {
-  if (FRechercheLignes) FRechercheLignes->Relancer();
-}
-
 void TQzCustomSkinListe::RechercheApresTri() {
   if (FRechercheLignes) FRechercheLignes->LignesDeplacees();
 }

@@ -349,9 +349,15 @@ TEST(CiblesPDF, UnPDFProtegeSOuvreAvecLeMotDePasseUtilisateurEtNAutoriseQueCeQui
   QTemporaryDir dossier;
   for (const bool imprimable : {true, false}) {
     const QString chemin = dossier.filePath(QStringLiteral("protege%1.pdf").arg(imprimable));
+    TFinitionPDF finition;
+    finition.Proteger = true;
+    finition.MotDePasseUtilisateur = QStringLiteral("clé€");
+    finition.Imprimable = imprimable;
+    QByteArray fini;
+    ASSERT_TRUE(FinirPDF(brut, finition, fini));
     QFile fichier(chemin);
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(ProtegerPDF(brut, QStringLiteral("clé€"), imprimable, fichier));
+    ASSERT_EQ(fichier.write(fini), fini.size());
     fichier.close();
     const QString etat = Sortie(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
                                                         QStringLiteral("--password=clé€"), chemin});

@@ -4,15 +4,18 @@
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsDessin.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -757,8 +760,91 @@ class ListeSelecPersistance : public liste_selec_colonnes_tests::ListeSelecColon
     magasin = CreerInterface<TMagasinColonnes>();
     liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
   }
+  void TearDown() override {
+    DefinirPositionCurseur(std::nullopt);
+    ListeSelecColonnes::TearDown();
+  }
+  // The list shown with one title row; the grid index of a declared column.
+  void Montrer() {
+    liste->resize(400, 300);
+    liste->show();
+    QApplication::processEvents();
+  }
+  int32_t ColonneGrille(const QString& ANom) const {
+    for (int32_t c = 0; c < Grille()->ColCount(); ++c)
+      if (const auto* colonne = Grille()->GetInfoColonneAffichee(c); colonne && colonne->Nom == ANom) return c;
+    return -1;
+  }
+  QPoint CentreTitre(int32_t ACol) const {
+    const TRect r = Grille()->CellRect(ACol, 0);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  // The left button dragged over the grid as the user drags it, through APassage (by default half way).
+  void GlisserSouris(const QPoint& ADepart, const QPoint& AArrivee, std::optional<QPoint> APassage = {}) {
+    TTalmeoListe* grille = Grille();
+    DefinirPositionCurseur(grille->mapToGlobal(ADepart));
+    QTest::mousePress(grille, Qt::LeftButton, {}, ADepart);
+    for (const QPoint& point : {APassage.value_or((ADepart + AArrivee) / 2), AArrivee}) {
+      DefinirPositionCurseur(grille->mapToGlobal(point));
+      QMouseEvent evenement(QEvent::MouseMove, point, grille->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(grille, &evenement);
+    }
+    QTest::mouseRelease(grille, Qt::LeftButton, {}, AArrivee);
+  }
   IPtr<TMagasinColonnes> magasin;
 };
+
+// A column border dragged with the mouse: the list takes the grid's widths, the last column keeps the total, the
+// layout is stored and the owner told.
+TEST_F(ListeSelecPersistance, UneColonneRetailleeALaSourisEstSuivieEtStockee) {
+  liste->SetNombreLignesTitre(1);
+  liste->DefinirColonnes({0, 1, 2}, {100, 100, 100});
+  int32_t appels = 0;
+  liste->FProcColonnesDeplacees = [&](TListeSelec*) { ++appels; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  Montrer();
+  const auto total = [&] {
+    return std::abs(liste->LargeurColonne(0)) + std::abs(liste->LargeurColonne(1)) +
+           std::abs(liste->LargeurColonne(2));
+  };
+  const int32_t avant = total();
+  const int32_t col = ColonneGrille(QStringLiteral("TListeSelec_0"));
+  ASSERT_GE(col, 0);
+  const int32_t largeur = Grille()->GetColWidths(col);
+  const TRect titre = Grille()->CellRect(col, 0);
+  const int32_t y = (titre.Top + titre.Bottom) / 2;
+  GlisserSouris(QPoint(titre.Right, y), QPoint(titre.Right + 30, y));
+  EXPECT_EQ(Grille()->GetColWidths(col), largeur + 30);
+  EXPECT_EQ(liste->LargeurColonne(0), largeur + 30);
+  EXPECT_EQ(total(), avant);
+  EXPECT_EQ(magasin->Largeurs.value(QStringLiteral("TListeSelec_0")), largeur + 30);
+  EXPECT_EQ(appels, 1);
+}
+
+// A title dragged onto another column moves it: the list reads the new order, stores it and tells its owner; the
+// check column neither moves nor lets another take its place.
+TEST_F(ListeSelecPersistance, UneColonneDeplaceeALaSourisEstSuivieEtStockee) {
+  liste->SetNombreLignesTitre(1);
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  int32_t appels = 0;
+  liste->FProcColonnesDeplacees = [&](TListeSelec*) { ++appels; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck}));
+  Montrer();
+  GlisserSouris(CentreTitre(ColonneGrille(QStringLiteral("TListeSelec_2"))),
+                CentreTitre(ColonneGrille(QStringLiteral("TListeSelec_0"))));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(magasin->Rangs.value(QStringLiteral("TListeSelec_2")), 2);  // after "Check"
+  const QPoint check = CentreTitre(ColonneGrille(QStringLiteral("Check")));
+  const QPoint titre1 = CentreTitre(ColonneGrille(QStringLiteral("TListeSelec_1")));
+  // Dragged straight from its place onto the check column: the move is refused and the column stays.
+  GlisserSouris(titre1, check, titre1 + QPoint(8, 0));
+  GlisserSouris(check, titre1, check + QPoint(0, 1));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, QStringLiteral("Check"));
+  EXPECT_EQ(appels, 1);
+}
 
 TEST_F(ListeSelecPersistance, LesOptionsDuMagasinSuiventLaListe) {
   liste->DefinirColonnes({0, 1}, {60, 60});

@@ -609,6 +609,25 @@ TEST_F(QzSkinListe, LaBarreVerticaleDefileSansReparcourirLesLignes) {
   EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions + 1) << "a height change rebuilds the sums once";
 }
 
+// Scrolled to its end, a list made taller pulls its first row back: the last row stays at the bottom edge and no
+// empty band opens under it.
+TEST_F(QzSkinListe, UneListeAgrandieAuBoutRameneSaPremiereLigne) {
+  FListe.SetRowCount(40);
+  int32_t position = 0;
+  FListe.AscenseurV()->SurDefilement(TScrollCode::scBottom, position);
+  const int32_t enBas = Grille()->TopRow();
+  ASSERT_GT(enBas, Grille()->FixedRows());
+  FListe.resize(400, 450);
+  QApplication::processEvents();
+  EXPECT_LT(Grille()->TopRow(), enBas);
+  EXPECT_EQ(Grille()->TopRow(), Grille()->CalcMaxTopLeft(TListCoord{Grille()->ColCount() - 1, 39},
+                                                         Grille()->DrawInfo()).Y);
+  const int32_t grande = Grille()->TopRow();
+  FListe.resize(400, 250);
+  QApplication::processEvents();
+  EXPECT_EQ(Grille()->TopRow(), grande) << "a smaller list never moves its first row forward";
+}
+
 // The scroll bars against the geometry: the range is the content's (the last row at the bottom edge at most),
 // the thumb the visible share, an empty list no thumb.
 struct CasGeometrieDefilement {

@@ -270,15 +270,20 @@ TEST_F(QzSkinListeRecherche, PendantLaRechercheLaLigneDeCreationRefuse) {
   EXPECT_TRUE(FListe.SurRequeteCreation(creation));
 }
 
-TEST_F(QzSkinListeRecherche, RelancerGardeLeTexteEtFiltreDeNouveau) {
+// A sort of a list filtered by row runs the search again, keeping the typed text and the caret.
+TEST_F(QzSkinListeRecherche, UnTriRelanceLaRechercheEnGardantLeTexte) {
   Remplir(false, Villes);
+  FColonne->Numero = 1;
+  FColonne->Nom = u"Nom"_s;
+  FListe.FColonnesOrdonnees = {FColonne.get()};
+  FListe.SetNombreTris(1);
   ASSERT_TRUE(FListe.OuvrirRechercheLignes());
   Taper(u"ly"_s);
   FListe.BoiteRecherche()->setCursorPosition(1);
-  FListe.RelancerRecherche();
+  FListe.ChangerTri(FListe.CurseurTri(1), 1, 1);
   EXPECT_EQ(FListe.BoiteRecherche()->text(), u"ly"_s);
   EXPECT_EQ(FListe.BoiteRecherche()->cursorPosition(), 1);
-  EXPECT_EQ(LignesMontrees(), std::vector<int32_t>{1});
+  EXPECT_EQ(NomsMontres(), QStringList{u"Lyon"_s});
 }
 
 // The filter keeps the rows it found, not their places: a sort moves them, they still show, the others not.

@@ -199,7 +199,7 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   Grille->HintControle = u"controle"_s;
   EXPECT_EQ(bulle(p), Grille->TexteHintHtml(u"controle"_s, InitialiserCouleurs(), {}));
   Grille->HintControle.clear();
-  Grille->ViderZonesHint();
+  Grille->grab();  // a paint lays the zones out again
 
   // A fixed bottom row answers with its column and keeps the reshow delay as it was.
   const auto& s = Grille->StructPaint();

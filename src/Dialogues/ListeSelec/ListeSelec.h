@@ -475,5 +475,7 @@ class TListeSelec : public TQzSkinFrame,
   // Hidden columns shown while the layout is stored.
   QSet<int32_t> FColonnesCacheesVisibles;
   bool FColonnesChargees = false;
+  // While a stored layout is read: the columns it moves are not the user's moves.
+  bool FLectureColonnes = false;
   QList<int32_t> FRangsColonnes, FRangsColonnesVisibles;
 };

@@ -6,6 +6,8 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
@@ -53,6 +55,7 @@ bool TListeSelec::ChargerColonnes() {
                        [](const auto& A, const auto& B) { return std::get<0>(A) < std::get<0>(B); });
       std::vector<std::pair<QString, bool>> liste;
       for (const auto& [rang, nom, visible] : rangs) liste.emplace_back(nom, visible);
+      const QScopedValueRollback lecture(FLectureColonnes, true);
       grille->AppliquerColonnes(std::move(liste));
     }
   }

@@ -549,6 +549,18 @@ void TListeSelec::BrancherListeChoix() {
     DepotGlisser(ADrag, ACible, AOrigine, ADestination);
   };
   ListeChoix->OnEndDrag = [this](QObject*, QObject*, int32_t, int32_t) { FinGlisser(); };
+  // Columns the user moves and sizes: the grid allows either only with manual columns. A layout being read
+  // moves columns too, and is no move of the user's to follow.
+  ListeChoix->SurAutoriserDeplacementColonne = [this](QObject*, int32_t ACol, int32_t APosColDest) {
+    return AutoriserDeplacementColonne(ACol, APosColDest);
+  };
+  ListeChoix->OnColumnMoved = [this](QObject*, int32_t, int32_t) {
+    if (!FLectureColonnes) ApresDeplacementColonne();
+  };
+  ListeChoix->SurAutoriserChangerTailleColonneEvt = [this](QObject*, int32_t ACol, bool& AAccepte) {
+    AAccepte = AAccepte && AutoriserTailleColonne(ACol);
+  };
+  ListeChoix->SurColonneRedimensionnee = [this](QObject*, int32_t) { ApresTailleColonne(); };
 }
 
 bool TListeSelec::eventFilter(QObject* AObjet, QEvent* AEvenement) {

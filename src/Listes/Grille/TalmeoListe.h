@@ -233,6 +233,8 @@ class TProprietaireTalmeoListe {
   // Columns: one width copied back from the grid (creation number), then all of them; a title dragged from one
   // grid column to another; a column hidden (the sort cursors follow).
   virtual void SurTailleColonneChangee(int32_t /*ANumero*/) {}
+  // The user let go of a column border he dragged: the column (grid index) has its new width.
+  virtual void FinRedimensionColonne(int32_t /*ACol*/) {}
   virtual void ColWidthsChanged() {}
   virtual void ColumnMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
   virtual void RafraichirCurseursTri() {}
@@ -555,7 +557,6 @@ class TTalmeoListe : public QWidget,
 
   // Hint zones of the pictures painted since the start of the paint.
   const std::vector<TypeDrawHint>& ZonesHint() const { return FZonesHint; }
-  void ViderZonesHint() { FZonesHint.clear(); }
   void AjouterZoneHint(const QString& ATexte, const TRect& ARect, bool APicto);
   void AjouterZoneHintPicto(const TypeInfoChar& AInfoChar, const TRect& ARect);
   void AjouterZoneHintForme(const TShapeInfos& AShape, const TRect& ARect);

@@ -371,10 +371,12 @@ void TTalmeoListe::TerminerRedim() {
   const int32_t taille = FPositionGeste - (ligne ? cellule.Top : cellule.Left);
   // A border dragged onto its start or past it leaves the size alone.
   if (taille <= 1) return;
-  if (ligne)
+  if (ligne) {
     SetRowHeights(FIndexGeste, taille);
-  else
-    SetColWidths(FIndexGeste, taille);
+    return;
+  }
+  SetColWidths(FIndexGeste, taille);
+  FListe->FinRedimensionColonne(FIndexGeste);
 }
 
 void TTalmeoListe::TerminerDeplacement() {
