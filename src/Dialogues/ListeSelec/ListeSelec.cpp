@@ -5,10 +5,48 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/ListeSelec/ColonnesListeSelec.h"
+#include "Listes/I_InterfaceurListe.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <cstdlib>
+
+namespace {
+
+// The list's grid panel: the user's column moves and sizings go through the list's rules, and the list follows
+// them (display order, widths, grouping, stored layout). Row moves keep the panel's own rule.
+class TListeChoixSelec final : public TQzSkinListe {
+ public:
+  explicit TListeChoixSelec(TListeSelec* ASelec) : TQzSkinListe(ASelec), FSelec(ASelec) {}
+
+  bool DeplacementColonnePermis(int32_t AFrom, int32_t ATo) override {
+    if (Grille()->EtatGrille() == TTalmeoListe::erRowMoving) return TQzSkinListe::DeplacementColonnePermis(AFrom, ATo);
+    return FSelec->AutoriserDeplacementColonne(AFrom, ATo);
+  }
+  void SurAutoriserChangerTailleColonne(int32_t ACol, bool& AAccepte) override {
+    TQzSkinListe::SurAutoriserChangerTailleColonne(ACol, AAccepte);
+    AAccepte = AAccepte && FSelec->AutoriserTailleColonne(ACol);
+  }
+  void ColumnMoved(int32_t AFrom, int32_t ATo) override {
+    TQzSkinListe::ColumnMoved(AFrom, ATo);
+    FSelec->ApresDeplacementColonne();
+  }
+  // Only the widths the user's sizing gesture leaves are followed, once: the list's own widths are not.
+  void ColWidthsChanged() override {
+    TQzSkinListe::ColWidthsChanged();
+    if (FSuivi || Grille()->EtatGrille() != TTalmeoListe::erColSizing) return;
+    FSuivi = true;
+    const auto fin = qScopeGuard([this] { FSuivi = false; });
+    FSelec->ApresTailleColonne();
+  }
+
+ private:
+  TListeSelec* FSelec;
+  bool FSuivi = false;
+};
+
+}  // namespace
 
 TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue)
     : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
@@ -24,7 +62,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   ComboBoxTri->setGeometry(ScaleSelonPPI(51, FPPI), 0, ScaleSelonPPI(60, FPPI), HauteurPanelTri());
   ComboBoxTri->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) { ComboBoxTriChange(AIndex); });
-  ListeChoix = new TQzSkinListe(this);
+  ListeChoix = new TListeChoixSelec(this);
   ListeChoix->setObjectName(QStringLiteral("ListeChoix"));
   ListeChoix->SetFixedCols(0);
   ListeChoix->SetFixedRows(0);
@@ -621,6 +659,13 @@ int32_t TListeSelec::LargeurCellule(int32_t AColonne, const TypeOptionsAffichage
   return largeur;
 }
 
+bool TListeSelec::EstRegroupementEnLigne(IInterfaceurListe& ATable, int32_t ALigne) {
+  uint32_t article = 0;
+  TypeInfoCumul infos;
+  return FContenu->GetIdentifiantLigne(ALigne, article) && ATable.GetInfosCumul(article, infos) &&
+         (infos.DessinCumul == TypeDessinCumul::dcLigne || infos.DessinCumul == TypeDessinCumul::dcLigneCustom);
+}
+
 void TListeSelec::AjusterHauteursLignes() {
   if (!FContenu) return;
   TTalmeoListe* grille = ListeChoix->Grille();
@@ -634,12 +679,16 @@ void TListeSelec::AjusterHauteursLignes() {
     return;
   }
   TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+  const IPtr<IInterfaceurListe> table = ListeChoix->GetInterfaceur();
   for (int32_t ligne = 0; ligne < FCoches.GetNbLignes(); ++ligne) {
     const int32_t defaut = FContenu->GetHauteurLigne(&FCoches, ligne);
+    const bool regroupementEnLigne = table && EstRegroupementEnLigne(*table, ligne);
     int32_t hauteur = defaut, au_dela = 0;
     for (const int32_t colonne : FRangsColonnes) {
       if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne)) continue;
       TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, false);
+      // A grouping row of the bound display table drawn as a line spans the whole row.
+      if (regroupementEnLigne) options.FusionLigneEntiere = true;
       FContenu->GetOptionsAffichageCellule(&FCoches, colonne, ligne, options);
       const auto [premiere, derniere] = options.RowsViewAFusionner;
       if (ligne > premiere && ligne <= derniere) continue;  // measured with the first row of its merge
