@@ -876,12 +876,12 @@ class ListeSelecGestesColonnes : public ListeSelecPersistance {
     const TRect r = Grille()->CellRect(ACol, 0);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   }
-  // Press at ADepart, move to AArrivee in two steps, release there.
+  // Press at ADepart, move a little then to AArrivee, release there.
   void Glisser(const QPoint& ADepart, const QPoint& AArrivee) {
     TTalmeoListe* grille = Grille();
     DefinirPositionCurseur(grille->mapToGlobal(ADepart));
     QTest::mousePress(grille, Qt::LeftButton, {}, ADepart);
-    for (const QPoint& point : {(ADepart + AArrivee) / 2, AArrivee}) {
+    for (const QPoint& point : {ADepart + QPoint(2, 0), AArrivee}) {
       DefinirPositionCurseur(grille->mapToGlobal(point));
       QMouseEvent evenement(QEvent::MouseMove, point, grille->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});
       QApplication::sendEvent(grille, &evenement);

@@ -28,11 +28,11 @@ class TListeChoixSelec final : public TQzSkinListe {
     TQzSkinListe::SurAutoriserChangerTailleColonne(ACol, AAccepte);
     AAccepte = AAccepte && FSelec->AutoriserTailleColonne(ACol);
   }
+  // Only the user's gestures are followed: a stored order or the list's own widths applied are not.
   void ColumnMoved(int32_t AFrom, int32_t ATo) override {
     TQzSkinListe::ColumnMoved(AFrom, ATo);
-    FSelec->ApresDeplacementColonne();
+    if (Grille()->EtatGrille() == TTalmeoListe::erColMoving) FSelec->ApresDeplacementColonne();
   }
-  // Only the widths the user's sizing gesture leaves are followed, once: the list's own widths are not.
   void ColWidthsChanged() override {
     TQzSkinListe::ColWidthsChanged();
     if (FSuivi || Grille()->EtatGrille() != TTalmeoListe::erColSizing) return;
