@@ -522,10 +522,6 @@ void TFrameBandeauServeurDonneesBvk::AfficherEtat() {
   }
 }
 
-void TFrameBandeauServeurDonneesBvk::MettreAJourActions() {
-  for (TActionMenu* action : FActions) action->Update();
-}
-
 void TFrameBandeauServeurDonneesBvk::CliquerEtatEcoute() {
   auto* controle = FServeur ? dynamic_cast<TQzControleCollectionAffichage*>(FServeur->ControleAffichage()) : nullptr;
   if (controle) controle->AfficherAdresse(QString::fromLatin1(IdOngletParametresConnexion), false);

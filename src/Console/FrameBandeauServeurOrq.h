@@ -109,8 +109,6 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   TQzPopupMenu* PopupReouvrir() const { return FPopupReouvrir; }
   // None until the server has a base-file manager that keeps recent bases.
   TGestionMenuDernieresBasesOuvertes* MenuDernieresBases() const { return FMenuDernieresBases.get(); }
-  // Runs every action's update, as the menus do at idle time.
-  void MettreAJourActions();
 
   TActionMenu* ActionOuvrirBase;
   TActionMenu* ActionReouvrirBase;

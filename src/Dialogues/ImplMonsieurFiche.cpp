@@ -39,9 +39,3 @@ QString TMonsieurFiche::GetTitreFiche(const QString& AFiche) {
   }
   return LireFicheInformation(TexteFicheInformation(octets)).Titre;
 }
-
-void EnregistrerMonsieurFiche() {
-  if (TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID)) return;
-  const IPtr<IMonsieurFiche> service(CreerInterface<TMonsieurFiche>());
-  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID, IPtr<IInterface>(service));
-}

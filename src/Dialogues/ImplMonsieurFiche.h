@@ -18,6 +18,3 @@ class TMonsieurFiche : public TObjetInterfacable, public IMonsieurFiche {
   // help identifier asks it.
   QString GetTitreFiche(const QString& AFiche) override;
 };
-
-// Registers a TMonsieurFiche under IMonsieurFiche unless a service is registered there already.
-void EnregistrerMonsieurFiche();

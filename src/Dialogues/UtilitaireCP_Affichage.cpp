@@ -2,7 +2,6 @@
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
-#include "Objets/DictionnaireExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +134,4 @@ void AlignerControlesGridPanel(TQzCustomGridPanel* APanel) {
 void AlignerEtAjusterGridPanel(TQzCustomGridPanel* APanel) {
   AlignerControlesGridPanel(APanel);
   AjusterGridPanel(APanel);
-}
-
-void GetDossierSpecial(IPtr<IDossierSpecial>& ADossier, bool AAutoriserNil) {
-  ADossier = TSingletonDictionnaireExtensions::Get<IDossierSpecial>(AAutoriserNil);
 }

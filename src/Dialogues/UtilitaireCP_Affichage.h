@@ -2,9 +2,6 @@
 // Sizing a grid panel's rows and columns to the controls it holds, and the window-placement hooks of the skinned
 // forms (kept as PlacementFenetre.h says: nothing until the program gives the placement module its key).
 
-#include "Application/Fichiers/DossierSpecial.h"
-#include "Plateforme/Interface.h"
-
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -38,6 +35,3 @@ void EnregistrerPlacementFenetre(TQzSkinForm* AForm, const QStringList& AChemin,
 // another mode the position alone. Call it before showing: the position is the one the form asks for.
 void RestaurerPlacementFenetre(TQzSkinForm* AForm, const QStringList& AChemin, const QString& ASuffixe,
                                uint8_t AMode);
-
-// The special-folder service of the process; none raises the missing-extension error unless AAutoriserNil.
-void GetDossierSpecial(IPtr<IDossierSpecial>& ADossier, bool AAutoriserNil);

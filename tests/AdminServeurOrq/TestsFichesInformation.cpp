@@ -160,7 +160,10 @@ QList<TQzCustomBoiteDeDialogue*> BoitesVisibles() {
 class AideFichesConsole : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnregistrerMonsieurFiche();
+    if (!TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID)) {
+      const IPtr<IMonsieurFiche> service(CreerInterface<TMonsieurFiche>());
+      TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID, IPtr<IInterface>(service));
+    }
     FFiches = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true);
     ASSERT_TRUE(FFiches);
   }

@@ -261,7 +261,8 @@ class Bandeau : public Configuration {
     auto* frame = static_cast<TFrameBandeauServeurDonneesOrq*>(
         instanciateur->CreerFrameBandeau(&FFiche, nullptr, AServeur, clNone, menus, AMenu));
     FMenus = menus;
-    frame->MettreAJourActions();
+    // As the menus do at idle time.
+    for (TActionMenu* action : frame->findChildren<TActionMenu*>(Qt::FindDirectChildrenOnly)) action->Update();
     return frame;
   }
   IPtr<TGestionTraitementDiffere> FGestion;

@@ -1,5 +1,5 @@
-// The vocabulary of the controls' debug commands and reports: joining texts by kind, folding a part's report
-// in, the rectangle and error texts, the two forms of a command.
+// The vocabulary of the controls' debug commands and reports: joining texts by kind, the rectangle and error
+// texts, the two forms of a command.
 
 #include "CommunProduits/Affichage/Controles/CommandesDebug.h"
 #include "Dessin/DrawTypes.h"
@@ -17,27 +17,6 @@ TEST(CommandesDebug, TroisTextesDUnGenreSontJointsParUnSautDeLigne) {
   EXPECT_EQ(dico.Texte(TypeDebugGenerique::dgInfos), QStringLiteral("a<br>b<br>c"));
   EXPECT_EQ(dico.Texte(TypeDebugGenerique::dgErreur), QStringLiteral("x"));
   EXPECT_EQ(dico.Count(), 2);
-}
-
-TEST(CommandesDebug, FusionnerSansSourceNeChangeRien) {
-  TypeDicoDebug dico;
-  dico.AjouterTexte(TypeDebugGenerique::dgInfos, QStringLiteral("a"));
-  std::unique_ptr<TypeDicoDebug> source;
-  dico.Fusionner(source);
-  EXPECT_EQ(dico.Count(), 1);
-  EXPECT_EQ(dico.Texte(TypeDebugGenerique::dgInfos), QStringLiteral("a"));
-}
-
-TEST(CommandesDebug, FusionnerMetLaSourceApresLaCibleEtLaLibere) {
-  TypeDicoDebug dico;
-  dico.AjouterTexte(TypeDebugGenerique::dgInfos, QStringLiteral("cible"));
-  auto source = std::make_unique<TypeDicoDebug>();
-  source->AjouterTexte(TypeDebugGenerique::dgInfos, QStringLiteral("source"));
-  source->AjouterTexte(TypeDebugGenerique::dgRecommande, QStringLiteral("conseil"));
-  dico.Fusionner(source);
-  EXPECT_EQ(source, nullptr);
-  EXPECT_EQ(dico.Texte(TypeDebugGenerique::dgInfos), QStringLiteral("cible<br>source"));
-  EXPECT_EQ(dico.Texte(TypeDebugGenerique::dgRecommande), QStringLiteral("conseil"));
 }
 
 TEST(CommandesDebug, TextesDuRectangleEtDuBlocErreur) {

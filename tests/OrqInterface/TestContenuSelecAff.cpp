@@ -106,4 +106,34 @@ TEST_F(ContenuSelecAff, LaTableNeRetrieQuUneFoisLaListeConstruite) {
   EXPECT_EQ(liste->ListeChoix->Grille()->RowCount(), 3);
 }
 
+// Rows whose name starts with "#" are grouping rows drawn as a line.
+class TTableNomsRegroupes : public TTableNoms {
+ public:
+  void DefinirOptionsCumul(uint32_t, const TypeLigneNom& AArticle, TypeOptionsAffichageCumul& AOptions) override {
+    if (AArticle.Nom.startsWith(u'#')) AOptions.InitCumulLigne(true, false, 1, 2);
+  }
+};
+
+class TContenuRegroupes : public TContenuSelecAff<TypeLigneNom> {
+ public:
+  TContenuRegroupes() : TContenuSelecAff(CreerUnique<TTableNomsRegroupes>()) {}
+};
+
+// Heights fitted to the texts: a grouping row drawn as a line is measured over the whole row, a plain row with the
+// same text in its narrow column wraps and grows.
+TEST_F(ContenuSelecAff, UneLigneDeRegroupementSeMesureSurToutLaLigne) {
+  TContenuRegroupes regroupes;
+  const QString texte = u"mot "_s.repeated(12).trimmed();
+  regroupes.TableType()->Ajouter({u"#"_s + texte, 0, false});
+  regroupes.TableType()->Ajouter({texte, 0, false});
+  regroupes.TableType()->RecalculerVisibilite();
+  std::unique_ptr<TListeSelec> liste(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  liste->DefinirColonnes({0, 1}, {40, 400});
+  using enum TypeOptionListeSelec;
+  ASSERT_TRUE(liste->SetContenu(&regroupes, {cSelecAdapterHauteurLignes, cSansAjusterLargeurAuto}));
+  TTalmeoListe* grille = liste->ListeChoix->Grille();
+  ASSERT_EQ(grille->RowCount(), 2);
+  EXPECT_GT(grille->GetRowHeights(1), 2 * grille->GetRowHeights(0));
+}
+
 }  // namespace contenu_selec_aff_tests

@@ -240,16 +240,10 @@ TEST_F(FichesInformation, LeTitreEstCoupeEtLEspionMontreLeNomDeLaFiche) {
   EXPECT_EQ(editeur.Boite()->windowTitle(), "[MFicheTest] T");
 }
 
-TEST_F(FichesInformation, LeServiceSEnregistreUneFois) {
-  const bool connu = TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID);
-  if (connu) TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
-  EnregistrerMonsieurFiche();
-  const IPtr<IMonsieurFiche> premier = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true);
-  ASSERT_TRUE(premier);
-  EnregistrerMonsieurFiche();
-  EXPECT_EQ(TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true).get(), premier.get());
-  EXPECT_EQ(premier->AfficherAide(QString()), 0);
-  TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+TEST_F(FichesInformation, LeServiceSansFicheNAfficheRien) {
+  const IPtr<IMonsieurFiche> service(CreerInterface<TMonsieurFiche>());
+  EXPECT_EQ(service->AfficherAide(QString()), 0);
+  EXPECT_EQ(service->AfficherFiche(QString()), 0);
 }
 
 }  // namespace

@@ -186,13 +186,6 @@ TEST_F(Hints, UnHintRicheGardeSaMargeDeTousLesCotes) {
     }
 }
 
-TEST(ComposerHtml, LesValeursInsereesSontEchappees) {
-  EXPECT_EQ(ComposerHtml(QStringLiteral("<b>%s</b> : %s"), {QStringLiteral("<i>srv</i>"), QStringLiteral("a&b")}),
-            QStringLiteral("<b>&lt;i&gt;srv&lt;/i&gt;</b> : a&amp;b"));
-  EXPECT_EQ(ComposerHtml(QStringLiteral("%1:s-%0:s 100%%"), {QStringLiteral("x"), QStringLiteral("\"y\"")}),
-            QStringLiteral("&quot;y&quot;-x 100%"));
-}
-
 class Toasts : public FixtureEcrans {};
 
 TEST_F(Toasts, CreerToastSansControleDonneNil) {

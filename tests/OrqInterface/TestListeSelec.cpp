@@ -14,6 +14,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 #include <memory>
 #include <optional>
 #include <set>
@@ -934,6 +938,78 @@ TEST_F(ListeSelecPersistance, UnDeplacementRelitLOrdreEtPrevientLesCumuls) {
   liste->ApresDeplacementColonne();
   EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
   EXPECT_EQ(cumuls, (QList<int32_t>{2}));
+}
+
+// The user's gestures on the shown list: the grid asks the list's rules and the list follows what they leave.
+class ListeSelecGestesColonnes : public ListeSelecPersistance {
+ protected:
+  void SetUp() override {
+    ListeSelecPersistance::SetUp();
+    liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+    liste->SetNombreLignesTitre(1);
+  }
+  void TearDown() override {
+    ReinitialiserPositionCurseur();
+    ListeSelecPersistance::TearDown();
+  }
+  void Montrer() {
+    liste->resize(400, 300);
+    liste->show();
+    QApplication::processEvents();
+  }
+  QPoint CentreTitre(int32_t ACol) const {
+    const TRect r = Grille()->CellRect(ACol, 0);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  // Press at ADepart, move a little then to AArrivee, release there.
+  void Glisser(const QPoint& ADepart, const QPoint& AArrivee) {
+    TTalmeoListe* grille = Grille();
+    DefinirPositionCurseur(grille->mapToGlobal(ADepart));
+    QTest::mousePress(grille, Qt::LeftButton, {}, ADepart);
+    for (const QPoint& point : {ADepart + QPoint(2, 0), AArrivee}) {
+      DefinirPositionCurseur(grille->mapToGlobal(point));
+      QMouseEvent evenement(QEvent::MouseMove, point, grille->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});
+      QApplication::sendEvent(grille, &evenement);
+    }
+    QTest::mouseRelease(grille, Qt::LeftButton, {}, AArrivee);
+  }
+};
+
+TEST_F(ListeSelecGestesColonnes, UnTitreGlisseDeplaceLaColonneSaufSurLaCaseACocher) {
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  int32_t deplacements = 0;
+  liste->FProcColonnesDeplacees = [&](TListeSelec*) { ++deplacements; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck}));
+  Montrer();
+  ASSERT_TRUE(Grille()->Options().Contient(TListOption::goColMoving));
+  // Onto the check column: refused, nothing moves.
+  Glisser(CentreTitre(3), CentreTitre(0));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{0, 1, 2}));
+  EXPECT_EQ(deplacements, 0);
+  // Onto the first declared column: the list reads the new order back, is told and stores it.
+  Glisser(CentreTitre(3), CentreTitre(1));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
+  EXPECT_EQ(deplacements, 1);
+  EXPECT_EQ(magasin->Rangs.value("TListeSelec_2"), 2);  // after "Check"
+}
+
+TEST_F(ListeSelecGestesColonnes, UneBordureGlisseeDonneSaLargeurALaColonneEtLaStocke) {
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, false);  // no column move to take the press
+  liste->DefinirColonnes({0, 1, 2}, {60, -60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSansAjusterLargeurAuto}));
+  Montrer();
+  const int32_t avant = Grille()->GetColWidths(0);
+  const TRect titre = Grille()->CellRect(0, 0);
+  const int32_t y = (titre.Top + titre.Bottom) / 2;
+  Glisser(QPoint(titre.Right, y), QPoint(titre.Right + 30, y));
+  EXPECT_EQ(Grille()->GetColWidths(0), avant + 30);
+  EXPECT_EQ(std::abs(liste->LargeurColonne(0)), avant + 30);
+  EXPECT_EQ(magasin->Largeurs.value("TListeSelec_0"), avant + 30);
+  // A column of fixed width has no border to take.
+  const int32_t fixe = Grille()->GetColWidths(1);
+  const TRect titreFixe = Grille()->CellRect(1, 0);
+  Glisser(QPoint(titreFixe.Right, y), QPoint(titreFixe.Right + 30, y));
+  EXPECT_EQ(Grille()->GetColWidths(1), fixe);
 }
 
 }  // namespace liste_selec_persistance_tests

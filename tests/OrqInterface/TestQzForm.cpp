@@ -112,19 +112,6 @@ TEST_F(QzForm, LeGestionnaireDeDefilementChoisitLaPosition) {
   fiche->hide();
 }
 
-// Global components found by name: a form without parent, its name ignoring case.
-TEST_F(QzForm, UneFicheEstTrouveeParSonNomSansCasse) {
-  TQzCustomForm* fiche = Nouvelle(10, 10, 200, 200);
-  fiche->setObjectName(QStringLiteral("FicheSauvegardes"));
-  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("fichesauvegardes")), fiche);
-  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("FicheAutre")), nullptr);
-  EXPECT_EQ(TrouverFicheParNom(QString()), nullptr);
-  QWidget parent;
-  fiche->SetParent(&parent);
-  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("FicheSauvegardes")), nullptr);
-  fiche->SetParent(nullptr);
-}
-
 TEST_F(QzForm, BarreRetireeQuandLaFicheRedevientAssezPetite) {
   TQzCustomForm* f = Nouvelle(0, 0, 2100, 300);
   f->PlacerA(QPoint(0, 0));

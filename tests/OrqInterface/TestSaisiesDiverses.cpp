@@ -259,15 +259,6 @@ TEST_F(SaisiesDiverses, LeDialogueSeCentreSurLeControleALEcran) {
   EXPECT_LE(std::abs(centreBoite.y() - centreControle.y()), 1);
 }
 
-TEST_F(SaisiesDiverses, PlacerBoutonADroiteLeMetAuBordDroitDuControle) {
-  QWidget parent;
-  QWidget controle(&parent);
-  controle.setGeometry(10, 20, 100, 30);
-  TQzFlatBoutonImage bouton(&parent);
-  PlacerBoutonADroite(&controle, &bouton);
-  EXPECT_EQ(bouton.pos(), QPoint(110, 20));
-}
-
 TEST_F(SaisiesDiverses, LErreurHtmlMontreLExplicationLeMessageEtUnSeulBouton) {
   bool vue = false;
   QTimer::singleShot(0, [&] {

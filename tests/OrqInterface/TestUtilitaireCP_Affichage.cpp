@@ -142,11 +142,4 @@ TEST(PlacementFenetre, LesCrochetsNeLaissentRienDansLeRegistre) {
   TMagasinRegistre::DefinirFichiers(QString(), QString());
 }
 
-TEST(DossierSpecialProcessus, AbsentIlEstRefuseSaufSiAdmis) {
-  IPtr<IDossierSpecial> dossier;
-  GetDossierSpecial(dossier, true);
-  EXPECT_FALSE(dossier);
-  EXPECT_ANY_THROW(GetDossierSpecial(dossier, false));
-}
-
 }  // namespace

@@ -57,11 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
       return "U" + QString::number(cas.param.Code, 16).toUpper().toStdString();
     });
 
-TEST(CodesVornFont, LaDescriptionDonneLeCodeEtLeNom) {
-  EXPECT_EQ(DescriptionCodeVornFont(0xF059), "#F059 C_icon_question_sign");
-  EXPECT_EQ(DescriptionCodeVornFont(0xF00F), "#F00F");
-}
-
 TEST(TypeInfoChar, EmptyEtResetNeVidentPasPareil) {
   const TypeInfoChar vide = TypeInfoChar::Empty();
   EXPECT_FALSE(vide.Initialized());

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/ListeSelec/ColonnesListeSelec.h"
+#include "Listes/I_InterfaceurListe.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QResizeEvent>
@@ -621,6 +622,13 @@ int32_t TListeSelec::LargeurCellule(int32_t AColonne, const TypeOptionsAffichage
   return largeur;
 }
 
+bool TListeSelec::EstRegroupementEnLigne(IInterfaceurListe& ATable, int32_t ALigne) {
+  uint32_t article = 0;
+  TypeInfoCumul infos;
+  return FContenu->GetIdentifiantLigne(ALigne, article) && ATable.GetInfosCumul(article, infos) &&
+         (infos.DessinCumul == TypeDessinCumul::dcLigne || infos.DessinCumul == TypeDessinCumul::dcLigneCustom);
+}
+
 void TListeSelec::AjusterHauteursLignes() {
   if (!FContenu) return;
   TTalmeoListe* grille = ListeChoix->Grille();
@@ -634,12 +642,16 @@ void TListeSelec::AjusterHauteursLignes() {
     return;
   }
   TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+  const IPtr<IInterfaceurListe> table = ListeChoix->GetInterfaceur();
   for (int32_t ligne = 0; ligne < FCoches.GetNbLignes(); ++ligne) {
     const int32_t defaut = FContenu->GetHauteurLigne(&FCoches, ligne);
+    const bool regroupementEnLigne = table && EstRegroupementEnLigne(*table, ligne);
     int32_t hauteur = defaut, au_dela = 0;
     for (const int32_t colonne : FRangsColonnes) {
       if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne)) continue;
       TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, false);
+      // A grouping row of the bound display table drawn as a line spans the whole row.
+      if (regroupementEnLigne) options.FusionLigneEntiere = true;
       FContenu->GetOptionsAffichageCellule(&FCoches, colonne, ligne, options);
       const auto [premiere, derniere] = options.RowsViewAFusionner;
       if (ligne > premiere && ligne <= derniere) continue;  // measured with the first row of its merge

@@ -391,6 +391,8 @@ class TListeSelec : public TQzSkinFrame,
                         TypeOptionsListeSelec AOptions, int32_t ALargeur);
   void PartagerLargeurs();
   void AjusterHauteursLignes();
+  // Whether content row ALigne is a grouping row of the bound display table drawn as a line.
+  bool EstRegroupementEnLigne(IInterfaceurListe& ATable, int32_t ALigne);
   int32_t HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles);
   int32_t LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const;
   void AjouterColonneCheck();

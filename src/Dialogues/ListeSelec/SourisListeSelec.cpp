@@ -551,7 +551,9 @@ void TListeSelec::BrancherListeChoix() {
   ListeChoix->OnEndDrag = [this](QObject*, QObject*, int32_t, int32_t) { FinGlisser(); };
   // Columns the user moves and sizes: the grid allows either only with manual columns. A layout being read
   // moves columns too, and is no move of the user's to follow.
+  // The grid asks the same question of a row being moved (its row indexes): the columns' rule is not its own.
   ListeChoix->SurAutoriserDeplacementColonne = [this](QObject*, int32_t ACol, int32_t APosColDest) {
+    if (ListeChoix->Grille()->EtatGrille() == TTalmeoListe::erRowMoving) return true;
     return AutoriserDeplacementColonne(ACol, APosColDest);
   };
   ListeChoix->OnColumnMoved = [this](QObject*, int32_t, int32_t) {

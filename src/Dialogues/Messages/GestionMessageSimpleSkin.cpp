@@ -1,12 +1,12 @@
 #include "Dialogues/Messages/GestionMessageSimpleSkin.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Objets/DictionnaireExtensions.h"
 
-#include <QFontMetrics>
 #include <QPointer>
 #include <memory>
 
@@ -83,11 +83,10 @@ int32_t TGestionMessageSimpleSkin::LargeurAjustee(const QString& AMessage, const
   InitialiserPoliceNormale9(&police);
   QString texte = AMessage;
   texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const QFontMetrics normale(police.VersQFont());
-  for (const QString& ligne : texte.split(QLatin1Char('\n'))) largeur = std::max(largeur, normale.horizontalAdvance(ligne) + 30);
+  for (const QString& ligne : texte.split(QLatin1Char('\n')))
+    largeur = std::max(largeur, TQzRetaillageObjet::LargeurTexteSelonPolice(police, ligne) + 30);
   police.Style += TFontStyle::fsBold;
-  largeur = std::max(largeur, QFontMetrics(police.VersQFont()).horizontalAdvance(ATitre) + 30);
-  return largeur;
+  return std::max(largeur, TQzRetaillageObjet::LargeurTexteSelonPolice(police, ATitre) + 30);
 }
 
 int32_t TGestionMessageSimpleSkin::MessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre,

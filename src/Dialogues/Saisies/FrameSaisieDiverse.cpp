@@ -382,8 +382,3 @@ bool SaisirValeurPropriete(TProprietes::TypeValeurProp& AValeur, const QString& 
   }
   return true;
 }
-
-void PlacerBoutonADroite(QWidget* AControle, TQzFlatBoutonImage* ABouton) {
-  if (!AControle || !ABouton) return;
-  ABouton->move(AControle->x() + AControle->width(), AControle->y());
-}

@@ -95,6 +95,3 @@ bool SaisirValeur(TypeValeurSaisie& AValeur, const QString& ATitre, QWidget* ACo
 // without input (Boolean, bag, blob).
 bool SaisirValeurPropriete(TProprietes::TypeValeurProp& AValeur, const QString& ATitre, QWidget* AControle,
                            const TypeListe<QString>& AChoix, int32_t ADecalage);
-
-// Puts the button just right of the control, at its top.
-void PlacerBoutonADroite(QWidget* AControle, TQzFlatBoutonImage* ABouton);

@@ -236,37 +236,3 @@ bool THintManager::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   }
   return QObject::eventFilter(AObjet, AEvenement);
 }
-
-QString ComposerHtml(const QString& AModele, const QStringList& AValeurs) {
-  QString resultat;
-  qsizetype suivant = 0;
-  for (qsizetype i = 0; i < AModele.size(); ++i) {
-    if (AModele[i] != u'%' || i + 1 >= AModele.size()) {
-      resultat += AModele[i];
-      continue;
-    }
-    if (AModele[i + 1] == u'%') {
-      resultat += u'%';
-      ++i;
-      continue;
-    }
-    qsizetype j = i + 1;
-    qsizetype index = -1;
-    while (j < AModele.size() && AModele[j].isDigit()) ++j;
-    if (j > i + 1 && j < AModele.size() && AModele[j] == u':') {
-      index = AModele.mid(i + 1, j - i - 1).toLongLong();
-      ++j;
-    } else {
-      j = i + 1;
-    }
-    if (j < AModele.size() && AModele[j] == u's') {
-      if (index < 0) index = suivant;
-      suivant = index + 1;
-      resultat += EchapperHtml(index < AValeurs.size() ? AValeurs[index] : QString());
-      i = j;
-    } else {
-      resultat += AModele[i];
-    }
-  }
-  return resultat;
-}

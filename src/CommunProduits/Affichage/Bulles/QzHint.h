@@ -92,6 +92,3 @@ class THintManager : public QObject {
   QPointer<QWidget> FWidget;
 };
 
-// An HTML text of the program's own template (with Format's "%s" or "%0:s" places) whose inserted values
-// are escaped, so that a name or a user's text never changes the markup.
-QString ComposerHtml(const QString& AModele, const QStringList& AValeurs);

@@ -32,12 +32,6 @@ void TypeDicoDebug::AjouterTexte(TypeDebugGenerique AGenre, const QString& AText
     *it += QStringLiteral("<br>") + ATexte;
 }
 
-void TypeDicoDebug::Fusionner(std::unique_ptr<TypeDicoDebug>& ASource) {
-  if (!ASource) return;
-  for (auto it = ASource->FTextes.cbegin(); it != ASource->FTextes.cend(); ++it) AjouterTexte(it.key(), it.value());
-  ASource.reset();
-}
-
 void TypeDicoDebug::AjouterErreur(const QString& ATexte) {
   AjouterTexte(TypeDebugGenerique::dgErreur, BlocErreurDebug(ATexte));
 }

@@ -75,8 +75,6 @@ class ICommandesDebug {
 class TypeDicoDebug {
  public:
   void AjouterTexte(TypeDebugGenerique AGenre, const QString& ATexte);
-  // Folds ASource in (its texts after ours, kind by kind), frees it and leaves it null; nothing for null.
-  void Fusionner(std::unique_ptr<TypeDicoDebug>& ASource);
   // An error line, in the red bold block.
   void AjouterErreur(const QString& ATexte);
   QString Texte(TypeDebugGenerique AGenre) const { return FTextes.value(AGenre); }

@@ -1,7 +1,5 @@
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 
-#include "Plateforme/Format.h"
-
 #include <QApplication>
 
 namespace {
@@ -65,38 +63,4 @@ void TAttenteApplicationFenetres::ReactiverFenetres(std::unique_ptr<TListeFenetr
 
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
   return IPtr<IDesactivateurFenetres>(CreerInterface<TDesactivateurFenetres>());
-}
-
-void DessinerContourConception(ICanvas& ACanvas, const QWidget* AControle, uint8_t AOptions, TAlignment AAlignement,
-                               TVerticalAlignment AAlignementVertical) {
-  if (!AControle) return;
-  TRect r{0, 0, AControle->width(), AControle->height()};
-  ACanvas.Pen.Color = clGrayText;
-  ACanvas.Pen.Style = TPenStyle::psDot;
-  ACanvas.Brush.Style = TBrushStyle::bsClear;
-  ACanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-  ACanvas.Font.Color = clGrayText;
-  ACanvas.Font.Style = TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline};
-  if ((AOptions & ContourSansTexteSiEnfants) && !AControle->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-    return;
-  r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-  QString texte;
-  if (AOptions & ContourNomEtClasse)
-    texte = Format(u"%s: %s", {AControle->objectName(), QString::fromLatin1(AControle->metaObject()->className())});
-  if (AOptions & ContourPositionEtTaille)
-    texte += Format(u", Left: %d, Top: %d, Width: %d, Height: %d",
-                    {AControle->x(), AControle->y(), AControle->width(), AControle->height()});
-  if (texte.isEmpty()) return;
-  if (AAlignementVertical != TVerticalAlignment::taAlignTop) {
-    TRect mesure = r;
-    ACanvas.DrawText(texte, mesure, DT_WORDBREAK | DT_LEFT | DT_TOP | DT_CALCRECT);
-    if (AAlignementVertical == TVerticalAlignment::taAlignBottom)
-      r.Top = r.Bottom - mesure.Height();
-    else
-      r.Top += (r.Height() - mesure.Height()) / 2;
-  }
-  const uint32_t horizontal = AAlignement == TAlignment::taRightJustify ? DT_RIGHT
-                              : AAlignement == TAlignment::taCenter     ? DT_CENTER
-                                                                        : DT_LEFT;
-  ACanvas.DrawText(texte, r, DT_WORDBREAK | horizontal);
 }

@@ -64,11 +64,3 @@ class TAttenteApplicationFenetres : public TAttenteApplicationQt {
   std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override;
   void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> liste) override;
 };
-
-// Options of DessinerContourConception.
-inline constexpr uint8_t ContourNomEtClasse = 1, ContourPositionEtTaille = 2, ContourSansTexteSiEnfants = 4;
-
-// A dotted grey frame along the control's client rectangle and, by the options, its name and class, its
-// position and size, written inside it in bold underlined grey at the alignments given.
-void DessinerContourConception(ICanvas& ACanvas, const QWidget* AControle, uint8_t AOptions, TAlignment AAlignement,
-                               TVerticalAlignment AAlignementVertical);

@@ -732,15 +732,6 @@ bool TQzCustomForm::ToastVisible() const { return FToast.Visible(); }
 // ---------------------------------------------------------------------------------------------------------------
 // The skinned form
 
-TQzCustomForm* TrouverFicheParNom(const QString& ANom) {
-  if (ANom.isEmpty()) return nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* fiche = dynamic_cast<TQzCustomForm*>(w);
-        fiche && !fiche->parentWidget() && fiche->objectName().compare(ANom, Qt::CaseInsensitive) == 0)
-      return fiche;
-  return nullptr;
-}
-
 TQzSkinForm::TQzSkinForm(QWidget* AOwner, int32_t ASkin) : TQzCustomForm(AOwner) {
   FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkinData) {
     update();

@@ -249,10 +249,6 @@ QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgr
 // button that has the focus, else its enabled default button (QPushButton::isDefault). Whether the key was used.
 bool TraiterEntreeEchap(QWidget* AFenetre, QKeyEvent* AEvenement);
 
-// The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
-// lookup of global components by name answers.
-TQzCustomForm* TrouverFicheParNom(const QString& ANom);
-
 // The skinned form every dialog, wait form, selection form and page form derives from: at its creation it takes
 // the skin of its number from the skin manager (when one is registered) and hands it to every skinnable control
 // it holds; the controls placed in it afterwards take it from the form.

@@ -1,6 +1,5 @@
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 
-#include "Plateforme/Format.h"
 #include "Texte/NomsGlyphes.h"
 
 #include <QHash>
@@ -142,12 +141,6 @@ QList<TypeGlypheVornFont> CreerListeCodesVornFont() {
 }
 
 QString NomCodeVornFont(TypeCodeChar ACode) { return NomsParCode().value(ACode); }
-
-QString DescriptionCodeVornFont(TypeCodeChar ACode) {
-  const QString code = Format(u"#%.4x", {static_cast<int32_t>(ACode)});
-  const QString nom = NomCodeVornFont(ACode);
-  return nom.isEmpty() ? code : code + u' ' + nom;
-}
 
 void EnregistrerNomsGlyphesVornFont() {
   DefinirSourceNomsGlyphes([] {

@@ -18,8 +18,6 @@ struct TypeGlypheVornFont {
 QList<TypeGlypheVornFont> CreerListeCodesVornFont();
 // The name of a code, or an empty string when the table has no such glyph.
 QString NomCodeVornFont(TypeCodeChar ACode);
-// "#F059 C_icon_question_sign", or the code alone when it has no name.
-QString DescriptionCodeVornFont(TypeCodeChar ACode);
 
 // Makes this table the glyph-name list of the developer aids (Texte/NomsGlyphes.h); the program calls it at
 // start-up.
