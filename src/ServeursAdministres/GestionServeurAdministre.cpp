@@ -182,7 +182,6 @@ TGestionServeurAdministre::TGestionServeurAdministre(
 }
 
 TGestionServeurAdministre::~TGestionServeurAdministre() {
-  FActionProduit.reset();
   FGestionSessions->Finaliser();
   FGestionSessions->Vider();
   FGestionSessions = nullptr;
@@ -195,14 +194,6 @@ void TGestionServeurAdministre::AfterConstruction() {
   if (!Assistant<TGestionActualisationMoteurAffichage>())
     EnregistrerAssistant(TGestionActualisationMoteurAffichage::StaticClass(),
                          Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
-}
-
-QAction* TGestionServeurAdministre::ActionProduit() {
-  if (!FActionProduit) {
-    FActionProduit = NouvelleAction(QStringLiteral("ActionProduit"), 42);
-    QObject::connect(FActionProduit.get(), &QAction::triggered, [this] { ExecuterActionProduit(); });
-  }
-  return FActionProduit.get();
 }
 
 std::unique_ptr<QAction> TGestionServeurAdministre::NouvelleAction(const QString& ANom, int AGroupe) {

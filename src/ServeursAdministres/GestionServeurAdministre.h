@@ -222,12 +222,6 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   void AfterConstruction() override;
   // Registers the product's session instanciators and fillers in GestionSessions.
   virtual void InitialiserGestionSessions() {}
-  // The product's own action: its state before it is shown, and what it does; nothing here.
-  virtual void MettreAJourActionProduit() {}
-  virtual void ExecuterActionProduit() {}
-  // Owned by the server and made when first asked for (an action needs the window system); triggering it runs
-  // ExecuterActionProduit.
-  QAction* ActionProduit();
 
   // The three base-state bytes.
   virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
@@ -300,7 +294,6 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   IPtr<INotifieurChangementSession> FNotifieurChangementSession;
   IPtr<INotifieurEventImpactantSession> FNotifieurEventImpactantSession;
   IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
-  std::unique_ptr<QAction> FActionProduit;
 };
 
 ORQ_INTERFACE_INVOCABLE(IAbonneGestionServeurAdministre, IInterface, "{65E0277A-6D48-46FE-B342-B70512BFBB2E}",

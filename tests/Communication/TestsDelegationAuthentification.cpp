@@ -9,6 +9,15 @@
 
 namespace {
 
+// As the console's start-up declares them: the records arrive as objects of their class.
+void DeclarerDelegationsEssai() {
+  TDelegationCASAS::DeclarerMetaInfoClasse();
+  TDelegationWsFedAS::DeclarerMetaInfoClasse();
+  TDelegationSamlAS::DeclarerMetaInfoClasse();
+  TDelegationEduConnectAS::DeclarerMetaInfoClasse();
+  TDelegationOidcAS::DeclarerMetaInfoClasse();
+}
+
 // A binary formatter over a byte array of its own.
 struct TFluxDelegation {
   QByteArray FOctets;
@@ -97,7 +106,7 @@ TEST(DelegationAuthentification, LibellesDesProtocoles) {
 }
 
 TEST(DelegationAuthentification, OctetsDeChaqueClasseEtRelecture) {
-  DeclarerMetaInfoDelegationAuthentification();
+  DeclarerDelegationsEssai();
   struct TCas {
     IPtr<TDelegationAuthentificationAS> Objet;
     const char* NomClasse;
@@ -159,7 +168,7 @@ TEST(DelegationAuthentification, LesParametresSontCeuxDeLObjet) {
 }
 
 TEST(DelegationAuthentification, EnregistrementsForgesRefuses) {
-  DeclarerMetaInfoDelegationAuthentification();
+  DeclarerDelegationsEssai();
   const QString erreurLecture = QStringLiteral("Erreur de lecture du flux");
   const QByteArray eduConnect = ContenuAttendu(daEduConnect, true);
   // The EduConnect content read as a CAS record: the protocol text is missing.

@@ -1,5 +1,5 @@
 // The actions an administered server owns for the console's menus: made when first asked for, named after the
-// server application, the product's one running the product's command.
+// server application.
 
 #include "Application/ImplInformationApplication.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
@@ -10,32 +10,20 @@
 
 namespace {
 
-class TServeurProduitCompteur : public TGestionServeurAdministreProduit {
- public:
-  using TGestionServeurAdministreProduit::TGestionServeurAdministreProduit;
-  void ExecuterActionProduit() override { ++Executions; }
-  int Executions = 0;
-};
-
 IPtr<IInformationApplication> InformationActionsEssai(TypeGenreApplicationTalmeo AGenre) {
   return CreerInterface<TInformationApplication>(QStringLiteral("ORQ"), ZKV_ORQ, AGenre, TypeVersion{2025, 0, 1, 0},
                                                  TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune);
 }
 
-TEST(ActionsServeurAdministre, FaitesALaDemandeNommeesDApresLeServeurEtExecutees) {
+TEST(ActionsServeurAdministre, FaitesALaDemandeNommeesDApresLeServeur) {
   const auto gestion = CreerInterface<TGestionTraitementDiffere>();
   {
-    auto serveur = CreerUnique<TServeurProduitCompteur>(
+    auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
         nullptr, false, nullptr, gestion, InformationActionsEssai(GAT_AdminServeurDonnees), nullptr, false,
         QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
-    QAction* produit = serveur->ActionProduit();
-    ASSERT_NE(produit, nullptr);
-    EXPECT_EQ(serveur->ActionProduit(), produit);
-    EXPECT_EQ(produit->data().toInt(), 42);
-    produit->trigger();
-    EXPECT_EQ(serveur->Executions, 1);
-
     QAction* arreter = serveur->ActionArreterApplication();
+    ASSERT_NE(arreter, nullptr);
+    EXPECT_EQ(serveur->ActionArreterApplication(), arreter);
     const QString nomServeur = serveur->InformationApplication()->GetNomApplication();
     EXPECT_EQ(arreter->text(), QStringLiteral("Arrêter l'application ") + nomServeur);
     EXPECT_EQ(arreter->data().toInt(), 40);

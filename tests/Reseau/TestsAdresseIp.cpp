@@ -98,12 +98,9 @@ TEST(AdresseIp, EcritLesTroisFormesIPv6) {
 TEST(AdresseIp, ArithmetiqueEtComparaison) {
   TypeAdresseIp r;
   EXPECT_FALSE(IncrementerAdresseIp(Ip("255.255.255.255"), r));
-  EXPECT_FALSE(DecrementerAdresseIp(Ip("0.0.0.0"), r));
   EXPECT_FALSE(IncrementerAdresseIp(TypeAdresseIp(), r));
   ASSERT_TRUE(IncrementerAdresseIp(Ip("10.0.0.255"), r));
   EXPECT_EQ(r, Ip("10.0.1.0"));
-  ASSERT_TRUE(DecrementerAdresseIp(Ip("10.0.1.0"), r));
-  EXPECT_EQ(r, Ip("10.0.0.255"));
   EXPECT_EQ(NombreBitsSignificatifs(Ip("192.168.1.0")), 24);
   EXPECT_EQ(NombreBitsSignificatifs(Ip("10.0.0.0")), 7);
   EXPECT_EQ(NombreBitsSignificatifs(Ip("0.0.0.0")), 0);

@@ -74,17 +74,7 @@ TEST(AdresseMulticast, MessageNommeLaPlageDeLaFamille) {
   }
 }
 
-TEST(SecuriteServeurTCP, InterdictionsParBitEtListesParGenre) {
-  TypeParametreInterdictionApplication interdictions;
-  interdictions.Interdire(0);
-  interdictions.Interdire(31);
-  interdictions.Interdire(32);  // outside the set: ignored
-  EXPECT_EQ(interdictions.FValeur, 0x80000001u);
-  EXPECT_TRUE(interdictions.Interdit(31));
-  interdictions.Autoriser(0);
-  EXPECT_FALSE(interdictions.Interdit(0));
-  EXPECT_FALSE(interdictions.Interdit(-1));
-
+TEST(SecuriteServeurTCP, ListesParGenre) {
   TypeBlocsIpBlacklistage blocs;
   blocs[ParametreSecurite_AdresseClientEchangeData].append(BlocMulticastIPv4());
   EXPECT_EQ(blocs.Listes[8].size(), 1);
@@ -145,7 +135,7 @@ TEST(SecuriteServeurTCP, ParametresEtBlocsTraversentLAppelDistant) {
   blocs[ParametreSecurite_AdresseClientEchangeData] = {BlocMulticastIPv6()};
   proxy->SetBlocsIpBlacklistage(blocs);
   TypeParametreInterdictionApplication interdictions;
-  interdictions.Interdire(5);
+  interdictions.FValeur = 1u << 5;
   proxy->SetInterdictionApplication(interdictions);
   proxy->SetNiveauSecurite(3);
 

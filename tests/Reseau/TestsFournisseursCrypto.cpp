@@ -6,7 +6,6 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include <memory>
 #include <set>
 #include <thread>
 
@@ -30,14 +29,21 @@ TEST(ErreursCrypto, LeMessageDitLeSensSansNomDAppelNiCode) {
        "Impossible d'obtenir le nom du certificat."},
   };
   for (const auto& c : cas) {
-    const std::unique_ptr<Exception> e(CreerExceptionCrypto(*c.Modele, 0xC000000Du, QStringLiteral("bad decrypt"),
-                                                            QStringLiteral("EVP_EncryptUpdate"), c.Classe));
-    EXPECT_EQ(e->Message(), QString::fromUtf8(c.Attendu));
-    EXPECT_FALSE(e->Message().contains(u"EVP_"));
-    EXPECT_FALSE(e->Message().contains(u"0x", Qt::CaseInsensitive));
-    EXPECT_FALSE(e->Message().contains(u"bad decrypt"));
-    EXPECT_EQ(dynamic_cast<EExceptionChiffrement*>(e.get()) != nullptr, c.Classe == TypeClasseEchecCrypto::Chiffrement)
-        << c.Attendu;
+    // A failed call leaves the library's error pending: its code and text stay out of the message.
+    ASSERT_EQ(EVP_MD_fetch(nullptr, "ALGORITHME-INCONNU", nullptr), nullptr);
+    const QString texteBibliotheque = QString::fromUtf8(ERR_reason_error_string(ERR_peek_error()));
+    try {
+      LeverEchecCrypto(*c.Modele, "EVP_EncryptUpdate", c.Classe);
+      FAIL() << "aucune exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.Attendu));
+      EXPECT_FALSE(e.Message().contains(u"EVP_"));
+      EXPECT_FALSE(e.Message().contains(u"0x", Qt::CaseInsensitive));
+      EXPECT_FALSE(!texteBibliotheque.isEmpty() && e.Message().contains(texteBibliotheque));
+      EXPECT_EQ(dynamic_cast<const EExceptionChiffrement*>(&e) != nullptr,
+                c.Classe == TypeClasseEchecCrypto::Chiffrement)
+          << c.Attendu;
+    }
   }
   EXPECT_EQ(EExceptionChiffrement().Message(), QStringLiteral("Échec de l'opération de chiffrement"));
 }

@@ -40,30 +40,6 @@ TEST(Hachage, ReponsesConnuesDesNormes) {
   EXPECT_EQ(HacherChaine(phSha256, QStringLiteral("é")), Hacher(phSha256, Hex("c3a9")));
 }
 
-TEST(Hachage, FluxHacheEnEntierSansBougerSaPosition) {
-  QByteArray contenu;
-  for (int i = 0; i < 40000; ++i) contenu += static_cast<char>((i * 7) & 0xFF);
-  QTemporaryFile fichier;
-  ASSERT_TRUE(fichier.open());
-  fichier.write(contenu);
-  fichier.flush();
-  fichier.seek(12345);
-  EXPECT_EQ(HacherFlux(phSha384, &fichier), Hacher(phSha384, contenu));
-  EXPECT_EQ(fichier.pos(), 12345);
-  EXPECT_EQ(HacherMd5Flux(&fichier), Hacher(phMd5, contenu));
-
-  QBuffer memoire(&contenu);
-  memoire.open(QIODevice::ReadOnly);
-  memoire.seek(100);
-  EXPECT_EQ(HacherFlux(phSha256, &memoire), HacherSha256(contenu));
-  EXPECT_EQ(memoire.pos(), 100);
-
-  const auto oracle = ExecuterOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha384"), QStringLiteral("-r"),
-                                       fichier.fileName()});
-  SAUTER_SANS_OPENSSL(oracle);
-  EXPECT_EQ(Hex(oracle->left(96).constData()), HacherFlux(phSha384, &fichier));
-}
-
 TEST(Hachage, EmpreinteLoginIgnoreCasseEtAccentsMaisPasLesBlancs) {
   EXPECT_EQ(EmpreinteLogin(QStringLiteral("Dupont")), EmpreinteLogin(QStringLiteral("dupont")));
   EXPECT_EQ(EmpreinteLogin(QStringLiteral("Hélène")), EmpreinteLogin(QStringLiteral("helene")));
@@ -88,16 +64,6 @@ TEST(Hachage, EmpreinteMotDePasseSaleeSelDAbord) {
   EXPECT_NE(EmpreinteMotDePasseSalee(minuscule, sel, false).EnClair(), exacte.EnClair());
   EXPECT_EQ(EmpreinteMotDePasseSalee(minuscule, sel, true).EnClair(),
             EmpreinteMotDePasseSalee(majuscule, sel, true).EnClair());
-}
-
-TEST(Hachage, Base64AnsiEtComparaisonDOctets) {
-  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("a:b")), QStringLiteral("YTpi"));
-  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("é")), QStringLiteral("6Q=="));  // one byte in the ANSI code page
-  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("utilisateur:mot de passe")),
-            QString::fromLatin1(QByteArray("utilisateur:mot de passe").toBase64()));
-  EXPECT_TRUE(MemesOctets(QByteArray(), QByteArray("")));
-  EXPECT_FALSE(MemesOctets(QByteArray("ab"), QByteArray("abc")));
-  EXPECT_FALSE(MemesOctets(QByteArray("abd"), QByteArray("abc")));
 }
 
 class SignatureRelais : public ::testing::Test {

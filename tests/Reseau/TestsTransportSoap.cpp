@@ -71,7 +71,7 @@ TEST_F(TransportSoap, AppelEnvoyeEnPostAvecSesEntetes) {
   FReponse.Corps = "<reponse/>";
   auto transport = Transport();
   transport->AvantExecution(QStringLiteral("urn:a"));
-  EXPECT_EQ(transport->ExecuterTexte(QStringLiteral("<envelope>é</envelope>")), QByteArray("<reponse/>"));
+  EXPECT_EQ(transport->Executer(QStringLiteral("<envelope>é</envelope>").toUtf8()), QByteArray("<reponse/>"));
   const TRequeteRecueEssai recue = FServeur.Requetes().value(0);
   EXPECT_EQ(recue.Methode, QByteArray("POST"));
   EXPECT_EQ(recue.Chemin, QByteArray("/service?wsdl"));

@@ -84,12 +84,12 @@ TEST(PortsTcp, ReglesEtMessages) {
 TEST(ProxiesHttp, TexteDesListes) {
   const TypeListeProxiesHttp deux = ChaineVersListeProxiesHttp(QStringLiteral("http=p1:8080;https=p2:8443"));
   ASSERT_EQ(deux.size(), 2);
-  EXPECT_EQ(deux[0], TypeProxyHttp::Create(QStringLiteral("http"), QStringLiteral("p1:8080")));
-  EXPECT_EQ(deux[1], TypeProxyHttp::Create(QStringLiteral("https"), QStringLiteral("p2:8443")));
+  EXPECT_EQ(deux[0], (TypeProxyHttp{QStringLiteral("http"), QStringLiteral("p1:8080")}));
+  EXPECT_EQ(deux[1], (TypeProxyHttp{QStringLiteral("https"), QStringLiteral("p2:8443")}));
   EXPECT_EQ(ListeProxiesHttpVersChaine(deux), QStringLiteral("http=p1:8080;https=p2:8443"));
   const TypeListeProxiesHttp seul = ChaineVersListeProxiesHttp(QStringLiteral("proxy:3128"));
   ASSERT_EQ(seul.size(), 1);
-  EXPECT_EQ(seul[0], TypeProxyHttp::Create(QString(), QStringLiteral("proxy:3128")));
+  EXPECT_EQ(seul[0], (TypeProxyHttp{QString(), QStringLiteral("proxy:3128")}));
   EXPECT_EQ(ChaineVersListeProxiesHttp(QStringLiteral("  ;a ;; b;  ")).size(), 2);
   EXPECT_TRUE(ChaineVersListeProxiesHttp(QStringLiteral(" ; ")).isEmpty());
 
@@ -99,9 +99,9 @@ TEST(ProxiesHttp, TexteDesListes) {
 
   EXPECT_TRUE(ListeProxiesHttpDepuisHttpEtHttps({}, {}).isEmpty());
   EXPECT_EQ(ListeProxiesHttpDepuisHttpEtHttps(QStringLiteral("a"), QStringLiteral("a")),
-            TypeListeProxiesHttp{TypeProxyHttp::Create(QString(), QStringLiteral("a"))});
+            (TypeListeProxiesHttp{TypeProxyHttp{QString(), QStringLiteral("a")}}));
   EXPECT_EQ(ListeProxiesHttpDepuisHttpEtHttps(QString(), QStringLiteral("b")),
-            TypeListeProxiesHttp{TypeProxyHttp::Create(QStringLiteral("https"), QStringLiteral("b"))});
+            (TypeListeProxiesHttp{TypeProxyHttp{QStringLiteral("https"), QStringLiteral("b")}}));
   EXPECT_EQ(ListeProxiesHttpDepuisHttpEtHttps(QStringLiteral("a"), QStringLiteral("b")).size(), 2);
 }
 

@@ -36,7 +36,7 @@ TEST(CarteIdentite, LesElementsAbsentsPrennentLeursValeursParDefaut) {
   EXPECT_EQ(carte->NomBaseOriginal(), u"AUCUNEVALEUR"_s);
   EXPECT_EQ(carte->DateEcriture(), 0);
   EXPECT_EQ(carte->Compte(CCI_Eleves), -1);
-  EXPECT_EQ(carte->TexteNbEleves(), u"-"_s);
+  EXPECT_EQ(carte->TexteCompte(CCI_Eleves), u"-"_s);
   EXPECT_EQ(carte->GetDonneeQuantitative(DQ_Eleves), -1);
 }
 
@@ -71,7 +71,7 @@ TEST(CarteIdentite, UnCompteQuiNEstPasUnNombreNePerdPasLaCarte) {
   EXPECT_EQ(carte->NomBaseOriginal(), u"College"_s);
   EXPECT_DOUBLE_EQ(carte->DateEcriture(), EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
   EXPECT_EQ(carte->Compte(CCI_Matieres), -1);
-  EXPECT_EQ(carte->TexteNbMatieres(), u"-"_s);
+  EXPECT_EQ(carte->TexteCompte(CCI_Matieres), u"-"_s);
   EXPECT_EQ(carte->Compte(CCI_Profs), 40);
   EXPECT_EQ(carte->Compte(CCI_Eleves), -1);
 }
@@ -120,12 +120,14 @@ TEST(CarteIdentite, LesDonneesQuantitativesSuiventLesComptes) {
   };
   for (const auto& c : cas) EXPECT_EQ(carte->GetDonneeQuantitative(c.Donnee), c.Attendu) << int(c.Donnee);
   EXPECT_EQ(carte->Compte(CCI_Salles), 105);
-  EXPECT_EQ(carte->TexteNbSalles(), u"105"_s);
+  EXPECT_EQ(carte->TexteCompte(CCI_Salles), u"105"_s);
 }
 
 TEST(CarteIdentite, LEcritureSuitLOrdreEtEcritToujoursLaVersionCourante) {
-  auto carte = Lire(Carte(u"<VERSION>Ancienne</VERSION><NOMBASEORIGINAL>College</NOMBASEORIGINAL>"_s));
-  for (int i = 0; i < NombreComptesCarteIdentite; ++i) carte->SetCompte(static_cast<TypeCompteCarteIdentite>(i), i);
+  QString comptes;
+  for (int i = 0; i < NombreComptesCarteIdentite; ++i)
+    comptes += u"<%1>%2</%1>"_s.arg(ElementCompteCarteIdentite(static_cast<TypeCompteCarteIdentite>(i))).arg(i);
+  auto carte = Lire(Carte(u"<VERSION>Ancienne</VERSION><NOMBASEORIGINAL>College</NOMBASEORIGINAL>"_s + comptes));
   QBuffer tampon;
   tampon.open(QIODevice::ReadWrite);
   {

@@ -25,8 +25,9 @@ TEtatLoginServeurEssai EtatSessionEssai() {
 // The console logged in on the test server, its session made in the server's sessions manager: the one its calls'
 // annex data are written from.
 struct TSessionConsoleEssai {
+  explicit TSessionConsoleEssai(bool ATcp = true) : Console(&Etat, ATcp) {}
   TEtatLoginServeurEssai Etat = EtatSessionEssai();
-  TConsoleLoginEssai Console{&Etat};
+  TConsoleLoginEssai Console;
   const IPtr<IGestionSessionsUtilisateurs> Sessions = Console.Serveur->GestionSessions();
 
   bool Connecter() {
@@ -34,7 +35,19 @@ struct TSessionConsoleEssai {
     Console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
     return Console.Serveur->Deverrouiller();
   }
+  // The server opens its users' base; true once the console heard of it through the connection (15 s at most).
+  bool OuvrirBaseUtilisateurs() {
+    Console.ServeurEssai->OuvrirBaseUtilisateurs();
+    const auto entendue = [&] { return Console.Abonne->Lignes.contains(QStringLiteral("base prête")); };
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(Console.Attente, [&] { return entendue() || chrono.elapsed() > 15000; });
+    return entendue();
+  }
 };
+
+// Over TCP, then over the pipe.
+class SessionServeurAdministreBase : public testing::TestWithParam<bool> {};
 
 TEST(SessionServeurAdministre, LeLoginEnregistreUneSessionClient) {
   TSessionConsoleEssai essai;
@@ -48,11 +61,11 @@ TEST(SessionServeurAdministre, LeLoginEnregistreUneSessionClient) {
   EXPECT_EQ(essai.Sessions->GetAccesseurSessionCourante()->GetSessionCourante()->GetIdSession(), essai.Etat.Jetons[0]);
 }
 
-TEST(SessionServeurAdministre, LaBasePreteAttendLeServeurPuisReconnecte) {
-  TSessionConsoleEssai essai;
+TEST_P(SessionServeurAdministreBase, LaBasePreteAttendLeServeurPuisReconnecte) {
+  TSessionConsoleEssai essai(GetParam());
   ASSERT_TRUE(essai.Connecter());
   essai.Etat.EtatBase = EBUP_EnAttente;
-  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  ASSERT_TRUE(essai.OuvrirBaseUtilisateurs());
   ASSERT_TRUE(essai.Console.Gestion->ContientTraitements());
   // Asked again at each pass while the server waits.
   for (int passe = 0; passe < 3; ++passe) PasserTraitementsEssai(essai.Console.Gestion.get());
@@ -71,11 +84,11 @@ TEST(SessionServeurAdministre, LaBasePreteAttendLeServeurPuisReconnecte) {
   EXPECT_FALSE(essai.Console.Serveur->Verrouille());
 }
 
-TEST(SessionServeurAdministre, UnServeurNonConnecteAbandonneLeTraitement) {
-  TSessionConsoleEssai essai;
+TEST_P(SessionServeurAdministreBase, UnServeurNonConnecteAbandonneLeTraitement) {
+  TSessionConsoleEssai essai(GetParam());
   ASSERT_TRUE(essai.Connecter());
   essai.Etat.EtatBase = EBUP_NonConnecte;
-  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  ASSERT_TRUE(essai.OuvrirBaseUtilisateurs());
   PasserTraitementsEssai(essai.Console.Gestion.get());
   EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
   EXPECT_EQ(essai.Etat.Jetons.size(), 1);
@@ -83,12 +96,15 @@ TEST(SessionServeurAdministre, UnServeurNonConnecteAbandonneLeTraitement) {
   EXPECT_FALSE(essai.Console.Serveur->Login().IdentifiantsEnAttente());
 }
 
-TEST(SessionServeurAdministre, UnServeurVerrouilleNeMetRienEnAttente) {
-  TSessionConsoleEssai essai;
+TEST_P(SessionServeurAdministreBase, UnServeurVerrouilleNeMetRienEnAttente) {
+  TSessionConsoleEssai essai(GetParam());
   ASSERT_TRUE(essai.Console.Connecter());
-  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  ASSERT_TRUE(essai.OuvrirBaseUtilisateurs());
   EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
 }
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, SessionServeurAdministreBase, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Tcp" : "Tube"; });
 
 TEST(SessionServeurAdministre, LeVerrouillageDelogueDuServeur) {
   TSessionConsoleEssai essai;

@@ -160,7 +160,7 @@ void AppelSoap(TSessionFuzz& session, const QString& url, uint8_t choix) {
   if (choix & 0x10) transport->SetOptions(TypeOptionsTransportSoap{otsSoap12});
   transport->AvantExecution(QStringLiteral("urn:fuzz#Lire"));
   try {
-    transport->ExecuterTexte(QStringLiteral("<Envelope/>"));
+    transport->Executer(QByteArrayLiteral("<Envelope/>"));
   } catch (const Exception&) {
   }
 }

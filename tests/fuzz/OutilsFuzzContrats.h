@@ -125,5 +125,10 @@ class TSystemeFichiersFuzz : public TObjetInterfacable, public IServiceSystemeFi
 inline void DeclarerContratsPourFuzz() {
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoServiceASAuthentification();
-  DeclarerMetaInfoDelegationAuthentification();
+  // The delegation records, as the console's start-up declares them.
+  TDelegationCASAS::DeclarerMetaInfoClasse();
+  TDelegationWsFedAS::DeclarerMetaInfoClasse();
+  TDelegationSamlAS::DeclarerMetaInfoClasse();
+  TDelegationEduConnectAS::DeclarerMetaInfoClasse();
+  TDelegationOidcAS::DeclarerMetaInfoClasse();
 }

@@ -1,7 +1,5 @@
 #include "Communication/Authentification/DelegationAuthentification.h"
 
-#include <mutex>
-
 QString LibelleDelegationAuthentification(TypeDelegationAuthentification AProtocole) {
   switch (AProtocole) {
     case daCAS: return Type_DelegationAuthentification_RS_CAS;
@@ -67,15 +65,4 @@ void TDelegationAvecTexteAS::Serialiser(IFormatter* formateur, TypeClasseFormatS
 void TDelegationAvecTexteAS::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TDelegationAuthentificationAS::Deserialiser(formateur, format);
   FTexteProtocole = formateur->LireChaine();
-}
-
-void DeclarerMetaInfoDelegationAuthentification() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
-    TDelegationCASAS::DeclarerMetaInfoClasse();
-    TDelegationWsFedAS::DeclarerMetaInfoClasse();
-    TDelegationSamlAS::DeclarerMetaInfoClasse();
-    TDelegationEduConnectAS::DeclarerMetaInfoClasse();
-    TDelegationOidcAS::DeclarerMetaInfoClasse();
-  });
 }

@@ -7,7 +7,8 @@
 // Serialised content of every record, in this order: the protocol (an enumeration), the login modes (a set of
 // 1 byte), the spaces (a set of 32 bytes), the two indicators, the number of configured delegations, then each
 // delegation (GUID, name, active, login modes, spaces, forced entity identifier). The CAS, WS-Federation and SAML
-// records then add their protocol text; EduConnect and OpenID Connect add nothing.
+// records then add their protocol text; EduConnect and OpenID Connect add nothing. The console declares the five
+// classes at start-up, with the delegations' parameters (DeclarerMetaInfoParametresDelegation).
 
 #include "Communication/Authentification/ModeDeLogin.h"
 #include "Plateforme/EnumSet.h"
@@ -185,6 +186,3 @@ ORQ_DELEGATION_AVEC_TEXTE(TDelegationWsFedAS, IDelegationWsFedAS)
 ORQ_DELEGATION_AVEC_TEXTE(TDelegationSamlAS, IDelegationSamlAS)
 ORQ_DELEGATION_MARQUEE(TDelegationEduConnectAS, IDelegationEduConnectAS)
 ORQ_DELEGATION_MARQUEE(TDelegationOidcAS, IDelegationOidcAS)
-
-// Declares the five protocol classes, so that the records arrive as objects of their class (once; at start-up).
-void DeclarerMetaInfoDelegationAuthentification();

@@ -24,13 +24,6 @@ QString MessageEchecCrypto(const TTexteUtilisateur& modele, uint32_t code, const
 
 EExceptionChiffrement::EExceptionChiffrement() : Exception(ExceptionChiffrement_RS_EchecChiffrement.Texte()) {}
 
-Exception* CreerExceptionCrypto(const TTexteUtilisateur& modele, uint32_t code, const QString& texte,
-                                const QString& nomFonction, TypeClasseEchecCrypto classe) {
-  const QString message = MessageEchecCrypto(modele, code, texte, nomFonction);
-  if (classe == TypeClasseEchecCrypto::Chiffrement) return new EExceptionChiffrement(message);
-  return new Exception(message);
-}
-
 void LeverEchecCrypto(const TTexteUtilisateur& modele, const char* nomFonction, TypeClasseEchecCrypto classe) {
   const unsigned long code = ERR_get_error();
   QString texte;

@@ -30,13 +30,10 @@ class EExceptionChiffrement : public Exception {
 // The class a checked call raises on failure.
 enum class TypeClasseEchecCrypto : uint8_t { Generale, Chiffrement };
 
-// The exception (not raised) of a failed call: the user's text of the template (the internal-error template gives
-// "Erreur interne : échec d'une opération cryptographique."); the call's name, its code and the library's text are
-// traced.
-Exception* CreerExceptionCrypto(const TTexteUtilisateur& modele, uint32_t code, const QString& texte,
-                                const QString& nomFonction, TypeClasseEchecCrypto classe);
 // Raises for the call that just failed, with the library's oldest pending error of the calling thread (0 and an
-// empty text when the library recorded none), and clears the thread's pending errors.
+// empty text when the library recorded none), and clears the thread's pending errors. The message is the user's
+// text of the template (the internal-error template gives "Erreur interne : échec d'une opération
+// cryptographique."); the call's name, its code and the library's text are traced.
 [[noreturn]] void LeverEchecCrypto(const TTexteUtilisateur& modele, const char* nomFonction,
                                    TypeClasseEchecCrypto classe = TypeClasseEchecCrypto::Generale);
 // The internal-error form of LeverEchecCrypto.

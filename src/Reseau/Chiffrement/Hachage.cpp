@@ -5,54 +5,21 @@
 #include "Plateforme/Encodages.h"
 #include "Texte/Hexa.h"
 
-#include <QBuffer>
-
 #include <openssl/evp.h>
 
 #include <memory>
 
 namespace {
 
-constexpr qint64 kTailleBlocFlux = 16384;
-
 const EVP_MD* CondensatDe(TypePseudoHandleCrypto algorithme) {
   if (!EstAlgorithmeHachage(algorithme)) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
   return static_cast<const EVP_MD*>(SubstituerPseudoHandle(algorithme));
-}
-
-struct TLibererContexteHachage {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using TContexteHachage = std::unique_ptr<EVP_MD_CTX, TLibererContexteHachage>;
-
-TContexteHachage NouveauContexteHachage(const EVP_MD* md) {
-  TContexteHachage contexte(EVP_MD_CTX_new());
-  if (!contexte) LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_MD_CTX_new");
-  if (EVP_DigestInit_ex2(contexte.get(), md, nullptr) != 1)
-    LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestInit_ex2");
-  return contexte;
-}
-
-QByteArray Terminer(EVP_MD_CTX* contexte, int taille) {
-  QByteArray resultat(taille, '\0');
-  unsigned int ecrits = 0;
-  if (EVP_DigestFinal_ex(contexte, reinterpret_cast<unsigned char*>(resultat.data()), &ecrits) != 1)
-    LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestFinal_ex");
-  if (static_cast<int>(ecrits) != taille) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
-  return resultat;
 }
 
 QByteArray VerifierTaille(QByteArray empreinte, int attendue) {
   if (empreinte.size() != attendue) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
   return empreinte;
 }
-
-// Restores a stream's position, even when hashing raises.
-struct TPositionGardee {
-  QIODevice* Flux;
-  qint64 Position;
-  ~TPositionGardee() { Flux->seek(Position); }
-};
 
 }  // namespace
 
@@ -85,34 +52,9 @@ QByteArray HacherChaine(TypePseudoHandleCrypto algorithme, const QString& texte)
   return Hacher(algorithme, utf8);
 }
 
-QByteArray HacherFlux(TypePseudoHandleCrypto algorithme, QIODevice* flux) {
-  if (auto* memoire = qobject_cast<QBuffer*>(flux)) return Hacher(algorithme, memoire->data());
-  const EVP_MD* md = CondensatDe(algorithme);
-  const int longueur = TailleEmpreinte(algorithme);
-  TContexteHachage contexte = NouveauContexteHachage(md);
-  const TPositionGardee garde{flux, flux->pos()};
-  if (!flux->seek(0)) throw EReadError(QString::fromUtf16(RtlTextes::ErreurLectureFlux));
-  QByteArray bloc(kTailleBlocFlux, '\0');
-  for (;;) {
-    const qint64 lus = flux->read(bloc.data(), kTailleBlocFlux);
-    if (lus < 0) throw EReadError(QString::fromUtf16(RtlTextes::ErreurLectureFlux));
-    if (lus == 0) break;
-    if (EVP_DigestUpdate(contexte.get(), bloc.constData(), static_cast<size_t>(lus)) != 1)
-      LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestUpdate");
-  }
-  return Terminer(contexte.get(), longueur);
-}
-
 QByteArray HacherSha256(const QByteArray& donnees) { return VerifierTaille(Hacher(phSha256, donnees), 32); }
 QByteArray HacherSha256Chaine(const QString& texte) { return VerifierTaille(HacherChaine(phSha256, texte), 32); }
 QByteArray HacherMd5Chaine(const QString& texte) { return VerifierTaille(HacherChaine(phMd5, texte), 16); }
-QByteArray HacherMd5Flux(QIODevice* flux) { return VerifierTaille(HacherFlux(phMd5, flux), 16); }
-
-bool MemesOctets(const QByteArray& a, const QByteArray& b) { return a.size() == b.size() && a == b; }
-
-QString EncoderBase64Ansi(const QString& texte) {
-  return QString::fromLatin1(TEncoding::ANSI()->GetBytes(texte).toBase64());
-}
 
 QByteArray EmpreinteLogin(const QString& login) {
   QString normalise = NormaliserChainePourRecherche(login, kOptionsRechercheUsuelles, true);

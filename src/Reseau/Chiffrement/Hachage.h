@@ -1,8 +1,8 @@
 #pragma once
 // Message digests, named by their pseudo-handles (Reseau/Chiffrement/FournisseursCrypto.h) and given as raw bytes; where a
 // text is needed, upper-case hexadecimal. On top of them, the digests built from credentials (the login digest
-// and the salted password digest with which the console proves its administrator's identity), the control
-// value of the requests to the OAuth2 relay service, and the Base64 text of HTTP Basic credentials.
+// and the salted password digest with which the console proves its administrator's identity) and the control
+// value of the requests to the OAuth2 relay service.
 
 #include "Reseau/Chiffrement/FournisseursCrypto.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
@@ -21,19 +21,9 @@ QByteArray HacherOctets(TypePseudoHandleCrypto algorithme, const void* donnees, 
 QByteArray Hacher(TypePseudoHandleCrypto algorithme, const QByteArray& donnees);
 // The digest of the text's UTF-8 bytes, without byte-order mark.
 QByteArray HacherChaine(TypePseudoHandleCrypto algorithme, const QString& texte);
-// The digest of the whole content of a stream, whatever its position, which is left where it was. A memory
-// stream (QBuffer) is hashed from its memory; any other is read in blocks of 16384 bytes, so that a file of any
-// size is hashed without loading it whole. A read failure raises "Erreur de lecture du flux".
-QByteArray HacherFlux(TypePseudoHandleCrypto algorithme, QIODevice* flux);
 QByteArray HacherSha256(const QByteArray& donnees);
 QByteArray HacherSha256Chaine(const QString& texte);
 QByteArray HacherMd5Chaine(const QString& texte);
-QByteArray HacherMd5Flux(QIODevice* flux);
-
-// Same length and same bytes; two empty arrays are the same.
-bool MemesOctets(const QByteArray& a, const QByteArray& b);
-// The text in the ANSI code page, in standard Base64 on one line.
-QString EncoderBase64Ansi(const QString& texte);
 
 // SHA-256 of D + login + D (D the login delimiter in force, "$" by default, Reseau/Echanges/ValeursParDefaut.h), the
 // login normalised ignoring case and accents (Turkish i replaced), not trimmed.

@@ -2,8 +2,9 @@
 // Protocol values of our own choosing, each a setting whose default is given here. Secrets are written in their
 // obfuscated form only, never in clear: the relay secret as the stored text of an obfuscated password
 // (TypeMotDePasseOffusque::VersChaineStockage), the transport key as the hexadecimal text of its obfuscated bytes
-// (OffusquerOctets). The settings layer hands the values read from its settings to TReglagesProtocole at start-up;
-// until then, and whenever it hands an empty text, the defaults below are in force.
+// (OffusquerOctets). The relay secret comes from the OAuth SMTP settings (the relay key); the other values keep the
+// defaults below, which the servers share, unless a test puts others in their place. An empty text gives a
+// default back.
 
 #include "Objets/ClasseFinalisable.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"

@@ -8,7 +8,6 @@ struct TypeProxyHttp {
   QString Protocole;  // the URL scheme served ("http", "https"); empty for any
   QString Adresse;    // host, or host:port
 
-  static TypeProxyHttp Create(const QString& protocole, const QString& adresse) { return {protocole, adresse}; }
   friend bool operator==(const TypeProxyHttp&, const TypeProxyHttp&) = default;
 };
 

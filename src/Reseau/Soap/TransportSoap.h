@@ -68,8 +68,6 @@ class TTransportSoapWinHTTP : public TObjetInterfacable, public ITransportSoap {
   void AvantExecution(const QString& actionSoap) override;
   // Sends one envelope and returns the response body.
   QByteArray Executer(const QByteArray& requete) override;
-  // The same for a text envelope, sent in UTF-8.
-  QByteArray ExecuterTexte(const QString& message) { return Executer(message.toUtf8()); }
 
   QString FrontiereMime() const { return FFrontiereMime; }
   void SetFrontiereMime(const QString& frontiere) { FFrontiereMime = frontiere; }

@@ -54,7 +54,6 @@ void VerifierAdresseIPv4(const TypeAdresseIp& adresse);
 void VerifierAdresseIPv6(const TypeAdresseIp& adresse);
 
 bool IncrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat);
-bool DecrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat);
 // The 1-based position from the most significant bit of the lowest bit set; 0 when none is set.
 int32_t NombreBitsSignificatifs(const TypeAdresseIp& adresse);
 

@@ -85,15 +85,6 @@ struct TypeParametreInterdictionApplication {
     const uint32_t bit = BitPaire(AGenreSource, AGenreCible);
     FValeur = AInterdit ? FValeur | bit : FValeur & ~bit;
   }
-
-  // Bits outside 0..31 are never set.
-  bool Interdit(int32_t ABit) const { return ABit >= 0 && ABit < 32 && (FValeur >> ABit) & 1u; }
-  void Interdire(int32_t ABit) {
-    if (ABit >= 0 && ABit < 32) FValeur |= 1u << ABit;
-  }
-  void Autoriser(int32_t ABit) {
-    if (ABit >= 0 && ABit < 32) FValeur &= ~(1u << ABit);
-  }
   friend bool operator==(const TypeParametreInterdictionApplication&,
                          const TypeParametreInterdictionApplication&) = default;
 };

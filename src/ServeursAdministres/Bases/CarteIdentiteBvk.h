@@ -112,31 +112,7 @@ class TCarteIdentiteBvk : public TCarteIdentiteCP, public IFournisseurDonneesQua
   void EcrireXML(IFormatter* AFormateur) override;
 
   int32_t Compte(TypeCompteCarteIdentite ACompte) const { return FComptes[ACompte]; }
-  void SetCompte(TypeCompteCarteIdentite ACompte, int32_t AValeur) { FComptes[ACompte] = AValeur; }
   QString TexteCompte(TypeCompteCarteIdentite ACompte) const { return TexteNombre(FComptes[ACompte]); }
-
-  QString TexteNbAbsencesEleves() const { return TexteCompte(CCI_AbsencesEleves); }
-  QString TexteNbAbsencesRessources() const { return TexteCompte(CCI_AbsencesRessources); }
-  QString TexteNbApprec() const { return TexteCompte(CCI_Apprec); }
-  QString TexteNbClasses() const { return TexteCompte(CCI_Classes); }
-  QString TexteNbConseils() const { return TexteCompte(CCI_Conseils); }
-  QString TexteNbCours() const { return TexteCompte(CCI_Cours); }
-  QString TexteNbDevoirs() const { return TexteCompte(CCI_Devoirs); }
-  QString TexteNbEleves() const { return TexteCompte(CCI_Eleves); }
-  QString TexteNbEvaluations() const { return TexteCompte(CCI_Evaluations); }
-  QString TexteNbGroupes() const { return TexteCompte(CCI_Groupes); }
-  QString TexteNbMatieres() const { return TexteCompte(CCI_Matieres); }
-  QString TexteNbMEFs() const { return TexteCompte(CCI_MEFs); }
-  QString TexteNbNotes() const { return TexteCompte(CCI_Notes); }
-  QString TexteNbParties() const { return TexteCompte(CCI_Parties); }
-  QString TexteNbPersonnels() const { return TexteCompte(CCI_Personnels); }
-  QString TexteNbProfs() const { return TexteCompte(CCI_Profs); }
-  QString TexteNbRencontres() const { return TexteCompte(CCI_Rencontres); }
-  QString TexteNbResponsables() const { return TexteCompte(CCI_Responsables); }
-  QString TexteNbSalles() const { return TexteCompte(CCI_Salles); }
-  QString TexteNbServicePrevisionnels() const { return TexteCompte(CCI_ServicePrevisionnels); }
-  QString TexteNbSites() const { return TexteCompte(CCI_Sites); }
-  QString TexteNbResEvals() const { return TexteCompte(CCI_ResEvals); }
 
   int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseBvk ADonnee) override;
 

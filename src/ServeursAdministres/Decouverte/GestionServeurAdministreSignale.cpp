@@ -219,7 +219,8 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInt
       AInterlocuteur->PreparerProxies(nullptr);
     } catch (const Exception&) {
     }
-    if (roles & RoleBaseUtilisateurs) SurBaseUtilisateursPrete(AInterlocuteur);
+    // The users' base is reachable: the login's subscribers complete a session the server could not make yet.
+    if (roles & RoleBaseUtilisateurs) FLogin->NotifierBaseUtilisateursPrete();
   }
 }
 

@@ -202,10 +202,6 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   TLoginServeurAdministre& Login() const { return *FLogin; }
   TNotificationsServeurAdministre& Notifications() const { return *FNotifications; }
 
- protected:
-  // The users' base of the server (role 8) is reachable: the login can go on through it.
-  virtual void SurBaseUtilisateursPrete(const IPtr<IInterlocuteur>&) {}
-
  private:
   TypeEtatServeur CalculerEtat();
   // What the interlocutor reads from the server finds this server's sessions.

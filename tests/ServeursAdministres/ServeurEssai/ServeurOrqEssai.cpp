@@ -4,6 +4,7 @@
 #include "Application/Langues/GestionDonneesAnnexesPreferencesLinguistiques.h"
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/Interlocuteurs/Interlocuteur.h"
 #include "Communication/Services/GestionDonneesAnnexesComposee.h"
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "Communication/Sessions/RemplisseursSessionAdministratifs.h"
@@ -79,6 +80,17 @@ void TServeurOrqEssai::EcouterTube(const QString& ANom) {
 void TServeurOrqEssai::Arreter() {
   for (const TTransport& transport : FTransports) transport.Interlocuteur->Liberer();
   FTransports.clear();
+  for (const IPtr<TInterlocuteur>& base : FBasesUtilisateurs) base->Liberer();
+  FBasesUtilisateurs.clear();
+}
+
+void TServeurOrqEssai::OuvrirBaseUtilisateurs() {
+  const auto base = CreerInterface<TInterlocuteur>(RoleBaseUtilisateursEssai, nullptr, nullptr, false, nullptr,
+                                                   nullptr, false, nullptr, nullptr);
+  for (const TTransport& transport : FTransports)
+    Connecter(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(transport.Interlocuteur.get())),
+              IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(base.get())));
+  FBasesUtilisateurs << base;
 }
 
 int TServeurOrqEssai::NombreConsoles() {

@@ -19,6 +19,7 @@
 namespace serveur_essai {
 
 inline constexpr int32_t RoleApplicationServeurEssai = 256;
+inline constexpr int32_t RoleBaseUtilisateursEssai = 8;
 
 // What the server says of itself.
 struct TEtatServeurOrqEssai {
@@ -57,6 +58,9 @@ class TServeurOrqEssai {
   int NombreConsoles();
   // Told of each interlocutor the server makes, before it listens: adds the services the tests need.
   std::function<void(TInterlocuteur*)> SurNouvelInterlocuteur;
+  // Its users' base (a role-8 interlocutor) opens after the consoles connected: each of them is told it is
+  // reachable, as a server that opens its base late tells them.
+  void OuvrirBaseUtilisateurs();
 
  private:
   struct TTransport {
@@ -69,6 +73,7 @@ class TServeurOrqEssai {
   TEtatServeurOrqEssai FEtat;
   IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   QList<TTransport> FTransports;
+  QList<IPtr<TInterlocuteur>> FBasesUtilisateurs;
 };
 
 }  // namespace serveur_essai
