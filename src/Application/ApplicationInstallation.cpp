@@ -65,8 +65,6 @@ QString TApplicationInstallation::CleSourceJournal(const QString& ACheminExecuta
          NomSansExtension(ACheminExecutable) + u' ' + ALibelleNumeroVersion;
 }
 
-QString TApplicationInstallation::CleLangues() { return QStringLiteral("\\Software\\Talmeo\\Locales"); }
-
 void TApplicationInstallation::Initialiser() {
   TApplicationTalmeoConsole::Initialiser();
   FDesinstallation = TLigneDeCommande::ParamStr(1).compare(QStringLiteral("uninstall"), Qt::CaseInsensitive) == 0;

@@ -51,8 +51,6 @@ class TApplicationInstallation : public TApplicationTalmeoConsole {
   static QString NomRegleParefeu(const QString& ACheminExecutable);
   // The event-log source's key in the machine hive of the registry store.
   static QString CleSourceJournal(const QString& ACheminExecutable, const QString& ALibelleNumeroVersion);
-  // The language records: one value per executable under "Software\Talmeo\Locales".
-  static QString CleLangues();
   // The group that shares the data folder with the servers and the users of the console ("orq"): an installation
   // as administrator creates it when missing and makes it the service group (DefinirGroupeService); otherwise the
   // group stays the process's own. Another name may be set (none restores the usual one).

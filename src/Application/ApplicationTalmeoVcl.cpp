@@ -61,6 +61,8 @@ TApplicationTalmeoVcl::~TApplicationTalmeoVcl() = default;
 
 void TApplicationTalmeoVcl::Terminate() {
   FTerminaisonDemandee = true;
+  // A wait in progress (a request, a process) hears that the application stops and gives way to the main loop.
+  DemanderArretApplication(true);
   // A modal window open now gives way: the main loop below it is the one that ends the program.
   TerminerBouclesModales();
 }
@@ -107,6 +109,8 @@ void TApplicationTalmeoVcl::Executer() {
       erreur = std::current_exception();
     }
   }
+  // The end's own waits (sessions closed, settings written) run to their own end.
+  DemanderArretApplication(false);
   TServicesApplication::Arreter(dsiBouclePrincApp);
   DefinirBouclePrincipaleActive(false);
   try {

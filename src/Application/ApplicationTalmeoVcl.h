@@ -9,6 +9,8 @@
 // (AfficherInformation, AfficherAlerte): this layer only writes it on the error output.
 //
 // SIGTERM, SIGINT and SIGHUP, from Initialiser to Terminer, ask the termination as Terminate does (TArretParSignal).
+// Terminate also tells the waits in progress that the application stops (DemanderArretApplication), until the main
+// loop has ended.
 //
 // The application object's events reach TraiterMessageApplication: a change of the system's locale updates the
 // short date format at once.

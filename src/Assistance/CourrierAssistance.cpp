@@ -184,12 +184,6 @@ void TCourrierAssistance::SetPortableInd(const TypeTelephone& AValeur) {
   Ecrire(QStringLiteral("PortableIndicatif"), FPortable.GetIndicatif());
 }
 
-void TCourrierAssistance::SetTelephoneDirect(bool AValeur) {
-  if (AValeur == FTelephoneDirect) return;
-  FTelephoneDirect = AValeur;
-  Ecrire(QStringLiteral("TelephoneDirect"), ValeurBooleenne(AValeur));
-}
-
 IPtr<IResultat> TCourrierAssistance::EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi) {
   if (!FStockageParametresInternet) throw Exception(CourrierAssistance_RS_ParametresIncomplets);
   // Settings still incomplete, or tokens that could not be renewed, open the editor; a cancel raises a silent abort

@@ -65,7 +65,6 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
   void SetPortable(const TypeTelephone& AValeur);
   void SetPortableInd(const TypeTelephone& AValeur);
   bool TelephoneDirect() const { return FTelephoneDirect; }
-  void SetTelephoneDirect(bool AValeur);
 
  protected:
   TCourrierAssistance(const IPtr<IInformationApplication>& AInformationApplication,

@@ -1,5 +1,6 @@
 #include "Console/FrameBandeauServeurOrq.h"
 
+#include "Application/ConstNetBase.h"
 #include "Application/Systeme/DroitsWindows.h"
 #include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
@@ -182,17 +183,12 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
   ActionEnregistrerSous = CreerAction("ActionEnregistrerSous", FrameBandeauServeurBravik_RS_EnregistrerSous);
   ActionCreerUneCopieDeLaBase =
       CreerAction("ActionCreerUneCopieDeLaBase", FrameBandeauServeurBravik_RS_CreerUneCopieDeLaBase);
-  ActionRecupererBaseChiffree = CreerAction(
-      "ActionRecupererBaseChiffree",
-      Format(FrameBandeauServeurBravik_RS_Chiffree_S, {Format(FrameBandeauServeurBravik_RS_FiltreChiffre_SS,
-                                                              {QStringLiteral(".archs"), QStringLiteral(".sauvs")})}));
+  ActionRecupererBaseChiffree = CreerAction("ActionRecupererBaseChiffree", LibelleFormatChiffre(false));
   ActionRecupererBaseCompactee = CreerAction("ActionRecupererBaseCompactee", Const_NetBase_RS_FormatCompresse);
   ActionDechiffrerSeulement = CreerAction("ActionDechiffrerSeulement", Const_NetBase_RS_DechiffrerSeulement);
   ActionFabriquerArchiveBaseCompressee =
       CreerAction("ActionFabriquerArchiveBaseCompressee", Const_NetBase_RS_FormatCompresse);
-  ActionFabriquerArchiveBaseChiffree =
-      CreerAction("ActionFabriquerArchiveBaseChiffree",
-                  Format(FrameBandeauServeurBravik_RS_Chiffree_S, {QStringLiteral("*.archs")}));
+  ActionFabriquerArchiveBaseChiffree = CreerAction("ActionFabriquerArchiveBaseChiffree", LibelleFormatChiffre(true));
   ActionRechercherBase = CreerAction("ActionRechercherBase", FrameBandeauServeurBravik_RS_RechercherUneBase);
   ActionExportAutoSocleENT =
       CreerAction("ActionExportAutoSocleENT", FrameBandeauServeurBravik_RS_ExportAutomatiseSocleENT);

@@ -50,8 +50,6 @@ ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S,
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S,
           "%s : impossible tant que le serveur ne répond pas.")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S, "%s : aucune base n'a encore été ouverte sur ce serveur.")
-ORQ_TEXTE(FrameBandeauServeurBravik_RS_Chiffree_S, "chiffrée (%s) ...")
-ORQ_TEXTE(FrameBandeauServeurBravik_RS_FiltreChiffre_SS, "*%s, *%s")
 ORQ_TEXTE(Const_NetBase_RS_FormatCompresse, "compressée (*.zip) ...")
 ORQ_TEXTE(Const_NetBase_RS_DechiffrerSeulement, "en la déchiffrant seulement ...")
 ORQ_TEXTE(Const_NetBase_RS_RecupererUneArchive, "Récupérer une archive")

@@ -52,13 +52,6 @@ TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre)
   return AGenre == gasOAuth ? TypeMethodesAuthSmtp{masOauthBearer, masXOAuth2} : TypeMethodesAuthSmtp{masPlain, masLogin};
 }
 
-QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees) {
-  TBourrageDonneesSmtp bourrage;
-  QByteArray octets = bourrage.Bourrer(ADonnees);
-  bourrage.Terminer(octets);
-  return octets;
-}
-
 QByteArray TBourrageDonneesSmtp::Bourrer(QByteArray APiece) {
   const qsizetype taille = APiece.size();
   if (taille == 0) return APiece;

@@ -269,10 +269,8 @@ class TTacheFinTLS : public TTacheClientSmtp {
   bool FTerminee = false;
 };
 
-// The data of a mail as they leave: a leading dot and every line's leading dot doubled, then the final dot line.
-QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees);
-
-// The same, over the data given in pieces: a line that starts in one piece is known by the end of the one before.
+// The data of a mail as they leave: a leading dot and every line's leading dot doubled, then the final dot line;
+// given in pieces, a line that starts in one piece is known by the end of the one before.
 class TBourrageDonneesSmtp {
  public:
   // APiece with the dots that start a line doubled; APiece itself, not copied, when it has none.

@@ -86,11 +86,12 @@ void TGestionnaireMethodeEnvoiEMail::AjouterConstructeur(const IPtr<IConstructeu
   FConstructeurs.append(AConstructeur);
 }
 
-TypeParametresEmail TGestionnaireMethodeEnvoiEMail::ParametresEmail(const TypeParametresSmtp& AParametres) {
+TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail& AGestionnaire,
+                                    const TypeParametresSmtp& AParametres) {
   TypeParametresEmail parametres;
-  parametres.MethodeEnvoiEMail = ConstruireMethodeEnvoi(AParametres);
-  parametres.ConvertisseurEMail = CreerConvertisseur(AParametres);
-  parametres.ProtectionEnvoi = CreerProtectionEnvoi(AParametres);
+  parametres.MethodeEnvoiEMail = AGestionnaire.ConstruireMethodeEnvoi(AParametres);
+  parametres.ConvertisseurEMail = AGestionnaire.CreerConvertisseur(AParametres);
+  parametres.ProtectionEnvoi = AGestionnaire.CreerProtectionEnvoi(AParametres);
   return parametres;
 }
 

@@ -114,6 +114,10 @@ struct IGestionnaireMethodeEnvoiEMail : IInterface {
   virtual void AjouterConstructeur(const IPtr<IConstructeurMethodeEnvoiEMail>& AConstructeur) = 0;
 };
 
+// The three services of the manager for these settings.
+TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail& AGestionnaire,
+                                    const TypeParametresSmtp& AParametres);
+
 // The base of the builders; each sending method gives its own.
 class TConstructeurMethodeEnvoiEMail : public TObjetInterfacable, public IConstructeurMethodeEnvoiEMail {
   ORQ_INTERFACES(TConstructeurMethodeEnvoiEMail, TObjetInterfacable, IConstructeurMethodeEnvoiEMail)
@@ -134,9 +138,6 @@ class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestio
   IPtr<IConvertisseurEMail> CreerConvertisseur(const TypeParametresSmtp& AParametres) override;
   IPtr<IProtectionEnvoi> CreerProtectionEnvoi(const TypeParametresSmtp& AParametres) override;
   void AjouterConstructeur(const IPtr<IConstructeurMethodeEnvoiEMail>& AConstructeur) override;
-
-  // The three services for these settings.
-  TypeParametresEmail ParametresEmail(const TypeParametresSmtp& AParametres);
 
  private:
   QList<IPtr<IConstructeurMethodeEnvoiEMail>> FConstructeurs;

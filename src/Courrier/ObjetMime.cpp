@@ -229,28 +229,6 @@ QString TObjetMime::EncoderEnQuotedPrintable(const QByteArray& AContenu) {
   return QString::fromLatin1(sortie);
 }
 
-QByteArray TObjetMime::DecoderQuotedPrintable(const QString& ATexte) {
-  const QByteArray source = ATexte.toLatin1();
-  QByteArray sortie;
-  for (qsizetype i = 0; i < source.size(); ++i) {
-    if (source[i] != '=') {
-      sortie.append(source[i]);
-      continue;
-    }
-    if (source.mid(i + 1, 2) == "\r\n") {
-      i += 2;
-      continue;
-    }
-    bool ok = false;
-    const int octet = source.mid(i + 1, 2).toInt(&ok, 16);
-    if (ok && i + 2 < source.size()) {
-      sortie.append(static_cast<char>(octet));
-      i += 2;
-    } else sortie.append('=');
-  }
-  return sortie;
-}
-
 // --- TypeMorceauEnteteMime
 
 TypeMorceauEnteteMime TypeMorceauEnteteMime::Create(const QByteArray& AUtf8, int32_t ADebut, int32_t AFin,

@@ -39,7 +39,6 @@ class TObjetMime {
   static QString EncoderEnBase64(const QByteArray& AContenu);
   // Quoted-printable (RFC 2045) of ASCII text whose lines end with CR LF or LF, in lines of at most 76 characters.
   static QString EncoderEnQuotedPrintable(const QByteArray& AContenu);
-  static QByteArray DecoderQuotedPrintable(const QString& ATexte);
 
   // Replaces the header line that starts with ANom (e.g. "Content-Transfer-Encoding: "), or appends it.
   void RemplacerEntete(const QString& ANom, const QString& AEntete);

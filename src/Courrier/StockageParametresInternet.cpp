@@ -64,12 +64,8 @@ TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
   const TypeParametresSmtp parametres = LireParametresSmtp();
   if (parametres.ParametresIncomplets()) throw EAbort(ParametresInternet_RS_ParametresSmtpIncomplets.Texte());
   if (parametres.JetonsOAuthAMettreAJour()) throw Exception(StockageParametresInternet_RS_JetonsAActualiser.Texte());
-  TypeParametresEmail resultat;
-  if (!FGestionnaireMethodeEnvoiEMail) return resultat;
-  resultat.MethodeEnvoiEMail = FGestionnaireMethodeEnvoiEMail->ConstruireMethodeEnvoi(parametres);
-  resultat.ConvertisseurEMail = FGestionnaireMethodeEnvoiEMail->CreerConvertisseur(parametres);
-  resultat.ProtectionEnvoi = FGestionnaireMethodeEnvoiEMail->CreerProtectionEnvoi(parametres);
-  return resultat;
+  if (!FGestionnaireMethodeEnvoiEMail) return {};
+  return ParametresEmail(*FGestionnaireMethodeEnvoiEMail, parametres);
 }
 
 TypeParametresSmtp TStockageParametresInternet::LireParametresSmtp() {

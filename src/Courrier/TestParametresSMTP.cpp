@@ -44,10 +44,7 @@ IPtr<IResultat> TTestParametresSMTP::Tester(const IPtr<ICallbackEMail>& ACallbac
     FParametresSmtp.ConfigSmtp.Confirmes = true;
     FParametresSmtp.Verifier();
     if (!FGestionnaireMethodeEnvoiEMail) TypeParametresEmail().Verifier();
-    TypeParametresEmail services;
-    services.MethodeEnvoiEMail = FGestionnaireMethodeEnvoiEMail->ConstruireMethodeEnvoi(FParametresSmtp);
-    services.ConvertisseurEMail = FGestionnaireMethodeEnvoiEMail->CreerConvertisseur(FParametresSmtp);
-    services.ProtectionEnvoi = FGestionnaireMethodeEnvoiEMail->CreerProtectionEnvoi(FParametresSmtp);
+    const TypeParametresEmail services = ParametresEmail(*FGestionnaireMethodeEnvoiEMail, FParametresSmtp);
     services.Verifier();
 
     const QString objet = Objet();

@@ -126,11 +126,6 @@ int32_t StrToIntDef(QStringView texte, int32_t defaut) {
   return TryStrToInt(texte, v) ? v : defaut;
 }
 
-double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& reglages) {
-  double v;
-  return TryStrToFloat(texte, v, reglages) ? v : defaut;
-}
-
 bool TryStrToBool(QStringView texte, bool& valeur) {
   if (texte.compare(u"True", Qt::CaseInsensitive) == 0) {
     valeur = true;

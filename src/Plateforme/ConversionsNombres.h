@@ -31,8 +31,6 @@ int32_t StrToIntDef(QStringView texte, int32_t defaut);
 bool TryStrToFloat(QStringView texte, double& valeur, const TFormatSettings& reglages = FormatSettings());
 // Raises EConvertError "'…' n'est pas une valeur en virgule flottante correcte".
 double StrToFloat(QStringView texte, const TFormatSettings& reglages = FormatSettings());
-// The default when the text is not a floating value.
-double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& reglages = FormatSettings());
 
 // "True" or "False" in any case, or a number (0 false, any other true), as the run-time library reads Booleans.
 bool TryStrToBool(QStringView texte, bool& valeur);

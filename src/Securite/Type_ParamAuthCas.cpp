@@ -37,12 +37,6 @@ TypeListeErreursAuthentification ErreursAEnvoyerParDefaut() {
   return erreurs;
 }
 
-uint64_t MasqueErreursAuthentification(const TypeListeErreursAuthentification& AErreurs) {
-  uint64_t masque = 0;
-  for (const TypeErreurAuthentification e : AErreurs) masque |= uint64_t(1) << e;
-  return masque;
-}
-
 void TypeParamAuthCas::Initialiser() { *this = TypeParamAuthCas(); }
 
 void TypeParamAuthCas::EcrireDansNoeud(TNoeudXml ANoeudPere) const {

@@ -81,8 +81,6 @@ static_assert(sizeof(TypeListeErreursAuthentification) == 8);
 
 // The kinds mailed by default: nothing found (11 to 17) and several found (24 to 29), the mask 0x3F03F800.
 TypeListeErreursAuthentification ErreursAEnvoyerParDefaut();
-// The set as its 64-bit mask.
-uint64_t MasqueErreursAuthentification(const TypeListeErreursAuthentification& AErreurs);
 
 struct TypeParamAuthCas {
   uint32_t IDModeleConfig = 0;

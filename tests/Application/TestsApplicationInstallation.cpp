@@ -22,6 +22,9 @@
 
 namespace {
 
+// The language records: one value per executable under the maker's key.
+const QString CleLocales = QStringLiteral("\\Software\\Talmeo\\Locales");
+
 class TParefeuEssai : public TObjetInterfacable, public IParefeuSysteme {
   ORQ_INTERFACES(TParefeuEssai, TObjetInterfacable, IParefeuSysteme)
 
@@ -127,7 +130,7 @@ TEST_F(Installation, InstallationStandard) {
   EXPECT_EQ(FParefeu->Regles.value(TApplicationInstallation::NomRegleParefeu(Executable())), Executable());
   EXPECT_EQ(etapes, QStringList{QStringLiteral("après installation 0")});
   QString valeur;
-  EXPECT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, TApplicationInstallation::CleLangues(),
+  EXPECT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, CleLocales,
                                            Executable(), valeur));
   EXPECT_EQ(valeur, QStringLiteral("1036"));
   const QString cle = TApplicationInstallation::CleSourceJournal(Executable(), QStringLiteral("2025"));
@@ -139,7 +142,7 @@ TEST_F(Installation, InstallationStandard) {
 
   EXPECT_EQ(Lancer({QStringLiteral("uninstall")}, &etapes), 0);
   EXPECT_TRUE(FParefeu->Regles.isEmpty());
-  EXPECT_FALSE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, TApplicationInstallation::CleLangues(),
+  EXPECT_FALSE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, CleLocales,
                                             Executable(), valeur));
   EXPECT_EQ(etapes, QStringList{QStringLiteral("après désinstallation 0")});
 }

@@ -1,6 +1,7 @@
 #include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/ApplicationCommuneTalmeo.h"
 #include "Application/ApplicationTalmeoConsole.h"
+#include "Application/Attente.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/Journal/JournalEvenements.h"
 #include "Application/Parametres/ListePersistanceParametresApplicatif.h"
@@ -14,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -185,6 +189,7 @@ class TFenetreeEssai : public TApplicationTalmeoVcl {
   TFenetreeEssai(QStringList& journal, const IPtr<IInformationApplication>& information = nullptr)
       : TApplicationTalmeoVcl(information, nullptr, false), FJournal(journal) {}
   std::function<void()> Avant;
+  std::function<void()> Apres;
   bool EchecInitialisation = false;
 
  protected:
@@ -196,7 +201,10 @@ class TFenetreeEssai : public TApplicationTalmeoVcl {
     FJournal << "Avant";
     if (Avant) Avant();
   }
-  void ApresBouclePrincipale() override { FJournal << "Apres"; }
+  void ApresBouclePrincipale() override {
+    FJournal << "Apres";
+    if (Apres) Apres();
+  }
   void SurQuitter() override { FJournal << "SurQuitter"; }
   void AfficherInformation(const QString& message) override { FJournal << "Information " + message; }
   void AfficherAlerte(const QString& message) override { FJournal << "Alerte " + message; }
@@ -235,6 +243,49 @@ TEST_F(CouchesApplication, LaBouclePrincipaleTourneJusquATerminate) {
   // The triggers stopped with the loop.
   EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiBouclePrincApp));
   EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
+}
+
+// Ends when the application stops; after 20 s without it, a broken stop fails the test instead of hanging it.
+class TConditionJusquALArret : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionJusquALArret, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  TConditionJusquALArret() : TObjetInterfacable(TLiberation::AuDernierRelease) { FChrono.start(); }
+  bool AttenteTerminee(bool arretApplication, bool) override {
+    Arret = Arret || arretApplication;
+    return Arret || FChrono.hasExpired(20000);
+  }
+  bool Arret = false;
+
+ private:
+  QElapsedTimer FChrono;
+};
+
+TEST_F(CouchesApplication, UnSignalDArretFinitLAttenteEnCoursEtLaFinAttendDeNouveau) {
+  TFenetreeEssai application(FJournal);
+  const auto condition = CreerInterface<TConditionJusquALArret>();
+  application.Avant = [&] {
+    // A request waits in an event of the main loop when the stop signal comes.
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        struct sigaction actuel = {};
+        ::sigaction(SIGTERM, nullptr, &actuel);
+        if (actuel.sa_handler == SIG_DFL || actuel.sa_handler == SIG_IGN) {
+          ADD_FAILURE() << "l'application n'a pas pris le signal d'arrêt";
+          application.Terminate();
+        } else {
+          ::raise(SIGTERM);
+        }
+      });
+      application.GetAttente(false)->Attendre(IPtr<IConditionFinDAttente>(condition), 0);
+      FJournal << (condition->Arret ? "attente finie par l'arrêt" : "attente finie sans l'arrêt");
+    });
+  };
+  application.Apres = [&] { FJournal << (ArretApplicationDemande() ? "arrêt encore demandé" : "fin sans arrêt"); };
+  application.Execute();
+  EXPECT_EQ(FJournal,
+            (QStringList{"Avant", "attente finie par l'arrêt", "SurQuitter", "Apres", "fin sans arrêt"}));
+  EXPECT_FALSE(ArretApplicationDemande());
 }
 
 struct CasAvant {

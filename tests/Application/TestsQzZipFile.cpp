@@ -109,7 +109,7 @@ TEST_F(ZipFile, IndexOfIgnoreLaCasseAsciiEtLesSeparateurs) {
   zip.AddDonnees("2", QString("dossier/Élève.txt"));
   EXPECT_EQ(zip.IndexOf("A\\B.TXT"), 0);
   EXPECT_EQ(zip.IndexOf("a/b.txt"), 0);
-  EXPECT_TRUE(zip.Contains("DOSSIER\\Élève.TXT"));
+  EXPECT_EQ(zip.IndexOf("DOSSIER\\Élève.TXT"), 1);
   EXPECT_EQ(zip.IndexOf(QString("dossier/élève.txt")), -1) << "la casse des lettres accentuées compte";
   EXPECT_EQ(zip.IndexOf("a/b.tx"), -1);
   // The newest entry of a name is found first.
@@ -334,10 +334,6 @@ TEST_F(ZipFile, ExtractionResteDansSonDossier) {
   }
   EXPECT_FALSE(QFile::exists(Chemin("dehors.txt")));
   EXPECT_FALSE(QFile::exists(Chemin("dehors2.txt")));
-  // ExtractAll checks every name first: nothing is written.
-  const QString autre = Chemin("tout");
-  EXPECT_THROW(zip.ExtractAll(autre), EZipException);
-  EXPECT_FALSE(QFile::exists(autre + "/a/bon.txt"));
   // A link in the folder does not carry an entry outside.
   QDir().mkpath(Chemin("lien"));
   QDir().mkpath(Chemin("ailleurs"));

@@ -169,12 +169,13 @@ TEST_F(CourrierAssistance, ValeursRetenues) {
     Remplir(*courrier);
     courrier->SetVersionHebergee(true);
     courrier->SetTelephoneInd(TypeTelephone(u"33"_s, QString()));
-    courrier->SetTelephoneDirect(false);
     courrier->SetEmailContact(u"x@y.fr"_s);
   }
   EXPECT_EQ(Valeur(clef, u"NumeroClient"_s), u"12345"_s);
   EXPECT_EQ(Valeur(clef, u"VersionHebergee"_s), u"1"_s);
-  EXPECT_EQ(Valeur(clef, u"TelephoneDirect"_s), u"0"_s);
+  // Nothing in the console writes the direct line: the value read stays.
+  EXPECT_EQ(Valeur(clef, u"TelephoneDirect"_s), u"<absent>"_s);
+  TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, clef, u"TelephoneDirect"_s, u"0"_s);
   EXPECT_EQ(Valeur(clef, u"Telephone"_s), u"0123456789"_s);
   EXPECT_EQ(Valeur(clef, u"TelephoneIndicatif"_s), u"33"_s);
   auto relu = Courrier();

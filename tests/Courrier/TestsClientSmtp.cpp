@@ -175,9 +175,16 @@ TEST(ClientSmtpTaches, PositionTiretSuiteEtTexteVisible) {
 }
 
 TEST(ClientSmtpTaches, LesPointsDesDonneesSontDoublesEtLaFinEstUnPointSeul) {
-  EXPECT_EQ(OctetsDonneesSmtp(".debut\r\nligne\r\n.point\r\n..deux\r\n"),
+  // The data of a mail as they leave, in one piece.
+  const auto octets = [](const QByteArray& ADonnees) {
+    TBourrageDonneesSmtp bourrage;
+    QByteArray resultat = bourrage.Bourrer(ADonnees);
+    bourrage.Terminer(resultat);
+    return resultat;
+  };
+  EXPECT_EQ(octets(".debut\r\nligne\r\n.point\r\n..deux\r\n"),
             QByteArray("..debut\r\nligne\r\n..point\r\n...deux\r\n.\r\n"));
-  EXPECT_EQ(OctetsDonneesSmtp("a\r\n.\r\n"), QByteArray("a\r\n..\r\n.\r\n"));
+  EXPECT_EQ(octets("a\r\n.\r\n"), QByteArray("a\r\n..\r\n.\r\n"));
 }
 
 // The whole exchange of a plain connection: order of the tasks, pipelined envelope, DATA after its replies.

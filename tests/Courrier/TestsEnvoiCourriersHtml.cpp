@@ -115,7 +115,7 @@ TEST(GestionnaireMethodeEnvoiEMail, LePremierConstructeurQuiAccepteConstruitLaMe
   gestionnaire->AjouterConstructeur(IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurEssai>(false, seconde)));
   gestionnaire->AjouterConstructeur(IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurEssai>(true, premiere)));
   gestionnaire->AjouterConstructeur(IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurEssai>(true, seconde)));
-  const TypeParametresEmail services = gestionnaire->ParametresEmail(parametres);
+  const TypeParametresEmail services = ParametresEmail(*gestionnaire, parametres);
   EXPECT_EQ(services.MethodeEnvoiEMail.get(), static_cast<IMethodeEnvoiEMail*>(premiere.get()));
   EXPECT_TRUE(services.ConvertisseurEMail);
   EXPECT_FALSE(services.ParametresIncomplets());

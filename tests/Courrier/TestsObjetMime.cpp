@@ -185,13 +185,36 @@ TEST(ObjetMime, Base64EnLignesDe76SansFinDeLigneApresLaDerniere) {
   EXPECT_TRUE(TObjetMime::EncoderEnBase64({}).isEmpty());
 }
 
+// The bytes of a quoted-printable text: the console only writes them, the test reads them back.
+QByteArray DecoderQuotedPrintable(const QString& ATexte) {
+  const QByteArray source = ATexte.toLatin1();
+  QByteArray sortie;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    if (source[i] != '=') {
+      sortie.append(source[i]);
+      continue;
+    }
+    if (source.mid(i + 1, 2) == "\r\n") {
+      i += 2;
+      continue;
+    }
+    bool ok = false;
+    const int octet = source.mid(i + 1, 2).toInt(&ok, 16);
+    if (ok && i + 2 < source.size()) {
+      sortie.append(static_cast<char>(octet));
+      i += 2;
+    } else sortie.append('=');
+  }
+  return sortie;
+}
+
 TEST(ObjetMime, QuotedPrintableGardeLesLignesCourtesEtSeRelit) {
   QByteArray html = "<p>" + QByteArray(2000, 'a') + " = </p> \r\nfin\t";
   const QString qp = TObjetMime::EncoderEnQuotedPrintable(html);
   for (const QString& ligne : qp.split(u"\r\n"_s)) EXPECT_LE(ligne.size(), 76);
   EXPECT_TRUE(qp.contains(u"=3D"_s));
   EXPECT_TRUE(qp.endsWith(u"fin=09"_s));
-  EXPECT_EQ(TObjetMime::DecoderQuotedPrintable(qp), html);
+  EXPECT_EQ(DecoderQuotedPrintable(qp), html);
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST(ConversionsNombres, Reels) {
   }
   TFormatSettings point;
   point.DecimalSeparator = u'.';
-  EXPECT_EQ(StrToFloatDef(u"7.5", 0, point), 7.5);
+  double v = 0;
+  EXPECT_TRUE(TryStrToFloat(u"7.5", v, point));
+  EXPECT_EQ(v, 7.5);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "SecuriteEssai.h"
 #include "Securite/Type_ParamAuthCas.h"
 
+#include <cstdint>
+#include <cstring>
+
 using namespace securite_essai;
 using namespace Qt::StringLiterals;
 
@@ -39,8 +42,11 @@ TEST(ParamAuthCas, UnNouveauRecordEcritSesValeursParDefaut) {
   ASSERT_EQ(erreurs.size(), 13);
   EXPECT_EQ(erreurs.first(), u"eCAS_AucunTrouve_IdCAS_sansSAML"_s);
   EXPECT_EQ(erreurs.last(), u"eCAS_Plusieurs_IdMerlune"_s);
-  EXPECT_EQ(MasqueErreursAuthentification(param.ErreursAEnvoyer), 0x3F03F800u);
-  EXPECT_EQ(sizeof(TypeListeErreursAuthentification), 8u);
+  // The set's bytes as they travel: member n is bit n.
+  ASSERT_EQ(sizeof(TypeListeErreursAuthentification), 8u);
+  uint64_t masque = 0;
+  std::memcpy(&masque, &param.ErreursAEnvoyer, sizeof masque);
+  EXPECT_EQ(masque, 0x3F03F800u);
 }
 
 TEST(ParamAuthCas, EcritPuisReluDonneLeMemeRecord) {

@@ -20,14 +20,6 @@ const TypeDefinitionFiltre& TypeDefinitionsFiltre::Get(int32_t AIndex) const {
   return FDefinitions.at(AIndex);
 }
 
-void TypeDefinitionsFiltre::MettreEnPremierLExtension(const QString& AExtension) {
-  for (qsizetype i = 0; i < FDefinitions.size(); ++i)
-    if (FDefinitions.at(i).Extension.compare(AExtension, Qt::CaseInsensitive) == 0) {
-      FDefinitions.move(i, 0);
-      return;
-    }
-}
-
 namespace {
 
 // "*" and the extension of each definition from the first index on (of that group only, when one is given),

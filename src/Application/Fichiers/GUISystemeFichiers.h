@@ -50,8 +50,6 @@ struct TypeDefinitionsFiltre {
   // Raises the list's index error out of range.
   const TypeDefinitionFiltre& Get(int32_t AIndex) const;
   void AjouterFiltre(const TypeDefinitionFiltre& ADefinitionFiltre) { FDefinitions.append(ADefinitionFiltre); }
-  // Moves the first definition of that extension (ignoring case) to the front.
-  void MettreEnPremierLExtension(const QString& AExtension);
 
   // The "all" filter: only with FAvecFiltreTous and at least two definitions; otherwise false and an empty one.
   bool TryContruireFiltreTous(TypeDefinitionFiltre& ADefinitionFiltre) const;

@@ -620,15 +620,6 @@ QString TQzZipFile::Extract(const QString& AFileName, const QString& ADossier, b
   return Extract(index, ADossier, AAvecChemins);
 }
 
-void TQzZipFile::ExtractAll(const QString& ADossier) const {
-  VerifierOuvert();
-  // Every name is checked before the first file is written.
-  for (const TEntree& entree : FEntrees)
-    if (CheminSur(entree.Nom, true).isEmpty())
-      throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {entree.Nom}));
-  for (int i = 0; i < FileCount(); ++i) Extract(i, ADossier, true);
-}
-
 // ---- raw exchange ----
 
 QByteArray TQzZipFile::RecupererFluxCompresse(int AIndex) const {

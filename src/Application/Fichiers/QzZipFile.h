@@ -109,7 +109,6 @@ class TQzZipFile : public TObject {
   const TZipHeader& FileInfo(int AIndex) const;
 
   int IndexOf(const QString& AFileName) const;
-  bool Contains(const QString& AFileName) const { return IndexOf(AFileName) >= 0; }
 
   // Adds a file of the disk (its name in the archive: ANomArchive, or the file's own name) or bytes. An entry of
   // exactly the same name is replaced.
@@ -125,7 +124,6 @@ class TQzZipFile : public TObject {
   // itself); a name ending with "/" makes a folder. Answers the path written.
   QString Extract(int AIndex, const QString& ADossier, bool AAvecChemins = true) const;
   QString Extract(const QString& AFileName, const QString& ADossier, bool AAvecChemins = true) const;
-  void ExtractAll(const QString& ADossier) const;
 
   // The entry in the raw exchange format (see above).
   QByteArray RecupererFluxCompresse(int AIndex) const;
