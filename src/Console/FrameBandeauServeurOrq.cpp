@@ -11,11 +11,11 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/FicheAProposDe.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "Plateforme/Format.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -562,7 +562,7 @@ void TFrameBandeauServeurDonneesBvk::LierActionsMenuConfiguration(TGestionMenuCo
     const bool visible = Accessible() && fichier && BaseOuverte();
     a->setVisible(visible);
     if (visible)
-      a->setText(Format(FrameBandeauServeurOrq_RS_AProposDe_S, {QFileInfo(fichier->CheminBase()).fileName()}));
+      a->setText(Format(FrameBandeauServeurOrq_RS_AProposDe_S, {chemins_distants::NomFichier(fichier->CheminBase())}));
   };
 }
 
@@ -591,8 +591,10 @@ TFrameBandeauServeurDonneesOrq::TFrameBandeauServeurDonneesOrq(QWidget* AOwner, 
     const auto commandes = Commandes();
     if (!commandes || !Authentifier()) return;
     const auto fichier = FichierBase();
-    const QFileInfo base(fichier ? fichier->CheminBase() : QString());
-    commandes->GenererFichiersHebergement(Serveur(), base.completeBaseName() + QStringLiteral(".horq"));
+    // The base's path is the server's: its name is read with the server's delimiter.
+    const QString base = chemins_distants::NomFichier(fichier ? fichier->CheminBase() : QString());
+    commandes->GenererFichiersHebergement(Serveur(),
+                                          chemins_distants::ChangerExtension(base, QStringLiteral(".horq")));
   };
 }
 

@@ -89,6 +89,11 @@ TEST(NomFichierLisible, LesAccentsRestentEtLesSignesInterditsPartent) {
   // "é" typed as "e" and a combining accent is written as the one letter.
   EXPECT_EQ(NomFichierLisible(QString::fromUtf8("Re\u0301sume\u0301")), QString::fromUtf8("Résumé"));
   EXPECT_EQ(NomFichierLisible(QString::fromUtf8("Œuvre : cœur/été?")), QString::fromUtf8("Œuvre  cœurété"));
+  // A combining accent a control character kept from its letter joins it once the control is gone: the name made
+  // again is the same.
+  const QString separe = NomFichierLisible(QString::fromUtf8("Re\x01\u0301sume\u0301"));
+  EXPECT_EQ(separe, QString::fromUtf8("Résumé"));
+  EXPECT_EQ(NomFichierLisible(separe), separe);
   const char* const cas[] = {"..", "../../etc/passwd", "a/../b", "...", ".", "a\nb\tc\x01\u0085", "..\\..\\x"};
   for (const char* c : cas) {
     const QString r = NomFichierLisible(QString::fromUtf8(c));

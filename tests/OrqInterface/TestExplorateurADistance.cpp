@@ -471,7 +471,7 @@ TEST_F(ExplorateurADistance, UnPartageDeclareMaisIntrouvableNeSeRedemandePasSans
   EXPECT_EQ(Serveur->AppelsDe(u"EditerPartage"_s), QStringList{u"EditerPartage \\\\nas2\\docs 1"_s});
   EXPECT_EQ(Alertes.Alertes->Messages,
             QStringList{u"Le partage \\\\nas2\\docs a été déclaré sur le serveur mais reste introuvable dans "
-                        u"l'arborescence"_s});
+                        u"l'arborescence."_s});
 }
 
 TEST_F(ExplorateurADistance, UneErreurDuServeurEstMontreeEtCeQuiEstAtteintReste) {

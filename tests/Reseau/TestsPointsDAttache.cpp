@@ -419,6 +419,37 @@ TEST(PointDAttacheTcp, ErreursPonctuellesEtFatales) {
   EXPECT_FALSE(point->EstEnModeMessage());
 }
 
+// Where a client's channel leads completes an error text after its last word: one blank before the parenthesis,
+// none doubled after a text that ended with blanks or a line end, a final full stop kept at the end.
+TEST(PointDAttacheTcp, LeServeurNommeSuitLeDernierMotDuMessage) {
+  auto tcp = CreerInterface<TPointDAttacheClientSocket>(
+      TypeAdressesSocket{ChaineVersAdresseSocket(AF_INET, QStringLiteral("192.0.2.1:49700"))});
+  auto tube = CreerInterface<TPointDAttacheClientTubeNomme>(QStringLiteral("OrqEssai"), 0, 0);
+  const struct {
+    const char* Message;
+    const char* Tcp;
+    const char* Tube;
+  } cas[] = {
+      {"Erreur de connexion : Connexion refusée", "Erreur de connexion : Connexion refusée (serveur 192.0.2.1:49700)",
+       "Erreur de connexion : Connexion refusée (tube local \"OrqEssai\")"},
+      {"Connexion refusée.\r\n", "Connexion refusée (serveur 192.0.2.1:49700).",
+       "Connexion refusée (tube local \"OrqEssai\")."},
+      {"Connexion refusée ", "Connexion refusée (serveur 192.0.2.1:49700)",
+       "Connexion refusée (tube local \"OrqEssai\")"},
+      {"Veuillez patienter...", "Veuillez patienter... (serveur 192.0.2.1:49700)",
+       "Veuillez patienter... (tube local \"OrqEssai\")"},
+      {"", "(serveur 192.0.2.1:49700)", "(tube local \"OrqEssai\")"},
+  };
+  for (const auto& c : cas) {
+    QString message = QString::fromUtf8(c.Message);
+    tcp->CompleterMessageErreur(message, CodeSocketRefusee);
+    EXPECT_EQ(message, QString::fromUtf8(c.Tcp));
+    message = QString::fromUtf8(c.Message);
+    tube->CompleterMessageErreur(message, CodeDelaiSemaphore);
+    EXPECT_EQ(message, QString::fromUtf8(c.Tube));
+  }
+}
+
 TEST(PointDAttacheTcp, DeuxProcessusEchangentSurLaBoucleLocaleApresUneAdresseQuiRefuse) {
   // A port nobody listens on: bound, then closed.
   const int ferme = ::socket(AF_INET, SOCK_STREAM, 0);

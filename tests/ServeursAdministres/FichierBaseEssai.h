@@ -11,6 +11,8 @@
 #include "ServeursAdministres/Bases/GestionASExploitationArchive.h"
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
+#include <functional>
+
 namespace fichier_base_essai {
 
 // One file dialog, as the manager opened it.
@@ -148,7 +150,8 @@ class TChoixDisqueServeurEssai : public TObjetInterfacable, public IInstanciateu
   }
 };
 
-// The console's family server on the test server with these file services (all of them by default).
+// The console's family server on the test server with these file services (all of them by default), and the
+// services AAutresServices adds.
 struct TConsoleFichierBaseEssai {
   serveur_essai::TEtatLoginServeurEssai Login;
   serveur_essai::TEtatFichierBaseEssai Etat;
@@ -157,7 +160,8 @@ struct TConsoleFichierBaseEssai {
 
   explicit TConsoleFichierBaseEssai(bool ATcp = true, bool AEstLocal = false, bool AAvecArchivage = true,
                                     bool AAvecInfosFichiers = true, bool AAvecAnnexe = true,
-                                    bool AAvecFichierBase = true) {
+                                    bool AAvecFichierBase = true,
+                                    std::function<void(serveur_essai::TServeurOrqEssai&)> AAutresServices = {}) {
     Etat.Base.NomFichier = QStringLiteral("D:\\Bases\\college.orq");
     Etat.Base.BaseChargee = true;
     Etat.Base.Version = TypeVersion{2025, 1};
@@ -167,6 +171,7 @@ struct TConsoleFichierBaseEssai {
         [=, this](serveur_essai::TServeurOrqEssai& AServeur) {
           if (AAvecFichierBase)
             serveur_essai::ServirFichierBaseEssai(AServeur, &Etat, AAvecArchivage, AAvecInfosFichiers, AAvecAnnexe);
+          if (AAutresServices) AAutresServices(AServeur);
         },
         true);
     InstallerEnvironnement();

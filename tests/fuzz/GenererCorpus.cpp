@@ -805,6 +805,26 @@ void GrainesMontagesReseau() {
   Ecrire("montages_reseau", 1, "//\\134 /m cifs\nserveur: /n nfs\nincomplet\n");
 }
 
+// Paths of a server's disk, each with a name to join: from the root, a drive, a UNC share, mixed delimiters, a final
+// delimiter, a name with a colon or a backslash, extensions; and names typed by a user.
+void GrainesCheminsDistants() {
+  const QByteArray chemins[] = {
+      "/srv/orq/Bases/College.orq\nLycee-2024.orq",
+      "D:\\Bases\\Hébergement de Collège\\\nCollège.v2.horq",
+      "\\\\nas\\partage\\docs\\archive.tar.gz\nx",
+      "/srv/a\\b:c/\n.",
+      "C:\nfichier",
+      "//nas/partage/x.\n..",
+      "C:/Bases\\mixte/\nnom"};
+  int n = 0;
+  for (const QByteArray& chemin : chemins) Ecrire("chemins_distants", n++, chemin);
+  // Accents, a mark after a control character, dots, a decomposed accent and a ligature.
+  const QByteArray noms[] = {"Résumé élèves", "e\x01\xCC\x81 ? * , ~ <a>:b|c", "..", "...x..y.",
+                             "Cafe\xCC\x81 \xEF\xAC\x81"};
+  n = 0;
+  for (const QByteArray& nom : noms) Ecrire("nom_fichier_lisible", n++, nom);
+}
+
 // Saved column layouts: options, ten column names (repeated and empty ones), then the store's answers: nothing
 // stored, every width, rank and sort answered with small values, and huge widths and ranks.
 // Typed addresses, a subject, a display name, a custom header line, a body and an attachment.
@@ -902,6 +922,7 @@ int main(int argc, char** argv) {
   GrainesIni();
   GrainesDelaiVerrouillage();
   GrainesMontagesReseau();
+  GrainesCheminsDistants();
   GrainesCourrierServeur(gRacine);
   GrainesTacheAutoServeur(gRacine);
   GrainesOptionsImpression(gRacine);

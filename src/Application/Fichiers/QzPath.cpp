@@ -162,7 +162,10 @@ QString NomFichier(const QString& ATexte, bool AEspacesSoulignes) {
 }  // namespace
 
 QString NomFichierLisible(const QString& ATexte) {
-  return SansCaracteresInterdits(ATexte.normalized(QString::NormalizationForm_C));
+  // Composed again once the characters are gone: a mark that a control character kept from its letter joins it now,
+  // so that the name made again is the same.
+  return SansCaracteresInterdits(ATexte.normalized(QString::NormalizationForm_C))
+      .normalized(QString::NormalizationForm_C);
 }
 
 QString NomFichierValide(const QString& ATexte) { return NomFichier(ATexte, false); }

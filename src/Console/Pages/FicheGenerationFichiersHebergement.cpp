@@ -6,15 +6,16 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FrameMessageStatsHebergement.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzMerePatience.h"
-#include "Plateforme/Chemins.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Rognage.h"
 
-#include <QFileInfo>
 #include <memory>
+
+namespace cd = chemins_distants;
 
 namespace {
 constexpr int LargeurGenerationHebergement = 460;
@@ -24,11 +25,6 @@ constexpr int LargeurLibelleNumeroHebergement = 250;
 constexpr int HauteurPanelNumeroHebergement = 31;
 constexpr int LargeurBoutonHebergement = 90;
 constexpr int HauteurBoutonHebergement = 25;
-
-QString SansSeparateurFinalHebergement(QString AChemin) {
-  while (AChemin.size() > 1 && (AChemin.endsWith(u'/') || AChemin.endsWith(u'\\'))) AChemin.chop(1);
-  return AChemin;
-}
 }  // namespace
 
 TFicheGenerationFichiersHebergement::TFicheGenerationFichiersHebergement(QWidget* AOwner)
@@ -92,9 +88,10 @@ void TFicheGenerationFichiersHebergement::Initialiser(
 }
 
 QString TFicheGenerationFichiersHebergement::DossierPropose(const QString& ABase) {
-  const QFileInfo base(ABase);
-  return CombinerChemin(base.path(), Format(FicheGenerationFichiersHebergement_RS_NomRepertoireH,
-                                            {base.completeBaseName()}), true);
+  // The base's path is the server's: the folder is named and joined with the server's delimiter.
+  const QString nom = cd::NomFichier(ABase);
+  return cd::Joindre(cd::Dossier(ABase), Format(FicheGenerationFichiersHebergement_RS_NomRepertoireH,
+                                                {nom.left(nom.size() - cd::Extension(nom).size())}));
 }
 
 void TFicheGenerationFichiersHebergement::FBoutonValiderClick() {
@@ -131,7 +128,7 @@ QString TFicheGenerationFichiersHebergement::ChoisirDossier() {
                                            FicheGenerationFichiersHebergement_RS_Valider) ||
       dossier.isEmpty())
     return QString();
-  if (SansSeparateurFinalHebergement(dossier) == SansSeparateurFinalHebergement(propose))
+  if (cd::SansBarreFinale(dossier) == cd::SansBarreFinale(propose))
     FTraitement->CreerDossier(propose);
   return dossier;
 }
@@ -167,7 +164,7 @@ bool GenererFichiersHebergement(const IPtr<ITraitementGenerationFichiersHebergem
   fiche->Initialiser(ATraitement, AChoixRepertoire, AAvecProgression);
   if (fiche->ShowModal() != mrOk || !fiche->Genere()) return true;
   if (fiche->FCBOuvrirDossier->Checked() && !fiche->DossierDestination().isEmpty())
-    AChoixRepertoire->Explorer(CombinerChemin(fiche->DossierDestination(), AFichier));
+    AChoixRepertoire->Explorer(cd::Joindre(fiche->DossierDestination(), AFichier));
   else if (AAfficherStatistiques)
     MessageInformation(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
                        FicheGenerationFichiersHebergement_RS_GenerationReussie);

@@ -546,11 +546,21 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
       if (avecFichiers) FEditNomFichier->setText(cd::NomFichier(AChemin));
       SelectionnerChemin(AChemin);
       FRepertoireCourant = cd::AvecBarreFinale(cd::Dossier(AChemin));
-    } else if (avecFichiers && !cd::Dossier(AChemin).isEmpty() && tester(cd::Dossier(AChemin), false)) {
-      trouve = true;
-      FEditNomFichier->setText(cd::NomFichier(AChemin));
-      SelectionnerChemin(cd::Dossier(AChemin));
-      FRepertoireCourant = cd::AvecBarreFinale(cd::Dossier(AChemin));
+    } else {
+      // Not there (not made yet, or gone): the nearest folder above it that the server reaches, the name kept.
+      QString precedent;
+      QString dossier = cd::Dossier(avecFichiers ? AChemin : cd::SansBarreFinale(AChemin));
+      while (!dossier.isEmpty() && dossier != precedent) {
+        if (tester(dossier, false)) {
+          trouve = true;
+          if (avecFichiers) FEditNomFichier->setText(cd::NomFichier(AChemin));
+          SelectionnerChemin(dossier);
+          FRepertoireCourant = cd::AvecBarreFinale(dossier);
+          break;
+        }
+        precedent = dossier;
+        dossier = cd::Dossier(cd::SansBarreFinale(dossier));
+      }
     }
     if (!trouve) {
       if (!infos->Infos.DisquesLocaux.isEmpty()) {

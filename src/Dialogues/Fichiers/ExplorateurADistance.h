@@ -56,7 +56,7 @@ ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomPartageInvalide, "Nom de partage inva
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_DossierDeFichiers, "Dossier de fichiers")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ExtensionEnDouble, "Extension de filtre en double : %s")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_PartageIntrouvable,
-          "Le partage %s a été déclaré sur le serveur mais reste introuvable dans l'arborescence")
+          "Le partage %s a été déclaré sur le serveur mais reste introuvable dans l'arborescence.")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ColonneNom, "Nom")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ColonneDate, "Date de modification")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ColonneType, "Type")

@@ -175,13 +175,22 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(uint64_t port, TOverlapped*, 
   return 0;
 }
 
+void CompleterMessageParDestination(QString& message, const QString& destination) {
+  qsizetype fin = message.size();
+  while (fin > 0 && message.at(fin - 1).isSpace()) --fin;
+  const bool point = fin > 0 && message.at(fin - 1) == u'.' && !message.left(fin).endsWith(u"..");
+  if (point) --fin;
+  const QString lieu = fin == 0 ? destination.trimmed() : destination;
+  message = message.left(fin) + lieu + (point ? QStringLiteral(".") : QString());
+}
+
 void TPointDAttacheClientTubeNomme::CompleterMessageErreur(QString& message, int32_t code) {
   // Nobody bound the name, or its server is gone: only a connection gets these.
   if (code == CodeDepuisErrno(ENOENT) || code == CodeSocketRefusee) {
     message = Format(PointDAttacheCanauxCommunication_RS_TubeSansServeur_S, {FNom});
     return;
   }
-  message += Format(PointDAttacheCanauxCommunication_RS_SurTube_S, {FNom});
+  CompleterMessageParDestination(message, Format(PointDAttacheCanauxCommunication_RS_SurTube_S, {FNom}));
 }
 
 bool TPointDAttacheClientTubeNomme::DecrireCanal(THandleCanal canal, QString& description) {

@@ -22,6 +22,10 @@ ORQ_TEXTE(PointDAttacheCanauxCommunication_RS_TubeSansServeur_S,
           "Aucun serveur n'écoute sur le tube local \"%s\" : le serveur n'est pas démarré.")
 ORQ_TEXTE(PointDAttacheCanauxCommunication_RS_SurTube_S, " (tube local \"%s\")")
 
+// An error text completed with where its channel leads (" (serveur …)"): after the text's last word, blanks and line
+// ends that closed the text dropped, and before its final full stop, which stays the text's end.
+void CompleterMessageParDestination(QString& message, const QString& destination);
+
 struct IPointDAttacheCanauxCommunication : IInterface {
   ORQ_INTERFACE(IPointDAttacheCanauxCommunication, IInterface, "{6633BA11-4591-4C5F-B57F-59551E666192}")
   virtual bool GetVerrouille() = 0;

@@ -232,7 +232,8 @@ int32_t TPointDAttacheClientSocket::FermerCanal(THandleCanal canal) {
 
 void TPointDAttacheClientSocket::CompleterMessageErreur(QString& message, int32_t) {
   if (!FAdresses.isEmpty())
-    message += Format(UtilitairesWinsock_RS_SurServeur_S, {AdresseSocketVersChaine(FAdresses.first())});
+    CompleterMessageParDestination(
+        message, Format(UtilitairesWinsock_RS_SurServeur_S, {AdresseSocketVersChaine(FAdresses.first())}));
 }
 
 bool TPointDAttacheClientSocket::EstErreurFatale(int32_t code) {

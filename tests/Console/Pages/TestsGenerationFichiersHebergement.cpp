@@ -185,6 +185,9 @@ TEST_F(GenerationFichiersHebergement, LeDossierProposeEstABCoteDeLaBase) {
   EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(BaseHebergement), ProposeHebergement);
   EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(u"/bases/Collège.orq"_s),
             u"/bases/Hébergement de Collège"_s);
+  // The server's path, with its own delimiter, never this machine's.
+  EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(u"D:\\Bases\\Collège.v2.orq"_s),
+            u"D:\\Bases\\Hébergement de Collège.v2"_s);
 }
 
 // The proposed folder accepted: created on the server's side, then filled; the number sent trimmed.
@@ -253,6 +256,11 @@ TEST_F(GenerationFichiersHebergement, ApresLaGenerationLeDossierOuLesStatistique
   EXPECT_TRUE(Generer(u"H-1"_s, true, true));
   EXPECT_EQ(FChoix->Appels.last(), u"Explorer "_s + ProposeHebergement + u"/Lycée.v2.horq"_s);
   EXPECT_TRUE(FMessages->Notes.isEmpty());
+  // A folder of a server that writes its paths with backslashes: the file joined with one.
+  FChoix->Reponse = u"D:\\Hebergement"_s;
+  EXPECT_TRUE(Generer(u"H-1"_s, true, true));
+  EXPECT_EQ(FChoix->Appels.last(), u"Explorer D:\\Hebergement\\Lycée.v2.horq"_s);
+  FChoix->Reponse = u""_s;
   // Unchecked: the statistics only in debug mode; otherwise an information says where the files went.
   FChoix->Appels.clear();
   EXPECT_TRUE(Generer(u"H-1"_s, false, false));

@@ -3,6 +3,7 @@
 #include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
+#include <utility>
 
 namespace serveur_essai {
 
@@ -16,6 +17,10 @@ TypeStatutRetourGeneration TServiceGestionHebergementEssai::GenererFichiers(cons
   if (!FEtat->Refus.isEmpty()) throw Exception(FEtat->Refus);
   if (FEtat->FichiersExistants && !AEcraseFichiersExistants) return TypeStatutRetourGeneration::SRG_FichiersExistants;
   ADetails = FEtat->Details;
+  if (FEtat->Disque) {
+    const QString dossier = AChemin.endsWith(QLatin1Char('/')) ? AChemin : AChemin + QLatin1Char('/');
+    for (const QString& nom : std::as_const(FEtat->FichiersGeneres)) FEtat->Disque->insert(dossier + nom);
+  }
   return TypeStatutRetourGeneration::SRG_OK;
 }
 
@@ -24,6 +29,9 @@ bool AppliquerScenarioGestionHebergement(const QJsonObject& AScenario, TEtatGest
   const QJsonObject hebergement = AScenario.value(QStringLiteral("hebergement")).toObject();
   AEtat.FichiersExistants = hebergement.value(QStringLiteral("fichiersExistants")).toBool();
   AEtat.Refus = hebergement.value(QStringLiteral("refus")).toString();
+  AEtat.FichiersGeneres.clear();
+  for (const QJsonValue& nom : hebergement.value(QStringLiteral("fichiers")).toArray())
+    AEtat.FichiersGeneres << nom.toString();
   const QJsonArray details = hebergement.value(QStringLiteral("details")).toArray();
   if (details.size() > NombreGenresFichierHebergement)
     throw Exception(QStringLiteral("Trop de fichiers d'hébergement dans le scénario."));

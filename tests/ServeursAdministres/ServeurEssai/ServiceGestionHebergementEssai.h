@@ -1,11 +1,12 @@
 #pragma once
-// The hosting service of the Orq test server: generates nothing, answers the details and the status its state
-// scripts, and keeps the calls it got. Test equipment only.
+// The hosting service of the Orq test server: answers the details and the status its state scripts, writes the
+// scripted files' names on the server's disk, and keeps the calls it got. Test equipment only.
 
 #include "ServeursAdministres/Hebergement/ServiceASGestionHebergement.h"
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace serveur_essai {
@@ -25,6 +26,10 @@ struct TEtatGestionHebergementEssai {
   TArrayDetailFichierGenereH Details;
   // Not empty: every call fails with it.
   QString Refus;
+  // The names of the files a generation writes into its folder, on the disk Disque holds when it is set (the
+  // scripted disk of the file services, whose folders a slash delimits).
+  QStringList FichiersGeneres;
+  QSet<QString>* Disque = nullptr;
   QList<TAppelHebergementEssai> Appels;
 };
 
@@ -42,7 +47,7 @@ class TServiceGestionHebergementEssai : public TObjetInterfacable, public IServi
   TEtatGestionHebergementEssai* FEtat;
 };
 
-// A scenario's member "hebergement": {"fichiersExistants", "refus", "details": [{"nom", "nombre"}...]}.
+// A scenario's member "hebergement": {"fichiersExistants", "refus", "details": [{"nom", "nombre"}...], "fichiers"}.
 // False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioGestionHebergement(const QJsonObject& AScenario, TEtatGestionHebergementEssai& AEtat);
 

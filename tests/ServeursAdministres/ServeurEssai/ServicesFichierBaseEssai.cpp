@@ -240,6 +240,9 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
     FEtat->Operations << QStringLiteral("existe ") + ANom;
     ACptr = {};
     if (AVerifier.Contient(eTAV_ExisteFichier) && !FEtat->Fichiers.contains(ANom)) ACptr.Inclure(eTEC_FichierNotExiste);
+    // A folder is on the disk by the paths below it: a made one by its own path with a final slash.
+    if (AVerifier.Contient(eTAV_CreerRepertoire) && !ANom.isEmpty())
+      FEtat->Fichiers.insert(ANom.endsWith(QLatin1Char('/')) ? ANom : ANom + QLatin1Char('/'));
   }
   void SupprimerFichier(const QString& ANom) override {
     FEtat->Operations << QStringLiteral("supprimer ") + ANom;

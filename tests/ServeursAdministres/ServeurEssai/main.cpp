@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecProfilsMessagerie) ServirProfilsMessagerieEssai(serveur, &profilsMessagerie);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
+    // The hosting files are written on the disk the file services' choosers browse.
+    if (avecFichierBase) hebergement.Disque = &fichierBase.Fichiers;
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     delegations.JournalAppels = true;
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
