@@ -18,8 +18,9 @@ their base and are not listed; nor are constructors, operators and friends.
 
 Each name found must be in the allow-list (scripts/seuls-essais-autorises.txt), one line each:
 `chemin Classe::Nom : raison`, the reason saying why the program has no need to call it (a test seam with a
-working default, a control property no screen uses yet, …) or "à revoir" when it is still to be decided. A name
-found and not listed fails, and so does an entry the check no longer finds.
+working default, a control property no screen uses yet, …). A name found and not listed fails, so does one still
+listed "à revoir" (what the lister writes for a name it cannot classify), and so does an entry the check no longer
+finds.
 
 Usage: verifier-seuls-essais.py RACINE [LISTE_AUTORISEE] [--lister | --jamais]
   --lister  prints the allow-list as it should read: the names found, with the reasons of LISTE_AUTORISEE, else
@@ -48,7 +49,8 @@ ENTETE_LISTE = """\
 # - "observateur" : a const accessor that gives back the state the tests check;
 # - a test seam whose default is the program's own behaviour, or an operation or event offered to screens that no
 #   screen needs yet (the reasons of scripts/crochets-autorises.txt for the same names);
-# - "à revoir" : still to be decided: wired where the program must call it, or removed with its tests.
+# - "à revoir" : the lister's mark for a new name; the check fails on it until the name is wired where the
+#   program must call it, removed with its tests, or given its reason.
 # Regenerated, reasons kept, with: scripts/verifier-seuls-essais.py . scripts/seuls-essais-autorises.txt --lister
 
 """
@@ -380,7 +382,13 @@ def main():
     vus = set()
     for chemin, ligne, nom, genre in trouves:
         vus.add((chemin, nom))
+        if (chemin, nom) in permis and not permis[(chemin, nom)].startswith("à revoir"):
+            continue
         if (chemin, nom) in permis:
+            # The review is done: a name the lister marked stays undecided only until someone decides it.
+            fautes += 1
+            print(f"{chemin}:{ligne}: {nom} ({genre}) : encore « à revoir » dans la liste autorisée ; à câbler dans le "
+                  f"programme, à retirer avec ses tests, ou à garder avec sa raison")
             continue
         fautes += 1
         qui = ("rien ne le définit" if genre.endswith("jamais défini")
@@ -393,8 +401,7 @@ def main():
     if fautes:
         print(f"{fautes} nom(s) à revoir")
         return 1
-    a_revoir = sum(1 for cle in vus if permis[cle].startswith("à revoir"))
-    print(f"{len(vus)} nom(s) que seuls les essais appellent, chacun autorisé avec sa raison ({a_revoir} à revoir)")
+    print(f"{len(vus)} nom(s) que seuls les essais appellent, chacun autorisé avec sa raison")
     return 0
 
 

@@ -22,7 +22,7 @@ class TSourceFuzzJournal : public TObjetInterfacable, public ISourceJournalEvene
   std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList&, int32_t APage) override {
     // A page announcing a further one every time would be read for ever: the tenth is the last.
     if (APage > 9) return nullptr;
-    return TFrameJournalDesEvenementsAS::DocumentDuTexte(FTexte);
+    return TFrameJournalDesEvenementsAS::DocumentDesOctets(TFrameJournalDesEvenementsAS::OctetsDuTexte(FTexte));
   }
   std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList&) override { return DocumentJournal({}, 0); }
   bool PagesEnOctets() override { return FEnOctets; }

@@ -110,10 +110,6 @@ void TFrameJournalDesEvenementsAS::CreerControlesSupplementaires() {
   FCaseRapports->setVisible(static_cast<bool>(AccesRapportErreurJournal().Lire));
 }
 
-std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentDuTexte(const QString& ATexte) {
-  return DocumentDesOctets(OctetsDuTexte(ATexte));
-}
-
 QByteArray TFrameJournalDesEvenementsAS::OctetsDuTexte(const QString& ATexte) {
   if (ATexte.size() > TailleMaximalePageJournal())
     throw Exception(Format(FrameJournalDesEvenementsAS_RS_JournalTropGrand_D.Texte(), {TailleMaximalePageJournal()}));

@@ -50,10 +50,8 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
   void MettreAJourCaseRapports();
   void CaseRapportsClick();
 
-  // The text's document; a text that does not parse or passes the size is refused with a French error.
-  static std::unique_ptr<TDocumentXml> DocumentDuTexte(const QString& ATexte);
-  // The same in two steps: the text's bytes, refused past the size, then their document, refused when they do
-  // not parse.
+  // A page's text in two steps, each refusal a French error: its bytes, refused past the size, then their document,
+  // refused when they do not parse.
   static QByteArray OctetsDuTexte(const QString& ATexte);
   static std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets);
 

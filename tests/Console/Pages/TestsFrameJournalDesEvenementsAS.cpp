@@ -98,24 +98,33 @@ TEST_F(FrameJournalDesEvenementsAS, ShiftEtCtrlSeulsDemandentToutesLesCategories
   EXPECT_EQ(journal->Table()->CategoriesDemandees(), QStringList{u"HIST"_s});
 }
 
+namespace {
+
+// A page's text read as the page reads it: its bytes, then their document.
+std::unique_ptr<TDocumentXml> DocumentDePage(const QString& ATexte) {
+  return TFrameJournalDesEvenementsAS::DocumentDesOctets(TFrameJournalDesEvenementsAS::OctetsDuTexte(ATexte));
+}
+
+}  // namespace
+
 TEST(FrameJournalDesEvenementsASTexte, UnePageIllisibleOuTropGrandeEstRefusee) {
   try {
-    TFrameJournalDesEvenementsAS::DocumentDuTexte(u"<ROOT><EVENTS>"_s);
+    DocumentDePage(u"<ROOT><EVENTS>"_s);
     ADD_FAILURE();
   } catch (const Exception& erreur) {
     EXPECT_EQ(erreur.Message(), u"Le journal reçu du serveur est illisible."_s);
   }
-  EXPECT_THROW(TFrameJournalDesEvenementsAS::DocumentDuTexte(u"<!DOCTYPE x [<!ENTITY a \"b\">]><ROOT/>"_s), Exception);
+  EXPECT_THROW(DocumentDePage(u"<!DOCTYPE x [<!ENTITY a \"b\">]><ROOT/>"_s), Exception);
   const int32_t taille = TFrameJournalDesEvenementsAS::TailleMaximalePage();
   TFrameJournalDesEvenementsAS::SetTailleMaximalePage(10);
   try {
-    TFrameJournalDesEvenementsAS::DocumentDuTexte(u"<ROOT>0123456789</ROOT>"_s);
+    DocumentDePage(u"<ROOT>0123456789</ROOT>"_s);
     ADD_FAILURE();
   } catch (const Exception& erreur) {
     EXPECT_EQ(erreur.Message(), u"Le journal reçu du serveur dépasse la taille permise (10 caractères)."_s);
   }
   TFrameJournalDesEvenementsAS::SetTailleMaximalePage(taille);
-  EXPECT_EQ(TFrameJournalDesEvenementsAS::DocumentDuTexte(u"<ROOT/>"_s)->Racine().Nom(), u"ROOT"_s);
+  EXPECT_EQ(DocumentDePage(u"<ROOT/>"_s)->Racine().Nom(), u"ROOT"_s);
 }
 
 TEST(FicheModaleJournalEvenements, FenetreJournalDesEvenements) {
