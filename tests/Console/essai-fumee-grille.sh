@@ -134,10 +134,13 @@ sleep 0.5
 "$capture" "$captures/grille-nom.png" || true
 cliquer "Sélectionner"
 sleep 2
-# The chooser first goes to the folder the path names, then takes the name.
-"$lecture" --position "Sélectionner" >/dev/null 2>&1 && cliquer "Sélectionner"
+# The chooser first goes to the folder the path names, then takes the name: on a loaded machine the folder may show
+# after the second click, so the chooser still shown is asked again every two seconds.
 essais=0
 until grep -q '^creer /srv/orq/Bases/Nouvelle.orq ' "$dossier/serveur.txt"; do
+  if [ $((essais % 4)) -eq 0 ] && "$lecture" --position "Sélectionner" >/dev/null 2>&1; then
+    cliquer "Sélectionner"
+  fi
   essais=$((essais + 1))
   [ "$essais" -ge 40 ] && echec "la nouvelle base n'a pas été créée par le serveur"
   sleep 0.5
