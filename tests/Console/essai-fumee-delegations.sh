@@ -1,14 +1,14 @@
 #!/bin/sh
-# The page "Déléguer l'authentification" of a server under a real window system, against the test server's
-# scripted delegations (tests/fixtures/scenario-delegations.json): the page shows its groups, the protocols the
-# console configures with their sets, the login modes and the certificate group; grown to the whole screen, all of
-# it still, and the gear of each set opens its window with the set's settings. Then a user's clicks, each of
-# which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif"
-# of the CAS set, the deletion of the WS-Federation set, what signs the metadata of the SAML set once chosen, "+"
-# of CAS with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address
-# served by openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken as a picture (kept in
-# ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the system and no red
-# square.
+# The page "Déléguer l'authentification" of a server under a real window system, against the test server's scripted
+# delegations (tests/fixtures/scenario-delegations.json), on a 1024x650 screen: the page shows its groups, the protocols
+# the console configures with their sets, the login modes and the certificate group; the sets' list scrolls with the
+# wheel to its last row, and the gear of each set opens its window with the set's settings. Then a user's clicks, each
+# of which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif" of
+# the CAS set, the deletion of the WS-Federation set, what signs the metadata of the SAML set once chosen, "+" of CAS
+# with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address served by
+# openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
+# as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
+# system and no red square.
 #
 #   essai-fumee-delegations.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -82,26 +82,37 @@ fenetre_titree() {
   echo "$f"
 }
 
-# The main window grown to the whole screen (1600x1000): the sets' list shows its first rows, the assignments list
-# every protocol's column ("SAML2" and "Aucune" the last ones). Then the gear of each set, where the list draws it
-# at that size, opens its protocol's window showing that set's settings, with no wait box over it and without the
-# server being asked again while it is open, closed by "Annuler" (nothing sent).
+# The main window fills the screen at its design size (1024x650): the sets' list shows four rows and a half, the
+# assignments list every protocol's column ("SAML2" and "Aucune" the last ones). The wheel over the sets' list scrolls
+# it a row a notch, as far as its last row. Then the gear of each set, where the list draws it (the SAML2 set's once
+# the list is scrolled to its end, as a user reaches it), opens its protocol's window showing that set's settings,
+# with no wait box over it and without the server being asked again while it is open, closed by "Annuler" (nothing
+# sent).
 geometrie=$(xdotool getwindowgeometry --shell "$fenetre")
-largeur_design=$(echo "$geometrie" | sed -n 's/^WIDTH=//p')
-hauteur_design=$(echo "$geometrie" | sed -n 's/^HEIGHT=//p')
-xdotool windowsize "$fenetre" 100% 100%
-xdotool windowmove "$fenetre" 0 0
-sleep 2
-capturer delegations-agrandie "la page agrandie"
-verifier_textes "la page agrandie"
-for engrenage in "288|CAS|ENT du collège|https://cas.ent.fr/cas" \
-  "334|Ws-Federation|Annuaire de l'académie|https://adfs.academie.fr/FederationMetadata/2007-06/FederationMetadata.xml" \
-  "380|SAML2|Fournisseur SAML|https://idp.academie.fr/metadata"; do
-  IFS='|' read -r y protocole nom adresse <<FIN
+largeur=$(echo "$geometrie" | sed -n 's/^WIDTH=//p')
+hauteur=$(echo "$geometrie" | sed -n 's/^HEIGHT=//p')
+[ "$largeur" -eq 1024 ] && [ "$hauteur" -eq 650 ] ||
+  echec "la fenêtre principale ne garde pas sa taille de conception (${largeur}x${hauteur})"
+# The sets' list scrolled by that many notches of the wheel (positive: down), the pointer over its names.
+defiler_jeux() {
+  bouton=5
+  crans=$1
+  [ "$crans" -lt 0 ] && { bouton=4; crans=$((-crans)); }
+  xdotool mousemove --window "$fenetre" 600 300 click --repeat "$crans" --delay 100 "$bouton"
+  sleep 0.5
+}
+defiler_jeux 3
+capturer delegations-jeux-defiles "la liste des jeux au bout de son défilement"
+verifier_textes "la liste des jeux au bout de son défilement"
+for engrenage in "-3|290|CAS|ENT du collège|https://cas.ent.fr/cas" \
+  "0|336|Ws-Federation|Annuaire de l'académie|https://adfs.academie.fr/FederationMetadata/2007-06/FederationMetadata.xml" \
+  "3|336|SAML2|Fournisseur SAML|https://idp.academie.fr/metadata"; do
+  IFS='|' read -r crans y protocole nom adresse <<FIN
 $engrenage
 FIN
+  [ "$crans" -ne 0 ] && defiler_jeux "$crans"
   lectures_avant=$(grep -c "^delegations GetConfianceMetadata" "$dossier/serveur.txt")
-  cliquer_jusqua_fenetre 1529 "$y" "Définir une délégation Protocole $protocole"
+  cliquer_jusqua_fenetre 952 "$y" "Définir une délégation Protocole $protocole"
   fenetre_titree "Définir une délégation Protocole $protocole" >/dev/null
   # No wait box over it (one comes after 3 s of a call), and the page's refreshes meanwhile ask nothing again.
   "$lecture" "Traitement en cours..." 5000 >/dev/null &&
@@ -120,9 +131,8 @@ FIN
   attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
 done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
-# Back to the design size, where the clicks below are placed.
-xdotool windowsize "$fenetre" "$largeur_design" "$hauteur_design"
-sleep 2
+# The list back at its first row, where the clicks below are placed.
+defiler_jeux -3
 
 # "Aucune" for the teachers' mode: the assignments go to the server.
 cliquer_jusqua_appel 903 494 "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"
