@@ -1,12 +1,18 @@
 // The banner's base commands of a remote server with the console's own dialogs and its chooser of the server's disk,
 // against the test server over TCP and the local pipe: a base opened from the server's folder while the server is
-// stopped, an archive made where the server writes it. Paths are the server's, written with its own delimiter.
+// stopped, an archive made where the server writes it, the hosting files shown in their folder. Paths are the
+// server's, written with its own delimiter.
 
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
+#include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Listes/QzTreeviewListe.h"
+#include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +154,73 @@ TEST_P(ChoixDisqueServeur, LArchiveSeNommeSurLeDisqueDuServeur) {
   EXPECT_EQ(essai.Etat.Operations, QStringList{u"archiver /srv/orq/Bases/College(orq).zip"_s});
   EXPECT_EQ(essai.Messages(), QStringList{u"|L'archive de la base a été fabriquée sur la machine du serveur : "
                                           u"/srv/orq/Bases/College(orq).zip"_s});
+}
+
+// The hosting files of a remote server's base, with the console's dialogs and its chooser of the server's disk, over
+// TCP and the local pipe: the user types the number and clicks "Valider"; the folder chooser opens in the base's
+// folder (the proposed one is not made yet), "Valider" there has the server write its files in it; then, "Ouvrir le
+// dossier" checked, the explorer of the server's disk opens in that folder, the main file selected.
+TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
+  serveur_essai::TEtatGestionHebergementEssai hebergement;
+  hebergement.FichiersGeneres = {u"College.horq"_s, u"College.HPhotos"_s};
+  hebergement.Details[0] = {u"College.HPhotos"_s, 3};
+  TConsoleFichierBaseEssai essai(GetParam(), false, true, true, true, true,
+                                 [&](serveur_essai::TServeurOrqEssai& AServeur) {
+                                   serveur_essai::ServirGestionHebergementEssai(AServeur, &hebergement);
+                                 });
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
+  hebergement.Disque = &essai.Etat.Fichiers;
+  UtiliserChoixConsole(essai);
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+
+  QStringList fenetres;
+  QString dossierChoix, dossierExplore, nomsExplores, selection;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale || !modale->isVisible() || fenetres.contains(modale->windowTitle())) return;
+    fenetres << modale->windowTitle();
+    if (auto* fiche = dynamic_cast<TFicheGenerationFichiersHebergement*>(modale)) {
+      QTest::keyClicks(fiche->FEditNumeroHebergement, u"H-1234"_s);
+      // Its "Valider" opens the folder chooser from its own click: clicked on a turn of its own, once this timer's
+      // handler has returned, since a timer is not fired again while its handler still runs.
+      QTimer::singleShot(0, fiche, [fiche] { QTest::mouseClick(fiche->FBoutonValider, Qt::LeftButton); });
+    } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
+      TFrameExplorateurADistance* explorateur = choix->FrameExplorateur();
+      TypeTreeNode noeud;
+      const QString dossier =
+          explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud) ? noeud.Rare().IdString
+                                                                                           : QString();
+      if (choix->BtnValider()->isVisibleTo(choix)) {
+        dossierChoix = dossier;
+        QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+        return;
+      }
+      dossierExplore = dossier;
+      nomsExplores = NomsListes(*choix).join(u',');
+      for (const QModelIndex& rang : explorateur->VueFichiers()->selectionModel()->selectedRows())
+        selection += explorateur->ModeleFichiers()->Ligne(rang.row()).Nom;
+      QTest::mouseClick(choix->BtnAnnuler(), Qt::LeftButton);
+    } else {
+      modale->close();
+    }
+  });
+  minuterie.start(20);
+  CreerInterface<TCommandesBandeauServeur>()->GenererFichiersHebergement(&essai.Serveur(), u"College.horq"_s);
+  minuterie.stop();
+  EXPECT_EQ(fenetres, (QStringList{u"Générer le fichier College.horq pour l'hébergement"_s,
+                                   u"Choisir l'emplacement du répertoire de destination"_s,
+                                   u"Explorateur de fichiers"_s}));
+  EXPECT_EQ(dossierChoix, u"/srv/orq/Bases"_s);
+  ASSERT_FALSE(hebergement.Appels.isEmpty());
+  EXPECT_EQ(hebergement.Appels.last().Chemin, u"/srv/orq/Bases"_s);
+  EXPECT_EQ(hebergement.Appels.last().Numero, u"H-1234"_s);
+  EXPECT_EQ(dossierExplore, u"/srv/orq/Bases"_s);
+  EXPECT_EQ(nomsExplores, u"College.HPhotos,College.horq,College.orq"_s);
+  EXPECT_EQ(selection, u"College.horq"_s);
+  EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ChoixDisqueServeur, ::testing::Bool());
