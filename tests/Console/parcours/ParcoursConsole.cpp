@@ -34,12 +34,14 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Bulles/QzToastForm.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Menus/MenusActions.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
@@ -48,6 +50,7 @@
 #include "Dialogues/MotsDePasse/Fiche_VerificationMDP.h"
 #include "Impression/ImpressionListe.h"
 #include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzTreeviewListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/ClasseThread.h"
 #include "support/GenresMessages.h"
@@ -1009,6 +1012,10 @@ void TParcoursConsole::ParcourirMenus(const QString& AContexte) {
       FMenusGrises.insert(cle);
       continue;
     }
+    if (!FServeurLocal && chemin.last() == QStringLiteral("Générer les fichiers pour l'hébergement ...")) {
+      GenererFichiersHebergementSurLeDisqueDuServeur(item, nom);
+      continue;
+    }
     // Through the event loop, as a click on the item: what it raises reaches the application as a user's would.
     QPointer<QAction> garde(item);
     FExceptionAttendue = ExceptionVoulue(chemin.last());
@@ -1153,6 +1160,121 @@ void TParcoursConsole::OuvrirBaseParLeDisqueDuServeur(QWidget* ACommande, const 
           FEnCours.Constats << QStringLiteral("base choisie sur le disque du serveur : %1").arg(*choisi);
       },
       TypeGenreEtape::Commande);
+}
+
+namespace {
+
+// The folder the remote chooser shows: the path of its tree's selected node.
+QString DossierChoisi(TFicheChoixRepertoireOuFichierADistance* AChoix) {
+  TFrameExplorateurADistance* explorateur = AChoix->FrameExplorateur();
+  TypeTreeNode noeud;
+  return explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud) ? noeud.Rare().IdString
+                                                                                       : QString();
+}
+
+// A button of a window the walk works in, clicked on a turn of its own: the modal loop its click may open runs
+// outside the watcher's turn.
+void CliquerPlusTard(QWidget* AFenetre, QAbstractButton* ABouton) {
+  QTimer::singleShot(0, AFenetre, [bouton = QPointer<QAbstractButton>(ABouton)] {
+    if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
+  });
+}
+
+}  // namespace
+
+void TParcoursConsole::GenererFichiersHebergementSurLeDisqueDuServeur(QAction* AItem, const QString& ANom) {
+  static const QString numero = QStringLiteral("H-1234");
+  // What the walk saw: the folder chosen, the replacement asked, the folder explored, its files, the one selected,
+  // and the main file's name (the window's title names it).
+  struct TVu {
+    QString Principal, Choisi, Explore, Selection;
+    QStringList Fichiers;
+    bool Remplacement = false;
+  };
+  const auto vu = std::make_shared<TVu>();
+  // The explorer that "Ouvrir le dossier" opens: no "Valider", only "Annuler".
+  const auto explorateur = [this, vu](QWidget* AFenetre) {
+    auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(AFenetre);
+    if (!choix || choix->BtnValider()->isVisibleTo(choix)) return false;
+    FPourFenetre = {};
+    Garder(choix, 20000);
+    vu->Explore = DossierChoisi(choix);
+    const TModeleFichiersADistance* modele = choix->FrameExplorateur()->ModeleFichiers();
+    for (int r = 0; r < modele->rowCount(); ++r) vu->Fichiers << modele->Ligne(r).Nom;
+    for (const QModelIndex& rang : choix->FrameExplorateur()->VueFichiers()->selectionModel()->selectedRows())
+      vu->Selection += modele->Ligne(rang.row()).Nom;
+    NoterFenetre(choix, QStringLiteral("le dossier « %1 » montré, fermé par « Annuler »").arg(vu->Explore));
+    CliquerPlusTard(choix, choix->BtnAnnuler());
+    return true;
+  };
+  // The files already there: their replacement accepted ("Oui"); else the explorer comes at once.
+  const auto remplacement = [this, vu, explorateur](QWidget* AFenetre) {
+    if (explorateur(AFenetre)) return true;
+    if (!TextesVisibles(AFenetre).join(QLatin1Char(' ')).simplified().contains(
+            FicheGenerationFichiersHebergement_RS_FichiersExistants.Texte()))
+      return false;
+    QAbstractButton* oui = nullptr;
+    for (QAbstractButton* bouton : AFenetre->findChildren<QAbstractButton*>())
+      if (bouton->isVisible() && SansEsperluette(bouton->text()) == QStringLiteral("Oui")) oui = bouton;
+    if (!oui) return false;
+    vu->Remplacement = true;
+    FPourFenetre = explorateur;
+    Garder(AFenetre, 20000);
+    NoterFenetre(AFenetre, QStringLiteral("remplacement accepté par « Oui »"));
+    CliquerPlusTard(AFenetre, oui);
+    return true;
+  };
+  // The folder chooser of the server's disk, in the base's folder: "Valider".
+  const auto choixDossier = [this, vu, remplacement](QWidget* AFenetre) {
+    auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(AFenetre);
+    if (!choix || !choix->BtnValider()->isVisibleTo(choix)) return false;
+    FPourFenetre = remplacement;
+    Garder(choix, 20000);
+    vu->Choisi = DossierChoisi(choix);
+    NoterFenetre(choix, QStringLiteral("le dossier « %1 » proposé, « Valider » cliqué").arg(vu->Choisi));
+    CliquerPlusTard(choix, choix->BtnValider());
+    return true;
+  };
+  // The generation window: the number typed, "Ouvrir le dossier" left checked, "Valider" (which opens the chooser
+  // from its own click).
+  FPourFenetre = [this, vu, choixDossier](QWidget* AFenetre) {
+    auto* fiche = dynamic_cast<TFicheGenerationFichiersHebergement*>(AFenetre);
+    if (!fiche) return false;
+    FPourFenetre = choixDossier;
+    // Kept while the windows it opens work, until it hides once the files are made.
+    Garder(fiche, 60000);
+    static const QRegularExpression titre(QStringLiteral("^Générer le fichier (.+) pour l'hébergement$"));
+    vu->Principal = titre.match(fiche->windowTitle()).captured(1);
+    NoterFenetre(fiche, QStringLiteral("« %1 » saisi, « Valider » cliqué").arg(numero));
+    QTimer::singleShot(0, fiche, [fiche = QPointer<TFicheGenerationFichiersHebergement>(fiche)] {
+      if (!fiche) return;
+      if (!fiche->FCBOuvrirDossier->Checked()) fiche->FCBOuvrirDossier->SetChecked(true);
+      QTest::keyClicks(fiche->FEditNumeroHebergement, numero);
+      QTest::mouseClick(fiche->FBoutonValider, Qt::LeftButton);
+    });
+    return true;
+  };
+  const QPointer<QAction> garde(AItem);
+  Etape(
+      ANom, [garde] { QMetaObject::invokeMethod(garde, &QAction::trigger, Qt::QueuedConnection); },
+      [this, vu] {
+        if (FPourFenetre) FEnCours.Defauts << QStringLiteral("la fenêtre attendue (génération, choix du dossier, "
+                                                             "remplacement, explorateur) ne vient pas");
+        FPourFenetre = {};
+        const QString dossier = QStringLiteral("/srv/orq/Bases");
+        if (vu->Choisi != dossier)
+          FEnCours.Defauts << QStringLiteral("le choix du dossier s'ouvre dans « %1 » au lieu de « %2 »").arg(vu->Choisi, dossier);
+        if (vu->Explore != dossier)
+          FEnCours.Defauts << QStringLiteral("« Ouvrir le dossier » montre « %1 » au lieu de « %2 »").arg(vu->Explore, dossier);
+        if (vu->Principal.isEmpty() || vu->Selection != vu->Principal)
+          FEnCours.Defauts << QStringLiteral("le fichier choisi dans l'explorateur est « %1 » au lieu de « %2 » (dossier : %3)")
+                                  .arg(vu->Selection, vu->Principal, vu->Fichiers.join(QStringLiteral(", ")));
+        if (FEnCours.Defauts.isEmpty())
+          FEnCours.Constats << QStringLiteral("fichiers d'hébergement générés dans %1%2, « %3 » montré choisi")
+                                   .arg(dossier, vu->Remplacement ? QStringLiteral(" (remplacés)") : QString(),
+                                        vu->Principal);
+      },
+      TypeGenreEtape::Menu);
 }
 
 void TParcoursConsole::ParcourirCommandesPage(const QString& APage) {

@@ -81,7 +81,8 @@ class TParcoursConsole : public QObject {
   // Logs in when asked, waits until the main window shows ATexteAttendu (the session is open), then walks. False
   // when the session never opened.
   bool Ouvrir(const QString& ATexteAttendu, int AAttenteMaxMs);
-  // With a context (the state of the server, following each name), only the items that were greyed before.
+  // With a context (the state of the server, following each name), only the items that were greyed before. The
+  // hosting files of a remote server are made in its base's folder on its disk, then shown there.
   void ParcourirMenus(const QString& AContexte = {});
   // AContexte follows each page's name in the steps. With ACommandes, every command of each page too.
   void ParcourirPages(const QString& AContexte = {}, bool ACommandes = false);
@@ -126,6 +127,10 @@ class TParcoursConsole : public QObject {
   // print items of its lists' context menus.
   void ParcourirCommandesPage(const QString& APage);
   void OuvrirBaseParLeDisqueDuServeur(QWidget* ACommande, const QString& ANom);
+  // The menu's hosting files of a remote server's base (AItem): the number typed and "Valider"; the folder chooser of
+  // the server's disk opens in the base's folder, "Valider" there; the replacement of files already there accepted;
+  // then "Ouvrir le dossier" shows that folder of the server's disk, the main file selected, closed by "Annuler".
+  void GenererFichiersHebergementSurLeDisqueDuServeur(QAction* AItem, const QString& ANom);
   // The buttons under AConteneur (with ASansFermeture, not its close buttons), each a step named after APrefixe.
   void ParcourirBoutons(QWidget* AConteneur, const QString& APrefixe, bool ASansFermeture = false);
   // The clipboard, emptied before the step, holds the CSV text of a list.
