@@ -56,6 +56,14 @@ struct TDansLeChoixDuServeur {
   }
 };
 
+// The folder the chooser shows: the path of its tree's selected node.
+QString DossierChoisi(TFicheChoixRepertoireOuFichierADistance& AFiche) {
+  TFrameExplorateurADistance* explorateur = AFiche.FrameExplorateur();
+  TypeTreeNode noeud;
+  return explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud) ? noeud.Rare().IdString
+                                                                                       : QString();
+}
+
 // The names the chooser's file list shows, in its order.
 QStringList NomsListes(TFicheChoixRepertoireOuFichierADistance& AFiche) {
   QStringList noms;
@@ -85,8 +93,7 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   QStringList noms;
   TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
     TFrameExplorateurADistance* explorateur = AFiche.FrameExplorateur();
-    TypeTreeNode noeud;
-    if (explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud)) dossier = noeud.Rare().IdString;
+    dossier = DossierChoisi(AFiche);
     noms = NomsListes(AFiche);
     QTreeView* vue = explorateur->VueFichiers();
     const int rang = static_cast<int>(noms.indexOf(QStringLiteral("College.orq")));
@@ -135,11 +142,8 @@ TEST_P(ChoixDisqueServeur, LArchiveSeNommeSurLeDisqueDuServeur) {
     if (auto* boite = dynamic_cast<TQzConfirmationNCheckBox*>(modale)) {
       QTest::mouseClick(boite->Bouton(TQzBDBouton::QzBOK), Qt::LeftButton);
     } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
-      TFrameExplorateurADistance* explorateur = choix->FrameExplorateur();
-      TypeTreeNode noeud;
-      if (explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud))
-        dossier = noeud.Rare().IdString;
-      nom = explorateur->EditNomFichier()->text();
+      dossier = DossierChoisi(*choix);
+      nom = choix->FrameExplorateur()->EditNomFichier()->text();
       QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
     } else {
       modale->close();
@@ -189,10 +193,7 @@ TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
       QTimer::singleShot(0, fiche, [fiche] { QTest::mouseClick(fiche->FBoutonValider, Qt::LeftButton); });
     } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
       TFrameExplorateurADistance* explorateur = choix->FrameExplorateur();
-      TypeTreeNode noeud;
-      const QString dossier =
-          explorateur->Arbre()->LireNoeud(explorateur->Arbre()->NoeudSelectionne(), noeud) ? noeud.Rare().IdString
-                                                                                           : QString();
+      const QString dossier = DossierChoisi(*choix);
       if (choix->BtnValider()->isVisibleTo(choix)) {
         dossierChoix = dossier;
         QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);

@@ -34,7 +34,6 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Bulles/QzToastForm.h"
-#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -1235,7 +1234,7 @@ void TParcoursConsole::GenererFichiersHebergementSurLeDisqueDuServeur(QAction* A
     CliquerPlusTard(choix, choix->BtnValider());
     return true;
   };
-  // The generation window: the number typed, "Ouvrir le dossier" left checked, "Valider" (which opens the chooser
+  // The generation window: the number typed, "Ouvrir le dossier" left as it opens (checked), "Valider" (which opens the chooser
   // from its own click).
   FPourFenetre = [this, vu, choixDossier](QWidget* AFenetre) {
     auto* fiche = dynamic_cast<TFicheGenerationFichiersHebergement*>(AFenetre);
@@ -1248,7 +1247,6 @@ void TParcoursConsole::GenererFichiersHebergementSurLeDisqueDuServeur(QAction* A
     NoterFenetre(fiche, QStringLiteral("« %1 » saisi, « Valider » cliqué").arg(numero));
     QTimer::singleShot(0, fiche, [fiche = QPointer<TFicheGenerationFichiersHebergement>(fiche)] {
       if (!fiche) return;
-      if (!fiche->FCBOuvrirDossier->Checked()) fiche->FCBOuvrirDossier->SetChecked(true);
       QTest::keyClicks(fiche->FEditNumeroHebergement, numero);
       QTest::mouseClick(fiche->FBoutonValider, Qt::LeftButton);
     });
