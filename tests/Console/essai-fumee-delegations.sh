@@ -74,6 +74,26 @@ cliquer_jusqua_fenetre() {
     [ "$essais_clic" -ge 3 ] && break
   done
 }
+# A click on the empty field at that place of the window, again while no empty field has the keyboard: keys typed
+# before the click has moved the focus go to the field that had it.
+cliquer_champ_vide() {
+  essais_champ=0
+  until xdotool mousemove --window "$1" "$2" "$3" click 1 && "$lecture" --saisie 5000 "" >/dev/null; do
+    essais_champ=$((essais_champ + 1))
+    [ "$essais_champ" -ge 3 ] && break
+  done
+}
+# Closes the window of that title by its "Annuler", clicked where the window shows it now (a window placed whole on a
+# small screen may move once shown, and a click at its first place is lost), again while it shows; else by Escape.
+annuler_fenetre() {
+  for _ in 1 2 3; do
+    position=$("$lecture" --visible "Annuler" 5000) || break
+    # shellcheck disable=SC2086
+    xdotool mousemove $position click 1
+    attendre_fermeture "$1" 6 && return 0
+  done
+  xdotool key Escape
+}
 # The window of that title, focused.
 fenetre_titree() {
   f=$(attendre_fenetre "^$1\$" 20)
@@ -126,8 +146,7 @@ FIN
   sleep 0.5
   capturer "delegations-engrenage-$protocole" "la fenêtre de « $nom »"
   verifier_textes "la fenêtre de « $nom »"
-  # shellcheck disable=SC2086
-  position=$("$lecture" --visible "Annuler" 5000) && xdotool mousemove $position click 1 || xdotool key Escape
+  annuler_fenetre "^Définir une délégation"
   attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
 done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
@@ -167,9 +186,9 @@ FIN
   trap 'kill "$pid_idp" 2>/dev/null' EXIT
   cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
   saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
-  xdotool mousemove --window "$saml" 240 17 click 1
+  cliquer_champ_vide "$saml" 240 17
   saisir "IdP de l'académie"
-  xdotool mousemove --window "$saml" 300 78 click 1
+  cliquer_champ_vide "$saml" 300 78
   saisir "https://127.0.0.1:$port_idp/idp.xml"
   xdotool key Tab
   attendre_appel "VerifierUrlMetadata https://127.0.0.1:$port_idp/idp.xml" "la vérification de l'adresse n'atteint pas le serveur"
