@@ -170,6 +170,35 @@ TEST_F(ClassesReseauConsole, LeDemarrageInstalleLesComparateursDesModules) {
   EXPECT_EQ(remplacables.join(QStringLiteral(", ")).toStdString(), "");
 }
 
+// After the start-up, a set of date-interval arrays keeps them in the order of the installed comparer: each array
+// taken in decreasing order of its intervals, then compared interval by interval, an empty array last, and an array
+// that starts like another (once both are in that order) counted as the same.
+TEST_F(ClassesReseauConsole, LesTableauxDIntervallesSeRangentSelonLeComparateurInstalle) {
+  const auto I = [](double ADebut, double AFin) { return TypeIntervalDateTime::Create(ADebut / 24, AFin / 24); };
+  QStringList ordre;
+  bool doublonAccepte = true;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const auto seul8a10 = TableauIntervalles({I(8, 10)}), seul9a10 = TableauIntervalles({I(9, 10)}),
+                 seul8a11 = TableauIntervalles({I(8, 11)}), tot = TableauIntervalles({I(7, 8), I(6, 7)});
+      TypeEnsemble<TIntervalDatetimeDynArray> ensemble;
+      for (const auto& tableau : {TIntervalDatetimeDynArray(), seul9a10, seul8a11, seul8a10, tot})
+        ensemble.Ajouter(tableau);
+      // In decreasing order, [8-12, 9-10] starts with 9-10: the same as the array of 9-10 alone.
+      doublonAccepte = ensemble.Ajouter(TableauIntervalles({I(8, 12), I(9, 10)}));
+      for (int32_t i = 0; i < ensemble.Count(); ++i) {
+        QStringList intervalles;
+        for (const TypeIntervalDateTime& intervalle : ensemble[i])
+          intervalles << QStringLiteral("%1-%2").arg(qRound(intervalle.DateDebut * 24)).arg(qRound(intervalle.DateFin * 24));
+        ordre << QStringLiteral("[%1]").arg(intervalles.join(QLatin1Char(' ')));
+      }
+    });
+    application.Execute();
+  }
+  EXPECT_FALSE(doublonAccepte);
+  EXPECT_EQ(ordre.join(QLatin1Char(' ')).toStdString(), "[7-8 6-7] [8-10] [8-11] [9-10] []");
+}
+
 // The developers' evaluation buffer exists from the start: once the application has ended it has been freed, and a
 // call says so.
 TEST_F(ClassesReseauConsole, LeTamponDEvaluationsExisteDesLeDemarrage) {
