@@ -278,6 +278,17 @@ TEST_F(TalmeoListeGlissement, PresDuBordLeGlissementFaitDefilerLaListe) {
   EXPECT_EQ(grille->TopRow(), avant);
   QTest::keyClick(grille, Qt::Key_Escape);
   EXPECT_FALSE(minuterie.Active());
+
+  // Columns wider than the list: past the right edge, over the list's other scroll bar, it scrolls sideways.
+  for (int32_t c = 0; c < 2; ++c) grille->SetColWidths(c, 300);
+  Reponse = [](const QString&, TDragControlTalmeo* ADrag) { ADrag->LookDragAction = TDragAction::dlaChangerPosition; };
+  ASSERT_TRUE(Commencer(0, 3));
+  grille->CalcDrawInfo(info);
+  Deplacer(grille, QPoint(info.ListBoundaryX + 3, 60));
+  ASSERT_TRUE(minuterie.Echoir());
+  EXPECT_EQ(grille->LeftCol(), 1);
+  EXPECT_EQ(grille->TopRow(), avant);
+  Relacher(grille, Centre(grille, 1, 5));
 }
 
 TEST_F(TalmeoListeGlissement, UnDepotSurUneAutreListeEstReceptionPuisDepotExterieur) {

@@ -251,9 +251,8 @@ void TTalmeoListe::DefilerPendantGlissement() {
   };
   const TListCoord maxi = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, info);
   TListCoord haut = FTopLeft;
-  // Sideways only when the columns do not all fit, or the list is already scrolled sideways.
-  if (maxi.X > FFixedCols || FTopLeft.X > FFixedCols)
-    haut.X += vers(point.x(), info.FixedBoundaryX, info.ListBoundaryX);
+  // Held within the last scroll position: sideways only when the columns do not all fit.
+  haut.X += vers(point.x(), info.FixedBoundaryX, info.ListBoundaryX);
   haut.Y += vers(point.y(), info.FixedBoundaryY, info.ListBoundaryY);
   Restreindre(haut, FFixedCols, FFixedRows, maxi.X, maxi.Y);
   if (haut != FTopLeft) MoveTopLeft(haut.X, haut.Y);
