@@ -153,6 +153,8 @@ class TGestionGlissement : public QObject {
 
   bool EnCours() const { return static_cast<bool>(FDrag); }
   TDragControlTalmeo* Glissement() const { return FDrag.get(); }
+  // Where the pointer was last seen while the drag runs, in global coordinates.
+  QPoint DernierePosition() const { return FDernierePosition; }
   // The widget under a global point (the application's own by default).
   void DefinirRechercheCible(std::function<QWidget*(const QPoint&)> ARecherche);
 

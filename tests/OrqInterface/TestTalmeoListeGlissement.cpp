@@ -8,6 +8,7 @@
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -230,6 +231,64 @@ TEST_F(TalmeoListeGlissement, LesFlechesDuMarqueurSontAuxBoutsDeLaCelluleOuDeLaL
     EXPECT_EQ(Depots.back().Cible, TDropTargetInfo::dtiExchangePos);
     EXPECT_TRUE(RectVide(grille->VoileDepot().Rect));
   }
+}
+
+// Held near the edge of the scrolling rows, a drag scrolls the list a row toward it each time its timer fires: down
+// just past the last row (over the list's scroll bar), up over the titles; a drag the owner gives no action does
+// not scroll, and the timer ends with the drag.
+TEST_F(TalmeoListeGlissement, PresDuBordLeGlissementFaitDefilerLaListe) {
+  // The fixture's timers are manual: each expiry is the test's.
+  Reponse = [](const QString&, TDragControlTalmeo* ADrag) {
+    ADrag->LookDragAction = TDragAction::dlaChangerPosition;
+    ADrag->AcceptDrag = true;
+  };
+  TTalmeoListe* grille = A->Grille();
+  ASSERT_TRUE(Commencer(0, 3));
+  TMinuterieFenetre& minuterie = grille->MinuterieGlissement();
+  ASSERT_TRUE(minuterie.Active());
+  EXPECT_EQ(minuterie.Delai(), 250);
+  TListOrqDrawInfo info;
+  grille->CalcDrawInfo(info);
+  const int32_t haut = grille->TopRow();
+  const QPoint sousLaDerniere(40, info.ListBoundaryY + 3), surLesTitres(40, info.FixedBoundaryY / 2);
+  ASSERT_NE(QApplication::widgetAt(grille->mapToGlobal(sousLaDerniere)), grille);
+  struct TypeCas {
+    QPoint Point;
+    int32_t Decalage;
+  };
+  for (const TypeCas& cas : {TypeCas{Centre(grille, 1, 5), 0}, TypeCas{sousLaDerniere, 1},
+                             TypeCas{sousLaDerniere, 2}, TypeCas{surLesTitres, 1},
+                             TypeCas{QPoint(info.ListBoundaryX + 3, 60), 1}}) {
+    SCOPED_TRACE(testing::Message() << cas.Point.x() << "," << cas.Point.y());
+    Deplacer(grille, cas.Point);
+    ASSERT_TRUE(minuterie.Echoir());
+    EXPECT_EQ(grille->TopRow(), haut + cas.Decalage);
+    // Both columns are shown whole: the list never scrolls sideways.
+    EXPECT_EQ(grille->LeftCol(), 0);
+  }
+  Relacher(grille, Centre(grille, 1, 5));
+  EXPECT_FALSE(minuterie.Active());
+
+  Reponse = nullptr;
+  const int32_t avant = grille->TopRow();
+  ASSERT_TRUE(Commencer(0, 3));
+  Deplacer(grille, Centre(grille, 1, 5));
+  Deplacer(grille, sousLaDerniere);
+  ASSERT_TRUE(minuterie.Echoir());
+  EXPECT_EQ(grille->TopRow(), avant);
+  QTest::keyClick(grille, Qt::Key_Escape);
+  EXPECT_FALSE(minuterie.Active());
+
+  // Columns wider than the list: past the right edge, over the list's other scroll bar, it scrolls sideways.
+  for (int32_t c = 0; c < 2; ++c) grille->SetColWidths(c, 300);
+  Reponse = [](const QString&, TDragControlTalmeo* ADrag) { ADrag->LookDragAction = TDragAction::dlaChangerPosition; };
+  ASSERT_TRUE(Commencer(0, 3));
+  grille->CalcDrawInfo(info);
+  Deplacer(grille, QPoint(info.ListBoundaryX + 3, 60));
+  ASSERT_TRUE(minuterie.Echoir());
+  EXPECT_EQ(grille->LeftCol(), 1);
+  EXPECT_EQ(grille->TopRow(), avant);
+  Relacher(grille, Centre(grille, 1, 5));
 }
 
 TEST_F(TalmeoListeGlissement, UnDepotSurUneAutreListeEstReceptionPuisDepotExterieur) {

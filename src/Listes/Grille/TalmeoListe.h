@@ -1479,6 +1479,8 @@ class TTalmeoListe : public QWidget,
   bool GlisserDepuisMouvement(QMouseEvent* AEvent);
   // The in-process drag's events sent to the grid.
   bool TraiterEvenementGlissement(TEvenementGlissement* AEvent);
+  // Timer 3: runs while a drag the grid started is under way (250 ms).
+  TMinuterieFenetre& MinuterieGlissement() { return FMinuterieGlissement; }
 
  protected:
   virtual void DoDragInfos(TDragControlTalmeo* ADrag, TDragState AEtat);
@@ -1492,7 +1494,12 @@ class TTalmeoListe : public QWidget,
   void DoEndDrag(QWidget* ACible, const QPoint& AGlobal);
   TListCoord CibleGlissementAuPoint(const QPoint& APoint);
   void PeindreCibleGlissement(TDragControlTalmeo* ADrag, bool AAccepte);
+  // Timer 3's expiry: the pointer of a drag near the scrolling cells' edge scrolls them toward it.
+  void DefilerPendantGlissement();
   TDragControlTalmeo* FGlissement = nullptr;
+  TMinuterieFenetre FMinuterieGlissement{this};
+  // The action the owner gave the drag's last hover over the grid.
+  TDragAction FActionGlissement = TDragAction::dlaAucun;
   TListCoord FOrigineGlissement{-1, -1}, FCibleGlissement{-1, -1};
   bool FGlissementDemande = false;
 

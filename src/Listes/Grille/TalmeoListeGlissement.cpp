@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QStyle>
 #include <algorithm>
 
 // ---- Drop veil
@@ -116,6 +117,8 @@ bool TTalmeoListe::GlisserDepuisMouvement(QMouseEvent* AEvent) {
   };
   drag->RecreateImgDrag(this, TDragState::dsDragEnter);
   FGlissementDemande = false;
+  FActionGlissement = action;
+  FMinuterieGlissement.Demarrer(250);
   // Already outside: the owner learns it before any hover.
   if (!rect().contains(point)) {
     bool accepte = false;
@@ -211,6 +214,7 @@ void TTalmeoListe::DragOverGrille(TDragControlTalmeo* ADrag, const QPoint& APoin
   ADrag->AcceptDrag = false;
   DoDragInfos(ADrag, AEtat);
   AAccepte = ADrag->AcceptDrag;
+  if (ADrag == FGlissement && AEtat != TDragState::dsDragLeave) FActionGlissement = ADrag->LookDragAction;
   EffacerSurvol();
   if (AEtat != TDragState::dsDragLeave) PeindreCibleGlissement(ADrag, AAccepte);
   ADrag->RecreateImgDrag(this, AEtat);
@@ -222,6 +226,38 @@ void TTalmeoListe::DragDropGrille(TDragControlTalmeo* ADrag) {
     DoDropInfos(ADrag, TDropTargetInfo::dtiReceiveDrop);
 }
 
+// ---- Scrolling while a drag hovers near the edge
+
+void TTalmeoListe::DefilerPendantGlissement() {
+  // Only a drag that would do something here scrolls: not a drag to the bin, nor one the owner gives no action.
+  // Past the last cells the pointer is over the panel's scroll bars, which are widgets of their own here (the
+  // drag gives each target its default action): there the action is the one the owner gave over the grid.
+  const TGestionGlissement& gestion = TGestionGlissement::Instance();
+  TDragControlTalmeo* drag = gestion.Glissement();
+  if (!drag || drag != FGlissement) return;
+  const TDragAction action = drag->DragTarget() == this ? drag->LookDragAction : FActionGlissement;
+  if (action == TDragAction::dlaSuppression || action == TDragAction::dlaAucun) return;
+  const QPoint point = mapFromGlobal(gestion.DernierePosition());
+  TListOrqDrawInfo info;
+  CalcDrawInfo(info);
+  // Near the edge: over the fixed cells, or just past the last cells, as far as a scroll bar's breadth.
+  const int32_t ascenseur = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const QRect interieur(QPoint(info.FixedBoundaryX, info.FixedBoundaryY),
+                        QPoint(info.ListBoundaryX - 1, info.ListBoundaryY - 1));
+  const QRect exterieur(0, 0, info.ListBoundaryX + ascenseur, info.ListBoundaryY + ascenseur);
+  if (!exterieur.contains(point) || interieur.contains(point)) return;
+  const auto vers = [](int32_t AValeur, int32_t ADebut, int32_t AFin) {
+    return AValeur < ADebut ? -1 : AValeur >= AFin ? 1 : 0;
+  };
+  const TListCoord maxi = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, info);
+  TListCoord haut = FTopLeft;
+  // Held within the last scroll position: sideways only when the columns do not all fit.
+  haut.X += vers(point.x(), info.FixedBoundaryX, info.ListBoundaryX);
+  haut.Y += vers(point.y(), info.FixedBoundaryY, info.ListBoundaryY);
+  Restreindre(haut, FFixedCols, FFixedRows, maxi.X, maxi.Y);
+  if (haut != FTopLeft) MoveTopLeft(haut.X, haut.Y);
+}
+
 // ---- End of the drag this grid started
 
 void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
@@ -231,6 +267,8 @@ void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
   const QPointer<TTalmeoListe> garde(this);
   const auto fin = qScopeGuard([this, garde] {
     if (!garde) return;
+    FMinuterieGlissement.Arreter();
+    FActionGlissement = TDragAction::dlaAucun;
     FCibleGlissement = FOrigineGlissement = {-1, -1};
     FControles->PourChaque([](TDrawControl& AControle) { AControle.RelacherSouris(); });
     FGlissement = nullptr;

@@ -710,6 +710,10 @@ void TTalmeoListe::timerEvent(QTimerEvent* AEvent) {
     update();
     return;
   }
+  if (FMinuterieGlissement.EstMienne(AEvent)) {
+    DefilerPendantGlissement();
+    return;
+  }
   QWidget::timerEvent(AEvent);
 }
 
