@@ -691,10 +691,22 @@ void TClientSmtp::VerifierDelaiReponse() {
 void TClientSmtp::TraiterDonneesRecues(const QByteArray& ADonnees) {
   Tracer(Format(u"<- %d octets reçus", {static_cast<int64_t>(ADonnees.size())}));
   if (FContexteSecurite) {
+    VerifierDebutTLS(ADonnees);
     FDernierEchangeTLSComplet = FContexteSecurite->TraiterDonneesRecues(ADonnees);
     FDonneesRecues += FContexteSecurite->ExtraireDonneesDechiffrees();
   } else {
     FDonneesRecues += ADonnees;
+  }
+}
+
+// After STARTTLS the server's first bytes open a TLS record, a handshake or an alert of version 3.x. Anything else
+// is clear text sent after the reply, by the server or slipped in by a third party in a block of its own: it is
+// said as such, not as a handshake that failed over the TLS versions.
+void TClientSmtp::VerifierDebutTLS(const QByteArray& ADonnees) {
+  if (FConfigSmtp.TLSImplicite) return;
+  for (qsizetype i = 0; i < ADonnees.size() && FOctetsDebutTLSVerifies < 2; ++i, ++FOctetsDebutTLSVerifies) {
+    const auto octet = static_cast<unsigned char>(ADonnees[i]);
+    if (FOctetsDebutTLSVerifies == 0 ? octet != 0x15 && octet != 0x16 : octet != 0x03) throw EDonneesAvantTLS();
   }
 }
 

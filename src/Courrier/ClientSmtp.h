@@ -379,6 +379,7 @@ class TClientSmtp {
   void Construire(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte);
   void Avancer(uint64_t ACanal);
   void TraiterDonneesRecues(const QByteArray& ADonnees);
+  void VerifierDebutTLS(const QByteArray& ADonnees);
   QString ExtraireLigneRecue();
   void EnvoyerMessage(const QString& AMessage);
   void EnvoyerDonneesEnAttente(uint64_t ACanal);
@@ -400,6 +401,8 @@ class TClientSmtp {
   int32_t FIndiceProchainCourrier = 0;
   int64_t FDebutAttenteReponse = 0;
   bool FDernierEchangeTLSComplet = false;
+  // The bytes of the server's first TLS record header checked so far (two at most).
+  int32_t FOctetsDebutTLSVerifies = 0;
   bool FESmtp = false;
   bool FSupportePipeLining = false;
   bool FSupporteStartTLS = false;

@@ -710,17 +710,16 @@ TEST_F(ClientSmtpReel, LesCapacitesAnnonceesEnClairSontOublieesApresStartTls) {
   EXPECT_TRUE(authLogin) << qPrintable(commandesTls.join(u" | "_s));
 }
 
-// The STARTTLS reply is the last line read in clear: bytes a third party adds after it, in the same block or once the
-// handshake has begun, end the exchange, and nothing goes out inside TLS.
+// The STARTTLS reply is the last line read in clear: bytes a third party adds after it, in the same block or in a
+// block of their own once the handshake has begun, end the exchange with what happened, and nothing goes out inside
+// TLS.
 TEST_F(ClientSmtpReel, DesOctetsEnClairApresLaReponseAStartTlsFinissentLEchange) {
   const QString injection = u"erreur:Le serveur SMTP a envoyé des données avant le début du chiffrement TLS : "
                             "l'échange est interrompu."_s;
   const struct {
     const char* Mode;
-    QString Erreur;  // the client's own words; once the handshake has begun, the failed handshake's
-  } cas[] = {{"injection-partielle", injection},
-             {"injection-lignes", injection},
-             {"injection-apres-hello", u"erreur:Impossible de sécuriser l'échange avec TLS"_s}};
+    QString Erreur;
+  } cas[] = {{"injection-partielle", injection}, {"injection-lignes", injection}, {"injection-apres-hello", injection}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Mode);
     TServeurSmtpEssai serveur;
