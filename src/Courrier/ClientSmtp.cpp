@@ -7,6 +7,7 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 #include <netdb.h>
@@ -26,6 +27,22 @@ bool EstAsciiSmtp(const QString& ATexte) {
   for (QChar c : ATexte)
     if (c.unicode() > 0x7F) return false;
   return true;
+}
+
+bool ContientControleSmtp(const QString& ATexte) {
+  return std::any_of(ATexte.begin(), ATexte.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The text as a message shows it: each control character a blank.
+QString SansControleSmtp(QString ATexte) {
+  for (QChar& c : ATexte)
+    if (c.category() == QChar::Other_Control) c = u' ';
+  return ATexte;
+}
+
+void VerifierAdresseEnveloppe(const QString& AAdresse) {
+  if (ContientControleSmtp(AAdresse))
+    throw Exception(Format(ClientSmtp_RS_ControleDansAdresse_S, {SansControleSmtp(AAdresse)}));
 }
 
 QString MessageExceptionSmtp(const std::exception& AErreur) {
@@ -88,6 +105,14 @@ void TBourrageDonneesSmtp::Terminer(QByteArray& AOctets) const {
 }
 
 QString ConvertirEnIdna(const QString& ADomaine) { return QString::fromLatin1(QUrl::toAce(ADomaine)); }
+
+void VerifierEnveloppesSmtp(const TypeCourriersSmtp& ACourriers) {
+  for (const TypeCourrierSmtp& courrier : ACourriers) {
+    VerifierAdresseEnveloppe(courrier.Expediteur.Adresse);
+    for (const TypeNomsEtAdressesEMail& liste : courrier.Destinataires)
+      for (const TypeNomEtAdresseEMail& destinataire : liste) VerifierAdresseEnveloppe(destinataire.Adresse);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Task lists
@@ -474,6 +499,9 @@ void TClientSmtp::Construire(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouv
   // Every exchange names the machine in EHLO and waits a bounded time, even over settings that leave them unset.
   FConfigSmtp.CompleterValeursParDefaut();
   if (FConfigSmtp.TimeOut <= 0) FConfigSmtp.TimeOut = TypeConfigSmtp().TimeOut;
+  // The name ends the EHLO line: a line end in it would start a command of its own.
+  if (ContientControleSmtp(FConfigSmtp.NomClient))
+    throw Exception(Format(ClientSmtp_RS_ControleDansNomPoste_S, {SansControleSmtp(FConfigSmtp.NomClient)}));
   FModeDecouverte = AModeDecouverte;
   if (FModeDecouverte) {
     if (FConfigSmtp.PortTcpServeur == 465) {
@@ -663,10 +691,22 @@ void TClientSmtp::VerifierDelaiReponse() {
 void TClientSmtp::TraiterDonneesRecues(const QByteArray& ADonnees) {
   Tracer(Format(u"<- %d octets reçus", {static_cast<int64_t>(ADonnees.size())}));
   if (FContexteSecurite) {
+    VerifierDebutTLS(ADonnees);
     FDernierEchangeTLSComplet = FContexteSecurite->TraiterDonneesRecues(ADonnees);
     FDonneesRecues += FContexteSecurite->ExtraireDonneesDechiffrees();
   } else {
     FDonneesRecues += ADonnees;
+  }
+}
+
+// After STARTTLS the server's first bytes open a TLS record, a handshake or an alert of version 3.x. Anything else
+// is clear text sent after the reply, by the server or slipped in by a third party in a block of its own: it is
+// said as such, not as a handshake that failed over the TLS versions.
+void TClientSmtp::VerifierDebutTLS(const QByteArray& ADonnees) {
+  if (FConfigSmtp.TLSImplicite) return;
+  for (qsizetype i = 0; i < ADonnees.size() && FOctetsDebutTLSVerifies < 2; ++i, ++FOctetsDebutTLSVerifies) {
+    const auto octet = static_cast<unsigned char>(ADonnees[i]);
+    if (FOctetsDebutTLSVerifies == 0 ? octet != 0x15 && octet != 0x16 : octet != 0x03) throw EDonneesAvantTLS();
   }
 }
 

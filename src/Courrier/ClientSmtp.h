@@ -46,6 +46,12 @@ ORQ_TEXTE(ClientSmtp_RS_ConnexionFermee, "La connexion avec le serveur SMTP a é
 ORQ_TEXTE(ClientSmtp_RS_ReponseTropLongue, "Réponse du serveur SMTP trop longue.")
 ORQ_TEXTE(ClientSmtp_RS_DonneesAvantTLS,
           "Le serveur SMTP a envoyé des données avant le début du chiffrement TLS : l'échange est interrompu.")
+ORQ_TEXTE(ClientSmtp_RS_ControleDansNomPoste_S,
+          "Le nom du poste annoncé au serveur SMTP (« %s ») contient un caractère de contrôle, une fin de ligne par "
+          "exemple : corrigez-le dans les paramètres d'envoi des e-mails. Aucun courrier n'a été envoyé.")
+ORQ_TEXTE(ClientSmtp_RS_ControleDansAdresse_S,
+          "L'adresse e-mail « %s » contient un caractère de contrôle, une fin de ligne par exemple : aucun courrier "
+          "n'a été envoyé.")
 ORQ_TEXTE(ClientSmtp_RS_AuthentificationEnClair,
           "Le serveur SMTP demande une authentification sur une communication non chiffrée.")
 
@@ -287,6 +293,10 @@ class TBourrageDonneesSmtp {
 // The ASCII form of a domain (IDNA); the text as it is when it cannot be converted.
 QString ConvertirEnIdna(const QString& ADomaine);
 
+// Raises when an address of the mails' envelopes (a sender, a recipient, a kept copy's) holds a control character:
+// a line end there would end the MAIL FROM or RCPT TO command and start one of its own.
+void VerifierEnveloppesSmtp(const TypeCourriersSmtp& ACourriers);
+
 class TClientSmtp {
  public:
   // Raises when the configuration is incomplete (outside discovery) or the server name does not resolve.
@@ -369,6 +379,7 @@ class TClientSmtp {
   void Construire(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte);
   void Avancer(uint64_t ACanal);
   void TraiterDonneesRecues(const QByteArray& ADonnees);
+  void VerifierDebutTLS(const QByteArray& ADonnees);
   QString ExtraireLigneRecue();
   void EnvoyerMessage(const QString& AMessage);
   void EnvoyerDonneesEnAttente(uint64_t ACanal);
@@ -390,6 +401,8 @@ class TClientSmtp {
   int32_t FIndiceProchainCourrier = 0;
   int64_t FDebutAttenteReponse = 0;
   bool FDernierEchangeTLSComplet = false;
+  // The bytes of the server's first TLS record header checked so far (two at most).
+  int32_t FOctetsDebutTLSVerifies = 0;
   bool FESmtp = false;
   bool FSupportePipeLining = false;
   bool FSupporteStartTLS = false;

@@ -1,5 +1,6 @@
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 
+#include "Courrier/ClientSmtp.h"
 #include "Courrier/ThreadClientSmtp.h"
 #include "Texte/Traces/Traceur.h"
 
@@ -8,6 +9,8 @@ TMethodeSmtp::TMethodeSmtp(const TypeParametresSmtp& AParametresSmtp)
 
 IPtr<IResultat> TMethodeSmtp::Envoyer(const TypeCourriersSmtp& ACourriers, const IPtr<ICallbackEMail>& ACallback,
                                       bool) {
+  // Before any connection: nothing leaves when one envelope would carry a command of its own.
+  VerifierEnveloppesSmtp(ACourriers);
   auto resultat = CreerInterface<TResultatEnvoiCourriersHtml>();
   const IPtr<IResultat> iresultat{IPtr<TResultat>(resultat)};
   resultat->SetAvecCopies(FParametresSmtp.GetInfoExpediteur().ConserverUneCopie);

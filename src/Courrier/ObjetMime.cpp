@@ -1,6 +1,7 @@
 #include "Courrier/ObjetMime.h"
 
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -289,16 +290,34 @@ QString TEncodageEnteteMime::PlierLigne(const QString& ALigne) {
     debutValeur = deuxPoints < 0 ? 0 : deuxPoints + 1;
   }
   while (debutValeur < ALigne.size() && blanc(ALigne[debutValeur])) ++debutValeur;
-  // Runs without a blank that no line could hold become encoded words.
-  QString ligne = ALigne.left(debutValeur);
+  // The value's runs, blanks and others alternating.
+  QList<QStringView> morceaux;
   for (qsizetype i = debutValeur; i < ALigne.size();) {
     qsizetype j = i + 1;
     while (j < ALigne.size() && blanc(ALigne[j]) == blanc(ALigne[i])) ++j;
-    const QString morceau = ALigne.mid(i, j - i);
-    // What precedes the run on its line at least: the name of the header for the first word, else one blank.
-    const qsizetype avant = i == debutValeur ? debutValeur : 1;
-    ligne += !blanc(ALigne[i]) && avant + morceau.size() > LargeurMax ? EncoderEnMots(morceau) : morceau;
+    morceaux.append(QStringView(ALigne).sliced(i, j - i));
     i = j;
+  }
+  // Runs without a blank that no line could hold become encoded words; what precedes such a run on its line at
+  // least: the name of the header for the first word, else one blank.
+  std::vector<bool> aEncoder(static_cast<size_t>(morceaux.size()));
+  for (qsizetype k = 0; k < morceaux.size(); ++k)
+    aEncoder[k] = !blanc(morceaux[k].front()) && (k == 0 ? debutValeur : 1) + morceaux[k].size() > LargeurMax;
+  const auto motEncode = [&](qsizetype k) {
+    return k >= 0 && k < morceaux.size() && (aEncoder[k] || EstMotEncode(morceaux[k].toLatin1()));
+  };
+  QString ligne = ALigne.left(debutValeur);
+  for (qsizetype k = 0; k < morceaux.size(); ++k) {
+    if (!aEncoder[k]) {
+      ligne += morceaux[k];
+      continue;
+    }
+    // A reader drops the blanks between two encoded words: those of the text beside a new word go inside it too,
+    // those before it when the word before is encoded, else those after it when the word after is one already.
+    QString texte = morceaux[k].toString();
+    if (motEncode(k - 2)) texte.prepend(morceaux[k - 1]);
+    if (motEncode(k + 2) && !aEncoder[k + 2]) texte += morceaux[k + 1];
+    ligne += EncoderEnMots(texte);
   }
   // Greedy folding: each line ends before the last blank that keeps it within the advised width, or, when its first
   // word is already wider, before the first blank after it.

@@ -28,9 +28,10 @@ IPtr<ICertificat> CertificatBase64WsFed(QString ATexte) {
 
 // Fills the result as far as it goes; raises at the first fault, what was read staying in the result.
 void LireDescripteurWsFed(const TNoeudXml& ADescripteur, TInterpreteurMetadataWsFed::TResultatInterpretation& AResultat) {
-  const TNoeudXml login =
-      ADescripteur.SelectionnerNoeud(u"fed:PassiveRequestorEndpoint/a:EndpointReference/a:Address/text()");
-  if (login) AResultat.ParamAuthWsFed.UrlLogin = login.Valeur();
+  // An element's whole text, as the signature covers it: a comment between two of its texts is dropped by the
+  // canonical form and a CDATA section merged, so that its first text alone would be a start the signer never wrote.
+  const TNoeudXml login = ADescripteur.SelectionnerNoeud(u"fed:PassiveRequestorEndpoint/a:EndpointReference/a:Address");
+  if (login) AResultat.ParamAuthWsFed.UrlLogin = login.Texte();
   for (const TNoeudXml& texte : ADescripteur.SelectionnerNoeuds(
            u"m:KeyDescriptor[@use=\"signing\"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate/text()"))
     AResultat.CertificatsSignature << CertificatBase64WsFed(texte.Valeur());
@@ -39,8 +40,8 @@ void LireDescripteurWsFed(const TNoeudXml& ADescripteur, TInterpreteurMetadataWs
   TypeListeClaims& claims = AResultat.ParamAuthWsFed.Claims;
   for (const TNoeudXml& type : offertes.SelectionnerNoeuds(u"auth:ClaimType")) {
     if (!type.AAttribut(u"Uri")) throw Exception(InterpreteurMetadataWsFed_RS_ClaimSansUri.Texte());
-    const TNoeudXml description = type.SelectionnerNoeud(u"auth:Description/text()");
-    claims << TypeClaim{type.Attribut(u"Uri"), description ? description.Valeur() : QString()};
+    const TNoeudXml description = type.SelectionnerNoeud(u"auth:Description");
+    claims << TypeClaim{type.Attribut(u"Uri"), description.Texte()};
   }
   // QString compares UTF-16 code units: capitals before small letters, accented letters after ASCII.
   std::stable_sort(claims.begin(), claims.end(),

@@ -710,17 +710,16 @@ TEST_F(ClientSmtpReel, LesCapacitesAnnonceesEnClairSontOublieesApresStartTls) {
   EXPECT_TRUE(authLogin) << qPrintable(commandesTls.join(u" | "_s));
 }
 
-// The STARTTLS reply is the last line read in clear: bytes a third party adds after it, in the same block or once the
-// handshake has begun, end the exchange, and nothing goes out inside TLS.
+// The STARTTLS reply is the last line read in clear: bytes a third party adds after it, in the same block or in a
+// block of their own once the handshake has begun, end the exchange with what happened, and nothing goes out inside
+// TLS.
 TEST_F(ClientSmtpReel, DesOctetsEnClairApresLaReponseAStartTlsFinissentLEchange) {
   const QString injection = u"erreur:Le serveur SMTP a envoyé des données avant le début du chiffrement TLS : "
                             "l'échange est interrompu."_s;
   const struct {
     const char* Mode;
-    QString Erreur;  // the client's own words; once the handshake has begun, the failed handshake's
-  } cas[] = {{"injection-partielle", injection},
-             {"injection-lignes", injection},
-             {"injection-apres-hello", u"erreur:Impossible de sécuriser l'échange avec TLS"_s}};
+    QString Erreur;
+  } cas[] = {{"injection-partielle", injection}, {"injection-lignes", injection}, {"injection-apres-hello", injection}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Mode);
     TServeurSmtpEssai serveur;
@@ -812,6 +811,74 @@ TEST_F(ClientSmtpReel, DesEntetesLongsPartentPlies) {
   const QString accentue = journal[1][u"donnees"_s].toString();
   EXPECT_TRUE(accentue.contains(u"\r\nFrom: =?utf-8?Q?Coll=C3=A8ge=20Jean=20Moulin?= <vs@college.fr>\r\n"_s))
       << qPrintable(accentue.left(400));
+}
+
+// A line end in the name the EHLO line gives, or in the kept copy's address that RCPT TO carries, would start an
+// SMTP command of its own (another sender, another recipient): the sending is refused, in French, before any
+// connection to the server. The same settings without it reach the server.
+TEST_F(ClientSmtpReel, UnCaractereDeControleDansLeNomDuPosteOuLAdresseDesCopiesRefuseLEnvoiAvantToutConnexion) {
+  const struct {
+    const char* Nom;
+    QString NomPoste;
+    QString AdresseDesCopies;
+    QString Erreur;  // empty: sent
+  } cas[] = {
+      {"sain", u"poste.college.fr"_s, u"copies@college.fr"_s, QString()},
+      {"nom du poste", u"poste.college.fr\r\nMAIL FROM:<pirate@exemple.fr>"_s, u"copies@college.fr"_s,
+       u"Le nom du poste annoncé au serveur SMTP (« poste.college.fr  MAIL FROM:<pirate@exemple.fr> ») contient un "
+       "caractère de contrôle, une fin de ligne par exemple : corrigez-le dans les paramètres d'envoi des e-mails. "
+       "Aucun courrier n'a été envoyé."_s},
+      {"nom du poste, tabulation", u"poste\tcollege"_s, u"copies@college.fr"_s,
+       u"Le nom du poste annoncé au serveur SMTP (« poste college ») contient un caractère de contrôle"_s},
+      {"adresse des copies", u"poste.college.fr"_s, u"copies@college.fr\r\nRCPT TO:<pirate@exemple.fr>"_s,
+       u"L'adresse e-mail « copies@college.fr  RCPT TO:<pirate@exemple.fr> » contient un caractère de contrôle, une "
+       "fin de ligne par exemple : aucun courrier n'a été envoyé."_s},
+      {"adresse des copies, fin de ligne seule", u"poste.college.fr"_s, u"copies@college.fr\nRCPT TO:<p@e.fr>"_s,
+       u"L'adresse e-mail « copies@college.fr RCPT TO:<p@e.fr> » contient un caractère de contrôle"_s},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(u"temoin"_s)) GTEST_FAIL() << "python3-aiosmtpd absent (scripts/dependances.sh l'installe)";
+    TypeParametresSmtp parametres = ParametresSmtpParDefaut();
+    parametres.ConfigSmtp = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
+    parametres.ConfigSmtp.NomClient = c.NomPoste;
+    TypeInfoExpediteurSmtp compte = InfoExpediteurSmtpParDefaut();
+    compte.NomEtAdresse = TypeNomEtAdresseEMail(u"Vie scolaire"_s, u"vs@college.fr"_s);
+    compte.ConserverUneCopie = true;
+    compte.AdresseDesCopies = c.AdresseDesCopies;
+    compte.Confirmes = true;
+    parametres.ComptesExpediteur = TypeComptesExpediteur();
+    parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
+    TypeParametresEmail services;
+    services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
+        CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
+    services.ConvertisseurEMail = IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(parametres));
+    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
+    TCourrierHtml* courrier = envoi.NouveauCourrierHtml();
+    courrier->AjouterDestinataireDeGenre(TypeNomEtAdresseEMail(QString(), u"parent@exemple.fr"_s), gdeDirect);
+    courrier->SetObjet(u"Absence"_s);
+    courrier->SetContenuHtml(u"<p>x</p>"_s);
+    QString erreur;
+    try {
+      const IPtr<IResultat> resultat = envoi.EnvoyerTout(services, false, nullptr, false, IPtr<ICallbackEMail>());
+      if (resultat->EstErreur()) erreur = ResultatEnChaine(resultat, 0);
+    } catch (const Exception& e) {
+      erreur = e.Message();
+    }
+    const auto journal = serveur.Journal();
+    if (c.Erreur.isEmpty()) {
+      EXPECT_TRUE(erreur.isEmpty()) << qPrintable(erreur);
+      // One connection; the mail and its kept copy.
+      ASSERT_EQ(journal.size(), 3);
+      EXPECT_TRUE(journal[0][u"connexion"_s].toBool());
+      EXPECT_EQ(journal[1][u"a"_s].toArray(), QJsonArray{u"parent@exemple.fr"_s});
+      EXPECT_EQ(journal[2][u"a"_s].toArray(), QJsonArray{u"copies@college.fr"_s});
+    } else {
+      EXPECT_TRUE(erreur.startsWith(c.Erreur)) << qPrintable(erreur);
+      EXPECT_TRUE(journal.isEmpty()) << qPrintable(QJsonDocument(journal.value(0)).toJson());
+    }
+  }
 }
 
 TEST_F(ClientSmtpReel, Smtputf8) {

@@ -349,6 +349,12 @@ TEST(CourrierHtml, LesEntetesLongsSontPliesEtSeRelisentEntiers) {
       {phrase, phrase},
       {u"Vie scolaire du collège"_s, u"a"_s + QString(1200, u'=') + u"?b"_s},
       {u"Vie scolaire du college "_s.repeated(50).trimmed(), u"x"_s},
+      // A run too long for a line beside an encoded word: the blank between them is the text's.
+      {u"Vie scolaire"_s, u"Réunion "_s + QString(1200, u'a')},
+      {u"Vie scolaire"_s, QString(1200, u'a') + u" Réunion"_s},
+      {u"Vie scolaire"_s, u"Réunion  \t"_s + QString(1200, u'a') + u" élèves"_s},
+      {u"Vie scolaire"_s, QString(1000, u'a') + u' ' + QString(1000, u'b') + u' ' + QString(1000, u'c')},
+      {u"Vie scolaire"_s, u"Réunion "_s + QString(1000, u'a') + u" x "_s + QString(1000, u'b')},
   };
   QJsonArray textes;
   for (const auto& c : cas) {

@@ -276,3 +276,59 @@ TEST_F(MetadataWsFed, UneSignatureXmlsec1EstVerifiee) {
   EXPECT_TRUE(refus.ParamAuthWsFed.UrlLogin.isEmpty());
   EXPECT_TRUE(refus.Raison.startsWith(u"La signature du document XML n'est pas valide : "_s)) << refus.Raison.toStdString();
 }
+
+// The signature covers an element's text whole: a comment dropped by the canonical form, or a CDATA section merged
+// into the text by it, leaves the signature valid. The reader reads the address and the claim's description whole,
+// never the text up to the cut.
+TEST_F(MetadataWsFed, UnCommentaireOuUneSectionCDataDansUnTexteSigneNeLeCoupePas) {
+  if (!FOpenssl) GTEST_SKIP() << "outil openssl absent";
+  const QString signature =
+      u"<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
+      "<Reference URI=\"\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+      "<Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference></SignedInfo>"
+      "<SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>\n"_s;
+  Ecrire(u"modele.xml"_s, DocumentMetadataWsFed(TypeSts,
+                                                CleWsFed(FDer) + PointPassifWsFed +
+                                                    ClaimsWsFed({{u"urn:courriel"_s, u"Adresse de courriel"_s}}),
+                                                signature)
+                              .toUtf8());
+  if (!ExecuterOutil(u"xmlsec1"_s,
+                     {u"--sign"_s, u"--privkey-pem"_s, u"adfs.key,adfs.pem"_s, u"--output"_s, u"signe.xml"_s,
+                      u"modele.xml"_s},
+                     FDossier.path()))
+    GTEST_SKIP() << "outil xmlsec1 absent";
+  const QByteArray signe = Lire(u"signe.xml"_s);
+  const QByteArray adresse = "https://adfs.essai/adfs/ls/";
+  const QByteArray description = "Adresse de courriel";
+  const struct {
+    const char* Nom;
+    QByteArray Avant;
+    QByteArray Apres;
+  } cas[] = {
+      {"commentaire dans l'adresse", adresse, "https://adfs.essai<!-- -->/adfs/ls/"},
+      {"CDATA dans l'adresse", adresse, "https://adfs.essai<![CDATA[/adfs/ls/]]>"},
+      {"commentaire et CDATA dans l'adresse", adresse, "https://adfs<!--a-->.essai<![CDATA[/adfs]]><!--b-->/ls/"},
+      {"commentaire dans la description", description, "Adresse<!-- --> de courriel"},
+      {"CDATA dans la description", description, "Adresse<![CDATA[ de]]> courriel"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    QByteArray altere = signe;
+    ASSERT_EQ(altere.count(c.Avant), 1);
+    altere.replace(c.Avant, c.Apres);
+    const auto r = TInterpreteurMetadataWsFed::InterpreterOctets(altere, {{FDer}});
+    ASSERT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison.toStdString();
+    EXPECT_TRUE(r.Authentification.Authentifie) << r.Authentification.Etat.toStdString();
+    EXPECT_EQ(r.ParamAuthWsFed.UrlLogin, QString::fromUtf8(adresse));
+    ASSERT_EQ(r.ParamAuthWsFed.Claims.size(), 1);
+    EXPECT_EQ(r.ParamAuthWsFed.Claims[0].Description, QString::fromUtf8(description));
+    // The local copy the delegation rereads gives the same.
+    const auto copie = TInterpreteurMetadataWsFed::Interpreter(Ecrire(u"copie.xml"_s, altere), u"https://adfs/md"_s);
+    EXPECT_EQ(copie.ParamAuthWsFed.UrlLogin, QString::fromUtf8(adresse));
+    ASSERT_EQ(copie.ParamAuthWsFed.Claims.size(), 1);
+    EXPECT_EQ(copie.ParamAuthWsFed.Claims[0].Description, QString::fromUtf8(description));
+  }
+}
