@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Application/AvertissementsDemarrage.h"
 #include "Assistance/CourrierAssistance.h"
 #include "Assistance/DeclarationsAssistance.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
@@ -80,6 +81,12 @@ void TApplicationAdminServeurOrq::Initialiser() {
   TQzCustomSkinListe::ImpressionListe = [](TQzCustomSkinListe* AListe) { return AfficherImpressionListe(AListe); };
   // The support side's links, mail and assistance window.
   DeclarerServicesAssistance();
+  AfficherAvertissementsDemarrage();
+}
+
+// The files the start could not read and got past (option files, settings set aside), each said once in a box.
+void TApplicationAdminServeurOrq::AfficherAvertissementsDemarrage() {
+  for (const QString& message : PrendreAvertissementsDemarrage()) AfficherAlerte(message);
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
@@ -106,6 +113,8 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
     itemImpression->SetAction(impression);
     InsererItemMenu(forme->MenuFichier()->SousMenu(), itemImpression, 151);
   }
+  // The list of servers is read with the window.
+  AfficherAvertissementsDemarrage();
 }
 
 // The update-service client waits for its service as it starts, and the lock of the support requests' folders for
