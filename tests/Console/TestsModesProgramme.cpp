@@ -337,6 +337,32 @@ TEST_P(ModesProgrammeSignaux, UnSignalDArretFermeLaConsoleCommeQuitter) {
   EXPECT_FALSE(restes.contains(QStringLiteral("orq-messages/") + QString::number(pid)));
 }
 
+// A console killed outright (SIGKILL) leaves its receiver of requests: the next console removes it as it starts,
+// and only the receivers of the processes that have gone.
+TEST_F(ModesProgramme, LeRecepteurDUneConsoleTueeDisparaitAuDemarrageSuivant) {
+  const QString recepteurs = FDossier.filePath(QStringLiteral("execution/orq-messages/"));
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  const QString tue = recepteurs + QString::number(FConsole->processId());
+  ASSERT_EQ(::kill(static_cast<pid_t>(FConsole->processId()), SIGKILL), 0);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  ASSERT_TRUE(QFileInfo::exists(tue));
+  // A receiver still served, by another process of the user (this test's): it stays.
+  DefinirDossierRecepteursMessages(FDossier.filePath(QStringLiteral("execution/orq-messages")));
+  TRecepteurMessagesInterProcessus autre([](uint32_t, uint64_t) {});
+  DefinirDossierRecepteursMessages(QString());
+  const QString servi = recepteurs + QString::number(getpid());
+  ASSERT_TRUE(QFileInfo::exists(servi));
+
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tue));
+  EXPECT_TRUE(QFileInfo::exists(servi));
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signaux, ModesProgrammeSignaux, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& AInfo) {
                            return std::string(AInfo.param == SIGTERM  ? "SIGTERM"
