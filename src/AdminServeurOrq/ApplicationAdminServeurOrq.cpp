@@ -28,6 +28,8 @@
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
 
+#include <QTimer>
+
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();
   // The delegation settings and descriptions that the servers send are recreated from their classes.
@@ -81,10 +83,10 @@ void TApplicationAdminServeurOrq::Initialiser() {
   TQzCustomSkinListe::ImpressionListe = [](TQzCustomSkinListe* AListe) { return AfficherImpressionListe(AListe); };
   // The support side's links, mail and assistance window.
   DeclarerServicesAssistance();
-  AfficherAvertissementsDemarrage();
 }
 
-// The files the start could not read and got past (option files, settings set aside), each said once in a box.
+// The files the start could not read and got past (option files, settings and the list of servers set aside),
+// each said once in a box over the window.
 void TApplicationAdminServeurOrq::AfficherAvertissementsDemarrage() {
   for (const QString& message : PrendreAvertissementsDemarrage()) AfficherAlerte(message);
 }
@@ -113,8 +115,6 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
     itemImpression->SetAction(impression);
     InsererItemMenu(forme->MenuFichier()->SousMenu(), itemImpression, 151);
   }
-  // The list of servers is read with the window.
-  AfficherAvertissementsDemarrage();
 }
 
 // The update-service client waits for its service as it starts, and the lock of the support requests' folders for
@@ -124,6 +124,9 @@ void TApplicationAdminServeurOrq::ApresPremiereExposition() {
   // A console ended during a support request left its folder, the school's base archived in it.
   TCourrierAssistance::SupprimerDemandesLaissees();
   if (!TerminaisonDemandee()) FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
+  // On a turn of their own: the boxes wait for the user, the window's start does not.
+  if (TFormePrincipaleAdminServeur* forme = FormePrincipale())
+    QTimer::singleShot(0, forme, [this] { AfficherAvertissementsDemarrage(); });
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {

@@ -251,9 +251,11 @@ TEST_P(FichiersDemarrage, LaConsoleDemarreLeDitEtNePerdRien) {
         etiquette = label->text();
     });
     console = &application;
+    // Until the message has come, over the window, and the list's label says its piece.
     application.JusquA = [&] {
       auto* label = console->FormePrincipale()->findChild<QLabel*>(QStringLiteral("LabelAucunServeur"));
-      return c.Fichier != TypeFichierDemarrage::ListeServeurs || (label && !label->text().isEmpty());
+      return FJournal.filter(chemin).size() > 0 &&
+             (c.Fichier != TypeFichierDemarrage::ListeServeurs || (label && !label->text().isEmpty()));
     };
     application.Execute();
     EXPECT_EQ(application.CodeSortie(), 0);
