@@ -368,6 +368,37 @@ TEST_F(ModesProgramme, UnFichierDOptionsRefuseNArretePlusLeProgramme) {
   EXPECT_EQ(f.readAll(), contenu);
 }
 
+// An override file its user may not read (the program run as an ordinary user, the file its own but without the
+// right to read it): the console starts, says so in French, and the file stays.
+TEST_F(ModesProgramme, UnFichierDOptionsIllisibleNArretePasLaConsole) {
+  if (!PasserEnUtilisateurOrdinaire()) GTEST_SKIP() << "lancé en administrateur, sans setpriv pour en sortir";
+  QString feuille = QFileInfo(FProgramme).absolutePath() + QStringLiteral("/AdminServeurOrq");
+  while (feuille.startsWith(u'/')) feuille.remove(0, 1);
+  feuille.replace(u'/', u'#');
+  const QString dossier = FDossier.filePath(QStringLiteral("machine/Talmeo/_Interne/Applications/")) + feuille;
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  const QString fichier = dossier + QStringLiteral("/Options Librairies.xml");
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Options><Boolean nom=\"debug\" val=\"-1\"/></Options>");
+  }
+  // The user's own, down from the machine's folder; the file may only be written.
+  for (QString chemin = fichier; chemin.startsWith(FDossier.filePath(QStringLiteral("machine")));
+       chemin = QFileInfo(chemin).absolutePath())
+    ASSERT_EQ(::chown(QFile::encodeName(chemin).constData(), Personne, Personne), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(fichier).constData(), 0200), 0);
+  FConsole = Demarrer({QStringLiteral("-EspionStructureTalmeo")});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  const QString sortie = QString::fromUtf8(FConsole->readAll());
+  EXPECT_EQ(FConsole->exitCode(), 0) << sortie.toStdString();
+  EXPECT_TRUE(sortie.contains(QString::fromUtf8("Options Librairies.xml » ne peut pas être lu : Permission refusée.")))
+      << sortie.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(fichier));
+}
+
 // A console killed outright (SIGKILL) leaves its receiver of requests: the next console removes it as it starts,
 // and only the receivers of the processes that have gone.
 TEST_F(ModesProgramme, LeRecepteurDUneConsoleTueeDisparaitAuDemarrageSuivant) {
