@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Application/AvertissementsDemarrage.h"
 #include "Assistance/CourrierAssistance.h"
 #include "Assistance/DeclarationsAssistance.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
@@ -26,6 +27,8 @@
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
+
+#include <QTimer>
 
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();
@@ -82,6 +85,12 @@ void TApplicationAdminServeurOrq::Initialiser() {
   DeclarerServicesAssistance();
 }
 
+// The files the start could not read and got past (option files, settings and the list of servers set aside),
+// each said once in a box over the window.
+void TApplicationAdminServeurOrq::AfficherAvertissementsDemarrage() {
+  for (const QString& message : PrendreAvertissementsDemarrage()) AfficherAlerte(message);
+}
+
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
   return LanceurConfigAdminWindows()->LancerConfigAdminWindows(nullptr, AParametres);
 }
@@ -115,6 +124,9 @@ void TApplicationAdminServeurOrq::ApresPremiereExposition() {
   // A console ended during a support request left its folder, the school's base archived in it.
   TCourrierAssistance::SupprimerDemandesLaissees();
   if (!TerminaisonDemandee()) FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
+  // On a turn of their own: the boxes wait for the user, the window's start does not.
+  if (TFormePrincipaleAdminServeur* forme = FormePrincipale())
+    QTimer::singleShot(0, forme, [this] { AfficherAvertissementsDemarrage(); });
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {

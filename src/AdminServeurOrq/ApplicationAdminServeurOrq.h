@@ -22,5 +22,6 @@ class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
   void ApresBouclePrincipale() override;
 
  private:
+  void AfficherAvertissementsDemarrage();
   IPtr<IClientBasNiveauSvcMaj> FClientSvcMaj;
 };

@@ -5,7 +5,6 @@
 #include "Application/Langues/ChangementDeLangue.h"
 #include "Application/ExceptionApplication.h"
 #include "Application/LigneDeCommande.h"
-#include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Console/ApplicationCommuneGraphique.h"
@@ -31,8 +30,8 @@ int main(int argc, char** argv) {
   TFinalisationProgramme finalisation;
   TApplicationQtExceptions qt(argc, argv);
   EnregistrerNomsGlyphesVornFont();
+  // Their override files are read in the application's first phase, where a bad one is told and passed over.
   EnregistrerClassesOptionsProgramme();
-  LireFichiersOptionsAuDemarrage();
   // Every text from the resource module beside the program, in the user's language; the application stops at its
   // start when the module cannot be loaded.
   RouterTextesUtilisateur();

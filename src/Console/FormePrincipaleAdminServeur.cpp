@@ -1,6 +1,7 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 
 #include "Application/Attente.h"
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/Systeme/DroitsWindows.h"
 #include "Application/FenetresSecondaires.h"
 #include "Application/ServicesApplication.h"
@@ -33,6 +34,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
+#include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 #include "Texte/Options/OptionsAdminServeur.h"
 
 #include <QCloseEvent>
@@ -1180,7 +1182,12 @@ void TFormePrincipaleAdminServeur::MettreAJourMessagesSansServeur(bool AInstalla
     QString commande = FServeurs->TitreMenuAjoutServeur();
     if (commande.isEmpty()) commande = FichePrincipaleAdminServeur_RS_AjouterServeur;
     commande.remove(QRegularExpression(QStringLiteral("\\s*(\\.\\.\\.|…)$"))).remove(QLatin1Char('&'));
-    FLabelAucunServeur->setText(Format(FichePrincipaleAdminServeur_RS_AucunServeur_S, {commande}));
+    // A list of servers that could not be read is not an empty one: the user is told where its copy went.
+    const QString copie =
+        CopieFichierMisDeCote(QString::fromUtf16(NomFichierListeServeursAdministrables));
+    FLabelAucunServeur->setText(copie.isEmpty()
+                                    ? Format(FichePrincipaleAdminServeur_RS_AucunServeur_S, {commande})
+                                    : Format(FichePrincipaleAdminServeur_RS_ListeIllisible_SS, {copie, commande}));
   }
   FLabelAucunServeur->setVisible(aucun && ajout);
 }

@@ -59,6 +59,10 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AjouterServeur, "Ajouter un serveur ...
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunServeur_S,
           "Aucun serveur n'est encore installé sur ce poste : pour en créer un, choisissez « %s » dans le menu "
           "« Fichier ».")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ListeIllisible_SS,
+          "La liste des serveurs de ce poste n'a pas pu être lue : elle a été mise de côté sous « %s ». Redémarrez "
+          "les serveurs de ce poste pour qu'ils s'y inscrivent de nouveau, ou choisissez « %s » dans le menu "
+          "« Fichier ».")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTalmeo)")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherException, "Déclencher une exception")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur, "Déclencher une exception sur le service")

@@ -1,5 +1,6 @@
 #include "Dessin/QzHTMLViewer.h"
 
+#include "Application/GestionInstancesApplication.h"
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
@@ -10,7 +11,6 @@
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/Horloge.h"
-#include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDir>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -1377,11 +1375,11 @@ QString TQzCustomHTMLViewer::EnregistrerDansFichier() {
   application.replace(u'/', u'_');
   const QString nom =
       Format(u"Html %s - %s.html", {application, FormatDateTime(u"ddd dd mmm hh\"h\"nn ss", Horloge().Maintenant())});
-  const QString chemin = QDir(Trim(QDir::tempPath())).filePath(nom);
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) return {};
-  fichier.write(FDocument->HTMLString().toUtf8());
-  if (!fichier.commit()) return {};
+  // Not the shared temporary folder, where the name is known to the second and a link could wait under it: a new
+  // file of the user's alone in a folder of the user's own, as the traces are.
+  const QString chemin =
+      CreerFichierPriveExecution(QStringLiteral("html"), nom, FDocument->HTMLString().toUtf8());
+  if (chemin.isEmpty()) return {};
   ExecuterCommandeShell(chemin, QStringLiteral("open"));
   return chemin;
 }

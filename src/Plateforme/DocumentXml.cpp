@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/dict.h>
@@ -307,6 +309,8 @@ QString TNoeudXml::Nom() const {
 }
 
 QString TNoeudXml::NomLocal() const { return FNoeud ? EnQString(N(FNoeud)->name) : QString(); }
+
+int TNoeudXml::Ligne() const { return FNoeud ? std::max(0, static_cast<int>(xmlGetLineNo(N(FNoeud)))) : 0; }
 
 QString TNoeudXml::UriEspaceNoms() const {
   if (!FNoeud) return QString();
@@ -617,7 +621,8 @@ std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
     if (doc) xmlFreeDoc(doc);
     const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt);
     const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
-    throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}));
+    throw EErreurXmlMalForme(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}),
+                             erreur ? erreur->line : 0);
   }
   if (doc->intSubset || doc->extSubset) {
     xmlFreeDoc(doc);

@@ -37,6 +37,14 @@ ORQ_TEXTE(DocumentXml_RS_LectureImpossible_SS, "Impossible de lire le fichier XM
 
 // Every failure of the XML layer.
 ORQ_EXCEPTION(EErreurXml, Exception)
+// Bytes that are not a well-formed document: the line where the reading stopped (0 when unknown).
+class EErreurXmlMalForme : public EErreurXml {
+ public:
+  EErreurXmlMalForme(const QString& message, int ligne) : EErreurXml(message), FLigne(ligne) {}
+  int Ligne() const { return FLigne; }
+  ORQ_CORPS_EXCEPTION(EErreurXmlMalForme)
+  int FLigne = 0;
+};
 
 class TDocumentXml;
 
@@ -57,6 +65,8 @@ class TNoeudXml {
   // "#document", a processing instruction's target.
   QString Nom() const;
   QString NomLocal() const;
+  // The line of the source text where the node began (0 when unknown, or for a node made in memory).
+  int Ligne() const;
   // Nom() == nom, without making the name.
   bool NomEgal(QStringView nom) const;
   QString UriEspaceNoms() const;

@@ -2,6 +2,7 @@
 
 #include "Plateforme/Format.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QtGlobal>
 
@@ -91,6 +92,11 @@ QString TexteErreurSysteme(int code) {
     if (texte.Code == code) return texte.Texte->Texte();
   // Any other code: its number, never the system's text in another language.
   return Format(ErreursSysteme_RS_ErreurSysteme_D, {code});
+}
+
+QString TexteErreurFichier(const QString& chemin, int code) {
+  if (!chemin.isEmpty() && QFileInfo(chemin).isDir()) return TexteErreurSysteme(EISDIR);
+  return TexteErreurSysteme(code != 0 ? code : EIO);
 }
 
 namespace {

@@ -10,6 +10,9 @@ ORQ_TEXTE(ExceptionSysteme_RS_ErreurInterne_DSS, "Erreur interne (%2:s, 0x%0:.8x
 int DerniereErreurSysteme();
 // The system's text for an error code.
 QString TexteErreurSysteme(int code);
+// The French text of a failed read or write of the file at chemin, for the error code the failing call left (the
+// toolkit's own texts of file errors are English): a folder in its place says so; no code, an input-output error.
+QString TexteErreurFichier(const QString& chemin, int code);
 
 // An exception (not raised) whose message is the text formatted with the calling thread's last error code (%0),
 // the system's text for it (%1) and the name of the failed call (%2). The caller raises it.

@@ -3,6 +3,8 @@
 #include "Plateforme/Horloge.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMutex>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,10 +42,15 @@ void TVerrouNomme::DefinirDossier(const QString& dossier) {
 
 QString TVerrouNomme::Dossier() {
   QMutexLocker verrou(&VerrouDossier());
-  return DossierVerrous().isEmpty() ? QDir::tempPath() : DossierVerrous();
+  // Qt makes that folder the user's alone (0700) or refuses it: never a folder that another user can write.
+  return DossierVerrous().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                    : DossierVerrous();
 }
 
 TVerrouNomme::TVerrouNomme(const QString& nom) : FChemin(Dossier() + QStringLiteral("/Orq-") + nom + QStringLiteral(".verrou")) {}
+
+TVerrouNomme::TVerrouNomme(const QString& nom, const QString& fichierGarde)
+    : FChemin(QFileInfo(fichierGarde).absolutePath() + QStringLiteral("/.Orq-") + nom + QStringLiteral(".verrou")) {}
 
 TVerrouNomme::~TVerrouNomme() {
   Liberer();
@@ -53,11 +60,12 @@ TVerrouNomme::~TVerrouNomme() {
 bool TVerrouNomme::Acquerir(uint32_t delaiMs) {
   if (FTenu) return true;
   if (FDescripteur < 0) {
-    // Readable and writable by every user, as the lock is shared by the processes of all of them; never through a
-    // symbolic link planted in the shared temporary folder.
-    FDescripteur = ::open(QFile::encodeName(FChemin).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (FDescripteur < 0) return false;
-    ::fchmod(FDescripteur, 0666);
+    // flock needs no more than the right to read: every writer of the folder opens the lock file of another one.
+    // Never through a symbolic link.
+    FDescripteur = ::open(QFile::encodeName(FChemin).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Where this process cannot make or open the lock file, it is no writer of the folder the lock shares with the
+    // file: nothing to guard against (asked again next time: the folder may not exist yet).
+    if (FDescripteur < 0) return FTenu = true;
   }
   IHorloge& horloge = Horloge();
   const int64_t debut = horloge.TickCount();
@@ -73,6 +81,6 @@ bool TVerrouNomme::Acquerir(uint32_t delaiMs) {
 
 void TVerrouNomme::Liberer() {
   if (!FTenu) return;
-  ::flock(FDescripteur, LOCK_UN);
+  if (FDescripteur >= 0) ::flock(FDescripteur, LOCK_UN);
   FTenu = false;
 }

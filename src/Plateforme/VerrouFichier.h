@@ -1,7 +1,8 @@
 #pragma once
 // Write locks on open files: a file held by one writer refuses a second one, while anyone may still read it.
-// And the machine-wide named locks that guard a shared file across processes: a lock file in the temporary folder
-// taken with flock, so that a lock dies with the process that held it.
+// And the named locks that guard a file across processes: a lock file taken with flock, so that a lock dies with the
+// process that held it. The lock file lives beside the file it guards, where only the writers of that file can
+// write: no other user can take it or plant a file of its name in a shared folder.
 
 #include <QFile>
 #include <QString>
@@ -11,12 +12,17 @@
 // closing.
 bool VerrouillerFichierEnEcriture(QFile& fichier);
 
-// One named lock shared by every process of the machine (and by every holder of this process: each object is a
+// One named lock shared by the processes that write one file (and by every holder of this process: each object is a
 // holder of its own). Acquerir polls on the clock in force, so that a time-out never hangs a test.
 class TVerrouNomme {
  public:
-  // The name is made of letters, digits, "-" and "_"; the lock file is created on the first Acquerir.
+  // The name is made of letters, digits, "-" and "_"; the lock file is created on the first Acquerir, in the
+  // user's private runtime folder (Dossier).
   explicit TVerrouNomme(const QString& nom);
+  // The lock of the file fichierGarde: its lock file is ".Orq-<nom>.verrou" in the file's folder. A process that
+  // cannot write there (a reader of a file it may not change) holds it without a lock file: it cannot race the
+  // writers, who replace the file whole.
+  TVerrouNomme(const QString& nom, const QString& fichierGarde);
   ~TVerrouNomme();
   TVerrouNomme(const TVerrouNomme&) = delete;
   TVerrouNomme& operator=(const TVerrouNomme&) = delete;
@@ -27,7 +33,8 @@ class TVerrouNomme {
   bool Tenu() const { return FTenu; }
   QString Chemin() const { return FChemin; }
 
-  // The folder of the lock files (the temporary folder when empty); tests point it elsewhere.
+  // The folder of the locks made by name alone (the user's private runtime folder when empty); tests point it
+  // elsewhere.
   static void DefinirDossier(const QString& dossier);
   static QString Dossier();
 

@@ -102,7 +102,7 @@ TPersistanceInfosServeursAdministres::TPersistanceInfosServeursAdministres(
   QString nom = FNomVerrou.mid(7);
   for (QChar& c : nom)
     if (!c.isLetterOrNumber() && c != u'-' && c != u'_') c = u'_';
-  FVerrou = std::make_unique<TVerrouNomme>(nom);
+  FVerrou = std::make_unique<TVerrouNomme>(nom, FNomFichier);
 }
 
 TPersistanceInfosServeursAdministres::~TPersistanceInfosServeursAdministres() = default;

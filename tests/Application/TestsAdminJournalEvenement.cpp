@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,6 +93,20 @@ TEST_F(JournalOperations, FichierIllisibleOuDAutreFormeRemplaceParUnJournalVide)
     EXPECT_TRUE(doc->SelectionnerNoeud(u"/ROOT/JOURNAUXPRECEDENTS[@INDICEMAX='0']")) << contenu.constData();
     EXPECT_TRUE(doc->SelectionnerNoeud(u"/ROOT/EVENTS"));
   }
+}
+
+// A folder in place of the journal's file: the error says so in French, not in the toolkit's English, and the folder
+// stays.
+TEST_F(JournalOperations, UnDossierALaPlaceDuJournalLeDitEnFrancais) {
+  ASSERT_TRUE(QDir().mkpath(Fichier(u"JournalOperations.xml"_s)));
+  try {
+    CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+    FAIL() << "pas d'erreur";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), u"Impossible d'écrire le fichier \""_s + Fichier(u"JournalOperations.xml"_s) +
+                               u"\" : Est un dossier"_s);
+  }
+  EXPECT_TRUE(QFileInfo(Fichier(u"JournalOperations.xml"_s)).isDir());
 }
 
 TEST_F(JournalOperations, PagesFiltreesParCategorie) {

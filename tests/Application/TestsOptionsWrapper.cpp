@@ -6,6 +6,7 @@
 #include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,60 +116,68 @@ TEST_F(OptionsWrapper, UnFichierNActiveQueLOptionQuIlNomme) {
   EXPECT_FALSE(OptionsLibrairies()->debug);
 }
 
-TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasEstSupprimeEtLesDefautsRestent) {
+// Whatever is wrong with an override file, no option changes, the file stays byte for byte for its writer to mend,
+// and the reason is told in French with the file and, when the reader knows it, the line.
+TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasResteTelQuelEtLesDefautsRestent) {
   struct Cas {
     const char* Nom;
     QByteArray Contenu;
+    const char* Raison;  // after the file's name
   };
   const Cas cas[] = {
-      {"entier au lieu d'un booléen", "<Options><Integer nom=\"debug\" val=\"1\"/></Options>"},
-      {"XML mal formé", "<Options><Boolean nom=\"debug\" val=\"-1\"></Options>"},
-      {"vide", ""},
+      {"entier au lieu d'un booléen", "<Options><Integer nom=\"debug\" val=\"1\"/></Options>", nullptr},
+      {"XML mal formé", "<Options>\n<Boolean nom=\"debug\" val=\"-1\">\n</Options>",
+       ", ligne 3 : ce n'est pas un document XML complet et correct."},
+      {"tronqué", "<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n<Bool",
+       ", ligne 3 : ce n'est pas un document XML complet et correct."},
+      {"vide", "", ", ligne 1 : ce n'est pas un document XML complet et correct."},
+      {"du n'importe quoi", QByteArray("\x00\xFF\x12garbage", 10), nullptr},
       {"énuméré hors limites", "<Options><Proprietes nom=\"xi\"><Integer nom=\"decalagenumeros\" val=\"7\"/>"
-                               "</Proprietes></Options>"},
-      {"section remplacée par une valeur", "<Options><Boolean nom=\"xi\" val=\"0\"/></Options>"},
+                               "</Proprietes></Options>", nullptr},
+      {"section remplacée par une valeur", "<Options><Boolean nom=\"xi\" val=\"0\"/></Options>", nullptr},
       // The options before the faulty one are not taken either: the file is applied whole or not at all.
       {"une bonne valeur puis une mauvaise",
-       "<Options><Boolean nom=\"debug\" val=\"-1\"/><Integer nom=\"ComparaisonsParIcu\" val=\"1\"/></Options>"},
+       "<Options><Boolean nom=\"debug\" val=\"-1\"/><Integer nom=\"ComparaisonsParIcu\" val=\"1\"/></Options>", nullptr},
+      {"balise inconnue", "<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n<Entier nom=\"debug\" val=\"1\"/>\n</Options>",
+       ", ligne 3 : Tag de type inconnu : Entier."},
+      {"balise inconnue dans une section",
+       "<Options>\n<Proprietes nom=\"xi\">\n\n<Entier nom=\"a\" val=\"1\"/>\n</Proprietes>\n</Options>",
+       ", ligne 4 : Tag de type inconnu : Entier."},
+      {"valeur non convertible", "<Options>\n<Integer nom=\"NotreInt\" val=\"douze\"/></Options>",
+       ", ligne 2 : 'douze' n'est pas une valeur entière correcte."},
+      {"trop gros", QByteArray(17 * 1024 * 1024, ' '), " : il dépasse la taille d'un fichier d'options (16 Mo)."},
   };
+  const QString fichier = Fichier("Options Librairies");
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
     Ecrire("Options Librairies", c.Contenu);
     TOptionsWrapperLibrairies wrapper;
     EXPECT_FALSE(wrapper.LireFichierXML());
-    EXPECT_FALSE(QFile::exists(Fichier("Options Librairies")));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == c.Contenu);
     EXPECT_FALSE(OptionsLibrairies()->debug);
     EXPECT_EQ(OptionsLibrairies()->xi.decalagenumeros, cDecalageAucun);
     EXPECT_TRUE(OptionsLibrairies()->ComparaisonsParIcu);
-    ASSERT_FALSE(FJournal.isEmpty());
-    EXPECT_TRUE(FJournal.last().startsWith(QString::fromUtf8("Fichier d'options supprimé : ")));
-  }
-}
-
-TEST_F(OptionsWrapper, LesErreursDuLecteurRemontentEtLeFichierReste) {
-  struct Cas {
-    const char* Nom;
-    QByteArray Contenu;
-    QString Message;
-  };
-  const Cas cas[] = {
-      {"balise inconnue", "<Options><Entier nom=\"debug\" val=\"1\"/></Options>", "Tag de type inconnu : Entier"},
-      {"valeur non convertible", "<Options><Integer nom=\"NotreInt\" val=\"douze\"/></Options>",
-       "'douze' n'est pas une valeur entière correcte"},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.Nom);
-    Ecrire("Options Librairies", c.Contenu);
-    TOptionsWrapperLibrairies wrapper;
-    try {
-      wrapper.LireFichierXML();
-      ADD_FAILURE() << "aucune erreur";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Message);
+    const QString debut = QString::fromUtf8("Le fichier d'options « ") + fichier + QString::fromUtf8(" » ne peut pas être lu");
+    const QString fin = QString::fromUtf8("\r\nLes options par défaut sont utilisées ; le fichier est laissé tel quel, pour "
+                                          "être corrigé ou supprimé.");
+    EXPECT_TRUE(wrapper.ErreurLecture().startsWith(debut)) << wrapper.ErreurLecture().toStdString();
+    EXPECT_TRUE(wrapper.ErreurLecture().endsWith(fin)) << wrapper.ErreurLecture().toStdString();
+    if (c.Raison) {
+      EXPECT_EQ(wrapper.ErreurLecture().toStdString(), (debut + QString::fromUtf8(c.Raison) + fin).toStdString());
     }
-    EXPECT_TRUE(QFile::exists(Fichier("Options Librairies")));
-    EXPECT_FALSE(OptionsLibrairies()->debug);
+    ASSERT_FALSE(FJournal.isEmpty());
+    EXPECT_EQ(FJournal.last(), wrapper.ErreurLecture());
   }
+  // A folder in place of the file is not read, and says what it is.
+  QFile::remove(fichier);
+  ASSERT_TRUE(QDir().mkdir(fichier));
+  TOptionsWrapperLibrairies wrapper;
+  EXPECT_FALSE(wrapper.LireFichierXML());
+  EXPECT_TRUE(QFileInfo(fichier).isDir());
+  EXPECT_TRUE(wrapper.ErreurLecture().contains(QString::fromUtf8(" » ne peut pas être lu : Est un dossier.")))
+      << wrapper.ErreurLecture().toStdString();
 }
 
 TEST_F(OptionsWrapper, SansArgumentLeProgrammeDemandeAvantDeLire) {

@@ -181,7 +181,8 @@ TEST_F(PersistanceParametres, VerrouTenuAilleursDonneUneErreurClaireSansRienDepl
   Ecrire(Chemin(), "<ROOT><A/></ROOT>");
   auto p = Store(Chemin());
   // Another holder (another process would do the same through its own open file).
-  TVerrouNomme autre(TPersistanceParametresApplicatif::NomVerrou(QFileInfo(Chemin()).absoluteFilePath()).mid(7));
+  TVerrouNomme autre(TPersistanceParametresApplicatif::NomVerrou(QFileInfo(Chemin()).absoluteFilePath()).mid(7),
+                     Chemin());
   ASSERT_TRUE(autre.Acquerir(0));
   try {
     p->EcrireFichier();

@@ -233,6 +233,7 @@ TEST_F(ApplicationConsole, UnAncienMotDePasseDeProxyEstScelleEtQuitteLeFichierAu
   QByteArray contenu;
   QString scelle;
   TypeMotDePasseOffusque lu;
+  TypeLoginOffusque login;
   bool luDuMagasin = false;
   {
     TConsoleEnregistreuse application(FJournal, [&] {
@@ -241,12 +242,16 @@ TEST_F(ApplicationConsole, UnAncienMotDePasseDeProxyEstScelleEtQuitteLeFichierAu
       TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, QStringLiteral("ClientsHttp\\MotsDePasseProxies"),
                                    QStringLiteral("proxy.college.fr:3128"), scelle);
       luDuMagasin = TMotsDePasseProxiesUtilisateur::Lire(QStringLiteral("proxy.college.fr:3128"), lu);
+      TMotsDePasseProxiesUtilisateur::LireIdentifiant(QStringLiteral("proxy.college.fr:3128"), login);
     });
     application.Execute();
   }
   EXPECT_TRUE(contenu.contains("<InfoAuthProxy Proxy=\"proxy.college.fr:3128\"")) << contenu.toStdString();
   EXPECT_FALSE(contenu.contains("MotDePasse")) << contenu.toStdString();
   EXPECT_FALSE(contenu.contains(ancien.toLatin1()));
+  // The login name leaves the shared file too, sealed beside the password.
+  EXPECT_FALSE(contenu.contains("Identifiant")) << contenu.toStdString();
+  EXPECT_EQ(login.EnClair(), QStringLiteral("vie.scolaire"));
   EXPECT_TRUE(TSceauSecrets::EstScelle(scelle)) << scelle.toStdString();
   ASSERT_TRUE(luDuMagasin);
   EXPECT_EQ(lu.EnClair(), QStringLiteral("secret du proxy"));

@@ -337,6 +337,94 @@ TEST_P(ModesProgrammeSignaux, UnSignalDArretFermeLaConsoleCommeQuitter) {
   EXPECT_FALSE(restes.contains(QStringLiteral("orq-messages/") + QString::number(pid)));
 }
 
+// An override file of the option records that the reader refuses (an element of a kind it does not know) no longer
+// stops the program before it has any window, at this start and every later one: the update mode and the console
+// run and end as they do without it, and the file stays as it was for its writer to mend.
+TEST_F(ModesProgramme, UnFichierDOptionsRefuseNArretePlusLeProgramme) {
+  QString feuille = QFileInfo(FProgramme).absolutePath() + QStringLiteral("/AdminServeurOrq");
+  while (feuille.startsWith(u'/')) feuille.remove(0, 1);
+  feuille.replace(u'/', u'#');
+  const QString dossier = FDossier.filePath(QStringLiteral("machine/Talmeo/_Interne/Applications/")) + feuille;
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  const QString fichier = dossier + QStringLiteral("/Options Librairies.xml");
+  const QByteArray contenu = "<?xml version=\"1.0\"?>\n<Options>\n<Entier nom=\"debug\" val=\"1\"/>\n</Options>\n";
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+  }
+  for (int fois = 0; fois < 2; ++fois) EXPECT_EQ(Code({QStringLiteral("-maj")}), 0) << FSortie.toStdString();
+  FConsole = Demarrer({QStringLiteral("-EspionStructureTalmeo")});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  const QString sortie = QString::fromUtf8(FConsole->readAll());
+  EXPECT_EQ(FConsole->exitCode(), 0) << sortie.toStdString();
+  EXPECT_TRUE(sortie.contains(QString::fromUtf8(" ne peut pas être lu, ligne 3 : Tag de type inconnu : Entier.")))
+      << sortie.toStdString();
+  QFile f(fichier);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), contenu);
+}
+
+// An override file its user may not read (the program run as an ordinary user, the file its own but without the
+// right to read it): the console starts, says so in French, and the file stays.
+TEST_F(ModesProgramme, UnFichierDOptionsIllisibleNArretePasLaConsole) {
+  if (!PasserEnUtilisateurOrdinaire()) GTEST_SKIP() << "lancé en administrateur, sans setpriv pour en sortir";
+  QString feuille = QFileInfo(FProgramme).absolutePath() + QStringLiteral("/AdminServeurOrq");
+  while (feuille.startsWith(u'/')) feuille.remove(0, 1);
+  feuille.replace(u'/', u'#');
+  const QString dossier = FDossier.filePath(QStringLiteral("machine/Talmeo/_Interne/Applications/")) + feuille;
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  const QString fichier = dossier + QStringLiteral("/Options Librairies.xml");
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Options><Boolean nom=\"debug\" val=\"-1\"/></Options>");
+  }
+  // The user's own, down from the machine's folder; the file may only be written.
+  for (QString chemin = fichier; chemin.startsWith(FDossier.filePath(QStringLiteral("machine")));
+       chemin = QFileInfo(chemin).absolutePath())
+    ASSERT_EQ(::chown(QFile::encodeName(chemin).constData(), Personne, Personne), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(fichier).constData(), 0200), 0);
+  FConsole = Demarrer({QStringLiteral("-EspionStructureTalmeo")});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  const QString sortie = QString::fromUtf8(FConsole->readAll());
+  EXPECT_EQ(FConsole->exitCode(), 0) << sortie.toStdString();
+  EXPECT_TRUE(sortie.contains(QString::fromUtf8("Options Librairies.xml » ne peut pas être lu : Permission refusée.")))
+      << sortie.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(fichier));
+}
+
+// A console killed outright (SIGKILL) leaves its receiver of requests: the next console removes it as it starts,
+// and only the receivers of the processes that have gone.
+TEST_F(ModesProgramme, LeRecepteurDUneConsoleTueeDisparaitAuDemarrageSuivant) {
+  const QString recepteurs = FDossier.filePath(QStringLiteral("execution/orq-messages/"));
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  const QString tue = recepteurs + QString::number(FConsole->processId());
+  ASSERT_EQ(::kill(static_cast<pid_t>(FConsole->processId()), SIGKILL), 0);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  ASSERT_TRUE(QFileInfo::exists(tue));
+  // A receiver still served, by another process of the user (this test's): it stays.
+  DefinirDossierRecepteursMessages(FDossier.filePath(QStringLiteral("execution/orq-messages")));
+  TRecepteurMessagesInterProcessus autre([](uint32_t, uint64_t) {});
+  DefinirDossierRecepteursMessages(QString());
+  const QString servi = recepteurs + QString::number(getpid());
+  ASSERT_TRUE(QFileInfo::exists(servi));
+
+  FConsole = Demarrer({});
+  ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tue));
+  EXPECT_TRUE(QFileInfo::exists(servi));
+  EXPECT_EQ(DemanderArret(), 1);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signaux, ModesProgrammeSignaux, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& AInfo) {
                            return std::string(AInfo.param == SIGTERM  ? "SIGTERM"

@@ -7,12 +7,17 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"
+#include "support/HorlogeFactice.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/FormatDateHeure.h"
 #include "ShellEnregistreur.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -603,6 +608,46 @@ TEST_F(HtmlViewer, SaveToFileWritesUtf8AndOpensThatFile) {
   f.close();
   EXPECT_EQ(FShell.Elements, QStringList{chemin});
   QFile::remove(chemin);
+}
+
+// The menu's "SaveToFile" writes where no other user reaches: a link planted under the name the shared temporary
+// folder would have given it (known to the second) is not followed, and the file is a new one of the user's alone,
+// in a folder of the user's own.
+TEST_F(HtmlViewer, SaveToFileNeSuitPasUnLienPoseEtResteAuSeulUtilisateur) {
+  QTemporaryDir execution;
+  QTemporaryDir autre;
+  ASSERT_TRUE(execution.isValid() && autre.isValid());
+  const QByteArray executionAvant = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", execution.path().toLocal8Bit());
+  THorlogeFactice horloge;
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<p>secret</p>"));
+  QString application = QCoreApplication::applicationName();
+  application.replace(u'/', u'_');
+  const QString nom =
+      Format(u"Html %s - %s.html", {application, FormatDateTime(u"ddd dd mmm hh\"h\"nn ss", horloge.Maintenant())});
+  const QString cible = autre.filePath(QStringLiteral("cible"));
+  const QString ancien = QDir(QDir::tempPath()).filePath(nom);
+  ASSERT_TRUE(QFile::link(cible, ancien));
+  const QString prive = execution.filePath(QStringLiteral("html"));
+  ASSERT_TRUE(QDir().mkpath(prive));
+  ASSERT_EQ(::chmod(QFile::encodeName(prive).constData(), 0700), 0);
+  ASSERT_TRUE(QFile::link(cible, prive + u'/' + nom));
+  viewer.ItemMenu(TQzCustomHTMLViewer::imSaveToFile)->trigger();
+  QFile::remove(ancien);
+  executionAvant.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", executionAvant);
+  EXPECT_FALSE(QFileInfo::exists(cible));
+  ASSERT_EQ(FShell.Elements, QStringList{prive + u'/' + nom});
+  const QString chemin = FShell.Elements.first();
+  EXPECT_FALSE(QFileInfo(chemin).isSymLink());
+  struct stat etat {};
+  ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat(QFile::encodeName(prive).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, 0700u);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("<p>secret</p>"));
 }
 
 }  // namespace

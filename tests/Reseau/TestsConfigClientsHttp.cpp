@@ -226,6 +226,9 @@ TEST_F(ConfigClientsHttp, FichierAllerRetourSansMotDePasseDansLeFichier) {
   EXPECT_TRUE(texte.contains(u"<GenreConfigProxy>gcpUrlConfig</GenreConfigProxy>"_s));
   EXPECT_FALSE(texte.contains(u"MotDePasse"_s));
   EXPECT_FALSE(texte.contains(TypeMotDePasseOffusque::Create(u"mot de passe"_s).VersChaineStockage().left(8)));
+  // Nor the login name, which the shared file's readers would undo as easily.
+  EXPECT_FALSE(texte.contains(u"Identifiant"_s));
+  EXPECT_FALSE(texte.contains(TypeLoginOffusque::Create(u"élève"_s).VersChaineStockage().left(8)));
   EXPECT_EQ(QFile::permissions(FDossier.filePath("utilisateur.json")),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
@@ -245,12 +248,19 @@ TEST_F(ConfigClientsHttp, FichierAllerRetourSansMotDePasseDansLeFichier) {
   ASSERT_TRUE(lu.TryGetInfoAuthProxy(u"p:80"_s, 0, 0, schema, info));
   EXPECT_EQ(schema, SchemasAuthHttp::Digest);
   EXPECT_EQ(info.MotDePasse.EnClair(), u"mot de passe"_s);
+  EXPECT_EQ(info.Identifiant.EnClair(), u"élève"_s);
+  QString stocke;
+  ASSERT_TRUE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, u"ClientsHttp\\IdentifiantsProxies"_s,
+                                           u"p:80"_s, stocke));
+  EXPECT_TRUE(TSceauSecrets::EstScelle(stocke)) << qPrintable(stocke);
 
   // Credentials removed: the user's store forgets the password too.
   c.SupprimerInfoAuthDeProxy(u"p:80"_s);
   ASSERT_TRUE(c.EcrireXml(doc->Racine()));
   TypeMotDePasseOffusque mdp;
   EXPECT_FALSE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, mdp));
+  TypeLoginOffusque login;
+  EXPECT_FALSE(TMotsDePasseProxiesUtilisateur::LireIdentifiant(u"p:80"_s, login));
 }
 
 // Proxy passwords are sealed under the user's key, as the SMTP credentials are: whoever reads the store cannot undo
@@ -326,6 +336,16 @@ TEST_F(ConfigClientsHttp, LectureDesFichiersAnciensEtErrones) {
   TypeMotDePasseOffusque scelle;
   ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Lire(u"p:80"_s, scelle));
   EXPECT_EQ(scelle.EnClair(), u"m"_s);
+  EXPECT_EQ(info.Identifiant.EnClair(), u"u"_s);
+  TypeLoginOffusque login;
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::LireIdentifiant(u"p:80"_s, login));
+  EXPECT_EQ(login.EnClair(), u"u"_s);
+  // A file of the last version, with its login name but no password in it, moves the login name too.
+  TXMLUtils::SupprimerNoeud(e.PremierElementFils(u"MotDePasse"));
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::Remplacer({}, {}));
+  EXPECT_TRUE(c.LireXml(doc->Racine()));
+  ASSERT_TRUE(TMotsDePasseProxiesUtilisateur::LireIdentifiant(u"p:80"_s, login));
+  EXPECT_EQ(login.EnClair(), u"u"_s);
 
   // A malformed boolean raises and the stored credentials stay.
   TXMLUtils::AjouterNoeudTexte(v, u"UtiliserVersionsTLSDuSysteme", u"oui"_s);

@@ -141,7 +141,7 @@ TEST_F(ListeServeursLocale, DeclarationDUnServeurPuisFichierAbsent) {
 TEST_F(ListeServeursLocale, LeVerrouTenuAilleursDonneUneErreurAuBoutDuDelai) {
   Ecrire("<SERVEURS/>");
   const auto persistance = Persistance();
-  TVerrouNomme autre(u"ORQADMINSERVEUR20263FR"_s);
+  TVerrouNomme autre(u"ORQADMINSERVEUR20263FR"_s, Fichier());
   ASSERT_TRUE(autre.Acquerir(0));
   TPersistanceInfosServeursAdministres::DefinirDelaiVerrouMs(300);
   try {

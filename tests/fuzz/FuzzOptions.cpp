@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       case 4: ChargerFluxOptionsDynamiques(QString::fromUtf8(octets), {&librairies, &communs, &orq}); break;
       default: {
         TOptionsWrapper& wrapper = *wrappers[donnees[0] % 5];
-        if (wrapper.LireContenuXML(octets, raison) == TOptionsWrapper::TResultatLecture::Applique) {
+        // With the line looked for, as the start-up's reading does.
+        int ligne = 0;
+        if (wrapper.LireContenuXML(octets, raison, &ligne) == TOptionsWrapper::TResultatLecture::Applique) {
           // What was read lists, shows and writes back.
           for (int32_t i = 0; i < wrapper.NbOptions(); ++i) wrapper.ValeurOptionEnTexte(i);
           wrapper.Initialiser();

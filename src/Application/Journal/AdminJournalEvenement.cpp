@@ -3,6 +3,7 @@
 #include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -100,12 +101,15 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& doss
 
 void TAdminServeurJournalEvenement::Sauver() {
   FFinEvenements = -1;
-  if (!QDir().mkpath(FDossier)) throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, QString()}));
+  errno = 0;
+  if (!QDir().mkpath(FDossier))
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, TexteErreurFichier(FDossier, errno)}));
   // Written as TXMLUtils::SauverDocument writes it, the bytes kept to find the closing tags.
   const QByteArray octets = TXMLUtils::OctetsFichier(*FDocument);
   QSaveFile sortie(FFichier);
+  errno = 0;
   if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
-    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, sortie.errorString()}));
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, TexteErreurFichier(FFichier, errno)}));
   FTailleFichier = octets.size();
   const TNoeudXml racine = FDocument->Racine();
   const TNoeudXml dernier = FEvenements.DernierFils();

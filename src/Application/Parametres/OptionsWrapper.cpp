@@ -1,8 +1,11 @@
 #include "Application/Parametres/OptionsWrapper.h"
 
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/LigneDeCommande.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/InitialisationDifferee.h"
 #include "Serialisation/Formateurs/EncodageSetOf.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 using TP = TProprietes;
@@ -449,11 +453,20 @@ bool TOptionsWrapper::FichierProtege(const QString& fichier) {
          EntreeProtegee(QFile::encodeName(info.absolutePath()), true);
 }
 
+void TOptionsWrapper::NoterErreurLecture(const QString& chemin, int ligne, const QString& raison) {
+  FErreurLecture = ligne > 0 ? Format(OptionsWrapper_RS_FichierIllisibleLigne_SDS, {chemin, ligne, raison})
+                             : Format(OptionsWrapper_RS_FichierIllisible_SS, {chemin, raison});
+  JournaliserOption(FErreurLecture);
+}
+
 bool TOptionsWrapper::LireFichierXML(const QString& fichier) {
+  FErreurLecture.clear();
   const QString chemin = fichier.isEmpty() ? GetNomFichierXML() : fichier;
   if (!QFileInfo::exists(chemin)) return false;
   if (!FichierProtege(chemin)) {
-    JournaliserOption(Format(OptionsWrapper_RS_FichierNonProtege_S, {chemin}));
+    const bool dossier = QFileInfo(chemin).isDir();
+    if (!dossier) JournaliserOption(Format(OptionsWrapper_RS_FichierNonProtege_S, {chemin}));
+    NoterErreurLecture(chemin, 0, dossier ? TexteErreurSysteme(EISDIR) : OptionsWrapper_RS_NonProtege.Texte());
     return false;
   }
   if (TLigneDeCommande::ParamCount() == 0) {
@@ -467,30 +480,68 @@ bool TOptionsWrapper::LireFichierXML(const QString& fichier) {
     if (!(question ? question(texte) : QuestionParBoite(texte))) return false;
   }
 
+  // Whatever is wrong with the file, it stays as it is for the one who wrote it to mend: the options keep their
+  // compiled-in values.
   QString raison;
-  TResultatLecture resultat = TResultatLecture::Illisible;
+  int ligne = 0;
   QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > TailleMaxFichierOptions)
-    raison = Format(DocumentXml_RS_LectureImpossible_SS, {chemin, f.errorString()});
-  else
-    resultat = LireContenuXML(f.readAll(), raison);
-  f.close();
-  if (resultat == TResultatLecture::Applique) return true;
-  QFile::remove(chemin);
-  JournaliserOption(Format(OptionsWrapper_RS_FichierSupprime_SS, {chemin, raison}));
+  errno = 0;
+  if (!f.open(QIODevice::ReadOnly))
+    raison = TexteErreurFichier(chemin, errno);
+  else if (f.size() > TailleMaxFichierOptions)
+    raison = Format(OptionsWrapper_RS_TropVolumineux_D, {int(TailleMaxFichierOptions / (1024 * 1024))});
+  else if (LireContenuXML(f.readAll(), raison, &ligne) == TResultatLecture::Applique)
+    return true;
+  NoterErreurLecture(chemin, ligne, raison);
   return false;
 }
 
-TOptionsWrapper::TResultatLecture TOptionsWrapper::LireContenuXML(const QByteArray& contenu, QString& raison) {
+namespace {
+
+// The line of the first element, in the document's order, that the reader refuses on its own (inside a section,
+// the element of the section that it refuses); 0 when none is refused alone.
+int LigneRefusee(TNoeudXml parent) {
+  for (TNoeudXml fils = parent.PremierFils(); fils; fils = fils.Suivant()) {
+    const std::unique_ptr<TDocumentXml> seul = TXMLUtils::NouveauDocumentAvecRacine(u"Options");
+    seul->Racine().AjouterCopie(fils);
+    try {
+      TProprietes lues;
+      TSauvegardeurXML::LireXML(lues, seul->Racine());
+    } catch (const Exception&) {
+      const int dedans = fils.EstElement() ? LigneRefusee(fils) : 0;
+      return dedans > 0 ? dedans : fils.Ligne();
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+TOptionsWrapper::TResultatLecture TOptionsWrapper::LireContenuXML(const QByteArray& contenu, QString& raison,
+                                                                 int* ligne) {
   std::unique_ptr<TDocumentXml> document;
   try {
     document = TDocumentXml::Charger(contenu);
+  } catch (const EErreurXmlMalForme& e) {
+    raison = OptionsWrapper_RS_PasUnDocumentXml;
+    if (ligne) *ligne = e.Ligne();
+    return TResultatLecture::Illisible;
   } catch (const EErreurXml& e) {
     raison = e.Message();
     return TResultatLecture::Illisible;
   }
-  if (!document->Racine()) return TResultatLecture::Illisible;
-  TSauvegardeurXML::LireXML(FProprietes, document->Racine());
+  if (!document->Racine()) {
+    raison = OptionsWrapper_RS_PasUnDocumentXml;
+    return TResultatLecture::Illisible;
+  }
+  // An unknown tag or a value that does not convert: the bag stays as it was.
+  try {
+    TSauvegardeurXML::LireXML(FProprietes, document->Racine());
+  } catch (const Exception& e) {
+    raison = e.Message();
+    if (ligne) *ligne = LigneRefusee(document->Racine());
+    return TResultatLecture::Illisible;
+  }
   try {
     Appliquer();
   } catch (const EExceptionPropriete& e) {
@@ -530,9 +581,15 @@ void TOptionsWrapper::LireXML(TNoeudXml noeud) {
 // ---- Start-up ----
 
 void EnregistrerClasseOptions(TypeClasseOptionsWrapper classe) {
-  TEtatOptions& e = EtatOptions();
-  QMutexLocker verrou(&e.Verrou);
-  e.Classes.push_back(classe);
+  bool premiere = false;
+  {
+    TEtatOptions& e = EtatOptions();
+    QMutexLocker verrou(&e.Verrou);
+    premiere = e.Classes.empty();
+    e.Classes.push_back(classe);
+  }
+  // The files are read in the application's first phase, which shows what went wrong, not before it exists.
+  if (premiere) AjouterInitialisationDifferee(&LireFichiersOptionsAuDemarrage);
 }
 
 std::function<void()> DefinirCrochetDemarrageOptions(std::function<void()> crochet) {
@@ -551,8 +608,10 @@ void LireFichiersOptionsAuDemarrage() {
     classes = std::exchange(e.Classes, {});
   }
   if (crochet) crochet();
+  // A bad file is told once the application can show it; the start goes on with the compiled-in values.
   for (TypeClasseOptionsWrapper classe : classes) {
     const std::unique_ptr<TOptionsWrapper> wrapper = classe();
     wrapper->LireFichierXML();
+    if (!wrapper->ErreurLecture().isEmpty()) SignalerAvertissementDemarrage(wrapper->ErreurLecture());
   }
 }

@@ -44,7 +44,16 @@ ORQ_TEXTE(OptionsWrapper_RS_QuestionLectureFichier_S,
           "et que le fichier xml ne contient pas forcément les options de production ?")
 ORQ_TEXTE(OptionsWrapper_RS_FichierNonProtege_S,
           "Fichier d'options ignoré : « %s » peut être modifié par un autre utilisateur que l'administrateur.")
-ORQ_TEXTE(OptionsWrapper_RS_FichierSupprime_SS, "Fichier d'options supprimé : « %s » (%s)")
+ORQ_TEXTE(OptionsWrapper_RS_FichierIllisible_SS,
+          "Le fichier d'options « %s » ne peut pas être lu : %s.\r\nLes options par défaut sont utilisées ; le fichier "
+          "est laissé tel quel, pour être corrigé ou supprimé.")
+ORQ_TEXTE(OptionsWrapper_RS_FichierIllisibleLigne_SDS,
+          "Le fichier d'options « %s » ne peut pas être lu, ligne %d : %s.\r\nLes options par défaut sont utilisées ; "
+          "le fichier est laissé tel quel, pour être corrigé ou supprimé.")
+ORQ_TEXTE(OptionsWrapper_RS_PasUnDocumentXml, "ce n'est pas un document XML complet et correct")
+ORQ_TEXTE(OptionsWrapper_RS_TropVolumineux_D, "il dépasse la taille d'un fichier d'options (%d Mo)")
+ORQ_TEXTE(OptionsWrapper_RS_NonProtege,
+          "il peut être modifié par un autre utilisateur que l'administrateur, il n'est donc pas lu")
 ORQ_TEXTE(OptionsWrapper_RS_EditeurAbsent, "Aucun éditeur de valeur n'est attaché aux options.")
 
 // What the bag does not hold about one option.
@@ -116,12 +125,15 @@ class TOptionsWrapper : public TObject {
 
   // ---- Files and XML ----
   QString GetNomFichierXML() const;
-  // Reads an option file (the override file when fichier is empty) and applies it; true when applied. Errors of
-  // the XML saver (unknown tag, a value that does not convert) are raised.
+  // Reads an option file (the override file when fichier is empty) and applies it; true when applied. A file that
+  // cannot be read or applied (not XML, an unknown tag, a value that does not convert or fit, too large, a folder,
+  // unreadable) changes no option and stays as it is; ErreurLecture then says why, in French, with the file and
+  // the line.
   bool LireFichierXML(const QString& fichier = QString());
-  // Reads the text of an option file into the bag and applies it. Errors of the XML saver are raised.
+  QString ErreurLecture() const { return FErreurLecture; }
+  // Reads the text of an option file into the bag and applies it; raison (and ligne, when known) say why not.
   enum class TResultatLecture : uint8_t { Applique, Illisible, NonConforme };
-  TResultatLecture LireContenuXML(const QByteArray& contenu, QString& raison);
+  TResultatLecture LireContenuXML(const QByteArray& contenu, QString& raison, int* ligne = nullptr);
   // Writes the bag as the override file; never raises.
   void EcrireFichierXML();
   void SupprimerFichierXML();
@@ -160,12 +172,14 @@ class TOptionsWrapper : public TObject {
 
  private:
   TProprietes::TypeCoupleEnumere Option(int32_t indice) const;
+  void NoterErreurLecture(const QString& chemin, int ligne, const QString& raison);
   const TAutreInfo* Info(const QString& path) const;
   TAutreInfo& NouvelleInfo(const QString& path, const QString& description);
   void DeclarerOrdinal(const QString& path, void* valeur, const void* defaut, const QString& description,
                        PTypeInfo info, bool lecture);
 
   TProprietes FProprietes;
+  QString FErreurLecture;
   TProprietes FProprietesDefaut;
   std::vector<std::pair<QString, std::unique_ptr<TAutreInfo>>> FInfos;
   QHash<QString, qsizetype> FIndexInfos;

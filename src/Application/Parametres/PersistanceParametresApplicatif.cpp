@@ -1,9 +1,11 @@
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
 
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/DateHeure.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 
@@ -73,8 +76,9 @@ TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(
     FFichier = QDir::cleanPath(QDir(fichier).absoluteFilePath(QFileInfo(AvecExtensionXcfg(CheminExecutable())).fileName()));
   else
     FFichier = QFileInfo(fichier).absoluteFilePath();
-  // The lock file's name: the digest's digits (a file name cannot hold the "\" of the name).
-  FVerrou = std::make_unique<TVerrouNomme>(NomVerrou(FFichier).mid(7));
+  // The lock file's name: the digest's digits (a file name cannot hold the "\" of the name); beside the file, where
+  // only its writers can write.
+  FVerrou = std::make_unique<TVerrouNomme>(NomVerrou(FFichier).mid(7), FFichier);
   LireFichier();
 }
 
@@ -164,6 +168,9 @@ void TPersistanceParametresApplicatif::MettreDeCote(const QString& erreur) {
   NouveauDocumentVide();
   FCorrompu = true;
   FEmpreinte = TypeEmpreinteFichier::De(FFichier);
+  // Said once: the file is no longer there to be set aside again.
+  NoterFichierMisDeCote(FFichier, corrompu);
+  SignalerAvertissementDemarrage(Format(PersistanceParametres_RS_MisDeCote_SSS, {FFichier, corrompu, corrompu + QStringLiteral(".txt")}));
 }
 
 void TPersistanceParametresApplicatif::LireFichier() {
@@ -171,17 +178,27 @@ void TPersistanceParametresApplicatif::LireFichier() {
   Verrouiller();
   TVerrouNommeTenu tenu(*FVerrou);
   FCorrompu = QFileInfo::exists(NomFichierCorrompu(FFichier));
+  FIllisible = false;
   if (!QFileInfo::exists(FFichier)) {
     NouveauDocumentVide();
     FEmpreinte = {};
     return;
   }
-  // A file that cannot be opened is not a corrupted one: it stays where it is and the caller is told.
+  // A file that cannot be opened (no right to read it, a folder in its place) is not a corrupted one: it stays
+  // where it is, untouched, the defaults stand in for it and the user is told.
   QFile fichier(FFichier);
+  errno = 0;
   for (int essai = 1; !fichier.open(QIODevice::ReadOnly); ++essai) {
+    const int code = errno;
+    if (essai >= 5) {
+      NouveauDocumentVide();
+      FIllisible = true;
+      FEmpreinte = TypeEmpreinteFichier::De(FFichier);
+      SignalerAvertissementDemarrage(Format(PersistanceParametres_RS_Illisible_SS, {FFichier, TexteErreurFichier(FFichier, code)}));
+      return;
+    }
     Patienter(100);
-    if (essai >= 5)
-      throw EPersistanceParametres(Format(PersistanceParametres_RS_OuvertureImpossible_SS, {FFichier, fichier.errorString()}));
+    errno = 0;
   }
   const QByteArray octets = fichier.readAll();
   fichier.close();
@@ -199,6 +216,8 @@ void TPersistanceParametresApplicatif::LireFichier() {
 }
 
 bool TPersistanceParametresApplicatif::EcrireFichier() {
+  // What could not be read is never replaced by the defaults that stood in for it.
+  if (FIllisible) return false;
   TXMLUtils::AffecterAttribut(GetNodeRoot(), u"VERSION", FVersion);
   bool conflit = false;
   {

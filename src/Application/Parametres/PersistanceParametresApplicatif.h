@@ -31,9 +31,14 @@
 
 ORQ_TEXTE(PersistanceParametres_RS_ErreurLecture, "Erreur lecture fichier XML")
 ORQ_TEXTE(PersistanceParametres_RS_RootInvalide, "root invalide")
+ORQ_TEXTE(PersistanceParametres_RS_MisDeCote_SSS,
+          "Le fichier de paramètres « %s » était illisible : il a été mis de côté sous « %s » (la raison est dans "
+          "« %s ») et les réglages par défaut sont utilisés à sa place.")
 ORQ_TEXTE(PersistanceParametres_RS_Verrouille_SD,
           "Le fichier de paramètres \"%s\" est utilisé par un autre programme depuis plus de %d secondes.")
-ORQ_TEXTE(PersistanceParametres_RS_OuvertureImpossible_SS, "Impossible d'ouvrir le fichier de paramètres \"%s\" : %s")
+ORQ_TEXTE(PersistanceParametres_RS_Illisible_SS,
+          "Le fichier de paramètres « %s » ne peut pas être ouvert (%s) : les réglages par défaut sont utilisés pendant "
+          "cette session, et ce fichier est laissé tel quel. Rendez-le lisible, puis relancez la console.")
 ORQ_TEXTE(PersistanceParametres_RS_DossierImpossible_S, "Impossible de créer le dossier \"%s\".")
 ORQ_TEXTE(PersistanceParametres_RS_SuffixeInvalide_S,
           "Le suffixe du fichier de paramètres donné par -ForcerSuffixeXFCGApp n'est pas un nom de fichier : « %s ».")
@@ -194,4 +199,5 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   IPtr<IServiceTalmeoSurveillantModificationFichier> FServiceSurveillance;
   TypeEmpreinteFichier FEmpreinte;
   bool FCorrompu = false;
+  bool FIllisible = false;  // could not be opened: left as it is, never written
 };

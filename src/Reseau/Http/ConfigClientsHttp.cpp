@@ -18,9 +18,6 @@ namespace {
 
 constexpr char16_t CleMotsDePasseProxies[] = u"ClientsHttp\\MotsDePasseProxies";
 
-// The name a sealed password is bound to: its proxy's, so that two values cannot be swapped.
-QString NomValeurScellee(const QString& nom) { return QStringLiteral("MotsDePasseProxies/") + nom; }
-
 // The texts of all the elements the path selects, in document order.
 QStringList TextesElements(TNoeudXml noeud, QStringView xpath) {
   QStringList textes;
@@ -43,53 +40,50 @@ bool MemeOctets(const T& a, const T& b) {
 
 }  // namespace
 
-// --- The user's store of proxy passwords -------------------------------------------------------------------------
+// --- The user's store of proxy credentials -----------------------------------------------------------------------
 
-bool TMotsDePasseProxiesUtilisateur::Lire(const QString& proxy, TypeMotDePasseOffusque& motDePasse) {
-  const QString cle = QString::fromUtf16(CleMotsDePasseProxies);
-  const QString nom = proxy.toLower();
+namespace {
+
+constexpr char16_t CleIdentifiantsProxies[] = u"ClientsHttp\\IdentifiantsProxies";
+
+// The stored text of a proxy's value in the user's store, sealed under the user's key and bound to its name (the
+// prefix of the kind, then the proxy). An older unsealed value is read once and sealed in its place.
+bool LireValeurScellee(const QString& cle, const QString& lien, const QString& nom, QString& stockage) {
   QString texte;
   if (!TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, nom, texte)) return false;
-  QString stockage;
-  const bool scelle = TSceauSecrets::Ouvrir(texte, NomValeurScellee(nom), stockage);
+  const bool scelle = TSceauSecrets::Ouvrir(texte, lien + nom, stockage);
   // A sealed value that does not open (another user's key, a lost one) counts as none, as a damaged one does: the
-  // user enters the password again.
+  // user enters it again.
   if (!scelle && TSceauSecrets::EstScelle(texte)) return false;
+  if (scelle) return true;
+  stockage = texte;
   try {
-    motDePasse = TypeMotDePasseOffusque::CreateHexa(scelle ? stockage : texte);
+    TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom, TSceauSecrets::Sceller(texte, lien + nom));
   } catch (const Exception&) {
-    return false;
-  }
-  // An older store kept the obfuscated form, which anyone who reads the file can undo: read once, it is sealed.
-  if (!scelle) {
-    try {
-      TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom,
-                                     TSceauSecrets::Sceller(texte, NomValeurScellee(nom)));
-    } catch (const Exception&) {
-      // No key: the value stays as it was, and is sealed at the next writing that can.
-    }
+    // No key: the value stays as it was, and is sealed at the next writing that can.
   }
   return true;
 }
 
-bool TMotsDePasseProxiesUtilisateur::Remplacer(const QStringList& proxies, const QList<TypeInfoAuthHttp>& infosAuth) {
-  const QString cle = QString::fromUtf16(CleMotsDePasseProxies);
+// Makes the store's key hold exactly these stored texts, sealed, by proxy (same index); false when one cannot be
+// written (never stored unsealed).
+bool RemplacerValeursScellees(const QString& cle, const QString& lien, const QStringList& proxies,
+                              const QStringList& valeurs) {
   QStringList gardes;
   bool ok = true;
-  for (qsizetype i = 0; i < proxies.size() && i < infosAuth.size(); ++i) {
+  for (qsizetype i = 0; i < proxies.size() && i < valeurs.size(); ++i) {
     const QString nom = proxies.at(i).toLower();
     gardes.append(nom);
-    const QString valeur = infosAuth.at(i).MotDePasse.VersChaineStockage();
     QString actuelle;
     QString stockage;
     if (TMagasinRegistre::LireValeur(TypeRucheRegistre::Utilisateur, cle, nom, actuelle) &&
-        TSceauSecrets::Ouvrir(actuelle, NomValeurScellee(nom), stockage) && stockage == valeur)
+        TSceauSecrets::Ouvrir(actuelle, lien + nom, stockage) && stockage == valeurs.at(i))
       continue;
     QString scellee;
     try {
-      scellee = TSceauSecrets::Sceller(valeur, NomValeurScellee(nom));
+      scellee = TSceauSecrets::Sceller(valeurs.at(i), lien + nom);
     } catch (const Exception&) {
-      ok = false;  // never stored unsealed
+      ok = false;
       continue;
     }
     ok = TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, cle, nom, scellee) && ok;
@@ -97,6 +91,48 @@ bool TMotsDePasseProxiesUtilisateur::Remplacer(const QStringList& proxies, const
   for (const QString& nom : TMagasinRegistre::NomsValeurs(TypeRucheRegistre::Utilisateur, cle))
     if (!gardes.contains(nom)) ok = TMagasinRegistre::SupprimerValeur(TypeRucheRegistre::Utilisateur, cle, nom) && ok;
   return ok;
+}
+
+}  // namespace
+
+bool TMotsDePasseProxiesUtilisateur::Lire(const QString& proxy, TypeMotDePasseOffusque& motDePasse) {
+  QString stockage;
+  if (!LireValeurScellee(QString::fromUtf16(CleMotsDePasseProxies), QStringLiteral("MotsDePasseProxies/"),
+                         proxy.toLower(), stockage))
+    return false;
+  try {
+    motDePasse = TypeMotDePasseOffusque::CreateHexa(stockage);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool TMotsDePasseProxiesUtilisateur::LireIdentifiant(const QString& proxy, TypeLoginOffusque& identifiant) {
+  QString stockage;
+  if (!LireValeurScellee(QString::fromUtf16(CleIdentifiantsProxies), QStringLiteral("IdentifiantsProxies/"),
+                         proxy.toLower(), stockage))
+    return false;
+  try {
+    identifiant = TypeLoginOffusque::CreateHexa(stockage);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool TMotsDePasseProxiesUtilisateur::Remplacer(const QStringList& proxies, const QList<TypeInfoAuthHttp>& infosAuth) {
+  QStringList motsDePasse;
+  QStringList identifiants;
+  for (const TypeInfoAuthHttp& info : infosAuth) {
+    motsDePasse.append(info.MotDePasse.VersChaineStockage());
+    identifiants.append(info.Identifiant.VersChaineStockage());
+  }
+  const bool mots = RemplacerValeursScellees(QString::fromUtf16(CleMotsDePasseProxies),
+                                             QStringLiteral("MotsDePasseProxies/"), proxies, motsDePasse);
+  return RemplacerValeursScellees(QString::fromUtf16(CleIdentifiantsProxies), QStringLiteral("IdentifiantsProxies/"),
+                                  proxies, identifiants) &&
+         mots;
 }
 
 // --- Lists ---------------------------------------------------------------------------------------------------------
@@ -395,16 +431,22 @@ bool TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
   // Read them all before changing anything, so that a malformed entry leaves the stored credentials as they were.
   QStringList proxies;
   QList<TypeInfoAuthHttp> infos;
-  bool motsDePasseDuFichier = false;
+  bool secretsDuFichier = false;
   for (const TNoeudXml& e : SelectionnerNoeuds(v, u"InfoAuthProxies/InfoAuthProxy")) {
     TypeInfoAuthHttp info;
     info.Schema = static_cast<uint32_t>(StrToInt(Trim(TXMLUtils::ValeurTexte(e, u"Schema", QString()))));
-    info.Identifiant = TypeLoginOffusque::CreateHexa(TXMLUtils::ValeurTexte(e, u"Identifiant", QString()));
-    const TNoeudXml mdp = e.PremierElementFils(u"MotDePasse");
     const QString proxy = e.Attribut(u"Proxy");
+    const TNoeudXml identifiant = e.PremierElementFils(u"Identifiant");
+    if (identifiant && !identifiant.Texte().isEmpty()) {
+      info.Identifiant = TypeLoginOffusque::CreateHexa(identifiant.Texte());  // a file written before the store
+      secretsDuFichier = true;
+    } else {
+      TMotsDePasseProxiesUtilisateur::LireIdentifiant(Trim(proxy), info.Identifiant);
+    }
+    const TNoeudXml mdp = e.PremierElementFils(u"MotDePasse");
     if (mdp && !mdp.Texte().isEmpty()) {
       info.MotDePasse = TypeMotDePasseOffusque::CreateHexa(mdp.Texte());  // a file written before the user's store
-      motsDePasseDuFichier = true;
+      secretsDuFichier = true;
     } else {
       TMotsDePasseProxiesUtilisateur::Lire(Trim(proxy), info.MotDePasse);
     }
@@ -415,9 +457,9 @@ bool TypeConfigClientsHttp::LireXml(TNoeudXml racine) {
   FTabInfoAuth.clear();
   ++FRevision;
   for (qsizetype i = 0; i < proxies.size(); ++i) SetInfoAuthProxy(proxies.at(i), infos.at(i));
-  // The file's form of a password is undone by anyone who reads the file: sealed in the user's store at once, it
-  // leaves the file with its next writing. Without a key it stays where it is, and in use.
-  return motsDePasseDuFichier && TMotsDePasseProxiesUtilisateur::Remplacer(FTabProxiesAvecInfoAuth, FTabInfoAuth);
+  // The file's form of a login name or a password is undone by anyone who reads the file: sealed in the user's
+  // store at once, it leaves the file with its next writing. Without a key it stays where it is, and in use.
+  return secretsDuFichier && TMotsDePasseProxiesUtilisateur::Remplacer(FTabProxiesAvecInfoAuth, FTabInfoAuth);
 }
 
 bool TypeConfigClientsHttp::EcrireXml(TNoeudXml racine) const {
@@ -439,7 +481,6 @@ bool TypeConfigClientsHttp::EcrireXml(TNoeudXml racine) const {
     TNoeudXml e = TXMLUtils::AjouterNoeudFils(auths, u"InfoAuthProxy");
     TXMLUtils::AffecterAttribut(e, u"Proxy", FTabProxiesAvecInfoAuth.at(i));
     TXMLUtils::AjouterNoeudCard(e, u"Schema", FTabInfoAuth.at(i).Schema);
-    TXMLUtils::AjouterNoeudTexte(e, u"Identifiant", FTabInfoAuth.at(i).Identifiant.VersChaineStockage());
   }
   return TMotsDePasseProxiesUtilisateur::Remplacer(FTabProxiesAvecInfoAuth, FTabInfoAuth);
 }

@@ -8,8 +8,9 @@
 // configuration thread when to write the file and tells holders of a copy that theirs is stale. Text lists are
 // kept sorted, trimmed and without duplicates under the locale-aware comparison that ignores case.
 //
-// Its XML form is the content of "ConfigClientsHttp.xcfg" (one element Version1 under the root). The proxy
-// passwords are not in that shared file: they go to the user's own store (TMotsDePasseProxiesUtilisateur).
+// Its XML form is the content of "ConfigClientsHttp.xcfg" (one element Version1 under the root). The proxies'
+// login names and passwords are not in that shared file: they go to the user's own store
+// (TMotsDePasseProxiesUtilisateur).
 
 #include "Reseau/Http/ClientHttp.h"
 #include "Reseau/Http/ResultatsConfigClientsHttp.h"
@@ -28,13 +29,15 @@ inline constexpr char16_t UrlTestIntegree[] = u"https://deb.debian.org/";
 inline constexpr char16_t CleReglagesClientsHttp[] = u"\\Software\\Talmeo\\Clients HTTP";
 inline constexpr char16_t ValeurUrlTestIntegree[] = u"UrlTestIntegree";
 
-// The proxy passwords of the configuration, kept in the user's own store (the user hive of the registry store,
-// a file only its owner reads), by proxy. Values are the passwords' stored texts sealed under the user's key
-// (SceauSecrets.h), as the SMTP credentials are; the obfuscated value of an older store is read once and sealed.
+// The proxy credentials of the configuration, kept in the user's own store (the user hive of the registry store,
+// a file only its owner reads), by proxy. Values are the passwords' and login names' stored texts sealed under
+// the user's key (SceauSecrets.h), as the SMTP credentials are; the obfuscated value of an older store is read
+// once and sealed.
 class TMotsDePasseProxiesUtilisateur {
  public:
   static bool Lire(const QString& proxy, TypeMotDePasseOffusque& motDePasse);
-  // Makes the store hold exactly these passwords (same index); false when it cannot be written.
+  static bool LireIdentifiant(const QString& proxy, TypeLoginOffusque& identifiant);
+  // Makes the store hold exactly these credentials (same index); false when it cannot be written.
   static bool Remplacer(const QStringList& proxies, const QList<TypeInfoAuthHttp>& infosAuth);
 };
 

@@ -36,6 +36,23 @@ bool AdresseRecepteur(const QString& chemin, sockaddr_un& adresse) {
 
 constexpr int TailleMessage = 12;  // identifier (4), parameter (8), little-endian
 
+// The receivers that nobody serves any longer (a copy killed without its end): a socket no process is bound to
+// refuses a connection. Only the entries named as receivers are, by a process number.
+void OublierRecepteursDisparus(const QDir& dossier) {
+  for (const QString& entree : dossier.entryList(QDir::System | QDir::Files)) {
+    bool numero = false;
+    entree.toLongLong(&numero);
+    if (!numero) continue;
+    sockaddr_un adresse;
+    if (!AdresseRecepteur(dossier.filePath(entree), adresse)) continue;
+    const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return;
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 && errno == ECONNREFUSED)
+      QFile::remove(dossier.filePath(entree));
+    ::close(s);
+  }
+}
+
 }  // namespace
 
 QString DossierRecepteursMessages() {
@@ -90,6 +107,7 @@ TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TAction actio
   sockaddr_un adresse;
   if (!AdresseRecepteur(FChemin, adresse)) return;
   QFile::remove(FChemin);
+  OublierRecepteursDisparus(QDir(dossier));
   const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (s < 0) return;
   if (::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {

@@ -1,9 +1,11 @@
 #include "Texte/Balisage/XMLUtils.h"
 
 #include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -178,14 +180,15 @@ QByteArray TXMLUtils::OctetsFichier(const TDocumentXml& document) {
 void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fichier) {
   const QByteArray octets = OctetsFichier(document);
   QSaveFile sortie(fichier);
+  errno = 0;
   if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
-    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, sortie.errorString()}));
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, TexteErreurFichier(fichier, errno)}));
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater) {
   const QByteArray octets = DocumentEnOctets(document, formater);
   if (flux.write(octets) != octets.size())
-    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {QString(), flux.errorString()}));
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {QString(), TexteErreurFichier(QString(), errno)}));
 }
 
 QString TXMLUtils::CorrigerDeclaration(const QString& texte) {

@@ -1,0 +1,327 @@
+// What the console's start does with the files it reads and the locks that guard them, seen through the real
+// application object in a home of the test's own.
+
+#include "Application/Parametres/OptionsWrapper.h"
+#include "Application/Parametres/OptionsWrappers.h"
+#include "Application/Parametres/PersistanceParametresApplicatif.h"
+#include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
+
+#include "ConsoleEnregistreuse.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace essai_console {
+
+namespace {
+
+constexpr uid_t Personne = 65534;
+
+// A process of another user that creates the lock file at that path, readable by it alone, and holds it until it is
+// killed; 0 when it could not.
+pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin) {
+  const QByteArray chemin = QFile::encodeName(AChemin);
+  int tube[2];
+  if (::pipe(tube) != 0) return 0;
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    // Only what a forked child of a threaded process may call.
+    ::close(tube[0]);
+    if (::setgid(Personne) != 0 || ::setuid(Personne) != 0) ::_exit(1);
+    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(2);
+    const char pret = 'p';
+    if (::write(tube[1], &pret, 1) != 1) ::_exit(3);
+    for (;;) ::pause();
+  }
+  ::close(tube[1]);
+  char pret = 0;
+  const bool tenu = enfant > 0 && ::read(tube[0], &pret, 1) == 1;
+  ::close(tube[0]);
+  if (!tenu && enfant > 0) {
+    ::kill(enfant, SIGKILL);
+    ::waitpid(enfant, nullptr, 0);
+    return 0;
+  }
+  return enfant;
+}
+
+class DemarrageFichiers : public ApplicationConsole {
+ protected:
+  void SetUp() override {
+    ApplicationConsole::SetUp();
+    // The shared temporary folder of the machine, as /tmp is: anyone creates there, no one removes another's file.
+    FTemporaire = FMaison.path() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(FTemporaire));
+    ASSERT_EQ(::chmod(QFile::encodeName(FTemporaire).constData(), 01777), 0);
+    ::chmod(QFile::encodeName(FMaison.path()).constData(), 0755);
+    FTmpdirAvant = qgetenv("TMPDIR");
+    qputenv("TMPDIR", FTemporaire.toLocal8Bit());
+    FRacineAvant = qgetenv("ORQ_RACINE_MACHINE");
+    qputenv("ORQ_RACINE_MACHINE", (FMaison.path() + QStringLiteral("/machine")).toLocal8Bit());
+  }
+  void TearDown() override {
+    for (const pid_t enfant : FEnfants) {
+      ::kill(enfant, SIGKILL);
+      ::waitpid(enfant, nullptr, 0);
+    }
+    FTmpdirAvant.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", FTmpdirAvant);
+    FRacineAvant.isNull() ? qunsetenv("ORQ_RACINE_MACHINE") : qputenv("ORQ_RACINE_MACHINE", FRacineAvant);
+    TPersistanceParametresApplicatif::DefinirDelaiVerrouMs(30000);
+    TPersistanceInfosServeursAdministres::DefinirDelaiVerrouMs(30000);
+    ApplicationConsole::TearDown();
+  }
+
+  // The settings files of the console's list, as a first start makes them.
+  QStringList FichiersParametres() {
+    QStringList fichiers;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const auto liste = TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>();
+      for (const TypeNiveauDossierSpecial niveau : {NDS_Application, NDS_AppliVersionnee})
+        if (auto* p = dynamic_cast<TPersistanceParametresApplicatif*>(liste->GetPersistance(niveau).get()))
+          fichiers << p->Fichier();
+    });
+    application.Execute();
+    // The next start of the test finds the process as a new one would.
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    return fichiers;
+  }
+
+  QString FTemporaire;
+  QByteArray FTmpdirAvant;
+  QByteArray FRacineAvant;
+  QList<pid_t> FEnfants;
+};
+
+}  // namespace
+
+// Another user of the machine who creates the settings locks under the names they had in the shared temporary
+// folder, readable by that user alone, and holds them: the console starts at once all the same, loads its servers,
+// shows its window and writes its settings.
+TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaConsole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "il faut être administrateur pour agir en autre utilisateur";
+  const QStringList fichiers = FichiersParametres();
+  ASSERT_EQ(fichiers.size(), 2);
+  QStringList anciens;
+  for (const QString& fichier : fichiers)
+    anciens << QStringLiteral("Orq-") + TPersistanceParametresApplicatif::NomVerrou(fichier).mid(7);
+  QString liste = NomVerrouInfosServeursAdministres(InformationConsoleEssai(),
+                                                     InformationConsoleEssai()->GetCodeGenreApplication())
+                      .mid(7);
+  for (QChar& c : liste)
+    if (!c.isLetterOrNumber() && c != u'-' && c != u'_') c = u'_';
+  anciens << QStringLiteral("Orq-") + liste;
+  for (const QString& nom : anciens) {
+    const QString chemin = FTemporaire + u'/' + nom + QStringLiteral(".verrou");
+    QFile::remove(chemin);
+    const pid_t enfant = TenirVerrouEnAutreUtilisateur(chemin);
+    ASSERT_NE(enfant, 0) << nom.toStdString();
+    FEnfants << enfant;
+  }
+  // A lock still waited for would end the start with its message rather than make the test wait.
+  TPersistanceParametresApplicatif::DefinirDelaiVerrouMs(1000);
+  TPersistanceInfosServeursAdministres::DefinirDelaiVerrouMs(1000);
+  FJournal.clear();
+  bool ecrit = false;
+  bool fenetre = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const auto persistances = TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>();
+      ecrit = persistances->GetPersistance(NDS_Application)->EcrireFichier();
+      fenetre = application.FormePrincipale() && application.FormePrincipale()->isVisible();
+    });
+    application.JusquA = [] { return true; };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(ecrit) << FJournal.join(u'\n').toStdString();
+  EXPECT_TRUE(fenetre);
+  for (const QString& ligne : FJournal)
+    EXPECT_FALSE(ligne.contains(QStringLiteral("utilisé par un autre programme"))) << ligne.toStdString();
+}
+
+// ---- Bad files read at the start --------------------------------------------------------------------------------
+
+enum class TypeFichierDemarrage { Options, Module, Config, ListeServeurs };
+enum class TypeDefaut { Tronque, NImporteQuoi, Vide, Enorme, Dossier };
+
+struct CasFichierDemarrage {
+  const char* Nom;
+  TypeFichierDemarrage Fichier;
+  TypeDefaut Defaut;
+};
+
+void PrintTo(const CasFichierDemarrage& c, std::ostream* os) { *os << c.Nom; }
+
+// What the bad file holds (a folder stands in place for the folder case).
+QByteArray ContenuDefaut(TypeDefaut ADefaut) {
+  switch (ADefaut) {
+    case TypeDefaut::Tronque: return "<?xml version=\"1.0\"?>\n<ROOT VERSION=\"1\">\n<Options><Boolean nom=\"debug\" va";
+    case TypeDefaut::NImporteQuoi: return QByteArray("\x7F\x45\x4C\x46\x00\xFF\xFE garbage \x01", 19);
+    case TypeDefaut::Vide: return {};
+    case TypeDefaut::Enorme: return QByteArray(50 * 1024 * 1024, 'a');
+    case TypeDefaut::Dossier: return {};
+  }
+  return {};
+}
+
+class FichiersDemarrage : public DemarrageFichiers, public ::testing::WithParamInterface<CasFichierDemarrage> {
+ protected:
+  void SetUp() override {
+    DemarrageFichiers::SetUp();
+    ASSERT_TRUE(QDir().mkpath(FMaison.path() + QStringLiteral("/options")));
+    ::chmod(QFile::encodeName(FMaison.path() + QStringLiteral("/options")).constData(), 0755);
+    TOptionsWrapper::DefinirDossierFichiers(FMaison.path() + QStringLiteral("/options"));
+    // The question asked when the program has no argument: yes, read it.
+    FQuestionAvant = TOptionsWrapper::DefinirQuestionLecture([](const QString&) { return true; });
+  }
+  void TearDown() override {
+    TOptionsWrapper::DefinirDossierFichiers(QString());
+    TOptionsWrapper::DefinirQuestionLecture(std::move(FQuestionAvant));
+    PublicationOptionsLibrairies().Reinitialiser();
+    DemarrageFichiers::TearDown();
+  }
+
+  // The path of the file the case spoils, as the console finds it.
+  QString Chemin(TypeFichierDemarrage AFichier) {
+    if (AFichier == TypeFichierDemarrage::Options)
+      return FMaison.path() + QStringLiteral("/options/Options Librairies.xml");
+    const QStringList parametres = FichiersParametres();
+    if (AFichier == TypeFichierDemarrage::Module) return parametres.value(0);
+    if (AFichier == TypeFichierDemarrage::Config) return parametres.value(1);
+    return FListe;
+  }
+  TOptionsWrapper::TQuestionLecture FQuestionAvant;
+  QString FListe;
+};
+
+// Each file the console reads at its start, spoilt each way: the console runs all the same, shows its window, and
+// says once, in French, which file could not be read and what became of it; the file is kept as it was (in its
+// place, or set aside under a name that the message gives, with its bytes).
+TEST_P(FichiersDemarrage, LaConsoleDemarreLeDitEtNePerdRien) {
+  const CasFichierDemarrage& c = GetParam();
+  // The list of servers' path, from the console's own folders.
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      TPersistanceInfosServeursAdministres liste(InformationConsoleEssai(),
+                                                 TSingletonDictionnaireExtensions::Get<IDossierSpecial>(),
+                                                 InformationConsoleEssai()->GetCodeGenreApplication());
+      FListe = liste.NomFichier();
+    });
+    application.Execute();
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+  }
+  const QString chemin = Chemin(c.Fichier);
+  ASSERT_FALSE(chemin.isEmpty());
+  QFile::remove(chemin);
+  QDir().mkpath(QFileInfo(chemin).absolutePath());
+  const QByteArray contenu = ContenuDefaut(c.Defaut);
+  if (c.Defaut == TypeDefaut::Dossier) {
+    ASSERT_TRUE(QDir().mkpath(chemin));
+  } else {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(contenu), contenu.size());
+  }
+  if (c.Fichier == TypeFichierDemarrage::Options) {
+    ::chmod(QFile::encodeName(chemin).constData(), c.Defaut == TypeDefaut::Dossier ? 0755 : 0644);
+    EnregistrerClassesOptionsProgramme();
+  }
+  FJournal.clear();
+  bool bouclee = false;
+  QString etiquette;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      bouclee = console->FormePrincipale() != nullptr;
+      if (auto* label = console->FormePrincipale()->findChild<QLabel*>(QStringLiteral("LabelAucunServeur")))
+        etiquette = label->text();
+    });
+    console = &application;
+    // Until the message has come, over the window, and the list's label says its piece.
+    application.JusquA = [&] {
+      auto* label = console->FormePrincipale()->findChild<QLabel*>(QStringLiteral("LabelAucunServeur"));
+      return FJournal.filter(chemin).size() > 0 &&
+             (c.Fichier != TypeFichierDemarrage::ListeServeurs || (label && !label->text().isEmpty()));
+    };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(bouclee) << FJournal.join(u'\n').toStdString();
+  QStringList messages;
+  for (const QString& ligne : FJournal)
+    if (ligne.startsWith(QStringLiteral("Information ")) && ligne.contains(chemin)) messages << ligne.mid(12);
+  ASSERT_EQ(messages.size(), 1) << FJournal.join(u'\n').toStdString();
+  const QString message = messages.first();
+  QString garde = chemin;  // where the bytes are now
+  if (c.Fichier == TypeFichierDemarrage::Options) {
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8("Le fichier d'options « ") + chemin +
+                                   QString::fromUtf8(" » ne peut pas être lu")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("le fichier est laissé tel quel"))) << message.toStdString();
+  } else if (c.Defaut == TypeDefaut::Dossier) {
+    EXPECT_EQ(message, QString::fromUtf8("Le fichier de paramètres « ") + chemin +
+                           QString::fromUtf8(" » ne peut pas être ouvert (Est un dossier) : les réglages par défaut "
+                                             "sont utilisés pendant cette session, et ce fichier est laissé tel quel. "
+                                             "Rendez-le lisible, puis relancez la console."));
+  } else {
+    garde = TPersistanceParametresApplicatif::NomFichierCorrompu(chemin);
+    EXPECT_EQ(message, QString::fromUtf8("Le fichier de paramètres « ") + chemin +
+                           QString::fromUtf8(" » était illisible : il a été mis de côté sous « ") + garde +
+                           QString::fromUtf8(" » (la raison est dans « ") + garde +
+                           QString::fromUtf8(".txt ») et les réglages par défaut sont utilisés à sa place."));
+  }
+  // No English text of the toolkit or of the XML engine.
+  for (const char* anglais : {"Filename", "directory", "expected", "Document is empty", "error"})
+    EXPECT_FALSE(message.contains(QString::fromLatin1(anglais))) << message.toStdString();
+  if (c.Defaut == TypeDefaut::Dossier) {
+    EXPECT_TRUE(QFileInfo(garde).isDir());
+  } else {
+    QFile f(garde);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << garde.toStdString();
+    EXPECT_TRUE(f.readAll() == contenu);
+  }
+  // An unreadable list of servers is not an empty one.
+  if (c.Fichier == TypeFichierDemarrage::ListeServeurs && c.Defaut != TypeDefaut::Dossier) {
+    EXPECT_TRUE(etiquette.startsWith(QString::fromUtf8("La liste des serveurs de ce poste n'a pas pu être lue : elle a "
+                                                       "été mise de côté sous « ") + garde + QString::fromUtf8(" »")))
+        << etiquette.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichiersDemarrage,
+    ::testing::Values(
+        CasFichierDemarrage{"OptionsTronque", TypeFichierDemarrage::Options, TypeDefaut::Tronque},
+        CasFichierDemarrage{"OptionsNImporteQuoi", TypeFichierDemarrage::Options, TypeDefaut::NImporteQuoi},
+        CasFichierDemarrage{"OptionsVide", TypeFichierDemarrage::Options, TypeDefaut::Vide},
+        CasFichierDemarrage{"OptionsEnorme", TypeFichierDemarrage::Options, TypeDefaut::Enorme},
+        CasFichierDemarrage{"OptionsDossier", TypeFichierDemarrage::Options, TypeDefaut::Dossier},
+        CasFichierDemarrage{"ModuleTronque", TypeFichierDemarrage::Module, TypeDefaut::Tronque},
+        CasFichierDemarrage{"ModuleNImporteQuoi", TypeFichierDemarrage::Module, TypeDefaut::NImporteQuoi},
+        CasFichierDemarrage{"ModuleVide", TypeFichierDemarrage::Module, TypeDefaut::Vide},
+        CasFichierDemarrage{"ModuleEnorme", TypeFichierDemarrage::Module, TypeDefaut::Enorme},
+        CasFichierDemarrage{"ModuleDossier", TypeFichierDemarrage::Module, TypeDefaut::Dossier},
+        CasFichierDemarrage{"ConfigTronque", TypeFichierDemarrage::Config, TypeDefaut::Tronque},
+        CasFichierDemarrage{"ConfigDossier", TypeFichierDemarrage::Config, TypeDefaut::Dossier},
+        CasFichierDemarrage{"ListeServeursTronque", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Tronque},
+        CasFichierDemarrage{"ListeServeursNImporteQuoi", TypeFichierDemarrage::ListeServeurs,
+                            TypeDefaut::NImporteQuoi},
+        CasFichierDemarrage{"ListeServeursVide", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Vide},
+        CasFichierDemarrage{"ListeServeursDossier", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Dossier}),
+    [](const ::testing::TestParamInfo<CasFichierDemarrage>& AInfo) { return std::string(AInfo.param.Nom); });
+
+}  // namespace essai_console
