@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -55,6 +56,18 @@
 #include "Reseau/Http/TelechargementModuleRessources.h"
 
 namespace {
+
+// Waits until AFini answers true or AMs have passed, the event loop running; answers AFini's last answer.
+bool AttendreParEvenements(const std::function<bool()>& AFini, int AMs) {
+  QElapsedTimer chrono;
+  chrono.start();
+  while (!AFini() && chrono.elapsed() < AMs) {
+    QEventLoop boucle;
+    QTimer::singleShot(20, &boucle, &QEventLoop::quit);
+    boucle.exec();
+  }
+  return AFini();
+}
 
 // The longest the main window may go without answering while it reconnects, all cores busy.
 constexpr qint64 AttenteMaxReconnexionChargeeMs = 500;
@@ -235,21 +248,30 @@ int main(int argc, char** argv) {
   parametres.ReconnexionChargee = chargee;
   QProcess serveur;
   serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Started on that port (0: a free one); answers the port it listens on, empty when it does not.
-  const auto demarrerServeur = [&](const QString& APort) {
+  // Started on that port (0: a free one); answers the port it listens on, empty when it does not. AAttendre waits
+  // for its output at most that many milliseconds: blocking before the console runs; through the event loop once it
+  // runs, since the walk lives on the console's main thread, whose window would not answer during a blocking wait
+  // (as long as a loaded machine takes to start the server).
+  const auto demarrerServeur = [&](const QString& APort, const std::function<bool(int)>& AAttendre) {
     serveur.start(QString::fromLocal8Bit(argv[2]),
                   {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), scenario,
                    QStringLiteral("--journal-appels"), parametres.JournalAppels});
     QString port;
     QElapsedTimer attente;
     attente.start();
-    while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
+    while (port.isEmpty() && attente.elapsed() < 20000 && AAttendre(20000)) {
       while (serveur.canReadLine()) {
         const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
         if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
       }
     }
     return port;
+  };
+  const auto lectureBloquante = [&serveur](int AMs) { return serveur.waitForReadyRead(AMs); };
+  // The process's own notifiers were made before the event loop existed: its output and its end are polled.
+  const auto lectureParEvenements = [&serveur](int AMs) {
+    const auto lue = [&serveur] { return serveur.canReadLine() || (serveur.waitForReadyRead(0) && serveur.canReadLine()); };
+    return AttendreParEvenements([&] { return lue() || serveur.state() == QProcess::NotRunning; }, AMs) && lue();
   };
   QStringList ligneDeCommande{console};
   if (local) {
@@ -273,17 +295,18 @@ int main(int argc, char** argv) {
                      parametres.JournalAppels});
     };
   } else {
-    const QString port = demarrerServeur(QStringLiteral("0"));
+    const QString port = demarrerServeur(QStringLiteral("0"), lectureBloquante);
     if (port.isEmpty()) {
       std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
       return 1;
     }
     parametres.ArreterServeur = [&serveur] {
       serveur.kill();
-      serveur.waitForFinished(5000);
+      AttendreParEvenements([&serveur] { return serveur.waitForFinished(0) || serveur.state() == QProcess::NotRunning; },
+                            5000);
     };
-    parametres.RedemarrerServeur = [&demarrerServeur, port] {
-      if (demarrerServeur(port) != port)
+    parametres.RedemarrerServeur = [&demarrerServeur, &lectureParEvenements, port] {
+      if (demarrerServeur(port, lectureParEvenements) != port)
         std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
     };
     ligneDeCommande << QStringLiteral("-AdminDistance") << QStringLiteral("-AdresseServeur")
