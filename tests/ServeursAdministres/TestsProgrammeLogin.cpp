@@ -270,6 +270,24 @@ TEST_P(ProgrammeLoginLent, UnLoginValideQuandLeServeurFermeLaConnexionOuvreLaSes
   programme.waitForFinished(30000);
 }
 
+// The connection goes while the login's calls are under way: the login goes once more over the console's new
+// connection, with the same credentials, and the session opens without a box nor a second dialog.
+TEST(ProgrammeLoginLent, UneConnexionPerdueEnPleinLoginRepartSurLaNouvelle) {
+  serveur_essai::TEtatLoginServeurEssai etat = serveur_essai::EtatLoginParDefautEssai();
+  TConsoleLoginEssai console(&etat, true);
+  TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(console.Attente.get()));
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  etat.SurInitialiserLogin = [&console] { console.Serveur->AbandonnerConnexion(); };
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty())
+      << console.Fenetres.Messages->Messages.join(u';').toStdString();
+  EXPECT_EQ(etat.Authentifications, 1);
+  EXPECT_FALSE(console.Serveur->Verrouille());
+}
+
 // The application stops while the box of a failed login shows (a stop signal closes the modal windows): the
 // login asks nothing more, so that nothing holds the stop.
 TEST(ProgrammeLogin, UneDemandeDArretPendantLaBoiteNeRouvrePasLeDialogue) {
