@@ -618,7 +618,8 @@ bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBase
   AEtat.Dernieres.MaxBasesOuvertesMemorisees = EntierScenarioFichierBase(f, "maxMemorisees", 10);
   AEtat.TracesChargement = TexteScenarioFichierBase(f, "traces");
   // The base's bytes, as large as asked: what a copy of the base or a file read from the server's disk gives.
-  AEtat.Contenu = QByteArray(EntierScenarioFichierBase(f, "tailleContenu", 0), 'B');
+  if (f.contains(QStringLiteral("tailleContenu")))
+    AEtat.Contenu = QByteArray(EntierScenarioFichierBase(f, "tailleContenu", 0), 'B');
   for (const QString& fichier : TextesScenarioFichierBase(f, "fichiers")) AEtat.Fichiers.insert(fichier);
   for (const QJsonValue& valeur : f.value(QStringLiteral("erreurs")).toArray()) {
     const QJsonObject e = valeur.toObject();
