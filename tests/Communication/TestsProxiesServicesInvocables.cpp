@@ -211,7 +211,14 @@ TEST(ListeProxies, InterfacesEtRecensement) {
 
   liste.SetProxy(IEssaiProxy::IID, nullptr);
   EXPECT_FALSE(liste.ProxyRecense(IEssaiProxy::IID));
-  const QString attendu = QStringLiteral("Service non recensé {BB4581A6-869D-4027-B31F-62656650A4B1}");
+  // A sentence for the user, without the service's identifier, which the exception keeps.
+  const QString attendu = QStringLiteral("Le serveur ne propose pas le service demandé.");
+  try {
+    liste.GetProxy(IEssaiProxy::IID);
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EProxyNonRecense_GraveNePasIgnorer& erreur) {
+    EXPECT_EQ(erreur.Service(), TGUID::Litteral("{BB4581A6-869D-4027-B31F-62656650A4B1}"));
+  }
   EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>([&] { liste.GetProxy(IEssaiProxy::IID); }), attendu);
   EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>([&] { liste.GetServiceDeGuid(IEssaiProxy::IID); }), attendu);
   EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>(

@@ -19,6 +19,10 @@
 # The servers of genres "essai" with a BASE and "local" ask for a login, which the user types in the console's dialog.
 # BASE: the base the scenario's server has loaded; once logged in, the user sees it named in the banner and the
 # backups page shows its settings, which the console reads in its user session.
+# With ORQ_FUMEE_DELAI_SANS_LOGIN (milliseconds), the server closes a connection that has not logged in after that
+# delay: the user types the login and the password, then validates them only once the banner says the server went
+# ("Serveur inaccessible"), at the moment the console connects again; the session opens all the same, with no box,
+# and the console then ends at once on SIGTERM.
 # Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
 # skipped).
 console=$1
@@ -41,6 +45,9 @@ mkdir -m 700 "$dossier/execution"
 export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
 pid_serveur=
 pid_console=
+delai_sans_login=${ORQ_FUMEE_DELAI_SANS_LOGIN:-}
+options_serveur=
+[ -n "$delai_sans_login" ] && options_serveur="--delai-sans-login $delai_sans_login"
 
 finir() {
   [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
@@ -61,9 +68,9 @@ demarrer_serveur() {
   if [ "$genre" = muet ]; then
     python3 "$serveur" "$1" >"$dossier/serveur.txt" &
   elif [ -n "$scenario" ]; then
-    "$serveur" --tcp "$1" --scenario "$scenario" >"$dossier/serveur.txt" &
+    "$serveur" --tcp "$1" --scenario "$scenario" $options_serveur >"$dossier/serveur.txt" &
   else
-    "$serveur" --tcp "$1" >"$dossier/serveur.txt" &
+    "$serveur" --tcp "$1" $options_serveur >"$dossier/serveur.txt" &
   fi
   pid_serveur=$!
   essais=0
@@ -103,6 +110,26 @@ se_loguer() {
   xdotool key Return
 }
 
+# The login typed slowly: validated once the server has closed the connection that waited for it (the banner says
+# so while the console connects again); no box may come, the session opens over the new connection.
+se_loguer_lentement() {
+  focaliser_connexion "Identification" "pas de dialogue de connexion"
+  ouvert=$(date +%s%N)
+  saisir admin
+  champ_suivant admin
+  saisir admin
+  if [ "$genre" = local ]; then
+    # A server of the machine that went shows "Serveur arrêté" as before: the delay itself is waited for, from the
+    # dialog's opening (the connection's) to half a second past it, before the console connects again (4 s later).
+    reste=$(( (ouvert / 1000000 + delai_sans_login + 500 - $(date +%s%N) / 1000000) ))
+    [ "$reste" -gt 0 ] && sleep "$(printf '%d.%03d' $((reste / 1000)) $((reste % 1000)))"
+  else
+    attendre_texte "Serveur inaccessible"
+  fi
+  xdotool windowfocus --sync "$dialogue"
+  xdotool key Return
+}
+
 # The login asked again once the server is back: the dialog keeps the login typed before and waits for the
 # password.
 se_reloguer() {
@@ -121,6 +148,22 @@ verifier_session() {
   xdotool mousemove --window "$fenetre" 126 211 click 1
   attendre_texte "Sauvegarde automatique"
   attendre_texte "(soit 2 sauvegardes)"
+}
+
+# The console asked to stop: it ends within that many half-seconds (else fails with that message), with the code 0.
+attendre_fin() {
+  attente=0
+  while kill -0 "$pid_console" 2>/dev/null; do
+    attente=$((attente + 1))
+    [ "$attente" -ge "$1" ] && echec "$2"
+    sleep 0.5
+  done
+  wait "$pid_console"
+  code=$?
+  pid_console=
+  echo "code de sortie : $code"
+  [ "$code" -eq 0 ] || finir 1
+  finir 0
 }
 
 # Waits until the banner says that state of the server, the server being the one of the command line.
@@ -175,14 +218,14 @@ elif [ "$genre" = local ]; then
   tube='\\.\pipe\OrqFumeeLocale'"$$"
   if [ -n "$scenario" ]; then
     ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
-      "$serveur" --tube "$tube" --scenario "$scenario" >"$dossier/serveur.txt" &
+      "$serveur" --tube "$tube" --scenario "$scenario" $options_serveur >"$dossier/serveur.txt" &
   else
     ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" "$serveur" --tube "$tube" >"$dossier/serveur.txt" &
   fi
   pid_serveur=$!
   attendre_texte "$etat"
   # The server of the machine asks for a login too.
-  se_loguer
+  if [ -n "$delai_sans_login" ]; then se_loguer_lentement; else se_loguer; fi
   attendre_texte "Liste des utilisateurs connectés"
   [ -n "$base" ] && verifier_session
 else
@@ -192,11 +235,19 @@ else
     echec "la console ne démarre pas"
   attendre_etat "$etat"
   if [ -n "$base" ]; then
-    se_loguer
+    if [ -n "$delai_sans_login" ]; then se_loguer_lentement; else se_loguer; fi
     verifier_session
   fi
 fi
-if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
+if [ -n "$delai_sans_login" ]; then
+  # No box came over the login: the session's page is the window the user sees.
+  boite=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^(Erreur|Avertissement|Information)' | head -n 1)
+  [ -z "$boite" ] || echec "une boîte s'est ouverte pendant le login : $(xdotool getwindowname "$boite")"
+  # SIGTERM ends the console at once, as its own stop does.
+  kill -TERM "$pid_console"
+  attendre_fin 10 "la console ne s'arrête pas en 5 s sur SIGTERM"
+fi
+if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ] && [ -z "$delai_sans_login" ]; then
   # The server's first page: its connected users.
   [ -z "$base" ] && attendre_texte "Liste des utilisateurs connectés"
   kill "$pid_serveur"
@@ -219,15 +270,4 @@ until "$arret" "$console" >/dev/null; do
   sleep 0.5
 done
 # Promptly: a connection under way must not hold the console.
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
-  sleep 0.5
-done
-wait "$pid_console"
-code=$?
-pid_console=
-echo "code de sortie : $code"
-[ "$code" -eq 0 ] || finir 1
-finir 0
+attendre_fin 20 "la console ne s'arrête pas en 10 s"

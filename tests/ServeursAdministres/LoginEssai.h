@@ -45,6 +45,7 @@ class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginSe
     ++Demandes;
     LoginsProposes << ALoginPropose;
     if (Identifiants.isEmpty()) return false;
+    if (AvantValidation) AvantValidation();
     const auto [login, motDePasse] = Identifiants.takeFirst();
     ALogin = login;
     AMotDePasse = motDePasse;
@@ -69,6 +70,8 @@ class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginSe
   }
 
   QList<QPair<QString, QString>> Identifiants;
+  // Run while the dialog is open, before it answers the next pair (the user taking their time).
+  std::function<void()> AvantValidation;
   QList<TSuperAdministrateur> SuperAdministrateurs;
   int Demandes = 0;
   int DemandesSuperAdministrateur = 0;
@@ -86,6 +89,7 @@ class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSim
                         TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t,
                         TypeOptionsMessageSimple AOptions) override {
     Messages << ATitre + QLatin1Char('|') + AMessage;
+    if (PendantMessage) PendantMessage();
     if (AOptions.Contient(TypeOptionMessageSimple::omsHTML)) ++MessagesHTML;
     return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
   }
@@ -97,6 +101,8 @@ class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSim
   bool GetIndicateur() override { return false; }
   QStringList Messages;
   QList<int32_t> Reponses;
+  // Run while a box shows (a stop asked meanwhile, say).
+  std::function<void()> PendantMessage;
   int MessagesHTML = 0;
 };
 

@@ -357,7 +357,13 @@ TEST(ParametresInternet, LeServiceSmtpSeTrouveDansLaListeDesProxiesDuServeur) {
   EXPECT_FALSE(liste.TryGetServiceDeGuid(IServiceConfigurationSMTPServeur::IID, service));
   EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>(
                 [&] { liste.GetServiceDeGuid(IServiceConfigurationSMTPServeur::IID); }),
-            u"Service non recensé {5400FB27-6D37-4465-AAFE-06A16B6F376A}"_s);
+            u"Le serveur ne propose pas le service demandé."_s);
+  try {
+    liste.GetServiceDeGuid(IServiceConfigurationSMTPServeur::IID);
+    ADD_FAILURE() << "pas d'exception";
+  } catch (const EProxyNonRecense_GraveNePasIgnorer& erreur) {
+    EXPECT_EQ(erreur.Service(), TGUID::Litteral("{5400FB27-6D37-4465-AAFE-06A16B6F376A}"));
+  }
   const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
       DescriptionLocale<IServiceConfigurationSMTPServeur>().get(), TousTypesDeClient, false);
   liste.AjouterProxy(proxy.get());

@@ -3,7 +3,11 @@
 
 #include "FichierBaseEssai.h"
 
+#include "Reseau/Echanges/ValeursParDefaut.h"
+#include "support/MessageLeve.h"
+
 #include <QTemporaryFile>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,5 +59,60 @@ TEST(ProgrammeFichierBase, UnScenarioMalFormeArreteLeProgramme) {
     EXPECT_FALSE(erreur.isEmpty()) << contenu;
   }
 }
+
+// A console that goes while the server writes it a large answer: here it refuses the answer at its header, larger
+// than its cap, and closes the channel while the server still writes the rest. Neither side dies of SIGPIPE, the
+// console's signals at their default: the console tells the call's failure, the server goes on, and the console
+// connects to it again. Over TCP and over a pipe.
+class ProgrammePairParti : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgrammePairParti, UnPairPartiPendantUneGrandeReponseNeTuePersonne) {
+  const bool tcp = GetParam();
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"fichierBase": {"base": "D:\\Bases\\college.orq", "tailleContenu": 33554432}})");
+  scenario.flush();
+  QProcess programme;
+  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const QString tube = tcp ? QString() : communication_essai::NomTubeEssai();
+  QStringList arguments{QStringLiteral("--scenario"), scenario.fileName()};
+  arguments << (tcp ? QStringLiteral("--tcp") : QStringLiteral("--tube")) << (tcp ? QStringLiteral("0") : tube);
+  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), arguments);
+  while (!programme.canReadLine()) ASSERT_TRUE(programme.waitForReadyRead(30000));
+  const QString pret = QString::fromUtf8(programme.readLine()).trimmed();
+  const uint16_t port = tcp ? static_cast<uint16_t>(pret.mid(5).toUInt()) : 0;
+  ASSERT_TRUE(tcp ? port != 0 : pret == QStringLiteral("pret")) << pret.toStdString();
+  {
+    TReglagesProtocole::DefinirTaillesMaxMessages(1 << 20, 1 << 20);
+    login_essai::TConsoleLoginEssai console(nullptr, tcp, !tcp, port, false, {}, true, tube);
+    std::signal(SIGPIPE, SIG_DFL);
+    ASSERT_TRUE(login_essai::ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
+    IPtr<IInterface> service;
+    ASSERT_TRUE(console.Serveur->TryGetServiceDeGuid(IServiceASFichierBase::IID, service) && service);
+    EXPECT_EQ(MessageLeve<Exception>([&] { static_cast<IServiceASFichierBase*>(service.get())->CreerCopieDeLaBase(); }),
+              QStringLiteral("Le canal de communication a été fermé."));
+    TReglagesProtocole::DefinirTaillesMaxMessages(0, 0);
+    // The server lives on, and serves the console again.
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(console.Attente,
+                                     [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+    ASSERT_FALSE(console.Serveur->EstConnecte());
+    ASSERT_TRUE(login_essai::ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
+    EXPECT_FALSE(programme.waitForFinished(300));
+    EXPECT_EQ(programme.state(), QProcess::Running) << "code " << programme.exitCode();
+    IPtr<IInterface> nouveau;
+    ASSERT_TRUE(console.Serveur->TryGetServiceDeGuid(IServiceASFichierBase::IID, nouveau) && nouveau);
+    EXPECT_EQ(static_cast<IServiceASFichierBase*>(nouveau.get())->CreerCopieDeLaBase().size(), 33554432);
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+  programme.kill();
+  programme.waitForFinished(30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammePairParti, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "Tcp" : "Tube");
+                         });
 
 }  // namespace

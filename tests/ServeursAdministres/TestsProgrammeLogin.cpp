@@ -227,6 +227,90 @@ INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeSansLoginReconnexion, ::testing::Bo
                            return std::string(AInfo.param ? "Tcp" : "Tube");
                          });
 
+// The user validates the login at the moment the server closes the connection that waited for it (its delay for a
+// login cut to 1 s): the login waits for the console's new connection and opens the session over it, with no box,
+// over TCP as over a pipe.
+class ProgrammeLoginLent : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgrammeLoginLent, UnLoginValideQuandLeServeurFermeLaConnexionOuvreLaSession) {
+  communication_essai::TFinServices fin;
+  const bool tcp = GetParam();
+  QProcess programme;
+  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const QString tube = tcp ? QString() : communication_essai::NomTubeEssai();
+  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI),
+                  {tcp ? QStringLiteral("--tcp") : QStringLiteral("--tube"), tcp ? QStringLiteral("0") : tube,
+                   QStringLiteral("--delai-sans-login"), QStringLiteral("1000")});
+  while (!programme.canReadLine()) ASSERT_TRUE(programme.waitForReadyRead(30000));
+  const QString pret = QString::fromUtf8(programme.readLine()).trimmed();
+  const uint16_t port = tcp ? static_cast<uint16_t>(pret.mid(5).toUInt()) : 0;
+  ASSERT_TRUE(tcp ? port != 0 : pret == QStringLiteral("pret")) << pret.toStdString();
+  TConsoleLoginEssai console(nullptr, tcp, !tcp, port, false, {}, true, tube);
+  // The wait of the console's start-up, which the login waits through.
+  TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(console.Attente.get()));
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  bool perdue = false;
+  console.Fenetres.Dialogues->AvantValidation = [&] {
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(console.Attente,
+                                     [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+    perdue = !console.Serveur->EstConnecte();
+  };
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
+  EXPECT_TRUE(perdue);
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty())
+      << console.Fenetres.Messages->Messages.join(u';').toStdString();
+  EXPECT_EQ(console.Abonne->Lignes, (QStringList{"réussite admin 1", "mémorisation admin"}));
+  EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
+  programme.kill();
+  programme.waitForFinished(30000);
+}
+
+// The connection goes while the login's calls are under way: the login goes once more over the console's new
+// connection, with the same credentials, and the session opens without a box nor a second dialog.
+TEST(ProgrammeLoginLent, UneConnexionPerdueEnPleinLoginRepartSurLaNouvelle) {
+  serveur_essai::TEtatLoginServeurEssai etat = serveur_essai::EtatLoginParDefautEssai();
+  TConsoleLoginEssai console(&etat, true);
+  TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(console.Attente.get()));
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  etat.SurInitialiserLogin = [&console] { console.Serveur->AbandonnerConnexion(); };
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty())
+      << console.Fenetres.Messages->Messages.join(u';').toStdString();
+  EXPECT_EQ(etat.Authentifications, 1);
+  EXPECT_FALSE(console.Serveur->Verrouille());
+}
+
+// The application stops while the box of a failed login shows (a stop signal closes the modal windows): the
+// login asks nothing more, so that nothing holds the stop.
+TEST(ProgrammeLogin, UneDemandeDArretPendantLaBoiteNeRouvrePasLeDialogue) {
+  communication_essai::TFinServices fin;
+  TProgrammeLoginEssai programme(true, QString());
+  ASSERT_TRUE(programme.Pret);
+  TConsoleLoginEssai console(nullptr, true, false, programme.Port, false, {}, true);
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("faux"))
+                                           << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  console.Fenetres.Messages->PendantMessage = [] { DemanderArretApplication(true); };
+  EXPECT_FALSE(console.Serveur->Deverrouiller());
+  DemanderArretApplication(false);
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  EXPECT_EQ(console.Fenetres.Messages->Messages, QStringList{EchecProgrammeLogin});
+  EXPECT_TRUE(console.Serveur->Verrouille());
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeLoginLent, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "Tcp" : "Tube");
+                         });
+
 TEST(ProgrammeLogin, UnMembreLoginIllisibleArreteLeProgramme) {
   for (const char* contenu : {R"({"login": "admin"})", R"({"login": true})", R"({"login": [1]})"}) {
     const auto [code, erreur] = ExecuterProgrammeScenarioEssai(QStringLiteral(ORQ_SERVEUR_ESSAI), contenu);

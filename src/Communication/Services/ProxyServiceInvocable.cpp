@@ -11,7 +11,7 @@
 #include <mutex>
 
 EProxyNonRecense_GraveNePasIgnorer::EProxyNonRecense_GraveNePasIgnorer(const TGUID& service)
-    : Exception(ProxyServiceInvocable_RS_ServiceNonRecense_S, {service.EnChaine()}) {}
+    : Exception(ProxyServiceInvocable_RS_ServiceNonRecense.Texte()), FService(service) {}
 
 // ---- TProxyServiceInvocable ----
 

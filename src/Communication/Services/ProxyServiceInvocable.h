@@ -24,7 +24,8 @@
 
 class TFormateurAppel;
 
-ORQ_TEXTE(ProxyServiceInvocable_RS_ServiceNonRecense_S, "Service non recensé %s")
+// The user reads what is missing, not the service's identifier (kept by the exception, for the traces).
+ORQ_TEXTE(ProxyServiceInvocable_RS_ServiceNonRecense, "Le serveur ne propose pas le service demandé.")
 ORQ_TEXTE(ProxyServiceInvocable_RS_InvocateurAbsent, "Un proxy de service invocable ne peut pas recevoir un invocateur vide.")
 
 // The client-kind mask of a proxy listed for every kind of client.
@@ -74,7 +75,10 @@ struct IProxyServiceInvocable : IInterface {
 class EProxyNonRecense_GraveNePasIgnorer : public Exception {
  public:
   explicit EProxyNonRecense_GraveNePasIgnorer(const TGUID& service);
+  // The service that has no proxy.
+  const TGUID& Service() const { return FService; }
   ORQ_CORPS_EXCEPTION(EProxyNonRecense_GraveNePasIgnorer)
+  TGUID FService;
 };
 
 // The base of the proxies: the service GUID and AsynchronePossible travel; the mask, the served object and

@@ -9,7 +9,6 @@
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
 
 #include <array>
 
@@ -53,6 +52,18 @@ int32_t CodeDepuisAsio(const std::error_code& erreur) {
   if (erreur == asio::error::eof) return CodeTubeRompu;
   if (erreur == asio::error::operation_aborted) return CodeOperationAnnulee;
   return CodeDepuisErrno(erreur.value());
+}
+
+// One non-blocking write of both pieces: a socket's without SIGPIPE, any other descriptor's as it comes.
+ssize_t EcrireSansSignal(int descripteur, iovec (&morceaux)[2]) {
+  msghdr entete{};
+  entete.msg_iov = morceaux;
+  entete.msg_iovlen = 2;
+  const ssize_t n = ::sendmsg(descripteur, &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (n >= 0 || errno != ENOTSOCK) return n;
+  const int drapeaux = ::fcntl(descripteur, F_GETFL);
+  if (drapeaux >= 0 && !(drapeaux & O_NONBLOCK)) ::fcntl(descripteur, F_SETFL, drapeaux | O_NONBLOCK);
+  return ::writev(descripteur, morceaux, 2);
 }
 
 // Puts the socket behind the value of canal, closing what was there.
@@ -120,6 +131,8 @@ struct TPortTerminaison::TEtat {
   std::unordered_map<THandleCanal, QByteArray> RestesMessages;
 
   void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
+  void FinirEcriture(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur,
+                     const TEcriture& ecriture, int32_t code);
   std::thread Fil;
 
   std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
@@ -293,10 +306,7 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   if (taille + tailleSuite <= TailleMaxEcritureImmediate && !FNombreEcrituresSurFilES.contains(canal) &&
       TypeSocketCanal(canal) == SOCK_STREAM) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
-    msghdr entete{};
-    entete.msg_iov = morceaux;
-    entete.msg_iovlen = 2;
-    const ssize_t n = ::sendmsg(static_cast<int>(canal), &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux);
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       Poster(overlapped, CodeDepuisErrno(errno), 0);
       return CodeEnAttente;
@@ -333,21 +343,48 @@ void TPortTerminaison::OublierEcriture(TOverlapped* overlapped) {
   FEcrituresSurFilES.erase(ecriture);
 }
 
+// Writes what it can of the channel's first write at once, the rest each time the channel has room again. A socket
+// is written with MSG_NOSIGNAL: a peer gone during a large write fails that write (EPIPE), it does not end the
+// program with SIGPIPE.
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
                                              const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
-  const TEcriture ecriture = Ecritures[descripteur.get()].front();
-  asio::async_write(*descripteur, ecriture.Morceaux(),
-                    [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
-                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur),
-                                  ecriture.DejaEcrits + static_cast<uint32_t>(n));
-                      const auto file = Ecritures.find(descripteur.get());
-                      if (file == Ecritures.end()) return;  // closed meanwhile
-                      file->second.pop_front();
-                      if (file->second.empty())
-                        Ecritures.erase(file);
-                      else
-                        EcrireSuivante(port, descripteur);
-                    });
+  TEcriture ecriture = Ecritures[descripteur.get()].front();
+  const uint32_t total = ecriture.Taille + ecriture.TailleSuite;
+  while (ecriture.DejaEcrits < total) {
+    const auto morceaux = ecriture.Morceaux();
+    iovec iov[2] = {{const_cast<void*>(morceaux[0].data()), morceaux[0].size()},
+                    {const_cast<void*>(morceaux[1].data()), morceaux[1].size()}};
+    const ssize_t n = EcrireSansSignal(descripteur->native_handle(), iov);
+    if (n > 0) {
+      ecriture.DejaEcrits += static_cast<uint32_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+      return FinirEcriture(port, descripteur, ecriture, CodeDepuisErrno(errno));
+    // Full: the rest once the peer has read some.
+    Ecritures[descripteur.get()].front().DejaEcrits = ecriture.DejaEcrits;
+    descripteur->async_wait(asio::posix::stream_descriptor::wait_write,
+                            [this, &port, descripteur, ecriture](const std::error_code& erreur) {
+                              if (erreur) return FinirEcriture(port, descripteur, ecriture, CodeDepuisAsio(erreur));
+                              EcrireSuivante(port, descripteur);
+                            });
+    return;
+  }
+  FinirEcriture(port, descripteur, ecriture, CodeSucces);
+}
+
+void TPortTerminaison::TEtat::FinirEcriture(TPortTerminaison& port,
+                                            const std::shared_ptr<asio::posix::stream_descriptor>& descripteur,
+                                            const TEcriture& ecriture, int32_t code) {
+  port.Poster(ecriture.Overlapped, code, ecriture.DejaEcrits);
+  const auto file = Ecritures.find(descripteur.get());
+  if (file == Ecritures.end()) return;  // closed meanwhile
+  file->second.pop_front();
+  if (file->second.empty())
+    Ecritures.erase(file);
+  else
+    EcrireSuivante(port, descripteur);
 }
 
 // One connection attempt over a list of addresses, on the I/O thread.

@@ -6,6 +6,8 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/Horloge.h"
+#include "Application/Attente.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
@@ -94,7 +96,8 @@ bool TLoginServeurAdministre::Deverrouiller() {
           FServeur->DemanderCreationSuperAdministrateur() && FNecessiteCreationSuperAdministrateur && !special;
   }
 
-  for (int essais = 3; !connecte && essais > 0;) {
+  // A stopping application asks nothing more: the stop closed the dialog or the box, and must not wait for another.
+  for (int essais = 3; !connecte && essais > 0 && !ArretApplicationDemande();) {
     QString saisi;
     QString motDePasse;
     const TEffacementEnFin effacementMotDePasse(motDePasse);
@@ -108,13 +111,16 @@ bool TLoginServeurAdministre::Deverrouiller() {
       break;
     FDernierLogin = TypeLoginOffusque::Create(saisi);
     try {
-      AuthentifierAvecIdentifiants(saisi, motDePasse, jeton, identUtilisateur);
+      AuthentifierSurConnexion(saisi, motDePasse, jeton, identUtilisateur);
       MemoriserIdentifiants(saisi, motDePasse);
       login = TypeLoginOffusque::Create(saisi);
       connecte = true;
     } catch (const ESAEchecAuthentification& erreur) {
       --essais;
       MessageAlerte(erreur.Message());
+    } catch (const EAbort&) {
+      EffacerTexte(saisi);
+      break;
     } catch (const Exception& erreur) {
       MessageAlerte(erreur.Message());
     }
@@ -168,6 +174,61 @@ bool TLoginServeurAdministre::TenterAuthentificationAutomatique(bool ACasHeberge
   } catch (const Exception&) {
     return true;
   }
+}
+
+void TLoginServeurAdministre::AuthentifierSurConnexion(const QString& ALogin, const QString& AMotDePasse,
+                                                       TypeJetonLogin& AJeton, uint32_t& AIdentUtilisateur) {
+  IPtr<IInterlocuteur> perdu;
+  for (int essai = 0;; ++essai) {
+    AttendreConnexion(perdu);
+    const IPtr<IInterlocuteur> interlocuteur = FServeur->InterlocuteurServeur();
+    try {
+      return AuthentifierAvecIdentifiants(ALogin, AMotDePasse, AJeton, AIdentUtilisateur);
+    } catch (const ESAEchecAuthentification&) {
+      throw;
+    } catch (const Exception&) {
+      // The connection went during the login (the server's delay for a login ran out): once more, over the new one.
+      const bool perdue = !FServeur->CanalActif() || FServeur->InterlocuteurServeur() != interlocuteur;
+      if (essai > 0 || !perdue || ArretApplicationDemande()) throw;
+      perdu = interlocuteur;
+    }
+  }
+}
+
+namespace {
+
+// Ends once the server is connected again over another interlocutor than the lost one, at the deadline, or when
+// the application stops.
+class TConditionConnexionLogin : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionConnexionLogin, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  TConditionConnexionLogin(std::function<bool()> AConnecte, int64_t AEcheance)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecte(std::move(AConnecte)), FEcheance(AEcheance) {}
+  bool AttenteTerminee(bool AArretApplication, bool) override {
+    return AArretApplication || FConnecte() || Horloge().TickCount() >= FEcheance;
+  }
+
+ private:
+  std::function<bool()> FConnecte;
+  int64_t FEcheance;
+};
+
+}  // namespace
+
+void TLoginServeurAdministre::AttendreConnexion(const IPtr<IInterlocuteur>& APerdu) {
+  const auto connecte = [this, APerdu] {
+    const IPtr<IInterlocuteur> interlocuteur = FServeur->InterlocuteurServeur();
+    return FServeur->EstConnecte() && FServeur->CanalActif() && interlocuteur && interlocuteur != APerdu &&
+           ServiceAuthentification(false);
+  };
+  if (connecte()) return;
+  // The console connects again by itself: the wait lets it run, the window answering.
+  if (const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true))
+    attente->Attendre(CreerInterface<TConditionConnexionLogin>(connecte, Horloge().TickCount() + DelaiConnexionLoginMs),
+                      100);
+  if (ArretApplicationDemande()) throw ExceptionArretApplication();
+  if (!connecte()) throw Exception(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
 }
 
 void TLoginServeurAdministre::AuthentifierAvecIdentifiants(const QString& ALogin, const QString& AMotDePasse,

@@ -68,6 +68,9 @@ struct IDialoguesLoginServeur : IInterface {
 
 class TLoginServeurAdministre {
  public:
+  // How long a login waits for the server's connection to come back (the console tries again every 4 s).
+  static constexpr int64_t DelaiConnexionLoginMs = 15000;
+
   explicit TLoginServeurAdministre(TGestionServeurAdministreSignale* AServeur);
   TLoginServeurAdministre(const TLoginServeurAdministre&) = delete;
   TLoginServeurAdministre& operator=(const TLoginServeurAdministre&) = delete;
@@ -108,6 +111,15 @@ class TLoginServeurAdministre {
 
  private:
   IPtr<IServiceASAuthentification> ServiceAuthentification(bool ALever);
+  // The credentials typed, authenticated over the server's connection: a server closes a connection that has not
+  // logged in within its delay and the console connects again, so the login waits for the new connection, and
+  // goes over it once more when the connection went during it.
+  void AuthentifierSurConnexion(const QString& ALogin, const QString& AMotDePasse, TypeJetonLogin& AJeton,
+                                uint32_t& AIdentUtilisateur);
+  // Returns once the server is connected over another interlocutor than APerdu, its login service there, the
+  // events running; raises "La connexion au serveur a été perdue." after DelaiConnexionLoginMs without it, and
+  // the silent stop when the application stops.
+  void AttendreConnexion(const IPtr<IInterlocuteur>& APerdu);
   void ForcerVerrouillage();
   void LibererVerrouillage();
   IPtr<IAbonneEvenementLoginServeurAdministre> AbonnesLogin() const;

@@ -52,6 +52,11 @@
 #include "Listes/QzTreeviewListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/ClasseThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include "support/GenresMessages.h"
 
 namespace parcours {
@@ -203,6 +208,16 @@ TParcoursConsole::TParcoursConsole(TFormePrincipaleAdminServeur* AForme, QString
   FMinuterie.setInterval(50);
   connect(&FMinuterie, &QTimer::timeout, this, [this] { Surveiller(); });
   FMinuterie.start();
+  // The probe of the main thread's answer: a timer of its own that does nothing else, so that a wait the watcher
+  // itself runs (a window it closes, whose answer waits for a call) does not count as the window hanging: a timer
+  // does not fire again while its own handler runs, and the probe's handler returns at once.
+  FSonde.setInterval(20);
+  connect(&FSonde, &QTimer::timeout, this, [this] {
+    const qint64 maintenant = FHorloge.elapsed();
+    if (FDernierTour > 0) FPireAttente = std::max(FPireAttente, maintenant - FDernierTour - 20);
+    FDernierTour = maintenant;
+  });
+  FSonde.start();
   if (!FCaptures.isEmpty()) QDir().mkpath(FCaptures);
 }
 
@@ -257,9 +272,10 @@ bool TParcoursConsole::EstMessageTemporaire(QWidget* AFenetre) {
 
 void TParcoursConsole::Surveiller() {
   const qint64 maintenant = FHorloge.elapsed();
-  // The watcher's turns are 50 ms apart while the main thread answers: a longer gap is a window that hangs.
-  if (FDernierTour > 0) FPireAttente = std::max(FPireAttente, maintenant - FDernierTour - 50);
-  FDernierTour = maintenant;
+  // The watcher's turns are 50 ms apart while it runs: a longer gap is a wait of its own (said apart).
+  if (FDernierTourSurveillance > 0)
+    FPireAttenteSurveillance = std::max(FPireAttenteSurveillance, maintenant - FDernierTourSurveillance - 50);
+  FDernierTourSurveillance = maintenant;
   // A window is new when it shows: the windows shown at the last pass are kept by guarded pointers, so that a new
   // window made where a freed one was is not taken for it.
   QList<QPointer<QWidget>> visibles;
@@ -822,6 +838,7 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
   FEnCours = TypeEtapeParcours{ANom, AGenre, {}, {}, {}, {}};
   FTextesLus.clear();
   FPireAttente = 0;
+  FPireAttenteSurveillance = 0;
   NouveauxAppels();
   NouveauxDossiersOuverts();
   const int numero = ++FNumeroEtape;
@@ -888,7 +905,11 @@ void TParcoursConsole::Etape(const QString& ANom, const std::function<void()>& A
   if (FEnCours.Constats.isEmpty()) FEnCours.Defauts << QStringLiteral("rien ne se passe");
   if (!FEnCours.Actualisation.isEmpty())
     FEnCours.Constats << QStringLiteral("actualisation : ") + FEnCours.Actualisation;
-  FEnCours.Constats << QStringLiteral("%1 ms, fenêtre sans réponse au plus %2 ms").arg(duree).arg(FPireAttente);
+  FEnCours.Constats << QStringLiteral("%1 ms, fenêtre sans réponse au plus %2 ms (tours de la surveillance espacés "
+                                     "au plus de %3 ms)")
+                           .arg(duree)
+                           .arg(FPireAttente)
+                           .arg(FPireAttenteSurveillance + 50);
   if (FPireAttente >= FAttenteMaxMs)
     FEnCours.Defauts << QStringLiteral("la fenêtre ne répond plus pendant %1 ms").arg(FPireAttente);
 }
@@ -1540,6 +1561,19 @@ void TParcoursConsole::ParcourirBarreOutils() {
   }
 }
 
+bool TParcoursConsole::AttendreSession(const QString& ATexteAttendu, qint64 AMs) {
+  for (const qint64 debut = FHorloge.elapsed(); FHorloge.elapsed() - debut < AMs;) {
+    Attendre(200);
+    bool ouvertes = false;
+    for (const TypeFenetreSuivie& suivie : FFenetres)
+      if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
+    if (!ouvertes && !FForme->EcranVerrouillageAffiche() &&
+        TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu))
+      return true;
+  }
+  return false;
+}
+
 void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
                                           const std::function<void()>& ARedemarrer, const QString& ATexteAttendu) {
   // Killed: the console says so in the window, in French, and its pages give way or wait.
@@ -1552,19 +1586,56 @@ void TParcoursConsole::InterrompreServeur(const std::function<void()>& AArreter,
   Etape(QStringLiteral("serveur d'essai redémarré"), [this, ARedemarrer, ATexteAttendu] {
     FPositionJournal = 0;
     ARedemarrer();
-    const qint64 debut = FHorloge.elapsed();
-    while (FHorloge.elapsed() - debut < 60000) {
-      Attendre(200);
-      bool ouvertes = false;
-      for (const TypeFenetreSuivie& suivie : FFenetres)
-        if (suivie.Fenetre && suivie.Fenetre->isVisible()) ouvertes = true;
-      if (!ouvertes && !FForme->EcranVerrouillageAffiche() &&
-          TextesVisibles(FForme).join(QLatin1Char('\n')).contains(ATexteAttendu))
-        return;
-    }
-    FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
+    if (!AttendreSession(ATexteAttendu, 60000)) FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
   });
   ParcourirPages(QStringLiteral(" (serveur revenu)"));
+}
+
+namespace {
+
+// Busy loops on every core of the machine while it lives, each ending by itself after ADureeMaxMs at the latest.
+class TChargeCoeurs {
+ public:
+  explicit TChargeCoeurs(qint64 ADureeMaxMs) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ADureeMaxMs);
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+      FFils.emplace_back([this, fin] {
+        // The clock read once in 4096 turns: the loop is the core's work, not the clock's.
+        for (uint64_t tour = 1; !FArret.load(std::memory_order_relaxed); ++tour)
+          if (tour % 4096 == 0 && std::chrono::steady_clock::now() >= fin) break;
+      });
+  }
+  ~TChargeCoeurs() {
+    FArret = true;
+    for (std::thread& fil : FFils) fil.join();
+  }
+  TChargeCoeurs(const TChargeCoeurs&) = delete;
+  TChargeCoeurs& operator=(const TChargeCoeurs&) = delete;
+  int Nombre() const { return static_cast<int>(FFils.size()); }
+
+ private:
+  std::atomic<bool> FArret{false};
+  std::vector<std::thread> FFils;
+};
+
+}  // namespace
+
+void TParcoursConsole::ReconnecterSousCharge(const std::function<void()>& AArreter,
+                                             const std::function<void()>& ARedemarrer, const QString& ATexteAttendu,
+                                             qint64 AAttenteMaxMs) {
+  Etape(QStringLiteral("serveur d'essai arrêté"), [this, AArreter] {
+    AArreter();
+    Attendre(3000);
+  });
+  const qint64 limite = std::exchange(FAttenteMaxMs, AAttenteMaxMs);
+  Etape(QStringLiteral("serveur d'essai redémarré, tous les cœurs occupés"), [this, ARedemarrer, ATexteAttendu] {
+    FPositionJournal = 0;
+    const TChargeCoeurs charge(60000);
+    FEnCours.Constats << QStringLiteral("%1 boucles actives").arg(charge.Nombre());
+    ARedemarrer();
+    if (!AttendreSession(ATexteAttendu, 60000)) FEnCours.Defauts << QStringLiteral("la session ne revient pas en 60 s");
+  });
+  FAttenteMaxMs = limite;
 }
 
 void TParcoursConsole::DemarrerServeurLocal(const std::function<void()>& ADemarrer) {

@@ -93,6 +93,10 @@ class TParcoursConsole : public QObject {
   // (ARedemarrer) on the same port: the session comes back (ATexteAttendu shown), every page again.
   void InterrompreServeur(const std::function<void()>& AArreter, const std::function<void()>& ARedemarrer,
                           const QString& ATexteAttendu);
+  // The test server killed, then started again while busy loops hold every core of the machine: the session comes
+  // back (its login typed again) and the main window never goes AAttenteMaxMs without answering meanwhile.
+  void ReconnecterSousCharge(const std::function<void()>& AArreter, const std::function<void()>& ARedemarrer,
+                             const QString& ATexteAttendu, qint64 AAttenteMaxMs);
   // The padlock (lock, then unlock through the login) and the assistance button, then the commands of the
   // assistance window from inside it.
   void ParcourirBarreOutils();
@@ -156,6 +160,9 @@ class TParcoursConsole : public QObject {
   void Liberer(QWidget* AFenetre);
   // Waits, the event loop running, until AFini answers true or AMs have passed; answers AFini's last answer.
   bool AttendreQue(const std::function<bool()>& AFini, int AMs);
+  // Waits, the event loop running, until the main window shows ATexteAttendu with no other window open and the
+  // console unlocked (AMs at most).
+  bool AttendreSession(const QString& ATexteAttendu, qint64 AMs);
   // Ends the step under way: kept and printed.
   void Clore();
   // The walk keeps within its time: past it, no step starts (said once, as a fault).
@@ -226,10 +233,14 @@ class TParcoursConsole : public QObject {
   // The menu items found greyed, by their path.
   QSet<QString> FMenusGrises;
   qint64 FDelaiMs = 240000;
-  // The main thread's longest gap between two turns of the watcher, over the step under way; a gap of
+  // The main thread's longest gap between two turns of the probe, over the step under way; a gap of
   // FAttenteMaxMs is a hung window (a generous bound: a loaded machine delays a turn now and then).
   qint64 FDernierTour = 0;
   qint64 FPireAttente = 0;
+  // The watcher's own longest gap, over the step under way.
+  qint64 FDernierTourSurveillance = 0;
+  qint64 FPireAttenteSurveillance = 0;
+  QTimer FSonde;
   qint64 FAttenteMaxMs = 5000;
   bool FDelaiSignale = false;
 };

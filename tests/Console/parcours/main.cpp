@@ -1,10 +1,13 @@
-// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]: the console's own start-up, in this
+// parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--reconnexion-chargee|--local]: the
+// console's own start-up, in this
 // process, against the Orq test server (SERVEUR, run with SCENARIO on a free TCP port of 127.0.0.1, its served calls
 // journaled), walked as a user walks it once the main window shows TEXTE (the session is open): every menu item, every
 // page with its commands, every command of the banner, every window those open (offscreen, on a 1024 × 650 screen,
 // each whole on it). CONSOLE is the built console, beside which its resource module, fonts and
 // distribution file lie. With --serveur-interrompu, once the session is open, the server is killed, every page walked,
-// the server started again on its port and every page walked again. Prints the steps and their count by kind; the code is 0
+// the server started again on its port and every page walked again. With --reconnexion-chargee, the server killed
+// and started again while every core of the machine is busy: the main window answers within 500 ms all along its
+// new connection and login (the measure of a console that stays usable while it reconnects). Prints the steps and their count by kind; the code is 0
 // when no step failed. ORQ_CAPTURES_FUMEE names a folder for the pictures of the windows and pages. The machine's
 // store and folders are the walk's own (a temporary folder), its store opening the developers' menu; the desktop's
 // file opener is the walk's, which writes down what it is asked to open. The server's mail settings send to a
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -53,6 +57,21 @@
 
 namespace {
 
+// Waits until AFini answers true or AMs have passed, the event loop running; answers AFini's last answer.
+bool AttendreParEvenements(const std::function<bool()>& AFini, int AMs) {
+  QElapsedTimer chrono;
+  chrono.start();
+  while (!AFini() && chrono.elapsed() < AMs) {
+    QEventLoop boucle;
+    QTimer::singleShot(20, &boucle, &QEventLoop::quit);
+    boucle.exec();
+  }
+  return AFini();
+}
+
+// The longest the main window may go without answering while it reconnects, all cores busy.
+constexpr qint64 AttenteMaxReconnexionChargeeMs = 500;
+
 struct TypeParametresParcours {
   QString JournalAppels;
   QString DossierPDF;
@@ -63,6 +82,7 @@ struct TypeParametresParcours {
   QString TexteAttendu;
   QString Captures;
   bool ServeurInterrompu = false;
+  bool ReconnexionChargee = false;
   // In local mode: starts the server of this machine once the console runs.
   std::function<void()> DemarrerServeurLocal;
   std::function<void()> ArreterServeur;
@@ -113,7 +133,10 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
   void Parcourir() {
     if (FParametres.DemarrerServeurLocal) FParcours->DemarrerServeurLocal(FParametres.DemarrerServeurLocal);
     const bool ouverte = FParcours->Ouvrir(FParametres.TexteAttendu, 60000);
-    if (ouverte && FParametres.ServeurInterrompu) {
+    if (ouverte && FParametres.ReconnexionChargee) {
+      FParcours->ReconnecterSousCharge(FParametres.ArreterServeur, FParametres.RedemarrerServeur,
+                                       FParametres.TexteAttendu, AttenteMaxReconnexionChargeeMs);
+    } else if (ouverte && FParametres.ServeurInterrompu) {
       FParcours->InterrompreServeur(FParametres.ArreterServeur, FParametres.RedemarrerServeur,
                                     FParametres.TexteAttendu);
     } else if (ouverte) {
@@ -135,10 +158,13 @@ class TConsoleParcourue : public TApplicationAdminServeurOrq {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool interrompu = argc == 6 && std::strcmp(argv[5], "--serveur-interrompu") == 0;
+  const bool chargee = argc == 6 && std::strcmp(argv[5], "--reconnexion-chargee") == 0;
+  const bool interrompu = (argc == 6 && std::strcmp(argv[5], "--serveur-interrompu") == 0) || chargee;
   const bool local = argc == 6 && std::strcmp(argv[5], "--local") == 0;
   if (argc != 5 && !interrompu && !local) {
-    std::fprintf(stderr, "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE [--serveur-interrompu|--local]\n");
+    std::fprintf(stderr,
+                 "usage : parcours-console CONSOLE SERVEUR SCENARIO TEXTE "
+                 "[--serveur-interrompu|--reconnexion-chargee|--local]\n");
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -219,23 +245,33 @@ int main(int argc, char** argv) {
   parametres.TexteAttendu = QString::fromLocal8Bit(argv[4]);
   parametres.Captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
   parametres.ServeurInterrompu = interrompu;
+  parametres.ReconnexionChargee = chargee;
   QProcess serveur;
   serveur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Started on that port (0: a free one); answers the port it listens on, empty when it does not.
-  const auto demarrerServeur = [&](const QString& APort) {
+  // Started on that port (0: a free one); answers the port it listens on, empty when it does not. AAttendre waits
+  // for its output at most that many milliseconds: blocking before the console runs; through the event loop once it
+  // runs, since the walk lives on the console's main thread, whose window would not answer during a blocking wait
+  // (as long as a loaded machine takes to start the server).
+  const auto demarrerServeur = [&](const QString& APort, const std::function<bool(int)>& AAttendre) {
     serveur.start(QString::fromLocal8Bit(argv[2]),
                   {QStringLiteral("--tcp"), APort, QStringLiteral("--scenario"), scenario,
                    QStringLiteral("--journal-appels"), parametres.JournalAppels});
     QString port;
     QElapsedTimer attente;
     attente.start();
-    while (port.isEmpty() && attente.elapsed() < 20000 && serveur.waitForReadyRead(20000)) {
+    while (port.isEmpty() && attente.elapsed() < 20000 && AAttendre(20000)) {
       while (serveur.canReadLine()) {
         const QString ligne = QString::fromUtf8(serveur.readLine()).trimmed();
         if (ligne.startsWith(QStringLiteral("port "))) port = ligne.mid(5);
       }
     }
     return port;
+  };
+  const auto lectureBloquante = [&serveur](int AMs) { return serveur.waitForReadyRead(AMs); };
+  // The process's own notifiers were made before the event loop existed: its output and its end are polled.
+  const auto lectureParEvenements = [&serveur](int AMs) {
+    const auto lue = [&serveur] { return serveur.canReadLine() || (serveur.waitForReadyRead(0) && serveur.canReadLine()); };
+    return AttendreParEvenements([&] { return lue() || serveur.state() == QProcess::NotRunning; }, AMs) && lue();
   };
   QStringList ligneDeCommande{console};
   if (local) {
@@ -259,17 +295,18 @@ int main(int argc, char** argv) {
                      parametres.JournalAppels});
     };
   } else {
-    const QString port = demarrerServeur(QStringLiteral("0"));
+    const QString port = demarrerServeur(QStringLiteral("0"), lectureBloquante);
     if (port.isEmpty()) {
       std::fprintf(stderr, "ÉCHEC : le serveur d'essai n'écoute pas\n");
       return 1;
     }
     parametres.ArreterServeur = [&serveur] {
       serveur.kill();
-      serveur.waitForFinished(5000);
+      AttendreParEvenements([&serveur] { return serveur.waitForFinished(0) || serveur.state() == QProcess::NotRunning; },
+                            5000);
     };
-    parametres.RedemarrerServeur = [&demarrerServeur, port] {
-      if (demarrerServeur(port) != port)
+    parametres.RedemarrerServeur = [&demarrerServeur, &lectureParEvenements, port] {
+      if (demarrerServeur(port, lectureParEvenements) != port)
         std::fprintf(stderr, "ÉCHEC : le serveur d'essai ne revient pas sur son port\n");
     };
     ligneDeCommande << QStringLiteral("-AdminDistance") << QStringLiteral("-AdresseServeur")

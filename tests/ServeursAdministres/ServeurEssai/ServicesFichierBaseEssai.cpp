@@ -617,6 +617,9 @@ bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBase
   AEtat.Dernieres.MaxBasesOuvertesVisibles = EntierScenarioFichierBase(f, "maxVisibles", 4);
   AEtat.Dernieres.MaxBasesOuvertesMemorisees = EntierScenarioFichierBase(f, "maxMemorisees", 10);
   AEtat.TracesChargement = TexteScenarioFichierBase(f, "traces");
+  // The base's bytes, as large as asked: what a copy of the base or a file read from the server's disk gives.
+  if (f.contains(QStringLiteral("tailleContenu")))
+    AEtat.Contenu = QByteArray(EntierScenarioFichierBase(f, "tailleContenu", 0), 'B');
   for (const QString& fichier : TextesScenarioFichierBase(f, "fichiers")) AEtat.Fichiers.insert(fichier);
   for (const QJsonValue& valeur : f.value(QStringLiteral("erreurs")).toArray()) {
     const QJsonObject e = valeur.toObject();

@@ -177,6 +177,7 @@ QByteArray TServicesLoginEssai::AuthentificationNecessaire(bool ACasHeberge, QBy
 }
 
 QByteArray TServicesLoginEssai::InitialiserLogin() {
+  if (FEtat->SurInitialiserLogin) std::exchange(FEtat->SurInitialiserLogin, {})();
   if (FEtat->NonAutorises > 0) {
     --FEtat->NonAutorises;
     throw ESANonAutorise();

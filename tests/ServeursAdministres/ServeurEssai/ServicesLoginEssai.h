@@ -15,6 +15,7 @@
 #include "ServeursAdministres/Sessions/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,8 @@ struct TEtatLoginServeurEssai {
   bool ReponsesForgees = false;
   // The next InitialiserLogin calls that raise ESANonAutorise.
   int NonAutorises = 0;
+  // Run as InitialiserLogin is served, before it answers (a test acts meanwhile).
+  std::function<void()> SurInitialiserLogin;
   int32_t TailleMinMotDePasse = 8;
   TypeOptionsGenerationMotDePasse OptionsMotDePasse;
   // Not empty: the next creation of a super-administrator raises it.

@@ -1,6 +1,8 @@
-// serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json] [--journal-appels FICHIER]: runs the Orq
-// test server by hand or as a process of a test. It prints "port N" once it listens, then serves until it is killed
-// (SIGTERM or SIGINT end it cleanly, its temporary folders removed).
+// serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json] [--journal-appels FICHIER]
+// [--delai-sans-login MS]: runs the Orq test server by hand or as a process of a test. It prints "port N" once it
+// listens, then serves until it is killed (SIGTERM or SIGINT end it cleanly, its temporary folders removed). A
+// console gone during an answer costs it that connection only. A connection that has not logged in is closed after
+// 30 s, as a real server does, or after the delay given.
 // Like a real server it asks for a login: without a member "login" in the scenario, its user "admin" with the
 // password "admin". Test equipment only.
 
@@ -22,6 +24,7 @@
 #include "ServeurEssai/ServicesDelegationsEssai.h"
 #include "ServeurEssai/ServiceIntegrationWsFedEssai.h"
 #include "ServeurEssai/ServiceParametresTacheAutoEssai.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,7 +46,7 @@ void SurSignalArret(int) { gSignalArret = 1; }
 int UsageServeurEssai() {
   std::fprintf(stderr,
                "usage : serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]\n"
-               "                          [--journal-appels FICHIER]\n"
+               "                          [--journal-appels FICHIER] [--delai-sans-login MS]\n"
                "  Sans membre \"login\" dans le scénario, l'utilisateur est \"%s\", mot de passe \"%s\" ;\n"
                "  \"login\": false, aucun login n'est demandé.\n",
                LoginParDefautEssai, MotDePasseParDefautEssai);
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
   // From the start: a signal come before the server listens still removes the folders made.
   std::signal(SIGTERM, SurSignalArret);
   std::signal(SIGINT, SurSignalArret);
+  // A test that started it and went away must not end it while it writes to its output.
+  std::signal(SIGPIPE, SIG_IGN);
   const QStringList arguments = application.arguments();
   int port = -1;
   QString tube;
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
       scenario = valeur;
     } else if (argument == QStringLiteral("--journal-appels")) {
       journalAppels = valeur;
+    } else if (argument == QStringLiteral("--delai-sans-login")) {
+      const int delai = valeur.toInt(&ok);
+      if (!ok || delai < 1) return UsageServeurEssai();
+      TReglagesProtocole::DefinirDelaiTrameNonAuthentifiee(delai);
     } else {
       return UsageServeurEssai();
     }
