@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -302,6 +303,43 @@ TEST(FenetreStatistiquesOnglets, TroisOngletsEtOngletDOuverture) {
   fenetre.AppliquerPosition();
   EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSHistoBase);
   EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Plage de sélection de B1 à B3");
+}
+
+// The red pixels of a tab as the tab bar paints it: its picture's, since captions and frames are never red.
+int32_t PixelsRougesOnglet(TQzPageControl& APages, int32_t AIndex) {
+  QTabBar* barre = APages.tabBar();
+  const QImage image = barre->grab().toImage();
+  const QRect onglet = barre->tabRect(AIndex);
+  int32_t rouges = 0;
+  for (int32_t y = onglet.top(); y <= onglet.bottom(); ++y)
+    for (int32_t x = onglet.left(); x <= onglet.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 160 && c.green() < 90 && c.blue() < 90) ++rouges;
+    }
+  return rouges;
+}
+
+TEST(FenetreStatistiquesOnglets, LeTitreAvecMargesEtLesImagesDesOnglets) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  fenetre.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fenetre.PageCtrlStats->HauteurOnglets(), 20);
+  EXPECT_EQ(fenetre.PageCtrlStats->tabBar()->height(), 20);
+  // The title stands 3 pixels inside the window, the tabs 3 pixels under it.
+  const QRect titre = fenetre.PanelTitre->geometry();
+  EXPECT_EQ(titre.topLeft(), QPoint(3, 3));
+  EXPECT_EQ(titre.right(), fenetre.width() - 1 - 3);
+  EXPECT_EQ(fenetre.PageCtrlStats->geometry().top(), titre.bottom() + 1 + 3);
+  EXPECT_TRUE(fenetre.PanelTitre->Bouton(TypeBoutonTitre::btQuitter));
+  EXPECT_TRUE(fenetre.PanelTitre->Bouton(TypeBoutonTitre::btAide));
+  // The pie tab and the chart tab draw their pictures before their captions; the numeric tab has none.
+  EXPECT_TRUE(fenetre.PageCtrlStats->tabIcon(0).isNull());
+  EXPECT_FALSE(fenetre.PageCtrlStats->tabIcon(1).isNull());
+  EXPECT_FALSE(fenetre.PageCtrlStats->tabIcon(2).isNull());
+  EXPECT_EQ(PixelsRougesOnglet(*fenetre.PageCtrlStats, 0), 0);
+  EXPECT_GT(PixelsRougesOnglet(*fenetre.PageCtrlStats, 1), 20);
+  EXPECT_GT(PixelsRougesOnglet(*fenetre.PageCtrlStats, 2), 20);
 }
 
 TEST(FenetreStatistiquesOnglets, LaPremiereSelectionSeMontreSurLOngletDuGraphique) {
