@@ -3,6 +3,8 @@
 // the list of a slice's values, the title of the range, the tab it opens on and the wait indicator.
 
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSplitter.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "Dessin/QzPieGraph.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTabBar>
+#include <QTest>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,11 @@ TEST_F(OngletPointHisto, CentNombresDonnentDixSeriesTriees) {
   EXPECT_DOUBLE_EQ(Graphe().Series().Items(9)->Items(9)->ValDouble, 100);
   EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Nuage des valeurs de points de \"Sélection personnalisée\"");
   EXPECT_TRUE(Fiche.AvecDonnees());
+}
+
+TEST_F(OngletPointHisto, LesTextesDuGraphiqueEnTaille12SansStyle) {
+  EXPECT_EQ(Fiche.QzGraphique->Police().Size(), 12);
+  EXPECT_TRUE(Fiche.QzGraphique->Police().Style.EstVide());
 }
 
 TEST_F(OngletPointHisto, TroisNombresUneSerie) {
@@ -276,6 +284,39 @@ TEST_F(OngletCamembert, ValeursDuneTrancheEtLibelles) {
   Fiche.CBCaptions->setCurrentIndex(0);
   Fiche.CBCaptionsChange();
   EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
+}
+
+TEST_F(OngletCamembert, LeTitreDesValeursEnGras) {
+  EXPECT_EQ(Fiche.LblValues->LblStyle(), TypeLblStyle::LMainInformation);
+  EXPECT_TRUE(Fiche.LblValues->font().bold());
+}
+
+// The bar over the legend, dragged up with the mouse, gives the legend box the room the value list gives up; a new
+// pie gives the box the legend's height again.
+TEST_F(OngletCamembert, LaBarreAuDessusDeLaLegendeLaRedimensionne) {
+  Fiche.show();
+  QCoreApplication::processEvents();
+  TQzSplitter* barre = Fiche.QzSplitterRight;
+  ASSERT_NE(barre, nullptr);
+  ASSERT_TRUE(barre->isVisible());
+  const int32_t legende = Fiche.SBLegend->height(), liste = Fiche.ValueList->height();
+  EXPECT_EQ(barre->geometry().bottom() + 1, Fiche.SBLegend->y());
+  EXPECT_EQ(barre->height(), 8);
+  const QPoint milieu = barre->rect().center();
+  QTest::mousePress(barre, Qt::LeftButton, Qt::NoModifier, milieu);
+  QTest::mouseMove(barre, milieu - QPoint(0, 40));
+  QTest::mouseRelease(barre, Qt::LeftButton, Qt::NoModifier, milieu - QPoint(0, 40));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), legende + 40);
+  EXPECT_EQ(Fiche.ValueList->height(), liste - 40);
+  EXPECT_EQ(Fiche.SBLegend->geometry().bottom() + 1, Fiche.SBLegend->parentWidget()->height());
+  EXPECT_EQ(barre->geometry().bottom() + 1, Fiche.SBLegend->y());
+  // Kept over a resize of the window.
+  Fiche.resize(780, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), legende + 40);
+  Selection({Texte(u"a"_s, 1, 1)});
+  EXPECT_NE(Fiche.SBLegend->height(), legende + 40);
 }
 
 TEST_F(OngletCamembert, UnNomQuiNestPasUnGroupeNeListeRien) {
