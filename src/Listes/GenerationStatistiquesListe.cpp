@@ -9,6 +9,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
+#include "Texte/ChainesStd.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -55,6 +56,8 @@ TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASour
   PanelTitre->SetBouton(TypeBoutonTitre::btQuitter, true);
   // Closing the window is what ends the list's statistics mode (its close handler).
   PanelTitre->OnQuitterClick = [this](QObject*) { close(); };
+  // A picture without a hint: a screen reader reads what it does.
+  PanelTitre->BoutonStd(TypeBoutonTitre::btQuitter)->setAccessibleName(ChainesStd_RS_Fermer.Texte());
   PageCtrlStats = new TQzPageControl(this);
   PageCtrlStats->setObjectName(u"PageCtrlStats"_s);
   DefinirAlignement(PageCtrlStats, TAlign::alClient);

@@ -147,6 +147,7 @@ TEST_F(QzSkinListeTableur, LeBoutonFermerDuTitreQuitteLeMode) {
   TQzBoutonTitre* fermer = fenetre->PanelTitre->BoutonStd(TypeBoutonTitre::btQuitter);
   ASSERT_NE(fermer, nullptr);
   ASSERT_TRUE(fermer->isVisible());
+  EXPECT_EQ(fermer->accessibleName(), u"Fermer"_s);
   QTest::mouseClick(fermer, Qt::LeftButton, Qt::NoModifier, fermer->rect().center());
   QCoreApplication::processEvents();
   EXPECT_TRUE(!fenetre || !fenetre->isVisible());
