@@ -216,9 +216,10 @@ void TFormGenerationStatistiquesListe::Disposer() {
   const int32_t hautD = std::max(PanelTitreRight->height(), PanelTitreRight->sizeHint().height());
   PanelTitreRight->setGeometry(0, 0, droite, hautD);
   LblValues->setGeometry(0, hautD, droite, HauteurLblValues);
-  // The legend box: the legend's height, half the panel at most; or the height given with the splitter, as long
-  // as the panel has room for it.
-  int32_t legende = std::min({HauteurLegende, FPanelRight->height() / 2, std::max(PieLegend->height(), 1)});
+  // The legend box: the legend's height, half the panel at most (the design's height until the first legend); or
+  // the height given with the splitter, as long as the panel has room for it.
+  const int32_t hautLegende = FLegendeDessinee ? std::max(PieLegend->height(), 1) : HauteurLegende;
+  int32_t legende = std::min(FPanelRight->height() / 2, hautLegende);
   if (FHauteurLegendeChoisie >= 0)
     legende = std::min(FHauteurLegendeChoisie,
                        std::max(0, FPanelRight->height() - hautD - HauteurLblValues - EpaisseurSeparateurLegende));
@@ -303,6 +304,7 @@ void TFormGenerationStatistiquesListe::GenererCamembert() {
   PieLegend->Actualiser();
   // A new pie: the legend box takes the legend's height again.
   FHauteurLegendeChoisie = -1;
+  FLegendeDessinee = true;
   Disposer();
 }
 

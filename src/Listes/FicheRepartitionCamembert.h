@@ -123,6 +123,8 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   QWidget* FPanelRight = nullptr;
   QWidget* FPanelLeft = nullptr;
   bool FEnConstruction = false;
+  // A pie has given the legend its rows (the box then follows its height).
+  bool FLegendeDessinee = false;
   // The legend box's height as the last layout gave it.
   int32_t FHauteurLegendeDisposee = -1;
   // The legend box's height given with the splitter; -1 until then and after each new pie.

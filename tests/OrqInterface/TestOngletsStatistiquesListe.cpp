@@ -286,6 +286,23 @@ TEST_F(OngletCamembert, ValeursDuneTrancheEtLibelles) {
   EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
 }
 
+// A tall window gives a long legend its whole height, up to half the right panel.
+TEST_F(OngletCamembert, LaBoiteDeLaLegendePrendLaHauteurDeLaLegende) {
+  Fiche.resize(780, 1000);
+  Fiche.show();
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 0; i < 24; ++i) cellules << Texte(QString(QChar(u'a' + i)), 1, i + 1);
+  Selection(cellules);
+  QCoreApplication::processEvents();
+  const int32_t panneau = Fiche.SBLegend->parentWidget()->height();
+  ASSERT_GT(Fiche.PieLegend->height(), 189);
+  EXPECT_EQ(Fiche.SBLegend->height(), std::min(Fiche.PieLegend->height(), panneau / 2));
+  // In a low window, half the panel.
+  Fiche.resize(780, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), Fiche.SBLegend->parentWidget()->height() / 2);
+}
+
 TEST_F(OngletCamembert, LeTitreDesValeursEnGras) {
   EXPECT_EQ(Fiche.LblValues->LblStyle(), TypeLblStyle::LMainInformation);
   EXPECT_TRUE(Fiche.LblValues->font().bold());
