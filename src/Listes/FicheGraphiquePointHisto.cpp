@@ -26,6 +26,7 @@ constexpr TColor ArgentAbscissesNuage = 0xC0C0C0;
 constexpr TColor BlancAbscissesNuage = 0xFFFFFF;
 constexpr TColor BleuCielOrdonneesNuage = 0xF0CAA6;
 constexpr TColor BleuAliceFondNuage = 0xFFF8F0;
+constexpr int32_t TailleTexteNuage = 12;
 // The widest a column chooser grows to show its longest name.
 constexpr int32_t LargeurMaxChoixStats96 = 220;
 
@@ -173,6 +174,10 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(QWidget* 
 
   QzGraphique = new TGraphiqueNuage(this);
   QzGraphique->setObjectName(u"QzGraphique"_s);
+  // Size 12, no style, in the console's text font: the icon font built here holds only pictograms, so the
+  // chart's texts keep a font that has letters.
+  QzGraphique->Police().SetSize(TailleTexteNuage);
+  QzGraphique->Police().Style = TFontStyles{};
   TGraphAxisOptions* axes = QzGraphique->GraphAxisOptions();
   axes->SetAutoOrds(true);
   axes->SetDrawAbsLines(true);

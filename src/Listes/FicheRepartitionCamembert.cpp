@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Fiches/QzSplitter.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "Dessin/QzPieGraph.h"
 #include "Listes/FicheFonctionsStats.h"
@@ -12,6 +13,7 @@
 #include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <algorithm>
 
@@ -24,6 +26,7 @@ constexpr int32_t HauteurLblValues = 23;
 constexpr int32_t HauteurLegende = 189;
 constexpr int32_t LargeurLibelles = 200;
 constexpr int32_t LargeurOccurences = 90;
+constexpr int32_t EpaisseurSeparateurLegende = 8;
 
 char16_t EnCapitaleCamembert(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
@@ -94,6 +97,7 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   LblValues = new TQzLabel(FPanelRight);
   LblValues->setObjectName(u"LblValues"_s);
   LblValues->setAlignment(Qt::AlignCenter);
+  LblValues->SetLblStyle(TypeLblStyle::LMainInformation);
   ValueList = new TQzSkinListe(FPanelRight);
   ValueList->setObjectName(u"ValueList"_s);
   TListOptions options;
@@ -115,6 +119,11 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   PieLegend->setObjectName(u"PieLegend"_s);
   PieLegend->Alignement = TAlign::alTop;
   SBLegend->setWidget(PieLegend);
+  SBLegend->installEventFilter(this);
+  QzSplitterRight = new TQzSplitter(FPanelRight);
+  QzSplitterRight->setObjectName(u"QzSplitterRight"_s);
+  QzSplitterRight->SetAlign(TAlign::alBottom);
+  QzSplitterRight->SetControle(SBLegend);
 
   FPanelLeft = new QWidget(this);
   FPanelLeft->setObjectName(u"PanelLeft"_s);
@@ -127,6 +136,8 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   PanelTitreLeft->AjouterSeparateur(0);
   PieGraph = new TQzPieGraph(FPanelLeft);
   PieGraph->setObjectName(u"PieGraph"_s);
+  // The pie keeps the console's text font: the icon font built here holds only pictograms, so its labels and
+  // title would be drawn in whatever font stands in for the letters.
   PieGraph->TitleFontSize = 11;
   PieGraph->SetLegend(PieLegend);
   PieGraph->OnValueClick = [this](TQzPieGraph*, TGraphValue* AValeur, int32_t, int32_t) { PieGraphValueClick(AValeur); };
@@ -189,6 +200,14 @@ void TFormGenerationStatistiquesListe::resizeEvent(QResizeEvent* AEvenement) {
   Disposer();
 }
 
+bool TFormGenerationStatistiquesListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == SBLegend && AEvenement->type() == QEvent::Resize && SBLegend->height() != FHauteurLegendeDisposee) {
+    FHauteurLegendeChoisie = SBLegend->height();
+    Disposer();
+  }
+  return TQzSkinForm::eventFilter(AObjet, AEvenement);
+}
+
 void TFormGenerationStatistiquesListe::Disposer() {
   const QRect client = contentsRect().marginsRemoved(Padding());
   const int32_t droite = std::min(LargeurPanneauDroit, client.width() / 2);
@@ -197,11 +216,19 @@ void TFormGenerationStatistiquesListe::Disposer() {
   const int32_t hautD = std::max(PanelTitreRight->height(), PanelTitreRight->sizeHint().height());
   PanelTitreRight->setGeometry(0, 0, droite, hautD);
   LblValues->setGeometry(0, hautD, droite, HauteurLblValues);
-  // The legend box: the legend's height, half the panel at most.
-  const int32_t legende = std::min({HauteurLegende, FPanelRight->height() / 2, std::max(PieLegend->height(), 1)});
+  // The legend box: the legend's height, half the panel at most (the design's height until the first legend); or
+  // the height given with the splitter, as long as the panel has room for it.
+  const int32_t hautLegende = FLegendeDessinee ? std::max(PieLegend->height(), 1) : HauteurLegende;
+  int32_t legende = std::min(FPanelRight->height() / 2, hautLegende);
+  if (FHauteurLegendeChoisie >= 0)
+    legende = std::min(FHauteurLegendeChoisie,
+                       std::max(0, FPanelRight->height() - hautD - HauteurLblValues - EpaisseurSeparateurLegende));
+  FHauteurLegendeDisposee = legende;
   SBLegend->setGeometry(0, FPanelRight->height() - legende, droite, legende);
+  QzSplitterRight->setGeometry(0, SBLegend->y() - EpaisseurSeparateurLegende, droite, EpaisseurSeparateurLegende);
   PieLegend->resize(droite, PieLegend->height());
-  const int32_t hautListe = std::max(0, FPanelRight->height() - legende - 8 - hautD - HauteurLblValues);
+  const int32_t hautListe =
+      std::max(0, FPanelRight->height() - legende - EpaisseurSeparateurLegende - hautD - HauteurLblValues);
   ValueList->setGeometry(0, hautD + HauteurLblValues, droite, hautListe);
   // The two columns keep their proportions within the list's width.
   const int32_t place = ValueList->width() - ValueList->LargeurHorsColonnes();
@@ -275,6 +302,9 @@ void TFormGenerationStatistiquesListe::GenererCamembert() {
   for (const TGroupedValues& groupe : groupes) tranches << groupe.FCaption + u' ' + FloatToStr(groupe.FValue);
   PieGraph->setAccessibleName(tranches.join(u"; "_s));
   PieLegend->Actualiser();
+  // A new pie: the legend box takes the legend's height again.
+  FHauteurLegendeChoisie = -1;
+  FLegendeDessinee = true;
   Disposer();
 }
 

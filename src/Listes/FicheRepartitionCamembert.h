@@ -15,6 +15,7 @@
 #include <memory>
 
 class TFormGenerationStatistiquesListe;
+class TQzSplitter;
 class TQzSkinListe;
 class TAbstractInfoColonneBase;
 class TGraphValue;
@@ -90,6 +91,8 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   TQzLabel* LblValues = nullptr;
   TQzSkinListe* ValueList = nullptr;
   TQzScrollBox* SBLegend = nullptr;
+  // The bar over the legend box that the user drags to give the legend more or less room.
+  TQzSplitter* QzSplitterRight = nullptr;
   TQzPieLegend* PieLegend = nullptr;
   TQzPanelTitre* PanelTitreLeft = nullptr;
   TQzComboBox* CBColonnes = nullptr;
@@ -97,6 +100,8 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
+  // The legend box resized by its splitter keeps that height.
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
   void Disposer();
@@ -118,4 +123,10 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   QWidget* FPanelRight = nullptr;
   QWidget* FPanelLeft = nullptr;
   bool FEnConstruction = false;
+  // A pie has given the legend its rows (the box then follows its height).
+  bool FLegendeDessinee = false;
+  // The legend box's height as the last layout gave it.
+  int32_t FHauteurLegendeDisposee = -1;
+  // The legend box's height given with the splitter; -1 until then and after each new pie.
+  int32_t FHauteurLegendeChoisie = -1;
 };

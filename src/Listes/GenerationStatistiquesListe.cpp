@@ -6,9 +6,12 @@
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/FicheGraphiquePointHisto.h"
 #include "Listes/FicheRepartitionCamembert.h"
+#include "Dessin/DessinVornFont.h"
 #include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
+#include "Texte/ChainesStd.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +33,14 @@ QWidget* OngletAvec(TQzPageControl* APages, TQzCustomForm* AFiche, const QString
   return onglet;
 }
 
+// The picture of a tab: the icon font's glyph at the tab bar's icon size.
+QIcon ImageOnglet(const TQzPageControl* APages, TypeCodeChar AGlyphe) {
+  const int32_t cote = APages->tabBar()->iconSize().height();
+  const TypeInfoChar glyphe =
+      TypeInfoChar::CreateBasic(AGlyphe, CouleurImagesOnglets, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+  return QIcon(QPixmap::fromImage(BitmapDepuisVornFont(glyphe, QSize(cote, cote), clWhite)));
+}
+
 }  // namespace
 
 TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASource)
@@ -40,7 +51,13 @@ TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASour
   PanelTitre = new TQzPanelTitre(this);
   PanelTitre->setObjectName(u"PanelTitre"_s);
   DefinirAlignement(PanelTitre, TAlign::alTop);
+  DefinirMarges(PanelTitre, QMargins(MargeTitre, MargeTitre, MargeTitre, MargeTitre));
   PanelTitre->SetBouton(TypeBoutonTitre::btAide, true);
+  PanelTitre->SetBouton(TypeBoutonTitre::btQuitter, true);
+  // Closing the window is what ends the list's statistics mode (its close handler).
+  PanelTitre->OnQuitterClick = [this](QObject*) { close(); };
+  // A picture without a hint: a screen reader reads what it does.
+  PanelTitre->BoutonStd(TypeBoutonTitre::btQuitter)->setAccessibleName(ChainesStd_RS_Fermer.Texte());
   PageCtrlStats = new TQzPageControl(this);
   PageCtrlStats->setObjectName(u"PageCtrlStats"_s);
   DefinirAlignement(PageCtrlStats, TAlign::alClient);
@@ -51,6 +68,8 @@ TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASour
   TSPie = OngletAvec(PageCtrlStats, FCamembert, FormSkinListeStats_RS_StatistiquesCamembert.Texte(), u"TSPie"_s);
   TSHistoBase =
       OngletAvec(PageCtrlStats, FPointHisto, FormSkinListeStats_RS_StatistiquePointHisto.Texte(), u"TSHistoBase"_s);
+  PageCtrlStats->setTabIcon(PageCtrlStats->indexOf(TSPie), ImageOnglet(PageCtrlStats, GlypheOngletCamembert));
+  PageCtrlStats->setTabIcon(PageCtrlStats->indexOf(TSHistoBase), ImageOnglet(PageCtrlStats, GlypheOngletPointHisto));
   FOnglets = {FFonctions->FicheStats(), FCamembert->FicheStats(), FPointHisto->FicheStats()};
   FPatience = new QLabel(this);
   FPatience->setObjectName(u"Patience"_s);
@@ -71,9 +90,14 @@ void TFormSkinListeStats::resizeEvent(QResizeEvent* AEvenement) {
 void TFormSkinListeStats::Disposer() {
   if (!PanelTitre || !PageCtrlStats) return;
   const QRect client = contentsRect();
+  const QMargins marges = MargesAlignement(PanelTitre);
   const int32_t haut = std::max(PanelTitre->height(), PanelTitre->sizeHint().height());
-  PanelTitre->setGeometry(client.left(), client.top(), client.width(), haut);
-  PageCtrlStats->setGeometry(client.left(), client.top() + haut, client.width(), std::max(0, client.height() - haut));
+  const QRect titre(client.left() + marges.left(), client.top() + marges.top(),
+                    std::max(0, client.width() - marges.left() - marges.right()), haut);
+  PanelTitre->setGeometry(titre);
+  const int32_t debutOnglets = titre.bottom() + 1 + marges.bottom();
+  PageCtrlStats->setGeometry(client.left(), debutOnglets, client.width(),
+                             std::max(0, client.bottom() + 1 - debutOnglets));
   if (FPatience) FPatience->setGeometry(PageCtrlStats->geometry());
 }
 
@@ -106,7 +130,8 @@ void TFormSkinListeStats::Actualiser() {
   MasquerPatience();
   for (const IPtr<IFicheStats>& onglet : FOnglets)
     if (onglet) onglet->Actualiser();
-  // The window opened before any selection: its first figures show on the tab it would have opened on.
+  // The list always opens the window before any selection, hence on the pie tab; its first figures show on the tab
+  // a window opened on them would show, rather than only at the next placement.
   if (!avaitDonnees && AvecDonnees()) ChoisirOnglet();
 }
 

@@ -18,6 +18,12 @@ ORQ_TEXTE(FormSkinListeStats_RS_StatistiquesNumeriques, "Statistiques numérique
 ORQ_TEXTE(FormSkinListeStats_RS_StatistiquesCamembert, "Statistiques Camembert")
 ORQ_TEXTE(FormSkinListeStats_RS_StatistiquePointHisto, "Statistique point / histogramme")
 
+// The pictures of the pie tab and of the chart tab (icon font: pie chart, bar chart), in the red of the charts'
+// series.
+inline constexpr char16_t GlypheOngletCamembert = 0xF200;
+inline constexpr char16_t GlypheOngletPointHisto = 0xF080;
+inline constexpr TColor CouleurImagesOnglets = 0x0000FF;
+
 class QLabel;
 class TFormFonctionsStats;
 class TFormGenerationGraphiquePointHisto;
@@ -64,6 +70,9 @@ class TFormSkinListeStats : public TQzSkinForm {
   void Disposer();
   // The chart tab when it has something to show, else the numeric tab when it has, else the pie tab.
   void ChoisirOnglet();
+
+  // The margins of the title, which stands apart from the window's edges and from the tabs.
+  static constexpr int32_t MargeTitre = 3;
 
   IPtr<IInterface> FSource;
   TFormFonctionsStats* FFonctions = nullptr;

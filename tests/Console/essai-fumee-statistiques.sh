@@ -5,7 +5,8 @@
 # its lettered header fills the numeric tab with "Min", "Max", "Somme", "Moyenne" and "Occurence" of the dates, and
 # the window opens on the point cloud; the pie tab shows the groups of the dates, one a day, a slice widening under
 # the mouse, and the window stands whole on the screen; the cloud's axis reads each date once; the level column's
-# pie names the levels as the list does ("Information"), not their pictures. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when
+# pie names the levels as the list does ("Information"), not their pictures; the close button of the window's title
+# closes it and ends the mode. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when
 # that names a folder); no step may show a raw GUID, an English text of the system or a red square.
 #
 #   essai-fumee-statistiques.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -118,5 +119,27 @@ grep -qE '^Niveau; Information [0-9]+' "$dossier/niveaux.txt" ||
   echec "le camembert des niveaux ne dit pas « Information » : $(grep -E '^Niv' "$dossier/niveaux.txt")"
 ! grep -q 'EvenementInformation' "$dossier/niveaux.txt" || echec "le camembert nomme l'image, pas le niveau"
 verifier_textes "camembert des niveaux"
+
+# The close button at the right of the window's title: the window goes and the list leaves the mode, its menu
+# offering to enter it again.
+position=$("$lecture" --position "Fermer") || echec "pas de bouton « Fermer » dans le titre de « Graphique »"
+# shellcheck disable=SC2086
+xdotool mousemove $position
+sleep 1
+capturer fermer-survol "bouton de fermeture survolé"
+xdotool click 1
+sleep 2
+! xdotool search --all --onlyvisible --pid "$pid_console" --name '^Graphique$' >/dev/null 2>&1 ||
+  echec "le bouton de fermeture du titre laisse la fenêtre « Graphique » ouverte"
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-974}" "${ORQ_FUMEE_EXPORT_Y:-239}" click 1
+sleep 1
+capturer menu-export-fin "menu d'export, le mode quitté"
+# Its entry enters the mode again: the window opens anew (a list left in the mode would only leave it).
+position=$("$lecture" --position "DEBUG - Activer le mode \"Tableur et statistiques\"") ||
+  position="${ORQ_FUMEE_MODE_X:-894} ${ORQ_FUMEE_MODE_Y:-325}"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+attendre_fenetre '^Graphique$' 20 >/dev/null ||
+  echec "la liste restait dans le mode « Tableur et statistiques » une fois la fenêtre fermée"
 
 arreter_console

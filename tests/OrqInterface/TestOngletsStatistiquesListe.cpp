@@ -3,6 +3,8 @@
 // the list of a slice's values, the title of the range, the tab it opens on and the wait indicator.
 
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSplitter.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "Dessin/QzPieGraph.h"
@@ -18,6 +20,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
+#include <QTest>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +120,11 @@ TEST_F(OngletPointHisto, CentNombresDonnentDixSeriesTriees) {
   EXPECT_DOUBLE_EQ(Graphe().Series().Items(9)->Items(9)->ValDouble, 100);
   EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Nuage des valeurs de points de \"Sélection personnalisée\"");
   EXPECT_TRUE(Fiche.AvecDonnees());
+}
+
+TEST_F(OngletPointHisto, LesTextesDuGraphiqueEnTaille12SansStyle) {
+  EXPECT_EQ(Fiche.QzGraphique->Police().Size(), 12);
+  EXPECT_TRUE(Fiche.QzGraphique->Police().Style.EstVide());
 }
 
 TEST_F(OngletPointHisto, TroisNombresUneSerie) {
@@ -277,6 +286,56 @@ TEST_F(OngletCamembert, ValeursDuneTrancheEtLibelles) {
   EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
 }
 
+// A tall window gives a long legend its whole height, up to half the right panel.
+TEST_F(OngletCamembert, LaBoiteDeLaLegendePrendLaHauteurDeLaLegende) {
+  Fiche.resize(780, 1000);
+  Fiche.show();
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 0; i < 24; ++i) cellules << Texte(QString(QChar(u'a' + i)), 1, i + 1);
+  Selection(cellules);
+  QCoreApplication::processEvents();
+  const int32_t panneau = Fiche.SBLegend->parentWidget()->height();
+  ASSERT_GT(Fiche.PieLegend->height(), 189);
+  EXPECT_EQ(Fiche.SBLegend->height(), std::min(Fiche.PieLegend->height(), panneau / 2));
+  // In a low window, half the panel.
+  Fiche.resize(780, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), Fiche.SBLegend->parentWidget()->height() / 2);
+}
+
+TEST_F(OngletCamembert, LeTitreDesValeursEnGras) {
+  EXPECT_EQ(Fiche.LblValues->LblStyle(), TypeLblStyle::LMainInformation);
+  EXPECT_TRUE(Fiche.LblValues->font().bold());
+}
+
+// The bar over the legend, dragged up with the mouse, gives the legend box the room the value list gives up; a new
+// pie gives the box the legend's height again.
+TEST_F(OngletCamembert, LaBarreAuDessusDeLaLegendeLaRedimensionne) {
+  Fiche.show();
+  QCoreApplication::processEvents();
+  TQzSplitter* barre = Fiche.QzSplitterRight;
+  ASSERT_NE(barre, nullptr);
+  ASSERT_TRUE(barre->isVisible());
+  const int32_t legende = Fiche.SBLegend->height(), liste = Fiche.ValueList->height();
+  EXPECT_EQ(barre->geometry().bottom() + 1, Fiche.SBLegend->y());
+  EXPECT_EQ(barre->height(), 8);
+  const QPoint milieu = barre->rect().center();
+  QTest::mousePress(barre, Qt::LeftButton, Qt::NoModifier, milieu);
+  QTest::mouseMove(barre, milieu - QPoint(0, 40));
+  QTest::mouseRelease(barre, Qt::LeftButton, Qt::NoModifier, milieu - QPoint(0, 40));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), legende + 40);
+  EXPECT_EQ(Fiche.ValueList->height(), liste - 40);
+  EXPECT_EQ(Fiche.SBLegend->geometry().bottom() + 1, Fiche.SBLegend->parentWidget()->height());
+  EXPECT_EQ(barre->geometry().bottom() + 1, Fiche.SBLegend->y());
+  // Kept over a resize of the window.
+  Fiche.resize(780, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Fiche.SBLegend->height(), legende + 40);
+  Selection({Texte(u"a"_s, 1, 1)});
+  EXPECT_NE(Fiche.SBLegend->height(), legende + 40);
+}
+
 TEST_F(OngletCamembert, UnNomQuiNestPasUnGroupeNeListeRien) {
   Selection({Texte(u"a"_s, 1, 1)});
   TGraphValue etrangere;
@@ -302,6 +361,43 @@ TEST(FenetreStatistiquesOnglets, TroisOngletsEtOngletDOuverture) {
   fenetre.AppliquerPosition();
   EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSHistoBase);
   EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Plage de sélection de B1 à B3");
+}
+
+// The red pixels of a tab as the tab bar paints it: its picture's, since captions and frames are never red.
+int32_t PixelsRougesOnglet(TQzPageControl& APages, int32_t AIndex) {
+  QTabBar* barre = APages.tabBar();
+  const QImage image = barre->grab().toImage();
+  const QRect onglet = barre->tabRect(AIndex);
+  int32_t rouges = 0;
+  for (int32_t y = onglet.top(); y <= onglet.bottom(); ++y)
+    for (int32_t x = onglet.left(); x <= onglet.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 160 && c.green() < 90 && c.blue() < 90) ++rouges;
+    }
+  return rouges;
+}
+
+TEST(FenetreStatistiquesOnglets, LeTitreAvecMargesEtLesImagesDesOnglets) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  fenetre.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fenetre.PageCtrlStats->HauteurOnglets(), 20);
+  EXPECT_EQ(fenetre.PageCtrlStats->tabBar()->height(), 20);
+  // The title stands 3 pixels inside the window, the tabs 3 pixels under it.
+  const QRect titre = fenetre.PanelTitre->geometry();
+  EXPECT_EQ(titre.topLeft(), QPoint(3, 3));
+  EXPECT_EQ(titre.right(), fenetre.width() - 1 - 3);
+  EXPECT_EQ(fenetre.PageCtrlStats->geometry().top(), titre.bottom() + 1 + 3);
+  EXPECT_TRUE(fenetre.PanelTitre->Bouton(TypeBoutonTitre::btQuitter));
+  EXPECT_TRUE(fenetre.PanelTitre->Bouton(TypeBoutonTitre::btAide));
+  // The pie tab and the chart tab draw their pictures before their captions; the numeric tab has none.
+  EXPECT_TRUE(fenetre.PageCtrlStats->tabIcon(0).isNull());
+  EXPECT_FALSE(fenetre.PageCtrlStats->tabIcon(1).isNull());
+  EXPECT_FALSE(fenetre.PageCtrlStats->tabIcon(2).isNull());
+  EXPECT_EQ(PixelsRougesOnglet(*fenetre.PageCtrlStats, 0), 0);
+  EXPECT_GT(PixelsRougesOnglet(*fenetre.PageCtrlStats, 1), 20);
+  EXPECT_GT(PixelsRougesOnglet(*fenetre.PageCtrlStats, 2), 20);
 }
 
 TEST(FenetreStatistiquesOnglets, LaPremiereSelectionSeMontreSurLOngletDuGraphique) {

@@ -3,8 +3,11 @@
 #include "GrilleSelectionEssai.h"
 
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
+#include "Listes/FicheFonctionsStats.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/StatistiquesListe.h"
@@ -130,6 +133,42 @@ TEST_F(QzSkinListeTableur, FermerLaFenetreQuitteLeMode) {
   EXPECT_FALSE(FListe.ModeTableur());
   EXPECT_FALSE(FListe.FicheStatistiques());
   EXPECT_EQ(Libelle(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+}
+
+// The close button of the window's title, clicked with the mouse, closes the window and ends the mode; so does
+// Escape typed in the numeric tab's list.
+TEST_F(QzSkinListeTableur, LeBoutonFermerDuTitreQuitteLeMode) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  QPointer<TFormSkinListeStats> fenetre = dynamic_cast<TFormSkinListeStats*>(FListe.FicheStatistiques()->Fenetre());
+  ASSERT_TRUE(fenetre);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre));
+  fenetre->PanelTitre->ForcerDisposition();
+  TQzBoutonTitre* fermer = fenetre->PanelTitre->BoutonStd(TypeBoutonTitre::btQuitter);
+  ASSERT_NE(fermer, nullptr);
+  ASSERT_TRUE(fermer->isVisible());
+  EXPECT_EQ(fermer->accessibleName(), u"Fermer"_s);
+  QTest::mouseClick(fermer, Qt::LeftButton, Qt::NoModifier, fermer->rect().center());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!fenetre || !fenetre->isVisible());
+  EXPECT_FALSE(FListe.ModeTableur());
+  EXPECT_FALSE(FListe.FicheStatistiques());
+  EXPECT_EQ(Libelle(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+}
+
+TEST_F(QzSkinListeTableur, EchapDansLaListeDesChiffresQuitteLeMode) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  QPointer<TFormSkinListeStats> fenetre = dynamic_cast<TFormSkinListeStats*>(FListe.FicheStatistiques()->Fenetre());
+  ASSERT_TRUE(fenetre);
+  fenetre->PageCtrlStats->setCurrentWidget(fenetre->TSFunc);
+  QWidget* grille = fenetre->FormFonctions()->ListeFunc->Grille();
+  grille->setFocus();
+  QApplication::setActiveWindow(fenetre);
+  QTest::keyClick(grille, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(FListe.ModeTableur());
+  EXPECT_FALSE(FListe.FicheStatistiques());
 }
 
 TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeLignes) {
