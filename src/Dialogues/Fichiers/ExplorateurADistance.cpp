@@ -680,18 +680,12 @@ void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode
   }
 }
 
-namespace {
-
-// A type this machine does not know (the product's own files): its filter's title, else "Fichier ORQ" of ".orq",
-// rather than "inconnu".
 QString NomTypeInconnu(const QString& AExtension, const QString& ATitre) {
   if (!ATitre.isEmpty()) return ATitre;
   const QString extension = AExtension.mid(1).toUpper();
   return extension.isEmpty() ? Frame_ExplorateurADistance_RS_Fichier.Texte()
                              : Format(Frame_ExplorateurADistance_RS_FichierExtension, {extension});
 }
-
-}  // namespace
 
 TFiltreNomsFichiers::TFiltreNomsFichiers(const QStringList& AMotifs) {
   for (const QString& motif : AMotifs) {

@@ -171,6 +171,10 @@ class TInfosFiltre {
   QString FTitre;
 };
 
+// The type of a file this machine does not know (the product's own files) with that extension (".orq"): its filter's
+// title when it has one, else "Fichier ORQ", rather than "inconnu".
+QString NomTypeInconnu(const QString& AExtension, const QString& ATitre = QString());
+
 // The file names a filter's patterns (".orq", "*.horq", ".*") let through, compared without case; no pattern or an
 // every-file one lets all through.
 class TFiltreNomsFichiers {
