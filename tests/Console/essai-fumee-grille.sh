@@ -132,7 +132,11 @@ set -- $position
 xdotool mousemove $(($1 + 300)) "$2" click 1
 saisir "*"
 xdotool key Return
-attendre_texte "Un nom de fichier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"
+# The error box, its reason under the chooser's title.
+attendre_texte "Erreur - Administration Serveur ORQ"
+attendre_texte "Créer une base
+
+Un nom de fichier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"
 sleep 0.5
 "$capture" "$captures/grille-nom-refuse.png" || true
 xdotool key Return
