@@ -93,11 +93,15 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   essai.Etat.Operations.clear();
 
   QString dossier, selectionne;
-  QStringList noms;
+  QStringList noms, types, dates;
   TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
     TFrameExplorateurADistance* explorateur = AFiche.FrameExplorateur();
     dossier = DossierChoisi(AFiche);
     noms = NomsListes(AFiche);
+    for (int r = 0; r < explorateur->ModeleFichiers()->rowCount(); ++r) {
+      types << explorateur->ModeleFichiers()->Ligne(r).Type;
+      dates << explorateur->ModeleFichiers()->Ligne(r).Date;
+    }
     QTreeView* vue = explorateur->VueFichiers();
     const int rang = static_cast<int>(noms.indexOf(QStringLiteral("College.orq")));
     if (rang < 0) {
@@ -112,6 +116,9 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   ASSERT_TRUE(choix.Vu) << "pas de choix du disque du serveur";
   EXPECT_EQ(dossier, QStringLiteral("/srv/orq/Bases"));
   EXPECT_EQ(noms, (QStringList{QStringLiteral("College.orq"), QStringLiteral("Lycee-2024.orq")}));
+  // Each file typed by its filter's title and dated as the server dates it.
+  EXPECT_EQ(types, (QStringList{u"Bases"_s, u"Bases"_s}));
+  EXPECT_EQ(dates, (QStringList{u"17/12/2025 09:00:00"_s, u"17/12/2025 09:00:00"_s}));
   EXPECT_EQ(selectionne, QStringLiteral("/srv/orq/Bases/College.orq"));
   EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
   ASSERT_FALSE(essai.Etat.Chargements.isEmpty());

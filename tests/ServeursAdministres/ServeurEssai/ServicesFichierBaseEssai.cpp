@@ -472,6 +472,7 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       TypeFichierOuRepertoire entree;
       entree.EstUnFichier = separateur < 0;
       entree.Nom = nom;
+      entree.DateModification = FEtat->DateFichiers;
       (entree.EstUnFichier ? fichiers : repertoires) << entree;
     }
     // By name, as a listing of a disk reads (the scripted paths are a set, without order).
