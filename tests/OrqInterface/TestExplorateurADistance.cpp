@@ -330,6 +330,25 @@ TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout)
   EXPECT_EQ(type(u"a.orq"_s), u"Fichier ORQ"_s);
 }
 
+// Every filter's text fits its box, the longest (the all-files entry of the bases' four extensions) included: none
+// is cut.
+TEST_F(ExplorateurADistance, LeTexteDeChaqueFiltreTientDansSaBoite) {
+  Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
+  const TypeDefinitionsFiltre filtres({TypeDefinitionFiltre(u"Bases"_s, u".orq"_s), TypeDefinitionFiltre(u"Bases"_s, u".bak"_s),
+                                       TypeDefinitionFiltre(u"Bases"_s, u".sauv"_s), TypeDefinitionFiltre(u"Bases"_s, u".arch"_s)},
+                                      true);
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, filtres);
+  Frame->resize(915, 410);
+  Frame->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Frame->Filtres()->count(), 5);
+  for (int i = 0; i < Frame->Filtres()->count(); ++i) {
+    const QString item = Frame->Filtres()->itemText(i);
+    EXPECT_GE(Frame->Filtres()->width(), Frame->Filtres()->fontMetrics().horizontalAdvance(item) + 20)
+        << item.toStdString();
+  }
+}
+
 TEST_F(ExplorateurADistance, UneExtensionEnDoubleSortDInit) {
   const TypeDefinitionsFiltre filtres({TypeDefinitionFiltre(u"A"_s, u".orq"_s), TypeDefinitionFiltre(u"B"_s, u".orq"_s)},
                                       false);

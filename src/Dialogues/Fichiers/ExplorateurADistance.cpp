@@ -439,10 +439,12 @@ void TFrameExplorateurADistance::ConstruireControles() {
   dispositionBas->addWidget(FEditNomFichier, 1);
   dispositionBas->addSpacing(20);
   FPanelBasDroit = new TQzSkinPanel(FPanelBas);
-  FPanelBasDroit->setFixedWidth(204);
+  // At least its designed width, wider for a filter's text that would not fit (never cut).
+  FPanelBasDroit->setMinimumWidth(204);
   auto* dispositionDroite = new QHBoxLayout(FPanelBasDroit);
   dispositionDroite->setContentsMargins(0, 0, 0, 0);
   FCBFiltres = new TQzComboBox(FPanelBasDroit);
+  FCBFiltres->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   dispositionDroite->addWidget(FCBFiltres);
   connect(FCBFiltres, &QComboBox::activated, this, [this](int) { SurChangementFiltre(); });
   dispositionBas->addWidget(FPanelBasDroit);
