@@ -324,6 +324,33 @@ TEST_P(ChoixDisqueServeur, UnNomSaisiSansExtensionPrendCelleDeLaBase) {
   }
 }
 
+// The backups' folder chooser opens in the backups' folder the server gives (the test server has it on its disk);
+// a folder the server's disk has not made yet opens it at the nearest folder above, not at the disk's root.
+TEST_P(ChoixDisqueServeur, LeChoixDeDossierSOuvreAuDossierDonneOuAuDessus) {
+  TConsoleFichierBaseEssai essai(GetParam());
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  essai.Etat.Sauvegarde.RepertoireSauvegarde = u"/srv/orq/Sauvegardes"_s;
+  UtiliserChoixConsole(essai);
+  ASSERT_TRUE(essai.Connecter());
+  QString dossier;
+  TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    dossier = DossierChoisi(AFiche);
+    AFiche.BtnAnnuler()->click();
+  });
+  QString chemin = essai.Archivage()->VerifierRepertoireSauvegarde();
+  essai.Serveur().Commandes().CreerChoixRepertoire(false, false)->ChoisirRepertoire(chemin, false, QString(), QString());
+  ASSERT_TRUE(choix.Vu);
+  EXPECT_EQ(dossier, u"/srv/orq/Sauvegardes"_s);
+  TDansLeChoixDuServeur absent([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    dossier = DossierChoisi(AFiche);
+    AFiche.BtnAnnuler()->click();
+  });
+  chemin = u"/srv/orq/Neuf"_s;
+  essai.Serveur().Commandes().CreerChoixRepertoire(false, false)->ChoisirRepertoire(chemin, false, QString(), QString());
+  ASSERT_TRUE(absent.Vu);
+  EXPECT_EQ(dossier, u"/srv/orq"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ChoixDisqueServeur, ::testing::Bool());
 
 }  // namespace
