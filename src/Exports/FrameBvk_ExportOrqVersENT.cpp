@@ -82,6 +82,13 @@ TFrameExportOrqVersENT::TFrameExportOrqVersENT(QWidget* AOwner) : TQzSkinFrame(A
   BtnAnnuler = bouton(PanelBtn, u"BtnAnnuler"_s);
   BtnExporter = bouton(PanelBtn, u"BtnExporter"_s);
   BtnExporterImmediatement = bouton(PanelBtn, u"BtnExporterImmediatement"_s);
+  LabelRaisonValider = new TQzLabel(PanelBtn);
+  LabelRaisonValider->setObjectName(u"LabelRaisonValider"_s);
+  LabelRaisonValider->SetAutoSize(false);
+  LabelRaisonValider->setWordWrap(true);
+  LabelRaisonValider->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelRaisonValider->SetPoliceCouleur(0x0000FF);  // the red of a refused entry
+  LabelRaisonValider->hide();
   PanelAvertissement = panneau(this, u"PanelAvertissement"_s);
   LabelExplication = label(PanelAvertissement, u"LabelExplication"_s);
   LabelExplication->setWordWrap(true);
@@ -347,6 +354,7 @@ void TFrameExportOrqVersENT::AjusterTaille() {
     b->setGeometry(droite, 3, l, ENTHauteurBoutons - 6);
     droite -= 6;
   }
+  LabelRaisonValider->setGeometry(ENTMarge, 0, qMax(0, droite - 2 * ENTMarge), ENTHauteurBoutons);
   resize(FAutomatique ? largeur : ENTLargeurEtablissements + 2 * ENTMarge, bas + ENTHauteurBoutons + 5);
   if (!FAutomatique) PanelBtn->resize(width(), ENTHauteurBoutons);
   if (FDansFiche && parentWidget()) parentWidget()->resize(width(), height());
@@ -379,6 +387,10 @@ void TFrameExportOrqVersENT::MettreAJourBoutons() {
   // Switching the automation off can always be saved.
   BtnExporter->setEnabled((pret && AutomatisationActive()) || (FAutomatique && !AutomatisationActive()));
   BtnExporterImmediatement->setEnabled(pret && AutomatisationActive());
+  // A destination the server refuses is said beside the greyed buttons, not only by a red label's hint.
+  const QString raison = BtnExporter->isEnabled() ? QString() : FFramePartenaire->RaisonDestinationRefusee();
+  LabelRaisonValider->SetCaption(raison);
+  LabelRaisonValider->setVisible(!raison.isEmpty());
 }
 
 bool TFrameExportOrqVersENT::SurActivation(bool ACoche) {

@@ -116,6 +116,8 @@ class TFrameExportOrqVersENT : public TQzSkinFrame {
   TQzButton* BtnAnnuler;
   TQzButton* BtnExporter;
   TQzButton* BtnExporterImmediatement;
+  // Why "Valider" is greyed, in words beside the buttons.
+  TQzLabel* LabelRaisonValider;
   TQzSkinPanel* PanelAvertissement;
   TQzLabel* LabelExplication;
   QGroupBox* GroupBoxAutomatique;

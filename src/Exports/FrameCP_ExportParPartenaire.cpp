@@ -409,6 +409,15 @@ bool TFrameExportParPartenaire::DestinationValide() const {
          (RepertoireParEtab() && FTableRepertoire && FTableRepertoire->EstOK());
 }
 
+QString TFrameExportParPartenaire::RaisonDestinationRefusee() const {
+  if (DestinationValide()) return QString();
+  if (URLCommune()) return RBVersURL->toolTip();
+  if (RepertoireCommun()) return RBVersUnDir->toolTip();
+  if (URLParEtab() && FTableURL) return FTableURL->PremiereRaisonRefus();
+  if (RepertoireParEtab() && FTableRepertoire) return FTableRepertoire->PremiereRaisonRefus();
+  return QString();
+}
+
 void TFrameExportParPartenaire::AjouterFiltresPartenaire(TypeExportationNewPourENT& AExport) const {
   if (FModeENT) return;
   AExport.GenreFiltres.Inclure(Std_OrqAnnuel);

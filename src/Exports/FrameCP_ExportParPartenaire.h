@@ -65,6 +65,8 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   // the server refused a write (a failing read raises).
   bool EnregistrerFiltres(const TypeFiltresImportExport& AFiltres, TDateTime ADate);
   bool DestinationValide() const;
+  // Why the destination is refused, in the words its controls give as hints; empty when it is valid.
+  QString RaisonDestinationRefusee() const;
   void AjusterHauteurs();
   int32_t HauteurNecessaire() const { return FHauteurNecessaire; }
 

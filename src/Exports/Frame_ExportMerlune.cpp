@@ -144,7 +144,9 @@ bool TFrameOptionsPourExportMerlune::SaisieValide(const QString& ATexte) {
     return false;
   }
   if (FChoixRepertoire && FChoixRepertoire->TesterAcces(ATexte, true)) return true;
-  FMessageErreur = Format(Frame_ExportMerlune_RS_RepertoireInaccessible_S.Texte(), {ATexte});
+  // What happened, then what to do.
+  FMessageErreur = Format(Frame_ExportMerlune_RS_RepertoireInaccessible_S.Texte(), {ATexte}) + u".\n"_s +
+                   Frame_ExportMerlune_RS_ChoisirRepertoireServeur.Texte();
   return false;
 }
 
@@ -263,6 +265,12 @@ TFrame_ExportMerlune::TFrame_ExportMerlune(QWidget* AOwner) : TQzSkinFrame(AOwne
   BtnAnnuler->setObjectName(u"BtnAnnuler"_s);
   BtnExporter = new TQzButton(PanelBtn);
   BtnExporter->setObjectName(u"BtnExporter"_s);
+  LabelRaisonValider = new TQzLabel(PanelBtn);
+  LabelRaisonValider->setObjectName(u"LabelRaisonValider"_s);
+  LabelRaisonValider->SetAutoSize(false);
+  LabelRaisonValider->setWordWrap(true);
+  LabelRaisonValider->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelRaisonValider->SetPoliceCouleur(MerluneCouleurRefus);
 
   FFrameAuto = new TFrameNewParametresAuto(PanelAutomatique);
   FOptionsHeberge = new TFrameOptionsPourExportMerlune(PanelSaisieHeberge);
@@ -341,6 +349,7 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   PanelBtn->setGeometry(0, PanelFormat->geometry().bottom() + 1, largeur, MerluneHauteurBoutons + 18);
   BtnExporter->setGeometry(largeur - 9 - 2 * 69 - 6, 9, 69, MerluneHauteurBoutons);
   BtnAnnuler->setGeometry(largeur - 9 - 69, 9, 69, MerluneHauteurBoutons);
+  LabelRaisonValider->setGeometry(10, 0, BtnExporter->x() - 20, PanelBtn->height());
   FHauteurNecessaire = PanelBtn->geometry().bottom() + 1;
   resize(largeur, FHauteurNecessaire);
 }
@@ -418,6 +427,7 @@ void TFrame_ExportMerlune::MettreAJourBoutonValider() {
   if (!automatique) {
     BtnExporter->setEnabled(true);
     BtnExporter->setToolTip(QString());
+    LabelRaisonValider->hide();
     return;
   }
   bool destination = !FOptionsHeberge->GetEtablissementsSelectionnes().isEmpty();
@@ -430,6 +440,8 @@ void TFrame_ExportMerlune::MettreAJourBoutonValider() {
   BtnExporter->setToolTip(!destination ? choisie->MessageErreur()
                           : !condition ? Frame_ExportMerlune_RS_ConditionObligatoire.Texte()
                                        : QString());
+  LabelRaisonValider->SetCaption(BtnExporter->toolTip());
+  LabelRaisonValider->setVisible(!BtnExporter->isEnabled() && !BtnExporter->toolTip().isEmpty());
 }
 
 bool TFrame_ExportMerlune::SurActivationExportAuto(bool ACoche) {

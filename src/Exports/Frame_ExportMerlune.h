@@ -48,6 +48,8 @@ ORQ_TEXTE(Frame_ExportMerlune_RS_RepertoireObligatoire, "Choix du répertoire ob
 ORQ_TEXTE(Frame_ExportMerlune_RS_ConditionObligatoire,
           "Cochez au moins une des conditions \"Si ...\" pour activer l'export.")
 ORQ_TEXTE(Frame_ExportMerlune_RS_Titre, "Transfert automatisé vers Merlune")
+ORQ_TEXTE(Frame_ExportMerlune_RS_ChoisirRepertoireServeur,
+          "Choisissez avec « Parcourir » un répertoire que le serveur atteint et où il peut écrire.")
 ORQ_TEXTE(Frame_ExportMerlune_RS_RepertoireInaccessible_S,
           "Le répertoire %s n'existe pas ou n'est pas accessible en écriture")
 ORQ_TEXTE(Frame_ExportMerlune_RS_ExporterDans, "Exporter dans :")
@@ -166,6 +168,8 @@ class TFrame_ExportMerlune : public TQzSkinFrame {
   TQzSkinPanel* PanelBtn;
   TQzButton* BtnAnnuler;
   TQzButton* BtnExporter;
+  // Why "Valider" is greyed, in words beside it (its hint says the same to whoever points at it).
+  TQzLabel* LabelRaisonValider;
 
  private:
   void Disposer(int32_t AHauteurHeberge, int32_t AHauteurPath);

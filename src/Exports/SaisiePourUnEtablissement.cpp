@@ -171,6 +171,13 @@ void TTableauSaisiePourLesEtablissements::CreerLignes(
   }
 }
 
+QString TTableauSaisiePourLesEtablissements::PremiereRaisonRefus() const {
+  for (const auto& ligne : FSaisies)
+    if (!ligne->Label()->toolTip().isEmpty())
+      return ligne->Label()->Caption().trimmed() + u" : "_s + ligne->Label()->toolTip();
+  return QString();
+}
+
 void TTableauSaisiePourLesEtablissements::Reevaluer() {
   FEstOK = std::any_of(FSaisies.cbegin(), FSaisies.cend(), [](const auto& ligne) { return ligne->EstOK(); });
   if (FAFaireSiChange) FAFaireSiChange();

@@ -121,6 +121,8 @@ class TTableauSaisiePourLesEtablissements {
   // At least one line is acceptable.
   bool EstOK() const { return FEstOK; }
   const std::vector<std::unique_ptr<TSaisiePourUnEtablissement>>& Saisies() const { return FSaisies; }
+  // "Établissement : raison" of the first line refused, empty when none is.
+  QString PremiereRaisonRefus() const;
 
  protected:
   TTableauSaisiePourLesEtablissements(int32_t AHauteur, const IPtr<IExportOrqVersENT>& AInfoExportENT,

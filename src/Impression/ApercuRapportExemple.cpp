@@ -178,8 +178,7 @@ class TFicheImpressionExemple : public TQzSkinFormImpression {
                                                           {FPanneau->RBSortieIcal, FPanneau->PanelIcal}};
     for (const auto& [bouton, panneau] : sorties) panneau->setVisible(bouton->isChecked());
     const bool produit = FPanneau->RBSortieImprimante->isChecked() || FPanneau->RBSortiePDF->isChecked();
-    FPanneau->BoutonPrint->setEnabled(produit);
-    FPanneau->BoutonPrint->setToolTip(produit ? QString() : ApercuRapportExemple_RS_SortieSansEnvoi.Texte());
+    FPanneau->SetRaisonImpressionImpossible(produit ? QString() : ApercuRapportExemple_RS_SortieSansEnvoi.Texte());
     if (isVisible()) AjusterHauteur();
   }
   // The choices of the panel; false, after saying why, when the PDF's custom paper is not a size.

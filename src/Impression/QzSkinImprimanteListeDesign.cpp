@@ -1,6 +1,7 @@
 #include "Impression/QzSkinImprimanteListeDesign.h"
 
 #include "Impression/GestionImprimante.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Listes/QzSkinListeParametrable.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -127,6 +129,7 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   LabelImp2 = Nomme(new QLabel(PanelImprimante), "LabelImp2");
   BoutonImprimante = Nomme(new QToolButton(PanelImprimante), "BoutonImprimante");
   BoutonImprimante->setText(QStringLiteral("…"));
+  QObject::connect(BoutonImprimante, &QToolButton::clicked, this, [this] { ChoisirImprimante(); });
   ligneNom->addWidget(LabelImp1);
   ligneNom->addWidget(LabelImp2, 1);
   ligneNom->addWidget(BoutonImprimante);
@@ -261,6 +264,10 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   BoutonPreview = Nomme(new QPushButton(PanelBoutons), "BoutonPreview");
   BoutonQuitter = Nomme(new QPushButton(PanelBoutons), "BoutonQuitter");
   boutons->addWidget(BoutonFormatImpression);
+  LabelRaisonImprimer = Nomme(new QLabel(PanelBoutons), "LabelRaisonImprimer");
+  LabelRaisonImprimer->setWordWrap(true);
+  LabelRaisonImprimer->hide();
+  boutons->addWidget(LabelRaisonImprimer, 1);
   boutons->addStretch();
   for (QPushButton* b : {BoutonPrint, BoutonPreview, BoutonQuitter}) boutons->addWidget(b);
   disposition->addWidget(PanelBoutons);
@@ -571,15 +578,7 @@ void TQzSkinImprimanteListeDesign::TraduireLibelles() {
   RBSortieIcal->setText(ImprimanteListe_RS_ICal);
   RBSortieMaileva->setText(ImprimanteListe_RS_Maileva);
   LabelImp1->setText(ImprimanteListe_RS_Nom);
-  // The current printer, "Aucune" when the list of printers is empty or cannot be read.
-  QString imprimante;
-  try {
-    if (!TUtilitaireGestionImprimante::Systeme().Noms().isEmpty())
-      imprimante = TUtilitaireGestionImprimante::NomImprimanteCourante();
-  } catch (const std::exception&) {
-  }
-  LabelImp2->setText(imprimante.isEmpty() ? ImprimanteListe_RS_Aucune.Texte() : imprimante);
-  LabelImp2->setToolTip(LabelImp2->text());
+  AfficherImprimanteCourante();
   LabelFormat->setText(ImprimanteListe_RS_Format);
   LabelCopies->setText(ImprimanteListe_RS_NbCopies);
   CopiesTriees->setText(ImprimanteListe_RS_CopiesTriees);
@@ -691,6 +690,51 @@ void TQzSkinImprimanteListeDesign::SetAvecChoixMarges(bool AValeur) {
 void TQzSkinImprimanteListeDesign::SetAvecChoixPolice(bool AValeur) {
   GBPolice->setVisible(AValeur);
   MajCadreMMP();
+}
+
+void TQzSkinImprimanteListeDesign::AfficherImprimanteCourante() {
+  // The current printer, "Aucune" when the list of printers is empty or cannot be read.
+  QString imprimante;
+  try {
+    if (!TUtilitaireGestionImprimante::Systeme().Noms().isEmpty())
+      imprimante = TUtilitaireGestionImprimante::NomImprimanteCourante();
+  } catch (const std::exception&) {
+  }
+  LabelImp2->setText(imprimante.isEmpty() ? ImprimanteListe_RS_Aucune.Texte() : imprimante);
+  LabelImp2->setToolTip(LabelImp2->text());
+}
+
+void TQzSkinImprimanteListeDesign::ChoisirImprimante() {
+  QStringList noms;
+  try {
+    noms = TUtilitaireGestionImprimante::Systeme().Noms();
+  } catch (const std::exception&) {
+  }
+  if (noms.isEmpty()) {
+    MessageInformation(ImprimanteListe_RS_AucuneImprimanteInstallee.Texte(), ImprimanteListe_RS_Configuration.Texte());
+    return;
+  }
+  // The machine's printers under the button, the current one checked.
+  QMenu menu(BoutonImprimante);
+  menu.setObjectName(QStringLiteral("MenuImprimantes"));
+  const QString courante = LabelImp2->text();
+  for (qsizetype i = 0; i < noms.size(); ++i) {
+    QAction* action = menu.addAction(noms[i]);
+    action->setCheckable(true);
+    action->setChecked(noms[i] == courante);
+    action->setData(static_cast<int>(i));
+  }
+  const QAction* choisie = menu.exec(BoutonImprimante->mapToGlobal(QPoint(0, BoutonImprimante->height())));
+  if (!choisie) return;
+  TUtilitaireGestionImprimante::SetPrinterIndex(choisie->data().toInt());
+  AfficherImprimanteCourante();
+}
+
+void TQzSkinImprimanteListeDesign::SetRaisonImpressionImpossible(const QString& ARaison) {
+  BoutonPrint->setEnabled(ARaison.isEmpty());
+  BoutonPrint->setToolTip(ARaison);
+  LabelRaisonImprimer->setText(ARaison);
+  LabelRaisonImprimer->setVisible(!ARaison.isEmpty());
 }
 
 void TQzSkinImprimanteListeDesign::SetAvecChoixDonnees(bool AValeur) { GBRessAImprimer->setVisible(AValeur); }

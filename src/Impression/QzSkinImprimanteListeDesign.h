@@ -42,6 +42,9 @@ ORQ_TEXTE(ImprimanteListe_RS_ICal, "iCal")
 ORQ_TEXTE(ImprimanteListe_RS_Maileva, "Maileva")
 ORQ_TEXTE(ImprimanteListe_RS_Nom, "Nom :")
 ORQ_TEXTE(ImprimanteListe_RS_Aucune, "Aucune")
+ORQ_TEXTE(ImprimanteListe_RS_AucuneImprimanteInstallee,
+          "Aucune imprimante n'est installée sur ce poste. Ajoutez-en une dans les réglages d'impression du système, "
+          "puis rouvrez cette fenêtre ; d'ici là, la sortie « PDF » produit le document.")
 ORQ_TEXTE(ImprimanteListe_RS_Format, "Format :")
 ORQ_TEXTE(ImprimanteListe_RS_NbCopies, "Nb. de copies :")
 ORQ_TEXTE(ImprimanteListe_RS_CopiesTriees, "Copies triées")
@@ -197,6 +200,8 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   QCheckBox* AdapterLisibiliteNoirEtBlanc;
   QCheckBox* CBUnDocumentParRessource;
   QToolButton* BoutonImprimante;
+  // The printer the "…" beside its name chooses among this machine's, or why there is none.
+  void ChoisirImprimante();
   TQzPageControl* PageControle;
   QWidget* TabMiseEnPage;
   QWidget* TabContenu;
@@ -286,6 +291,10 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   QWidget* PanelBoutons;
   QPushButton* BoutonFormatImpression;
   QPushButton* BoutonPrint;
+  // Why "Imprimer" is greyed, beside the buttons.
+  QLabel* LabelRaisonImprimer;
+  // "Imprimer" greyed with that reason, in words and as its hint; enabled for an empty one.
+  void SetRaisonImpressionImpossible(const QString& ARaison);
   QPushButton* BoutonPreview;
   QPushButton* BoutonQuitter;
 
@@ -299,6 +308,7 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void ConstruirePanneauIcal();
   void RelierSelectionColonnes();
   void TraduireLibellesSorties();
+  void AfficherImprimanteCourante();
 
  protected:
   // Once parented: the unit lists, the page control and its tabs.

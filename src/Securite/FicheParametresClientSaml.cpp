@@ -247,6 +247,10 @@ void TFrameParametresClientSaml::Construire() {
   rouge.setColor(QPalette::WindowText, Qt::red);
   lblErreurContactServeur->setPalette(rouge);
   lblErreurContactServeur->hide();
+  lblEtatContact = LibelleSaml(pnlUrlServeurSaml, u"lblEtatContact"_s, QRect(12, 2 * h + 4, l - 24, 2 * h));
+  lblEtatContact->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  lblEtatContact->setWordWrap(true);
+  lblEtatContact->hide();
 
   pnlUrlPublique = PanneauSaml(this, u"pnlUrlPublique"_s);
   pnlUrlPublique->resize(l, 2 * h + 8);
@@ -357,6 +361,13 @@ void TFrameParametresClientSaml::AfficherSelonStatut() {
   const bool contacte = FStatut == scs_Contacte;
   lblErreurContactServeur->setVisible(FStatut == scs_Erreur);
   gaugeContactServeur->setVisible(FStatut == scs_EnCours);
+  const int32_t h = HauteurLigneParametresSaml;
+  lblEtatContact->setVisible(FStatut == scs_Inconnu || FStatut == scs_Erreur);
+  lblEtatContact->move(12, (FStatut == scs_Erreur ? 3 * h : 2 * h) + 4);
+  lblEtatContact->SetCaption(FStatut == scs_Erreur ? FrameAS_ParametresClientSaml_RS_Reessayer.Texte()
+                             : EditUrlServeurSaml->text().trimmed().isEmpty()
+                                 ? FrameAS_ParametresClientSaml_RS_SaisirUrl.Texte()
+                                 : FrameAS_ParametresClientSaml_RS_UrlNonLue.Texte());
   if (FStatut == scs_EnCours)
     gaugeContactServeur->Demarrer();
   else
@@ -373,8 +384,10 @@ void TFrameParametresClientSaml::AfficherSelonStatut() {
 
   // The panels one under the other, each the height of what it shows; the window fits them.
   const int32_t l = LargeurFicheParametresSaml;
-  const int32_t h = HauteurLigneParametresSaml;
-  const int32_t hauteurEtat = FStatut == scs_EnCours ? 44 : (FStatut == scs_Inconnu ? 0 : h + 4);
+  const int32_t hauteurEtat = FStatut == scs_EnCours   ? 44
+                              : FStatut == scs_Inconnu ? 2 * h
+                              : FStatut == scs_Erreur  ? 3 * h + 4
+                                                       : h + 4;
   pnlUrlServeurSaml->resize(l, 2 * h + 4 + hauteurEtat);
   int32_t y = 0;
   for (QWidget* panneau : std::initializer_list<QWidget*>{PanelEntete, pnlUrlServeurSaml, pnlUrlPublique,

@@ -35,6 +35,15 @@ ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_UrlServeurSaml, "Url du serveur Saml")
 ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_UrlPublique_S, "URL de %0:s pour le serveur Saml :")
 ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_UrlLogin, "URL d'authentification :")
 ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_ErreurContact, "Impossible de contacter le serveur Saml")
+ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_SaisirUrl,
+          "Saisissez l'URL des métadonnées du serveur Saml, puis quittez le champ : le serveur les lit. « Valider » "
+          "et « Paramètres d'identification des utilisateurs » s'ouvrent une fois le serveur Saml contacté.")
+ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_UrlNonLue,
+          "Le serveur n'a pas encore lu les métadonnées de cette URL : cliquez dans le champ puis quittez-le pour "
+          "qu'il les lise. « Valider » et « Paramètres d'identification des utilisateurs » s'ouvrent une fois le "
+          "serveur Saml contacté.")
+ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_Reessayer,
+          "Vérifiez l'URL des métadonnées, puis quittez le champ pour que le serveur les lise à nouveau.")
 ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_LoginDirect_S,
           "Autoriser l'authentification par le %0:s, sans interroger le serveur Saml")
 ORQ_TEXTE(FrameAS_ParametresClientSaml_RS_ToutLeTemps, "Tout le temps")
@@ -152,6 +161,8 @@ class TFrameParametresClientSaml : public TFicheModaleSkin, public IFrameASParam
   TQzEdit* edtUrlLogin = nullptr;
   TQzGaugeInfinie* gaugeContactServeur = nullptr;
   TQzLabel* lblErreurContactServeur = nullptr;
+  // What to do while the server has not read the provider's metadata (none checked yet, or a failed check).
+  TQzLabel* lblEtatContact = nullptr;
   TQzSkinPanel* pnlUrlPublique = nullptr;
   TQzLabel* lblTitrelUrlPublique = nullptr;
   TQzFlatBoutonImage* BtnAideUrlPublique = nullptr;

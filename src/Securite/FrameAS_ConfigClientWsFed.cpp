@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/Format.h"
 #include "Texte/ChainesStd.h"
@@ -180,6 +181,11 @@ void TFrameASConfigClientWsFed::Parcourir(TypeAttributUtilisateurWsFed AAttribut
     }
   const QString titre = Format(FrameAS_ConfigClientWsFed_RS_ChoixRevendication_S.Texte(),
                                {LibellesAttributsWsFed[AAttribut]->Texte()});
+  // No claim offered: an empty list would say nothing of why or what to do.
+  if (FClaims.isEmpty()) {
+    MessageInformation(FrameAS_ConfigClientWsFed_RS_AucuneRevendication.Texte(), titre);
+    return;
+  }
   const int32_t choix = ChoixRevendication ? ChoixRevendication(titre, libelles, uris, defaut) : -1;
   if (choix < 0 || choix >= uris.size()) return;
   AfficherClaim(AAttribut, uris[choix]);

@@ -32,6 +32,10 @@ ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_Groupe, "Groupe utilisateur")
 ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_RechercheParIdentite, "Recherche par identité")
 ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_Personnalisation_S, "Personnalisation des valeurs de l'attribut %s")
 ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_NePasLire, "Ne pas lire cet attribut")
+ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_AucuneRevendication,
+          "Le serveur WS-Federation n'annonce aucune revendication : ses métadonnées n'ont pas été lues ou n'en "
+          "déclarent pas. Vérifiez l'URL de ses métadonnées dans la fenêtre de la délégation, quittez le champ pour "
+          "que le serveur les lise, puis choisissez à nouveau.")
 ORQ_TEXTE(FrameAS_ConfigClientWsFed_RS_ChoixRevendication_S, "Choix de la revendication pour l'attribut : %0:s")
 
 class TFrameASConfigClientWsFed : public TQzSkinFrame {

@@ -2,8 +2,9 @@
 # The console against a new Orq test server without users, as a user sees it: the first super-administrator's
 # dialog opens with the server's password rules; the server's refusal is
 # shown and the dialog comes back with everything typed; the accepted one logs in. Then "Nouvelle base ..." of the
-# File menu opens the timetable grid of the new base; "Valider" asks its name in the server's files and the server
-# creates it there.
+# File menu opens the timetable grid of the new base; "Valider" asks its name in the server's files: a name "*" is
+# refused with its reason, the chooser kept; a name typed without extension is created by the server with the base's
+# own, after a single dot.
 #
 #   essai-fumee-grille.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -129,7 +130,24 @@ position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fic
 # shellcheck disable=SC2086
 set -- $position
 xdotool mousemove $(($1 + 300)) "$2" click 1
-saisir /srv/orq/Bases/Nouvelle.orq
+saisir "*"
+xdotool key Return
+# The error box, its reason under the chooser's title.
+attendre_texte "Erreur - Administration Serveur ORQ"
+attendre_texte "Créer une base
+
+Un nom de fichier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"
+sleep 0.5
+"$capture" "$captures/grille-nom-refuse.png" || true
+xdotool key Return
+if grep -q '^creer ' "$dossier/serveur.txt"; then echec "le nom « * » a été demandé au serveur"; fi
+attendre_texte "Nom du fichier :" "le choix du nom ne reste pas ouvert après le refus"
+position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove $(($1 + 300)) "$2" click 1
+xdotool key ctrl+a BackSpace
+saisir /srv/orq/Bases/Nouvelle-base
 sleep 0.5
 "$capture" "$captures/grille-nom.png" || true
 cliquer "Sélectionner"
@@ -137,12 +155,12 @@ sleep 2
 # The chooser first goes to the folder the path names, then takes the name: on a loaded machine the folder may show
 # after the second click, so the chooser still shown is asked again every two seconds.
 essais=0
-until grep -q '^creer /srv/orq/Bases/Nouvelle.orq ' "$dossier/serveur.txt"; do
+until grep -q '^creer /srv/orq/Bases/Nouvelle-base.orq ' "$dossier/serveur.txt"; do
   if [ $((essais % 4)) -eq 0 ] && "$lecture" --position "Sélectionner" >/dev/null 2>&1; then
     cliquer "Sélectionner"
   fi
   essais=$((essais + 1))
-  [ "$essais" -ge 40 ] && echec "la nouvelle base n'a pas été créée par le serveur"
+  [ "$essais" -ge 40 ] && echec "la nouvelle base n'a pas été créée par le serveur sous Nouvelle-base.orq"
   sleep 0.5
 done
 grep '^creer ' "$dossier/serveur.txt"

@@ -146,15 +146,23 @@ TEST_F(FrameExportMerlune, UnRepertoireTapeNEstJugeQuALaPause) {
   // Accepted, the folder leaves one thing missing, which the disabled "Valider" says; ticked, it enables it.
   EXPECT_FALSE(Frame->BtnExporter->isEnabled());
   EXPECT_EQ(Frame->BtnExporter->toolTip(), u"Cochez au moins une des conditions \"Si ...\" pour activer l'export."_s);
+  EXPECT_EQ(Frame->LabelRaisonValider->Caption(), Frame->BtnExporter->toolTip());
   QTest::mouseClick(Frame->CheckBoxOrq, Qt::LeftButton);
   EXPECT_TRUE(Frame->BtnExporter->isEnabled());
   EXPECT_TRUE(Frame->BtnExporter->toolTip().isEmpty());
+  EXPECT_FALSE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
   // A folder the server cannot reach: "Valider" says so.
   QTest::keyClicks(EditRepertoire(), u"x"_s);
   ASSERT_TRUE(verification->Minuterie().Echoir());
   EXPECT_FALSE(Frame->BtnExporter->isEnabled());
   EXPECT_EQ(Frame->BtnExporter->toolTip(), EditRepertoire()->toolTip());
   EXPECT_FALSE(Frame->BtnExporter->toolTip().isEmpty());
+  // Said in words beside the greyed button, with what to do, not only to whoever points at it.
+  EXPECT_TRUE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
+  EXPECT_EQ(Frame->LabelRaisonValider->Caption(),
+            u"Le répertoire /srv/merlunex n'existe pas ou n'est pas accessible en écriture.\nChoisissez avec "
+            u"« Parcourir » un répertoire que le serveur atteint et où il peut écrire."_s);
+  EXPECT_LE(Frame->LabelRaisonValider->geometry().right(), Frame->BtnExporter->x());
   TMinuterieFenetre::DefinirManuelles(false);
 }
 

@@ -280,8 +280,14 @@ TEST_F(FrameExportOrqVersENT, DecocherLActivationPermetDEnregistrerMemeSansDesti
   EXPECT_FALSE(Frame->BtnExporter->isEnabled());
   EXPECT_EQ(Frame->FramePartenaire()->EditURL->toolTip(),
             "URL mal formée (doit commencer par \"https://\" et seul le port 443 est autorisé)");
+  // Greyed, "Valider" has its reason beside it, in words.
+  EXPECT_TRUE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
+  EXPECT_EQ(Frame->LabelRaisonValider->Caption(),
+            "URL mal formée (doit commencer par \"https://\" et seul le port 443 est autorisé)");
+  EXPECT_LE(Frame->LabelRaisonValider->geometry().right(), Frame->BtnExporterImmediatement->x());
   Frame->FrameAuto()->CheckBoxActiver->SetChecked(false);
   EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+  EXPECT_FALSE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
   EXPECT_FALSE(Frame->BtnExporterImmediatement->isEnabled());
 }
 
@@ -410,6 +416,8 @@ TEST_P(SaisieRepertoireServeur, UnRepertoireTapeResteEntierEtNEstJugeQuALaPauseO
   EXPECT_EQ(Frame->RBVersUnDir->toolTip(),
             "Le répertoire /srv/orq/Exports/Archives n'existe pas ou n'est pas accessible en écriture");
   EXPECT_FALSE(Frame->DestinationValide());
+  // The window says it beside its greyed "Valider" in those words.
+  EXPECT_EQ(Frame->RaisonDestinationRefusee(), Frame->RBVersUnDir->toolTip());
   // Emptied: said at once, without asking the server.
   Frame->EditPath->selectAll();
   QTest::keyClick(Frame->EditPath, Qt::Key_Delete);

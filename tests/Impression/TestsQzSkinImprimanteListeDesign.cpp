@@ -2,6 +2,7 @@
 // needs, and the print dialog that fits its height to it.
 
 #include "Impression/QzSkinImprimanteListeDesign.h"
+#include "Impression/GestionImprimante.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Listes/QzSkinListeParametrable.h"
@@ -16,10 +17,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -90,6 +94,47 @@ TEST(PanneauImpressionListe, SansFileLImprimanteEstAucuneEtLesPolicesSontCellesD
     EXPECT_EQ(polices.size(), QSet<QString>(polices.begin(), polices.end()).size());
     for (const QString& police : polices) EXPECT_FALSE(police.contains(u'[')) << police.toStdString();
   }
+}
+
+// The "…" beside the printer's name: without a printer it says so and what to do; with some, it lists them under
+// the button, the current one checked, and the one clicked becomes the printer shown.
+TEST(PanneauImpressionListe, LeBoutonDeLImprimanteLaChoisitOuDitQuIlNyEnAPas) {
+  const TSystemeScripte systeme;
+  const outils_impression::TEnregistrementBoites boites;
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.Loaded();
+  panneau.show();
+  QTest::mouseClick(panneau.BoutonImprimante, Qt::LeftButton);
+  ASSERT_EQ(boites.Textes().size(), 1);
+  EXPECT_TRUE(boites.Textes().first().startsWith(
+      QStringLiteral("Configuration|Aucune imprimante n'est installée sur ce poste.")))
+      << boites.Textes().first().toStdString();
+
+  systeme.Imprimantes->Imprimantes = {QStringLiteral("Bureau"), QStringLiteral("Atelier")};
+  systeme.Imprimantes->ParDefaut = QStringLiteral("Bureau");
+  panneau.Loaded();
+  ASSERT_EQ(panneau.LabelImp2->text(), "Bureau");
+  QStringList offertes;
+  QString cochee;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* atelier = nullptr;
+    for (QAction* action : menu->actions()) {
+      offertes << action->text();
+      if (action->isChecked()) cochee = action->text();
+      if (action->text() == u"Atelier") atelier = action;
+    }
+    ASSERT_NE(atelier, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(atelier).center());
+  });
+  QTest::mouseClick(panneau.BoutonImprimante, Qt::LeftButton);
+  EXPECT_EQ(offertes, (QStringList{QStringLiteral("Bureau"), QStringLiteral("Atelier")}));
+  EXPECT_EQ(cochee, "Bureau");
+  EXPECT_EQ(panneau.LabelImp2->text(), "Atelier");
+  EXPECT_EQ(TUtilitaireGestionImprimante::NomImprimanteCourante(), "Atelier");
+  TUtilitaireGestionImprimante::SetPrinterIndex(-1);
+  EXPECT_EQ(boites.Textes().size(), 1);
 }
 
 TEST(PanneauImpressionListe, CinquanteCopiesEtLesCopiesTrieesAPartirDeDeux) {

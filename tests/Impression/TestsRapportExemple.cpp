@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <tuple>
 
 namespace rapport_exemple {
 
@@ -324,6 +326,34 @@ TEST(ImpressionRapportExemple, SansImprimanteLeDialogueResteAvecSesReglages) {
   EXPECT_TRUE(ouvert);
   EXPECT_EQ(copies, 2);
   EXPECT_EQ(boites.Textes(), QStringList{u"Impression impossible !|Aucune imprimante n'est disponible"_s});
+}
+
+// With the E-mail or iCal output the sample report is not produced: "Imprimer" is greyed and the reason shows
+// beside it, in words; the printer or the PDF file brings it back.
+TEST(ImpressionRapportExemple, ImprimerGriseDitPourquoiAcoteDuBouton) {
+  const TSystemeScripte systeme;
+  const TEnregistrementBoites boites;
+  QList<std::tuple<QString, bool, bool, QString>> vus;
+  QTimer::singleShot(0, [&] {
+    QWidget* fiche = QApplication::activeModalWidget();
+    ASSERT_NE(fiche, nullptr);
+    TQzSkinImprimanteListeDesign* panneau = nullptr;
+    for (QWidget* enfant : fiche->findChildren<QWidget*>())
+      if (!panneau) panneau = dynamic_cast<TQzSkinImprimanteListeDesign*>(enfant);
+    ASSERT_NE(panneau, nullptr);
+    for (QRadioButton* sortie : {panneau->RBSortieEmail, panneau->RBSortieIcal, panneau->RBSortiePDF}) {
+      sortie->click();
+      vus.append({sortie->objectName(), panneau->BoutonPrint->isEnabled(),
+                  panneau->LabelRaisonImprimer->isVisibleTo(fiche), panneau->LabelRaisonImprimer->text()});
+    }
+    panneau->BoutonQuitter->click();
+  });
+  EXPECT_FALSE(AfficherImpressionRapportExemple(nullptr));
+  const QString raison = u"Le rapport exemple ne s'envoie pas : choisissez « Imprimante » ou « PDF » pour le produire."_s;
+  ASSERT_EQ(vus.size(), 3);
+  EXPECT_EQ(vus[0], std::make_tuple(u"RBSortieEmail"_s, false, true, raison));
+  EXPECT_EQ(vus[1], std::make_tuple(u"RBSortieIcal"_s, false, true, raison));
+  EXPECT_EQ(vus[2], std::make_tuple(u"RBSortiePDF"_s, true, false, QString()));
 }
 
 }  // namespace rapport_exemple_sans_imprimante

@@ -301,6 +301,54 @@ TEST_F(ExplorateurADistance, LesFiltresSuiventLesDefinitionsEtLeCheminChoisitLeS
   EXPECT_EQ(Frame->EditNomFichier()->text(), u"a.orq"_s);
 }
 
+// A server that lists every file of the folder whatever the patterns: the chosen filter keeps its own files (case
+// aside), folders always shown. The product's files are typed by their filter's title, an extension this machine does
+// not know by its own name ("Fichier HPHOTOS"), never "inconnu".
+TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout) {
+  Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
+  Serveur->Contenus[u"C:\\Bases\\"_s] = {Entree(true, u"a.orq"_s, 10), Entree(true, u"a.horq"_s, 10),
+                                         Entree(true, u"b.ORQ"_s, 10), Entree(true, u"a.HPhotos"_s, 10),
+                                         Entree(false, u"Archives"_s, 0)};
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, FiltresOrqHorq());
+  EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.orq"_s, u"b.ORQ"_s}));
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base Orq"_s);
+  Frame->Filtres()->setCurrentIndex(0);
+  emit Frame->Filtres()->activated(0);
+  EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.horq"_s, u"a.orq"_s, u"b.ORQ"_s}));
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base horaire"_s);
+
+  Frame = std::make_unique<TFrameExplorateurADistance>();
+  Frame->LecteursReseau = [this] { return Lecteurs; };
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers},
+              TypeDefinitionsFiltre({TypeDefinitionFiltre(u"Tout"_s, u".*"_s)}, false));
+  EXPECT_EQ(NomsListes().size(), 5);
+  const auto type = [&](const QString& ANom) {
+    const int32_t rang = Frame->ModeleFichiers()->RangDuNom(ANom);
+    return rang < 0 ? QString() : Frame->ModeleFichiers()->Ligne(rang).Type;
+  };
+  EXPECT_EQ(type(u"a.HPhotos"_s), u"Fichier HPHOTOS"_s);
+  EXPECT_EQ(type(u"a.orq"_s), u"Fichier ORQ"_s);
+}
+
+// Every filter's text fits its box, the longest (the all-files entry of the bases' four extensions) included: none
+// is cut.
+TEST_F(ExplorateurADistance, LeTexteDeChaqueFiltreTientDansSaBoite) {
+  Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
+  const TypeDefinitionsFiltre filtres({TypeDefinitionFiltre(u"Bases"_s, u".orq"_s), TypeDefinitionFiltre(u"Bases"_s, u".bak"_s),
+                                       TypeDefinitionFiltre(u"Bases"_s, u".sauv"_s), TypeDefinitionFiltre(u"Bases"_s, u".arch"_s)},
+                                      true);
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, filtres);
+  Frame->resize(915, 410);
+  Frame->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Frame->Filtres()->count(), 5);
+  for (int i = 0; i < Frame->Filtres()->count(); ++i) {
+    const QString item = Frame->Filtres()->itemText(i);
+    EXPECT_GE(Frame->Filtres()->width(), Frame->Filtres()->fontMetrics().horizontalAdvance(item) + 20)
+        << item.toStdString();
+  }
+}
+
 TEST_F(ExplorateurADistance, UneExtensionEnDoubleSortDInit) {
   const TypeDefinitionsFiltre filtres({TypeDefinitionFiltre(u"A"_s, u".orq"_s), TypeDefinitionFiltre(u"B"_s, u".orq"_s)},
                                       false);

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -178,16 +179,17 @@ TEST_F(QzDialogueSystemeFichiers, ChoisirFichierPartDuDossierDuCheminSinonDuDoss
   EXPECT_EQ(chemin, existant);
 }
 
-// The file list of the dialog writes sizes and dates in French, whatever the system's language; widened, the dialog
-// gives its width to the names.
+// The file list of the dialog writes sizes, dates and types in French, whatever the system's language (a folder is
+// not "Folder", the product's base not "inconnu"); widened, the dialog gives its width to the names.
 TEST_F(QzDialogueSystemeFichiers, LaListeDesFichiersEstEnFrancaisEtSesNomsPrennentLaLargeur) {
   const QString fichier = Ecrire(Chemin(QStringLiteral("d/planning.orq")), QByteArray(49603, 'x'));
+  ASSERT_TRUE(QDir().mkpath(Chemin(QStringLiteral("d/sous"))));
   {
     QFile f(fichier);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(10, 26)), QFileDevice::FileModificationTime));
   }
-  QString taille, date;
+  QString taille, date, typeBase, typeDossier;
   int largeurAvant = 0, largeurApres = 0;
   TVuDialogue vu;
   RepondreDialogueFichiers(vu, QString(), [&] {
@@ -195,18 +197,23 @@ TEST_F(QzDialogueSystemeFichiers, LaListeDesFichiersEstEnFrancaisEtSesNomsPrenne
     auto* vue = dialogue ? dialogue->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
     ASSERT_NE(vue, nullptr);
     dialogue->setViewMode(QFileDialog::Detail);
-    const auto ligne = [&]() -> QModelIndex {
+    const auto ligneDe = [&](const QString& ANom) -> QModelIndex {
       const QAbstractItemModel* modele = vue->model();
       for (int i = 0; i < modele->rowCount(vue->rootIndex()); ++i)
-        if (modele->index(i, 0, vue->rootIndex()).data().toString() == u"planning.orq")
+        if (modele->index(i, 0, vue->rootIndex()).data().toString() == ANom)
           return modele->index(i, 0, vue->rootIndex());
       return {};
     };
+    const auto ligne = [&] { return ligneDe(QStringLiteral("planning.orq")); };
     // The toolkit reads the folder in a thread of its own.
-    for (int i = 0; i < 500 && (!ligne().isValid() || ligne().siblingAtColumn(3).data().toString().isEmpty()); ++i)
+    for (int i = 0; i < 500 && (!ligne().isValid() || ligne().siblingAtColumn(3).data().toString().isEmpty() ||
+                                !ligneDe(QStringLiteral("sous")).isValid());
+         ++i)
       QTest::qWait(10);
     taille = ligne().siblingAtColumn(1).data().toString();
     date = ligne().siblingAtColumn(3).data().toString();
+    typeBase = ligne().siblingAtColumn(2).data().toString();
+    typeDossier = ligneDe(QStringLiteral("sous")).siblingAtColumn(2).data().toString();
     dialogue->resize(700, 400);
     QCoreApplication::processEvents();
     largeurAvant = vue->header()->sectionSize(0);
@@ -219,7 +226,25 @@ TEST_F(QzDialogueSystemeFichiers, LaListeDesFichiersEstEnFrancaisEtSesNomsPrenne
                                                    QString(), QString(), QString(), {}, nullptr));
   EXPECT_EQ(taille, QStringLiteral("48,44 Kio"));
   EXPECT_EQ(date, QStringLiteral("18/12/2026 10:26"));
+  EXPECT_EQ(typeBase, QStringLiteral("Fichier ORQ"));
+  EXPECT_EQ(typeDossier, QStringLiteral("Dossier de fichiers"));
   EXPECT_GE(largeurApres - largeurAvant, 350);
+}
+
+// A filter entry given without a name ("|*.pem;*.crt") shows its patterns in "Type de fichiers", never a blank.
+TEST_F(QzDialogueSystemeFichiers, UnFiltreSansNomMontreSesMotifs) {
+  QString type;
+  TVuDialogue vu;
+  RepondreDialogueFichiers(vu, QString(), [&] {
+    auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* types = dialogue ? dialogue->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+    ASSERT_NE(types, nullptr);
+    type = types->currentText();
+  });
+  QString chemin = Chemin(QStringLiteral("certificat.pem"));
+  EXPECT_FALSE(TQzDialogueFichiers::ChoisirFichier(chemin, QStringLiteral("|*.pem;*.crt"), QStringLiteral("pem"),
+                                                   QString(), QString(), QString(), {}, nullptr));
+  EXPECT_EQ(type, QStringLiteral("*.pem, *.crt"));
 }
 
 TEST_F(QzDialogueSystemeFichiers, ChoisirFichiersPartDuDossierDuPremierEtRendTousLesChoisis) {

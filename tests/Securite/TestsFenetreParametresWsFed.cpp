@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -321,6 +322,29 @@ TEST(FrameIdentificationWsFed, ChoixDesRevendications) {
   EXPECT_EQ(defaut, 1);
   // Cancelled: nothing changes.
   EXPECT_EQ(f.LireParametres().ParamAuthWsFed.NamespacesAttributs[auwfNom], u"URN:UPN"_s);
+}
+
+// The provider announced no claim: its "..." opens no empty list but says why and what to do, under the chooser's
+// title; nothing changes.
+TEST(FrameIdentificationWsFed, SansRevendicationLeChoixDitPourquoi) {
+  TServiceBoitesMessagesEssai boites;
+  TFrameIdentificationWsFedEssai essai;
+  TFrameASConfigClientWsFed& f = *essai.Frame;
+  TypeParametresWsFed parametres = ParametresFenetreWsFed();
+  parametres.ParamAuthWsFed.Claims.clear();
+  f.AfficherParametres(parametres);
+  bool ouvert = false;
+  f.ChoixRevendication = [&](const QString&, const QStringList&, const QStringList&, int32_t) {
+    ouvert = true;
+    return -1;
+  };
+  essai.Fiche.show();
+  QTest::mouseClick(f.BoutonsParcourir[auwfIdentifiantUnique], Qt::LeftButton);
+  EXPECT_FALSE(ouvert);
+  ASSERT_EQ(boites.Boites->Messages.size(), 1);
+  EXPECT_TRUE(boites.Boites->Messages.first().startsWith(u"Le serveur WS-Federation n'annonce aucune revendication"_s))
+      << boites.Boites->Messages.first().toStdString();
+  EXPECT_EQ(f.EditsClaims[auwfIdentifiantUnique]->text(), u"Ne pas lire cet attribut"_s);
 }
 
 TEST(FrameIdentificationWsFed, LectureDesParametres) {

@@ -99,7 +99,28 @@ TEST(FenetreParametresSaml, AffichageSelonLeStatut) {
     TFenetreSamlSeuleEssai essai(parametres);
     EXPECT_EQ(essai.Affichage(), c.Attendu) << c.Statut;
     EXPECT_EQ(essai.Fenetre->btnParametresIdentification->isEnabled(), c.Statut == scs_Contacte);
+    // Greyed, the window says why and what to do, under the address.
+    QWidget* f = essai.Fenetre.get();
+    EXPECT_EQ(essai.Fenetre->lblEtatContact->isVisibleTo(f), c.Statut == scs_Inconnu || c.Statut == scs_Erreur)
+        << c.Statut;
+    if (c.Statut == scs_Inconnu)
+      EXPECT_TRUE(essai.Fenetre->lblEtatContact->Caption().startsWith(u"Saisissez l'URL des métadonnées"_s));
+    if (c.Statut == scs_Erreur)
+      EXPECT_TRUE(essai.Fenetre->lblEtatContact->Caption().startsWith(u"Vérifiez l'URL des métadonnées"_s));
+    if (essai.Fenetre->lblEtatContact->isVisibleTo(f))
+      EXPECT_LE(essai.Fenetre->lblEtatContact->geometry().bottom(), essai.Fenetre->pnlUrlServeurSaml->height());
   }
+}
+
+// A set that has an address the server has not read says how to have it read.
+TEST(FenetreParametresSaml, UneAdresseNonLueDitCommentLaFaireLire) {
+  TypeParametresSaml parametres;
+  parametres.URLMetadataServeur = u"https://idp/metadata"_s;
+  TFenetreSamlSeuleEssai essai(parametres);
+  EXPECT_EQ(essai.Fenetre->Statut(), scs_Inconnu);
+  EXPECT_TRUE(essai.Fenetre->lblEtatContact->isVisibleTo(essai.Fenetre.get()));
+  EXPECT_TRUE(essai.Fenetre->lblEtatContact->Caption().startsWith(
+      u"Le serveur n'a pas encore lu les métadonnées de cette URL"_s));
 }
 
 // An address is read as a URL: "httpx://" and "ftp://" are refused with the same box, and no check starts; an

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -421,15 +423,34 @@ TEST(FichierBaseCopie, LaCopieSEcritEntiereSurLePosteDeLaConsole) {
   TConsoleFichierBaseEssai essai;
   essai.Etat.Contenu = QByteArray("BASE-ORQ-0123456789");
   ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
   essai.Environnement->Choix.Reponses << cible;
   essai.FichierBase()->CreerCopieDeLaBase();
   ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
-  // Always this machine's dialog, even for a remote server.
+  // Always this machine's dialog, even for a remote server, proposing the base's name in the user's documents; the
+  // user is told where the copy went.
   EXPECT_TRUE(essai.Environnement->Choix.Dialogues[0].Local);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].Chemin, QDir(documents).filePath(QStringLiteral("college.orq")));
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].RepertoireInitial, documents + QLatin1Char('/'));
+  EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("|La copie de la base a été enregistrée sur ce poste : ") +
+                                          QFileInfo(cible).absoluteFilePath()});
+  essai.Messages().clear();
   QFile copie(cible);
   ASSERT_TRUE(copie.open(QIODevice::ReadOnly));
   EXPECT_EQ(copie.readAll(), essai.Etat.Contenu);
   copie.close();
+
+  // An empty answer of the server: said, no dialog, no file of 0 bytes.
+  const QByteArray contenu = essai.Etat.Contenu;
+  essai.Etat.Contenu.clear();
+  essai.FichierBase()->CreerCopieDeLaBase();
+  EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral(
+                                  "|Le serveur n'a envoyé aucune donnée pour la copie de la base : aucun fichier n'a "
+                                  "été enregistré. Vérifiez qu'une base est ouverte sur le serveur, puis recommencez.")});
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
+  essai.Messages().clear();
+  essai.Etat.Contenu = contenu;
 
   // Beyond the cap: a French error, the previous copy left whole, no dialog.
   EXPECT_EQ(TReglagesCopieBase::TailleMax(), TReglagesProtocole::TailleMaxMessage());

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -89,6 +90,13 @@ QString Extension(const QString& AChemin) {
 QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
   const QString extension = Extension(AChemin);
   return AChemin.left(AChemin.size() - extension.size()) + AExtension;
+}
+
+QString AvecExtensionParDefaut(const QString& AChemin, const QString& AExtension) {
+  QString extension = AExtension;
+  while (extension.startsWith(u'.')) extension.remove(0, 1);
+  if (extension.isEmpty() || !Extension(AChemin).isEmpty()) return AChemin;
+  return AChemin + u'.' + extension;
 }
 
 bool NomValide(const QString& ANom) {
@@ -431,10 +439,12 @@ void TFrameExplorateurADistance::ConstruireControles() {
   dispositionBas->addWidget(FEditNomFichier, 1);
   dispositionBas->addSpacing(20);
   FPanelBasDroit = new TQzSkinPanel(FPanelBas);
-  FPanelBasDroit->setFixedWidth(204);
+  // At least its designed width, wider for a filter's text that would not fit (never cut).
+  FPanelBasDroit->setMinimumWidth(204);
   auto* dispositionDroite = new QHBoxLayout(FPanelBasDroit);
   dispositionDroite->setContentsMargins(0, 0, 0, 0);
   FCBFiltres = new TQzComboBox(FPanelBasDroit);
+  FCBFiltres->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   dispositionDroite->addWidget(FCBFiltres);
   connect(FCBFiltres, &QComboBox::activated, this, [this](int) { SurChangementFiltre(); });
   dispositionBas->addWidget(FPanelBasDroit);
@@ -498,6 +508,7 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
     if (FFiltres.contains(definition.Extension))
       throw Exception(Format(Frame_ExplorateurADistance_RS_ExtensionEnDouble, {definition.Extension}));
     FFiltres[definition.Extension] = std::make_unique<TInfosFiltre>(i + decalage, false);
+    FFiltres[definition.Extension]->FTitre = definition.Titre;
   }
   FCBFiltres->setCurrentIndex(selection < 0 ? 0 : selection);
   FOptions = AOptions;
@@ -671,6 +682,32 @@ void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode
   }
 }
 
+QString NomTypeInconnu(const QString& AExtension, const QString& ATitre) {
+  if (!ATitre.isEmpty()) return ATitre;
+  const QString extension = AExtension.mid(1).toUpper();
+  return extension.isEmpty() ? Frame_ExplorateurADistance_RS_Fichier.Texte()
+                             : Format(Frame_ExplorateurADistance_RS_FichierExtension, {extension});
+}
+
+TFiltreNomsFichiers::TFiltreNomsFichiers(const QStringList& AMotifs) {
+  for (const QString& motif : AMotifs) {
+    const QString masque = motif.trimmed().startsWith(u'*') ? motif.trimmed() : u'*' + motif.trimmed();
+    // "*", "*.*" and ".*" name every file.
+    if (masque == u"*"_s || masque == u"*.*"_s) {
+      FMasques.clear();
+      return;
+    }
+    FMasques.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(masque),
+                                       QRegularExpression::CaseInsensitiveOption));
+  }
+}
+
+bool TFiltreNomsFichiers::Accepte(const QString& ANom) const {
+  if (FMasques.isEmpty()) return true;
+  return std::any_of(FMasques.begin(), FMasques.end(),
+                     [&](const QRegularExpression& AMasque) { return AMasque.match(ANom).hasMatch(); });
+}
+
 TInfosFiltre* TFrameExplorateurADistance::InfosExtension(const QString& AExtension) {
   auto it = FFiltres.find(AExtension);
   if (it == FFiltres.end()) it = FFiltres.emplace(AExtension, std::make_unique<TInfosFiltre>(-1, false)).first;
@@ -680,7 +717,7 @@ TInfosFiltre* TFrameExplorateurADistance::InfosExtension(const QString& AExtensi
     const QMimeType type = types.mimeTypeForFile(u"fichier"_s + AExtension, QMimeDatabase::MatchExtension);
     static QFileIconProvider fournisseur;
     const QIcon icone = QIcon::fromTheme(type.iconName(), fournisseur.icon(QAbstractFileIconProvider::File));
-    infos->InitInfos(icone, type.comment());
+    infos->InitInfos(icone, type.isDefault() ? NomTypeInconnu(AExtension, infos->FTitre) : type.comment());
   }
   return infos;
 }
@@ -700,7 +737,10 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
     });
     std::vector<TModeleFichiersADistance::TypeLigne> lignes;
     lignes.reserve(static_cast<size_t>(reception->Entrees.size()));
+    const TFiltreNomsFichiers filtre(cle.split(u';', Qt::SkipEmptyParts));
     for (const TypeFichierOuRepertoire& entree : reception->Entrees) {
+      // A server that lists every file is filtered here: "Bases (*.orq)" shows no ".horq".
+      if (entree.EstUnFichier && !filtre.Accepte(entree.Nom)) continue;
       TModeleFichiersADistance::TypeLigne ligne;
       ligne.Donnees = std::make_unique<TItemData>(cd::Joindre(ADossier, entree.Nom), !entree.EstUnFichier,
                                                   entree.DateModification);

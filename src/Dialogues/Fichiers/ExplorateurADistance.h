@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,8 @@ ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomDossierInvalide,
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomDossierVide, "Le nom du dossier ne peut être ni vide, ni « . », ni « .. ».")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomPartageInvalide, "Nom de partage invalide")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_DossierDeFichiers, "Dossier de fichiers")
+ORQ_TEXTE(Frame_ExplorateurADistance_RS_FichierExtension, "Fichier %s")
+ORQ_TEXTE(Frame_ExplorateurADistance_RS_Fichier, "Fichier")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ExtensionEnDouble, "Extension de filtre en double : %s")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_PartageIntrouvable,
           "Le partage %s a été déclaré sur le serveur mais reste introuvable dans l'arborescence.")
@@ -130,6 +133,8 @@ QString NomFichier(const QString& AChemin);
 // The extension with its dot; empty without one.
 QString Extension(const QString& AChemin);
 QString ChangerExtension(const QString& AChemin, const QString& AExtension);
+// The path followed by the default extension ("orq" or ".orq": one dot between them) when its name has none.
+QString AvecExtensionParDefaut(const QString& AChemin, const QString& AExtension);
 bool NomValide(const QString& ANom);
 // Two leading backslashes, a server and a share, no character a path cannot hold.
 bool EstCheminUNCValide(const QString& AChemin);
@@ -162,6 +167,23 @@ class TInfosFiltre {
   int32_t FCBItemIndex;
   bool FFiltreTous;
   bool FIconeConnue = false;
+  // The filter's title, which names the type of its files when this machine does not know it.
+  QString FTitre;
+};
+
+// The type of a file this machine does not know (the product's own files) with that extension (".orq"): its filter's
+// title when it has one, else "Fichier ORQ", rather than "inconnu".
+QString NomTypeInconnu(const QString& AExtension, const QString& ATitre = QString());
+
+// The file names a filter's patterns (".orq", "*.horq", ".*") let through, compared without case; no pattern or an
+// every-file one lets all through.
+class TFiltreNomsFichiers {
+ public:
+  explicit TFiltreNomsFichiers(const QStringList& AMotifs);
+  bool Accepte(const QString& ANom) const;
+
+ private:
+  QList<QRegularExpression> FMasques;
 };
 
 class TItemData {

@@ -28,6 +28,36 @@ bool TestAccesChemin(const IPtr<IAttente>& AAttente, const IPtr<IServiceSystemeF
   return reception->Recu && reception->Accessible;
 }
 
+namespace {
+
+// Names a Windows machine keeps for its devices, with or without an extension.
+bool EstNomPeripherique(const QString& ANom) {
+  const QString base = ANom.left(ANom.indexOf(u'.') < 0 ? ANom.size() : ANom.indexOf(u'.')).trimmed().toUpper();
+  static const QStringList reserves = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
+  if (reserves.contains(base)) return true;
+  return base.size() == 4 && (base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s)) && base.at(3) >= u'1' &&
+         base.at(3) <= u'9';
+}
+
+}  // namespace
+
+QString RaisonNomFichierRefuse(const QString& ANom) {
+  if (ANom.isEmpty()) return QString();
+  for (QChar c : ANom)
+    if (c.unicode() < 32 || c.unicode() == 127)
+      return Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierControle.Texte();
+  if (!cd::NomValide(ANom))
+    return Format(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierInvalide,
+                  {QString::fromUtf16(CaracteresInterditsNomFichier)});
+  if (QString(ANom).remove(u'.').trimmed().isEmpty())
+    return Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierPoints.Texte();
+  if (ANom.startsWith(u' ') || ANom.endsWith(u' ') || ANom.endsWith(u'.'))
+    return Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierBords.Texte();
+  if (EstNomPeripherique(ANom)) return Format(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierReserve, {ANom});
+  if (ANom.size() > 255) return Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierTropLong.Texte();
+  return QString();
+}
+
 // ---- The form
 
 TFicheChoixRepertoireOuFichierADistance::TFicheChoixRepertoireOuFichierADistance(QWidget* AOwner)
@@ -100,18 +130,20 @@ bool TFicheChoixRepertoireOuFichierADistance::PeutRemplacerFichier(const QString
 }
 
 int32_t TFicheChoixRepertoireOuFichierADistance::ResultatValidation() {
-  QString aTester = FChemin;
-  if (!FExtension.isEmpty() && cd::Extension(FChemin).isEmpty()) aTester += u'.' + FExtension;
+  const QString aTester = cd::AvecExtensionParDefaut(FChemin, FExtension);
   const bool sauvegarde = FOptions.Contient(TypeOptionExplorateur::oeNomModifiable);
   const QString titre = windowTitle();
+  // A name the server would take as a pattern, a path or nothing is refused before anything is asked of it.
+  if (sauvegarde) {
+    const QString raison = RaisonNomFichierRefuse(cd::NomFichier(FChemin));
+    if (!raison.isEmpty()) {
+      MessageAlerteAvecTitre(raison, titre);
+      return 0;
+    }
+  }
   if (!TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, aTester, true, false)) {
     if (!sauvegarde) {
       MessageAlerteAvecTitre(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible, {aTester}), titre);
-      return 0;
-    }
-    if (!cd::NomValide(cd::NomFichier(FChemin))) {
-      MessageAlerte(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierInvalide,
-                           {QString::fromUtf16(CaracteresInterditsNomFichier)}));
       return 0;
     }
     const QString dossier = cd::Dossier(FChemin);
@@ -233,7 +265,7 @@ bool TGUIChoixFichierADistance::ChoisirFichier(QString& AChemin, bool, const QSt
   if (!ChoisirFichierADistance(FSystemeFichiers, {}, ATitre, ALabelBouton, AFiltres, AChemin, AExtension, FCible,
                                FAttente, false, AFichiersCaches))
     return false;
-  if (!AExtension.isEmpty() && cd::Extension(AChemin).isEmpty()) AChemin += u'.' + AExtension;
+  AChemin = cd::AvecExtensionParDefaut(AChemin, AExtension);
   return true;
 }
 
@@ -264,8 +296,7 @@ bool TGUIChoixFichierADistance::ChoisirFichierPourSauvegarde(QString& AChemin, b
   if (!ChoisirFichierADistance(FSystemeFichiers, FNomsExistants, ATitre, ALabelBouton, AFiltres, AChemin, AExtension,
                                FCible, FAttente, true, false))
     return false;
-  if (!AExtension.isEmpty() && cd::Extension(AChemin).isEmpty())
-    AChemin = cd::ChangerExtension(AChemin, u'.' + AExtension);
+  AChemin = cd::AvecExtensionParDefaut(AChemin, AExtension);
   return true;
 }
 

@@ -20,6 +20,20 @@ ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_SelectionnerFichier, "Veuil
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_Explorateur, "Explorateur de fichiers")
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierInvalide,
           "Un nom de fichier ne peut pas contenir les caractères suivants : %s")
+ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierControle,
+          "Un nom de fichier ne peut pas contenir de caractère de contrôle (tabulation, saut de ligne…). "
+          "Saisissez-le à nouveau.")
+ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierPoints,
+          "Un nom de fichier ne peut pas être fait seulement de points ou d'espaces. Saisissez un nom, par exemple "
+          "« Lycee-2026 ».")
+ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierBords,
+          "Un nom de fichier ne peut ni commencer ni finir par une espace, ni finir par un point : le serveur les "
+          "retirerait. Retirez-les du nom.")
+ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierReserve,
+          "« %s » désigne un périphérique sur une machine Windows et ne peut pas nommer un fichier. "
+          "Choisissez un autre nom.")
+ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_NomFichierTropLong,
+          "Un nom de fichier ne peut pas dépasser 255 caractères. Choisissez un nom plus court.")
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_FournirNomFichier, "Vous devez fournir un nom de fichier")
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_RepertoireInaccessible,
           "%s\r\nRépertoire inaccessible par le serveur\r\nVous devez sélectionner un répertoire existant")
@@ -28,6 +42,10 @@ ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible,
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_RemplacerFichier, "%s\r\nVoulez-vous remplacer ce fichier ?")
 ORQ_TEXTE(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierNonModifiable,
           "%s\r\nFichier non modifiable par le serveur\r\nChoisissez un autre nom de fichier")
+
+// Why a file name typed for saving would not be wanted on the server's machine (wildcards, delimiters, control
+// characters, only dots, a device name, blanks or a dot at its ends…); empty when it is fine or empty.
+QString RaisonNomFichierRefuse(const QString& ANom);
 
 // Lower-case paths that count as existing files.
 using TNomsExistantsADistance = QSet<QString>;

@@ -4,6 +4,7 @@
 #include "Application/Fichiers/QzFile.h"
 #include "Application/Fichiers/QzPath.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/CommandeShell.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QTreeView>
 #include <array>
@@ -86,15 +88,16 @@ struct TDemandeFichiers {
 };
 
 // The toolkit's file list writes sizes and dates in the system's language ("48.44 KiB", "18 Dec 2026" on a system
-// set to English): they are written in French, as the console writes them.
+// set to English) and types a folder "Folder" (its French catalogue lacks that word) and the product's files
+// "inconnu": they are written in French, as the console and its explorer of a server's disk write them.
 class TFichiersEnFrancais : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& AIndex, int ARole) const override {
     const auto* modele = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (ARole != Qt::DisplayRole || !modele || (AIndex.column() != ColonneTaille && AIndex.column() != ColonneDate))
-      return QIdentityProxyModel::data(AIndex, ARole);
+    if (ARole != Qt::DisplayRole || !modele || AIndex.column() == 0) return QIdentityProxyModel::data(AIndex, ARole);
     const QModelIndex source = mapToSource(AIndex);
+    if (AIndex.column() == ColonneType) return TypeEnFrancais(*modele, source, AIndex, ARole);
     const QLocale francais(QLocale::French, QLocale::France);
     if (AIndex.column() == ColonneDate) return francais.toString(modele->lastModified(source), QLocale::ShortFormat);
     if (modele->isDir(source)) return QIdentityProxyModel::data(AIndex, ARole);
@@ -103,7 +106,19 @@ class TFichiersEnFrancais : public QIdentityProxyModel {
 
   // The columns of the toolkit's file model.
   static constexpr int ColonneTaille = 1;
+  static constexpr int ColonneType = 2;
   static constexpr int ColonneDate = 3;
+
+ private:
+  QVariant TypeEnFrancais(const QFileSystemModel& AModele, const QModelIndex& ASource, const QModelIndex& AIndex,
+                          int ARole) const {
+    const QFileInfo info = AModele.fileInfo(ASource);
+    if (info.isDir()) return Frame_ExplorateurADistance_RS_DossierDeFichiers.Texte();
+    static const QMimeDatabase types;
+    if (types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).isDefault())
+      return NomTypeInconnu(info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+    return QIdentityProxyModel::data(AIndex, ARole);
+  }
 };
 
 void ConfigurerCommun(QFileDialog& ADialogue, const QString& ATitre, const QString& ALabelBouton) {
@@ -167,8 +182,10 @@ QStringList DemanderFichiers(const TDemandeFichiers& ADemande) {
   ConfigurerCommun(dialogue, ADemande.Titre, ADemande.LabelBouton);
 
   QStringList filtres;
+  // An entry without a name shows its patterns, which the list's details hide: "Type de fichiers" is never blank.
   for (const TypeFiltreDialogue& filtre : TQzDialogueFichiers::LireFiltre(ADemande.Filtre))
-    filtres << filtre.Nom + QStringLiteral(" (") + filtre.Motifs.join(QLatin1Char(' ')) + QLatin1Char(')');
+    filtres << (filtre.Nom.trimmed().isEmpty() ? filtre.Motifs.join(QStringLiteral(", ")) : filtre.Nom) +
+                   QStringLiteral(" (") + filtre.Motifs.join(QLatin1Char(' ')) + QLatin1Char(')');
   if (!filtres.isEmpty()) dialogue.setNameFilters(filtres);
   dialogue.setDefaultSuffix(ADemande.ExtensionParDefaut);
   if (!ADemande.Dossier.isEmpty()) dialogue.setDirectory(ADemande.Dossier);

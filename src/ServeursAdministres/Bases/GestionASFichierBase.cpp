@@ -10,9 +10,11 @@
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -38,6 +40,14 @@ bool EstCheminUNC(const QString& AChemin) {
 QString RepertoireCheminServeur(const QString& AChemin) {
   const qsizetype separateur = std::max(AChemin.lastIndexOf(QLatin1Char('\\')), AChemin.lastIndexOf(QLatin1Char('/')));
   return separateur < 0 ? QString() : AChemin.left(separateur + 1);
+}
+
+// The copy of a base is proposed under the base's name in the user's documents, not in the console's working folder.
+QString NomCopieProposee(const QString& ABaseServeur) {
+  const QString nom = ABaseServeur.mid(RepertoireCheminServeur(ABaseServeur).size());
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty()) return QString();
+  return nom.isEmpty() ? documents + QLatin1Char('/') : QDir(documents).filePath(nom);
 }
 
 QString NomBaseRecupereeProposee(const QString& AArchive, const QString& AExtensionBase) {
@@ -280,12 +290,16 @@ void TGestionASFichierBase::CreerCopieDeLaBase() {
     const QByteArray contenu = service->CreerCopieDeLaBase();
     if (contenu.size() > TReglagesCopieBase::TailleMax())
       throw Exception(Format(GestionASFichierBase_RS_CopieTropGrande_D, {static_cast<qlonglong>(contenu.size())}));
+    // An empty answer is no copy: no file of 0 bytes is left for a base.
+    if (contenu.isEmpty()) throw Exception(GestionASFichierBase_RS_CopieVide.Texte());
     QString nom;
-    if (!ChoisirNomEnregistrerSous(true, QString(), QString(), nom)) return;
+    if (!ChoisirNomEnregistrerSous(true, NomCopieProposee(FInfosBaseChargee.NomFichier), QString(), nom)) return;
     // Written aside and renamed: a failed copy leaves no partial file and the previous one intact.
     QSaveFile fichier(nom);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size() || !fichier.commit())
       throw Exception(Format(GestionASFichierBase_RS_EcritureCopieImpossible_S, {fichier.errorString()}));
+    MessageInformation(Format(GestionASFichierBase_RS_CopieEnregistree_S, {QFileInfo(nom).absoluteFilePath()}),
+                       QString());
   } catch (const Exception& erreur) {
     MessageAlerte(erreur.Message());
   }

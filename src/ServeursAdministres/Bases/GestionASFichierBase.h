@@ -44,6 +44,10 @@ ORQ_TEXTE(GestionASFichierBase_RS_CopieBaseExemple, "Personnalisez la base exemp
 ORQ_TEXTE(GestionASFichierBase_RS_CopieTropGrande_D,
           "La copie de la base (%d octets) dépasse la taille permise ; elle n'a pas été enregistrée.")
 ORQ_TEXTE(GestionASFichierBase_RS_EcritureCopieImpossible_S, "Impossible d'enregistrer la copie de la base : %s")
+ORQ_TEXTE(GestionASFichierBase_RS_CopieVide,
+          "Le serveur n'a envoyé aucune donnée pour la copie de la base : aucun fichier n'a été enregistré. "
+          "Vérifiez qu'une base est ouverte sur le serveur, puis recommencez.")
+ORQ_TEXTE(GestionASFichierBase_RS_CopieEnregistree_S, "La copie de la base a été enregistrée sur ce poste : %s")
 
 // What the product says of its database files (implemented by the product's server).
 struct IFournisseurInfosFichier : IInterface {

@@ -10,6 +10,7 @@
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
 #include "Dialogues/Messages/QzMessagesNCheckBox.h"
 #include "Listes/QzTreeviewListe.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -90,11 +93,15 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   essai.Etat.Operations.clear();
 
   QString dossier, selectionne;
-  QStringList noms;
+  QStringList noms, types, dates;
   TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
     TFrameExplorateurADistance* explorateur = AFiche.FrameExplorateur();
     dossier = DossierChoisi(AFiche);
     noms = NomsListes(AFiche);
+    for (int r = 0; r < explorateur->ModeleFichiers()->rowCount(); ++r) {
+      types << explorateur->ModeleFichiers()->Ligne(r).Type;
+      dates << explorateur->ModeleFichiers()->Ligne(r).Date;
+    }
     QTreeView* vue = explorateur->VueFichiers();
     const int rang = static_cast<int>(noms.indexOf(QStringLiteral("College.orq")));
     if (rang < 0) {
@@ -109,6 +116,9 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   ASSERT_TRUE(choix.Vu) << "pas de choix du disque du serveur";
   EXPECT_EQ(dossier, QStringLiteral("/srv/orq/Bases"));
   EXPECT_EQ(noms, (QStringList{QStringLiteral("College.orq"), QStringLiteral("Lycee-2024.orq")}));
+  // Each file typed by its filter's title and dated as the server dates it.
+  EXPECT_EQ(types, (QStringList{u"Bases"_s, u"Bases"_s}));
+  EXPECT_EQ(dates, (QStringList{u"17/12/2025 09:00:00"_s, u"17/12/2025 09:00:00"_s}));
   EXPECT_EQ(selectionne, QStringLiteral("/srv/orq/Bases/College.orq"));
   EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
   ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
@@ -222,6 +232,123 @@ TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
   EXPECT_EQ(nomsExplores, u"College.HPhotos,College.horq,College.orq"_s);
   EXPECT_EQ(selection, u"College.horq"_s);
   EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
+}
+
+// A base name typed in the server's chooser, as a user types it: "Nouvelle base" (its grid validated) and
+// "Enregistrer sous" of a remote server, with the console's own dialogs, over TCP and the local pipe. A name without
+// extension gets the base's own, after one dot; a name the server's machine would take as a pattern, a path or
+// nothing is refused with its reason, the chooser kept open and nothing asked of the server.
+struct TypeNomSaisi {
+  bool Creation;  // "Nouvelle base", else "Enregistrer sous"
+  QString Saisie;
+  QString Operation;  // what the server is asked; empty: nothing
+  QString Refus;      // the start of the reason shown; empty: none
+};
+
+TEST_P(ChoixDisqueServeur, UnNomSaisiSansExtensionPrendCelleDeLaBase) {
+  const QList<TypeNomSaisi> cas = {
+      {true, u"Nouvelle-base"_s, u"creer /srv/orq/Bases/Nouvelle-base.orq"_s, {}},
+      {false, u"Copie-lycee"_s, u"enregistrerSous /srv/orq/Bases/Copie-lycee.orq"_s, {}},
+      {false, u"Copie.orq"_s, u"enregistrerSous /srv/orq/Bases/Copie.orq"_s, {}},
+      {true, u"*"_s, {}, u"Un nom de fichier ne peut pas contenir les caractères suivants"_s},
+      {false, u"Cop?e"_s, {}, u"Un nom de fichier ne peut pas contenir les caractères suivants"_s},
+      {true, u"..."_s, {}, u"Un nom de fichier ne peut pas être fait seulement de points"_s},
+      {false, u"Base."_s, {}, u"Un nom de fichier ne peut ni commencer ni finir par une espace"_s},
+      {true, u"Ligne\tdeux"_s, {}, u"Un nom de fichier ne peut pas contenir de caractère de contrôle"_s},
+      {false, u"con"_s, {}, u"« con » désigne un périphérique"_s},
+  };
+  for (const TypeNomSaisi& c : cas) {
+    SCOPED_TRACE(c.Saisie.toStdString());
+    TConsoleFichierBaseEssai essai(GetParam());
+    essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+    essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
+    UtiliserChoixConsole(essai);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDialoguesFichierBaseAS::IID);
+    const auto dialogues = CreerInterface<TDialoguesFichierBaseConsole>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IDialoguesFichierBaseAS::IID,
+                                                       IPtr<IInterface>(dialogues->CommeIInterface()));
+    ASSERT_TRUE(essai.Connecter());
+    essai.FichierBase()->Actualiser();
+    essai.Etat.Operations.clear();
+
+    bool choixVu = false, reste = false;
+    QPointer<QWidget> vue;
+    QTimer minuterie;
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      QWidget* modale = QApplication::activeModalWidget();
+      if (!modale || !modale->isVisible() || modale == vue) return;
+      vue = modale;
+      if (auto* grille = dynamic_cast<TFicheConfigurationGrilleHoraire*>(modale)) {
+        // Its "Valider" opens the chooser from its own click: clicked on a turn of its own.
+        QTimer::singleShot(0, grille, [grille] { QTest::mouseClick(grille->OKBtn, Qt::LeftButton); });
+      } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
+        choixVu = true;
+        QLineEdit* nom = choix->FrameExplorateur()->EditNomFichier();
+        nom->selectAll();
+        QTest::keyClick(nom, Qt::Key_Delete);
+        // A tabulation cannot be typed there, but it comes with a pasted text.
+        if (c.Saisie.contains(u'\t')) {
+          QApplication::clipboard()->setText(c.Saisie);
+          QTest::keyClick(nom, Qt::Key_V, Qt::ControlModifier);
+        } else {
+          QTest::keyClicks(nom, c.Saisie);
+        }
+        // Return takes the name and chooses it, as the window's default button.
+        QTest::keyClick(nom, Qt::Key_Return);
+        if (choix->isVisible() && essai.Messages().isEmpty()) QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+        reste = choix->isVisible();
+        if (reste) choix->BtnAnnuler()->click();
+      } else {
+        modale->close();
+      }
+    });
+    minuterie.start(20);
+    if (c.Creation)
+      essai.FichierBase()->CreerBase();
+    else
+      essai.FichierBase()->EnregistrerBaseSous();
+    minuterie.stop();
+    ASSERT_TRUE(choixVu) << "pas de choix du disque du serveur";
+    QStringList demandes;
+    for (const QString& operation : essai.Etat.Operations)
+      if (operation.startsWith(u"creer"_s) || operation.startsWith(u"enregistrerSous"_s)) demandes << operation;
+    EXPECT_EQ(demandes, c.Operation.isEmpty() ? QStringList() : QStringList{c.Operation});
+    EXPECT_EQ(reste, !c.Refus.isEmpty());
+    if (c.Refus.isEmpty()) {
+      EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
+    } else {
+      ASSERT_EQ(essai.Messages().size(), 1) << essai.Messages().join(u'\n').toStdString();
+      EXPECT_TRUE(essai.Messages().first().section(u'|', 1).startsWith(c.Refus))
+          << essai.Messages().first().toStdString();
+    }
+  }
+}
+
+// The backups' folder chooser opens in the backups' folder the server gives (the test server has it on its disk);
+// a folder the server's disk has not made yet opens it at the nearest folder above, not at the disk's root.
+TEST_P(ChoixDisqueServeur, LeChoixDeDossierSOuvreAuDossierDonneOuAuDessus) {
+  TConsoleFichierBaseEssai essai(GetParam());
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  essai.Etat.Sauvegarde.RepertoireSauvegarde = u"/srv/orq/Sauvegardes"_s;
+  UtiliserChoixConsole(essai);
+  ASSERT_TRUE(essai.Connecter());
+  QString dossier;
+  TDansLeChoixDuServeur choix([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    dossier = DossierChoisi(AFiche);
+    AFiche.BtnAnnuler()->click();
+  });
+  QString chemin = essai.Archivage()->VerifierRepertoireSauvegarde();
+  essai.Serveur().Commandes().CreerChoixRepertoire(false, false)->ChoisirRepertoire(chemin, false, QString(), QString());
+  ASSERT_TRUE(choix.Vu);
+  EXPECT_EQ(dossier, u"/srv/orq/Sauvegardes"_s);
+  TDansLeChoixDuServeur absent([&](TFicheChoixRepertoireOuFichierADistance& AFiche) {
+    dossier = DossierChoisi(AFiche);
+    AFiche.BtnAnnuler()->click();
+  });
+  chemin = u"/srv/orq/Neuf"_s;
+  essai.Serveur().Commandes().CreerChoixRepertoire(false, false)->ChoisirRepertoire(chemin, false, QString(), QString());
+  ASSERT_TRUE(absent.Vu);
+  EXPECT_EQ(dossier, u"/srv/orq"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ChoixDisqueServeur, ::testing::Bool());

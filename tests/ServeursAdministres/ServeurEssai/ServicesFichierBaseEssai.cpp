@@ -177,13 +177,16 @@ class TServiceASArchivageEtSauvegardeEssai : public TObjetInterfacable, public I
     ASauvegarde = FEtat->Sauvegarde;
     AContexteSAVBaseClient = FEtat->ContexteSAVBaseClient;
   }
+  // The folder, as a server answers once it has checked it, unless the scenario gives its own text.
   QString VerifierRepertoireArchivage() override {
     Refuser();
-    return FEtat->TexteVerificationArchivage;
+    return FEtat->TexteVerificationArchivage.isEmpty() ? FEtat->Archivage.RepertoireArchivage
+                                                       : FEtat->TexteVerificationArchivage;
   }
   QString VerifierRepertoireSauvegarde() override {
     Refuser();
-    return FEtat->TexteVerificationSauvegarde;
+    return FEtat->TexteVerificationSauvegarde.isEmpty() ? FEtat->Sauvegarde.RepertoireSauvegarde
+                                                        : FEtat->TexteVerificationSauvegarde;
   }
   bool RepertoireArchivageOK() override { return Verifier(FEtat->Archivage.RepertoireArchivage); }
   bool RepertoireSauvegardeOK() override { return Verifier(FEtat->Sauvegarde.RepertoireSauvegarde); }
@@ -448,12 +451,15 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
 
  private:
   // The scripted disk: the base, the bases opened lately (a stopped server keeps their files), the files, the
-  // backups and archives; a folder is named by the paths below it.
+  // backups and archives and their folders; a folder is named by the paths below it.
   QStringList CheminsDisque() const {
     QStringList chemins(FEtat->Fichiers.begin(), FEtat->Fichiers.end());
     if (!FEtat->Base.NomFichier.isEmpty()) chemins << FEtat->Base.NomFichier;
     chemins << FEtat->Dernieres.DernieresBasesOuvertes;
     for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) chemins << fichier.NomComplet();
+    // The backup and archive folders are there, empty or not.
+    for (const QString& dossier : {FEtat->Sauvegarde.RepertoireSauvegarde, FEtat->Archivage.RepertoireArchivage})
+      if (!dossier.isEmpty()) chemins << (dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/'));
     return chemins;
   }
   // What a folder holds, its folders first.
@@ -472,6 +478,7 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       TypeFichierOuRepertoire entree;
       entree.EstUnFichier = separateur < 0;
       entree.Nom = nom;
+      entree.DateModification = FEtat->DateFichiers;
       (entree.EstUnFichier ? fichiers : repertoires) << entree;
     }
     // By name, as a listing of a disk reads (the scripted paths are a set, without order).

@@ -62,6 +62,8 @@ struct TEtatFichierBaseEssai {
   TypeInfosDernieresBasesOuvertesAS Dernieres;
   // The bytes of the base's copy.
   QByteArray Contenu;
+  // When the scripted disk's files and folders were last modified, as its listings give it (17/12/2025 09:00).
+  TDateTime DateFichiers = 46008.375;
   // The traces a load answers (empty: a clean load).
   QString TracesChargement;
   // The paths whose access the console tested, in order.
