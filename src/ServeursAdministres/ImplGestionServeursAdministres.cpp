@@ -350,7 +350,9 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
   if (!FConfirmationAjoutServeur.isEmpty() && !Confirmer(FConfirmationAjoutServeur)) return nullptr;
   const QString executable = GetCheminExecutableCompatible();
   if (executable.isEmpty()) {
-    MessageAlerte(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte());
+    const QString version = FInformationApplication->GetVersion().EnChaine();
+    MessageAlerte(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte() + QStringLiteral("\r\n\r\n") +
+                  Format(GestionServeursAdministres_RS_ExecutableCherche_S, {version}));
     return nullptr;
   }
   // Nobody to create the service: no server can come, so there is nothing to wait for.

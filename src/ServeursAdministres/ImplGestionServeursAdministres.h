@@ -30,6 +30,12 @@ ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin,
           "Confirmez-vous la suppression de ce serveur ainsi que le service système associé ?")
 ORQ_TEXTE(GestionServeursAdministres_RS_AucunExecutableCompatible,
           "Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif")
+// Said after the box's two lines: what was looked for and where, since a server is installed apart from the console.
+ORQ_TEXTE(GestionServeursAdministres_RS_ExecutableCherche_S,
+          "Un nouveau serveur est créé à partir du programme d'un serveur Orq de version %s déjà installé sur ce "
+          "poste : il est cherché parmi les serveurs de ce poste et les programmes que leur liste mentionne, et "
+          "doit appartenir à root sans que personne d'autre ne puisse le modifier. Aucun ne convient : installez le "
+          "serveur Orq de cette version (il s'installe à part de la console), puis recommencez.")
 ORQ_TEXTE(GestionServeursAdministres_RS_PatienterDemarrage, "Veuillez patienter pendant le démarrage de l'application")
 
 inline const QString CleServeurMonoServeur = QStringLiteral("tcp");

@@ -290,7 +290,12 @@ TEST_F(ConsolesLocales, SansExecutableCompatibleRienNEstDemande) {
   TServiceBoitesMessagesEssai boites;
   const QStringList& messages = boites.Boites->Messages;
   EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
-  EXPECT_EQ(messages, QStringList({u"Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif"_s}));
+  // The box's two lines, then what was looked for and where: a server is installed apart from the console.
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.first().startsWith(
+      u"Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif\r\n\r\nUn nouveau serveur"_s))
+      << messages.first().toStdString();
+  EXPECT_TRUE(messages.first().contains(u"installez le serveur Orq de cette version"_s)) << messages.first().toStdString();
   EXPECT_TRUE(administration->Lignes.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/Chemins.h"
+#include "Plateforme/Format.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,11 @@ TChoixBaseExemple& TGestionOuvertureBasesExemples::ChoixBaseExemple() {
 void TGestionOuvertureBasesExemples::Ouvrir(const IPtr<IGestionOuvertureFichierBaseExemple>& AGestionOuverture) {
   const QList<TypeBaseExemple> bases = ListeBasesExemples();
   if (bases.isEmpty()) {
-    MessageAlerteAvecTitre(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee, QString());
+    MessageAlerteAvecTitre(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee.Texte() +
+                               QStringLiteral("\r\n\r\n") +
+                               Format(ImplGestionOuvertureBasesExemples_RS_OuBasesExemplesCherchees_S,
+                                      {QDir::toNativeSeparators(DossierBin(0))}),
+                           QString());
     return;
   }
   if (bases.size() == 1) {

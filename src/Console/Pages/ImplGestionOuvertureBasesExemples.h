@@ -14,6 +14,11 @@
 ORQ_TEXTE(ImplGestionOuvertureBasesExemples_RS_OuvrirBaseExemple, "Ouvrir la base exemple ...")
 ORQ_TEXTE(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee,
           "Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel.")
+// Said after the box's two lines: where the samples were looked for.
+ORQ_TEXTE(ImplGestionOuvertureBasesExemples_RS_OuBasesExemplesCherchees_S,
+          "Les bases exemples sont cherchées parmi les dossiers et fichiers que désignent les options du logiciel, "
+          "puis dans les sections « Base_ » d'un fichier « ExConfig.ini » placé dans le dossier du programme ou "
+          "au-dessous (« %s ») : aucune n'y a été trouvée.")
 ORQ_TEXTE(ImplGestionOuvertureBasesExemples_RS_ChoixBaseExemple, "Bases exemples")
 
 // Answers the row chosen among the names, -1 when the choice is cancelled.

@@ -174,8 +174,12 @@ class OuvertureBasesExemples : public BasesExemples {
 
 TEST_F(OuvertureBasesExemples, AucuneUneOuPlusieurs) {
   Ouvrir(FRacine + u"absent"_s);
-  EXPECT_EQ(FMessages->Notes,
-            QStringList{u"3||Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel."_s});
+  // The box's two lines, then where the samples were looked for.
+  ASSERT_EQ(FMessages->Notes.size(), 1);
+  EXPECT_TRUE(FMessages->Notes.first().startsWith(
+      u"3||Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel.\r\n\r\nLes bases exemples sont cherchées"_s))
+      << FMessages->Notes.first().toStdString();
+  EXPECT_TRUE(FMessages->Notes.first().contains(u"« ExConfig.ini »"_s));
   EXPECT_TRUE(FOuvreur->Ouvertes.isEmpty());
 
   EcrireFichierExemple(FRacine + u"a/Collège.orq"_s);
