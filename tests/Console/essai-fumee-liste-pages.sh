@@ -45,10 +45,9 @@ verifier_page "Utilisateurs connectés" "Liste des utilisateurs connectés" "apr
 capturer "apres-connexion" "après la connexion"
 
 # The padlock is on the screen, inside the banner's strip, and apart from "Assistance".
-cadenas=$("$lecture" --position "Verrouiller l'accès à l'application." 2>/dev/null) ||
+cadenas=$("$lecture" --visible "Verrouiller l'accès à l'application." 20000 2>/dev/null) ||
   echec "le cadenas du bandeau n'est pas à l'écran"
 largeur_ecran=$(xdotool getdisplaygeometry | cut -d' ' -f1)
-echo "cadenas à $cadenas"
 set -- $cadenas
 [ "$1" -gt 0 ] && [ "$1" -lt "$largeur_ecran" ] || echec "le cadenas est hors de l'écran ($cadenas)"
 if assistance=$("$lecture" --position "Assistance" 2>/dev/null); then
