@@ -764,6 +764,7 @@ IControleCollectionAffichage* TFormePrincipaleAdminServeur::ControleAffichage() 
 void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
   TQzFenetrePrincipaleCommune::changeEvent(evenement);
   TraiterMessageCadre(this, evenement, FBarreOutils);
+  if (evenement->type() == QEvent::ActivationChange) ColorerCadenas();
 }
 
 void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
@@ -1157,11 +1158,20 @@ void TFormePrincipaleAdminServeur::BrancherVerrouillage() {
   auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get());
   if (!verrouillage) return;
   verrouillage->InitialiserBouton(FBtnVerrou);
+  ColorerCadenas();
   // Shown only for an entity that offers the lock.
   FBtnVerrou->hide();
   verrouillage->GetAbonnes()->AjouterAbonne(
       TEvenementNotificationChangementVerrouillageIU::DeMethode<&TFormePrincipaleAdminServeur::SurChangementVerrouillage>(
           this));
+}
+
+// The padlock's glyphs take the strip's text colour (white, grey while the window is inactive): left to the button,
+// they take the skin's text colour, as dark as the strip, and the padlock cannot be seen.
+void TFormePrincipaleAdminServeur::ColorerCadenas() {
+  if (!FVerrouillage || FBtnVerrou->InfoChar.FontColor == FBarreOutils->CouleurTexte) return;
+  FBtnVerrou->SetImagesVornFont(GlypheVerrouFerme, GlypheVerrouOuvert, FBarreOutils->CouleurTexte,
+                                FBarreOutils->CouleurTexte);
 }
 
 void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {

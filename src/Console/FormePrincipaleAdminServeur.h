@@ -245,6 +245,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   // The console's lock drives the padlock and tells each change of lock state.
   void BrancherVerrouillage();
   void SurChangementVerrouillage(bool AVerrou);
+  void ColorerCadenas();
   void PlacerBoutonDemarrer();
   // The product's logo under the page list shows only when the list fits above it.
   void AjusterLogoNavigation();

@@ -391,8 +391,10 @@ TEST_F(Verrouillage, LaFenetreMontreLEcranDeVerrouillageQuandLaConsoleSeVerrouil
   FVerrou->ChangerVerrouillage(false);
   EXPECT_FALSE(forme.EcranVerrouillageAffiche());
   EXPECT_TRUE(forme.BoutonVerrou()->EstEnfonce());
-  // Its padlock is drawn where the user sees it, in a colour that shows on the dark strip.
+  // Its padlock is drawn where the user sees it, in the strip's text colour, which shows on the dark strip.
   EXPECT_GT(PixelsDessines(forme.BoutonVerrou()), 20);
+  EXPECT_EQ(forme.BoutonVerrou()->InfoChar.FontColor, forme.BarreOutils()->CouleurTexte);
+  EXPECT_EQ(forme.BoutonVerrou()->InfoCharEnfonce.FontColor, forme.BarreOutils()->CouleurTexte);
   FVerrou->VerrouillerTout();
   EXPECT_TRUE(forme.EcranVerrouillageAffiche());
   EXPECT_FALSE(forme.BoutonVerrou()->EstEnfonce());
