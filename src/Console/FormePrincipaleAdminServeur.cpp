@@ -225,16 +225,19 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere 
 };
 
 // Shows the page of a display once no edit and no other page change is under way. It follows the display's
-// entity: once the entity is gone, the display may be gone with it and is never touched.
+// entity: once the entity is gone, the display may be gone with it and is never touched. A change asked after it
+// supersedes it: the queue may run a later one first (an edit ended by this one's question lets the next one
+// through), and the page shown must stay the one of the tab the user chose last.
 class TTraitementDiffereChangementAffichage : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
   TTraitementDiffereChangementAffichage(TObjetAffichage* AAffichage, TFormePrincipaleAdminServeur* AForme)
       : TTraitementDiffereAbonneEntiteAdministrable(EntiteDeAffichage(AAffichage)),
         FAffichage(AAffichage),
         FForme(AForme),
-        FAvecEntite(Entite() != nullptr) {}
+        FAvecEntite(Entite() != nullptr),
+        FNumero(AForme->NumeroChangementPage()) {}
   uint8_t PeutEtreExecute(bool ATerminaison) override {
-    if (ATerminaison || !FForme) return tdAbandonner;
+    if (ATerminaison || !FForme || FForme->NumeroChangementPage() != FNumero) return tdAbandonner;
     if (TSingletonGestionSaisies::SortirSiEnSaisie(false) || FForme->ChangementPageEnCours()) return tdPasEncore;
     return tdExecuterMaintenant;
   }
@@ -259,6 +262,7 @@ class TTraitementDiffereChangementAffichage : public TTraitementDiffereAbonneEnt
   TObjetAffichage* FAffichage;
   QPointer<TFormePrincipaleAdminServeur> FForme;
   bool FAvecEntite;
+  uint64_t FNumero;
 };
 
 // Refreshes one server's tile; one at a time is queued, whatever the server.
@@ -696,6 +700,10 @@ void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FBtnAssistance = new TBoutonAssistance(FPanelBoutons, TSingletonDictionnaireExtensions::Get<IGestionSkin>(true));
   FBtnAssistance->SetOnClick([this](QObject*) { OuvrirAssistance(); });
   FBtnAssistance->hide();
+  // The panel takes the width of what it shows: measured again whenever one of them shows, hides or resizes.
+  for (QWidget* controle : {static_cast<QWidget*>(FBtnVerrou), static_cast<QWidget*>(FImageDrapeau),
+                            static_cast<QWidget*>(FBtnAssistance)})
+    controle->installEventFilter(this);
   disposition->addWidget(FBarreOutils);
   disposition->addStretch(1);
   disposition->addWidget(FPanelBoutons);
@@ -758,6 +766,7 @@ IControleCollectionAffichage* TFormePrincipaleAdminServeur::ControleAffichage() 
 void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
   TQzFenetrePrincipaleCommune::changeEvent(evenement);
   TraiterMessageCadre(this, evenement, FBarreOutils);
+  if (evenement->type() == QEvent::ActivationChange) ColorerCadenas();
 }
 
 void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
@@ -910,10 +919,13 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
 
 // The title panel takes the width of its shown controls: the tool strip's layout gives it no more.
 void TFormePrincipaleAdminServeur::AjusterLargeurPanelBoutons() {
-  int32_t largeur = 5;
+  // Not before the panel has all its controls.
+  if (!FPanelBoutons || !FBtnVerrou || !FImageDrapeau || !FBtnAssistance) return;
+  const int32_t espace = ScaleSelonPPI(5, PPIControle(FPanelBoutons));
+  int32_t largeur = espace;
   for (QWidget* controle : {static_cast<QWidget*>(FBtnVerrou), static_cast<QWidget*>(FImageDrapeau),
                             static_cast<QWidget*>(FBtnAssistance)})
-    if (!controle->isHidden()) largeur += controle->width() + 5;
+    if (!controle->isHidden()) largeur += controle->width() + espace;
   FPanelBoutons->setMinimumWidth(largeur);
 }
 
@@ -958,6 +970,7 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
 
 void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAffichage) {
   MontrerOngletCourant();
+  ++FNumeroChangementPage;
   if (!FGestionTraitementDiffere) {
     AfficherPage(AAffichage);
     return;
@@ -968,6 +981,7 @@ void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAfficha
 
 void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
   FChangementPageEnCours = true;
+  FNumeroPageAffichee = FNumeroChangementPage;
   struct TFinChangementPage {
     bool& FDrapeau;
     ~TFinChangementPage() { FDrapeau = false; }
@@ -991,6 +1005,9 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
     FLabelPage->show();
     return;
   }
+  // The tab the page belongs to: the current one of the strip.
+  const TCollectionAffichage* collection = FControleAffichage->Collection();
+  FIdOngletPage = collection && collection->ObjetAffichageCourant() ? collection->ObjetAffichageCourant()->ID : QString();
   try {
     QWidget* page = affichage->FInstanciateur->CreerFrame(this);
     FFramePage = page;
@@ -1016,7 +1033,11 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
 void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {
   if (!AEntite || AEntite != FEntiteActive) return;
   const bool accessible = AEntite->EstAccessible();
+  const bool revenu = accessible && !FControleAffichage->isEnabled();
   FControleAffichage->SetActif(accessible);
+  // Out of reach, the strip forgot its current tab while the page stayed hidden: back, the page's tab is the
+  // highlighted one again.
+  if (revenu) RetrouverOngletPage();
   FBtnVerrou->setVisible(AEntite->AfficherVerrou());
   if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
     verrouillage->MettreAJourBouton(FBtnVerrou);
@@ -1029,6 +1050,29 @@ void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* 
   if (!accessible) FLabelPage->hide();
 }
 
+void TFormePrincipaleAdminServeur::RetrouverOngletPage() {
+  TCollectionAffichage* collection = FControleAffichage->Collection();
+  if (!FFramePage || !collection || collection->ObjetAffichageCourant() || FIdOngletPage.isEmpty()) return;
+  TObjetAffichage* onglet = collection->GetItemFromID(FIdOngletPage);
+  if (!onglet) return;
+  collection->SetObjetAffichageCourant(onglet);
+  for (TGraphicTab* graphique : FControleAffichage->Onglets()) graphique->update();
+}
+
+void TFormePrincipaleAdminServeur::ReafficherPageCourante() {
+  TCollectionAffichage* collection = FControleAffichage->Collection();
+  if (!FEntiteActive || !collection || FEcranVerrouillage || !FEntiteActive->EstAccessible() ||
+      FEntiteActive->Verrouille() || !FControleAffichage->isEnabled())
+    return;
+  // A page, a text in its place or a change on its way: nothing is missing.
+  if (FFramePage || !FLabelPage->isHidden() || FNumeroPageAffichee != FNumeroChangementPage) return;
+  if (!collection->ObjetAffichageCourant())
+    FEntiteActive->SelectionnerAffichage(QString::fromLatin1(IDAffichageUtilisateursConnectes));
+  else
+    // The current tab shows its page again, and is drawn as the current one.
+    FControleAffichage->Actualiser(true);
+}
+
 void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer) {
   const bool afficher = FEntiteActive && FEntiteActive->Verrouille() && !AForcerMasquer;
   if (afficher == FEcranVerrouillage) return;
@@ -1036,13 +1080,16 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
   FZoneVerrouillage->setVisible(afficher);
   FBoutonDemarrer->setVisible(afficher && !FPersonnalisation.IdentifiantFicheDemarrer.isEmpty() &&
                               !FPersonnalisation.NomImageBoutonDemarrer.isEmpty());
-  if (afficher) {
-    FHtmlViewer->hide();
-    delete FFramePage.data();
-    FLabelPage->hide();
-    FBoutonDemarrer->raise();
-    FBoutonSeConnecter->setFocus(Qt::OtherFocusReason);
+  if (!afficher) {
+    // Unlocked: the page area is not left empty.
+    ReafficherPageCourante();
+    return;
   }
+  FHtmlViewer->hide();
+  delete FFramePage.data();
+  FLabelPage->hide();
+  FBoutonDemarrer->raise();
+  FBoutonSeConnecter->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
@@ -1085,6 +1132,10 @@ void TFormePrincipaleAdminServeur::MontrerOngletCourant() {
 
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet == FSkinPanelArrondi && AEvenement->type() == QEvent::Resize) PlacerBoutonDemarrer();
+  if ((AObjet == FBtnVerrou || AObjet == FImageDrapeau || AObjet == FBtnAssistance) &&
+      (AEvenement->type() == QEvent::ShowToParent || AEvenement->type() == QEvent::HideToParent ||
+       AEvenement->type() == QEvent::Resize))
+    AjusterLargeurPanelBoutons();
   if ((AObjet == FBarreNavigation && AEvenement->type() == QEvent::Resize) ||
       (AObjet == FControleAffichage && AEvenement->type() == QEvent::LayoutRequest))
     AjusterLogoNavigation();
@@ -1109,11 +1160,20 @@ void TFormePrincipaleAdminServeur::BrancherVerrouillage() {
   auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get());
   if (!verrouillage) return;
   verrouillage->InitialiserBouton(FBtnVerrou);
+  ColorerCadenas();
   // Shown only for an entity that offers the lock.
   FBtnVerrou->hide();
   verrouillage->GetAbonnes()->AjouterAbonne(
       TEvenementNotificationChangementVerrouillageIU::DeMethode<&TFormePrincipaleAdminServeur::SurChangementVerrouillage>(
           this));
+}
+
+// The padlock's glyphs take the strip's text colour (white, grey while the window is inactive): left to the button,
+// they take the skin's text colour, as dark as the strip, and the padlock cannot be seen.
+void TFormePrincipaleAdminServeur::ColorerCadenas() {
+  if (!FVerrouillage || FBtnVerrou->InfoChar.FontColor == FBarreOutils->CouleurTexte) return;
+  FBtnVerrou->SetImagesVornFont(GlypheVerrouFerme, GlypheVerrouOuvert, FBarreOutils->CouleurTexte,
+                                FBarreOutils->CouleurTexte);
 }
 
 void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {

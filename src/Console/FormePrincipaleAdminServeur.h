@@ -147,6 +147,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QLabel* LabelPage() const { return FLabelPage; }
   QWidget* SkinPanelArrondi() const { return FSkinPanelArrondi; }
   bool ChangementPageEnCours() const { return FChangementPageEnCours; }
+  // Counts the page changes asked: only the last one asked shows its page.
+  uint64_t NumeroChangementPage() const { return FNumeroChangementPage; }
   // The page of that display (none: no page) in place of the former one.
   void AfficherPage(TObjetAffichage* AAffichage);
   // The strip made a display current: its page is shown once no edit and no other page change is under way.
@@ -233,6 +235,11 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void RemplacerMenuConfiguration(TEntiteAdministrable* AEntite);
   void SynchroniserBarreOutils();
   void AfficherEcranVerrouillage(bool AForcerMasquer);
+  // An open, reachable entity whose page area is left empty (the lock screen gone, the server back) shows the
+  // page of its current tab, or of its first one when none is current.
+  void ReafficherPageCourante();
+  // The tab of the page shown made current again, when the strip has none.
+  void RetrouverOngletPage();
   // The page area of a console without any server: how to create one, or (AInstallation) that its installation
   // failed.
   void MettreAJourMessagesSansServeur(bool AInstallation);
@@ -242,6 +249,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   // The console's lock drives the padlock and tells each change of lock state.
   void BrancherVerrouillage();
   void SurChangementVerrouillage(bool AVerrou);
+  void ColorerCadenas();
   void PlacerBoutonDemarrer();
   // The product's logo under the page list shows only when the list fits above it.
   void AjusterLogoNavigation();
@@ -306,6 +314,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QPointer<QWidget> FFrameBandeau;
   QPointer<QWidget> FFramePage;
   bool FChangementPageEnCours = false;
+  uint64_t FNumeroChangementPage = 0;
+  uint64_t FNumeroPageAffichee = 0;
+  QString FIdOngletPage;
   bool FEcranVerrouillage = false;
   bool FAffiche = false;
 };

@@ -168,7 +168,12 @@ void TCustomVerrouillageAdmin::InitialiserBouton(TQzFlatBoutonImage* ABouton) {
 }
 
 void TCustomVerrouillageAdmin::MettreAJourBouton(TQzFlatBoutonImage* ABouton) {
-  if (ABouton) ABouton->SetEnfonceSansEvenement(!EstVerrouille());
+  if (!ABouton) return;
+  const bool verrouille = EstVerrouille();
+  ABouton->SetEnfonceSansEvenement(!verrouille);
+  // A screen reader names the padlock by what a click does, as its hint's first line says.
+  ABouton->setAccessibleName(verrouille ? ImplVerrouillageAdmin_RS_DeverouillerAccesALApplication.Texte()
+                                        : ImplVerrouillageAdmin_RS_VerouillerAccesALApplication.Texte());
 }
 
 void TCustomVerrouillageAdmin::OuvrirMenuDelais(const QPoint& APoint) {

@@ -596,6 +596,22 @@ TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
   EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
 }
 
+// Two page changes asked before the queue runs: only the last one makes its page, whatever order the queue takes
+// them in (an edit ended by the first one's question lets the second one through first).
+TEST_F(Pages, SeulLeDernierChangementDemandeFaitSaPage) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  TCollectionAffichage* collection = serveur->CollectionAffichage();
+  forme.ChangementAffichage(collection->GetItemFromID(QStringLiteral("SAUVEGARDEETARCHIVAGE")));
+  forme.ChangementAffichage(collection->GetItemFromID(QStringLiteral("MISEAJOUR")));
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("SAUVEGARDEETARCHIVAGE")]->Creees, 0);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("MISEAJOUR")]->Creees, 1);
+  ASSERT_NE(forme.FramePage(), nullptr);
+}
+
 // A server coming in reach asks once for the login its first page needs: cancelled, it is not asked again by the
 // states that follow (its base loading…), only once the server has gone and come back.
 TEST_F(Pages, UnLoginAnnuleNEstPasRedemandeParLesEtatsSuivants) {

@@ -1299,3 +1299,44 @@ TEST_F(Fenetre, LeBoutonAssistanceSuitLEntiteActive) {
 }
 
 }  // namespace essai_fenetre
+
+namespace essai_fenetre {
+
+// The padlock shows once the server is reached, after the banner and its "Assistance" were laid out: it takes a
+// place of its own in the strip, on the screen, beside "Assistance" and not under it.
+TEST_F(Fenetre, LeCadenasQuiApparaitALaPlaceALEcranACoteDeLAssistance) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  const auto instanciateur = CreerInterface<TInstanciateurAvecAssistance>();
+  instanciateur->Fournisseur = IPtr<IFournisseurActionsAssistance>(
+      CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(nullptr, QString()).get());
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.InstanciateurServeurs = IPtr<IInstanciateurFrameAdminServeur>(instanciateur.get());
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&forme));
+  ASSERT_EQ(forme.EntiteActive(), serveur);
+  ASSERT_TRUE(forme.BoutonAssistance()->isVisible());
+  ASSERT_TRUE(forme.BoutonVerrou()->isHidden());
+  serveur->ChangerEtat(QStringLiteral("En service"), true);
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
+  QWidget* cadenas = forme.BoutonVerrou();
+  ASSERT_TRUE(cadenas->isVisible());
+  const QRect place(cadenas->mapTo(&forme, QPoint(0, 0)), cadenas->size());
+  const QRect assistance(forme.BoutonAssistance()->mapTo(&forme, QPoint(0, 0)), forme.BoutonAssistance()->size());
+  EXPECT_TRUE(forme.rect().contains(place)) << place.x() << " " << place.width();
+  EXPECT_TRUE(QRect(QPoint(0, 0), cadenas->parentWidget()->size()).contains(cadenas->geometry()))
+      << cadenas->geometry().x() << " dans " << cadenas->parentWidget()->width();
+  EXPECT_FALSE(place.intersects(assistance)) << place.x() << " " << assistance.x();
+  // It goes with the server's reach, and the "Assistance" keeps its place.
+  serveur->ChangerEtat(QStringLiteral("Eteint"), false);
+  FGestion->Traiter(false);
+  QApplication::processEvents();
+  EXPECT_TRUE(cadenas->isHidden());
+  EXPECT_TRUE(forme.rect().contains(QRect(forme.BoutonAssistance()->mapTo(&forme, QPoint(0, 0)),
+                                          forme.BoutonAssistance()->size())));
+  forme.ChangerEntiteActive(serveur, nullptr, false);
+}
+
+}  // namespace essai_fenetre

@@ -363,6 +363,20 @@ TEST_F(Verrouillage, ChoisirDixMinutesEcritLeDelaiRelanceLeDecompteEtCocheDixMin
 
 // ---- In the main window -----------------------------------------------------------------------------------------
 
+// The pixels of a control that differ enough from the colour of its corner (its background) to be seen.
+int32_t PixelsDessines(QWidget* AControle) {
+  const QImage image = AControle->grab().toImage();
+  const QColor fond = image.pixelColor(0, 0);
+  int32_t dessines = 0;
+  for (int32_t y = 0; y < image.height(); ++y)
+    for (int32_t x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      dessines += std::abs(c.red() - fond.red()) + std::abs(c.green() - fond.green()) +
+                      std::abs(c.blue() - fond.blue()) > 120;
+    }
+  return dessines;
+}
+
 TEST_F(Verrouillage, LaFenetreMontreLEcranDeVerrouillageQuandLaConsoleSeVerrouille) {
   CreerVerrou();
   TSingletonDictionnaireExtensions::AjouterExtension(IVerrouillageAdministrationAuthentification::IID,
@@ -377,6 +391,10 @@ TEST_F(Verrouillage, LaFenetreMontreLEcranDeVerrouillageQuandLaConsoleSeVerrouil
   FVerrou->ChangerVerrouillage(false);
   EXPECT_FALSE(forme.EcranVerrouillageAffiche());
   EXPECT_TRUE(forme.BoutonVerrou()->EstEnfonce());
+  // Its padlock is drawn where the user sees it, in the strip's text colour, which shows on the dark strip.
+  EXPECT_GT(PixelsDessines(forme.BoutonVerrou()), 20);
+  EXPECT_EQ(forme.BoutonVerrou()->InfoChar.FontColor, forme.BarreOutils()->CouleurTexte);
+  EXPECT_EQ(forme.BoutonVerrou()->InfoCharEnfonce.FontColor, forme.BarreOutils()->CouleurTexte);
   FVerrou->VerrouillerTout();
   EXPECT_TRUE(forme.EcranVerrouillageAffiche());
   EXPECT_FALSE(forme.BoutonVerrou()->EstEnfonce());

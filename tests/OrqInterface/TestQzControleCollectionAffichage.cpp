@@ -167,6 +167,45 @@ TEST_F(QzControleCollectionAffichage, UnClicActiveLAffichageEtPrevientLaFiche) {
   EXPECT_EQ(FCollection.ObjetAffichageCourant()->ID, QStringLiteral("2"));
 }
 
+// The strip scrolls under a pressed tab (a list of pages longer than its window): the click is where the user
+// pressed and released on the screen, not where the tab has gone. A press taken by an edit in progress (it ended the
+// edit) leaves the release alone as the click.
+TEST_F(QzControleCollectionAffichage, UnClicCompteOuLUtilisateurAppuieEtRelacheALEcran) {
+  QWidget fenetre;
+  fenetre.resize(300, 300);
+  ControleSansGroupes controle;
+  controle.setParent(&fenetre);
+  StripDe(controle, 3);
+  fenetre.show();
+  QStringList activees;
+  controle.OnPageActivate = [&](TQzControleCollectionAffichage*, TObjetAffichage* o) { activees << o->ID; };
+  TGraphicTab* troisieme = controle.Onglets()[2];
+  QTest::mousePress(troisieme, Qt::LeftButton, {}, QPoint(5, 5));
+  controle.move(controle.x(), controle.y() + 20);
+  QTest::mouseRelease(troisieme, Qt::LeftButton, {}, QPoint(5, -15));
+  EXPECT_EQ(activees, QStringList{"2"});
+  QTest::mouseRelease(controle.Onglets()[1], Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(activees, (QStringList{"2", "1"}));
+}
+
+// The window disabled for a while (a remote call) gives the strip back with its current tab; the strip disabled
+// itself forgets it.
+TEST_F(QzControleCollectionAffichage, UneFenetreDesactiveeUnInstantGardeLOngletCourant) {
+  QWidget fenetre;
+  ControleSansGroupes controle;
+  controle.setParent(&fenetre);
+  StripDe(controle, 3);
+  fenetre.show();
+  QTest::mouseClick(controle.Onglets()[1], Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(FCollection.ObjetAffichageCourant()->ID, QStringLiteral("1"));
+  fenetre.setEnabled(false);
+  fenetre.setEnabled(true);
+  ASSERT_NE(FCollection.ObjetAffichageCourant(), nullptr);
+  EXPECT_EQ(FCollection.ObjetAffichageCourant()->ID, QStringLiteral("1"));
+  controle.SetActif(false);
+  EXPECT_EQ(FCollection.ObjetAffichageCourant(), nullptr);
+}
+
 TEST_F(QzControleCollectionAffichage, ActualiserSuitLesAffichagesApparusEtDisparus) {
   ControleSansGroupes controle;
   StripDe(controle, 3);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -147,6 +148,33 @@ TEST_F(DesactivateurFenetres, UneFormeFermeeOuDejaDesactiveeEstLaisseeEtLaLibera
   EXPECT_FALSE(Formes[0]->isEnabled());
   EXPECT_TRUE(Formes[1]->isEnabled());
   EXPECT_FALSE(remplacante->isEnabled());
+}
+
+// A click made during a short wait, on a window it disabled, is not lost: the button gets it once the wait is
+// over, once; a button no longer under the pointer, or a window left disabled, gets nothing.
+TEST_F(DesactivateurFenetres, UnClicPendantLAttenteArriveApresElle) {
+  Formes[1]->resize(200, 100);
+  auto* bouton = new QPushButton(QStringLiteral("Ouvrir"), Formes[1].get());
+  bouton->setGeometry(10, 10, 100, 30);
+  bouton->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Formes[1].get()));
+  int32_t clics = 0;
+  QObject::connect(bouton, &QPushButton::clicked, [&clics] { ++clics; });
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(clics, 0);
+  d->Reactiver();
+  EXPECT_TRUE(QTest::qWaitFor([&clics] { return clics == 1; }, 1000));
+  QApplication::processEvents();
+  EXPECT_EQ(clics, 1);
+  // Moved away meanwhile: the click is for what is there now, not for it.
+  d->Desactiver();
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  bouton->move(110, 60);
+  d->Reactiver();
+  QTest::qWait(50);
+  EXPECT_EQ(clics, 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -99,6 +100,20 @@ TPanelSaisieSauvegarde::TPanelSaisieSauvegarde(QWidget* AOwner) : TQzPanelEdit(A
 void TPanelSaisieSauvegarde::mouseReleaseEvent(QMouseEvent* AEvenement) {
   TQzPanelEdit::mouseReleaseEvent(AEvenement);
   if (AEvenement->button() == Qt::LeftButton && SurClic && isEnabled()) SurClic();
+}
+
+// From the keyboard, Space opens the input as a click does; so does Return while the field shows nothing (a field
+// that shows a value leaves Return to the window's default button).
+void TPanelSaisieSauvegarde::keyPressEvent(QKeyEvent* AEvenement) {
+  const int touche = AEvenement->key();
+  const bool entree = touche == Qt::Key_Return || touche == Qt::Key_Enter;
+  if (AEvenement->modifiers() == Qt::NoModifier && SurClic && isEnabled() &&
+      (touche == Qt::Key_Space || (entree && Caption().isEmpty()))) {
+    AEvenement->accept();
+    SurClic();
+    return;
+  }
+  TQzPanelEdit::keyPressEvent(AEvenement);
 }
 
 void TPanelSaisieSauvegarde::focusInEvent(QFocusEvent* AEvenement) {

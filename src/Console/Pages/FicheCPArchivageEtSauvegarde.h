@@ -64,6 +64,7 @@ class TPanelSaisieSauvegarde : public TQzPanelEdit {
  protected:
   void mouseReleaseEvent(QMouseEvent* AEvenement) override;
   void focusInEvent(QFocusEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
 };
 
 class TFicheCPArchivageEtSauvegarde : public TQzCustomFrame {

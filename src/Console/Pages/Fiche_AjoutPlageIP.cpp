@@ -212,6 +212,8 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* AOwner) : TFicheModaleSkin(AOw
   QObject::connect(btnAnnuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
   // The block mode, as if clicked.
   irdbtnConfigMasque->SetChecked(true);
+  // The keyboard starts on the address to type, not on the mode.
+  QzPanelEditIPDebut->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFicheAjoutePlageIP::ModePlage() const { return irdbtnConfigPlage->Checked(); }

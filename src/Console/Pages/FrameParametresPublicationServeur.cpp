@@ -93,6 +93,10 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FGBIPv6->SetCaption(Frame_ParametresPublicationServeurAvecUDP_RS_ConfigurationIP.Texte());
   FEditNom->setObjectName(u"EditNomAvecDomaine"_s);
   FEditNom->setReadOnly(true);
+  // Read only, it does not take the white of a field the user types in.
+  QPalette paletteNom = FEditNom->palette();
+  paletteNom.setColor(QPalette::Base, paletteNom.color(QPalette::Window));
+  FEditNom->setPalette(paletteNom);
   FBtnRetenter->setObjectName(u"BtnRetenterActivationTCP"_s);
   FCbIPv6->setObjectName(u"cbIPv6"_s);
   FCbIPv6->SetCaption(ACaptionIPv6);

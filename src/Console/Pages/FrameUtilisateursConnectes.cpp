@@ -73,6 +73,7 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* AOwner, const IPtr
     : TQzSkinFrame(AOwner),
       FListe(new TQzSkinListe(this)),
       FLabelErreur(new QLabel(this)),
+      FLabelAucun(new QLabel(FrameUtilisateursConnectes_RS_AucunUtilisateur.Texte(), this)),
       FBoutonFamilles(new QPushButton(FrameUtilisateursConnectes_RS_OrdonnerMode.Texte(), this)),
       FMenu(new TQzPopupMenu(this)),
       FTable(CreerUnique<TAffichageListeUtilisateurConnecte>()),
@@ -87,6 +88,9 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* AOwner, const IPtr
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->addWidget(FListe, 1);
   disposition->addWidget(FLabelErreur);
+  FLabelAucun->setObjectName(u"LabelAucunUtilisateur"_s);
+  FLabelAucun->hide();
+  disposition->addWidget(FLabelAucun);
   disposition->addWidget(FBoutonFamilles, 0, Qt::AlignLeft);
   TOrqOptions options = FListe->OrqOptions();
   options.Inclure(TOrqOption::AvecMultiSelec);
@@ -192,6 +196,8 @@ QString TFrameUtilisateurConnecte::Erreur() const { return FLabelErreur->text();
 
 void TFrameUtilisateurConnecte::ActualiserLignes() {
   FListe->SetRowCount(1 + FTable->NombreLignesAffichees());
+  // An empty list read without error: nobody is connected, and the page says so.
+  FLabelAucun->setVisible(FTable->NombreLignesAffichees() == 0 && FLabelErreur->isHidden());
   FListe->Grille()->update();
 }
 

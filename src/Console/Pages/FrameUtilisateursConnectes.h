@@ -17,6 +17,7 @@ class TQzSkinListe;
 class TFrameUtilisateurConnecte;
 
 ORQ_TEXTE(FrameUtilisateursConnectes_RS_OrdonnerMode, "Ordonner par mode de connexion")
+ORQ_TEXTE(FrameUtilisateursConnectes_RS_AucunUtilisateur, "Aucun utilisateur n'est connecté à ce serveur.")
 ORQ_TEXTE(FrameUtilisateursConnectes_RS_DeconnecterLeRelais_S, "Déconnecter le %s")
 ORQ_TEXTE(FrameUtilisateursConnectes_RS_DeconnecterLeServeurHttp_S, "Déconnecter %s")
 ORQ_TEXTE(FrameUtilisateursConnectes_RS_DeconnecterLUtilisateur_S, "Déconnecter l'utilisateur %s")
@@ -102,6 +103,8 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
 
   TQzSkinListe* FListe;
   QLabel* FLabelErreur;
+  // Says that the list is empty because nobody is connected.
+  QLabel* FLabelAucun;
   QPushButton* FBoutonFamilles;
   TQzPopupMenu* FMenu;
   std::unique_ptr<TAffichageListeUtilisateurConnecte> FTable;

@@ -87,6 +87,28 @@ TEST(FicheAjoutePlageIP, EntreeValideUneFoisLeMasquePropose) {
   EXPECT_FALSE(fiche.isVisible());
 }
 
+// From the keyboard alone: the dialog opens on the address, Return opens its input, the address typed and Return
+// give it its masks, and Return validates the dialog.
+TEST(FicheAjoutePlageIP, AuClavierLAdresseDAbordPuisEntreeValide) {
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+  ASSERT_EQ(QApplication::focusWidget(), fiche.QzPanelEditIPDebut);
+  QTimer::singleShot(0, [] {
+    QWidget* saisie = QApplication::focusWidget();
+    ASSERT_NE(saisie, nullptr);
+    QTest::keyClicks(saisie, u"10.0.0.0"_s);
+    QTest::keyClick(saisie, Qt::Key_Return);
+  });
+  QTest::keyClick(fiche.QzPanelEditIPDebut, Qt::Key_Return);
+  ASSERT_TRUE(fiche.btnOk->isEnabled());
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"10.0.0.0/32"_s);
+  QWidget* clavier = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&fiche);
+  QTest::keyClick(clavier, Qt::Key_Return);
+  EXPECT_EQ(fiche.ModalResult(), mrOk);
+}
+
 TEST(FicheAjoutePlageIP, UnePlageSeCoupeEnBlocsEtSesBornesSeSuivent) {
   TFicheAjoutePlageIP fiche;
   fiche.ChoisirModePlage(true);

@@ -68,6 +68,9 @@ TEST_P(PageParametresPublication, LaPageMontreLesValeursDuServeur) {
   EXPECT_EQ(Page->GBConfigurationUDP()->Caption(), u"Connexion par recherche automatique du serveur"_s);
   EXPECT_EQ(Page->EditNomAvecDomaine()->text(), u"serveur.lycee.fr"_s);
   EXPECT_TRUE(Page->EditNomAvecDomaine()->isReadOnly());
+  // It does not look like a field to type in: the page's background, not the white of a field.
+  EXPECT_EQ(Page->EditNomAvecDomaine()->palette().color(QPalette::Base),
+            Page->EditNomAvecDomaine()->palette().color(QPalette::Window));
   EXPECT_EQ(Page->PanelSaisiePortDEcouteTCP()->text(), u"49300"_s);
   EXPECT_EQ(Page->PanelSaisiePortDEcouteUDP()->text(), u"49301"_s);
   EXPECT_EQ(Page->EditAdresseMulticast()->text(), u"239.192.0.48"_s);

@@ -513,3 +513,41 @@ TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLaSaisieNEnvoieRien) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab after tab, as the keyboard goes through the page: each stop is a control the user sees, and the hour of the
+// archiving takes the digits typed once Tab reaches it.
+TEST_P(PageSauvegardeEtArchivage, LaTabulationParcourtLaPageEtLHeureSeTapeAuClavier) {
+  const auto page = Ouvrir();
+  page->resize(700, 500);
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  page->activateWindow();
+  page->ComboBoxFrequenceSauvegardes->setFocus(Qt::TabFocusReason);
+  QStringList arrets;
+  bool heureTapee = false;
+  for (int32_t n = 0; n < 25; ++n) {
+    QTimer::singleShot(0, page.get(), [&] {
+      QWidget* focus = QApplication::focusWidget();
+      if (!TSingletonGestionSaisies::EstEnSaisie() || !focus) return;
+      // The in-place input of the hour (or of the number of archives) has the keyboard.
+      if (!heureTapee && focus->parentWidget() == page->PanelHoraireArchivage) {
+        heureTapee = true;
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, u"0630"_s);
+      }
+      QTest::keyClick(focus, Qt::Key_Tab);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << qPrintable(arrets.join(u", "));
+    EXPECT_TRUE(focus->isVisible()) << "arrêt invisible après " << qPrintable(arrets.join(u", ")) << " : "
+                                    << qPrintable(focus->objectName()) << " " << focus->metaObject()->className();
+    arrets << focus->objectName();
+  }
+  EXPECT_TRUE(heureTapee) << qPrintable(arrets.join(u", "));
+  EXPECT_NEAR(Essai.Etat.Archivage.HeureArchivage, 6.5 / 24, 1e-6) << qPrintable(arrets.join(u", "));
+}
+
+}  // namespace

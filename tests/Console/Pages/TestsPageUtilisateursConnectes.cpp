@@ -17,6 +17,7 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
+#include <QLabel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -251,6 +252,26 @@ TEST_P(PageUtilisateursConnectes, UnRedimensionnementGardeModeEtatDureeEtPartage
   }();
   TQzSkinListe* liste = page->FrameUtilisateurConnecte()->ListeConnections();
   EXPECT_NEAR(somme, liste->width() - liste->LargeurHorsColonnes(), 4);
+}
+
+// Nobody connected: the page says so in a sentence, not by an empty list alone; a client makes it go.
+TEST_P(PageUtilisateursConnectes, SansClientLaPageDitQuePersonneNEstConnecte) {
+  Etat.Clients = {};
+  TFrameUtilisateursConnectesAS* page = Ouvrir();
+  ASSERT_NE(page, nullptr);
+  TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
+  const QLabel* aucun = frame->findChild<QLabel*>(u"LabelAucunUtilisateur"_s);
+  ASSERT_NE(aucun, nullptr);
+  EXPECT_FALSE(aucun->isHidden());
+  EXPECT_EQ(aucun->text(), u"Aucun utilisateur n'est connecté à ce serveur."_s);
+  Etat.Clients = {ClientPageEssai(u"PC-B:5001"_s, u"Bernard Alice"_s)};
+  page->Actualiser();
+  EXPECT_TRUE(aucun->isHidden());
+  // A list that could not be read is not an empty one.
+  Etat.Clients = {};
+  Etat.RefusListe = u"La liste des clients est indisponible."_s;
+  page->Actualiser();
+  EXPECT_TRUE(aucun->isHidden());
 }
 
 // A server that goes away takes its connected clients with it: the page empties its list at once (the refresh of

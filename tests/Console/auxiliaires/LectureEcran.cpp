@@ -9,6 +9,7 @@
 //   LectureEcranEssai --actif TEXTE DELAI_MS
 //   LectureEcranEssai --focus TEXTE DELAI_MS
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
+//   LectureEcranEssai --onglet-courant TEXTE DELAI_MS
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus. With
 // --tout, every name read now is written out, one a line (with --fenetre-active, those of the window that has the
@@ -20,7 +21,8 @@
 // focus is named TEXTE (a button reached by Tab). With --saisie, waits until a field that takes typing has the keyboard
 // focus (and holds TEXTE, when given; a password field, TEXTE's number of characters), then writes its text: keys typed
 // before a window has given the focus to one of its fields are lost. A field elsewhere that holds a TEXTE that is not
-// empty also ends the wait (a window may move the focus on once a field is filled).
+// empty also ends the wait (a window may move the focus on once a field is filled). With --onglet-courant, waits
+// until the shown page tab marked selected (the highlighted entry of a list of pages) is named TEXTE.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -83,6 +85,7 @@ constexpr int EtatFenetreActive = 1;
 constexpr int EtatActif = 8;
 constexpr int EtatEditable = 7;
 constexpr int EtatFocus = 12;
+constexpr int EtatSelectionne = 23;
 constexpr int EtatVisible = 30;
 
 bool AEtat(const QList<uint>& etats, int etat) {
@@ -198,6 +201,23 @@ bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const 
   return false;
 }
 
+// The names of the shown page tabs marked selected, depth first.
+// With ATous, every page tab (for the message of a failed wait).
+void CollecterOngletsCourants(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms,
+                              bool ATous = false) {
+  if (profondeur > 30) return;
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QString> role = accessible.call(QStringLiteral("GetRoleName"));
+  if (role.isValid() && role.value() == QLatin1String("page tab")) {
+    const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
+    if (ATous || (etats.isValid() && AEtat(etats.value(), EtatSelectionne) && AEtat(etats.value(), EtatVisible)))
+      noms << NomAccessible(bus, objet);
+    return;
+  }
+  for (const TObjetAccessible& enfant : Enfants(bus, objet))
+    CollecterOngletsCourants(bus, enfant, profondeur + 1, noms, ATous);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,15 +228,16 @@ int main(int argc, char** argv) {
   const bool visible = argc == 4 && QByteArray(argv[1]) == "--visible";
   const bool actif = argc == 4 && QByteArray(argv[1]) == "--actif";
   const bool focus = argc == 4 && QByteArray(argv[1]) == "--focus";
+  const bool ongletCourant = argc == 4 && QByteArray(argv[1]) == "--onglet-courant";
   const bool saisie = (argc == 3 || argc == 4) && QByteArray(argv[1]) == "--saisie";
   if (argc < 3 && !tout && !fenetreActive) {
     std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout | --fenetre-active | --position TEXTE |"
                  " --visible TEXTE DELAI_MS | --actif TEXTE DELAI_MS | --focus TEXTE DELAI_MS |"
-                 " --saisie DELAI_MS [TEXTE]\n");
+                 " --saisie DELAI_MS [TEXTE] | --onglet-courant TEXTE DELAI_MS\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const bool delaiTroisieme = visible || actif || focus;
+  const bool delaiTroisieme = visible || actif || focus || ongletCourant;
   const int delai =
       tout || fenetreActive || position ? 0 : QString::fromLocal8Bit(argv[delaiTroisieme ? 3 : 2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
@@ -243,6 +264,23 @@ int main(int argc, char** argv) {
     }
     std::printf("%d %d\n", zone.center().x(), zone.center().y());
     return 0;
+  }
+  if (ongletCourant) {
+    const QString nomAttendu = QString::fromLocal8Bit(argv[2]);
+    QStringList courants;
+    for (;;) {
+      courants.clear();
+      CollecterOngletsCourants(bus, bureau, 0, courants);
+      if (courants == QStringList{nomAttendu}) return 0;
+      if (chrono.elapsed() >= delai) break;
+      QThread::msleep(200);
+    }
+    QStringList tous;
+    CollecterOngletsCourants(bus, bureau, 0, tous, true);
+    std::fprintf(stderr, "l'onglet courant est « %s » au lieu de « %s » (onglets lus : %s)\n",
+                 qPrintable(courants.join(QStringLiteral(" », « "))), qPrintable(nomAttendu),
+                 qPrintable(tous.join(QStringLiteral(", "))));
+    return 1;
   }
   if (focus) {
     const QString nomAttendu = QString::fromLocal8Bit(argv[2]);

@@ -1,7 +1,9 @@
 #pragma once
 // The window disabler: while a wait form is shown, every other window of the application is made unusable,
 // and everything is put back when the wait is over, the keyboard focus included (a disabled window drops the focus
-// of its control: without it, what the user types after a remote call would go nowhere). It remembers the windows it disabled through guarded
+// of its control: without it, what the user types after a remote call would go nowhere). A click made on a disabled
+// window meanwhile (a remote call of a few milliseconds, the user did not see it) is given back to the control it
+// was made on, when that control is still under the pointer's place and usable: it is not lost. It remembers the windows it disabled through guarded
 // pointers, so a window closed meanwhile is skipped and never confused with a window created later.
 //
 // The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
@@ -14,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 struct IDesactivateurFenetres : IInterface {
   ORQ_INTERFACE(IDesactivateurFenetres, IInterface, "{C33A8B64-364F-40F4-AC22-31E21A0477E6}")
@@ -37,7 +40,7 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
   ORQ_INTERFACES(TDesactivateurFenetres, TObjetInterfacable, IDesactivateurFenetres)
 
  public:
-  TDesactivateurFenetres() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TDesactivateurFenetres();
   // Runs Reactiver.
   ~TDesactivateurFenetres() override;
 
@@ -45,12 +48,15 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
   void Reactiver() override;
 
  private:
+  class TClicRetenu;
   struct TFenetreDesactivee {
     QPointer<QWidget> Fenetre;
     QPointer<QWidget> Focus;
   };
   QList<TFenetreDesactivee> FFenetres;
   int32_t FIndiceActive = -1;
+  // The click a disabled window refused, given back once the windows are usable again.
+  std::unique_ptr<TClicRetenu> FClic;
 };
 
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres();

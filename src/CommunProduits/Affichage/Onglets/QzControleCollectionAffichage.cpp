@@ -8,6 +8,8 @@
 #include "Dessin/TexteCanevas.h"
 #include "Objets/CollectionFabriqueAdresse.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -66,6 +68,37 @@ void ConstruireMenuAffichages(TGraphicTab* AOnglet, QMenu* AMenu, TCollectionAff
       QObject::connect(action, &QAction::triggered, AOnglet, [AClic, o] { AClic(o); });
     }
   }
+}
+
+// A screen reader reads the strip as a list of page tabs, the current one selected: the tabs are drawn, not Qt's.
+class TAccessibleOnglet : public QAccessibleWidget {
+ public:
+  explicit TAccessibleOnglet(TGraphicTab* AOnglet) : QAccessibleWidget(AOnglet, QAccessible::PageTab) {}
+  QAccessible::State state() const override {
+    QAccessible::State etat = QAccessibleWidget::state();
+    etat.selectable = true;
+    etat.selected = static_cast<const TGraphicTab*>(widget())->EstCourant();
+    return etat;
+  }
+};
+
+QAccessibleInterface* FabriqueAccessibleOnglets(const QString&, QObject* AObjet) {
+  if (auto* onglet = dynamic_cast<TGraphicTab*>(AObjet)) return new TAccessibleOnglet(onglet);
+  if (auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(AObjet))
+    return new QAccessibleWidget(controle, QAccessible::PageTabList);
+  return nullptr;
+}
+
+// An interface asked while the widget was still being built (its base class only, as the toolkit's own events do,
+// screen reader or not) is the plain one: it is made again once the widget is whole.
+void InstallerAccessibiliteOnglets(QWidget* AWidget, QAccessible::Role ARole) {
+  static const bool installee = [] {
+    QAccessible::installFactory(&FabriqueAccessibleOnglets);
+    return true;
+  }();
+  (void)installee;
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(AWidget);
+  if (interface && interface->role() != ARole) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interface));
 }
 
 }  // namespace
@@ -184,6 +217,7 @@ TGraphicTab::~TGraphicTab() {
 }
 
 void TGraphicTab::TerminerCreation() {
+  InstallerAccessibiliteOnglets(this, QAccessible::PageTab);
   FCliquableSiCourant = CliquableSiCourant();
   SetCaption(FObjetAffichage->Libelle);
   FSurvol = false;
@@ -213,6 +247,7 @@ int32_t TGraphicTab::LargeurSouhaitee(uint8_t AVariante) const {
 
 void TGraphicTab::SetCaption(const QString& ATexte) {
   FCaption = ATexte.isEmpty() ? TexteSelonVariante(FControle->VarianteLibelle()) : ATexte;
+  setAccessibleName(QString(FCaption).remove(u'&'));
   const int32_t taille = std::max(LargeurMinOngletTexte, LargeurSouhaitee(FControle->VarianteLibelle()));
   if (FControle->Orientation() == TOrientationGraphicTab::OGT_Horizontal)
     resize(FSansGlyphe ? taille : height(), height());
@@ -379,7 +414,8 @@ void TGraphicTab::mousePressEvent(QMouseEvent* AEvenement) {
     QWidget::mousePressEvent(AEvenement);
     return;
   }
-  FPointAppui = AEvenement->position().toPoint();
+  // On the screen: the strip may scroll or lay its tabs out again between the press and the release.
+  FPointAppui = AEvenement->globalPosition().toPoint();
   FControle->MasquerToast();
   if (TUTabTimer* t = TUTabTimer::Instance(false)) t->Arreter();
 }
@@ -390,8 +426,11 @@ void TGraphicTab::mouseReleaseEvent(QMouseEvent* AEvenement) {
     return;
   }
   const QPoint p = AEvenement->position().toPoint();
+  const QPoint ecran = AEvenement->globalPosition().toPoint();
   const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
-  if (std::abs(p.x() - FPointAppui.x()) > distance || std::abs(p.y() - FPointAppui.y()) > distance) return;
+  // A press taken by an edit in progress (the press ended it) leaves the release as the click.
+  const std::optional<QPoint> appui = std::exchange(FPointAppui, std::nullopt);
+  if (appui && (std::abs(ecran.x() - appui->x()) > distance || std::abs(ecran.y() - appui->y()) > distance)) return;
   if (AvecCoche() && p.x() >= FRectCoche.Left && p.x() < FRectCoche.Right && p.y() >= FRectCoche.Top &&
       p.y() < FRectCoche.Bottom) {
     BasculerCoche();
@@ -499,6 +538,7 @@ TQzControleCollectionAffichage::TQzControleCollectionAffichage(QWidget* AParent)
   AppliquerStyleElements(this, TStyleElements());
   SetColor(CouleurFondPanneau());
   resize(width(), HauteurBaseOngletsGroupes);
+  InstallerAccessibiliteOnglets(this, QAccessible::PageTabList);
 }
 
 TQzControleCollectionAffichage::~TQzControleCollectionAffichage() {
@@ -755,7 +795,15 @@ bool TQzControleCollectionAffichage::DemanderActivation(TGraphicTab* AOnglet) {
 
 void TQzControleCollectionAffichage::ActiverOnglet(TGraphicTab* AOnglet, bool) {
   update();
-  for (TGraphicTab* onglet : FOnglets) onglet->update();
+  for (TGraphicTab* onglet : FOnglets) {
+    onglet->update();
+    if (QAccessible::isActive()) {
+      QAccessible::State selection;
+      selection.selected = true;
+      QAccessibleStateChangeEvent changement(onglet, selection);
+      QAccessible::updateAccessibility(&changement);
+    }
+  }
   if (GestionGroupes()) ConvertirObjetAffichage<TGroupeDeTravail>(AOnglet->ObjetAffichage())->Onglets();
   if (OnPageActivate) OnPageActivate(this, AOnglet->ObjetAffichage());
 }
@@ -823,8 +871,10 @@ void TQzControleCollectionAffichage::changeEvent(QEvent* AEvenement) {
   if (AEvenement->type() != QEvent::EnabledChange) return;
   for (TGraphicTab* onglet : FOnglets)
     onglet->setEnabled(isEnabled() && onglet->ObjetAffichage() && onglet->ObjetAffichage()->Actif);
+  // Only a strip disabled itself (its entity out of reach) forgets its current tab: a window disabled for a
+  // while (during a remote call) gives its strip back as it was.
   if (!isEnabled()) {
-    if (FCollection) FCollection->SetObjetAffichageCourant(nullptr);
+    if (FCollection && testAttribute(Qt::WA_ForceDisabled)) FCollection->SetObjetAffichageCourant(nullptr);
     if (TUTabTimer* t = TUTabTimer::Instance(false)) t->Arreter();
   }
   Disposer();

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class TQzControleCollectionAffichage;
 
@@ -95,7 +96,7 @@ class TGraphicTab : public QWidget {
   TQzControleCollectionAffichage* FControle;
   bool FSansGlyphe;
   QString FCaption;
-  QPoint FPointAppui;
+  std::optional<QPoint> FPointAppui;
   TRect FRectCoche;
   bool FSurvol = false;
   bool FCliquableSiCourant = false;
