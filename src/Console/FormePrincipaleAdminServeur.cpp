@@ -22,6 +22,7 @@
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
+#include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
@@ -202,19 +203,25 @@ void DonnerMnemoniquesAuxItems(QMenu* AMenu) {
   });
 }
 
-// Makes a server the active entity once no edit is under way and no page is being replaced.
+// Makes a server the active entity once no edit is under way and no page is being replaced, then queues its login
+// for when it is shown.
 class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere {
  public:
   TTraitementDiffereChangementServeurAdministre(const IPtr<IGestionServeursAdministres>& AServeurs,
-                                                TFormePrincipaleAdminServeur* AForme, const QString& ACle)
-      : FServeurs(AServeurs), FForme(AForme), FCle(ACle) {}
+                                                TFormePrincipaleAdminServeur* AForme, const QString& ACle,
+                                                const IPtr<IGestionTraitementDiffere>& AGestion)
+      : FServeurs(AServeurs), FForme(AForme), FCle(ACle), FGestion(AGestion) {}
   uint8_t PeutEtreExecute(bool terminaison) override {
     if (terminaison || !FForme) return tdAbandonner;
     return TSingletonGestionSaisies::SortirSiEnSaisie(false) ? tdPasEncore : tdExecuterMaintenant;
   }
   bool Executer() override {
     TGestionServeurAdministre* serveur = FServeurs->ServeurDeCle(FCle);
-    if (serveur && FForme) FServeurs->NotifierChangementServeurActif(FForme->EntiteActive(), serveur, false);
+    if (!serveur || !FForme) return true;
+    FServeurs->NotifierChangementServeurActif(FForme->EntiteActive(), serveur, false);
+    FGestion->Ajouter(
+        IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereDeverrouillerGestionServeurAdministre>(serveur)),
+        true);
     return true;
   }
 
@@ -222,6 +229,7 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere 
   IPtr<IGestionServeursAdministres> FServeurs;
   QPointer<TFormePrincipaleAdminServeur> FForme;
   QString FCle;
+  IPtr<IGestionTraitementDiffere> FGestion;
 };
 
 // Shows the page of a display once no edit and no other page change is under way. It follows the display's
@@ -1214,7 +1222,8 @@ void TFormePrincipaleAdminServeur::SurModificationLibelles(TEntiteAdministrable*
 void TFormePrincipaleAdminServeur::DemanderSelectionServeur(const QString& ACle) {
   if (!FServeurs || !FGestionTraitementDiffere || !FServeurs->ServeurDeCle(ACle)) return;
   FGestionTraitementDiffere->Ajouter(
-      IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereChangementServeurAdministre>(FServeurs, this, ACle)),
+      IPtr<ITraitementDiffere>(
+          CreerInterface<TTraitementDiffereChangementServeurAdministre>(FServeurs, this, ACle, FGestionTraitementDiffere)),
       true);
 }
 

@@ -205,6 +205,32 @@ TEST_F(CoucheGraphique, LActualisationAttendQueLaListeDeroulanteSeReferme) {
   EXPECT_EQ(passages, (QList<int32_t>{0, 0, 1}));
 }
 
+// Switched on, the refresh comes at the next idle turn, then a period later; switched off and on again within the
+// period, it comes at once again instead of waiting for the rest of the period.
+TEST_F(CoucheGraphique, LActualisationRallumeePasseAuTourSuivant) {
+  THorlogeFactice horloge;
+  TApplicationGraphiqueEssai application;
+  QList<int32_t> passages;
+  application.Sonde = [&] {
+    const IPtr<TServiceTalmeoActualisation> service = CreerInterface<TServiceTalmeoActualisation>(10);
+    const IPtr<TActualisableCompte> ecran = CreerInterface<TActualisableCompte>();
+    service->Abonner(IPtr<IActualisable>(ecran.get()), false);
+    service->SetActif(true);
+    service->Executer();
+    passages << ecran->Passages;
+    horloge.Avancer(1000);
+    service->Executer();
+    passages << ecran->Passages;
+    service->SetActif(false);
+    service->SetActif(true);
+    service->Executer();
+    passages << ecran->Passages;
+    service->Liberer();
+  };
+  application.Execute();
+  EXPECT_EQ(passages, (QList<int32_t>{1, 1, 2}));
+}
+
 // The program shows self-closing messages (its toast factory is given) and answers a failed assertion with its
 // box (its handler is installed) while it runs; both are withdrawn at its end.
 TEST_F(CoucheGraphique, LesToastsEtLeGestionnaireDAssertionExistentPendantLExecution) {

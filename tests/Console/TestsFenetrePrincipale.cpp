@@ -12,6 +12,10 @@
 #include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
+#include "Console/Pages/EntiteListeServeursADistance.h"
+#include "Console/Pages/FrameASListeServeursADistance.h"
+#include "Plateforme/VerrouFichier.h"
+#include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Menus/GestionStructureMenu.h"
 #include "Console/Menus/MenuTalmeo.h"
@@ -72,7 +76,10 @@ class TServeurFactice : public TGestionServeurAdministre {
   TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }
   uint8_t GetGenre() override { return EstLocal() ? geServeurLocal : geServeurDistant; }
   bool EstAccessible() override { return Accessible; }
-  bool Deverrouiller() override { return false; }
+  bool Deverrouiller() override {
+    ++Deverrouillages;
+    return false;
+  }
   void GetEtatBase(bool& A1, bool& A2, bool& A3) override { A1 = A2 = A3 = false; }
   uint8_t GetGenreProbleme() override { return Accessible ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
@@ -90,6 +97,7 @@ class TServeurFactice : public TGestionServeurAdministre {
   }
 
   bool Accessible = false;
+  int Deverrouillages = 0;
   uint8_t ServiceWindows = 0;
   QString Etat = QStringLiteral("Eteint");
 };
@@ -102,7 +110,7 @@ class TServeursFactices : public TServeursEssaiFenetre {
  public:
   ~TServeursFactices() override { FServeurs.clear(); }
   TEntiteAdministrable* EntiteAPart() override { return FEntite.get(); }
-  std::unique_ptr<TServeurFactice> FEntite;
+  std::unique_ptr<TEntiteAdministrable> FEntite;
 };
 
 QStringList Libelles(const QList<QAction*>& AItems) {
@@ -831,9 +839,89 @@ TEST_F(Fenetre, UneSelectionDemandeeAttendLaFinDeLaSaisie) {
   FGestion->Traiter(true);
   EXPECT_EQ(forme.EntiteActive(), s2);
   EXPECT_TRUE(forme.BarreServeurs()->Tuile(s2)->Selectionne());
+  // Then, shown and locked, the server asks its login.
+  EXPECT_EQ(s2->Deverrouillages, 0);
+  FGestion->Traiter(true);
+  EXPECT_EQ(s2->Deverrouillages, 1);
   // An unknown server queues nothing.
   forme.DemanderSelectionServeur(QStringLiteral("S9"));
   EXPECT_FALSE(FGestion->ContientTraitements());
+}
+
+// The page of the list of remote servers that the main window shows (the frame declares no meta-object of its own).
+TFrameASListeServeursADistance* PageListeServeurs(QWidget& AForme) {
+  for (QWidget* enfant : AForme.findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<TFrameASListeServeursADistance*>(enfant)) return page;
+  return nullptr;
+}
+
+// "Administrer" in the list of remote servers: the main window changes to that server and, once it shows it locked,
+// asks its login, as a click on its tile does; an unlocked server is not asked again.
+TEST_F(Fenetre, AdministrerUnServeurDistantDemandeSonLoginUneFoisAffiche) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  QDir().mkpath(dossier.filePath(QStringLiteral("verrous")));
+  TVerrouNomme::DefinirDossier(dossier.filePath(QStringLiteral("verrous")));
+  const auto liste = CreerInterface<TListeServeursAdministresADistance>(
+      IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::Creer(
+          dossier.filePath(QStringLiteral("AdminServeurOrq.xcfg")), {}, QStringLiteral("1.0"))),
+      IPtr<IGestionTraitementDiffere>(FGestion), QList<uint16_t>({49300}));
+  TypeServeurAdministreADistance distant;
+  distant.Nom = QStringLiteral("Alpha");
+  distant.AdresseServeur = QStringLiteral("srv-alpha.lycee.fr");
+  distant.PortServeur = 8191;
+  const QString cle = liste->AjouterServeur(distant);
+  auto* entite = ::Creer<TEntiteAdministrableListeServeursADistance>(
+      nullptr, IPtr<IGestionTraitementDiffere>(FGestion), EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(),
+      QString(), QStringLiteral("IconeAjouterServeur"), QStringLiteral("IconeServeur64"),
+      IPtr<IListeServeursAdministresADistance>(liste.get()), PortParDefautServeurADistance, QString(), QString());
+  // The list of remote servers is unlocked with the console, as after its login.
+  entite->SetVerrouille(false);
+  FServeurs->FEntite.reset(entite);
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  auto* serveur = FServeurs->Preparer(cle);
+  serveur->ChangerEtat(QStringLiteral("En service"), true);
+  ASSERT_TRUE(serveur->Verrouille());
+  {
+    TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+    forme.show();
+    forme.ChangerEntiteActive(forme.EntiteActive(), entite, false);
+    for (int i = 0; i < 5 && !PageListeServeurs(forme); ++i) {
+      FGestion->Traiter(true);
+      QApplication::processEvents();
+    }
+    auto* page = PageListeServeurs(forme);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Liste(), nullptr);
+    page->Liste()->SetLignesSelectionnees(std::vector<int32_t>{0});
+    page->Liste()->ListeChoixSurSelection();
+    ASSERT_TRUE(page->BtnAdministrer->isEnabled());
+    // Whatever the window selected when it showed, the count starts with the list shown.
+    serveur->Deverrouillages = 0;
+    QTest::mouseClick(page->BtnAdministrer, Qt::LeftButton);
+    for (int i = 0; i < 5 && FGestion->ContientTraitements(); ++i) FGestion->Traiter(true);
+    EXPECT_EQ(forme.EntiteActive(), serveur);
+    EXPECT_EQ(serveur->Deverrouillages, 1);
+
+    // Back to the list, and "Administrer" again on a server that is no longer locked: no login.
+    serveur->SetVerrouille(false);
+    forme.ChangerEntiteActive(forme.EntiteActive(), entite, false);
+    for (int i = 0; i < 5 && !PageListeServeurs(forme); ++i) {
+      FGestion->Traiter(true);
+      QApplication::processEvents();
+    }
+    page = PageListeServeurs(forme);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Liste(), nullptr);
+    page->Liste()->SetLignesSelectionnees(std::vector<int32_t>{0});
+    page->Liste()->ListeChoixSurSelection();
+    QTest::mouseClick(page->BtnAdministrer, Qt::LeftButton);
+    for (int i = 0; i < 5 && FGestion->ContientTraitements(); ++i) FGestion->Traiter(true);
+    EXPECT_EQ(forme.EntiteActive(), serveur);
+    EXPECT_EQ(serveur->Deverrouillages, 1);
+  }
+  FServeurs->FEntite.reset();
+  TVerrouNomme::DefinirDossier({});
 }
 
 class TFichesEssai : public TObjetInterfacable, public IMonsieurFiche {

@@ -152,6 +152,36 @@ TEST(LoginServeurAdministre, UnServeurVerrouilleExigeLeSecretDuProchainLogin) {
   }
 }
 
+// The lock takes the session's key from the console's end of the channel, and with it the larger messages that only
+// a peer holding the key may send: once the pre-session limit is made tiny (the first login has keyed the channel
+// already), the first answer of the next login, above it, closes the channel; a channel still keyed reads it.
+TEST(LoginServeurAdministre, UnServeurVerrouilleRendSonCanalAuxLimitesDAvantLaSession) {
+  struct TTaillesParDefaut {
+    ~TTaillesParDefaut() { TReglagesProtocole::DefinirTaillesMaxMessages(0, 0); }
+  } taillesParDefaut;
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+    etat.FluxOptions = QStringLiteral("<root/>");
+    TConsoleLoginEssai console(&etat, tcp);
+    ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    ASSERT_TRUE(console.Serveur->Deverrouiller());
+    communication_essai::AttendreQue(console.Attente, [&] { return etat.Chiffrements == 1; });
+    TReglagesProtocole::DefinirTaillesMaxMessages(64, 0);
+    IPtr<IInterface> service;
+    ASSERT_TRUE(console.Serveur->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, service));
+    EXPECT_EQ(static_cast<IServiceASOptionsDynamiquesServeur*>(service.get())->GetFluxXML(), "<root/>");
+
+    console.Verrou->SetVerrouille(true);
+    ASSERT_TRUE(console.Serveur->Verrouille());
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    EXPECT_EQ(MessageLeve<Exception>([&] { console.Serveur->Deverrouiller(); }),
+              QStringLiteral("Le canal de communication a été fermé."));
+    TReglagesProtocole::DefinirTaillesMaxMessages(0, 0);
+  }
+}
+
 TEST(LoginServeurAdministre, SansVerrouDeLaConsoleLeServeurSuitSonLogin) {
   TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
   TConsoleLoginEssai console(&etat, true, false, 0, true);

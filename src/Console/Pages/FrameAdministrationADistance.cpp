@@ -80,7 +80,8 @@ void TTableBlocsIp::Remplir(const TypeEditionBlocsIp& AEdition) {
 bool TInfoColonneQzSkinListe1::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
   TypeLigneBlocIp ligne;
   if (!FFiche->Table()->Lire(AArticle, ligne)) return false;
-  AInfos.CreateStd(ligne.Texte, TAlignment::taLeftJustify, ligne.Hint);
+  // No hint of its own: the list's SurAccederHint gives the row's, forced even when its text fits.
+  AInfos.CreateStd(ligne.Texte, TAlignment::taLeftJustify, QString());
   TFontStyles gras;
   gras.Inclure(TFontStyle::fsBold);
   AInfos.SetFontStyle(gras);
@@ -279,8 +280,9 @@ void TFrameAdministrationADistance::btnDefautClick() {
 }
 
 QString TFrameAdministrationADistance::QzSkinListe1SurAccederHint(int32_t ALigne) const {
-  const int32_t indice = IndiceBlocLigne(ALigne);
-  return indice >= 0 && indice < FEdition.HintsBlocsIp.size() ? FEdition.HintsBlocsIp.at(indice) : QString();
+  TypeLigneBlocIp ligne;
+  const uint32_t article = FTable->NumeroArticleLigne(ALigne);
+  return article && FTable->Lire(article, ligne) ? ligne.Hint : QString();
 }
 
 bool TFrameAdministrationADistance::QzSkinListe1SurForcerHint(int32_t ALigne) const {

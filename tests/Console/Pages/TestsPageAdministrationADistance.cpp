@@ -141,6 +141,10 @@ TEST_P(PageAdministrationADistance, LePointeurSurUnBlocMontreSesAdresses) {
     return grille->DernierHint();
   };
   const int32_t premiere = grille->FixedRows();
+  // The blocks' texts fit in the column: only the forced hint shows their addresses.
+  const TRect cellule = grille->CellRect(0, premiere);
+  EXPECT_GT(cellule.Right - cellule.Left,
+            QFontMetrics(grille->font()).horizontalAdvance(u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s));
   EXPECT_TRUE(bulle(premiere).contains(u"Uniquement l'adresse IP 10.0.0.5"_s)) << bulle(premiere).toStdString();
   EXPECT_TRUE(bulle(premiere + 1).contains(u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s))
       << bulle(premiere + 1).toStdString();
