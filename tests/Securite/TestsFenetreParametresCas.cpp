@@ -181,11 +181,13 @@ TEST_P(FenetreParametresCasServeur, LAvisDUnJeuEcarteDeSonModeleEtSonBouton) {
   const bool valide = ExecuterFenetre(
       fenetre.get(),
       [&] {
+        // A service address typed first stays through the model.
+        TaperDans(fenetre->EditUrlService, u"https://orq.lycee.fr/orq"_s);
         QTest::mouseClick(fenetre->btnAppliquerModele, Qt::LeftButton);
         EXPECT_EQ(essai.Etat.LecturesModeles.value(0), u"GetModeleConfigurationCas 1"_s);
         EXPECT_EQ(fenetre->EditUrlServeurCas->text(), u"https://cas.ent-region.fr/cas"_s);
         EXPECT_EQ(fenetre->EditNomDelegation->text(), u"ENT du collège"_s);
-        EXPECT_EQ(fenetre->EditUrlService->text(), u"https://orq.college.fr/orq"_s);
+        EXPECT_EQ(fenetre->EditUrlService->text(), u"https://orq.lycee.fr/orq"_s);
         EXPECT_FALSE(fenetre->pnlAlertParametresPersonalise->isVisible());
         EXPECT_LT(fenetre->height(), hauteurAvecAvis);
         // A click that keeps the model's values asks the server, which finds them conform.
@@ -202,6 +204,7 @@ TEST_P(FenetreParametresCasServeur, LAvisDUnJeuEcarteDeSonModeleEtSonBouton) {
   EXPECT_TRUE(valide);
   const TypeParametresCas lus = Supports<IFournisseurInformationCas>(fournisseur)->GetParametres();
   EXPECT_EQ(lus.ParamAuthCas.UrlServeurCas, u"https://cas.autre.fr/cas"_s);
+  EXPECT_EQ(lus.UrlDeService, u"https://orq.lycee.fr/orq"_s);
   EXPECT_EQ(lus.ParamAuthCas.IDModeleConfig, 1u);
   EXPECT_TRUE(lus.ParamAuthCas.ModelePersonnalisee);
   EXPECT_TRUE(lus.ParamAuthCas.LoginDirect);
@@ -333,6 +336,20 @@ TEST_P(FenetreParametresCasServeur, LeModeleChoisiSAppliqueApresSaQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, FenetreParametresCasServeur, ::testing::Bool());
+
+// The window without the family's variant: no help of direct authentication.
+class TFenetreCasSansVarianteEssai : public TFrameParametresClientCas {
+ public:
+  TFenetreCasSansVarianteEssai() : TFrameParametresClientCas(nullptr, nullptr, nullptr) { Construire(); }
+};
+
+TEST(FenetreParametresCasVariante, LAideDeLAuthentificationDirecteVientDeLaVariante) {
+  TFenetreCasSansVarianteEssai fenetre;
+  fenetre.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fenetre.chkLoginDirect->isVisible());
+  EXPECT_FALSE(fenetre.BtnAideLoginDirect->isVisible());
+}
 
 // The scenario's models replace the default ones, and a set of the scenario follows one of them.
 TEST(ScenarioModelesDelegations, ModelesEtModeleDUnJeu) {
