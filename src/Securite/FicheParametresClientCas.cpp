@@ -143,7 +143,8 @@ void TFrameParametresClientCas::Construire() {
   LabelDescription->setWordWrap(true);
   LabelDescription->hide();
   LabelDocumentation = LibelleParametresCas(pnlSelectModel, u"LabelDocumentation"_s, QRect(12, 0, l - 24, h - 8));
-  // A click opens the address through the console's link opener (web and mail addresses only).
+  // A click opens the address through the console's link opener (web and mail addresses only), where the desktop
+  // would be asked to open any address.
   LabelDocumentation->SetLblStyle(TypeLblStyle::lHyperText);
   LabelDocumentation->hide();
   pnlSelection = new TQzSkinPanel(pnlSelectModel);
@@ -158,6 +159,7 @@ void TFrameParametresClientCas::Construire() {
   btnMettreAJourModeles->SetImageVornFont(GlypheActualiserModeles, clNone);
   btnMettreAJourModeles->setGeometry(472, 2, h - 6, h - 6);
   pnlSelectModel->hide();
+  // Beside the model chooser rather than in it: the family offers no model, and its warning must show all the same.
   LabelDoubleAuthentification = LibelleParametresCas(this, u"LabelDoubleAuthentification"_s, QRect(12, y, l - 24, 2 * h));
   LabelDoubleAuthentification->setWordWrap(true);
   LabelDoubleAuthentification->setAutoFillBackground(true);
@@ -240,6 +242,7 @@ void TFrameParametresClientCas::Construire() {
   rbPasDeReponse->GroupeIndex = 1;
   y += h + 8;
 
+  // No hidden direct-login address nor debug check box: the window never uses them.
   BtnOK = new TQzButton(this);
   // Return validates the window wherever the focus is (Escape closes it, as every form).
   BtnOK->setDefault(true);
@@ -291,6 +294,7 @@ void TFrameParametresClientCas::Initialiser(const QString& ATitre, const IPtr<IC
   FModeles = FFournisseur->GetTypeInfosModelesConfiguration();
   RemplirModeles();
   EditNomDelegation->setText(FFournisseur->GetNom());
+  // Opening asks the server nothing about the model: the stored flag says whether the settings depart from it.
   AfficherParametres(FFournisseur->GetParametres(), ACertificat, false);
   const TypeParamAuthCas& cas = FParametres.ParamAuthCas;
   SelectionnerModele(cas.IDModeleConfig);

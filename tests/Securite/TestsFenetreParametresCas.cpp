@@ -23,6 +23,7 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +121,9 @@ struct TConsoleCasEssai {
 // The window run as the page runs it, ending with the click on that button after the user's actions.
 bool ExecuterFenetre(TFrameParametresClientCas* AFenetre, const std::function<void()>& AActions, QWidget* ABouton) {
   QTimer::singleShot(0, AFenetre, [&] {
+    // The user acts once the window shows modally and has the keyboard.
+    QTest::qWaitFor([AFenetre] { return QApplication::activeModalWidget() == AFenetre && AFenetre->isActiveWindow(); },
+                    5000);
     AActions();
     QTest::mouseClick(ABouton, Qt::LeftButton);
   });
