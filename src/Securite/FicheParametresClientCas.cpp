@@ -400,11 +400,13 @@ void TFrameParametresClientCas::Agencer() {
   }
   const int32_t alerte = pnlAlertParametresPersonalise->isVisibleTo(grpURLCas) ? HauteurAlerteParametres + 4 : 0;
   for (const auto& [widget, haut] : std::as_const(FPlacesGroupe)) widget->move(widget->x(), haut + alerte);
-  grpURLCas->resize(grpURLCas->width(), FHauteurGroupe + alerte);
+  // The standard layout's two links take a row less than the separate addresses with theirs.
+  const int32_t groupe = alerte - (rbConfigStd->Checked() ? HauteurLigneParametresCas - 2 : 0);
+  grpURLCas->resize(grpURLCas->width(), FHauteurGroupe + groupe);
   const int32_t decalage = y - FHautSousZoneFacultative;
   for (const auto& [widget, haut] : std::as_const(FPlacesSousZone))
-    widget->move(widget->x(), haut + decalage + (widget == grpURLCas ? 0 : alerte));
-  resize(width(), FHauteurPleine + decalage + alerte);
+    widget->move(widget->x(), haut + decalage + (widget == grpURLCas ? 0 : groupe));
+  resize(width(), FHauteurPleine + decalage + groupe);
 }
 
 void TFrameParametresClientCas::AfficherDoubleAuthentification(TypeModePremiereConnexion) {

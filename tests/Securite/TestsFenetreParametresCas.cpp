@@ -121,9 +121,9 @@ struct TConsoleCasEssai {
 // The window run as the page runs it, ending with the click on that button after the user's actions.
 bool ExecuterFenetre(TFrameParametresClientCas* AFenetre, const std::function<void()>& AActions, QWidget* ABouton) {
   QTimer::singleShot(0, AFenetre, [&] {
-    // The user acts once the window shows modally and has the keyboard.
-    QTest::qWaitFor([AFenetre] { return QApplication::activeModalWidget() == AFenetre && AFenetre->isActiveWindow(); },
-                    5000);
+    // The user acts once the window has the keyboard.
+    AFenetre->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(AFenetre, 5000));
     AActions();
     QTest::mouseClick(ABouton, Qt::LeftButton);
   });
@@ -149,6 +149,16 @@ void VerifierSansChevauchement(const QList<QWidget*>& ALignes) {
     bas = zone.bottom();
   }
   if (!ALignes.isEmpty()) EXPECT_LE(bas, ALignes.first()->window()->height());
+}
+
+// The addresses' group ends under its last row shown, in either layout, and what follows moves with it.
+void VerifierGroupeAjuste(TFrameParametresClientCas* AFenetre) {
+  QWidget* dernier = AFenetre->rbConfigStd->Checked() ? AFenetre->GridConfigStd : AFenetre->GridConfigPerso;
+  const int32_t marge = AFenetre->grpURLCas->height() - dernier->geometry().bottom();
+  EXPECT_GT(marge, 0);
+  EXPECT_LE(marge, 20);
+  EXPECT_GT(AFenetre->EditUrlService->y(), AFenetre->grpURLCas->geometry().bottom());
+  EXPECT_LE(AFenetre->EditUrlService->y(), AFenetre->grpURLCas->geometry().bottom() + 20);
 }
 
 class FenetreParametresCasServeur : public ::testing::TestWithParam<bool> {};
@@ -203,6 +213,7 @@ TEST_P(FenetreParametresCasServeur, LAvisDUnJeuEcarteDeSonModeleEtSonBouton) {
         EXPECT_TRUE(fenetre->pnlAlertParametresPersonalise->isVisible());
         VerifierSansChevauchement({fenetre->rbConfigStd, fenetre->pnlAlertParametresPersonalise,
                                    fenetre->EditUrlServeurCas, fenetre->GridConfigStd});
+        VerifierGroupeAjuste(fenetre.get());
       },
       fenetre->BtnOK);
   EXPECT_TRUE(valide);
@@ -215,7 +226,8 @@ TEST_P(FenetreParametresCasServeur, LAvisDUnJeuEcarteDeSonModeleEtSonBouton) {
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
 }
 
-// A set that follows no model shows no notice and asks the server nothing about models.
+// A set that follows no model shows no notice and asks the server nothing about models; its addresses' group fits
+// the layout chosen.
 TEST_P(FenetreParametresCasServeur, SansModeleNiAvisNiQuestionAuServeur) {
   TConsoleCasEssai essai(GetParam());
   essai.JeuCas().Cas.ModelePersonnalisee = true;
@@ -223,8 +235,13 @@ TEST_P(FenetreParametresCasServeur, SansModeleNiAvisNiQuestionAuServeur) {
   const auto fenetre = essai.Fenetre(essai.FournisseurCas());
   ASSERT_TRUE(fenetre);
   EXPECT_FALSE(fenetre->pnlAlertParametresPersonalise->isVisible());
+  VerifierGroupeAjuste(fenetre.get());
   QTest::mouseClick(fenetre->rbConfigPerso, Qt::LeftButton);
   EXPECT_FALSE(fenetre->pnlAlertParametresPersonalise->isVisible());
+  ASSERT_TRUE(fenetre->GridConfigPerso->isVisible());
+  VerifierGroupeAjuste(fenetre.get());
+  VerifierSansChevauchement({fenetre->grpURLCas, fenetre->EditUrlService, fenetre->chkLoginDirect,
+                             fenetre->rbToutLeTemps, fenetre->BtnOK});
   EXPECT_TRUE(essai.Etat.LecturesModeles.isEmpty()) << essai.Etat.LecturesModeles.join(u", ").toStdString();
 }
 
