@@ -183,16 +183,16 @@ done
 "$lecture" --visible "$avis" 2000 >/dev/null && echec "l'avis reste une fois le modèle appliqué"
 sleep 0.5
 capturer delegations-cas-modele-applique "le jeu CAS aux valeurs de son modèle"
-# The help button beside direct authentication: the sheet of the server's product.
-# shellcheck disable=SC2086
-position=$("$lecture" --position "Autoriser l'authentification par le serveur ORQ, sans interroger le serveur CAS") ||
-  echec "pas de case de l'authentification directe"
-set -- $position
-# The pointer over the button first: the flat button takes a click only once the pointer has entered it.
-xdotool mousemove $(($(echo "$geometrie_cas" | sed -n 's/^X=//p') + 772)) "$2"
-sleep 0.5
-xdotool click 1
-attendre_fenetre "^Authentification directe par ORQ" 20 >/dev/null || echec "l'aide de l'authentification directe ne s'ouvre pas"
+# The help button beside direct authentication: the sheet of the server's product. The button stands at the right
+# of the check box, 238 pixels below the window's top once the model is applied (no notice, the standard layout);
+# the pointer goes over it first, as the flat button takes a click only once the pointer has entered it.
+essais_aide=0
+until xdotool mousemove --window "$fenetre_cas" 772 248 && sleep 0.5 && xdotool click 1 &&
+  attendre_fenetre "^Authentification directe par ORQ" 8 >/dev/null; do
+  essais_aide=$((essais_aide + 1))
+  [ "$essais_aide" -ge 3 ] && { "$capture" "$dossier/delegations-echec.png"; echec "l'aide de l'authentification directe ne s'ouvre pas"; }
+  xdotool mousemove --window "$fenetre_cas" 600 248
+done
 sleep 0.5
 capturer delegations-cas-aide-login-direct "la fiche de l'authentification directe"
 xdotool key Escape
