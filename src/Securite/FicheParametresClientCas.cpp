@@ -1,5 +1,7 @@
 #include "Securite/FicheParametresClientCas.h"
 
+#include "Application/InformationApplication.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
@@ -10,11 +12,13 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Securite/FichesConfigClientDelegation.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +27,11 @@ namespace {
 constexpr int32_t LargeurFicheParametresCas = 794;
 constexpr int32_t HauteurLigneParametresCas = 28;
 constexpr TColor CouleurFondDoubleAuthentification = 15132415;
+constexpr TypeCodeChar GlypheAideLoginDirectCas = 61736;
+// The console has no picture of that name: the refresh glyph of the console's font draws the button.
+constexpr TypeCodeChar GlypheActualiserModeles = 0xF021;
+// The notice of settings that differ from the model, inside the addresses' group.
+constexpr int32_t HauteurAlerteParametres = 2 * HauteurLigneParametresCas - 4;
 
 TQzLabel* LibelleParametresCas(QWidget* AParent, const QString& ANom, const QRect& AZone) {
   auto* libelle = new TQzLabel(AParent);
@@ -53,6 +62,12 @@ bool EstUrlWeb(const QString& AUrl) {
   const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
   const QString schema = url.scheme().toLower();
   return url.isValid() && (schema == u"http"_s || schema == u"https"_s) && !url.host().isEmpty();
+}
+
+QString FicheAideLoginDirectCas(TypeProduitTalmeo AProduit) {
+  if (AProduit == ZKV_ORQ) return u"MFicheAuthentificationServeurOrq"_s;
+  if (AProduit == ZKV_MERLUNE || AProduit == ZKV_MERLUNEPRIM) return u"MFicheAuthentificationServeurQM"_s;
+  return QString();
 }
 
 bool UrlServeurCasAcceptee(const QString& AUrl) { return AUrl.isEmpty() || EstUrlWeb(AUrl); }
@@ -119,14 +134,32 @@ void TFrameParametresClientCas::Construire() {
   y += h + 8;
 
   FHautZoneFacultative = y;
-  // The family offers no model: the panel stays hidden and holds the manual entry only.
+  // Shown only when the provider offers models (the family's offers none); its rows are placed by Agencer.
   pnlSelectModel = new TQzSkinPanel(this);
   pnlSelectModel->setObjectName(u"pnlSelectModel"_s);
   pnlSelectModel->setGeometry(0, y, l, h);
-  cbModelesENT = new TQzComboBox(pnlSelectModel);
+  LabelDescription = LibelleParametresCas(pnlSelectModel, u"LabelDescription"_s, QRect(12, 0, l - 24, 2 * h - 8));
+  LabelDescription->SetAutoSize(false);
+  LabelDescription->setWordWrap(true);
+  LabelDescription->hide();
+  LabelDocumentation = LibelleParametresCas(pnlSelectModel, u"LabelDocumentation"_s, QRect(12, 0, l - 24, h - 8));
+  // A click opens the address through the console's link opener (web and mail addresses only), where the desktop
+  // would be asked to open any address.
+  LabelDocumentation->SetLblStyle(TypeLblStyle::lHyperText);
+  LabelDocumentation->hide();
+  pnlSelection = new TQzSkinPanel(pnlSelectModel);
+  pnlSelection->setObjectName(u"pnlSelection"_s);
+  pnlSelection->setGeometry(0, 0, l, h);
+  LabelSelectModel = LibelleParametresCas(pnlSelection, u"LabelSelectModel"_s, QRect(12, 4, 150, h - 8));
+  cbModelesENT = new TQzComboBox(pnlSelection);
   cbModelesENT->setObjectName(u"cbModelesENT"_s);
   cbModelesENT->setGeometry(165, 2, 300, h - 6);
+  btnMettreAJourModeles = new TQzFlatBoutonImage(pnlSelection);
+  btnMettreAJourModeles->setObjectName(u"btnMettreAJourModeles"_s);
+  btnMettreAJourModeles->SetImageVornFont(GlypheActualiserModeles, clNone);
+  btnMettreAJourModeles->setGeometry(472, 2, h - 6, h - 6);
   pnlSelectModel->hide();
+  // Beside the model chooser rather than in it: the family offers no model, and its warning must show all the same.
   LabelDoubleAuthentification = LibelleParametresCas(this, u"LabelDoubleAuthentification"_s, QRect(12, y, l - 24, 2 * h));
   LabelDoubleAuthentification->setWordWrap(true);
   LabelDoubleAuthentification->setAutoFillBackground(true);
@@ -148,6 +181,18 @@ void TFrameParametresClientCas::Construire() {
   rbConfigPerso = new TQzRadioButton(grpURLCas);
   rbConfigPerso->setObjectName(u"rbConfigPerso"_s);
   rbConfigPerso->setGeometry(280, h - 6, 300, h - 6);
+  pnlAlertParametresPersonalise = new TQzSkinPanel(grpURLCas);
+  pnlAlertParametresPersonalise->setObjectName(u"pnlAlertParametresPersonalise"_s);
+  pnlAlertParametresPersonalise->setGeometry(12, 2 * h - 4, l - 40, HauteurAlerteParametres);
+  LabelAlertParametres = LibelleParametresCas(pnlAlertParametresPersonalise, u"LabelAlertParametres"_s,
+                                              QRect(0, 0, l - 40 - 290, HauteurAlerteParametres));
+  LabelAlertParametres->SetAutoSize(false);
+  LabelAlertParametres->setWordWrap(true);
+  LabelAlertParametres->SetLblStyle(TypeLblStyle::lWarning);
+  btnAppliquerModele = new TQzButton(pnlAlertParametresPersonalise);
+  btnAppliquerModele->setObjectName(u"btnAppliquerModele"_s);
+  btnAppliquerModele->setGeometry(l - 40 - 280, (HauteurAlerteParametres - (h - 2)) / 2, 280, h - 2);
+  pnlAlertParametresPersonalise->hide();
   EditUrlServeurCas = EditParametresCas(grpURLCas, u"EditUrlServeurCas"_s, QRect(12, 2 * h - 4, l - 40, h - 6));
   const int32_t largeurEdit = l - 40 - libelle;
   GridConfigStd = new TQzSkinPanel(grpURLCas);
@@ -170,13 +215,22 @@ void TFrameParametresClientCas::Construire() {
   EditUrlValidationCasComplet = EditParametresCas(GridConfigPerso, u"EditUrlValidationCasComplet"_s,
                                                   QRect(libelle, 3 * h, largeurEdit, h - 6), true);
   y += grpURLCas->height() + 8;
+  FHauteurGroupe = grpURLCas->height();
+  for (QWidget* w : std::initializer_list<QWidget*>{EditUrlServeurCas, GridConfigStd, GridConfigPerso})
+    FPlacesGroupe.append({w, w->y()});
 
   LabelUrlService = LibelleParametresCas(this, u"LabelUrlService"_s, QRect(12, y + 4, libelle + 60, h - 8));
   EditUrlService = EditParametresCas(this, u"EditUrlService"_s, QRect(libelle + 80, y, l - libelle - 92, h - 6));
   y += h + 4;
   chkLoginDirect = new TQzCheckBox(this);
   chkLoginDirect->setObjectName(u"chkLoginDirect"_s);
-  chkLoginDirect->setGeometry(12, y, l - 24, h - 6);
+  chkLoginDirect->setGeometry(12, y, l - 60, h - 6);
+  BtnAideLoginDirect = new TQzFlatBoutonImage(this);
+  BtnAideLoginDirect->setObjectName(u"BtnAideLoginDirect"_s);
+  BtnAideLoginDirect->SetImageVornFont(GlypheAideLoginDirectCas, clNone);
+  BtnAideLoginDirect->setGeometry(l - 32, y, 20, 20);
+  BtnAideLoginDirect->setVisible(AideLoginDirectVisible());
+  BtnAideLoginDirect->OnClick = [this](QObject*) { AfficherAideLoginDirect(); };
   y += h;
   rbToutLeTemps = new TQzRadioButton(this);
   rbToutLeTemps->setObjectName(u"rbToutLeTemps"_s);
@@ -188,6 +242,7 @@ void TFrameParametresClientCas::Construire() {
   rbPasDeReponse->GroupeIndex = 1;
   y += h + 8;
 
+  // No hidden direct-login address nor debug check box: the window never uses them.
   BtnOK = new TQzButton(this);
   // Return validates the window wherever the focus is (Escape closes it, as every form).
   BtnOK->setDefault(true);
@@ -203,12 +258,13 @@ void TFrameParametresClientCas::Construire() {
   resize(l, y + 25 + 12);
   FHauteurPleine = height();
   for (QWidget* w : std::initializer_list<QWidget*>{grpURLCas, LabelUrlService, EditUrlService, chkLoginDirect,
-                                                    rbToutLeTemps, rbPasDeReponse, BtnOK, BtnCancel})
+                                                    BtnAideLoginDirect, rbToutLeTemps, rbPasDeReponse, BtnOK,
+                                                    BtnCancel})
     FPlacesSousZone.append({w, w->y()});
 
   rbToutLeTemps->SetCaption(FrameAS_ParametresClientCas_RS_ToutLeTemps.Texte());
   rbPasDeReponse->SetCaption(FrameAS_ParametresClientCas_RS_PasDeReponse.Texte());
-  cbModelesENT->addItem(FrameAS_ParametresClientCas_RS_ConfigurationManuelle.Texte());
+  RemplirModeles();
   DefinirTextes();
 
   for (TQzBoutonCocheHtml* bouton : std::initializer_list<TQzBoutonCocheHtml*>{
@@ -221,6 +277,12 @@ void TFrameParametresClientCas::Construire() {
     QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
       if (FEvenementsActifs) VerifierSortieUrl(edit);
     });
+  // A choice of the user's only: the window's own selections do not come here.
+  QObject::connect(cbModelesENT, &QComboBox::activated, this, [this] { cbModelesENTChange(); });
+  btnMettreAJourModeles->OnClick = [this](QObject*) {
+    if (FFournisseur) FFournisseur->MettreAJourModelesConfiguration(false);
+  };
+  QObject::connect(btnAppliquerModele, &QPushButton::clicked, this, [this] { btnAppliquerModeleClick(); });
 }
 
 void TFrameParametresClientCas::Initialiser(const QString& ATitre, const IPtr<ICertificat>& ACertificat,
@@ -230,14 +292,19 @@ void TFrameParametresClientCas::Initialiser(const QString& ATitre, const IPtr<IC
   BtnCancel->SetCaption(FrameAS_ParametresClientCas_RS_Annuler.Texte());
   if (!FFournisseur) return;
   FModeles = FFournisseur->GetTypeInfosModelesConfiguration();
+  RemplirModeles();
   EditNomDelegation->setText(FFournisseur->GetNom());
-  AfficherParametres(FFournisseur->GetParametres(), ACertificat);
-  cbModelesENT->setCurrentIndex(0);
+  // Opening asks the server nothing about the model: the stored flag says whether the settings depart from it.
+  AfficherParametres(FFournisseur->GetParametres(), ACertificat, false);
+  const TypeParamAuthCas& cas = FParametres.ParamAuthCas;
+  SelectionnerModele(cas.IDModeleConfig);
+  AfficherDescriptionModele(cas.IDModeleConfig);
+  pnlAlertParametresPersonalise->setVisible(cas.IDModeleConfig != 0 && cas.ModelePersonnalisee);
   MettreAJourAffichage();
 }
 
 void TFrameParametresClientCas::AfficherParametres(const TypeParametresCas& AParametres,
-                                                   const IPtr<ICertificat>& ACertificat) {
+                                                   const IPtr<ICertificat>& ACertificat, bool AAvecModification) {
   FEvenementsActifs = false;
   FParametres = AParametres;
   FCertificat = ACertificat;
@@ -257,7 +324,10 @@ void TFrameParametresClientCas::AfficherParametres(const TypeParametresCas& APar
   EditUrlValidationCas->setText(cas.UrlValidationCas.isEmpty() ? u"/samlValidate"_s : cas.UrlValidationCas);
   EditUrlService->setText(AParametres.UrlDeService);
   FEvenementsActifs = true;
-  SurModification();
+  if (AAvecModification)
+    SurModification();
+  else
+    CalculerLiensComplets(LireControles());
 }
 
 TypeParametresCas TFrameParametresClientCas::LireControles() {
@@ -289,6 +359,10 @@ void TFrameParametresClientCas::SurModification() {
   const TypeParametresCas parametres = LireControles();
   CalculerLiensComplets(parametres);
   AfficherDoubleAuthentification(parametres.PremierReconnaissance.ModePremiereConnexion);
+  const uint32_t modele = parametres.ParamAuthCas.IDModeleConfig;
+  // Hidden again once the settings match the model: the notice says what is, not what was.
+  if (modele != 0 && FFournisseur)
+    pnlAlertParametresPersonalise->setVisible(FFournisseur->EstUnModeleCasPersonnalise(parametres, modele));
 }
 
 void TFrameParametresClientCas::MettreAJourAffichage() {
@@ -305,8 +379,16 @@ void TFrameParametresClientCas::MettreAJourAffichage() {
 }
 
 // The model chooser and the double-authentication notice take their band only when shown, one under the other;
-// the rows under them follow, so that the window keeps no empty band.
+// the rows under them follow, so that the window keeps no empty band. The notice of settings that differ from the
+// model widens the addresses' group in the same way.
 void TFrameParametresClientCas::Agencer() {
+  int32_t hautModele = 0;
+  for (QWidget* ligne : std::initializer_list<QWidget*>{LabelDescription, LabelDocumentation, pnlSelection}) {
+    if (!ligne->isVisibleTo(pnlSelectModel)) continue;
+    ligne->move(ligne->x(), hautModele);
+    hautModele += ligne->height() + (ligne == pnlSelection ? 0 : 2);
+  }
+  pnlSelectModel->resize(pnlSelectModel->width(), hautModele);
   int32_t y = FHautZoneFacultative;
   if (pnlSelectModel->isVisibleTo(this)) {
     pnlSelectModel->move(pnlSelectModel->x(), y);
@@ -316,9 +398,15 @@ void TFrameParametresClientCas::Agencer() {
     LabelDoubleAuthentification->move(LabelDoubleAuthentification->x(), y);
     y += LabelDoubleAuthentification->height() + 4;
   }
+  const int32_t alerte = pnlAlertParametresPersonalise->isVisibleTo(grpURLCas) ? HauteurAlerteParametres + 4 : 0;
+  for (const auto& [widget, haut] : std::as_const(FPlacesGroupe)) widget->move(widget->x(), haut + alerte);
+  // The standard layout's two links take a row less than the separate addresses with theirs.
+  const int32_t groupe = alerte - (rbConfigStd->Checked() ? HauteurLigneParametresCas - 2 : 0);
+  grpURLCas->resize(grpURLCas->width(), FHauteurGroupe + groupe);
   const int32_t decalage = y - FHautSousZoneFacultative;
-  for (const auto& [widget, haut] : std::as_const(FPlacesSousZone)) widget->move(widget->x(), haut + decalage);
-  resize(width(), FHauteurPleine + decalage);
+  for (const auto& [widget, haut] : std::as_const(FPlacesSousZone))
+    widget->move(widget->x(), haut + decalage + (widget == grpURLCas ? 0 : groupe));
+  resize(width(), FHauteurPleine + decalage + groupe);
 }
 
 void TFrameParametresClientCas::AfficherDoubleAuthentification(TypeModePremiereConnexion) {
@@ -386,10 +474,94 @@ void TFrameParametresClientCas::btnParametresIdentificationClick() {
     parametres.ParamAuthCas.Normaliser();
     // The name and the service address stay those of the controls.
     parametres.Nom = FParametres.Nom;
-    AfficherParametres(parametres, FCertificat);
+    AfficherParametres(parametres, FCertificat, true);
     MettreAJourAffichage();
   }
   delete fiche.data();
+}
+
+// ---- The models ----
+
+void TFrameParametresClientCas::RemplirModeles() {
+  cbModelesENT->clear();
+  QList<TypeModeleConfigENT> modeles = FModeles.Modeles;
+  std::stable_sort(modeles.begin(), modeles.end(), [](const TypeModeleConfigENT& A, const TypeModeleConfigENT& B) {
+    return A.Libelle.compare(B.Libelle, Qt::CaseInsensitive) < 0;
+  });
+  for (const TypeModeleConfigENT& modele : std::as_const(modeles))
+    cbModelesENT->addItem(modele.Libelle, QVariant::fromValue(modele.IDModeleConfig));
+  cbModelesENT->insertItem(0, FrameAS_ParametresClientCas_RS_ConfigurationManuelle.Texte(), QVariant::fromValue(0u));
+}
+
+// No entry is selected when the list has none of that number.
+void TFrameParametresClientCas::SelectionnerModele(uint32_t ANumero) {
+  int32_t index = -1;
+  for (int32_t i = 0; i < cbModelesENT->count() && index < 0; ++i)
+    if (cbModelesENT->itemData(i).toUInt() == ANumero) index = i;
+  cbModelesENT->setCurrentIndex(index);
+}
+
+uint32_t TFrameParametresClientCas::NumeroModeleChoisi() const {
+  const int32_t index = cbModelesENT->currentIndex();
+  return index < 0 ? 0 : cbModelesENT->itemData(index).toUInt();
+}
+
+void TFrameParametresClientCas::AfficherDescriptionModele(uint32_t ANumero) {
+  QString description;
+  FUrlDocumentation.clear();
+  for (const TypeModeleConfigENT& modele : std::as_const(FModeles.Modeles))
+    if (modele.IDModeleConfig == ANumero) {
+      description = modele.Description;
+      FUrlDocumentation = modele.URLDocumentation;
+    }
+  LabelDescription->SetCaption(description);
+  LabelDescription->setVisible(!description.isEmpty());
+  LabelDocumentation->Lien = FUrlDocumentation;
+  LabelDocumentation->SetHint(FUrlDocumentation);
+  LabelDocumentation->SetShowHint(!FUrlDocumentation.isEmpty());
+  LabelDocumentation->setVisible(!FUrlDocumentation.isEmpty());
+  Agencer();
+}
+
+void TFrameParametresClientCas::cbModelesENTChange() {
+  const uint32_t nouveau = NumeroModeleChoisi();
+  const uint32_t courant = FModeles.Modeles.isEmpty() ? 0 : FParametres.ParamAuthCas.IDModeleConfig;
+  // The settings the question protects are those shown, typed ones included.
+  if (nouveau != 0 && LireControles().ParamAuthCas.EstComplet()) {
+    if (nouveau == courant ||
+        MessageConfirmation(Format(FrameAS_ParametresClientCas_RS_NouvelleConfiguration_S.Texte(),
+                                   {cbModelesENT->currentText()}),
+                            QString()) != mrYes) {
+      SelectionnerModele(courant);
+      return;
+    }
+  }
+  AppliquerModele(nouveau);
+  pnlAlertParametresPersonalise->hide();
+  MettreAJourAffichage();
+}
+
+// The model's values in place of the settings; the set's identity and the service address typed stay.
+void TFrameParametresClientCas::AppliquerModele(uint32_t ANumero) {
+  if (!FFournisseur) return;
+  TypeParametresCas parametres = FFournisseur->GetModeleConfigurationCas(ANumero);
+  parametres.UrlDeService = FParametres.UrlDeService;
+  parametres.IdParametres = FParametres.IdParametres;
+  parametres.Nom = FParametres.Nom;
+  const QString urlService = EditUrlService->text();
+  AfficherParametres(parametres, FCertificat, true);
+  EditUrlService->setText(urlService);
+  MettreAJourAffichage();
+  AfficherDescriptionModele(ANumero);
+}
+
+// Without a selected entry (the list lacks the model the settings name), the model the settings name.
+void TFrameParametresClientCas::btnAppliquerModeleClick() {
+  const uint32_t numero =
+      cbModelesENT->currentIndex() < 0 ? FParametres.ParamAuthCas.IDModeleConfig : NumeroModeleChoisi();
+  AppliquerModele(numero);
+  pnlAlertParametresPersonalise->hide();
+  MettreAJourAffichage();
 }
 
 // ---- The family's window ----
@@ -399,7 +571,10 @@ TFrameParametresClientCasBvk::TFrameParametresClientCasBvk(QWidget* AProprietair
                                                            const IPtr<IMonsieurFiche>& AMonsieurFiche,
                                                            const IPtr<IFournisseurInformationDelegation>& AFournisseur)
     : TFrameParametresClientCas(AProprietaire, AMonsieurFiche, AFournisseur) {
-  if (AServeur && AServeur->InformationApplication()) FNomProduit = AServeur->InformationApplication()->GetNomProduit();
+  if (AServeur && AServeur->InformationApplication()) {
+    FNomProduit = AServeur->InformationApplication()->GetNomProduit();
+    FProduit = AServeur->InformationApplication()->GetProduit();
+  }
   Construire();
 }
 
@@ -426,6 +601,15 @@ void TFrameParametresClientCasBvk::DefinirTextes() {
   rbConfigPerso->setToolTip(FrameParametresClientCasBvk_RS_HintConfigPerso.Texte());
   chkLoginDirect->SetCaption(Format(FrameParametresClientCasBvk_RS_LoginDirect_S.Texte(), {FNomProduit}));
   LabelDoubleAuthentification->SetCaption(FrameParametresClientCasBvk_RS_DoubleAuthentification.Texte());
+  btnMettreAJourModeles->SetHint(FrameParametresClientCasBvk_RS_HintMettreAJourModeles.Texte());
+  LabelSelectModel->SetCaption(FrameParametresClientCasBvk_RS_MonEnt.Texte());
+  LabelDocumentation->SetCaption(FrameParametresClientCasBvk_RS_Documentation.Texte());
+  btnAppliquerModele->SetCaption(FrameParametresClientCasBvk_RS_AppliquerModele.Texte());
+  LabelAlertParametres->SetCaption(FrameParametresClientCasBvk_RS_AlerteParametres.Texte());
+}
+
+void TFrameParametresClientCasBvk::AfficherAideLoginDirect() {
+  if (FMonsieurFiche) FMonsieurFiche->AfficherFiche(FicheAideLoginDirectCas(FProduit));
 }
 
 void TFrameParametresClientCasBvk::AfficherDoubleAuthentification(TypeModePremiereConnexion AMode) {

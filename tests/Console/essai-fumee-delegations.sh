@@ -4,7 +4,9 @@
 # the console configures with their sets, the login modes and the certificate group; the sets' list scrolls with the
 # wheel to its last row, and the gear of each set opens its window with the set's settings. Then a user's clicks, each
 # of which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif" of
-# the CAS set, the deletion of the WS-Federation set, what signs the metadata of the SAML set once chosen, "+" of CAS
+# the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
+# from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
+# signs the metadata of the SAML set once chosen, "+" of CAS
 # with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address served by
 # openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
 # as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
@@ -152,6 +154,55 @@ done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
 # The list back at its first row, where the clicks below are placed.
 defiler_jeux -3
+
+# The CAS set follows the server's workspace model "ENT de la région" but departs from it (the scenario's
+# "modelesDesJeux"): its window says so above the addresses, with the button that applies the model. The family
+# offers no model to choose, so no chooser shows. The button puts the model's values, read from the server, in place
+# of the settings (the name and the service address stay) and the notice goes; "&Valider" sends them.
+avis="ATTENTION, les paramètres définis ne sont pas conformes aux valeurs définies par défaut pour l'ENT choisi"
+appliquer="Appliquer les valeurs définies pour l'ENT"
+cliquer_jusqua_fenetre 952 290 "Définir une délégation Protocole CAS"
+fenetre_cas=$(fenetre_titree "Définir une délégation Protocole CAS")
+attendre_texte "$avis" "la fenêtre CAS ne dit pas que le jeu s'écarte de son modèle"
+"$lecture" --visible "$appliquer" 20000 >/dev/null || echec "pas de bouton « $appliquer »"
+"$lecture" --visible "Mon ENT :" 2000 >/dev/null && echec "la fenêtre CAS offre un choix de modèles qu'elle n'a pas"
+sleep 0.5
+capturer delegations-cas-avis-modele "l'avis d'un jeu CAS écarté de son modèle"
+verifier_textes "l'avis d'un jeu CAS écarté de son modèle"
+# The whole window on the screen, its buttons included.
+geometrie_cas=$(xdotool getwindowgeometry --shell "$fenetre_cas")
+bas_cas=$(($(echo "$geometrie_cas" | sed -n 's/^Y=//p') + $(echo "$geometrie_cas" | sed -n 's/^HEIGHT=//p')))
+[ "$bas_cas" -le 650 ] || echec "la fenêtre CAS dépasse l'écran ($bas_cas)"
+# shellcheck disable=SC2086
+position=$("$lecture" --visible "$appliquer" 5000) && xdotool mousemove $position click 1
+attendre_appel "GetModeleConfigurationCas 1" "« $appliquer » ne demande pas les valeurs du modèle au serveur"
+"$lecture" --saisie 20000 "https://cas.ent-region.fr/cas" >/dev/null || echec "les valeurs du modèle ne sont pas montrées"
+for valeur in "ENT du collège" "https://orq.college.fr/orq"; do
+  "$lecture" --saisie 5000 "$valeur" >/dev/null || echec "l'application du modèle a perdu « $valeur »"
+done
+"$lecture" --visible "$avis" 2000 >/dev/null && echec "l'avis reste une fois le modèle appliqué"
+sleep 0.5
+capturer delegations-cas-modele-applique "le jeu CAS aux valeurs de son modèle"
+# The help button beside direct authentication: the sheet of the server's product. The button stands at the right
+# of the check box, 238 pixels below the window's top once the model is applied (no notice, the standard layout);
+# the pointer goes over it first, as the flat button takes a click only once the pointer has entered it.
+essais_aide=0
+until xdotool mousemove --window "$fenetre_cas" 772 248 && sleep 0.5 && xdotool click 1 &&
+  attendre_fenetre "^Authentification directe par ORQ" 8 >/dev/null; do
+  essais_aide=$((essais_aide + 1))
+  [ "$essais_aide" -ge 3 ] && { "$capture" "$dossier/delegations-echec.png"; echec "l'aide de l'authentification directe ne s'ouvre pas"; }
+  xdotool mousemove --window "$fenetre_cas" 600 248
+done
+sleep 0.5
+capturer delegations-cas-aide-login-direct "la fiche de l'authentification directe"
+xdotool key Escape
+attendre_fermeture "^Authentification directe par ORQ" 20 || echec "la fiche de l'authentification directe ne se ferme pas"
+xdotool windowfocus --sync "$fenetre_cas" 2>/dev/null
+# shellcheck disable=SC2086
+position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
+attendre_appel "ModifierParametresCas" "« &Valider » n'envoie pas les valeurs du modèle"
+attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre CAS ne se ferme pas par « Valider »"
+sleep 1
 
 # "Aucune" for the teachers' mode: the assignments go to the server.
 cliquer_jusqua_appel 903 494 "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"

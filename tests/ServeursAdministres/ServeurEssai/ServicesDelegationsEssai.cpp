@@ -90,6 +90,46 @@ TypeOrdinauxEspaces EspacesDeJson(const QJsonValue& AValeur) {
   return espaces;
 }
 
+// The CAS settings of a workspace model: its server's address, the default identification.
+TypeParametresCas ModeleCasEssai(const TypeModeleConfigENT& AModele, const QString& AUrlServeurCas) {
+  TypeParametresCas parametres;
+  parametres.Nom = AModele.Libelle;
+  parametres.ParamAuthCas.IDModeleConfig = AModele.IDModeleConfig;
+  parametres.ParamAuthCas.UrlServeurCas = AUrlServeurCas;
+  parametres.PremierReconnaissance.NomsAttributs = NomsAttributsParDefaut();
+  parametres.PremierReconnaissance.FiltresCategories = FiltresCategoriesParDefaut();
+  return parametres;
+}
+
+void AppliquerModelesScenario(const QJsonObject& ADelegations, TEtatDelegationsEssai& AEtat) {
+  if (ADelegations.contains(u"modeles"_s)) {
+    AEtat.Modeles.Modeles.clear();
+    AEtat.ModelesCas.clear();
+    for (const QJsonValue& valeur : ADelegations.value(u"modeles"_s).toArray()) {
+      const QJsonObject m = valeur.toObject();
+      const int numero = m.value(u"numero"_s).toInt(-1);
+      if (numero <= 0) throw Exception(QStringLiteral("Numéro de modèle du scénario illisible."));
+      const TypeModeleConfigENT modele{static_cast<uint32_t>(numero), m.value(u"libelle"_s).toString(),
+                                       m.value(u"description"_s).toString(), m.value(u"documentation"_s).toString(),
+                                       m.value(u"domaine"_s).toString()};
+      AEtat.Modeles.Modeles << modele;
+      AEtat.ModelesCas << ModeleCasEssai(modele, m.value(u"urlServeurCas"_s).toString());
+    }
+  }
+  for (const QJsonValue& valeur : ADelegations.value(u"modelesDesJeux"_s).toArray()) {
+    const QJsonObject j = valeur.toObject();
+    bool trouve = false;
+    for (TProtocoleDelegationEssai& protocole : AEtat.Protocoles)
+      for (TConfigurationDelegationEssai& configuration : protocole.Configurations)
+        if (configuration.Description.Nom == j.value(u"nom"_s).toString()) {
+          configuration.Cas.IDModeleConfig = static_cast<uint32_t>(j.value(u"modele"_s).toInt());
+          configuration.Cas.ModelePersonnalisee = j.value(u"personnalise"_s).toBool();
+          trouve = true;
+        }
+    if (!trouve) throw Exception(QStringLiteral("Jeu du scénario inconnu : ") + j.value(u"nom"_s).toString());
+  }
+}
+
 }  // namespace
 
 TProtocoleDelegationEssai* TEtatDelegationsEssai::Protocole(TypeDelegationAuthentification AProtocole) {
@@ -143,14 +183,9 @@ TEtatDelegationsEssai EtatDelegationsParDefautEssai() {
   etat.Modeles.Modeles = {{1, QStringLiteral("ENT régional"), QStringLiteral("L'ENT de la région"),
                            QStringLiteral("https://doc.ent.fr"), QStringLiteral("ent.fr")},
                           {2, QStringLiteral("ENT départemental"), QString(), QString(), QStringLiteral("ent.dep.fr")}};
+  for (const TypeModeleConfigENT& modele : etat.Modeles.Modeles)
+    etat.ModelesCas << ModeleCasEssai(modele, u"https://cas."_s + modele.DomaineENT + u"/cas"_s);
   for (const TypeModeleConfigENT& modele : etat.Modeles.Modeles) {
-    TypeParametresCas parametres;
-    parametres.Nom = modele.Libelle;
-    parametres.ParamAuthCas.IDModeleConfig = modele.IDModeleConfig;
-    parametres.ParamAuthCas.UrlServeurCas = u"https://cas."_s + modele.DomaineENT + u"/cas"_s;
-    parametres.PremierReconnaissance.NomsAttributs = NomsAttributsParDefaut();
-    parametres.PremierReconnaissance.FiltresCategories = FiltresCategoriesParDefaut();
-    etat.ModelesCas << parametres;
     TypeParametresOidc oidcModele;
     oidcModele.Nom = modele.Libelle;
     oidcModele.IDModeleConfig = modele.IDModeleConfig;
@@ -378,13 +413,28 @@ TypeInfosModelesConfiguration TServiceModelesDelegationsEssai::GetTypeInfosModel
   return FEtat->Modeles;
 }
 
+void TServiceModelesDelegationsEssai::Lecture(const QString& ALigne) {
+  FEtat->LecturesModeles << ALigne;
+  if (FEtat->JournalAppels) {
+    std::printf("delegations %s\n", qPrintable(ALigne));
+    std::fflush(stdout);
+  }
+}
+
 void TServiceModelesDelegationsEssai::MettreAJourModelesConfiguration(bool AAvecProgression) {
   FEtat->Appels << (QStringLiteral("MettreAJourModelesConfiguration ") + (AAvecProgression ? u"true"_s : u"false"_s));
+  if (FEtat->JournalAppels) {
+    std::printf("delegations %s\n", qPrintable(FEtat->Appels.last()));
+    std::fflush(stdout);
+  }
   if (!FEtat->Refus.isEmpty()) throw Exception(FEtat->Refus);
   FEtat->Modeles.EstAJour = true;
 }
 
+// Number 0 is the manual configuration: nothing filled, never customised.
 TypeParametresCas TServiceModelesDelegationsEssai::GetModeleConfigurationCas(uint32_t ANumeroModele) {
+  Lecture(QStringLiteral("GetModeleConfigurationCas %1").arg(ANumeroModele));
+  if (ANumeroModele == 0) return {};
   for (const TypeParametresCas& modele : FEtat->ModelesCas)
     if (modele.ParamAuthCas.IDModeleConfig == ANumeroModele) return modele;
   throw Exception(QStringLiteral("Modèle introuvable : %1").arg(ANumeroModele));
@@ -398,6 +448,8 @@ TypeParametresOidc TServiceModelesDelegationsEssai::GetModeleConfigurationOidc(u
 
 bool TServiceModelesDelegationsEssai::EstUnModeleCasPersonnalise(const TypeParametresCas& AParametres,
                                                                  uint32_t ANumeroModele) {
+  Lecture(QStringLiteral("EstUnModeleCasPersonnalise %1").arg(ANumeroModele));
+  if (ANumeroModele == 0) return false;
   for (const TypeParametresCas& modele : FEtat->ModelesCas)
     if (modele.ParamAuthCas.IDModeleConfig == ANumeroModele)
       return modele.ParamAuthCas.UrlServeurCas != AParametres.ParamAuthCas.UrlServeurCas ||
@@ -418,7 +470,10 @@ bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegations
     AEtat.EmpreinteCertificat = QByteArray::fromHex(delegations.value(QStringLiteral("empreinte")).toString().toLatin1());
   AEtat.GereEntityIdForce = delegations.value(QStringLiteral("gereEntityIdForce")).toBool(AEtat.GereEntityIdForce);
   AEtat.Refus = delegations.value(QStringLiteral("refus")).toString();
-  if (!delegations.contains(QStringLiteral("protocoles"))) return true;
+  if (!delegations.contains(QStringLiteral("protocoles"))) {
+    AppliquerModelesScenario(delegations, AEtat);
+    return true;
+  }
   AEtat.Protocoles.clear();
   for (const QJsonValue& valeurProtocole : delegations.value(QStringLiteral("protocoles")).toArray()) {
     const QJsonObject objet = valeurProtocole.toObject();
@@ -443,6 +498,7 @@ bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegations
     }
     AEtat.Protocoles << protocole;
   }
+  AppliquerModelesScenario(delegations, AEtat);
   return true;
 }
 

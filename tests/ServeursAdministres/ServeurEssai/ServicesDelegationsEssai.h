@@ -56,6 +56,9 @@ struct TEtatDelegationsEssai {
   bool JournalAppels = false;
   // How many times the trust of a set's metadata was read (also journaled, "delegations GetConfianceMetadata <id>").
   int LecturesConfiance = 0;
+  // The readings of the models' service, one line each ("GetModeleConfigurationCas 1", "EstUnModeleCasPersonnalise
+  // 1"), journaled as the change calls are.
+  QStringList LecturesModeles;
 
   // The protocol's description, none when the server has none.
   TProtocoleDelegationEssai* Protocole(TypeDelegationAuthentification AProtocole);
@@ -128,6 +131,8 @@ class TServiceModelesDelegationsEssai : public TObjetInterfacable, public IServi
   bool EstUnModeleCasPersonnalise(const TypeParametresCas& AParametres, uint32_t ANumeroModele) override;
 
  private:
+  void Lecture(const QString& ALigne);
+
   TEtatDelegationsEssai* FEtat;
 };
 
@@ -149,7 +154,10 @@ class TServiceConfianceMetadataEssai : public TObjetInterfacable, public IServic
 // A scenario's member "delegations": true for the default state, or {"empreinte" (hexadecimal), "gereEntityIdForce",
 // "refus", "protocoles": [{"protocole": "daCAS"…, "modes": ["ML_ModeEnseignant"…], "espaces": [1…], "ajout",
 // "entityId", "configurations": [{"nom", "actif", "modes", "espaces", "entityIdForce", "urlDeService",
-// "urlServeurCas"}…]}…]} in place of the default protocols. Raises a French error on a malformed value.
+// "urlServeurCas"}…]}…]} in place of the default protocols, "modeles": [{"numero", "libelle", "description",
+// "documentation", "domaine", "urlServeurCas"}…] in place of the default workspace models, and "modelesDesJeux":
+// [{"nom", "modele", "personnalise"}…], the model that the CAS settings of the set of that name follow and whether
+// they differ from it. Raises a French error on a malformed value.
 // False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegationsEssai& AEtat);
 
