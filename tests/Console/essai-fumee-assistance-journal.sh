@@ -65,12 +65,15 @@ printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhos
   "$port_assistance" >"$ORQ_RACINE_MACHINE/registre/machine.json"
 printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$ORQ_RACINE_MACHINE/registre/machine.json"
 
-# The form's typing, made for a console far slower than its keyboard (under the sanitizers: each key also goes
-# through the accessibility bus): a text goes a word at a time, each read back from the field (20 s at most) before
-# the next is typed, so that no key is typed before the field has taken the earlier ones; a word that did not arrive
-# whole has the whole text typed again over the field. The keyboard's focus moves by Tab to a field named, awaited.
+# The form's typing, made for a console far slower than its keyboard (under the sanitizers, each key also goes through
+# the accessibility bus): the text is read back from the field for 20 s at most; when it did not arrive whole, it is
+# typed again over the field a word at a time, each word read back before the next is typed, so that no key goes
+# before the field has taken the earlier ones.
 saisir_lentement() {
   attendre_champ "$1"
+  taper "$1"
+  "$lecture" --saisie 20000 "$1" >/dev/null && return 0
+  xdotool key ctrl+a
   tape=
   reste=$1
   while [ -n "$reste" ]; do
@@ -81,9 +84,6 @@ saisir_lentement() {
     reste=${reste#"$morceau"}
     tape=$tape$morceau
     taper "$morceau"
-    "$lecture" --saisie 20000 "$tape" >/dev/null && continue
-    xdotool key ctrl+a
-    taper "$tape"
     "$lecture" --saisie 20000 "$tape" >/dev/null || echec "« $1 » n'a pas pu être saisi"
   done
 }
