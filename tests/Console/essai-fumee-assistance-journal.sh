@@ -127,6 +127,15 @@ cliquer() {
   echec "« $1 » n'est pas affiché"
 }
 
+# "Envoyer", clicked once it takes input (20 s at most), then its answer awaited: the upload and the mail over HTTPS
+# take far longer under the sanitizers than the 40 s of a text awaited.
+envoyer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --actif "Envoyer" 20000) && xdotool mousemove $position click 1 ||
+    echec "« Envoyer » ne prend pas le clic"
+  "$lecture" "Votre demande a été envoyée avec succès." 120000 >/dev/null || echec "$1"
+}
+
 # The event log's page, then its assistance button.
 position=$("$lecture" --position "Journal des opérations") && xdotool mousemove $position click 1 ||
   xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 7)) click 1
@@ -180,8 +189,7 @@ saisir_lentement "Le planning ne s'affiche plus."
 sleep 1
 capturer demande-remplie "la demande remplie au clavier"
 verifier_textes "la demande remplie au clavier"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande n'est pas annoncée envoyée"
+envoyer "la demande n'est pas annoncée envoyée"
 capturer demande-envoyee "la demande envoyée"
 grep -q '"chemin": "/assistance/v1/Upload' "$travail/journal-assistance.jsonl" ||
   echec "le journal n'a pas été déposé : $(cat "$travail/journal-assistance.jsonl")"
@@ -253,8 +261,7 @@ objet_demande="Base sans autorisation"
 demande_serveur
 capturer consentement-defaut "la deuxième étape, choix par défaut"
 verifier_textes "la deuxième étape"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande sans autorisation n'est pas annoncée envoyée"
+envoyer "la demande sans autorisation n'est pas annoncée envoyée"
 [ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 1)) ] || echec "le message n'est pas parti une fois"
 grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' &&
   echec "la base est partie sans autorisation : $(cat "$travail/journal-assistance.jsonl")"
@@ -267,8 +274,7 @@ demande_serveur
 cliquer "J'autorise la consultation des données"
 sleep 1
 capturer consentement-donne "la deuxième étape, consultation autorisée"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande avec autorisation n'est pas annoncée envoyée"
+envoyer "la demande avec autorisation n'est pas annoncée envoyée"
 grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' ||
   echec "la base autorisée n'a pas été déposée : $(cat "$travail/journal-assistance.jsonl")"
 [ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 2)) ] || echec "le second message n'est pas parti"
