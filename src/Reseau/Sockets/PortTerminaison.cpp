@@ -201,10 +201,15 @@ namespace {
 
 // The I/O threads of the ports alive. A program that ends through exit() with ports still open (its window system
 // gone, say) stops them first: their handlers compare error codes against asio's categories and use its per-thread
-// state, static objects that exit() destroys. Never freed, as ports may still end during that destruction.
+// state, static objects that exit() destroys. Never freed, as ports may still end during that destruction; a port
+// stopped there stays listed, so that what its thread held (a session's objects left to the end) is still held.
 struct TFilsES {
+  struct TFil {
+    asio::io_context* Io;
+    std::thread* Fil;
+  };
   std::mutex Verrou;
-  std::unordered_map<asio::io_context*, std::thread*> Fils;
+  std::unordered_map<const TPortTerminaison*, TFil> Fils;
 };
 
 void ArreterFilsES();
@@ -226,9 +231,9 @@ TFilsES& FilsES() {
 void ArreterFilsES() {
   TFilsES& fils = FilsES();
   std::lock_guard verrou(fils.Verrou);
-  for (auto& [io, fil] : fils.Fils) {
-    io->stop();
-    if (fil->joinable() && fil->get_id() != std::this_thread::get_id()) fil->join();
+  for (auto& [port, fil] : fils.Fils) {
+    fil.Io->stop();
+    if (fil.Fil->joinable() && fil.Fil->get_id() != std::this_thread::get_id()) fil.Fil->join();
   }
 }
 
@@ -241,7 +246,7 @@ TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
     TThread::NameThreadForDebugging(QStringLiteral("PortES"));
     FEtat->Io.run();
   });
-  fils.Fils.emplace(&FEtat->Io, &FEtat->Fil);
+  fils.Fils.emplace(this, TFilsES::TFil{&FEtat->Io, &FEtat->Fil});
 }
 
 TPortTerminaison::~TPortTerminaison() {
@@ -249,7 +254,7 @@ TPortTerminaison::~TPortTerminaison() {
     // Once out of the list, the thread is this port's alone to stop.
     TFilsES& fils = FilsES();
     std::lock_guard verrou(fils.Verrou);
-    fils.Fils.erase(&FEtat->Io);
+    fils.Fils.erase(this);
   }
   asio::post(FEtat->Io, [this] {
     std::error_code ignore;
