@@ -2,13 +2,14 @@
 # Builds into build-asan/ with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and runs every CTest
 # test but the fuzz ones (they have their own sanitised build: scripts/fuzz.sh), with the npm peers as the test
 # command installs them, in the run's own temporary folder, which must be left empty (scripts/temporaire-essais.sh).
-# ORQ_TACHES sets the parallelism.
+# The smoke tests and walks get three times their time limits (cmake/Orq.cmake, ORQ_FACTEUR_DELAIS). ORQ_TACHES sets
+# the parallelism.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 "$racine/scripts/dependances.sh"
 cd "$racine"
 taches=${ORQ_TACHES:-$(nproc)}
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORQ_BENCH=OFF -DORQ_TESTS_FUZZ=OFF \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORQ_BENCH=OFF -DORQ_TESTS_FUZZ=OFF -DORQ_FACTEUR_DELAIS=3 \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
 cmake --build build-asan --parallel "$taches"
 "$racine/scripts/paquets-npm.sh" "$racine/build-asan/npm"

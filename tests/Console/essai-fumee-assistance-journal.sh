@@ -66,13 +66,13 @@ printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhos
 printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$ORQ_RACINE_MACHINE/registre/machine.json"
 
 # The form's typing, made for a console far slower than its keyboard (under the sanitizers, each key also goes through
-# the accessibility bus): the text is read back from the field for 20 s at most; when it did not arrive whole, it is
-# typed again over the field a word at a time, each word read back before the next is typed, so that no key goes
-# before the field has taken the earlier ones.
+# the accessibility bus, and the description's editor took a second a key): the text is read back from the field for
+# 20 s and a second a character at most; when it did not arrive whole, it is typed again over the field a word at a
+# time, each word read back before the next is typed, so that no key goes before the field has taken the earlier ones.
 saisir_lentement() {
   attendre_champ "$1"
   taper "$1"
-  "$lecture" --saisie 20000 "$1" >/dev/null && return 0
+  "$lecture" --saisie $((20000 + 1000 * ${#1})) "$1" >/dev/null && return 0
   xdotool key ctrl+a
   tape=
   reste=$1
@@ -84,7 +84,7 @@ saisir_lentement() {
     reste=${reste#"$morceau"}
     tape=$tape$morceau
     taper "$morceau"
-    "$lecture" --saisie 20000 "$tape" >/dev/null || echec "« $1 » n'a pas pu être saisi"
+    "$lecture" --saisie $((20000 + 1000 * ${#morceau})) "$tape" >/dev/null || echec "« $1 » n'a pas pu être saisi"
   done
 }
 
