@@ -67,15 +67,23 @@ printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$OR
 
 # The form's typing, made for a console far slower than its keyboard (under the sanitizers, each key also goes through
 # the accessibility bus, and the description's editor took a second a key): the text is read back from the field for
-# 20 s and a second a character at most; when it did not arrive whole, it is typed again over the field a word at a
-# time, each word read back before the next is typed, so that no key goes before the field has taken the earlier ones.
+# 20 s and a second a character at most. When only its start arrived (keys typed while the form was changing its
+# height as the text grew a line were lost), the keyboard is given to the form again and the rest is typed at the
+# end of the field, a word at a time, each read back before the next; anything else is typed again over the field.
 saisir_lentement() {
   attendre_champ "$1"
   taper "$1"
-  "$lecture" --saisie $((20000 + 1000 * ${#1})) "$1" >/dev/null && return 0
-  xdotool key ctrl+a
-  tape=
-  reste=$1
+  lu=$("$lecture" --saisie $((20000 + 1000 * ${#1})) "$1" 2>&1 >/dev/null) && return 0
+  tape=$(printf '%s\n' "$lu" | sed -n 's/^le champ qui a le focus contient « \(.*\) » ([0-9]* caractères) au lieu de .*/\1/p')
+  formulaire=$(attendre_fenetre "^Poser une question au service d'assistance" 5) &&
+    xdotool windowfocus --sync "$formulaire" 2>/dev/null
+  attendre_champ "$1"
+  case $1 in
+    "$tape"?*) [ -n "$tape" ] && xdotool key ctrl+End ;;
+    *) tape= ;;
+  esac
+  [ -z "$tape" ] && xdotool key ctrl+a
+  reste=${1#"$tape"}
   while [ -n "$reste" ]; do
     case $reste in
       *" "*) morceau="${reste%% *} " ;;
