@@ -7,10 +7,10 @@
 #   scripts/prouver-temporaire.sh [--clone] [ARBRE [FILTRE [CIBLES]]]        (as root)
 #
 # ARBRE: a build tree of the clone (build by default), FILTRE: a CTest pattern (-R; by default the Java comparison,
-# two smoke tests under Xvfb, one with its own bus and peers, and the run of one process per test). With --clone, a fresh clone of this commit is made
-# in the private /tmp and built first, CIBLES only (the programs of the default FILTRE by default), with the test
-# command's options. With ARBRE "commande", the README's whole test command (scripts/tester.sh) runs in that fresh
-# clone instead.
+# two smoke tests under Xvfb, one with its own bus and peers, and the run of one process per test). With --clone, a
+# fresh clone of this commit is made in the private /tmp and built first, CIBLES only (the programs of the default
+# FILTRE by default), with the test command's options. With ARBRE "commande", the README's whole test command
+# (scripts/tester.sh) runs in that fresh clone instead (the namespace reaches no registry: the packages must be there).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${ORQ_PREUVE_DEDANS:-}" != 1 ]; then
