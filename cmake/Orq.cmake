@@ -221,6 +221,9 @@ endfunction()
 # CTest starts the tests of highest COST first, so that these start at once and run beside the others instead of
 # after them.
 set(ORQ_XVFB_CHAINE sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb-chaine.sh)
+# A sanitised build runs the console several times slower: the time limits of these tests are multiplied by
+# ORQ_FACTEUR_DELAIS (scripts/tester-asan.sh sets 3).
+set(ORQ_FACTEUR_DELAIS 1 CACHE STRING "Facteur des délais des essais de fumée et des parcours")
 function(orq_longs_en_premier)
   get_directory_property(essais TESTS)
   foreach(essai IN LISTS essais)
@@ -238,6 +241,11 @@ function(orq_longs_en_premier)
     endif()
     if(essai MATCHES "^Parcours\\." OR premier)
       set_tests_properties(${essai} PROPERTIES COST 1000)
+    endif()
+    get_test_property(${essai} TIMEOUT delai)
+    if(delai AND ORQ_FACTEUR_DELAIS GREATER 1)
+      math(EXPR delai "${delai} * ${ORQ_FACTEUR_DELAIS}")
+      set_tests_properties(${essai} PROPERTIES TIMEOUT ${delai})
     endif()
   endforeach()
 endfunction()

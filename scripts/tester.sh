@@ -22,20 +22,11 @@ fi
 # (ORQ_FUZZ_OPTIMISATION, scripts/fuzz.sh): about a third less compile time each (scripts/mesures-ci.md). Measured
 # figures come from the tree the README describes (build-mesure), whose libraries keep -O2.
 export ORQ_FUZZ_OPTIMISATION=-O0
-# What the temporary folder holds before the build and the tests: each build step, test, benchmark and fuzz run works
-# in a folder of its own and removes it, so that after them the folder holds nothing more but the consoles' lock files
-# (Orq-*.verrou) and the machine's folder of global instances (orq-instances), which stay by design (a lock file
-# removed while another process holds it would split the lock; the folder is where every session's consoles meet).
-# Without a session's runtime folder, the toolkit would make one there: the run gets its own.
+# The run's own temporary folder (scripts/temporaire-essais.sh): every step below works in it, and what is left in
+# it at the end fails the command.
+source "$racine/scripts/temporaire-essais.sh"
+temporaire_ouvrir
 mkdir -p "$racine/build/Testing"
-temporaire="${TMPDIR:-/tmp}"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
-temporaire_avant="$racine/build/Testing/temporaire-avant.txt"
-ls -A "$temporaire" | LC_ALL=C sort >"$temporaire_avant"
 # The build prints no warning: a warning of the compiler or of the linker fails the command, once the build ends (the
 # compiler cache shows again the warnings of the units it serves).
 sans_avertissement() {
@@ -88,15 +79,6 @@ if [ "$statut" -ne 0 ] && [ -s "$echecs" ] && ! cut -d: -f2- "$echecs" | grep -q
     --rerun-failed --timeout 600 || statut=$?
   [ "$statut" -ne 0 ] && { "$racine/scripts/resume-echecs.sh" "$racine/build/Testing/Temporary" >"$resume_relance" || true; }
 fi
-# What the tests left in the temporary folder fails the command. Each GoogleTest test runs with a temporary folder
-# of its own, removed after it (tests/support/principal/ProcessusParTest.h), the walks with theirs, each fuzz run with
-# its own (scripts/fuzz.sh); the smoke tests remove what they make and stop the test server by its signal.
-laisses=$(ls -A "$temporaire" | LC_ALL=C sort | LC_ALL=C comm -13 "$temporaire_avant" - | grep -Ev '^(Orq-.*\.verrou|orq-instances)$' || true)
-if [ -n "$laisses" ]; then
-  echo "ÉCHEC : les tests ont laissé dans $temporaire :"
-  echo "$laisses"
-  statut=1
-fi
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built); their
 # build prints no warning either.
 journal_tsan="$racine/build/Testing/avertissements-tsan.txt"
@@ -106,6 +88,8 @@ if grep -q 'warning:' "$journal_tsan"; then
   grep 'warning:' "$journal_tsan" | LC_ALL=C sort -u
   statut=1
 fi
+# What the tests, the benchmarks' check, the fuzz runs and the ThreadSanitizer suite left in the run's folder.
+temporaire_verifier || statut=1
 if [ -s "$resume" ]; then
   echo "Au premier passage des tests :"
   cat "$resume"

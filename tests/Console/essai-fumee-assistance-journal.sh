@@ -65,11 +65,83 @@ printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhos
   "$port_assistance" >"$ORQ_RACINE_MACHINE/registre/machine.json"
 printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$ORQ_RACINE_MACHINE/registre/machine.json"
 
+# The form's typing, made for a console far slower than its keyboard (under the sanitizers, each key also goes through
+# the accessibility bus, and the description's editor took a second a key): the text is read back from the field for
+# 20 s and a second a character at most. When only its start arrived (keys typed while the form was changing its
+# height as the text grew a line were lost), the keyboard is given to the form again and the rest is typed at the
+# end of the field, a word at a time, each read back before the next; anything else is typed again over the field.
+saisir_lentement() {
+  attendre_champ "$1"
+  taper "$1"
+  lu=$("$lecture" --saisie $((20000 + 1000 * ${#1})) "$1" 2>&1 >/dev/null) && return 0
+  tape=$(printf '%s\n' "$lu" | sed -n 's/^le champ qui a le focus contient « \(.*\) » ([0-9]* caractères) au lieu de .*/\1/p')
+  formulaire=$(attendre_fenetre "^Poser une question au service d'assistance" 5) &&
+    xdotool windowfocus --sync "$formulaire" 2>/dev/null
+  attendre_champ "$1"
+  case $1 in
+    "$tape"?*) [ -n "$tape" ] && xdotool key ctrl+End ;;
+    *) tape= ;;
+  esac
+  [ -z "$tape" ] && xdotool key ctrl+a
+  reste=${1#"$tape"}
+  while [ -n "$reste" ]; do
+    case $reste in
+      *" "*) morceau="${reste%% *} " ;;
+      *) morceau=$reste ;;
+    esac
+    reste=${reste#"$morceau"}
+    tape=$tape$morceau
+    taper "$morceau"
+    "$lecture" --saisie $((20000 + 1000 * ${#morceau})) "$tape" >/dev/null || echec "« $1 » n'a pas pu être saisi"
+  done
+}
+
+# Types a text; each letter out of the keyboard's map (an accent) alone and slowly: xdotool binds it to a spare key
+# for the time of its key only, and a console that read the new map after it had been undone read nothing.
+taper() {
+  texte=$1
+  while [ -n "$texte" ]; do
+    ascii=$(printf '%s' "$texte" | LC_ALL=C sed 's/[^ -~].*//')
+    [ -n "$ascii" ] && xdotool type --delay 20 "$ascii"
+    texte=${texte#"$ascii"}
+    [ -z "$texte" ] && break
+    lettre=$(printf '%s' "$texte" | sed 's/^\(.\).*/\1/')
+    xdotool type --delay 3000 "$lettre"
+    texte=${texte#"$lettre"}
+  done
+}
+
+# N Tabs, then more until the field named has the keyboard's focus, or with no name an empty field that takes
+# typing (the description's editor, which the screen reader does not find by its name): a Tab taken by a popup of the
+# field left (its completion, say) does not move the focus, and is pressed again (15 at most: the form, round).
+focus_sur() {
+  if [ -n "$1" ]; then "$lecture" --focus "$1" 20000; else "$lecture" --saisie 20000 ""; fi
+}
+aller_a() {
+  tabulations=$2
+  # shellcheck disable=SC2046
+  xdotool key $(yes Tab | head -n "$2")
+  until focus_sur "$1" >/dev/null 2>&1; do
+    tabulations=$((tabulations + 1))
+    [ "$tabulations" -gt 15 ] && echec "« ${1:-la description} » n'est pas atteint au clavier"
+    xdotool key Tab
+  done
+}
+
 cliquer() {
   # shellcheck disable=SC2086
   position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
   capturer "absent" "$1"
   echec "« $1 » n'est pas affiché"
+}
+
+# "Envoyer", clicked once it takes input (20 s at most), then its answer awaited: the upload and the mail over HTTPS
+# take far longer under the sanitizers than the 40 s of a text awaited.
+envoyer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --actif "Envoyer" 20000) && xdotool mousemove $position click 1 ||
+    echec "« Envoyer » ne prend pas le clic"
+  "$lecture" "Votre demande a été envoyée avec succès." 120000 >/dev/null || echec "$1"
 }
 
 # The event log's page, then its assistance button.
@@ -102,25 +174,30 @@ position=$("$lecture" --position "Votre nom") || echec "« Votre nom » n'est pa
 set -- $position
 xdotool mousemove $(($1 + 150)) "$2" click 1
 # Each text is read back from its field (a key typed before the window gives the field the focus is lost under load).
-saisir "Jeanne Dupont"
+saisir_lentement "Jeanne Dupont"
 champ_suivant "Jeanne Dupont"
-saisir "jeanne@college.fr"
+saisir_lentement "jeanne@college.fr"
 champ_suivant "jeanne@college.fr"
-saisir "Collège Jean Moulin"
-champ_suivant "Collège Jean Moulin"
+saisir_lentement "Collège Jean Moulin"
+aller_a "Téléphones" 1
 # The telephone field writes the number in pairs.
 attendre_champ "0123456789"
 xdotool type --delay 20 "0123456789"
-"$lecture" --saisie 5000 "01 23 45 67 89" >/dev/null || echec "le téléphone n'a pas pu être saisi"
-xdotool key Tab Tab Tab
-saisir "Journal du serveur"
-xdotool key Tab Down Tab
-saisir "Le planning ne s'affiche plus."
+if ! "$lecture" --saisie 20000 "01 23 45 67 89" >/dev/null; then
+  xdotool key ctrl+a
+  xdotool type --delay 20 "0123456789"
+  "$lecture" --saisie 20000 "01 23 45 67 89" >/dev/null || echec "le téléphone n'a pas pu être saisi"
+fi
+aller_a "Objet" 3
+saisir_lentement "Journal du serveur"
+aller_a "Fonction concernée :" 1
+xdotool key Down
+aller_a "" 1
+saisir_lentement "Le planning ne s'affiche plus."
 sleep 1
 capturer demande-remplie "la demande remplie au clavier"
 verifier_textes "la demande remplie au clavier"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande n'est pas annoncée envoyée"
+envoyer "la demande n'est pas annoncée envoyée"
 capturer demande-envoyee "la demande envoyée"
 grep -q '"chemin": "/assistance/v1/Upload' "$travail/journal-assistance.jsonl" ||
   echec "le journal n'a pas été déposé : $(cat "$travail/journal-assistance.jsonl")"
@@ -163,11 +240,13 @@ taper_demande_serveur() {
   # shellcheck disable=SC2086
   set -- $position
   xdotool mousemove $(($1 + 150)) "$2" click 1
-  saisir "jeanne@college.fr"
-  xdotool key Tab Tab Tab Tab Tab
-  saisir "$objet_demande"
-  xdotool key Tab Down Tab
-  saisir "La base ne s'ouvre plus."
+  saisir_lentement "jeanne@college.fr"
+  aller_a "Objet" 5
+  saisir_lentement "$objet_demande"
+  aller_a "Fonction concernée :" 1
+  xdotool key Down
+  aller_a "" 1
+  saisir_lentement "La base ne s'ouvre plus."
 }
 demande_serveur() {
   if ! "$lecture" --position "Contacter le service d'assistance technique" >/dev/null 2>&1; then
@@ -190,8 +269,7 @@ objet_demande="Base sans autorisation"
 demande_serveur
 capturer consentement-defaut "la deuxième étape, choix par défaut"
 verifier_textes "la deuxième étape"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande sans autorisation n'est pas annoncée envoyée"
+envoyer "la demande sans autorisation n'est pas annoncée envoyée"
 [ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 1)) ] || echec "le message n'est pas parti une fois"
 grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' &&
   echec "la base est partie sans autorisation : $(cat "$travail/journal-assistance.jsonl")"
@@ -204,8 +282,7 @@ demande_serveur
 cliquer "J'autorise la consultation des données"
 sleep 1
 capturer consentement-donne "la deuxième étape, consultation autorisée"
-cliquer "Envoyer"
-attendre_texte "Votre demande a été envoyée avec succès." "la demande avec autorisation n'est pas annoncée envoyée"
+envoyer "la demande avec autorisation n'est pas annoncée envoyée"
 grep '/assistance/v1/Upload' "$travail/journal-assistance.jsonl" | grep -q '\.zip' ||
   echec "la base autorisée n'a pas été déposée : $(cat "$travail/journal-assistance.jsonl")"
 [ "$(nombre '/assistance/v1/Mail')" -eq $((mails_avant + 2)) ] || echec "le second message n'est pas parti"

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -140,4 +147,49 @@ TEST(Sequenceur, UneFinQuiLeveSortDeLaBoucleApresAvoirLibereLOperation) {
   EXPECT_THROW(sequenceur.AjouterParamOperation(suivante), EListError);
   sequenceur.EnleverParamOperation(suivante);
   delete suivante;
+}
+
+namespace {
+
+bool FilESVivant() {
+  for (const auto& tache : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream fichier(tache.path() / "comm");
+    std::string nom;
+    if (std::getline(fichier, nom) && nom == "PortES") return true;
+  }
+  return false;
+}
+
+// Whether the I/O thread is (vivant) or is not there, once it has named itself or its end has been seen by the
+// system (a thread joined may still be listed for a moment); false after 10 s, which only a fault waits.
+bool FilESDevient(bool vivant) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FilESVivant() != vivant)
+    if (std::chrono::steady_clock::now() > fin) return false;
+  return true;
+}
+
+// Registered before the first port, it runs after what the ports register for the end of the program.
+void SortirSelonFilES() { std::_Exit(FilESDevient(false) ? 0 : 3); }
+
+}  // namespace
+
+// The program ends through exit() while a read waits on a channel (its window system gone, say): the port's I/O
+// thread has stopped before the static objects its handlers use go with the program.
+TEST(PortTerminaisonMort, LaSortieParExitArreteLeFilESAvantLesObjetsStatiques) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit(SortirSelonFilES);
+        int paire[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) std::_Exit(2);
+        // Left to the end of the program, as a session's port is when the program ends that way.
+        auto* port = new TPortTerminaison;
+        static TOverlapped overlapped;
+        static char tampon[16];
+        if (port->Lire(paire[0], &overlapped, tampon, sizeof tampon) != CodeEnAttente) std::_Exit(4);
+        if (!FilESDevient(true)) std::_Exit(5);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
 
+#include <asio/error.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/posix/stream_descriptor.hpp>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -208,14 +210,65 @@ void TPortTerminaison::TEtat::LireMessage(TPortTerminaison& port, THandleCanal c
       });
 }
 
+namespace {
+
+// The I/O threads of the ports alive. A program that ends through exit() with ports still open (its window system
+// gone, say) stops them first: their handlers compare error codes against asio's categories and use its per-thread
+// state, static objects that exit() destroys. Never freed, as ports may still end during that destruction; a port
+// stopped there stays listed, so that what its thread held (a session's objects left to the end) is still held.
+struct TFilsES {
+  struct TFil {
+    asio::io_context* Io;
+    std::thread* Fil;
+  };
+  std::mutex Verrou;
+  std::unordered_map<const TPortTerminaison*, TFil> Fils;
+};
+
+void ArreterFilsES();
+
+TFilsES& FilsES() {
+  static TFilsES* const fils = [] {
+    // What the handlers use is made before the stop is registered, so that exit() runs the stop before it goes.
+    asio::error::get_misc_category();
+    asio::error::get_netdb_category();
+    asio::error::get_addrinfo_category();
+    asio::error::get_system_category();
+    auto* nouveaux = new TFilsES;
+    std::atexit(ArreterFilsES);
+    return nouveaux;
+  }();
+  return *fils;
+}
+
+void ArreterFilsES() {
+  TFilsES& fils = FilsES();
+  std::lock_guard verrou(fils.Verrou);
+  for (auto& [port, fil] : fils.Fils) {
+    fil.Io->stop();
+    if (fil.Fil->joinable() && fil.Fil->get_id() != std::this_thread::get_id()) fil.Fil->join();
+  }
+}
+
+}  // namespace
+
 TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
+  TFilsES& fils = FilsES();
+  std::lock_guard verrou(fils.Verrou);
   FEtat->Fil = std::thread([this] {
     TThread::NameThreadForDebugging(QStringLiteral("PortES"));
     FEtat->Io.run();
   });
+  fils.Fils.emplace(this, TFilsES::TFil{&FEtat->Io, &FEtat->Fil});
 }
 
 TPortTerminaison::~TPortTerminaison() {
+  {
+    // Once out of the list, the thread is this port's alone to stop.
+    TFilsES& fils = FilsES();
+    std::lock_guard verrou(fils.Verrou);
+    fils.Fils.erase(this);
+  }
   asio::post(FEtat->Io, [this] {
     std::error_code ignore;
     for (auto& [canal, descripteur] : FEtat->Canaux) descripteur->close(ignore);
@@ -227,7 +280,8 @@ TPortTerminaison::~TPortTerminaison() {
     FEtat->RestesMessages.clear();
     FEtat->Travail.reset();
   });
-  FEtat->Fil.join();
+  // Already stopped when the program is ending through exit().
+  if (FEtat->Fil.joinable()) FEtat->Fil.join();
 }
 
 void TPortTerminaison::Poster(TOverlapped* overlapped, int32_t code, uint32_t octets) {

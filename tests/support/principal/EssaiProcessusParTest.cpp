@@ -39,6 +39,16 @@ TEST(EssaiTemporaire, LaisseUnFichier) {
   EXPECT_TRUE(fichier.good());
 }
 
+// A Java runtime the test starts works in the test's folder too, and leaves no performance files in the machine's.
+TEST(EssaiTemporaire, JavaDansLeDossierDuTest) {
+  const char* const dossier = std::getenv("TMPDIR");
+  const char* const java = std::getenv("JAVA_TOOL_OPTIONS");
+  ASSERT_NE(dossier, nullptr);
+  ASSERT_NE(java, nullptr);
+  EXPECT_NE(std::string(java).find(std::string("-Djava.io.tmpdir=") + dossier), std::string::npos) << java;
+  EXPECT_NE(std::string(java).find("-XX:-UsePerfData"), std::string::npos) << java;
+}
+
 TEST(EssaiIgnore, Ignore) { GTEST_SKIP() << "ignoré"; }
 
 TEST(EssaiIgnore, DISABLED_Desactive) { ADD_FAILURE() << "un test désactivé ne tourne pas"; }

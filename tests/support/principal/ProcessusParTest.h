@@ -8,7 +8,7 @@
 //
 // A child that finds other threads in the process (the fork would copy them stopped) is replaced by a new run of
 // the program for that test. Without the switch, the program runs its tests in one process, as GoogleTest does.
-// Each test has a temporary folder of its own (TMPDIR), removed once it ended: what the test, or a program it started
+// Each test has a temporary folder of its own (TMPDIR, and the Java runtime's), removed once it ended: what the test, or a program it started
 // and killed outright, left there does not stay in the machine's. Its user settings folder (XDG_CONFIG_HOME) is in it.
 
 #include <gtest/gtest.h>
@@ -152,6 +152,12 @@ inline int LancerProcessusParTest(const char* programme) {
       // A child outlives no interrupted parent (CTest's time-out kills the parent).
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       setenv("TMPDIR", temporaire.c_str(), 1);
+      // The Java runtime takes its temporary folder from its own setting, and writes its performance files into the
+      // machine's folder whatever it is told: the test's folder, and no such files.
+      const char* const java = std::getenv("JAVA_TOOL_OPTIONS");
+      const std::string optionsJava = std::string(java && *java ? std::string(java) + " " : std::string()) +
+                                      "-Djava.io.tmpdir=" + temporaire + " -XX:-UsePerfData";
+      setenv("JAVA_TOOL_OPTIONS", optionsJava.c_str(), 1);
       // The user's settings (the registry's user hive, saved print choices) are the test's own too: a test never
       // reads what another test, a smoke test or the machine's user wrote.
       setenv("XDG_CONFIG_HOME", (temporaire + "/config").c_str(), 1);
