@@ -104,9 +104,9 @@ void TFicheAProposDe::Initialiser(const IPtr<IInformationApplication>& AInformat
     entete = entete.scaledToHeight(hauteurEntete, Qt::SmoothTransformation);
   Image1->setPixmap(entete);
   Image1->setVisible(!entete.isNull());
-  const QPixmap drapeau = FInformation && !CodePaysDistribution(FInformation->GetPaysDistribution()).isEmpty()
-                              ? ImageRessource(NomRessourceDrapeau(FInformation->GetPaysDistribution()))
-                              : QPixmap();
+  // A country without a code has no flag picture either.
+  const QPixmap drapeau =
+      FInformation ? ImageRessource(NomRessourceDrapeau(FInformation->GetPaysDistribution())) : QPixmap();
   ImageFlagPays->setPixmap(drapeau);
   ImageFlagPays->setVisible(!drapeau.isNull());
   const QPixmap icone = images ? ImageRessource(images->NomRessourceIconeProduit(FInformation)) : QPixmap();
