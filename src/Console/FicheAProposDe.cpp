@@ -31,19 +31,22 @@ QPixmap ImageRessource(const QString& ANom) {
   return image;
 }
 
-// The part of the picture names that tells the product apart; none for a product without pictures.
-QString SuffixeImagesProduit(const IPtr<IInformationApplication>& AInformation) {
-  switch (AInformation ? AInformation->GetProduit() : ZKV_NONASSIGNE) {
-    case ZKV_ORQ: return QStringLiteral("ORQ");
-    case ZKV_MERLUNE: return QStringLiteral("QM");
-    case ZKV_MERLUNEPRIM: return QStringLiteral("QMPrim");
-    default: return {};
-  }
-}
+// The About box's pictures of each product that has some.
+struct TypeImagesAProposProduit {
+  TypeProduitTalmeo Produit;
+  const char* Entete;
+  const char* Icone;
+};
+constexpr TypeImagesAProposProduit ImagesAProposProduits[] = {
+    {ZKV_ORQ, "EnteteAProposORQ", "IconeProduitORQ"},
+    {ZKV_MERLUNE, "EnteteAProposQM", "IconeProduitQM"},
+    {ZKV_MERLUNEPRIM, "EnteteAProposQMPrim", "IconeProduitQMPrim"},
+};
 
-QString NomImageProduit(const QString& APrefixe, const IPtr<IInformationApplication>& AInformation) {
-  const QString suffixe = SuffixeImagesProduit(AInformation);
-  return suffixe.isEmpty() ? QString() : APrefixe + suffixe;
+const TypeImagesAProposProduit* ImagesAProposDe(const IPtr<IInformationApplication>& AInformation) {
+  for (const auto& images : ImagesAProposProduits)
+    if (AInformation && images.Produit == AInformation->GetProduit()) return &images;
+  return nullptr;
 }
 
 }  // namespace
@@ -198,11 +201,13 @@ bool TFicheAProposDe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
 }
 
 QString TFicheAProposDeProduit::NomRessourceEntete(const IPtr<IInformationApplication>& AInformation) {
-  return NomImageProduit(QStringLiteral("EnteteAPropos"), AInformation);
+  const auto* images = ImagesAProposDe(AInformation);
+  return images ? QString::fromLatin1(images->Entete) : QString();
 }
 
 QString TFicheAProposDeProduit::NomRessourceIconeProduit(const IPtr<IInformationApplication>& AInformation) {
-  return NomImageProduit(QStringLiteral("IconeProduit"), AInformation);
+  const auto* images = ImagesAProposDe(AInformation);
+  return images ? QString::fromLatin1(images->Icone) : QString();
 }
 
 void AfficherAProposDe(const IPtr<IInformationApplication>& AInformation) {
