@@ -3,8 +3,8 @@
 pixels), the three state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
 countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
 magnifying glass, the levels of the journal's lines, the applications of the connected users, the states of the
-connection tests, the remaining distribution flags, the about-the-database pictures of the three products and the
-history's application and mode icons. Usage: dessiner-images-console.py
+connection tests, the remaining distribution flags, the about-the-database pictures of the three products, the
+history's application and mode icons, and the About box's header and product icon of the three products. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -80,12 +80,27 @@ def diode(rouge, vert, bleu):
     return dessiner(12, 12, couleur)
 
 
+def _anneau(x, y, cx, cy, rx, ry):
+    return abs(math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
+
+
+def distance_lettres_orq(x, y):
+    """The distance to the strokes of the letters O, R and Q, drawn in a 210 x 104 frame."""
+    return min(
+        _anneau(x, y, 50, 52, 22, 24),
+        distance_segment(x, y, 88, 28, 88, 76),
+        distance_segment(x, y, 88, 28, 104, 28),
+        distance_segment(x, y, 88, 52, 104, 52),
+        _anneau(x, y, 104, 40, 12, 12) if x >= 104 else 99,
+        distance_segment(x, y, 100, 52, 118, 76),
+        _anneau(x, y, 152, 52, 22, 24),
+        distance_segment(x, y, 158, 62, 174, 80),
+    )
+
+
 def logo():
     """The letters O, R and Q in strokes, white on a rounded dark band."""
     epaisseur = 5.0
-
-    def anneau(x, y, cx, cy, rx, ry):
-        return abs(math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
 
     def couleur(x, y):
         if not (10 <= x <= 200 and 18 <= y <= 86):
@@ -93,18 +108,43 @@ def logo():
         coin = max(0.0, max(30 - x, x - 180, 0) ** 2 + max(38 - y, y - 66, 0) ** 2) ** 0.5
         if coin > 20:
             return VIDE
-        d = min(
-            anneau(x, y, 50, 52, 22, 24),
-            distance_segment(x, y, 88, 28, 88, 76),
-            distance_segment(x, y, 88, 28, 104, 28),
-            distance_segment(x, y, 88, 52, 104, 52),
-            anneau(x, y, 104, 40, 12, 12) if x >= 104 else 99,
-            distance_segment(x, y, 100, 52, 118, 76),
-            anneau(x, y, 152, 52, 22, 24),
-            distance_segment(x, y, 158, 62, 174, 80),
-        )
+        d = distance_lettres_orq(x, y)
         return (255, 255, 255, 255) if d <= epaisseur / 2 else (40, 90, 150, 255)
     return dessiner(210, 104, couleur)
+
+
+def entete_apropos(teinte):
+    """The About box's header, 411 x 201: the product's letters in white over a gradient of its colour, lighter
+    towards the bottom, with a thin light rule under them."""
+    largeur, hauteur = 411, 201
+    dx, dy = (largeur - 210) / 2, (hauteur - 104) / 2 - 12
+
+    def couleur(x, y):
+        if distance_lettres_orq(x - dx, y - dy) <= 3.0:
+            return (255, 255, 255, 255)
+        if abs(y - 150) <= 1 and 60 <= x <= largeur - 60:
+            return (235, 240, 245, 255)
+        t = y / hauteur
+        return tuple(min(255, round(c + (255 - c) * 0.45 * t)) for c in teinte[:3]) + (255,)
+    return dessiner(largeur, hauteur, couleur, 2)
+
+
+def icone_produit(teinte):
+    """The product's icon, 32 x 32: a timetable sheet (a grid of white cells, two of them taken) on a rounded
+    square of the product's colour."""
+    def couleur(x, y):
+        coin = max(0.0, max(7 - x, x - 25, 0) ** 2 + max(7 - y, y - 25, 0) ** 2) ** 0.5
+        if not (1 <= x <= 31 and 1 <= y <= 31) or coin > 6:
+            return VIDE
+        if 6 <= x <= 26 and 7 <= y <= 26:
+            colonne, ligne = int((x - 6) / 5), int((y - 7) / 5)
+            if (x - 6) % 5 < 1 or (y - 7) % 5 < 1:
+                return teinte
+            if (colonne, ligne) in ((1, 0), (2, 2)):
+                return (240, 190, 40, 255)
+            return (255, 255, 255, 255)
+        return teinte
+    return dessiner(32, 32, couleur)
 
 
 def cadenas():
@@ -500,6 +540,12 @@ def main():
         "IconeServeurQMPrim": serveur_petit((220, 120, 30, 255)),
         "OperationAutomatique": mode_operation(True),
         "OperationManuelle": mode_operation(False),
+        "EnteteAProposORQ": entete_apropos((40, 90, 150, 255)),
+        "EnteteAProposQM": entete_apropos((40, 140, 70, 255)),
+        "EnteteAProposQMPrim": entete_apropos((220, 120, 30, 255)),
+        "IconeProduitORQ": icone_produit((40, 90, 150, 255)),
+        "IconeProduitQM": icone_produit((40, 140, 70, 255)),
+        "IconeProduitQMPrim": icone_produit((220, 120, 30, 255)),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

@@ -20,6 +20,8 @@ namespace {
 constexpr int32_t LargeurContenuAPropos = 391;
 constexpr int32_t MargeAPropos = 10;
 constexpr int32_t EcartAPropos = 5;
+// The header as designed, its picture scaled to that height.
+constexpr int32_t HauteurEnteteAPropos = 201;
 
 // A picture of the program's resources, or none.
 QPixmap ImageRessource(const QString& ANom) {
@@ -27,6 +29,24 @@ QPixmap ImageRessource(const QString& ANom) {
   QPixmap image = ImageRessourceConsole(ANom);
   if (image.isNull()) image.load(QStringLiteral(":/images/") + ANom);
   return image;
+}
+
+// The About box's pictures of each product that has some.
+struct TypeImagesAProposProduit {
+  TypeProduitTalmeo Produit;
+  const char* Entete;
+  const char* Icone;
+};
+constexpr TypeImagesAProposProduit ImagesAProposProduits[] = {
+    {ZKV_ORQ, "EnteteAProposORQ", "IconeProduitORQ"},
+    {ZKV_MERLUNE, "EnteteAProposQM", "IconeProduitQM"},
+    {ZKV_MERLUNEPRIM, "EnteteAProposQMPrim", "IconeProduitQMPrim"},
+};
+
+const TypeImagesAProposProduit* ImagesAProposDe(const IPtr<IInformationApplication>& AInformation) {
+  for (const auto& images : ImagesAProposProduits)
+    if (AInformation && images.Produit == AInformation->GetProduit()) return &images;
+  return nullptr;
 }
 
 }  // namespace
@@ -39,6 +59,10 @@ TFicheAProposDe::TFicheAProposDe(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) 
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setAlignment(Qt::AlignCenter);
   Image1->hide();
+  ImageFlagPays = new QLabel(this);
+  ImageFlagPays->setObjectName(QStringLiteral("ImageFlagPays"));
+  ImageFlagPays->setAlignment(Qt::AlignCenter);
+  ImageFlagPays->hide();
   ImageIconeProduit = new QLabel(this);
   ImageIconeProduit->setObjectName(QStringLiteral("ImageIconeProduit"));
   ImageIconeProduit->setAlignment(Qt::AlignCenter);
@@ -75,11 +99,19 @@ TFicheAProposDe::TFicheAProposDe(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) 
 void TFicheAProposDe::Initialiser(const IPtr<IInformationApplication>& AInformation) {
   FInformation = AInformation ? AInformation : TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
   // The header and the product's icon only from a form that names them; a picture that cannot be loaded stays
-  // hidden. No country flag: the box says which program runs, not where it is sold.
+  // hidden. The header is drawn by the console's image script, which writes PNG pictures, not JPEG ones.
   auto* images = dynamic_cast<IAProposDe*>(this);
-  const QPixmap entete = images ? ImageRessource(images->NomRessourceEntete(FInformation)) : QPixmap();
+  const int32_t hauteurEntete = ScaleSelonPPI(HauteurEnteteAPropos, PPIControle(this));
+  QPixmap entete = images ? ImageRessource(images->NomRessourceEntete(FInformation)) : QPixmap();
+  if (!entete.isNull() && entete.height() != hauteurEntete)
+    entete = entete.scaledToHeight(hauteurEntete, Qt::SmoothTransformation);
   Image1->setPixmap(entete);
   Image1->setVisible(!entete.isNull());
+  // A country without a code has no flag picture either.
+  const QPixmap drapeau =
+      FInformation ? ImageRessource(NomRessourceDrapeau(FInformation->GetPaysDistribution())) : QPixmap();
+  ImageFlagPays->setPixmap(drapeau);
+  ImageFlagPays->setVisible(!drapeau.isNull());
   const QPixmap icone = images ? ImageRessource(images->NomRessourceIconeProduit(FInformation)) : QPixmap();
   ImageIconeProduit->setPixmap(icone);
   ImageIconeProduit->setVisible(!icone.isNull());
@@ -100,38 +132,45 @@ void TFicheAProposDe::LabelWebMLClick() {
 void TFicheAProposDe::Disposer() {
   const int32_t ppi = PPIControle(this);
   const auto s = [ppi](int32_t AValeur) { return ScaleSelonPPI(AValeur, ppi); };
-  const int32_t largeur = s(LargeurContenuAPropos) + 2 * s(MargeAPropos);
+  // The name may be longer than the content width: the box widens rather than cut it.
+  const int32_t besoinNom = LabelNomApplication->sizeHint().width() +
+                            (ImageIconeProduit->isHidden() ? 0 : 2 * (ImageIconeProduit->pixmap().width() + s(EcartAPropos)));
+  const int32_t besoin = std::max(besoinNom, Copyright->sizeHint().width());
+  const int32_t largeur = std::max(s(LargeurContenuAPropos), besoin) + 2 * s(MargeAPropos);
+  const int32_t contenu = largeur - 2 * s(MargeAPropos);
+  // The header across the top, the flag over its top right corner, then the name with the product's icon on its
+  // left, the copyright, the link and "Fermer".
   int32_t y = s(MargeAPropos);
-  // The header across the top, the icon centred under it, then the name, the copyright and the link.
   if (!Image1->isHidden()) {
     Image1->setGeometry(0, 0, largeur, Image1->pixmap().height());
     y = Image1->geometry().bottom() + 1 + s(EcartAPropos);
   }
-  if (!ImageIconeProduit->isHidden()) {
-    const QSize taille = ImageIconeProduit->pixmap().size();
-    ImageIconeProduit->setGeometry((largeur - taille.width()) / 2, y, taille.width(), taille.height());
-    y = ImageIconeProduit->geometry().bottom() + 1 + s(EcartAPropos);
+  if (!ImageFlagPays->isHidden()) {
+    const QSize taille = ImageFlagPays->pixmap().size();
+    // The right edge of the header as drawn: its picture is centred in Image1.
+    const int32_t bordEntete =
+        Image1->isHidden() ? largeur : largeur - (largeur - Image1->pixmap().width() + 1) / 2;
+    ImageFlagPays->setGeometry(bordEntete - 2 - taille.width(), 2, taille.width(), taille.height());
+    ImageFlagPays->raise();
   }
-  for (QLabel* label : {LabelNomApplication, Copyright}) {
-    const int32_t hauteur = label->sizeHint().height();
-    label->setGeometry(s(MargeAPropos), y, s(LargeurContenuAPropos), hauteur);
-    y += hauteur + s(EcartAPropos);
-  }
+  const QSize nom = LabelNomApplication->sizeHint();
+  const QSize icone = ImageIconeProduit->isHidden() ? QSize() : ImageIconeProduit->pixmap().size();
+  const int32_t hauteurNom = std::max(nom.height(), icone.height());
+  LabelNomApplication->setGeometry((largeur - nom.width()) / 2, y + (hauteurNom - nom.height()) / 2, nom.width(),
+                                   nom.height());
+  if (!ImageIconeProduit->isHidden())
+    ImageIconeProduit->setGeometry(LabelNomApplication->x() - s(EcartAPropos) - icone.width(),
+                                   y + (hauteurNom - icone.height()) / 2, icone.width(), icone.height());
+  y += hauteurNom + s(EcartAPropos);
+  const int32_t hauteurCopyright = Copyright->sizeHint().height();
+  Copyright->setGeometry(s(MargeAPropos), y, contenu, hauteurCopyright);
+  y += hauteurCopyright + s(EcartAPropos);
   const QSize lien = LabelWebML->sizeHint();
   LabelWebML->setGeometry(largeur - s(MargeAPropos) - lien.width(), y, lien.width(), lien.height());
   y += lien.height() + 2 * s(EcartAPropos);
   BtnFermer->move(largeur - s(MargeAPropos) - BtnFermer->width(), y);
   y += BtnFermer->height() + s(EcartAPropos);
-  // The name may be longer than the content width: the box widens rather than cut it.
-  const int32_t besoin = std::max(LabelNomApplication->sizeHint().width(), Copyright->sizeHint().width());
-  setFixedSize(std::max(largeur, besoin + 2 * s(MargeAPropos)), y);
-  if (width() > largeur) {
-    for (QLabel* label : {LabelNomApplication, Copyright}) label->setGeometry(s(MargeAPropos), label->y(), width() - 2 * s(MargeAPropos), label->height());
-    LabelWebML->move(width() - s(MargeAPropos) - LabelWebML->width(), LabelWebML->y());
-    BtnFermer->move(width() - s(MargeAPropos) - BtnFermer->width(), BtnFermer->y());
-    if (!Image1->isHidden()) Image1->setGeometry(0, 0, width(), Image1->height());
-    if (!ImageIconeProduit->isHidden()) ImageIconeProduit->move((width() - ImageIconeProduit->width()) / 2, ImageIconeProduit->y());
-  }
+  setFixedSize(largeur, y);
 }
 
 void TFicheAProposDe::showEvent(QShowEvent* AEvenement) {
@@ -161,8 +200,18 @@ bool TFicheAProposDe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
 }
 
+QString TFicheAProposDeProduit::NomRessourceEntete(const IPtr<IInformationApplication>& AInformation) {
+  const auto* images = ImagesAProposDe(AInformation);
+  return images ? QString::fromLatin1(images->Entete) : QString();
+}
+
+QString TFicheAProposDeProduit::NomRessourceIconeProduit(const IPtr<IInformationApplication>& AInformation) {
+  const auto* images = ImagesAProposDe(AInformation);
+  return images ? QString::fromLatin1(images->Icone) : QString();
+}
+
 void AfficherAProposDe(const IPtr<IInformationApplication>& AInformation) {
-  const auto fiche = std::make_unique<TFicheAProposDe>();
+  const auto fiche = std::make_unique<TFicheAProposDeProduit>();
   fiche->Initialiser(AInformation);
   fiche->ShowModal();
 }

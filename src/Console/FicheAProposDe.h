@@ -2,7 +2,9 @@
 // The About box: which application runs (its full name with the version's four numbers and its platform), the
 // maker's copyright, and the link "Crédits aux composants" that opens the legal notices of the components this
 // program contains. "Fermer" closes it, also Return and Escape. A form of a product that supplies pictures
-// through IAProposDe shows a header picture and the product's icon; the console's own form supplies none.
+// through IAProposDe shows a header picture and the product's icon beside the name; the console opens the form of
+// its product family, which names them. The flag of the country the application is distributed in stands over the
+// header's top right corner.
 
 #include "Application/InformationApplication.h"
 #include "Dialogues/FicheModaleSkin.h"
@@ -36,6 +38,7 @@ class TFicheAProposDe : public TFicheModaleSkin {
   void LabelWebMLClick();
 
   QLabel* Image1 = nullptr;
+  QLabel* ImageFlagPays = nullptr;
   QLabel* ImageIconeProduit = nullptr;
   QLabel* LabelNomApplication = nullptr;
   QLabel* Copyright = nullptr;
@@ -52,6 +55,14 @@ class TFicheAProposDe : public TFicheModaleSkin {
  private:
   void Disposer();
   IPtr<IInformationApplication> FInformation;
+};
+
+// The product family's About box: the header and the icon of the product described.
+class TFicheAProposDeProduit : public TFicheAProposDe, public IAProposDe {
+ public:
+  using TFicheAProposDe::TFicheAProposDe;
+  QString NomRessourceEntete(const IPtr<IInformationApplication>& AInformation) override;
+  QString NomRessourceIconeProduit(const IPtr<IInformationApplication>& AInformation) override;
 };
 
 // Shows the About box of the application described (none: the program's own) modally.

@@ -4,6 +4,7 @@
 #include "Console/FicheAProposDe.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
+#include "Application/ImplInformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursEssai.h"
 
@@ -39,10 +40,10 @@ TEST(AProposDe, NomVersionPlateformeCopyrightEtCredits) {
   EXPECT_TRUE(fiche.Copyright->text().startsWith(QStringLiteral("© "))) << fiche.Copyright->text().toStdString();
   EXPECT_EQ(fiche.LabelWebML->text(), QStringLiteral("Crédits aux composants"));
   EXPECT_EQ(fiche.BtnFermer->text(), QStringLiteral("Fermer"));
-  // The console's form names no picture: no header, no icon, and never a country flag.
+  // The base form names no picture: no header, no icon; the country's flag all the same.
   EXPECT_TRUE(fiche.ImageIconeProduit->isHidden());
   EXPECT_TRUE(fiche.Image1->isHidden());
-  EXPECT_EQ(fiche.findChild<QLabel*>(QStringLiteral("ImageFlagPays")), nullptr);
+  EXPECT_FALSE(fiche.ImageFlagPays->isHidden());
   EXPECT_GE(fiche.Copyright->width(), 391);
   // Every part inside the box.
   for (QWidget* partie : std::initializer_list<QWidget*>{fiche.LabelNomApplication, fiche.Copyright, fiche.LabelWebML,
@@ -96,7 +97,60 @@ TEST(AProposDe, UneFicheQuiNommeSesImagesMontreCellesQuiSeChargent) {
   EXPECT_FALSE(fiche.ImageIconeProduit->isHidden());
   EXPECT_TRUE(fiche.Image1->isHidden());
   EXPECT_TRUE(fiche.rect().contains(fiche.ImageIconeProduit->geometry()));
-  EXPECT_LT(fiche.ImageIconeProduit->geometry().bottom(), fiche.LabelNomApplication->y());
+  // Beside the name, on its left.
+  EXPECT_EQ(fiche.ImageIconeProduit->geometry().right() + 1 + 5, fiche.LabelNomApplication->x());
+  EXPECT_EQ(fiche.ImageIconeProduit->geometry().center().y(), fiche.LabelNomApplication->geometry().center().y());
+}
+
+// The box the console's menu opens, as it shows: the product's header across the top, the country's flag over its
+// top right corner, the product's icon just left of the name.
+TEST(AProposDe, LaBoiteDuProduitMontreEnteteDrapeauEtIconeAsaPlace) {
+  struct Cas {
+    TypePaysDistribution Pays;
+    bool AvecDrapeau;
+  };
+  for (const Cas& c : {Cas{TypePaysDistribution::FRANCE, true}, Cas{static_cast<TypePaysDistribution>(200), false}}) {
+    SCOPED_TRACE(c.AvecDrapeau);
+    const auto information = IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
+        c.Pays, sedAucune));
+    QImage vue;
+    QRect nom, drapeau;
+    bool drapeauVisible = true;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* fenetre : QApplication::topLevelWidgets())
+        if (auto* boite = dynamic_cast<TFicheAProposDe*>(fenetre); boite && boite->isVisible()) {
+          vue = boite->grab().toImage().convertToFormat(QImage::Format_RGB32);
+          nom = boite->LabelNomApplication->geometry();
+          drapeau = boite->ImageFlagPays->geometry();
+          drapeauVisible = !boite->ImageFlagPays->isHidden();
+          QTest::mouseClick(boite->BtnFermer, Qt::LeftButton);
+          return;
+        }
+    });
+    AfficherAProposDe(information);
+    ASSERT_FALSE(vue.isNull());
+    const auto proche = [&vue](QPoint APoint, QColor AAttendue) {
+      const QColor lue = vue.pixelColor(APoint);
+      return std::abs(lue.red() - AAttendue.red()) <= 12 && std::abs(lue.green() - AAttendue.green()) <= 12 &&
+             std::abs(lue.blue() - AAttendue.blue()) <= 12;
+    };
+    // The header: the product's blue, lightening downwards, over the box's top 201 pixels.
+    for (const auto& [y, couleur] : {std::pair{40, QColor(59, 105, 159)}, std::pair{190, QColor(131, 160, 195)}})
+      EXPECT_TRUE(proche({vue.width() / 4, y}, couleur)) << y << " " << vue.pixelColor(vue.width() / 4, y).name().toStdString();
+    EXPECT_GT(nom.y(), 201);
+    // The icon's blue border just left of the name, on its middle line.
+    const QPoint bordIcone(nom.x() - 5 - 2, nom.center().y());
+    EXPECT_TRUE(proche(bordIcone, QColor(40, 90, 150))) << vue.pixelColor(bordIcone).name().toStdString();
+    // The French flag 2 pixels from the header's top and right edges: blue, then red.
+    EXPECT_EQ(drapeauVisible, c.AvecDrapeau);
+    const QPoint bleu(vue.width() - 2 - 20 + 4, 10), rouge(vue.width() - 2 - 4, 10);
+    EXPECT_EQ(proche(bleu, QColor(0, 85, 164)) && proche(rouge, QColor(239, 65, 53)), c.AvecDrapeau)
+        << vue.pixelColor(bleu).name().toStdString() << " " << vue.pixelColor(rouge).name().toStdString();
+    if (c.AvecDrapeau) {
+      EXPECT_EQ(drapeau.topLeft(), QPoint(vue.width() - 2 - 20, 2));
+    }
+  }
 }
 
 TEST(AProposDe, SansInformationDonneeCelleDuProgramme) {

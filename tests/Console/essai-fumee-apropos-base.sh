@@ -2,7 +2,7 @@
 # The About boxes of a server as a user reads them under a real window system: the user logs in, opens
 # "Configuration", then "À propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
 # changes the comment and closes with "Fermer", which the server receives; then "À propos ..." shows the program's
-# box, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
+# box, with its header, flag and product icon, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
 # the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-apropos-base.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -73,6 +73,16 @@ attendre_texte "Crédits aux composants" "la boîte « À propos » n'a pas ses 
 sleep 1
 capturer "apropos" "la boîte « À propos »"
 verifier_textes "la boîte « À propos »"
+# What the picture shows of the box: the product's header across its top, the French flag over the header's top
+# right corner (its blue band, then its red one), the product's icon in the name's row, left of the middle.
+eval "$(xdotool getwindowgeometry --shell "$boite")"
+sonder() {
+  "$capture" --cherche "$dossier/apropos.png" "$1" "$2" "$3" "$4" "$5" || echec "la boîte « À propos » : $6"
+}
+sonder $((X + WIDTH / 4)) $((Y + 38)) 5 5 3b699f "pas d'en-tête du produit"
+sonder $((X + WIDTH - 19)) $((Y + 8)) 3 5 0055a4 "pas de drapeau en haut à droite"
+sonder $((X + WIDTH - 7)) $((Y + 8)) 3 5 ef4135 "pas de drapeau en haut à droite"
+sonder "$X" $((Y + 206)) $((WIDTH / 2)) 32 285a96 "pas d'icône du produit à gauche du nom"
 cliquer "Fermer"
 sleep 1
 

@@ -3,14 +3,19 @@
 // a picture it names does not exist.
 //
 //   CaptureEcranEssai FICHIER.png
+//   CaptureEcranEssai --cherche FICHIER.png X Y LARGEUR HAUTEUR RRGGBB
 //
-// Exit code 0, or 3 when a red square shows (its place is written out), 1 when no picture could be taken.
+// Exit code 0, or 3 when a red square shows (its place is written out), 1 when no picture could be taken. The
+// second form reads a picture taken before: code 0 when a pixel of the rectangle has the colour (12 levels apart at
+// most on each channel), 4 when none has (the colour of the rectangle's centre is written out).
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -38,9 +43,32 @@ bool TrouverCarreRouge(const QImage& AImage, QPoint& ACoin) {
   return false;
 }
 
+bool Proche(QColor ALue, QColor AAttendue) {
+  return std::abs(ALue.red() - AAttendue.red()) <= 12 && std::abs(ALue.green() - AAttendue.green()) <= 12 &&
+         std::abs(ALue.blue() - AAttendue.blue()) <= 12;
+}
+
+// The colour looked for in a rectangle of a picture taken before.
+int Chercher(char** AArguments) {
+  const QImage image(QString::fromLocal8Bit(AArguments[0]));
+  const QRect zone(std::atoi(AArguments[1]), std::atoi(AArguments[2]), std::atoi(AArguments[3]),
+                   std::atoi(AArguments[4]));
+  const QColor attendue(QLatin1Char('#') + QString::fromLatin1(AArguments[5]));
+  if (image.isNull() || !attendue.isValid() || !image.rect().contains(zone)) {
+    std::fprintf(stderr, "image ou zone illisible\n");
+    return 1;
+  }
+  for (int y = zone.top(); y <= zone.bottom(); ++y)
+    for (int x = zone.left(); x <= zone.right(); ++x)
+      if (Proche(image.pixelColor(x, y), attendue)) return 0;
+  std::fprintf(stderr, "couleur lue au centre : %s\n", qPrintable(image.pixelColor(zone.center()).name()));
+  return 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 8 && std::strcmp(argv[1], "--cherche") == 0) return Chercher(argv + 2);
   QGuiApplication application(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage : CaptureEcranEssai FICHIER.png\n");
