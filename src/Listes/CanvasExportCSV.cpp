@@ -3,36 +3,65 @@
 #include "Dessin/HtmlUtils.h"
 #include "Plateforme/Rognage.h"
 
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool RectsSeCoupent(const TRect& A, const TRect& B) {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
-bool ItemCSVEntreGuillemets(QStringView AItem, QChar ADelimiteur) {
-  for (const QChar c : AItem)
-    if (c.unicode() < 32 || c == u'"' || c == ADelimiteur) return true;
-  return false;
+// What an item asks of its quoting: how many quotes it holds, and whether it holds a control character or the
+// delimiter.
+struct TBesoinsItemCSV {
+  qsizetype Guillemets = 0;
+  bool Speciaux = false;
+};
+
+TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
+  TBesoinsItemCSV besoins;
+  const char16_t* p = AItem.utf16();
+  const char16_t* const fin = p + AItem.size();
+#ifdef __SSE2__
+  // Eight characters at a time: the items are short, but there is one per cell.
+  const __m128i trente_et_un = _mm_set1_epi16(31), zero = _mm_setzero_si128();
+  const __m128i guillemet = _mm_set1_epi16(u'"'), delimiteur = _mm_set1_epi16(static_cast<short>(ADelimiteur));
+  __m128i speciaux = zero;
+  for (; fin - p >= 8; p += 8) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i controle = _mm_cmpeq_epi16(_mm_subs_epu16(c, trente_et_un), zero);
+    speciaux = _mm_or_si128(speciaux, _mm_or_si128(controle, _mm_cmpeq_epi16(c, delimiteur)));
+    besoins.Guillemets += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, guillemet)))) / 2;
+  }
+  besoins.Speciaux = _mm_movemask_epi8(speciaux) != 0;
+#endif
+  for (; p != fin; ++p) {
+    besoins.Guillemets += *p == u'"';
+    besoins.Speciaux |= *p < 32 || *p == ADelimiteur;
+  }
+  return besoins;
 }
 
-// The item appended in place, its quotes doubled as they are copied.
+// The item appended in place, its quotes doubled as they are copied: the text grows once and the characters are
+// written straight into it.
 void AjouterItemCSV(QString& ATexte, QStringView AItem, QChar ADelimiteur) {
-  if (!ItemCSVEntreGuillemets(AItem, ADelimiteur)) {
+  const TBesoinsItemCSV besoins = BesoinsItemCSV(AItem, ADelimiteur.unicode());
+  if (!besoins.Speciaux && besoins.Guillemets == 0) {
     ATexte.append(AItem);
     return;
   }
-  ATexte.append(u'"');
-  for (qsizetype debut = 0;;) {
-    const qsizetype guillemet = AItem.indexOf(u'"', debut);
-    if (guillemet < 0) {
-      ATexte.append(AItem.mid(debut));
-      break;
-    }
-    ATexte.append(AItem.mid(debut, guillemet + 1 - debut));
-    ATexte.append(u'"');
-    debut = guillemet + 1;
+  const qsizetype debut = ATexte.size();
+  ATexte.resize(debut + AItem.size() + besoins.Guillemets + 2);
+  QChar* p = ATexte.data() + debut;
+  *p++ = u'"';
+  for (const QChar c : AItem) {
+    *p++ = c;
+    if (c == u'"') *p++ = u'"';
   }
-  ATexte.append(u'"');
+  *p = u'"';
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -25,13 +26,6 @@ struct TAttributLu {
   QString Nom;
   QString Description;
 };
-
-}  // namespace
-
-// Its strings move by their pointers: the list of a federation's attributes grows by copying bytes.
-Q_DECLARE_TYPEINFO(TAttributLu, Q_RELOCATABLE_TYPE);
-
-namespace {
 
 // A direct child of a certificate element: a text, a CDATA section or another node.
 struct TFilsCertificat {
@@ -54,7 +48,9 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   bool LoginTrouve = false;
   QString UrlLogin;
   QList<QString> TextesCertificats;
-  QList<TAttributLu> Attributs;
+  // In blocks that stay where they are: a federation's 200,000 attributes grow without being copied at each
+  // doubling, each copy touching memory afresh.
+  std::deque<TAttributLu> Attributs;
 
   void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
                     std::span<const TAttributFluxXml> AAttributs) override {
@@ -171,15 +167,15 @@ IPtr<ICertificat> CertificatBase64(QString ATexte) {
 // every description shares, and the texts compared only where both tie: sorting a federation's 200,000 claims by
 // their whole descriptions compared strings some 3.6 million times and moved two strings at each step, nearly a
 // third of the reading.
-std::vector<uint32_t> OrdreDesDescriptions(const QList<TAttributLu>& AAttributs) {
-  const qsizetype nombre = AAttributs.size();
+std::vector<uint32_t> OrdreDesDescriptions(const std::deque<TAttributLu>& AAttributs) {
+  const qsizetype nombre = static_cast<qsizetype>(AAttributs.size());
   std::vector<uint32_t> ordre(static_cast<size_t>(nombre));
   std::iota(ordre.begin(), ordre.end(), 0u);
   if (nombre < 2) return ordre;
-  const QStringView premiere = AAttributs[0].Description;
+  const QStringView premiere = AAttributs.front().Description;
   qsizetype commun = premiere.size();
   for (qsizetype i = 1; i < nombre && commun > 0; ++i) {
-    const QStringView description = AAttributs[i].Description;
+    const QStringView description = AAttributs[static_cast<size_t>(i)].Description;
     const qsizetype borne = std::min(commun, description.size());
     qsizetype k = 0;
     while (k < borne && premiere[k] == description[k]) ++k;
@@ -199,7 +195,7 @@ std::vector<uint32_t> OrdreDesDescriptions(const QList<TAttributLu>& AAttributs)
   };
   std::vector<TCle> cles(static_cast<size_t>(nombre));
   for (qsizetype i = 0; i < nombre; ++i) {
-    const QStringView description = AAttributs[i].Description;
+    const QStringView description = AAttributs[static_cast<size_t>(i)].Description;
     cles[static_cast<size_t>(i)] = {{cle(description, commun), cle(description, commun + UnitesCle)},
                                     static_cast<uint32_t>(i)};
   }
@@ -223,14 +219,18 @@ std::vector<uint32_t> OrdreDesDescriptions(const QList<TAttributLu>& AAttributs)
 void LireDescripteur(TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
   AResultat.UrlLogin = ALecteur.UrlLogin;
   for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
-  QList<TAttributLu>& attributs = ALecteur.Attributs;
-  for (qsizetype i = 0; i < attributs.size(); ++i)
-    if (!attributs[i].ANom || !attributs[i].ADescription) {
-      AResultat.Claims.resize(attributs.size());
-      for (qsizetype k = 0; k < i; ++k) AResultat.Claims[k] = {attributs[k].Nom, attributs[k].Description};
+  std::deque<TAttributLu>& attributs = ALecteur.Attributs;
+  const qsizetype nombre = static_cast<qsizetype>(attributs.size());
+  for (qsizetype i = 0; i < nombre; ++i)
+    if (const TAttributLu& attribut = attributs[static_cast<size_t>(i)]; !attribut.ANom || !attribut.ADescription) {
+      AResultat.Claims.resize(nombre);
+      for (qsizetype k = 0; k < i; ++k) {
+        const TAttributLu& lu = attributs[static_cast<size_t>(k)];
+        AResultat.Claims[k] = {lu.Nom, lu.Description};
+      }
       throw Exception(u"Attribut sans Name ou FriendlyName"_s);
     }
-  AResultat.Claims.reserve(attributs.size());
+  AResultat.Claims.reserve(nombre);
   for (const uint32_t i : OrdreDesDescriptions(attributs))
     AResultat.Claims.append({std::move(attributs[i].Nom), std::move(attributs[i].Description)});
 }

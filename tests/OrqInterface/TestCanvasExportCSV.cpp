@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(CanvasExportCSV, TexteCollecteEnOrdreDePeinture) {
@@ -73,6 +75,24 @@ TEST(CanvasExportCSV, FormatDesLignes) {
   EXPECT_EQ(LigneExportCSV({}, tab), "\r\n");
   EXPECT_EQ(LigneExportCSV({"", ""}, tab), "\t\r\n");
   EXPECT_EQ(LigneExportCSV({"-", "=1+1"}, tab), "-\t=1+1\r\n");
+}
+
+// Items read eight characters at a time, then one by one: what calls for quotes is found in either part, and
+// characters above U+7FFF call for none.
+TEST(CanvasExportCSV, QuotesDesLongsItems) {
+  const struct {
+    QString Item, Attendu;
+  } cas[] = {
+      {u"1234567\"89"_s, u"\"1234567\"\"89\""_s},
+      {u"12345678\"9"_s, u"\"12345678\"\"9\""_s},
+      {u"\"\"\"\"\"\"\"\"\""_s, u"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\""_s},
+      {u"abcdefgh\tij"_s, u"\"abcdefgh\tij\""_s},
+      {u"abc\u001Fdefghij"_s, u"\"abc\u001Fdefghij\""_s},
+      {u"abcdefghijklmnop\n"_s, u"\"abcdefghijklmnop\n\""_s},
+      {u"\u8000\uFFFF\u20AC\uFF02 \u00E9l\u00E8ve 12 \u8000"_s, u"\u8000\uFFFF\u20AC\uFF02 \u00E9l\u00E8ve 12 \u8000"_s},
+      {u"abcdefghijklmnopq"_s, u"abcdefghijklmnopq"_s},
+  };
+  for (const auto& c : cas) EXPECT_EQ(LigneExportCSV({c.Item}, u'\t'), c.Attendu + u"\r\n"_s) << c.Item.toStdString();
 }
 
 // Fixed right columns are quoted like any item: a line break in one no longer splits the line.

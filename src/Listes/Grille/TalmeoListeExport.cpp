@@ -208,8 +208,11 @@ class TTalmeoListe::TExportListe {
     G.RemplirCellule(G.FMetaCapture, AArticle, ACumul, ACol, ARow);
   }
 
-  QStringList ItemsLigne(int32_t ARow, uint32_t AArticle, const TypeInfoCumul* ACumul) {
-    QStringList items;
+  // The row's items in the list kept from row to row: emptied, it keeps its room.
+  const QStringList& ItemsLigne(int32_t ARow, uint32_t AArticle, const TypeInfoCumul* ACumul) {
+    QStringList& items = FItems;
+    items.clear();
+    const int32_t hauteur = G.GetRowHeights(ARow);
     for (int32_t c = FColDebut; c <= FColFin;) {
       QString indexation;
       const TypeIndexation genre = G.FListe->SurIndexationLigne(c, ARow - G.FFixedRows, indexation);
@@ -223,7 +226,7 @@ class TTalmeoListe::TExportListe {
       meta.Invalider();
       meta.FInitialized = true;
       meta.FInfoCol = G.ColonneEn(c);
-      meta.AssignPosCellRect(c, ARow, TRect{0, 0, G.GetColWidths(c), G.GetRowHeights(ARow)});
+      meta.AssignPosCellRect(c, ARow, TRect{0, 0, G.GetColWidths(c), hauteur});
       if (AArticle == 0 || !meta.FInfoCol) {
         items.append(TextePeint(c, ARow));
         ++c;
@@ -366,6 +369,7 @@ class TTalmeoListe::TExportListe {
   int32_t FColDebut = 0, FColFin = 0, FRowDebut = 0, FRowFin = 0;
   std::map<int32_t, std::set<int32_t>> FColonnesChoisies;
   std::map<int32_t, QString> FTitresPrecedents;
+  QStringList FItems;
   int32_t FFixesDroite = 0;
   std::vector<int32_t> FHauteursBas;
 };
