@@ -148,7 +148,9 @@ void VerifierSansChevauchement(const QList<QWidget*>& ALignes) {
     EXPECT_GT(zone.top(), bas) << ligne->objectName().toStdString();
     bas = zone.bottom();
   }
-  if (!ALignes.isEmpty()) EXPECT_LE(bas, ALignes.first()->window()->height());
+  if (!ALignes.isEmpty()) {
+    EXPECT_LE(bas, ALignes.first()->window()->height());
+  }
 }
 
 // The addresses' group ends under its last row shown, in either layout, and what follows moves with it.

@@ -103,12 +103,15 @@ TEST(FenetreParametresSaml, AffichageSelonLeStatut) {
     QWidget* f = essai.Fenetre.get();
     EXPECT_EQ(essai.Fenetre->lblEtatContact->isVisibleTo(f), c.Statut == scs_Inconnu || c.Statut == scs_Erreur)
         << c.Statut;
-    if (c.Statut == scs_Inconnu)
+    if (c.Statut == scs_Inconnu) {
       EXPECT_TRUE(essai.Fenetre->lblEtatContact->Caption().startsWith(u"Saisissez l'URL des métadonnées"_s));
-    if (c.Statut == scs_Erreur)
+    }
+    if (c.Statut == scs_Erreur) {
       EXPECT_TRUE(essai.Fenetre->lblEtatContact->Caption().startsWith(u"Vérifiez l'URL des métadonnées"_s));
-    if (essai.Fenetre->lblEtatContact->isVisibleTo(f))
+    }
+    if (essai.Fenetre->lblEtatContact->isVisibleTo(f)) {
       EXPECT_LE(essai.Fenetre->lblEtatContact->geometry().bottom(), essai.Fenetre->pnlUrlServeurSaml->height());
+    }
   }
 }
 
