@@ -276,6 +276,8 @@ IPtr<IResultat> TCourrierAssistanceSimple::EnvoyerCourrierSmtp(const QString& AS
                             FInformationApplication->GetNomProduit() + u' ' +
                                 FInformationApplication->GetLibelleVersion(4, TypeOptionsLibelleVersion{olvSansNom}),
                             false);
+  // The progress window follows the SMTP sending as it follows the web service's.
+  envoi.SetProgression(FProgression);
   TCourrierHtml* courrier = envoi.NouveauCourrierHtml();
   for (const QString& entete : EntetesSmtp()) courrier->AjouterEntetePersonnalise(entete);
   courrier->AjouterDestinatairesDeGenre(TCourrierHtml::ConstruireNomsEtAdressesEMail(QString(), QString(), FEMailContact),

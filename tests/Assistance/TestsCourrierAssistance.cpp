@@ -12,6 +12,7 @@
 #include "../Courrier/StockageEssai.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
+#include "ProgressionEnregistreuse.h"
 #include "equipement/ServeurAssistanceEssai.h"
 #include "support/BoitesEnregistrees.h"
 
@@ -307,7 +308,12 @@ TEST_F(CourrierAssistance, EnvoiParSmtp) {
   Remplir(*courrier);
   courrier->SetEmailContact(u"support@talmeo.fr"_s);
   courrier->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Smtp);
+  auto progression = CreerInterface<TProgressionEnregistreuse>();
+  courrier->SetProgression(IPtr<IProgression>(progression));
   EXPECT_TRUE(courrier->EnvoyerMailAssistance(false, {})) << qPrintable(courrier->Affiches.join(u'|'));
+  // The progress window counted the one mail sent.
+  EXPECT_EQ(progression->Maximums, QList<int32_t>{0});
+  EXPECT_EQ(progression->Avances, 1);
   const auto journal = smtp.Journal();
   ASSERT_EQ(journal.size(), 1);
   EXPECT_EQ(journal[0][u"a"_s].toArray(), QJsonArray{u"support@talmeo.fr"_s});

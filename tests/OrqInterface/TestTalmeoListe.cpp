@@ -201,9 +201,7 @@ TEST_F(TalmeoListe, TaillePageEtCellules) {
 
   // The fixed column, columns 3 to 6 and the first one past them, each with its line.
   EXPECT_EQ(Grille->LargeurColonnesVisibles(info), 65 + 5 * 65);
-  int32_t col = 0, lig = 0;
-  Grille->CelluleSousSouris(70, 74, col, lig);
-  EXPECT_EQ((TListCoord{col, lig}), (TListCoord{3, 3}));
+  EXPECT_EQ(Grille->MouseCoord(70, 74), (TListCoord{3, 3}));
   EXPECT_EQ(Grille->LargeurPremiereColonne(), 0);
 
   Grille->resize(60, 20);

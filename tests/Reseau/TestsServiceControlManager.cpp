@@ -9,6 +9,7 @@
 #include "Reseau/Systeme/ServiceControlManager.h"
 #include "Reseau/Systeme/ServiceNTTalmeo.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -75,9 +76,10 @@ TEST_F(ServicesSysteme, InstallationEtUniteSystemd) {
   const auto p = CreerParametresServiceServeurOrq(Information2025_1(), nullptr, QString(), NomInstance1A2B3C4D,
                                                   QStringLiteral("/opt/orq 2025/ServeurOrq"), TypeLoginOffusque(),
                                                   TypeMotDePasseOffusque());
-  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(p->GetIdentifiant(), p->GetTitre(), p->GetDescription(),
-                                                         p->GetExecutable(), p->GetParametresLigneDeCommande(),
-                                                         QString(), QString(), {}, true, true));
+  ASSERT_EQ(TServiceControlManager::InstallerServiceSysteme(p->GetIdentifiant(), p->GetTitre(), p->GetDescription(),
+                                                            p->GetExecutable(), p->GetParametresLigneDeCommande(),
+                                                            QString(), {}, true, true),
+            0);
   const auto& service = (*FGestionnaire)[QStringLiteral("ServeurORQ20251Service1A2B3C4D")];
   EXPECT_EQ(service.Unite,
             QStringLiteral("[Unit]\n"
@@ -111,18 +113,19 @@ TEST_F(ServicesSysteme, InstallationEtUniteSystemd) {
   EXPECT_TRUE(infos.Version.EstVide());  // the executable does not exist
   EXPECT_TRUE(TServiceControlManager::ServiceNTEstInstalle(p->GetIdentifiant()));
   // A second installation under the same name is refused by the manager.
-  EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(p->GetIdentifiant(), p->GetTitre(), QString(),
-                                                          p->GetExecutable(), QString(), QString(), QString(), {},
-                                                          true, true));
+  EXPECT_EQ(TServiceControlManager::InstallerServiceSysteme(p->GetIdentifiant(), p->GetTitre(), QString(),
+                                                            p->GetExecutable(), QString(), QString(), {}, true, true),
+            EEXIST);
 }
 
 TEST_F(ServicesSysteme, UnServeurQuiEchoueSansCesseEstToujoursRedemarre) {
   const auto p = CreerParametresServiceServeurOrq(Information2025_1(), nullptr, QString(), NomInstance1A2B3C4D,
                                                   QStringLiteral("/opt/orq/ServeurOrq"), TypeLoginOffusque(),
                                                   TypeMotDePasseOffusque());
-  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(p->GetIdentifiant(), p->GetTitre(), p->GetDescription(),
-                                                         p->GetExecutable(), p->GetParametresLigneDeCommande(),
-                                                         QString(), QString(), {}, true, false));
+  ASSERT_EQ(TServiceControlManager::InstallerServiceSysteme(p->GetIdentifiant(), p->GetTitre(), p->GetDescription(),
+                                                            p->GetExecutable(), p->GetParametresLigneDeCommande(),
+                                                            QString(), {}, true, false),
+            0);
   // Failing one second after each start, ten times within half an hour.
   QList<int64_t> delais;
   int64_t instant = 0;
@@ -136,9 +139,10 @@ TEST_F(ServicesSysteme, UnServeurQuiEchoueSansCesseEstToujoursRedemarre) {
 }
 
 TEST_F(ServicesSysteme, DependancesEtTextesRefuses) {
-  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(QStringLiteral("S1"), QStringLiteral("T 100%"), QString(),
-                                                         QStringLiteral("/bin/$HOME"), QString(), QString(), QString(),
-                                                         {QStringLiteral("A"), QStringLiteral("B")}, false, false));
+  ASSERT_EQ(TServiceControlManager::InstallerServiceSysteme(QStringLiteral("S1"), QStringLiteral("T 100%"), QString(),
+                                                            QStringLiteral("/bin/$HOME"), QString(), QString(),
+                                                            {QStringLiteral("A"), QStringLiteral("B")}, false, false),
+            0);
   const QString unite = (*FGestionnaire)[QStringLiteral("S1")].Unite;
   EXPECT_TRUE(unite.contains(QStringLiteral("\nRequires=A.service B.service\nAfter=A.service B.service\n")));
   EXPECT_TRUE(unite.contains(QStringLiteral("\nDescription=T 100%%\n")));
@@ -146,15 +150,18 @@ TEST_F(ServicesSysteme, DependancesEtTextesRefuses) {
   EXPECT_EQ(LigneSystemdEnClair(EchapperLigneSystemd(QStringLiteral("\"a\\b\" %i $X"))), QStringLiteral("\"a\\b\" %i $X"));
 
   // Nothing that would add a setting or name another unit reaches the manager.
-  EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(QStringLiteral("S2"), QStringLiteral("T\nUser=root"),
-                                                          QString(), QStringLiteral("/bin/x"), QString(), QString(),
-                                                          QString(), {}, true, false));
-  EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(QStringLiteral("../S3"), QStringLiteral("T"), QString(),
-                                                          QStringLiteral("/bin/x"), QString(), QString(), QString(),
-                                                          {}, true, false));
-  EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(QStringLiteral("S4"), QStringLiteral("T"), QString(),
-                                                          QStringLiteral("/bin/x"), QString(), QString(), QString(),
-                                                          {QStringLiteral("a b")}, true, false));
+  EXPECT_EQ(
+      TServiceControlManager::InstallerServiceSysteme(QStringLiteral("S2"), QStringLiteral("T\nUser=root"), QString(),
+                                                      QStringLiteral("/bin/x"), QString(), QString(), {}, true, false),
+      EINVAL);
+  EXPECT_EQ(
+      TServiceControlManager::InstallerServiceSysteme(QStringLiteral("../S3"), QStringLiteral("T"), QString(),
+                                                      QStringLiteral("/bin/x"), QString(), QString(), {}, true, false),
+      EINVAL);
+  EXPECT_EQ(TServiceControlManager::InstallerServiceSysteme(QStringLiteral("S4"), QStringLiteral("T"), QString(),
+                                                            QStringLiteral("/bin/x"), QString(), QString(),
+                                                            {QStringLiteral("a b")}, true, false),
+            EINVAL);
   EXPECT_EQ(FGestionnaire->Journal(), QStringList{QStringLiteral("Installer S1")});
 }
 

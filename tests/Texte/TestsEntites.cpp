@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -177,11 +178,12 @@ TEST(TexteSansBalisesHtml, RemplaceLesBalisesParDesEspaces) {
       {u"&eacute;<i>t</i>&eacute;", false, u"&eacute; t &eacute;"},
   };
   for (const Cas& c : cas) EXPECT_EQ(TexteSansBalisesHtml(S(c.Texte), c.Compacter), S(c.Attendu));
-  EXPECT_EQ(&TOptimInitRegEx::RegEx(), &TOptimInitRegEx::RegEx());
 }
 
-// Tags are found as the compiled pattern finds them, on texts drawn from the characters that make or break one.
+// Tags are found as this pattern finds them (a "<", an optional "/", a word character, anything up to the next
+// ">"), on texts drawn from the characters that make or break one.
 TEST(TexteSansBalisesHtml, CommeLeMotifDesBalises) {
+  const QRegularExpression motif(QStringLiteral("<\\/?\\w[^>]*>"));
   const QString alphabet = S(u"<<>>//ab_Z9 é\n-\u4E00");
   uint32_t graine = 12345;
   const auto tirer = [&graine](uint32_t n) {
@@ -192,12 +194,12 @@ TEST(TexteSansBalisesHtml, CommeLeMotifDesBalises) {
     QString texte;
     for (uint32_t k = tirer(24); k > 0; --k) texte += alphabet[tirer(static_cast<uint32_t>(alphabet.size()))];
     QString attendu = texte;
-    attendu.replace(TOptimInitRegEx::RegEx(), QStringLiteral(" "));
+    attendu.replace(motif, QStringLiteral(" "));
     ASSERT_EQ(TexteSansBalisesHtml(texte, false), attendu) << texte.toStdString();
   }
   for (const char16_t* texte : {u"</b>", u"<b", u"<é>", u"<\u4E00>", u"a</>b", u"<a<b>c>", u"<<a>>"}) {
     QString attendu = S(texte);
-    attendu.replace(TOptimInitRegEx::RegEx(), QStringLiteral(" "));
+    attendu.replace(motif, QStringLiteral(" "));
     EXPECT_EQ(TexteSansBalisesHtml(S(texte), false), attendu) << S(texte).toStdString();
   }
 }

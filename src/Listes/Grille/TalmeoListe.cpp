@@ -764,12 +764,6 @@ TListCoord TTalmeoListe::MouseCoord(int32_t AX, int32_t AY) const {
   return CalcCoordFromPoint(AX, AY, info);
 }
 
-void TTalmeoListe::CelluleSousSouris(int32_t AX, int32_t AY, int32_t& ACol, int32_t& ARow) const {
-  const TListCoord cellule = MouseCoord(AX, AY);
-  ACol = cellule.X;
-  ARow = cellule.Y;
-}
-
 TRect TTalmeoListe::CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly) const {
   TRect r = CellRect(ACol, ARow, AVisibleOnly);
   const QPoint origine = mapToGlobal(QPoint(0, 0));

@@ -461,7 +461,6 @@ class TTalmeoListe : public QWidget,
   TRect CellRectInfo(int32_t ACol, int32_t ARow, const TListOrqDrawInfo& AInfo, bool AVisibleOnly) const;
   TListCoord CalcCoordFromPoint(int32_t AX, int32_t AY, const TListOrqDrawInfo& AInfo) const;
   TListCoord MouseCoord(int32_t AX, int32_t AY) const;
-  void CelluleSousSouris(int32_t AX, int32_t AY, int32_t& ACol, int32_t& ARow) const;
   // CellRect in global coordinates.
   TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true) const;
   int32_t LargeurColonnesVisibles(const TListOrqDrawInfo& AInfo) const;

@@ -115,15 +115,6 @@ QString TServiceControlManager::LigneDeCommandeService(const QString& AExecutabl
   return u'"' + AExecutable + QStringLiteral("\" ") + AParametresLigneDeCommande + QStringLiteral(" -svc");
 }
 
-bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre,
-                                                const QString& ADescription, const QString& AExecutable,
-                                                const QString& AParametresLigneDeCommande, const QString& ANomCompte,
-                                                const QString& /*AMotDePasse*/, const QStringList& ADependances,
-                                                bool AAjouterPrefixeTalmeo, bool ADebutDiffere) {
-  return InstallerServiceSysteme(AIdentifiant, ATitre, ADescription, AExecutable, AParametresLigneDeCommande,
-                                 ANomCompte, ADependances, AAjouterPrefixeTalmeo, ADebutDiffere) == 0;
-}
-
 int TServiceControlManager::InstallerServiceSysteme(const QString& AIdentifiant, const QString& ATitre,
                                                     const QString& ADescription, const QString& AExecutable,
                                                     const QString& AParametresLigneDeCommande,

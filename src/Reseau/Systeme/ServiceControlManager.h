@@ -99,12 +99,8 @@ class TServiceControlManager : public TClasseFinalisable {
   ORQ_CLASSE_FINALISABLE(TServiceControlManager)
 
  public:
-  static bool InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
-                                 const QString& AExecutable, const QString& AParametresLigneDeCommande,
-                                 const QString& ANomCompte, const QString& AMotDePasse, const QStringList& ADependances,
-                                 bool AAjouterPrefixeTalmeo, bool ADebutDiffere);
-  // The same, answering the manager's error code (GestionnaireServicesSysteme.h): 0 installed, ENOSYS no manager,
-  // EINVAL a definition a unit file cannot carry.
+  // Installs a service, answering the manager's error code (GestionnaireServicesSysteme.h): 0 installed, ENOSYS no
+  // manager, EINVAL a definition a unit file cannot carry.
   static int InstallerServiceSysteme(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
                                      const QString& AExecutable, const QString& AParametresLigneDeCommande,
                                      const QString& ANomCompte, const QStringList& ADependances,

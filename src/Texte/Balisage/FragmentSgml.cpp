@@ -5,17 +5,7 @@
 
 #include <QHash>
 #include <QList>
-#include <atomic>
 #include <optional>
-
-namespace {
-
-std::atomic<QRegularExpression*>& ExpressionBalises() {
-  static std::atomic<QRegularExpression*> expression{nullptr};
-  return expression;
-}
-
-}  // namespace
 
 QString DecoderEntitesSgml(const QString& texte, const TEntitesSgml& table, bool auDessus127) {
   // One pass: each reference is replaced where it stands, each distinct name looked up once. A reference
@@ -136,19 +126,3 @@ QString TexteSansBalisesHtml(const QString& texte, bool compacter) {
   if (compacter) resultat = Rogner(resultat.replace(QStringLiteral("  "), QStringLiteral(" ")));
   return resultat;
 }
-
-const QRegularExpression& TOptimInitRegEx::RegEx() {
-  std::atomic<QRegularExpression*>& expression = ExpressionBalises();
-  if (QRegularExpression* existante = expression.load(std::memory_order_acquire)) return *existante;
-  auto* nouvelle = new QRegularExpression(QStringLiteral("<\\/?\\w[^>]*>"));
-  nouvelle->optimize();
-  QRegularExpression* attendue = nullptr;
-  if (!expression.compare_exchange_strong(attendue, nouvelle, std::memory_order_acq_rel)) {
-    delete nouvelle;  // another thread built it first
-    return *attendue;
-  }
-  Enregistrer(Classe(), cfFinalisationTardive);
-  return *nouvelle;
-}
-
-void TOptimInitRegEx::Finaliser() { delete ExpressionBalises().exchange(nullptr, std::memory_order_acq_rel); }

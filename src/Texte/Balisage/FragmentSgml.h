@@ -2,12 +2,10 @@
 // Text transformations built on character entities: decoding references, XML escaping, entities for the
 // characters a target encoding cannot hold, and HTML tag removal. Each gives a complete result or raises.
 
-#include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Encodages.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Texte/Balisage/EntiteSgml.h"
 
-#include <QRegularExpression>
 #include <QString>
 
 ORQ_TEXTE(FragmentSgml_RS_EntiteNonTerminee_S, "Une entité n'est pas terminée dans la chaîne \"%0:s\".")
@@ -24,13 +22,3 @@ QString DesechapperXml(const QString& texte, bool guillemets);
 QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* encodage, const TEntitesSgml& table);
 // Every tag becomes a space; with compacter, double spaces are halved and the ends trimmed. Entities stay.
 QString TexteSansBalisesHtml(const QString& texte, bool compacter);
-
-// The compiled tag pattern that TexteSansBalisesHtml follows (a "<", an optional "/", an ASCII word character,
-// anything up to the next ">"), built once per process.
-class TOptimInitRegEx : public TClasseFinalisable {
-  ORQ_CLASSE_FINALISABLE(TOptimInitRegEx)
-
- public:
-  static const QRegularExpression& RegEx();
-  static void Finaliser();
-};
