@@ -10,9 +10,10 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The windows' titles and the texts looked for are French: xdotool matches them only under a UTF-8 locale.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 dossier=$(mktemp -d)
-# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy. A cache
+# of its own too: the support requests' folders are there, which a console removes when no console holds them.
 mkdir -m 700 "$dossier/execution"
-export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
 pid_serveur=
 pid_console=
 
