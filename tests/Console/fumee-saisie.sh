@@ -117,3 +117,13 @@ aller_a() {
     xdotool key Tab
   done
 }
+
+# A click on the empty field at that place (xdotool mousemove's arguments: X Y, or --window W X Y), again while no
+# empty field has the keyboard: keys typed before the click has moved the focus go to the field that had it.
+cliquer_champ_vide() {
+  essais_champ=0
+  until xdotool mousemove "$@" click 1 && "$lecture" --saisie 5000 "" >/dev/null; do
+    essais_champ=$((essais_champ + 1))
+    [ "$essais_champ" -ge 3 ] && break
+  done
+}
