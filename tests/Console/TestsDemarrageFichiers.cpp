@@ -169,7 +169,11 @@ void PrintTo(const CasFichierDemarrage& c, std::ostream* os) { *os << c.Nom; }
 QByteArray ContenuDefaut(TypeDefaut ADefaut) {
   switch (ADefaut) {
     case TypeDefaut::Tronque: return "<?xml version=\"1.0\"?>\n<ROOT VERSION=\"1\">\n<Options><Boolean nom=\"debug\" va";
-    case TypeDefaut::NImporteQuoi: return QByteArray("\x7F\x45\x4C\x46\x00\xFF\xFE garbage \x01", 19);
+    case TypeDefaut::NImporteQuoi: {
+      // Its size counted by the compiler: the zero byte inside would stop a count of characters.
+      static constexpr char octets[] = "\x7F\x45\x4C\x46\x00\xFF\xFE garbage \x01";
+      return QByteArray(octets, sizeof(octets) - 1);
+    }
     case TypeDefaut::Vide: return {};
     case TypeDefaut::Enorme: return QByteArray(50 * 1024 * 1024, 'a');
     case TypeDefaut::Dossier: return {};

@@ -65,72 +65,15 @@ printf '{"Software\\\\Talmeo\\\\Assistance": {"UrlAssistance": "https://localhos
   "$port_assistance" >"$ORQ_RACINE_MACHINE/registre/machine.json"
 printf '"CleApiAssistance": "%s", "NumeroClient": "16335"}}\n' "$cle_api" >>"$ORQ_RACINE_MACHINE/registre/machine.json"
 
-# The form's typing, made for a console far slower than its keyboard (under the sanitizers, each key also goes through
-# the accessibility bus, and the description's editor took a second a key): the text is read back from the field for
-# 20 s and a second a character at most. When only its start arrived (keys typed while the form was changing its
-# height as the text grew a line were lost), the keyboard is given to the form again and the rest is typed at the
-# end of the field, a word at a time, each read back before the next; anything else is typed again over the field.
-saisir_lentement() {
-  attendre_champ "$1"
-  taper "$1"
-  lu=$("$lecture" --saisie $((20000 + 1000 * ${#1})) "$1" 2>&1 >/dev/null) && return 0
-  tape=$(printf '%s\n' "$lu" | sed -n 's/^le champ qui a le focus contient « \(.*\) » ([0-9]* caractères) au lieu de .*/\1/p')
-  formulaire=$(attendre_fenetre "^Poser une question au service d'assistance" 5) &&
-    xdotool windowfocus --sync "$formulaire" 2>/dev/null
-  attendre_champ "$1"
-  case $1 in
-    "$tape"?*) [ -n "$tape" ] && xdotool key ctrl+End ;;
-    *) tape= ;;
-  esac
-  [ -z "$tape" ] && xdotool key ctrl+a
-  reste=${1#"$tape"}
-  while [ -n "$reste" ]; do
-    case $reste in
-      *" "*) morceau="${reste%% *} " ;;
-      *) morceau=$reste ;;
-    esac
-    reste=${reste#"$morceau"}
-    tape=$tape$morceau
-    taper "$morceau"
-    "$lecture" --saisie $((20000 + 1000 * ${#morceau})) "$tape" >/dev/null || echec "« $1 » n'a pas pu être saisi"
-  done
-}
+# The form's typing waits for its field and reads each text back (fumee-saisie.sh); a text only started is finished in
+# the form.
+fenetre_saisie="^Poser une question au service d'assistance"
 
-# Types a text; each letter out of the keyboard's map (an accent) alone and slowly: xdotool binds it to a spare key
-# for the time of its key only, and a console that read the new map after it had been undone read nothing.
-taper() {
-  texte=$1
-  while [ -n "$texte" ]; do
-    ascii=$(printf '%s' "$texte" | LC_ALL=C sed 's/[^ -~].*//')
-    [ -n "$ascii" ] && xdotool type --delay 20 "$ascii"
-    texte=${texte#"$ascii"}
-    [ -z "$texte" ] && break
-    lettre=$(printf '%s' "$texte" | sed 's/^\(.\).*/\1/')
-    xdotool type --delay 3000 "$lettre"
-    texte=${texte#"$lettre"}
-  done
-}
-
-# N Tabs, then more until the field named has the keyboard's focus, or with no name an empty field that takes
-# typing (the description's editor, which the screen reader does not find by its name): a Tab taken by a popup of the
-# field left (its completion, say) does not move the focus, and is pressed again (15 at most: the form, round).
-focus_sur() {
-  if [ -n "$1" ]; then "$lecture" --focus "$1" 20000; else "$lecture" --saisie 20000 ""; fi
-}
-aller_a() {
-  tabulations=$2
-  # shellcheck disable=SC2046
-  xdotool key $(yes Tab | head -n "$2")
-  until focus_sur "$1" >/dev/null 2>&1; do
-    tabulations=$((tabulations + 1))
-    [ "$tabulations" -gt 15 ] && echec "« ${1:-la description} » n'est pas atteint au clavier"
-    xdotool key Tab
-  done
-}
-
+# A click on what is named TEXT once it shows and takes input (20 s at most): a form that a remote call disables, or
+# a button greyed until the form is filled, would let the click go nowhere.
 cliquer() {
   # shellcheck disable=SC2086
-  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  position=$("$lecture" --actif "$1" 20000) && xdotool mousemove $position click 1 && return 0
   capturer "absent" "$1"
   echec "« $1 » n'est pas affiché"
 }
@@ -259,6 +202,12 @@ demande_serveur() {
   sleep 1
   taper_demande_serveur
   cliquer "Suivant"
+  # A click taken while the form was still busy with the last keys goes nowhere: once more while the first step shows.
+  if ! "$lecture" "Je n'autorise pas la consultation des données" 40000 >/dev/null 2>&1 &&
+    attendre_fenetre "$fenetre_saisie" 1 >/dev/null; then
+    capturer "suivant-sans-effet" "le premier clic sur « Suivant »"
+    cliquer "Suivant"
+  fi
   attendre_texte "Je n'autorise pas la consultation des données" "la demande sur la base ne demande pas le consentement"
   attendre_texte "J'autorise la consultation des données"
   attendre_motif "fichier des profils" "la deuxième étape ne dit pas ce qui serait envoyé"

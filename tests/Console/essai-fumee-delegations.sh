@@ -76,15 +76,6 @@ cliquer_jusqua_fenetre() {
     [ "$essais_clic" -ge 3 ] && break
   done
 }
-# A click on the empty field at that place of the window, again while no empty field has the keyboard: keys typed
-# before the click has moved the focus go to the field that had it.
-cliquer_champ_vide() {
-  essais_champ=0
-  until xdotool mousemove --window "$1" "$2" "$3" click 1 && "$lecture" --saisie 5000 "" >/dev/null; do
-    essais_champ=$((essais_champ + 1))
-    [ "$essais_champ" -ge 3 ] && break
-  done
-}
 # Closes the window of that title by its "Annuler", clicked where the window shows it now (a window placed whole on a
 # small screen may move once shown, and a click at its first place is lost), again while it shows; else by Escape.
 annuler_fenetre() {
@@ -237,9 +228,9 @@ FIN
   trap 'kill "$pid_idp" 2>/dev/null' EXIT
   cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
   saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
-  cliquer_champ_vide "$saml" 240 17
+  cliquer_champ_vide --window "$saml" 240 17
   saisir "IdP de l'académie"
-  cliquer_champ_vide "$saml" 300 78
+  cliquer_champ_vide --window "$saml" 300 78
   saisir "https://127.0.0.1:$port_idp/idp.xml"
   xdotool key Tab
   attendre_appel "VerifierUrlMetadata https://127.0.0.1:$port_idp/idp.xml" "la vérification de l'adresse n'atteint pas le serveur"

@@ -125,7 +125,11 @@ cliquer "Configuration OAuth"
 formulaire=$(attendre_fenetre '^Configuration OAuth$') || echec_oauth "le formulaire « Configuration OAuth » ne s'ouvre pas"
 attendre_texte "Demander des jetons OAuth" "le formulaire OAuth n'offre pas la demande de jetons"
 sleep 1
-saisir_pres_de "Secret :" 100 -26 "console-orq"
+# A text only started is finished in this form.
+fenetre_saisie='^Configuration OAuth$'
+# The application's identifier, placed from the secret's caption: "Identifiant :" is also the caption of the
+# predefined application's, hidden.
+saisir_pres_de "Secret :" 100 -26 "console-orq" "Identifiant :"
 saisir_pres_de "Point de terminaison d'autorisation :" 0 20 "$fournisseur/auth"
 saisir_pres_de "Point de terminaison de jeton :" 0 20 "$fournisseur/token"
 saisir_pres_de "Autorisations demandées :" 0 20 "openid offline_access smtp"

@@ -97,7 +97,7 @@ xdotool key ctrl+a
 saisir "ADFS du college"
 # shellcheck disable=SC2086
 set -- $("$lecture" --position "Url du serveur Ws-Federation") || echec "pas d'adresse du serveur Ws-Federation"
-xdotool mousemove "$1" $(($2 + 22)) click 1
+cliquer_champ_vide "$1" $(($2 + 22))
 saisir "https://127.0.0.1:$port_www/FederationMetadata.xml"
 xdotool key Tab
 # The login address is shown once the server has fetched and read the document.

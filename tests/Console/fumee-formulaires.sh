@@ -10,14 +10,22 @@ cliquer() {
   xdotool mousemove $position click 1
 }
 
-# A field near its caption (the caption's centre moved by DX, DY), its text replaced by TEXT.
+# A field near its caption (the caption's centre moved by DX, DY), its text replaced by TEXT. The field is named as
+# its caption, or NAME (a caption found once placed a field whose own caption shows twice): typing waits until it has
+# the keyboard (a click the form took late leaves it in the field before, whose text the new one would join), the
+# click given once more when it has not, and each text is read back.
+#
+#   saisir_pres_de CAPTION DX DY TEXT [NAME]
 saisir_pres_de() {
   position=$("$lecture" --position "$1") || "${echec_formulaire:-echec}" "« $1 » introuvable"
   x=${position% *}
   y=${position#* }
+  champ=${5:-$1}
   xdotool mousemove $((x + $2)) $((y + $3)) click 1
+  focus_sur "$champ" >/dev/null 2>&1 || xdotool click 1
+  focus_sur "$champ" >/dev/null 2>&1 || "${echec_formulaire:-echec}" "« $champ » ne prend pas le clavier"
   xdotool key ctrl+a
-  saisir "$4"
+  saisir_lentement "$4" "$champ"
 }
 
 # A click on "Valider" of the form WINDOW, at its bottom right (the form under a modal one has one too).

@@ -10,20 +10,50 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The windows' titles and the texts looked for are French: xdotool matches them only under a UTF-8 locale.
 [ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 dossier=$(mktemp -d)
-# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy. A cache
+# of its own too: the support requests' folders are there, which a console removes when no console holds them.
 mkdir -m 700 "$dossier/execution"
-export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config" XDG_CACHE_HOME="$dossier/cache"
 pid_serveur=
 pid_console=
 
 finir() {
   [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
-  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
+  code_fin=$1
+  arreter_serveur_essai || code_fin=1
   if [ -n "${ORQ_CAPTURES_FUMEE:-}" ]; then
     mkdir -p "$ORQ_CAPTURES_FUMEE" && cp "$dossier"/*.png "$ORQ_CAPTURES_FUMEE"/ 2>/dev/null
   fi
   rm -rf "$dossier"
-  exit "$1"
+  exit "$code_fin"
+}
+
+# The test server has a temporary folder of its own in the test's: stopped as the system stops it, it is awaited
+# (60 s: the sanitizers' end is slow) and must have removed what it made there. Code 1, said, when it does not end
+# or leaves anything.
+serveur_essai_vivant() {
+  etat_serveur=$(ps -o stat= -p "$pid_serveur" 2>/dev/null) || return 1
+  case $etat_serveur in Z*) return 1 ;; esac
+  return 0
+}
+arreter_serveur_essai() {
+  [ -n "$pid_serveur" ] || return 0
+  kill "$pid_serveur" 2>/dev/null
+  attente_serveur=0
+  while serveur_essai_vivant; do
+    attente_serveur=$((attente_serveur + 1))
+    if [ "$attente_serveur" -ge 120 ]; then
+      echo "ÉCHEC : le serveur d'essai ne s'arrête pas en 60 s"
+      return 1
+    fi
+    sleep 0.5
+  done
+  wait "$pid_serveur" 2>/dev/null
+  pid_serveur=
+  laisses_serveur=$(ls -A "$dossier/serveur-tmp" 2>/dev/null)
+  [ -z "$laisses_serveur" ] && return 0
+  echo "ÉCHEC : le serveur d'essai a laissé dans son dossier temporaire : $laisses_serveur"
+  return 1
 }
 
 echec() {
@@ -165,7 +195,8 @@ arreter_console() {
 # A script that starts the server and the console its own way stops here, with the checks above.
 [ -n "${fumee_sans_console:-}" ] && return 0
 : >"$dossier/serveur.txt"
-"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+mkdir "$dossier/serveur-tmp"
+TMPDIR="$dossier/serveur-tmp" "$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
 pid_serveur=$!
 essais=0
 until grep -q '^port ' "$dossier/serveur.txt"; do

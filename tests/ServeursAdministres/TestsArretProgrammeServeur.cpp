@@ -1,10 +1,13 @@
 // Stopping the Orq test server run as a program, from the console over TCP: the server stops only for a session
-// that holds the stop right, whatever the console checked.
+// that holds the stop right, whatever the console checked. Stopped by a signal, as the smoke tests stop it, it leaves
+// nothing in its temporary folder.
 
 #include "AdministrationEssai.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,31 @@ TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
     programme.kill();
     programme.waitForFinished(30000);
   }
+}
+
+TEST(ArretProgrammeServeur, ArreteParSignalIlRetireLesDossiersDeSesJournaux) {
+  QTemporaryDir temporaire;
+  ASSERT_TRUE(temporaire.isValid());
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"journal":{"evenements":40,"parFichier":20},
+    "configSmtp":{"journalEnvoi":[{"envoyes":2,"echecs":1,"destinataires":["a@b.fr"]}]}})");
+  scenario.flush();
+  QProcess programme;
+  QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+  environnement.insert(QStringLiteral("TMPDIR"), temporaire.path());
+  programme.setProcessEnvironment(environnement);
+  ASSERT_NE(LancerProgrammeServeurEssai(programme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName()), 0);
+  const auto contenu = [&temporaire] {
+    return QDir(temporaire.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  // The operations journal and the sending journal, each in its folder.
+  EXPECT_EQ(contenu().size(), 2);
+  programme.terminate();
+  ASSERT_TRUE(programme.waitForFinished(30000));
+  EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(programme.exitCode(), 0);
+  EXPECT_TRUE(contenu().isEmpty()) << contenu().join(u' ').toStdString();
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 //   LectureEcranEssai --saisie DELAI_MS [TEXTE]
 //   LectureEcranEssai --onglet-courant TEXTE DELAI_MS
 //
-// Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus. With
+// Exit code 0 once seen, 1 after the delay (the names then read are written out, « (caché) » before those their
+// application does not show), 2 without an accessibility bus. With
 // --tout, every name read now is written out, one a line (with --fenetre-active, those of the window that has the
 // keyboard: a message box's title and text); with --position, the centre of the first object named TEXTE that has a
 // place on the screen ("x y"), code 1 when there is none. With --visible, the same, waiting up to DELAI_MS for an
@@ -157,14 +158,6 @@ TObjetAccessible FenetreActive(QDBusConnection& bus, const TObjetAccessible& bur
   return bureau;
 }
 
-// Every name under the desktop, depth first; a bounded walk (a list may be long).
-void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms) {
-  if (profondeur > 30 || noms.size() > 5000) return;
-  const QString nom = NomAccessible(bus, objet);
-  if (!nom.isEmpty()) noms << nom;
-  for (const TObjetAccessible& enfant : Enfants(bus, objet)) CollecterNoms(bus, enfant, profondeur + 1, noms);
-}
-
 // What an object must be to be found: anywhere on the screen, shown by its application, or shown and taking input.
 enum class TExigence { Placement, Visible, Actif };
 
@@ -174,6 +167,17 @@ bool Satisfait(QDBusConnection& bus, const TObjetAccessible& objet, TExigence AE
   const QDBusReply<QList<uint>> etats = accessible.call(QStringLiteral("GetState"));
   return etats.isValid() && AEtat(etats.value(), EtatVisible) &&
          (AExigence == TExigence::Visible || AEtat(etats.value(), EtatActif));
+}
+
+// Every name under the desktop, depth first; a bounded walk (a list may be long).
+void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms,
+                   bool AMarquerCaches = false) {
+  if (profondeur > 30 || noms.size() > 5000) return;
+  const QString nom = NomAccessible(bus, objet);
+  if (!nom.isEmpty())
+    noms << (AMarquerCaches && !Satisfait(bus, objet, TExigence::Visible) ? QStringLiteral("(caché) ") + nom : nom);
+  for (const TObjetAccessible& enfant : Enfants(bus, objet))
+    CollecterNoms(bus, enfant, profondeur + 1, noms, AMarquerCaches);
 }
 
 // The first object named ANom that has a place on the screen and meets AExigence, depth first; its extents in
@@ -340,6 +344,9 @@ int main(int argc, char** argv) {
     if (noms.contains(attendu)) return 0;
     QThread::msleep(200);
   } while (chrono.elapsed() < delai);
+  // What is not shown is marked: a hidden label (an error kept for later, a lock screen) is read too.
+  noms.clear();
+  CollecterNoms(bus, bureau, 0, noms, true);
   std::fprintf(stderr, "« %s » non lu en %d ms ; lu :\n", qPrintable(attendu), delai);
   for (const QString& nom : noms) std::fprintf(stderr, "  %s\n", qPrintable(nom));
   return 1;

@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
       AppliquerScenarioIntegrationWsFed(document.object(), integrationWsFed);
       avecTacheAuto = AppliquerScenarioParametresTacheAuto(document.object(), tacheAuto);
     }
+    // Made only for a journal; removed at the end, after a stop asked by a console or by a signal, once the
+    // server's channels have closed: no call reads its files any more.
+    std::optional<QTemporaryDir> dossierJournal;
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
@@ -167,8 +170,6 @@ int main(int argc, char** argv) {
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
-    // Made only for a journal; removed at the end, after a stop asked by a console or by a signal.
-    std::optional<QTemporaryDir> dossierJournal;
     if (!journal.isEmpty()) {
       dossierJournal.emplace();
       ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal->path()));
