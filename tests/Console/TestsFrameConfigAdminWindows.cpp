@@ -484,6 +484,10 @@ TEST_F(FrameConfigAdmin, LeDialogueDesDroitsCocheAjouteEtRefuseUnNomInvalide) {
                                          {TGUID{}, DroitSddlEcritureGenerique, u"Déléguer"_s, SI_ACCESS_GENERAL}};
   TFicheEditeurSddl fiche(nullptr, u"http://+:80/"_s, {TypeCompteSddl{u"SU"_s, DroitSddlExecutionGenerique}}, droits);
   EXPECT_EQ(fiche.windowTitle(), u"Autorisations pour http://+:80/"_s);
+  // "Annuler | Valider", as in every window.
+  fiche.show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(fiche.BtnAnnuler->geometry().right(), fiche.BtnOK->x());
   EXPECT_EQ(fiche.ListeComptes->item(0)->text(), u"Service (SU)"_s);
   EXPECT_EQ(fiche.TableDroits->item(0, 0)->checkState(), Qt::Checked);
   EXPECT_EQ(fiche.TableDroits->item(1, 0)->checkState(), Qt::Unchecked);
