@@ -20,11 +20,11 @@ TFicheCourrierParamAvances::TFicheCourrierParamAvances(QWidget* AOwner) : TFiche
   btnValider = new TQzButton(this);
   btnValider->setObjectName(QStringLiteral("btnValider"));
   btnValider->SetCaption(FicheCourrierParamAvances_RS_Valider.Texte());
-  btnValider->setGeometry(largeur - 200, 84, 90, 26);
+  btnValider->setGeometry(largeur - 100, 84, 90, 26);
   btnAnnuler = new TQzButton(this);
   btnAnnuler->setObjectName(QStringLiteral("btnAnnuler"));
   btnAnnuler->SetCaption(FicheCourrierParamAvances_RS_Annuler.Texte());
-  btnAnnuler->setGeometry(largeur - 100, 84, 90, 26);
+  btnAnnuler->setGeometry(largeur - 200, 84, 90, 26);
   resize(largeur, 122);
   rbMethodeHttp->SetCheckedSansEvenement(true);
   rbMethodeHttp->OnClick = [this](QObject*) { FMethode = TCourrierAssistanceSimple::me_Http; };

@@ -205,8 +205,8 @@ TFicheListeTokenSAV::TFicheListeTokenSAV(QWidget* AOwner, const IPtr<IGestionnai
   BtnAnnuler->SetCaption(Fiche_ListeTokenSAV_RS_Annuler.Texte());
   BtnAnnuler->setFixedSize(69, 26);
   ligneBoutons->addStretch(1);
-  ligneBoutons->addWidget(BtnValider);
   ligneBoutons->addWidget(BtnAnnuler);
+  ligneBoutons->addWidget(BtnValider);
   disposition->addWidget(panelBouton);
 
   FTable = CreerUnique<TTableAffTokenSAV>();

@@ -367,6 +367,9 @@ void TFrameBandeauServeurDonneesBvk::LierBoutonAction() {
       if (!FActionBouton) return;
       FBtnAction->setText(FActionBouton->text());
       FBtnAction->setEnabled(FActionBouton->isEnabled());
+      // Greyed, the command says why in its hint.
+      FBtnAction->setToolTip(FActionBouton->toolTip() == FActionBouton->text() ? QString() : FActionBouton->toolTip());
+      FBtnAction->setAccessibleDescription(FBtnAction->toolTip());
       FBtnAction->setVisible(FActionBouton->isVisible());
     };
     if (action) FLienBouton = connect(action, &QAction::changed, this, suivre);

@@ -187,6 +187,8 @@ void TFicheMentionsLegales::InitialiserDepuis(const QList<TypeLigneMentionLegale
     credit.FLabelInfo = CloneLabel(LabelInfoModele, credit.StrInfo, credit.StrInfoLien, position);
     FCredits.append(credit);
   }
+  // Sized now, not at the showing: the window is centred over its opener with the size it shows with.
+  Disposer();
 }
 
 QString TFicheMentionsLegales::Explication() const {

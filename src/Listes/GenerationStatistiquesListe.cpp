@@ -13,6 +13,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -85,6 +86,21 @@ TFormSkinListeStats::~TFormSkinListeStats() { FOnglets = {}; }
 void TFormSkinListeStats::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinForm::resizeEvent(AEvenement);
   Disposer();
+}
+
+void TFormSkinListeStats::showEvent(QShowEvent* AEvenement) {
+  TQzSkinForm::showEvent(AEvenement);
+  // Opened from the list's menu, whose closing gives the keyboard back to the list's window: the window comes in
+  // front of its owner, active, once that is done.
+  const QPointer<TFormSkinListeStats> soi(this);
+  QMetaObject::invokeMethod(
+      this,
+      [soi] {
+        if (!soi || !soi->isVisible()) return;
+        soi->raise();
+        soi->activateWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormSkinListeStats::Disposer() {

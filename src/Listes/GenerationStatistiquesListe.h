@@ -65,6 +65,7 @@ class TFormSkinListeStats : public TQzSkinForm {
  protected:
   // The title at the top, the tabs under it over the rest of the window.
   void resizeEvent(QResizeEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
 
  private:
   void Disposer();

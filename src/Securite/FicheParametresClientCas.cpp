@@ -247,10 +247,10 @@ void TFrameParametresClientCas::Construire() {
   // Return validates the window wherever the focus is (Escape closes it, as every form).
   BtnOK->setDefault(true);
   BtnOK->setObjectName(u"BtnOK"_s);
-  BtnOK->setGeometry(l - 210, y, 95, 25);
+  BtnOK->setGeometry(l - 105, y, 95, 25);
   BtnCancel = new TQzButton(this);
   BtnCancel->setObjectName(u"BtnCancel"_s);
-  BtnCancel->setGeometry(l - 105, y, 95, 25);
+  BtnCancel->setGeometry(l - 210, y, 95, 25);
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] {
     if (PeutFermerAvecOk()) Fermer(mrOk);
   });

@@ -151,8 +151,8 @@ void TFicheAS_ConfigClientSaml::HebergerFrame(TQzSkinFrame* AFrame) {
   resize(largeur, AFrame->height() + HauteurBoutonsConfigClientSaml);
   AFrame->setGeometry(0, 0, largeur, AFrame->height());
   PanelBoutons->setGeometry(0, AFrame->height(), largeur, HauteurBoutonsConfigClientSaml);
-  btnAnnuler->setGeometry(largeur - 100, 8, 90, 25);
-  btnValider->setGeometry(largeur - 200, 8, 90, 25);
+  btnAnnuler->setGeometry(largeur - 200, 8, 90, 25);
+  btnValider->setGeometry(largeur - 100, 8, 90, 25);
 }
 
 // ---- The window ----
@@ -294,10 +294,10 @@ void TFrameParametresClientSaml::Construire() {
   // Return validates the window wherever the focus is (Escape closes it, as every form).
   BtnOK->setDefault(true);
   BtnOK->setObjectName(u"BtnOK"_s);
-  BtnOK->setGeometry(l - 210, 8, 95, 25);
+  BtnOK->setGeometry(l - 105, 8, 95, 25);
   BtnCancel = new TQzButton(PanelBoutons);
   BtnCancel->setObjectName(u"BtnCancel"_s);
-  BtnCancel->setGeometry(l - 105, 8, 95, 25);
+  BtnCancel->setGeometry(l - 210, 8, 95, 25);
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] {
     if (PeutFermerAvecOk()) Fermer(mrOk);
   });

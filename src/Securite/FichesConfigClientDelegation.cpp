@@ -262,8 +262,8 @@ void TFicheAS_ConfigClientCas::HebergerFrame(TQzSkinFrame* AFrame) {
   resize(largeur, hauteur);
   AFrame->setGeometry(0, 0, largeur, AFrame->height());
   PanelBoutons->setGeometry(0, AFrame->height(), largeur, HauteurBoutonsConfigClientCas);
-  btnAnnuler->setGeometry(largeur - 100, 8, 90, 25);
-  btnValider->setGeometry(largeur - 200, 8, 90, 25);
+  btnAnnuler->setGeometry(largeur - 200, 8, 90, 25);
+  btnValider->setGeometry(largeur - 100, 8, 90, 25);
   AFrame->show();
 }
 

@@ -230,7 +230,7 @@ void TFicheAS_ConfigClientWsFed::HebergerFrame(TQzSkinFrame* AFrame) {
   resize(largeur, AFrame->height() + HauteurBoutonsConfigWsFed);
   AFrame->setGeometry(0, 0, largeur, AFrame->height());
   PanelBoutons->setGeometry(0, AFrame->height(), largeur, HauteurBoutonsConfigWsFed);
-  btnAnnuler->setGeometry(largeur - 100, 8, 90, 25);
-  btnValider->setGeometry(largeur - 200, 8, 90, 25);
+  btnAnnuler->setGeometry(largeur - 200, 8, 90, 25);
+  btnValider->setGeometry(largeur - 100, 8, 90, 25);
   AFrame->show();
 }

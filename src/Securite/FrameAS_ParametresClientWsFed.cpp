@@ -292,8 +292,8 @@ void TFrameParametresClientWsFed::Disposer() {
     y += h + 4;
   }
   PanelBoutons->setGeometry(0, y, l, 41);
-  BtnOK->setGeometry(l - 210, 8, 95, 25);
-  BtnCancel->setGeometry(l - 105, 8, 95, 25);
+  BtnOK->setGeometry(l - 105, 8, 95, 25);
+  BtnCancel->setGeometry(l - 210, 8, 95, 25);
   resize(l, y + 41);
 }
 

@@ -34,10 +34,12 @@ void TGestionServeurAdministreServeurBravik::GetEtatBase(bool& AEtat1, bool& AEt
   AEtat2 = EstConnecte() && fichierBase && fichierBase->InfosBaseChargee().BaseChargee;
 }
 
-bool TGestionServeurAdministreServeurBravik::MiseEnServicePossible() {
+QString TGestionServeurAdministreServeurBravik::RaisonMiseEnServiceImpossible() {
+  const QString raison = TGestionServeurAdministreProduit::RaisonMiseEnServiceImpossible();
+  if (!raison.isEmpty()) return raison;
   bool actifTcp = false, baseChargee = false, publie = false;
   GetEtatBase(actifTcp, baseChargee, publie);
-  return TGestionServeurAdministreProduit::MiseEnServicePossible() && baseChargee;
+  return baseChargee ? QString() : GestionServeurAdministreServeurBravik_RS_MiseEnServiceSansBase.Texte();
 }
 
 IPtr<IGestionASFichierBase> TGestionServeurAdministreServeurBravik::GestionFichierBase() {

@@ -8,6 +8,10 @@
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
+ORQ_TEXTE(GestionServeurAdministreServeurBravik_RS_MiseEnServiceSansBase,
+          "La base ne peut être mise en service qu'une fois chargée : ouvrez-la avec « Ouvrir une base » dans le "
+          "bandeau.")
+
 class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreProduit {
   ORQ_CLASSE(TGestionServeurAdministreServeurBravik, TGestionServeurAdministreProduit)
 
@@ -37,7 +41,7 @@ class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreP
 
  protected:
   // Only with the base loaded, besides the TCP publication.
-  bool MiseEnServicePossible() override;
+  QString RaisonMiseEnServiceImpossible() override;
 
  private:
   IPtr<TGestionCreationSessionUtilisateur> FCreationSession;

@@ -89,18 +89,25 @@ QAction* TGestionServeurAdministreProduit::ActionMiseEnService() {
   return FActionMiseEnService.get();
 }
 
-bool TGestionServeurAdministreProduit::MiseEnServicePossible() {
+QString TGestionServeurAdministreProduit::RaisonMiseEnServiceImpossible() {
+  if (!EstConnecte()) return ServeursAffichesModele_RS_MiseEnServiceSansConnexion.Texte();
   const auto* communication = GestionConfCommunication();
-  return EstConnecte() && communication && communication->Etat().ActifTcp;
+  if (communication && communication->Etat().ActifTcp) return {};
+  const QString erreur = communication ? communication->Parametres().ErreurActivationTCP.trimmed() : QString();
+  if (erreur.isEmpty()) return ServeursAffichesModele_RS_MiseEnServiceSansTCP.Texte();
+  // The server's sentence, without its own full stop inside ours.
+  return Format(ServeursAffichesModele_RS_MiseEnServiceErreurTCP_S, {erreur.endsWith(u'.') ? erreur.chopped(1) : erreur});
 }
 
 void TGestionServeurAdministreProduit::MettreAJourActionMiseEnService() {
   const auto* publication = GestionPublication();
-  const bool possible = MiseEnServicePossible();
+  const QString raison = RaisonMiseEnServiceImpossible();
+  const bool possible = raison.isEmpty();
   const bool enService = possible && publication && publication->EstPublie();
   FActionMiseEnService->setText(enService ? ServeursAffichesModele_RS_ArreterMiseEnService
                                           : ServeursAffichesModele_RS_MettreEnService);
   FActionMiseEnService->setEnabled(possible);
+  FActionMiseEnService->setToolTip(raison);
 }
 
 void TGestionServeurAdministreProduit::ExecuterActionMiseEnService() {

@@ -27,6 +27,15 @@ ORQ_TEXTE(ServeursAffichesModele_RS_EteintSansService,
           "Démarrez le serveur sur ce poste : ses pages s'afficheront dès qu'il répondra.")
 ORQ_TEXTE(ServeursAffichesModele_RS_MettreEnService, "Mettre en service")
 ORQ_TEXTE(ServeursAffichesModele_RS_ArreterMiseEnService, "Arrêter la mise en service")
+// Why "Mettre en service" is greyed, in its hint.
+ORQ_TEXTE(ServeursAffichesModele_RS_MiseEnServiceSansConnexion,
+          "La base ne peut être mise en service que lorsque la console est connectée au serveur.")
+ORQ_TEXTE(ServeursAffichesModele_RS_MiseEnServiceSansTCP,
+          "La base ne peut être mise en service que lorsque le serveur écoute sur son port TCP (voir « Paramètres de "
+          "publication »).")
+ORQ_TEXTE(ServeursAffichesModele_RS_MiseEnServiceErreurTCP_S,
+          "La base ne peut être mise en service que lorsque le serveur écoute sur son port TCP : %s (voir "
+          "« Paramètres de publication »).")
 
 class TGestionASConfCommunication;
 class TGestionASPublicationData;
@@ -66,8 +75,10 @@ class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale
   IPtr<IGestionASFichierBase> GestionFichierBase() override { return nullptr; }
 
  protected:
-  // The base can be put in service (or stopped): here while the server listens on its TCP port.
-  virtual bool MiseEnServicePossible();
+  // Why the base cannot be put in service (or stopped) now, told to the user; empty when it can: here while the
+  // server listens on its TCP port.
+  virtual QString RaisonMiseEnServiceImpossible();
+  bool MiseEnServicePossible() { return RaisonMiseEnServiceImpossible().isEmpty(); }
 
  private:
   void CreerAuxiliaires();

@@ -25,7 +25,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLayout>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace essai_configuration {
 
@@ -314,6 +316,21 @@ TEST_F(Bandeau, LeBoutonSuitLaMiseEnServiceOuLeServiceWindows) {
   EXPECT_EQ(declenchements, 1);
   serveur->MiseEnService.setText(QStringLiteral("Arrêter la mise en service"));
   EXPECT_EQ(frame->BtnAction()->text(), QStringLiteral("Arrêter la mise en service"));
+  EXPECT_TRUE(frame->BtnAction()->toolTip().isEmpty());
+  // Greyed, the button says why under the mouse, and to a screen reader.
+  const QString raison = QStringLiteral("La base ne peut être mise en service qu'une fois chargée.");
+  serveur->MiseEnService.setEnabled(false);
+  serveur->MiseEnService.setToolTip(raison);
+  const QPoint centre = frame->BtnAction()->rect().center();
+  QHelpEvent bulle(QEvent::ToolTip, centre, frame->BtnAction()->mapToGlobal(centre));
+  QApplication::sendEvent(frame->BtnAction(), &bulle);
+  EXPECT_FALSE(frame->BtnAction()->isEnabled());
+  EXPECT_EQ(QToolTip::text(), raison);
+  EXPECT_EQ(frame->BtnAction()->accessibleDescription(), raison);
+  QToolTip::hideText();
+  serveur->MiseEnService.setToolTip(QString());
+  serveur->MiseEnService.setEnabled(true);
+  EXPECT_TRUE(frame->BtnAction()->toolTip().isEmpty());
   serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 1});
   EXPECT_EQ(frame->LabelEtat()->text(), QStringLiteral("Serveur en service"));
   serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});

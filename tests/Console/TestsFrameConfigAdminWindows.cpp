@@ -261,6 +261,20 @@ TEST_F(FrameConfigAdmin, LaPremiereColonneDeChaqueListePrendLaPlaceLibre) {
             frame->ListeReservations->fontMetrics().horizontalAdvance(prefixe));
 }
 
+// On the smallest screen the console is made for, the bindings' tab shows rows of its list under its header (it
+// showed the header alone, the explanation and the two groups above taking the height).
+TEST_F(FrameConfigAdmin, SurLePlusPetitEcranLaListeDesLiaisonsMontreSesLignes) {
+  FFiche = std::make_unique<TFicheConfigAdminWindowsSkinnee>(nullptr, true);
+  FFiche->Initialiser(Tout(), nullptr, FAttente);
+  FFiche->show();
+  TFrameConfigAdminWindows* frame = FFiche->Frame();
+  frame->Onglets->setCurrentWidget(frame->OngletLiaisons);
+  QCoreApplication::processEvents();
+  TQzSkinListe* liste = frame->ListeLiaisons;
+  EXPECT_GE(liste->Grille()->height(), 5 * liste->DefaultRowHeight());
+  EXPECT_TRUE(frame->OngletLiaisons->rect().contains(liste->geometry()));
+}
+
 // The program's own window (the elevated copy's): Escape closes it, and Return presses "Fermer", its default button,
 // as in the console's forms.
 TEST_F(FrameConfigAdmin, LaFenetreAutonomeSeFermeParEchapOuEntree) {
@@ -470,6 +484,10 @@ TEST_F(FrameConfigAdmin, LeDialogueDesDroitsCocheAjouteEtRefuseUnNomInvalide) {
                                          {TGUID{}, DroitSddlEcritureGenerique, u"Déléguer"_s, SI_ACCESS_GENERAL}};
   TFicheEditeurSddl fiche(nullptr, u"http://+:80/"_s, {TypeCompteSddl{u"SU"_s, DroitSddlExecutionGenerique}}, droits);
   EXPECT_EQ(fiche.windowTitle(), u"Autorisations pour http://+:80/"_s);
+  // "Annuler | Valider", as in every window.
+  fiche.show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(fiche.BtnAnnuler->geometry().right(), fiche.BtnOK->x());
   EXPECT_EQ(fiche.ListeComptes->item(0)->text(), u"Service (SU)"_s);
   EXPECT_EQ(fiche.TableDroits->item(0, 0)->checkState(), Qt::Checked);
   EXPECT_EQ(fiche.TableDroits->item(1, 0)->checkState(), Qt::Unchecked);

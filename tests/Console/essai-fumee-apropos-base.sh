@@ -2,7 +2,7 @@
 # The About boxes of a server as a user reads them under a real window system: the user logs in, opens
 # "Configuration", then "À propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
 # changes the comment and closes with "Fermer", which the server receives; then "À propos ..." shows the program's
-# box, with its header, flag and product icon, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
+# box, with its header, flag and product icon, whose credits open the legal notices centred over it, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
 # the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-apropos-base.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -83,6 +83,20 @@ sonder $((X + WIDTH / 4)) $((Y + 38)) 5 5 3b699f "pas d'en-tête du produit"
 sonder $((X + WIDTH - 19)) $((Y + 8)) 3 5 0055a4 "pas de drapeau en haut à droite"
 sonder $((X + WIDTH - 7)) $((Y + 8)) 3 5 ef4135 "pas de drapeau en haut à droite"
 sonder "$X" $((Y + 206)) $((WIDTH / 2)) 32 285a96 "pas d'icône du produit à gauche du nom"
+# Its credits open the legal notices over it, centred on it (they opened in the screen's corner).
+centre_x=$((X + WIDTH / 2))
+centre_y=$((Y + HEIGHT / 2))
+cliquer "Crédits aux composants"
+mentions=$(attendre_fenetre '^Mentions légales$' 30) || echec "les mentions légales ne s'ouvrent pas"
+sleep 1
+capturer "mentions" "les mentions légales"
+eval "$(xdotool getwindowgeometry --shell "$mentions")"
+ecart_x=$((X + WIDTH / 2 - centre_x))
+ecart_y=$((Y + HEIGHT / 2 - centre_y))
+[ "${ecart_x#-}" -le 30 ] && [ "${ecart_y#-}" -le 30 ] ||
+  echec "les mentions légales ne sont pas centrées sur « À propos » (écart $ecart_x, $ecart_y)"
+xdotool key Escape
+attendre_fermeture '^Mentions légales$' 20 || echec "Échap ne ferme pas les mentions légales"
 cliquer "Fermer"
 sleep 1
 

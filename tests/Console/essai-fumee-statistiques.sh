@@ -1,7 +1,7 @@
 #!/bin/sh
 # The statistics of a list as a user reaches them under a real window system, on the event log of a test server
 # (tests/fixtures/scenario-complet.json): with the developer's switch, the list's export menu offers "Activer le mode
-# "Tableur et statistiques"", which opens the window "Graphique" beside the list; selecting the date column through
+# "Tableur et statistiques"", which opens the window "Graphique" beside the list, in front and active; selecting the date column through
 # its lettered header fills the numeric tab with "Min", "Max", "Somme", "Moyenne" and "Occurence" of the dates, and
 # the window opens on the point cloud; the pie tab shows the groups of the dates, one a day, a slice widening under
 # the mouse, and the window stands whole on the screen; the cloud's axis reads each date once; the level column's
@@ -47,6 +47,10 @@ xdotool mousemove $position click 1
 graphique=$(attendre_fenetre '^Graphique$' 20)
 [ -n "$graphique" ] || echec "la fenêtre « Graphique » ne s'ouvre pas"
 sleep 2
+# It opens in front of the main window, with the keyboard (it opened behind it, the list's window keeping the keys).
+[ "$(xdotool getwindowfocus)" = "$graphique" ] || echec "la fenêtre « Graphique » s'ouvre sans le clavier"
+dessus=$(xwininfo -root -children | grep -E '^ +0x' | grep -E '"(Graphique|Administration Serveur[^"]*)"' | head -n 1)
+case $dessus in *'"Graphique"'*) ;; *) echec "la fenêtre « Graphique » s'ouvre derrière la fenêtre principale" ;; esac
 capturer tableur-ouvert "mode tableur"
 
 # The date column, selected whole through its lettered header above the list.

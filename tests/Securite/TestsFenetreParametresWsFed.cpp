@@ -93,6 +93,8 @@ TEST(FenetreParametresWsFed, Textes) {
             u"Téléchargez la configuration pour la communiquer au serveur Ws-Federation."_s);
   EXPECT_EQ(f.lblErreurContactServeur->text(), u"Impossible de contacter le serveur Ws-Federation"_s);
   EXPECT_EQ(f.BtnOK->text(), u"&Valider"_s);
+  // "Annuler | Valider", as in every window.
+  EXPECT_LT(f.BtnCancel->geometry().right(), f.BtnOK->x());
   EXPECT_EQ(f.EditNomDelegation->text(), u"ADFS du lycée"_s);
   EXPECT_EQ(f.EditUrlService->text(), u"https://orq.lycee.fr/orq"_s);
   EXPECT_EQ(f.edtUrlLogin->text(), u"https://adfs.lycee.fr/adfs/ls/"_s);

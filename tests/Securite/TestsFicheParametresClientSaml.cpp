@@ -74,6 +74,8 @@ TEST(FenetreParametresSaml, TextesEtAidesParProduit) {
   EXPECT_EQ(essai.Fenetre->lblUrlLogin->Caption(), u"URL d'authentification :"_s);
   EXPECT_EQ(essai.Fenetre->rbPasDeReponse->Caption(), u"Uniquement lorsque le serveur Saml ne répond pas"_s);
   EXPECT_EQ(essai.Fenetre->BtnOK->Caption(), u"&Valider"_s);
+  // "Annuler | Valider", as in every window.
+  EXPECT_LT(essai.Fenetre->BtnCancel->geometry().right(), essai.Fenetre->BtnOK->x());
   // Both radio buttons stored unchecked: "Tout le temps"; without direct login both are disabled.
   EXPECT_TRUE(essai.Fenetre->rbToutLeTemps->Checked());
   EXPECT_FALSE(essai.Fenetre->rbToutLeTemps->isEnabled());

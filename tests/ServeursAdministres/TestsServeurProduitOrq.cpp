@@ -234,6 +234,9 @@ TEST(ServeurProduitOrq, LActionSuitLaBaseLaPublicationTcpEtLaMiseEnService) {
     QAction* action = essai.Serveur().ActionMiseEnService();
     EXPECT_FALSE(action->isEnabled());
     EXPECT_EQ(action->text(), MettreEnService);
+    // Greyed, its hint says why.
+    EXPECT_EQ(action->toolTip(), u"La base ne peut être mise en service que lorsque la console est connectée au "
+                                 u"serveur."_s);
 
     essai.Administration.EtatCommunication.ActifTcp = true;
     ASSERT_TRUE(essai.ConnecterEtDeverrouiller());
@@ -259,6 +262,18 @@ TEST(ServeurProduitOrq, LActionSuitLaBaseLaPublicationTcpEtLaMiseEnService) {
     action = essai.Action();
     EXPECT_FALSE(action->isEnabled());
     EXPECT_EQ(action->text(), MettreEnService);
+    EXPECT_EQ(action->toolTip(), u"La base ne peut être mise en service que lorsque le serveur écoute sur son port TCP "
+                                 u"(voir « Paramètres de publication »)."_s);
+    // The server's reason when it could not listen.
+    essai.Administration.Communication.ErreurActivationTCP = u"Accès refusé au port 443."_s;
+    action = essai.Action();
+    EXPECT_EQ(action->toolTip(), u"La base ne peut être mise en service que lorsque le serveur écoute sur son port TCP "
+                                 u": Accès refusé au port 443 (voir « Paramètres de publication »)."_s);
+    // Usable again, no hint of a reason.
+    essai.Administration.EtatCommunication.ActifTcp = true;
+    action = essai.Action();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), action->text());
   }
 }
 
@@ -269,6 +284,8 @@ TEST(ServeurProduitOrq, SansBaseChargeeLActionResteInactive) {
   QAction* action = essai.Action();
   EXPECT_FALSE(action->isEnabled());
   EXPECT_EQ(action->text(), MettreEnService);
+  EXPECT_EQ(action->toolTip(), u"La base ne peut être mise en service qu'une fois chargée : ouvrez-la avec « Ouvrir "
+                               u"une base » dans le bandeau."_s);
 }
 
 TEST(ServeurProduitOrq, UnLoginRefuseNeMetRienEnService) {

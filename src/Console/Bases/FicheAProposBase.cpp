@@ -270,6 +270,8 @@ void TFicheAProposBase::RemplirCommentaire() {
   bool droit = false;
   if (FGestion) FGestion->GetCommentaire(commentaire, droit);
   MemoCommentaire->SetTexte(commentaire);
+  // Without the right it looks as read only as it is, not like a white field that takes no text.
+  MemoCommentaire->SetReadOnly(!droit);
   MemoCommentaire->setEnabled(droit);
 }
 

@@ -62,8 +62,8 @@ TFicheEditeurSddl::TFicheEditeurSddl(QWidget* AOwner, const QString& ANomObjet, 
   ajout->addWidget(BtnSupprimer);
   auto* boutons = new QHBoxLayout;
   boutons->addStretch(1);
-  boutons->addWidget(BtnOK);
   boutons->addWidget(BtnAnnuler);
+  boutons->addWidget(BtnOK);
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(new QLabel(DialogueEditeurSddl_RS_Comptes.Texte(), this));
   disposition->addWidget(ListeComptes, 1);

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int LargeurMinFicheConfigAdmin = 900;
 constexpr int HauteurMinFicheConfigAdmin = 400;
+// Opened taller than its least: the lists under the bindings' explanation and groups show rows, not their header
+// alone; a smaller screen's work area still bounds it.
+constexpr int HauteurOuvertureFicheConfigAdmin = 600;
 
 TFrameConfigAdminWindows* PlacerFrameConfigAdmin(QWidget* AFiche, bool AAdministrateur) {
   auto* frame = new TFrameConfigAdminWindows(AFiche, AAdministrateur);
@@ -21,6 +24,7 @@ TFrameConfigAdminWindows* PlacerFrameConfigAdmin(QWidget* AFiche, bool AAdminist
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->addWidget(frame);
   AFiche->setMinimumSize(LargeurMinFicheConfigAdmin, HauteurMinFicheConfigAdmin);
+  AFiche->resize(LargeurMinFicheConfigAdmin, HauteurOuvertureFicheConfigAdmin);
   return frame;
 }
 

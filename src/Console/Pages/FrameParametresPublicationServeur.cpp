@@ -1,4 +1,5 @@
 #include "Console/Pages/FrameParametresPublicationServeur.h"
+#include "Console/ErreursUtilisateur.h"
 
 #include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -161,6 +162,12 @@ void TFrameParametresPublicationServeurAvecUDP::Actualiser() {
   ActualiserAffichage();
 }
 
+void TFrameParametresPublicationServeurAvecUDP::ActualiserALaCreation() {
+  // A server without the service gets no page of blank fields: the page area says so, as for the other pages.
+  if (FGestion && !FGestion->AvecService()) throw Exception(ErreursUtilisateur_RS_ServiceNonPropose.Texte());
+  Actualiser();
+}
+
 void TFrameParametresPublicationServeurAvecUDP::SetCouleurTitreTCP(const QColor& ACouleur) {
   FCouleurTitreTCP = ACouleur;
   // The caption takes the box's colour; the labels inside keep their own.
@@ -313,7 +320,7 @@ TFrameParametresPublicationServeurBravik::TFrameParametresPublicationServeurBrav
           Frame_ParametresPublicationServeurBravik_RS_AccesDirectServeur.Texte(),
           Frame_ParametresPublicationServeurBravik_RS_CommentaireTCPServeur.Texte(),
           Frame_ParametresPublicationServeurBravik_RS_LibelleIPv6.Texte()) {
-  Actualiser();
+  ActualiserALaCreation();
 }
 
 void TFrameParametresPublicationServeurBravik::GetEtatSaisie(bool, QString& AMessage, bool& AAfficherMessage,

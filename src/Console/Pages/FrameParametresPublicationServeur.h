@@ -83,6 +83,8 @@ class TFrameParametresPublicationServeurAvecUDP : public TQzSkinFrame {
  protected:
   // Whether a message shows above the settings, and whether they may be changed.
   virtual void GetEtatSaisie(bool AActifTcp, QString& AMessage, bool& AAfficherMessage, bool& AModifiable) = 0;
+  // The first reading: as Actualiser, but a server that does not offer the service fails the page.
+  void ActualiserALaCreation();
 
  private:
   void PanelSaisiePortClick(int32_t ATag);

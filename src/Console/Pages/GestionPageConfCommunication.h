@@ -27,6 +27,8 @@ class TGestionPageConfCommunication : public TObjetInterfacable, public IActuali
   void Actualiser() override;
   const TypeParametresConfCommunication& Parametres() const { return FParametres; }
   bool ActifTcp() const { return FEtat.ActifTcp; }
+  // Whether the server offers the settings' service.
+  bool AvecService() const { return Service() != nullptr; }
 
   // False when the administrator gave up; the server's other errors are raised.
   bool SetPortTCP(uint16_t APort);

@@ -14,6 +14,8 @@
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
@@ -404,11 +406,21 @@ TEST_F(AProposBase, CeQueLeServeurNeDitPasEstDitEnFrancais) {
   EXPECT_FALSE(fiche->isVisible());
 }
 
+// The colour under the comment's text, away from its first line.
+QColor FondDuCommentaire(TFicheAProposBase& AFiche) {
+  const QImage vue = AFiche.MemoCommentaire->grab().toImage();
+  return vue.pixelColor(vue.width() / 2, vue.height() / 2);
+}
+
 TEST_F(AProposBase, LEditionPrimaireCacheLesDonneesEtSansDroitLeCommentaireEstFige) {
+  const QColor fondModifiable = FondDuCommentaire(*Fiche(ZKV_MERLUNEPRIM));
   essai->Etat.AProposBase.DroitDeModifier = false;
   const auto fiche = Fiche(ZKV_MERLUNEPRIM);
   EXPECT_FALSE(fiche->PageControlBase->isTabVisible(fiche->PageControlBase->indexOf(fiche->TabDonnees)));
   EXPECT_FALSE(fiche->MemoCommentaire->isEnabled());
+  // It does not look like a field to type in: the ground of a read-only field, not the white of one.
+  EXPECT_EQ(fondModifiable, TColorVersQColor(CouleurFondSaisie(false)));
+  EXPECT_EQ(FondDuCommentaire(*fiche), TColorVersQColor(CouleurFondSaisie(true)));
   fiche->MemoCommentaire->SetTexte(u"Autre"_s);
   fiche->BtnFermerClick();
   EXPECT_TRUE(essai->Etat.CommentairesModifies.isEmpty());
