@@ -114,7 +114,14 @@ attendre_fenetre '^Paramètres du serveur SMTP$' >/dev/null ||
   echec_oauth "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
 attendre_texte "Mon serveur requiert une authentification" "le formulaire SMTP n'offre pas l'authentification"
 cliquer "Mon serveur requiert une authentification"
-cliquer "Une autorisation doit être obtenue au préalable en utilisant le protocole OAuth"
+# A click made while the form was still being placed goes nowhere: the box is clicked again, where it shows now, while
+# the OAuth choice it enables does not take input.
+oauth_smtp="Une autorisation doit être obtenue au préalable en utilisant le protocole OAuth"
+if ! "$lecture" --actif "$oauth_smtp" 10000 >/dev/null 2>&1; then
+  capturer smtp-authentification-sans-effet "Paramètres du serveur SMTP, authentification cochée"
+  cliquer "Mon serveur requiert une authentification"
+fi
+cliquer "$oauth_smtp"
 attendre_texte "Il n'y a pas de jeton OAuth pour l'instant" "le formulaire SMTP ne dit pas qu'il n'y a pas de jeton"
 sleep 1
 capturer smtp-oauth-sans-jeton "Paramètres du serveur SMTP, OAuth choisi"

@@ -2,10 +2,11 @@
 # screen reader names. A failure goes to the function that echec_formulaire names (echec unless the script gives one
 # that prints its peers' logs first).
 
-# A click on the centre of the first object named TEXT that shows and takes input, awaited 10 s: a button the page
-# greys while it applies a choice (a remote call, slow under load) would let the click go nowhere.
+# A click on the centre of the first object named TEXT that shows and takes input, awaited 30 s: a button the page
+# greys while it applies a choice (a remote call, slow under load), or a choice that a box just ticked enables, would
+# let the click go nowhere; under the sanitizers beside other smoke tests, 10 s were once not enough.
 cliquer() {
-  position=$("$lecture" --actif "$1" 10000) || "${echec_formulaire:-echec}" "« $1 » introuvable ou grisé"
+  position=$("$lecture" --actif "$1" 30000) || "${echec_formulaire:-echec}" "« $1 » introuvable ou grisé"
   # shellcheck disable=SC2086
   xdotool mousemove $position click 1
 }
