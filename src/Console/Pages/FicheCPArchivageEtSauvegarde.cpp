@@ -493,15 +493,25 @@ void TFicheCPArchivageEtSauvegarde::AppliquerNbArchives(const QString& ATexte, T
   if (vivante && ATouche != TypeToucheDeValidation::tvRetour) FocusApresSaisie(PanelNbArchivesConservees, ATouche);
 }
 
+namespace {
+
+// The control Tab (or Shift+Tab) reaches from AControle: the next in the focus chain that takes Tab and is shown and
+// enabled. The chain also holds the labels, which setFocus would give the keys to without a sign.
+QWidget* ArretTabulationSuivant(QWidget* AControle, bool AAvant) {
+  for (QWidget* w = AAvant ? AControle->nextInFocusChain() : AControle->previousInFocusChain(); w && w != AControle;
+       w = AAvant ? w->nextInFocusChain() : w->previousInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+// Tab and Shift+Tab go on to the next stop, whose input opens as the keyboard arrives; Return validates and stays.
 void TFicheCPArchivageEtSauvegarde::FocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {
-  switch (ATouche) {
-    case TypeToucheDeValidation::tvRetour:
-    case TypeToucheDeValidation::tvTabulationAvant: AControle->nextInFocusChain()->setFocus(Qt::TabFocusReason); break;
-    case TypeToucheDeValidation::tvTabulationArriere:
-      AControle->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
-      break;
-    default: break;
-  }
+  const bool avant = ATouche == TypeToucheDeValidation::tvTabulationAvant;
+  if (!avant && ATouche != TypeToucheDeValidation::tvTabulationArriere) return;
+  if (QWidget* suivant = ArretTabulationSuivant(AControle, avant))
+    suivant->setFocus(avant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TFicheCPArchivageEtSauvegarde::CBPhotosClick() {

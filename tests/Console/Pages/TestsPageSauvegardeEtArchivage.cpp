@@ -527,25 +527,37 @@ TEST_P(PageSauvegardeEtArchivage, LaTabulationParcourtLaPageEtLHeureSeTapeAuClav
   page->ComboBoxFrequenceSauvegardes->setFocus(Qt::TabFocusReason);
   QStringList arrets;
   bool heureTapee = false;
+  // The user at the in-place inputs, which run their own loops: Tab, after the hour's digits. It looks again from
+  // within each input, since Tab out of one opens the next (the hour's then the number of archives').
+  bool fin = false;
+  std::function<void()> pilote = [&] {
+    if (fin) return;
+    QTimer::singleShot(0, page.get(), pilote);
+    QWidget* focus = QApplication::focusWidget();
+    if (!TSingletonGestionSaisies::EstEnSaisie() || !focus) return;
+    if (!heureTapee && focus->parentWidget() == page->PanelHoraireArchivage) {
+      heureTapee = true;
+      QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(focus, u"0630"_s);
+    }
+    QTest::keyClick(focus, Qt::Key_Tab);
+  };
+  QTimer::singleShot(0, page.get(), pilote);
   for (int32_t n = 0; n < 25; ++n) {
-    QTimer::singleShot(0, page.get(), [&] {
-      QWidget* focus = QApplication::focusWidget();
-      if (!TSingletonGestionSaisies::EstEnSaisie() || !focus) return;
-      // The in-place input of the hour (or of the number of archives) has the keyboard.
-      if (!heureTapee && focus->parentWidget() == page->PanelHoraireArchivage) {
-        heureTapee = true;
-        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus, u"0630"_s);
-      }
-      QTest::keyClick(focus, Qt::Key_Tab);
-    });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << qPrintable(arrets.join(u", "));
     EXPECT_TRUE(focus->isVisible()) << "arrêt invisible après " << qPrintable(arrets.join(u", ")) << " : "
                                     << qPrintable(focus->objectName()) << " " << focus->metaObject()->className();
+    // A control the keyboard may stop at: not a label that takes the keys without a sign (a digit typed after the
+    // hour was lost there).
+    EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus)
+        << "arrêt sur un contrôle sans tabulation après " << qPrintable(arrets.join(u", ")) << " : "
+        << qPrintable(focus->objectName()) << " " << focus->metaObject()->className();
     arrets << focus->objectName();
   }
+  fin = true;
   EXPECT_TRUE(heureTapee) << qPrintable(arrets.join(u", "));
   EXPECT_NEAR(Essai.Etat.Archivage.HeureArchivage, 6.5 / 24, 1e-6) << qPrintable(arrets.join(u", "));
 }
