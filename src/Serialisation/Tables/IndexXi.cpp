@@ -478,6 +478,7 @@ void TChampTri::Recalculer() {
   try {
     for (size_t i = 0; i < FNumeros.size(); ++i) {
       const uint32_t rang = static_cast<uint32_t>(i + 1);
+      // An article already at its rank is left alone: the hooks see the ranks that change, not the others.
       if (TCustomXi::LireCardinal(FTable->Contenu(FNumeros[i]), FChampRang) == rang) continue;
       FTable->Lire(FNumeros[i], temporaire);
       TCustomXi::EcrireCardinal(temporaire, FChampRang, rang);
