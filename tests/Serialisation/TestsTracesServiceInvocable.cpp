@@ -53,7 +53,8 @@ TEST(TracesServiceInvocable, RecordEtTableauMontrentLeursSousParametres) {
 
   const auto sousRecord = Supports<ISerialisateurAvecSousParametres>(gardeRecord);
   ASSERT_TRUE(sousRecord);
-  EXPECT_EQ(&sousRecord->GetSousParametres(), &record->InfoChamps());
+  ASSERT_EQ(sousRecord->GetSousParametres().Nombre(), 2);
+  EXPECT_EQ(sousRecord->GetSousParametres().Item(1), record->GetChamps(1));
   const IPtr<ISerialisateurParametre> dynamique(Creer<TSerialisateurParametreTableauDynamique>());
   const auto sousTableau = Supports<ISerialisateurAvecSousParametres>(dynamique);
   ASSERT_TRUE(sousTableau);

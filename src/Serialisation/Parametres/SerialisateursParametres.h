@@ -269,7 +269,6 @@ class TSerialisateurParametreRecord : public TSerialisateurParametre,
   TSerialisateurParametreRecord() = default;
 
   bool Compacte = false;
-  const TypeListeInfoParametresServiceInvocable& InfoChamps() const { return FInfoChamps; }
   const TypeListeInfoParametresServiceInvocable& GetSousParametres() override { return FInfoChamps; }
   int32_t AjouterChamps(int32_t nombre) { return FInfoChamps.Ajouter(nombre); }
   TInfoParametreServiceInvocable* GetChamps(int32_t indice) const { return FInfoChamps.Item(indice); }
