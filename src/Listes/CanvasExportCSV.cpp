@@ -34,7 +34,9 @@ TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i controle = _mm_cmpeq_epi16(_mm_subs_epu16(c, trente_et_un), zero);
     speciaux = _mm_or_si128(speciaux, _mm_or_si128(controle, _mm_cmpeq_epi16(c, delimiteur)));
-    besoins.Guillemets += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, guillemet)))) / 2;
+    // Most runs hold no quote: the count, a library call where the processor's own is not assumed, is skipped.
+    const auto guillemets = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, guillemet)));
+    if (guillemets != 0) besoins.Guillemets += std::popcount(guillemets) / 2;
   }
   besoins.Speciaux = _mm_movemask_epi8(speciaux) != 0;
 #endif
