@@ -1,6 +1,6 @@
 // The export of a list of 100,000 rows × 10 columns (texts, numbers, dates, checks, HTML, one column painted by
 // itself) to the clipboard text, beside a plain QTextStream writer of the same item strings with the same quoting
-// and line ends (the floor). Target: within 3 × the floor. The export also formats its numbers and dates and fills
+// and line ends (the floor). Target: within 2.5 × the floor. The export also formats its numbers and dates and fills
 // a cell description per cell, which the floor, given the finished strings, does not. Both sides start from data
 // made before the timing: the columns hand out texts kept per article, as a list's data hands out its stored
 // strings, and the floor the finished items. The run "Rapport" exports and writes the floor in turn, the one first
@@ -185,7 +185,7 @@ void PlancherExporterListe(benchmark::State& AEtat) {
 }
 BENCHMARK(PlancherExporterListe)->Unit(benchmark::kMillisecond);
 
-// Target: a ratio of at most 3.
+// Target: a ratio of at most 2.5.
 void Rapport(benchmark::State& AEtat) {
   TListeBenchExport liste;
   const std::vector<QStringList> items = ItemsPlancher(liste);
