@@ -345,6 +345,16 @@ TEST_F(MessagesSkin, LeContenuEchappeSesTextesEtNeSeReconstruitPasPourRien) {
       "<br /><div style=\"font-weight: bold;\">Q</div><br /><div>a&lt;b</div>"));
 }
 
+TEST_F(MessagesSkin, LesTextesPerdentEspacesEtCaracteresDeControleAuxBoutsMaisGardentLEspaceInsecable) {
+  TQzConfirmationNCheckBox boite(nullptr, {QzBYes, QzBNo});
+  boite.SetTexteMessage(QStringLiteral("\x01\tSupprimer ?\x07\r\n"));
+  EXPECT_EQ(boite.GetTexteMessage(), "Supprimer ?");
+  boite.SetTexteQuestion(QStringLiteral("\x1f"));
+  EXPECT_EQ(boite.GetTexteQuestion(), "");
+  boite.SetTitreMessage(QStringLiteral("Titre\u00a0"));
+  EXPECT_EQ(boite.GetTitreMessage(), QStringLiteral("Titre\u00a0"));
+}
+
 TEST_F(MessagesSkin, LesControlesAjoutesSePlacentSeComptentEtSeTrouventParNom) {
   TQzConfirmationNCheckBox boite(nullptr, {QzBOK, QzBCancel});
   boite.SetTexteMessage("Choisir");
