@@ -601,3 +601,17 @@ TEST_F(MessagesSkin, ChaqueBoiteSeFermeParEntreeOuEchapEtUneAlerteEstUneErreur) 
     EXPECT_TRUE(MessagesVisibles().isEmpty());
   }
 }
+
+TEST_F(MessagesSkin, LeTexteDuMessageSeLitSurLaCouleurDuCadre) {
+  TQzInformationNCheckBox boite(nullptr, {});
+  boite.SetTexteMessage("La sauvegarde est terminée.");
+  boite.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+  QWidget* zone = boite.Frame()->ZoneTexte();
+  const QImage image = boite.grab().toImage();
+  // Right of the short text, inside the text area; and in the frame's left margin, at the same height.
+  const QPoint dansLeTexte = zone->mapTo(&boite, QPoint(zone->width() - 4, zone->height() / 2));
+  const QPoint dansLeCadre = boite.Frame()->mapTo(&boite, QPoint(5, zone->y() + zone->height() / 2));
+  EXPECT_EQ(image.pixelColor(dansLeTexte), image.pixelColor(dansLeCadre));
+  EXPECT_EQ(image.pixelColor(dansLeCadre), TColorVersQColor(boite.Frame()->Color()));
+}
