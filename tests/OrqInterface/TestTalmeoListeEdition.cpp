@@ -293,6 +293,13 @@ TEST_F(TalmeoListeEdition, LigneDeCreationRefuseeOuSansOrdreDeSaisie) {
   EXPECT_EQ(sansColonnes.Current(), (TListCoord{2, 1}));
   EXPECT_EQ(sansColonnes.ActionSouris(), TTalmeoListe::asEditionCreation);
   EXPECT_TRUE(Vues.empty());
+  // Escape on that creation row gives the panel its selection displays back.
+  const int32_t selections = Proprietaire.Selections;
+  QTest::keyClick(&sansColonnes, Qt::Key_Escape);
+  EXPECT_EQ(Proprietaire.Selections, selections + 1);
+  sansColonnes.SetOrqOptions(TOrqOptions{});
+  QTest::keyClick(&sansColonnes, Qt::Key_Escape);
+  EXPECT_EQ(Proprietaire.Selections, selections + 1) << "a list that edits nothing has no creation row";
 }
 
 // The creation row is entered in the input order, column after column, with the creation filter; with
