@@ -97,6 +97,10 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
     presse->SourisRelachee(EtatsSourisDe(AEvent), AEvent->position().toPoint().x(),
                            AEvent->position().toPoint().y());
   }
+  if (FDeploiementClavier) {
+    FDeploiementClavier = false;
+    Invalider();
+  }
   if (CapturerControle(AEvent)) return;
   AEvent->accept();
   const QPoint p = AEvent->position().toPoint();
