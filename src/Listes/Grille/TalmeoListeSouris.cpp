@@ -110,6 +110,12 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
     PreparerAppuiSouris(p);
     return;
   }
+  // An empty search box is closed by the press, which does nothing else; one with a text filters the rows the
+  // user is choosing from, and stays.
+  if (FListe->RechercheVideAffichee()) {
+    FListe->FermerRecherche(true);
+    return;
+  }
   if (!FCadreActif) FListe->AvantMouseDown(p);
   if (!PreparerAppuiSouris(p)) return;
   FActionSouris = 0;
