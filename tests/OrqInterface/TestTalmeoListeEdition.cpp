@@ -182,6 +182,22 @@ TEST_F(TalmeoListeEdition, ReturnDescendEtFinitSurLaDerniereLigne) {
   EXPECT_EQ(Grille->Current(), (TListCoord{1, 10}));
 }
 
+// A scroll during an edit moves the frame, and the editor's rectangle with it, onto the cell where it now lies.
+TEST_F(TalmeoListeEdition, LeCadreSuitLeDefilement) {
+  Grille->resize(460, 120);
+  Script = {tvAucune};
+  TRect avant, apres;
+  Pendant = [&] {
+    avant = Grille->RectEdition();
+    Grille->SetTopRow(Grille->TopRow() + 2);
+    apres = Grille->RectEdition();
+  };
+  Grille->EditerCellule({2, 4});
+  ASSERT_FALSE(RectVide(avant));
+  EXPECT_LT(apres.Top, avant.Top);
+  EXPECT_EQ(apres, Grille->CellRect(2, 4));
+}
+
 struct CasDeplacement {
   const char* Nom;
   TListCoord Depart;
