@@ -138,7 +138,8 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
     uint8_t etat = erNormal;
     int32_t index = 0, position = 0;
     CalcSizingState(p.x(), p.y(), etat, index, position);
-    // A border press belongs to the sizing: neither a selection nor an edit. The marker waits for a drag.
+    // A border press belongs to the sizing: neither a selection nor an edit, nor a press told to the list, as
+    // its release is not. The marker waits for a drag.
     if (etat != erNormal) {
       FEtatGrille = etat;
       FIndexGeste = index;
@@ -146,7 +147,6 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
       FGesteAffiche = false;
       EffacerSurvol();
       ReinitialiserSurvol();
-      FListe->DoMouseDown(bouton, shift, p);
       return;
     }
     if (celluleValide) CliquerCellule(cellule, bouton, shift, p, ADouble);
