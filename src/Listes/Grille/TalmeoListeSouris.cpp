@@ -185,14 +185,13 @@ void TTalmeoListe::CliquerCellule(const TListCoord& ACell, Qt::MouseButton ABout
     EditerCellule(ACell, 1, APoint.x(), APoint.y());
     return;
   }
-  if (SelectionnerParSouris(ACell, AShift)) {
-    // What a drag from the selection will do.
-    if (FOrqOptions.Contient(TOrqOption::AvecDragDrop))
-      FActionSouris = 64;
-    else if (EstEditable() && FOrqOptions.Contient(TOrqOption::AvecSuppression))
-      FActionSouris = 8;
-    return;
-  }
+  // What a drag from the selection will do, armed only when the press selects; a Ctrl toggle disarms it.
+  if (FOrqOptions.Contient(TOrqOption::AvecDragDrop))
+    FActionSouris = 64;
+  else if (EstEditable() && FOrqOptions.Contient(TOrqOption::AvecSuppression))
+    FActionSouris = 8;
+  if (SelectionnerParSouris(ACell, AShift)) return;
+  FActionSouris = 0;
   const int32_t premiere = PremiereColonneEditableCreation();
   if (FOrqOptions.Contient(TOrqOption::AvecCreation) && EstEditable() && ACell.Y == FFixedRows - 1 &&
       premiere >= 0 && ACell.X >= premiere) {
