@@ -255,6 +255,17 @@ TEST_F(TalmeoListeClavierNiveaux, DroiteDeploieGaucheRemonte) {
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{1}));
 }
 
+// The mark of a keyboard expansion lasts until the next press of a mouse button.
+TEST_F(TalmeoListeClavierNiveaux, UnAppuiDeSourisOublieLeDeploiementAuClavier) {
+  Grille->show();
+  Grille->SelectionnerLigneSeule({2, 1});
+  QTest::keyClick(Grille.get(), Qt::Key_Right);
+  ASSERT_TRUE(Grille->DeploiementClavier());
+  ASSERT_EQ(Table.Affichage(), (std::vector<uint32_t>{Groupe, Fils1, Fils2, Autre}));
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, QPoint(90, 50));
+  EXPECT_FALSE(Grille->DeploiementClavier());
+}
+
 TEST_F(TalmeoListeClavierNiveaux, LaSelectionSuitSesArticlesAuDeploiement) {
   Grille->SelectionnerLigneSeule({2, 2});  // "z"
   TypeInfoCumul cumul;

@@ -316,6 +316,7 @@ TEST_F(TalmeoListeSouris, RedimensionnerUneColonneAuGlisser) {
   const int32_t y = Centre(2, 0).y();
   QTest::mousePress(Grille.get(), Qt::LeftButton, {}, QPoint(bord, y));
   ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erColSizing);
+  EXPECT_EQ(Proprietaire.Appuis, 0) << "a press on a border is the sizing's, not told to the list";
   Glisser(QPoint(bord + 2, y));
   EXPECT_FALSE(Grille->GesteAffiche());
   Glisser(QPoint(bord + 25, y));

@@ -1042,6 +1042,12 @@ void TTalmeoListe::TopLeftMoved(const TListCoord& AOld) {
   TopLeftChanging(AOld, FTopLeft);
   Invalider();
   TopLeftChanged();
+  // The frame of an edited cell, and the editor over it, follow the scroll; its span is read from the painted
+  // cells, painted again first for the new position.
+  if (FCadreActif) {
+    DessinerListe();
+    EncadrerCellule(FCelluleEncadree);
+  }
 }
 
 void TTalmeoListe::Invalider() {

@@ -190,6 +190,7 @@ class TProprietaireTalmeoListe {
   virtual bool RechercheActive() { return false; }
   virtual bool RechercheAffichee() { return false; }
   virtual void FermerRecherche(bool) {}
+  virtual bool RechercheVideAffichee() { return false; }
   // The rows changed under an open search: it runs again once the list has its rows.
   virtual void RelancerRechercheDifferee() {}
   // The grid's counts change without a display table: the search box follows.

@@ -407,6 +407,8 @@ bool TTalmeoListe::SelectionnerParSouris(const TListCoord& ACell, Qt::KeyboardMo
     if (shift && multi) {
       EtendrePlageLignes(ACell);
     } else if (ctrl && (multi || LigneSelectionnee(n))) {
+      // No drag starts from a press that toggles a row.
+      FActionSouris = 0;
       std::vector<int32_t> nouvelle = FLignesSelectionnees;
       if (LigneSelectionnee(n)) {
         nouvelle.erase(std::lower_bound(nouvelle.begin(), nouvelle.end(), n));
