@@ -351,3 +351,25 @@ TEST_F(HtmlDebugger, LaFenetreSourceAnnuleeNAppliqueRienEtSansProcedureNOffrePas
 }
 
 }  // namespace
+
+TEST_F(HtmlDebugger, LaLigneDUneTableSizeeNommeSaDisposition) {
+  Montrer(400, 200, QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table><p>apres</p>"));
+  QApplication::processEvents();
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  auto* table = static_cast<THtmlBlock*>(Noeud(QStringLiteral("table")));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->TableManager(), nullptr) << "sized by its first layout";
+  const char16_t* attendu = table->TableLayout() == TypeTableLayout::tlCollapsed  ? u" Collapsed"
+                            : table->TableLayout() == TypeTableLayout::tlExpanded ? u" Expanded"
+                                                                                  : u" Fixed";
+  for (const TLigne& l : Lignes(*debugger)) {
+    if (!l.Contenu || l.Contenu->TypeToString() == u"html") continue;
+    ASSERT_NE(l.Noeud.HtmlDocument, nullptr);
+    EXPECT_EQ(l.Noeud.HtmlDocument->HTMLString().endsWith(QString::fromUtf16(attendu)), l.Contenu == table)
+        << l.Contenu->TypeToString().toStdString();
+  }
+  debugger->TVDebug->SelectionnerNoeud(NumeroDe(*debugger, table));
+  EXPECT_TRUE(debugger->Memo->toPlainText().startsWith(table->DebugLine(false)));
+  EXPECT_TRUE(table->DebugLine(false).endsWith(QString::fromUtf16(attendu)));
+}
