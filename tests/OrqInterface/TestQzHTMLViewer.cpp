@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimerEvent>
@@ -412,6 +413,70 @@ TEST_F(HtmlViewer, TextInputConfirmedUnchangedIsWrittenBackWithoutAsking) {
   EXPECT_EQ(demandes, 1);
   EXPECT_EQ(t->Value(), QString(60, u'x'));
   EXPECT_EQ(viewer.NombreMisesEnPage(), mises + 1);
+}
+
+TEST_F(HtmlViewer, ChoosingAnOptionWritesItIntoTheSelectAndFiresNothing) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<select id=\"s\"><option>un</option><option>deux</option><option>trois</option></select>"
+                         " suite"));
+  auto* choix = Saisie(viewer, QStringLiteral("s"));
+  ASSERT_TRUE(choix && !choix->Rects().empty());
+  int32_t evenements = 0;
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++evenements; };
+  viewer.OnCanEdit = [&](TQzCustomHTMLViewer*, THtmlInLine*, bool&, const QString&) { ++evenements; };
+  viewer.OnButtonClick = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++evenements; };
+  Cliquer(viewer, choix->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.ListBox());
+  QListWidget* liste = viewer.ListBox();
+  ASSERT_EQ(liste->count(), 3);
+  EXPECT_EQ(liste->item(1)->text(), u"deux");
+  EXPECT_EQ(liste->geometry().top(), choix->Rects().front().Bottom) << "the list opens under the select";
+  const QRect r = liste->visualItemRect(liste->item(2));
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(choix->ClearText(), u"trois");
+  EXPECT_FALSE(liste->isVisible());
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_EQ(evenements, 0);
+}
+
+TEST_F(HtmlViewer, OnlyEditableInputsTakeTheEditCursorAndTheHighlight) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 500, 100,
+          QStringLiteral("<input type=\"text\" id=\"a\" value=\"libre\"> <input type=\"text\" id=\"d\" disabled "
+                         "value=\"grise\"> <input type=\"text\" id=\"r\" readonly value=\"lue\"> mot"));
+  THtmlInLine* libre = Saisie(viewer, QStringLiteral("a"));
+  THtmlInLine* grise = Saisie(viewer, QStringLiteral("d"));
+  THtmlInLine* lue = Saisie(viewer, QStringLiteral("r"));
+  ASSERT_TRUE(libre && grise && lue);
+  auto survoler = [&](const THtmlContent* N) {
+    QTest::mouseMove(viewer.Zone(), Centre(N->ZoneRect()));
+    QApplication::processEvents();
+  };
+  survoler(libre);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(libre->Over);
+  for (THtmlInLine* i : {grise, lue}) {
+    survoler(i);
+    EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor) << i->Id().toStdString();
+    EXPECT_FALSE(i->Over);
+  }
+  EXPECT_FALSE(libre->Over) << "leaving the free input took its highlight away";
+  viewer.SetEditable(false);
+  survoler(libre);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(libre->Over);
+
+  // Text takes the I-beam, unless text is not selectable: then it keeps the cursor set last.
+  const THtmlContent* mot = Noeud(viewer, [](THtmlContent* c) { return c->CommeInline() && c->CommeInline()->ClearText().trimmed() == u"mot";
+  });
+  ASSERT_TRUE(mot);
+  survoler(mot);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::IBeamCursor);
+  survoler(libre);
+  viewer.SetSelectText(false);
+  survoler(mot);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(HtmlViewer, RefusedEditLeavesTheValue) {
