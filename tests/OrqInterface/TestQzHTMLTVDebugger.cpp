@@ -373,3 +373,45 @@ TEST_F(HtmlDebugger, LaLigneDUneTableSizeeNommeSaDisposition) {
   EXPECT_TRUE(debugger->Memo->toPlainText().startsWith(table->DebugLine(false)));
   EXPECT_TRUE(table->DebugLine(false).endsWith(QString::fromUtf16(attendu)));
 }
+
+// The details of a row: the node's line (id, overflow), then its style, item by item.
+TEST_F(HtmlDebugger, LesDetailsDUneLigneDonnentLIdLeDebordementEtLeStyle) {
+  Montrer(500, 300,
+          QStringLiteral("<div id=\"x\" style=\"font-family: Arial; font-size: 10pt; font-weight: bold; "
+                         "background-color: red; width: 50%; margin: 1px 2px 3px 4px; padding: 10%; text-align: center; "
+                         "overflow: hidden; height: 30px\">un mot</div><p style=\"border: 2px solid blue; color: #123456\">"
+                         "b <i>c</i></p><div style=\"width: 40px\">motbeaucouptroplongpourlaboite</div>"));
+  QApplication::processEvents();
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  auto details = [&](THtmlContent* N) {
+    debugger->TVDebug->SelectionnerNoeud(NumeroDe(*debugger, N));
+    return debugger->Memo->toPlainText().split(u'\n');
+  };
+  auto rect = [](const THtmlContent* N) {
+    const TRect& r = N->Rects().front();
+    return QStringLiteral("DrawRect[%1,%2,%3,%4]").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+  };
+  THtmlContent* div = Noeud(QStringLiteral("div"));
+  ASSERT_TRUE(div && !div->Rects().empty());
+  const QStringList d = details(div);
+  ASSERT_GE(d.size(), 2);
+  EXPECT_EQ(d[0], u" ID: x  Overflow: hidden");
+  EXPECT_EQ(d[1], u"[arial 10], font-weight:bold;, Bkg Red, width:50%, MargPx[4,1,2,3], Padd%[10,10,10,10], "_s +
+                      rect(div) + u", align: center"_s);
+
+  THtmlContent* i = Noeud(QStringLiteral("i"));
+  ASSERT_TRUE(i);
+  const QStringList l = details(i);
+  ASSERT_GE(l.size(), 2);
+  EXPECT_TRUE(l[0].isEmpty());
+  EXPECT_EQ(l[1], u"[Arial 8], font-weight:normal; font-style:italic;, FtClr #123456");
+
+  THtmlContent* p = Noeud(QStringLiteral("p"));
+  ASSERT_TRUE(p && !p->Rects().empty());
+  EXPECT_EQ(details(p).value(1), u"[Arial 8], FtClr #123456, BordPx[2,2,2,2], "_s + rect(p));
+  THtmlContent* coupee = Noeud(QStringLiteral("div"), 1);
+  ASSERT_TRUE(coupee);
+  EXPECT_EQ(details(coupee).value(0), u" OVERFLW!") << "its word is cut";
+  EXPECT_EQ(div->GetDepth(), u"<html>\r\n   <div>\r\n      ");
+}
