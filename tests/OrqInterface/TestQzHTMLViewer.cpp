@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
 
 namespace {
@@ -636,6 +637,65 @@ TEST_F(HtmlViewer, MenuShowsTheDeveloperItemsOnlyInDebug) {
   Debug(true);
   viewer.PreparerMenu();
   EXPECT_EQ(visibles().size(), 11);
+}
+
+// "Afficher les parents" frames in maroon every ancestor of the node under the menu, up to the document, and
+// labels them by level; the drawing stays until the document is drawn again.
+TEST_F(HtmlViewer, ShowParentsFramesTheAncestorsOfTheNodeUnderTheMenu) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<div id=\"bloc\" style=\"margin: 20px\"><p style=\"margin: 12px\">un <span id=\"s\">mot</span>"
+                         " fin</p></div><p>hors</p>"));
+  THtmlContent* span = Saisie(viewer, QStringLiteral("s"));
+  THtmlContent* bloc = Saisie(viewer, QStringLiteral("bloc"));
+  ASSERT_TRUE(span && bloc);
+  THtmlContent* p = span->Parent();
+  auto ouvrirMenuSur = [&](const QPoint& APoint) {
+    const QPoint g = viewer.Zone()->mapToGlobal(APoint);
+    QTimer::singleShot(0, viewer.Menu(), [menu = viewer.Menu()] { menu->close(); });
+    viewer.Menu()->Popup(g.x(), g.y());
+  };
+  auto ecran = [&] {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    return image;
+  };
+  const QColor marron(0x80, 0, 0);
+  const QImage avant = ecran();
+  ouvrirMenuSur(Centre(span->ZoneRect()));
+  viewer.ItemMenu(TQzCustomHTMLViewer::imParents)->trigger();
+  const QImage apres = ecran();
+  for (const THtmlContent* a : {p, bloc}) {
+    const TRect r = a->ZoneRect();
+    EXPECT_EQ(apres.pixelColor(r.Right - 1, r.Bottom - 1), marron) << a->TypeToString().toStdString();
+  }
+  // Levels from the text under the point upwards (1 the text, 2 the span, 3 the paragraph, 4 the division), each
+  // label in white on maroon: 3 at the middle of the paragraph's right edge, 4 at the middle of the division's left.
+  // White text smoothed on maroon: pinkish pixels that were not there before, beside pure maroon.
+  auto etiquette = [&](int32_t AX0, int32_t AX1, const TRect& R) {
+    bool blanc = false, fond = false;
+    const int32_t milieu = (R.Top + R.Bottom) / 2;
+    for (int32_t x = AX0; x < AX1; ++x)
+      for (int32_t y = milieu - 6; y < milieu + 6; ++y) {
+        const QColor c = apres.pixelColor(x, y);
+        blanc = blanc || (c != avant.pixelColor(x, y) && c.green() > 0x90 && c.red() > c.green() + 8);
+        fond = fond || c == marron;
+      }
+    return blanc && fond;
+  };
+  const TRect rp = p->ZoneRect(), rb = bloc->ZoneRect();
+  EXPECT_TRUE(etiquette(rp.Right - 8, rp.Right, rp));
+  EXPECT_TRUE(etiquette(rb.Left, rb.Left + 8, rb));
+  const TRect hors = viewer.Document()->FlatChildNodes().back()->ZoneRect();
+  EXPECT_EQ(apres.pixelColor(hors.Right - 1, hors.Bottom - 1), avant.pixelColor(hors.Right - 1, hors.Bottom - 1))
+      << "the document itself is not framed";
+
+  viewer.Recharger();
+  EXPECT_EQ(ecran(), avant) << "a new drawing takes the frames away";
+  // Nothing under the menu point: nothing drawn.
+  ouvrirMenuSur(QPoint(viewer.Zone()->width() - 2, viewer.Zone()->height() - 2));
+  viewer.ItemMenu(TQzCustomHTMLViewer::imParents)->trigger();
+  EXPECT_EQ(ecran(), avant);
 }
 
 TEST_F(HtmlViewer, DebugCommandsClickTheMenuItemsAndSourceNeedsAFactory) {
