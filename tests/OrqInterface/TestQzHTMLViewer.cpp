@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class HtmlViewer : public FixtureDessin {
@@ -290,6 +292,71 @@ TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
   EXPECT_EQ(defilements, 1);
 }
 
+TEST_F(HtmlViewer, ScrollFiresOnScrollAtOnceAndOnPostScrollHalfASecondLater) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, Lignes(40));
+  int32_t defilements = 0, apres = 0;
+  viewer.OnScroll = [&](TQzCustomHTMLViewer*) { ++defilements; };
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_EQ(viewer.IdTimer(TQzCustomHTMLViewer::tmDefilement), 0) << "without OnPostScroll no timer runs";
+  viewer.OnPostScroll = [&](TQzCustomHTMLViewer* ASender) { apres += ASender == &viewer; };
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_EQ(defilements, 3);
+  EXPECT_EQ(apres, 0);
+  Expirer(viewer, TQzCustomHTMLViewer::tmDefilement);
+  EXPECT_EQ(apres, 1) << "one notice after a burst of scrolls";
+  EXPECT_EQ(viewer.IdTimer(TQzCustomHTMLViewer::tmDefilement), 0);
+}
+
+// The class callback styles a node while it is parsed; the loaded event fires on the parsed document; an error
+// of the after-draw event goes no further.
+TEST_F(HtmlViewer, DocumentEventsFireAroundTheParseAndTheDrawing) {
+  TQzHTMLViewer viewer;
+  viewer.resize(300, 100);
+  viewer.show();
+  QStringList classes;
+  viewer.OnDecodeClass = [&](const QString& AClasse, THtmlContent* AHC) {
+    classes << AClasse;
+    if (AClasse == u"rouge") AHC->SetColorFont(CouleurRGB(0xFF0000));
+  };
+  int32_t charges = 0, dessins = 0;
+  bool pret = false;
+  viewer.OnDocumentLoaded = [&](QObject* ASender) {
+    ++charges;
+    pret = ASender == &viewer && viewer.Document()->DocumentReady() && viewer.MisEnPage();
+  };
+  viewer.OnAfterDraw = [&](QObject*) {
+    ++dessins;
+    throw std::runtime_error("panne");
+  };
+  EXPECT_NO_THROW(viewer.SetHTMLString(QStringLiteral("<span class=\"rouge\">un</span> <b class=\"gras\">deux</b>")));
+  EXPECT_EQ(classes, (QStringList{u"rouge"_s, u"gras"_s}));
+  EXPECT_EQ(charges, 1);
+  EXPECT_TRUE(pret);
+  EXPECT_GT(dessins, 0);
+  const THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->NodeClass() == u"rouge"; });
+  ASSERT_TRUE(span);
+  EXPECT_EQ(span->ColorFont(), viewer.Document()->MapColor(CouleurRGB(0xFF0000)));
+}
+
+TEST_F(HtmlViewer, CustomCursorHandlerChoosesTheCursorFromTheNodesUnderThePointer) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<a href=\"https://exemple.invalid/\">lien</a> texte"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_GE(mots.size(), 2u);
+  std::vector<Qt::CursorShape> proposes;
+  viewer.NodeOnCustomCursor = [&](TQzCustomHTMLViewer*, Qt::CursorShape ACurseur, const std::vector<THtmlBlock*>&,
+                                  const std::vector<THtmlInLine*>& AInlines) {
+    proposes.push_back(ACurseur);
+    return AInlines.empty() ? ACurseur : Qt::CrossCursor;
+  };
+  QTest::mouseMove(viewer.Zone(), Centre(mots[0]));
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(viewer.Zone(), Centre(mots.back()));
+  EXPECT_EQ(proposes, (std::vector<Qt::CursorShape>{Qt::PointingHandCursor, Qt::IBeamCursor}));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Links and inputs
 
@@ -330,6 +397,40 @@ TEST_F(HtmlViewer, OnlyWebAndMailLinksOpen) {
     Cliquer(viewer, lien->Rects().front());
     EXPECT_EQ(FShell.Elements, c.Ouvert ? QStringList{QString::fromUtf8(c.Ouvert)} : QStringList());
   }
+}
+
+// The pointer events of a plain click and of a drag, in the order they fire: a drag is finished without the
+// click hit test nor the mouse-up events.
+TEST_F(HtmlViewer, ClickAndDragFireTheirPointerEventsInOrder) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("un deux trois quatre"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_EQ(mots.size(), 4u);
+  QStringList journal;
+  auto noter = [&](const QString& ANom) {
+    return [&journal, ANom](TQzCustomHTMLViewer* ASender, TShiftState, const std::vector<THtmlBlock*>&,
+                            const std::vector<THtmlInLine*>& AInlines) {
+      journal << ANom + u':' + QString::number(AInlines.size()) + (ASender ? u""_s : u"!"_s);
+    };
+  };
+  viewer.OnHitTestMouseDown = noter(QStringLiteral("htDown"));
+  viewer.OnHitTestMove = noter(QStringLiteral("htMove"));
+  viewer.OnHitTestClick = noter(QStringLiteral("htClick"));
+  viewer.OnHitTestMouseUp = noter(QStringLiteral("htUp"));
+  viewer.OnMouseDown = [&](TQzCustomHTMLViewer*, Qt::MouseButton, TShiftState, int32_t, int32_t) { journal << u"down"_s; };
+  viewer.OnMouseUp = [&](TQzCustomHTMLViewer*, Qt::MouseButton, TShiftState, int32_t, int32_t) { journal << u"up"_s; };
+  viewer.OnMouseMove = [&](TQzCustomHTMLViewer*, TShiftState, int32_t, int32_t) { journal << u"move"_s; };
+  viewer.OnClick = [&](QObject* ASender) { journal << (ASender == &viewer ? u"click"_s : u"click!"_s); };
+
+  QTest::mouseClick(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[1]));
+  EXPECT_EQ(journal, (QStringList{u"down"_s, u"htDown:1"_s, u"htClick:1"_s, u"up"_s, u"htUp:1"_s, u"click"_s}));
+
+  journal.clear();
+  QTest::mousePress(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[0]));
+  QTest::mouseMove(viewer.Zone(), Centre(mots[3]));
+  QTest::mouseRelease(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[3]));
+  EXPECT_EQ(journal, (QStringList{u"down"_s, u"htDown:1"_s, u"htMove:1"_s, u"move"_s, u"click"_s}));
+  EXPECT_FALSE(viewer.Selection().empty());
 }
 
 TEST_F(HtmlViewer, ButtonFiresOnlyWhenReleasedOnItself) {
@@ -478,6 +579,36 @@ TEST_F(HtmlViewer, OnlyEditableInputsTakeTheEditCursorAndTheHighlight) {
   viewer.SetSelectText(false);
   survoler(mot);
   EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(HtmlViewer, PrepareEditChoosesHowTheEditorStarts) {
+  const struct {
+    TypePrepareEdit Preparation;
+    const char16_t* Texte;
+    const char16_t* Selection;
+  } cas[] = {{TypePrepareEdit::peSelectEnd, u"abc", u""},
+             {TypePrepareEdit::peSelectAll, u"abc", u"abc"},
+             {TypePrepareEdit::peEraseAll, u"", u""}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Preparation));
+    TQzHTMLViewer viewer;
+    Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\">"));
+    THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+    ASSERT_TRUE(t);
+    QString propose;
+    viewer.OnPrepareEdit = [&](TQzCustomHTMLViewer*, THtmlInLine* AInline, const QString& ATexte,
+                               TypePrepareEdit& APreparation) {
+      propose = AInline == t ? ATexte : QString();
+      EXPECT_EQ(APreparation, TypePrepareEdit::peSelectEnd);
+      APreparation = c.Preparation;
+    };
+    Cliquer(viewer, t->ZoneRect());
+    ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+    EXPECT_EQ(propose, u"abc");
+    EXPECT_EQ(viewer.Edit()->text(), QString::fromUtf16(c.Texte));
+    EXPECT_EQ(viewer.Edit()->selectedText(), QString::fromUtf16(c.Selection));
+    EXPECT_EQ(viewer.Edit()->cursorPosition(), viewer.Edit()->text().size());
+  }
 }
 
 TEST_F(HtmlViewer, RefusedEditLeavesTheValue) {
