@@ -280,6 +280,43 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   FormatSettings() = avant;
 }
 
+// The zoom indicator: white text with a dark halo, centred on the visible part, 48 points while it fits.
+TEST_F(HtmlViewer, ZoomIndicatorIsWhiteWithADarkHaloCentredOnTheView) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200, QStringLiteral("texte"));
+  auto halo = [&viewer](QRect& ABoite) {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    bool blanc = false;
+    ABoite = QRect();
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == QColor(0x44, 0x44, 0x44)) ABoite |= QRect(x, y, 1, 1);
+        blanc = blanc || c == QColor(Qt::white);
+      }
+    return blanc && !ABoite.isEmpty();
+  };
+  QRect boite;
+  EXPECT_FALSE(halo(boite));
+  ASSERT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), 120));
+  ASSERT_TRUE(halo(boite));
+  EXPECT_NEAR(boite.center().x(), viewer.Zone()->width() / 2, 3);
+  EXPECT_NEAR(boite.center().y(), viewer.Zone()->height() / 2, 8);
+  EXPECT_GT(boite.height(), 30) << "48 points";
+  const int32_t grand = boite.width();
+  Expirer(viewer, TQzCustomHTMLViewer::tmZoom);
+  EXPECT_FALSE(halo(boite)) << "gone with the reload at the new zoom";
+
+  // Too wide for the control at 48 points: 12 points.
+  viewer.resize(60, 200);
+  viewer.RecalculerAffichage(0);
+  ASSERT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), 120));
+  ASSERT_TRUE(halo(boite));
+  EXPECT_LT(boite.width(), grand / 2);
+  EXPECT_LT(boite.height(), 25);
+}
+
 TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
   TQzHTMLViewer viewer;
   Montrer(viewer, 200, 100, QStringLiteral("court"));
