@@ -190,10 +190,16 @@ void TQzCustomHTMLViewer::OublierNoeuds() {
   FPressedInput = nullptr;
   FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
   FCadreDebug = FNoeudParents = nullptr;
-  FOverEffect = {};
-  FRectEffet = TRect();
+  EffacerEffet();
   FSearchHits.clear();
   FSearchPos = -1;
+}
+
+// The mouse-over effect is forgotten with the rectangle it paints, so that the next overlay shows it no more.
+void TQzCustomHTMLViewer::EffacerEffet() {
+  FOverEffect = {};
+  FRectEffet = TRect();
+  FCouleurEffet = clNone;
 }
 
 bool TQzCustomHTMLViewer::SetHTMLString(const QString& AHtml) {
@@ -232,7 +238,7 @@ void TQzCustomHTMLViewer::Recharger() {
   FSearchHits.clear();
   FSearchPos = -1;
   FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
-  FOverEffect = {};
+  EffacerEffet();
   FCadreDebug = nullptr;
   AfficherDebugger(false);
   FDrawingZone->SetCouleur(FCouleur);
@@ -435,7 +441,7 @@ void TQzCustomHTMLViewer::timerEvent(QTimerEvent* AEvent) {
     case tmSurvol:
       if (!CurseurDansClient()) {
         FHoveredNode = FMouseOverNode = nullptr;
-        FOverEffect = {};
+        EffacerEffet();
         if (FMouseOutNode) {
           THtmlContent* sortie = FMouseOutNode;
           FMouseOutNode = nullptr;
@@ -731,10 +737,8 @@ void TQzCustomHTMLViewer::DeclencherEvenementNoeud(TShiftState AShift, THtmlCont
       break;
     case TKindEvent::keOver:
       if (NodeOnMouseOver && !N->OnMouseOver().isEmpty()) {
-        FOverEffect = {};
+        EffacerEffet();
         NodeOnMouseOver(this, AShift, N->OnMouseOver(), N, FOverEffect);
-        FRectEffet = TRect();
-        FCouleurEffet = clNone;
         using enum TypeNodeOverEffectItem;
         if (FOverEffect.Contient(noeSelection) || FOverEffect.Contient(noeSelectionSkin)) {
           TRect R = N->ZoneRect();
@@ -904,8 +908,7 @@ void TQzCustomHTMLViewer::SourisDeplacee(Qt::MouseButtons ABoutons, TShiftState 
             if (C != FMouseOverNode) {
               FMouseOverNode = C;
               if (!FOverEffect.EstVide()) {
-                FOverEffect = {};
-                FRectEffet = TRect();
+                EffacerEffet();
                 DessinerSurcouche();
               } else if (C) {
                 DeclencherEvenementNoeud(S, C, TKindEvent::keOver);
@@ -924,8 +927,7 @@ void TQzCustomHTMLViewer::SourisDeplacee(Qt::MouseButtons ABoutons, TShiftState 
         QuitterLien();
       FHoveredNode = FMouseOverNode = nullptr;
       if (!FOverEffect.EstVide()) {
-        FOverEffect = {};
-        FRectEffet = TRect();
+        EffacerEffet();
         DessinerSurcouche();
       }
       if (FMouseOutNode) {

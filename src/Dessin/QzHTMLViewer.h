@@ -219,6 +219,7 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
 
   // Closes the editor and forgets every node of the document before the document changes its tree.
   void OublierNoeuds();
+  void EffacerEffet();
   void DemarrerTimer(TTimer ATimer, int32_t ADelai);
   void ArreterTimer(TTimer ATimer);
   void ZoneDraw(ICanvas& ACanvas);

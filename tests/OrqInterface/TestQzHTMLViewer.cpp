@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -1027,6 +1028,59 @@ TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
   EXPECT_EQ(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
 }
 
+
+// The skin effect framed: the zone enlarged and framed in the colour set's dark shade; the pointer leaving the
+// window erases it within the hover watch and fires the pending out event with no key state.
+TEST_F(HtmlViewer, FramedSkinEffectGoesWhenThePointerLeavesTheWindow) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><span onmouseover=\"sur\" onmouseout=\"hors\">"
+                         "zone active</span> et le reste du texte</div>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->OnMouseOver() == u"sur"; });
+  ASSERT_TRUE(span);
+  QStringList sorties;
+  viewer.NodeOnMouseOver = [&](TQzCustomHTMLViewer*, TShiftState, const QString&, THtmlContent*,
+                               TypeNodeOverEffect& AEffet) {
+    AEffet.Inclure(TypeNodeOverEffectItem::noeSelectionSkin);
+    AEffet.Inclure(TypeNodeOverEffectItem::noeEncadre);
+  };
+  viewer.NodeOnMouseOut = [&](TQzCustomHTMLViewer*, TShiftState AShift, const QString& AProc, THtmlContent*) {
+    sorties << AProc + (AShift.EstVide() ? u""_s : u"+touches"_s);
+  };
+  const TRect zone = span->ZoneRect();
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  const QColor dehors = ecran.pixelColor(zone.Left - 3, zone.Top - 3);
+  QCursor::setPos(viewer.Zone()->mapToGlobal(Centre(zone)));
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  viewer.Zone()->render(&ecran);
+  const QColor fonce = TColorVersQColor(viewer.Document()->JeuCouleur().CouleurFoncee);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), fonce) << "the frame, 3 pixels out";
+  EXPECT_EQ(ecran.pixelColor(zone.Right + 1, zone.Bottom + 1), fonce);
+  EXPECT_NE(ecran.pixelColor(zone.Left + 1, zone.Top + 1), QColor(Qt::white)) << "the blended inside";
+  ASSERT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+
+  // Still inside: the watch leaves everything as it is.
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_TRUE(sorties.isEmpty());
+  QCursor::setPos(viewer.mapToGlobal(QPoint(viewer.width() + 50, viewer.height() + 50)));
+  if (viewer.rect().contains(viewer.mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the platform has no pointer";
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_EQ(sorties, QStringList{u"hors"_s});
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), dehors);
+  EXPECT_EQ(ecran.pixelColor(zone.Left + 1, zone.Top + 1), QColor(Qt::white));
+
+  // Back over the node, then a reload: the new drawing shows no effect either.
+  QTest::mouseMove(viewer.Zone(), Centre(Mots(viewer).back()));
+  QCursor::setPos(viewer.Zone()->mapToGlobal(Centre(zone)));
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  viewer.Zone()->render(&ecran);
+  ASSERT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), fonce);
+  viewer.Recharger();
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), dehors);
+}
 }  // namespace
 
 namespace {
