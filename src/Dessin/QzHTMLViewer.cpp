@@ -1327,6 +1327,8 @@ void TQzCustomHTMLViewer::AfficherDebugger(bool AVisible) {
   }
   if (!majMenu) return;
   MajMenuDebug();
+  // The back bitmap shown again: the frame of the node last pointed at goes with the other overlays.
+  FCadreDebug = nullptr;
   FDrawingZone->AfficherBitmap();
 }
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -255,6 +256,38 @@ TEST_F(HtmlDebugger, VoirDebuggerOuvrePuisFermeLeDebugger) {
   EXPECT_EQ(FViewer->TVDebugger(), nullptr);
   EXPECT_TRUE(fiche.isNull());
   EXPECT_FALSE(voir->isChecked());
+}
+
+// The frame of the node under the pointer goes with the debugger, whichever way the debugger is closed.
+TEST_F(HtmlDebugger, LeCadreDuNoeudSurvoleDisparaitAvecLeDebugger) {
+  Montrer(300, 100, QStringLiteral("<p>mot</p>"));
+  QAction* voir = FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirDebugger);
+  THtmlContent* mot = Noeud(QStringLiteral("p"))->Child(0);
+  ASSERT_FALSE(mot->Rects().empty());
+  const TRect r = mot->Rects().front();
+  auto cadreVert = [&] {
+    QImage image(FViewer->Zone()->size(), QImage::Format_RGB32);
+    FViewer->Zone()->render(&image);
+    return image.pixelColor(r.Left, (r.Top + r.Bottom) / 2) == QColor(0, 0xFF, 0);
+  };
+  for (bool parLeMenu : {true, false}) {
+    SCOPED_TRACE(parLeMenu);
+    voir->trigger();
+    ASSERT_NE(FViewer->TVDebugger(), nullptr);
+    QTest::mouseMove(FViewer->Zone(), QPoint(r.Left + 1, (r.Top + r.Bottom) / 2));
+    QTest::mouseMove(FViewer->Zone(), QPoint(r.Left + 2, (r.Top + r.Bottom) / 2));
+    ASSERT_EQ(FViewer->CadreDebug(), mot);
+    EXPECT_TRUE(cadreVert()) << "an inline is framed in lime";
+    if (parLeMenu) {
+      voir->trigger();
+    } else {
+      FViewer->TVDebugger()->GetFiche()->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(FViewer->TVDebugger(), nullptr);
+    EXPECT_EQ(FViewer->CadreDebug(), nullptr);
+    EXPECT_FALSE(cadreVert());
+  }
 }
 
 TEST_F(HtmlDebugger, LaFabriqueRefuseUnControleQuiNEstPasUnViewer) {
