@@ -318,6 +318,32 @@ TEST_F(HtmlViewer, ZoomIndicatorIsWhiteWithADarkHaloCentredOnTheView) {
   EXPECT_LT(boite.height(), 25);
 }
 
+// Disabling the viewer draws its document as disabled (the text in the disabled colour) and enabling it back
+// restores the colours, without a new layout.
+TEST_F(HtmlViewer, DisablingTheViewerDrawsTheDocumentDisabled) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<span style=\"color: red; font-size: 20pt\">rouge</span>"));
+  auto rouges = [&viewer] {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    int32_t n = 0;
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+      }
+    return n;
+  };
+  ASSERT_GT(rouges(), 20);
+  const int32_t mises = viewer.NombreMisesEnPage();
+  viewer.setEnabled(false);
+  EXPECT_FALSE(viewer.Document()->VCLEnabled());
+  EXPECT_EQ(rouges(), 0);
+  viewer.setEnabled(true);
+  EXPECT_GT(rouges(), 20);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+}
+
 TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
   TQzHTMLViewer viewer;
   Montrer(viewer, 200, 100, QStringLiteral("court"));
