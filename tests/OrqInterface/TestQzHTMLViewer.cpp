@@ -1055,6 +1055,26 @@ TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
 }
 
 
+// A highlighted input loses its highlight within the hover watch once the pointer has left the window.
+TEST_F(HtmlViewer, HighlightedInputLosesItsHighlightWhenThePointerLeavesTheWindow) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\"> texte"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  const QPoint p = Centre(t->ZoneRect());
+  QCursor::setPos(viewer.Zone()->mapToGlobal(p));
+  QTest::mouseMove(viewer.Zone(), p + QPoint(1, 0));
+  QTest::mouseMove(viewer.Zone(), p);
+  ASSERT_TRUE(t->Over);
+  ASSERT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_TRUE(t->Over) << "still under the pointer";
+  QCursor::setPos(viewer.mapToGlobal(QPoint(viewer.width() + 50, viewer.height() + 50)));
+  if (viewer.rect().contains(viewer.mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the platform has no pointer";
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_FALSE(t->Over);
+}
+
 // The skin effect framed: the zone enlarged and framed in the colour set's dark shade; the pointer leaving the
 // window erases it within the hover watch and fires the pending out event with no key state.
 TEST_F(HtmlViewer, FramedSkinEffectGoesWhenThePointerLeavesTheWindow) {
