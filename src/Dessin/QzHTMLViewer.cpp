@@ -32,6 +32,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -1101,8 +1102,12 @@ void TQzCustomHTMLViewer::OuvrirEditeurMemo(THtmlInLine* N) {
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FMemo->installEventFilter(this);
+    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { LimiterMemo(); });
   }
+  FMaxMemo = 0;
   FMemo->setPlainText(N->ClearText());
+  FLongueurMemo = static_cast<int32_t>(FMemo->toPlainText().size());
+  FMaxMemo = N->MaxLength();
   FMemo->setReadOnly(N->IsReadOnly() || N->MaxLength() == 0);
   FMemo->setFont(PoliceEditeur(N).VersQFont());
   TypePrepareEdit prep = TypePrepareEdit::peSelectEnd;
@@ -1115,6 +1120,17 @@ void TQzCustomHTMLViewer::OuvrirEditeurMemo(THtmlInLine* N) {
     FMemo->moveCursor(QTextCursor::End);
     FMemo->ensureCursorVisible();
   }
+}
+
+// A plain-text edit has no length limit of its own: what is typed or pasted beyond the text area's maximum is
+// taken back at once, before the caret; a longer text given by the document stays as it is.
+void TQzCustomHTMLViewer::LimiterMemo() {
+  const int32_t longueur = static_cast<int32_t>(FMemo->toPlainText().size());
+  const int32_t avant = std::exchange(FLongueurMemo, longueur);
+  if (FMaxMemo <= 0 || longueur <= FMaxMemo || longueur <= avant) return;
+  QTextCursor curseur = FMemo->textCursor();
+  curseur.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, std::min(longueur - FMaxMemo, longueur - avant));
+  curseur.removeSelectedText();
 }
 
 void TQzCustomHTMLViewer::PlacerEditeur(THtmlInLine* N, QWidget* E) {

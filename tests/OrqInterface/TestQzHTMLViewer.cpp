@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -673,6 +674,40 @@ TEST_F(HtmlViewer, PrepareEditChoosesHowTheEditorStarts) {
     EXPECT_EQ(viewer.Edit()->selectedText(), QString::fromUtf16(c.Selection));
     EXPECT_EQ(viewer.Edit()->cursorPosition(), viewer.Edit()->text().size());
   }
+}
+
+// The memo of a text area: Enter adds no line, typing stops at the maximum length, Escape writes the text back.
+TEST_F(HtmlViewer, TextAreaMemoKeepsToItsMaximumLength) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<textarea id=\"a\" maxlength=\"10\" rows=\"3\" cols=\"20\">abc</textarea>"
+                         "<textarea id=\"b\" maxlength=\"4\" rows=\"3\" cols=\"20\">longtemps</textarea>"));
+  THtmlInLine* a = Saisie(viewer, QStringLiteral("a"));
+  THtmlInLine* b = Saisie(viewer, QStringLiteral("b"));
+  ASSERT_TRUE(a && b);
+  Cliquer(viewer, a->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Memo());
+  QPlainTextEdit* memo = viewer.Memo();
+  EXPECT_EQ(memo->toPlainText(), u"abc");
+  QTest::keyClicks(memo, QStringLiteral("de"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, QStringLiteral("fghijklmnop"));
+  EXPECT_EQ(memo->toPlainText(), u"abcdefghij");
+  memo->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(memo, QStringLiteral("x"));
+  EXPECT_EQ(memo->toPlainText(), u"abcdefghij") << "full: nothing more goes in, wherever the caret is";
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_EQ(a->ClearText(), u"abcdefghij");
+
+  // A longer text given by the document stays whole; only what is typed is held back.
+  Cliquer(viewer, b->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Memo());
+  EXPECT_EQ(memo->toPlainText(), u"longtemps");
+  QTest::keyClicks(memo, QStringLiteral("!"));
+  EXPECT_EQ(memo->toPlainText(), u"longtemps");
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  EXPECT_EQ(memo->toPlainText(), u"longtemp");
 }
 
 TEST_F(HtmlViewer, RefusedEditLeavesTheValue) {
