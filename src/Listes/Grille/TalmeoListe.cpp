@@ -198,7 +198,19 @@ bool TTalmeoListe::PeutSelectionner(const TListCoord& ACell, bool AVerifierColon
   if (FOrqOptions.Contient(TOrqOption::SansSelection) || !visible || ACell.Y < FFixedRows) return false;
   if (AVerifierColonne && ACell.X < FFixedCols && !FOrqOptions.Contient(TOrqOption::AvecSelectionFixedCol))
     return false;
+  bool selectionnable = true;
+  if (LigneCumulSelectionnable(ACell.Y, selectionnable)) return selectionnable;
   return FListe->SurRequeteSelection(ACell);
+}
+
+bool TTalmeoListe::LigneCumulSelectionnable(int32_t ARow, bool& ASelectionnable) {
+  uint32_t article = 0;
+  TypeInfoCumul cumul;
+  if (!ArticleDeLigneAvecNiveaux(ARow, article) || !InfosCumulArticle(article, cumul) ||
+      cumul.FLevel >= cumul.FLevelMax)
+    return false;
+  ASelectionnable = cumul.OptionsCumul.Contient(TypeOptionCumul::ocSelectionnable);
+  return true;
 }
 
 void TTalmeoListe::SupprimerSelection() {

@@ -347,6 +347,8 @@ class TTalmeoListe : public QWidget,
   bool PeutDeplacer(const TListCoord& ACell);
   bool EstLigneCreation(const TRect& ARect) const;
   bool PeutSelectionner(const TListCoord& ACell, bool AVerifierColonne);
+  // A grouping row of the row: true, with whether its options let it be selected.
+  bool LigneCumulSelectionnable(int32_t ARow, bool& ASelectionnable);
   void SupprimerSelection();
 
   // Virtual operations.
