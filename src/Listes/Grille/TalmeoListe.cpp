@@ -964,6 +964,8 @@ void TTalmeoListe::DeplacerExtent(TExtents& AExtents, int32_t AFrom, int32_t ATo
 }
 
 void TTalmeoListe::ChangerTaille(int32_t ANewColCount, int32_t ANewRowCount, bool) {
+  // The cells gathered for a search or statistics described the old rows.
+  FCellulesStat.clear();
   if (FListe->EnStatistiques()) FListe->RafraichirStatistiques();
   if (!FInterfaceur) FListe->MettreAJourRecherche(ANewRowCount == FRowCount);
   const int32_t ancienCol = FColCount, ancienRow = FRowCount;
