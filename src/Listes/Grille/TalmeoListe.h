@@ -1293,7 +1293,7 @@ class TTalmeoListe : public QWidget,
   TDrawControlFaible FControleCapture, FControleSurvole;
   // The mouse-down point, (-1, -1) when none; the right click's selection.
   QPoint FPointAppui{-1, -1};
-  bool FSelectionAuClic = false;
+  bool FSelectionAuClic = true;
   void AppuyerSouris(QMouseEvent* AEvent, bool ADouble);
   bool CapturerControle(QMouseEvent* AEvent);
   bool PreparerAppuiSouris(const QPoint& APoint);
