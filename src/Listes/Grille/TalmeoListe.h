@@ -1392,6 +1392,7 @@ class TTalmeoListe : public QWidget,
   void DessinerFinListe(const TListOrqDrawInfo& AInfo);
   void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
   void DessinerSurcouches(QPainter& APeintre);
+  void DessinerImageDeplacement(QPainter& APeintre, ICanvas& ACanvas, const TListOrqDrawInfo& AInfo);
   void AnimerZones(ICanvas& ACanvas);
   void PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& ARect);
   void PeindreColonne(TMetaInfosCell& AMeta, const TRect& ARect);
