@@ -315,6 +315,20 @@ TEST_F(TalmeoListeClavier, RechercheSaisieSurLaColonneTriee) {
   EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
 }
 
+// Rows that change during a search are searched as they now are, not as they were at the first letter.
+TEST_F(TalmeoListeClavier, LaRechercheSuitLesLignesQuiChangent) {
+  TrierSurNoms({u"alpha"_s, u"beta"_s, u"bravo"_s, u"charlie"_s});
+  Grille->SetRowCount(5);
+  Taper(u"b"_s);
+  ASSERT_EQ(Lignes(), (std::vector<int32_t>{2}));
+  // "beta" goes: "bravo" is now the second row.
+  TrierSurNoms({u"alpha"_s, u"bravo"_s, u"charlie"_s});
+  Grille->SetRowCount(4);
+  QTest::keyClick(Grille.get(), Qt::Key_R);
+  EXPECT_EQ(Grille->RechercheSaisie(), u"br"_s);
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2}));
+}
+
 TEST_F(TalmeoListeClavier, LeCadreDeLaSaisieSeMontrePendantLaRecherche) {
   TrierSurNoms({u"alpha"_s, u"beta"_s});
   EXPECT_TRUE(RectVide(Grille->RectCadreRecherche()));

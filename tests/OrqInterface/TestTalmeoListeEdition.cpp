@@ -642,14 +642,14 @@ TEST_F(TalmeoListeEdition, UnClicSurLaLigneDeCreationLaSaisit) {
   EXPECT_FALSE(Grille->EditionLigneCreation());
 }
 
-// A right click selects the row under it only when the grid selects on a right click; it is always told.
-TEST_F(TalmeoListeEdition, LeClicDroitSelectionneSeulementSurDemande) {
+// A right click selects the row under it, as a new grid does, unless the grid is told not to; it is always told.
+TEST_F(TalmeoListeEdition, LeClicDroitSelectionneSaufSurDemande) {
   const QPoint p = CentreCellule(*Grille, 2, 5);
   QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
-  EXPECT_FALSE(Grille->LigneSelectionnee(5));
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{5}));
   EXPECT_EQ(Proprietaire.Appuis, 1);
-  Grille->SetSelectionAuClic(true);
-  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
+  Grille->SetSelectionAuClic(false);
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, CentreCellule(*Grille, 2, 6));
   EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{5}));
   EXPECT_EQ(Proprietaire.Appuis, 2);
   EXPECT_TRUE(Vues.empty());

@@ -105,12 +105,9 @@ bool TTalmeoListe::CelluleValide(const TListCoord& ACell, bool AVisibilite) {
   if (FListe->EnStatistiques()) return true;
   if (FOrqOptions.Contient(TOrqOption::SansSelection)) return false;
   if (AVisibilite && ACell.X < FFixedCols && !FOrqOptions.Contient(TOrqOption::AvecSelectionFixedCol)) return false;
-  uint32_t article = 0;
-  TypeInfoCumul cumul;
-  if (ArticleDeLigneAvecNiveaux(ACell.Y, article) && InfosCumulArticle(article, cumul) &&
-      cumul.FLevel < cumul.FLevelMax)
-    return cumul.OptionsCumul.Contient(TypeOptionCumul::ocSelectionnable);
-  return true;
+  bool selectionnable = true;
+  LigneCumulSelectionnable(ACell.Y, selectionnable);
+  return selectionnable;
 }
 
 bool TTalmeoListe::SelectionParReference() const {
