@@ -222,6 +222,8 @@ void THourglass::SetProgression(TDateTime ADebut, double AMin, double AMax, doub
   }
 }
 
+// What is left is Max - position, over the pace since Min, so that a range not starting at 0 is counted right;
+// nothing before the position moves past Min (no division by zero).
 QString THourglass::TexteTempsRestant(TDateTime AMaintenant) const {
   if (FPosition <= FMin || FMax <= FMin) return {};
   const double restant = (FMax - FPosition) * (AMaintenant - FDebut) / (FPosition - FMin);
