@@ -225,6 +225,38 @@ TEST_F(QzComCtrls, LeChampMasqueIncompletGardeLeFocusSaufSiSonGestionnaireLAccep
   EXPECT_EQ(champ->text(), "12/05/____") << "the handler's answer is the whole check";
 }
 
+// Enter answered mrOk leaves the masked field as a move to another control does, the focus kept: OnExit, then
+// OnValidate, whose refusal shows beside the field; the plain field only runs OnExit.
+TEST_F(QzComCtrls, EntreeDansLeChampMasqueEnFaitToutLaSortie) {
+  int sorties = 0, validations = 0;
+  const auto refuser = [&validations](QObject*, bool& AValide, QString& AErreur) {
+    ++validations;
+    AValide = false;
+    AErreur = QStringLiteral("Date hors de l'année scolaire");
+  };
+  auto* simple = Champ<TQzEdit>();
+  simple->OnExit = [&sorties](QObject*) { ++sorties; };
+  simple->OnValidate = refuser;
+  QTest::keyClick(simple, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(sorties, 1);
+  EXPECT_EQ(validations, 0);
+  // The focus now goes to the masked field: its move out of this one is not under test.
+  simple->OnExit = nullptr;
+  simple->OnValidate = nullptr;
+
+  auto* masque = Champ<TQzEditMask>();
+  masque->SetEditMask(QStringLiteral("!90\\/90\\/0000;0;_"));
+  masque->OnExit = [&sorties](QObject*) { ++sorties; };
+  masque->OnValidate = refuser;
+  QTest::keyClick(masque, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(sorties, 2);
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(masque->hasFocus());
+  EXPECT_EQ(TexteBulle(masque), "Date hors de l'année scolaire");
+}
+
 // The cue text shows in an empty field only; the label look is read-only, frameless, on the panel's colour.
 TEST_F(QzComCtrls, TexteDInviteEtAspectDeLibelle) {
   auto* champ = Champ<TQzEdit>();

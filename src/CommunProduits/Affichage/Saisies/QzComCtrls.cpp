@@ -258,13 +258,23 @@ void TQzCustomEdit::keyPressEvent(QKeyEvent* AEvenement) {
       AEvenement->accept();
       return;
     }
-    if (resultat == mrOk && OnExit) OnExit(this);
+    if (resultat == mrOk) SortieParEntree();
     QLineEdit::keyPressEvent(AEvenement);
     return;
   }
   const QString messages = MessagesTouche(*AEvenement);
   QLineEdit::keyPressEvent(AEvenement);
   AfficherInfoBulle(messages);
+}
+
+void TQzCustomEdit::ValiderSortie() {
+  ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
+    if (FocaliserSiPossible()) AfficherInfoBulle(AErreur);
+  });
+}
+
+void TQzCustomEdit::SortieParEntree() {
+  if (OnExit) OnExit(this);
 }
 
 void TQzCustomEdit::mouseDoubleClickEvent(QMouseEvent* AEvenement) {
@@ -322,9 +332,7 @@ void TQzCustomEdit::focusOutEvent(QFocusEvent* AEvenement) {
   if (OnFocusLost) OnFocusLost(this);
   if (!EstSortieDuControle(*AEvenement, this)) return;
   if (OnExit) OnExit(this);
-  ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
-    if (FocaliserSiPossible()) AfficherInfoBulle(AErreur);
-  });
+  ValiderSortie();
 }
 
 void TQzCustomEdit::changeEvent(QEvent* AEvenement) {
@@ -421,6 +429,12 @@ QString TQzEditMask::Valeur() const { return FEditeur ? FEditeur->Valeur() : tex
 
 int32_t TQzEditMask::AbscisseInfoBulle(const QPoint& AOrigine) const {
   return hasFrame() ? AOrigine.x() + width() + 20 : AOrigine.x() + fontMetrics().horizontalAdvance(text()) + 2;
+}
+
+// The whole exit of the field, the focus kept: OnExit, then OnValidate, whose refusal shows beside the field.
+void TQzEditMask::SortieParEntree() {
+  TQzCustomEdit::SortieParEntree();
+  ValiderSortie();
 }
 
 void TQzEditMask::focusInEvent(QFocusEvent* AEvenement) {

@@ -99,6 +99,10 @@ class TQzCustomEdit : public QLineEdit {
   virtual int32_t EpaisseurFocus() const;
   // Where the tip stands, from the field's screen origin.
   virtual int32_t AbscisseInfoBulle(const QPoint& AOrigine) const;
+  // Enter answered mrOk: the field's OnExit (the masked field runs its whole exit).
+  virtual void SortieParEntree();
+  // OnValidate of a left field: a refused value takes the focus back and shows the reason beside the field.
+  void ValiderSortie();
   void DemarrerSuivi(int32_t AQuoi);
   void ArreterSuivi(int32_t AQuoi);
   void AppliquerCouleurFond();
@@ -159,6 +163,7 @@ class TQzEditMask : public TQzCustomEdit {
  protected:
   int32_t EpaisseurFocus() const override { return 2; }
   int32_t AbscisseInfoBulle(const QPoint& AOrigine) const override;
+  void SortieParEntree() override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void focusInEvent(QFocusEvent* AEvenement) override;
   void focusOutEvent(QFocusEvent* AEvenement) override;
