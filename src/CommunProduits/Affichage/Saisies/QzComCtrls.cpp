@@ -7,6 +7,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Rognage.h"
 #include "Plateforme/TickCount.h"
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -51,13 +53,6 @@ bool EstCaractereImprimable(const QKeyEvent& AEvenement) {
   return !texte.isEmpty() && texte[0].isPrint();
 }
 
-QFont PoliceChamp(const QWidget* AControl) {
-  TPoliceCanevas police;
-  InitialiserPoliceGras(&police, clWindowText);
-  police.PixelsPerInch = PPIControle(AControl);
-  return police.VersQFont();
-}
-
 // The application's style, but for the character that masks a password: the field's own.
 class TStyleCaractereMasque : public QProxyStyle {
  public:
@@ -76,6 +71,20 @@ class TStyleCaractereMasque : public QProxyStyle {
 
 int32_t HauteurStandard(const QWidget* AControl) { return ScaleSelonPPI(20, PPIControle(AControl)); }
 
+QFont PoliceChamp(int32_t APPI) {
+  TPoliceCanevas police;
+  InitialiserPoliceGras(&police, clWindowText);
+  return PoliceSelonPPI(police, APPI).VersQFont();
+}
+
+QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAncien) {
+  if (AActuelle == PoliceChamp(AAncien)) return PoliceChamp(ANouveau);
+  QFont police = AActuelle;
+  if (police.pixelSize() > 0 && AAncien > 0)
+    police.setPixelSize(std::max(1, static_cast<int32_t>(std::lround(1.0 * police.pixelSize() * ANouveau / AAncien))));
+  return police;
+}
+
 bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle) {
   const Qt::FocusReason raison = AEvenement.reason();
   if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) return false;
@@ -93,15 +102,24 @@ void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
   QTimer::singleShot(0, AControle, [AGarder, erreur] { AGarder(erreur); });
 }
 
-TQzCustomEdit::TQzCustomEdit(QWidget* AOwner) : QLineEdit(AOwner), CouleurBordure(CouleurFocus()) {
+TQzCustomEdit::TQzCustomEdit(QWidget* AOwner)
+    : QLineEdit(AOwner), CouleurBordure(CouleurFocus()), FPPI(PPIControle(this)) {
+  SuivreChangementsEcran();
   InitialiserChampSaisie(this, TStyleElements{TStyleElement::seBorder});
-  setFont(PoliceChamp(this));
+  setFont(PoliceChamp(FPPI));
   setFixedHeight(HauteurStandard(this));
   FCouleurBouton = clNone;
   AppliquerCouleurFond();
 }
 
 TQzCustomEdit::~TQzCustomEdit() { delete FInfoBulle.data(); }
+
+void TQzCustomEdit::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  FPPI = ANouveau;
+  setFont(PoliceChampSelonPPI(font(), ANouveau, AAncien));
+  setFixedHeight(ScaleSelonPPI(20, ANouveau));
+  AjusterMarges();
+}
 
 void TQzCustomEdit::AppliquerCouleurFond() {
   QPalette p = palette();
@@ -192,8 +210,7 @@ void TQzCustomEdit::paintEvent(QPaintEvent* AEvenement) {
   if (text().isEmpty() && !FTexteInvite.isEmpty()) {
     TPoliceCanevas police;
     InitialiserPolice(&police, TFontStyles{TFontStyle::fsItalic}, 8, CouleurTexte(false));
-    police.PixelsPerInch = PPIControle(this);
-    p.setFont(police.VersQFont());
+    p.setFont(PoliceSelonPPI(police, FPPI).VersQFont());
     p.setPen(TColorVersQColor(police.Color));
     const QRect r = rect().adjusted(4, 1, -2 - textMargins().right(), 0);
     const int32_t largeurTexte = p.fontMetrics().horizontalAdvance(FTexteInvite);

@@ -5,6 +5,7 @@
 // with its eye, and the telephone-number and dialling-code fields.
 
 #include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 #include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
@@ -41,12 +42,17 @@ int32_t HauteurStandard(const QWidget* AControl);
 // from the event loop, to take the focus back and show it.
 void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
                       const std::function<void(const QString&)>& AGarder);
+// The fields' font, Arial 8 bold in the text colour, at APPI.
+QFont PoliceChamp(int32_t APPI);
+// The font of a field whose window moved from AAncien to ANouveau ppi: the fields' bold font is made again at the
+// new resolution; a font a form gave the field keeps its look, its pixel size scaled.
+QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAncien);
 // Whether a focus loss is the control's exit: the focus goes to another control of a window that stays shown.
 // Switching to another window, opening a menu, hiding or destroying the window is no exit: its handlers may
 // already be gone.
 bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle);
 
-class TQzCustomEdit : public QLineEdit {
+class TQzCustomEdit : public QLineEdit, public IChangementPPI {
  public:
   // How long a tip stays, and the period of the tracking of the tip and of a press on the inner button.
   static constexpr int32_t DureeMaxInfoBulleMs = 5000;
@@ -89,6 +95,9 @@ class TQzCustomEdit : public QLineEdit {
   TInfoTipWindow* InfoBulle() const { return FInfoBulle; }
   TMinuterieFenetre& MinuterieSuivi() { return FMinuterie; }
   bool Actif() const { return FActif; }
+  // IChangementPPI: the window's screen changed; the font, the height and the inner button follow.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
  protected:
   virtual void SignalerErreurs(TInputErrors) {}
@@ -139,6 +148,7 @@ class TQzCustomEdit : public QLineEdit {
   int64_t FDernierDoubleClic = 0;
   bool FAfficheCommeLibelle = false;
   bool FActif = false;
+  int32_t FPPI;
 };
 
 class TQzEdit : public TQzCustomEdit {
