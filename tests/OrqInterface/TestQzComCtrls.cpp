@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -284,6 +285,19 @@ TEST_F(QzComCtrls, TexteDInviteEtAspectDeLibelle) {
   libelle->setEnabled(true);
   EXPECT_EQ(libelle->palette().color(QPalette::Base), TColorVersQColor(CouleurFondPanneau()))
       << "the enabled state no longer recolours it";
+}
+
+// The eye's zone is the glyph's own width at the height of "0", inside the frame: the text keeps the rest.
+TEST_F(QzComCtrls, LaZoneDeLOeilALaLargeurDuGlyphe) {
+  auto* champ = Champ<TQzEditPassword>();
+  const int32_t h = QFontMetrics(PoliceChamp(96)).height();
+  ChargerPoliceVornFont();
+  QFont glyphe(QString::fromUtf16(NomPoliceVornFont));
+  glyphe.setPixelSize(h);
+  const int32_t largeur = QFontMetrics(glyphe).horizontalAdvance(QChar(0xF06E));
+  ASSERT_LT(largeur, 2 * h);
+  EXPECT_EQ(champ->RectBouton(), QRect(champ->width() - 2 - (largeur + 4), 2, largeur + 4, champ->height() - 4));
+  EXPECT_EQ(champ->textMargins().right(), largeur + 4);
 }
 
 TEST_F(QzComCtrls, LOeilDuMotDePasse) {

@@ -71,11 +71,13 @@ class TStyleCaractereMasque : public QProxyStyle {
 
 int32_t HauteurStandard(const QWidget* AControl) { return ScaleSelonPPI(20, PPIControle(AControl)); }
 
-QFont PoliceChamp(int32_t APPI) {
+TPoliceCanevas PoliceCanevasChamp(int32_t APPI) {
   TPoliceCanevas police;
   InitialiserPoliceGras(&police, clWindowText);
-  return PoliceSelonPPI(police, APPI).VersQFont();
+  return PoliceSelonPPI(police, APPI);
 }
+
+QFont PoliceChamp(int32_t APPI) { return PoliceCanevasChamp(APPI).VersQFont(); }
 
 QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAncien) {
   if (AActuelle == PoliceChamp(AAncien)) return PoliceChamp(ANouveau);
@@ -184,9 +186,16 @@ QSize TQzCustomEdit::TailleZoneBouton() const {
     return QSize(FImageBouton.width() + std::max(0, h - FImageBouton.height()), h);
   }
   if (FTexteBouton.isEmpty()) return QSize();
-  // Twice the height of "0" wide, as high as it.
-  const int32_t h = QFontMetrics(font()).height();
-  return QSize(2 * h, h);
+  // The glyphs fitted into a box twice the height of "0" wide and as high, in the fields' font; the zone adds the
+  // frame's width on each side.
+  ChargerPoliceVornFont();
+  TCanvasCapture brouillon;
+  brouillon.Font = PoliceCanevasChamp(FPPI);
+  const int32_t h = brouillon.TextHeight(QStringLiteral("0"));
+  QSize glyphes(2 * h, h);
+  AjusterTexteVornFont(brouillon, glyphes, FTexteBouton);
+  const int32_t b = hasFrame() ? 2 : 0;
+  return QSize(glyphes.width() + 2 * b, h);
 }
 
 // The button's zone is taken from the text's room: the text never runs under it.

@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 #include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
+#include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/MasqueSaisie.h"
@@ -43,6 +44,7 @@ int32_t HauteurStandard(const QWidget* AControl);
 void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
                       const std::function<void(const QString&)>& AGarder);
 // The fields' font, Arial 8 bold in the text colour, at APPI.
+TPoliceCanevas PoliceCanevasChamp(int32_t APPI);
 QFont PoliceChamp(int32_t APPI);
 // The font of a field whose window moved from AAncien to ANouveau ppi: the fields' bold font is made again at the
 // new resolution; a font a form gave the field keeps its look, its pixel size scaled.
