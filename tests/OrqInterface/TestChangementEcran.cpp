@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
@@ -75,6 +76,11 @@ TEST_F(ChangementEcran, UnControleCreeSurUnEcranADeuxCentsPPILeSuitDesLeDebut) {
   EXPECT_EQ(bouton->size(), QSize(40, 40));
   auto* cadre = new TQzSkinFrame(&fenetre);
   EXPECT_EQ(cadre->font().pixelSize(), 21);
+  // 8 points at 192 ppi: the scroll box's font and the fields' bold one.
+  EXPECT_EQ((new TQzScrollBox(&fenetre))->font().pixelSize(), 21);
+  auto* champ = new TQzEdit(&fenetre);
+  EXPECT_EQ(champ->font().pixelSize(), 21);
+  EXPECT_EQ(champ->height(), 40);
 }
 
 // The window moved to a screen of another resolution: the fields, the drop-down list and the spin control take
