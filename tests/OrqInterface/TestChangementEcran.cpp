@@ -1,10 +1,13 @@
 // A window moved to a screen of another resolution: its screen change is handed down once, and the button, the
-// glyph image, the form, the frame and the panel inside it follow, on the offscreen screens at 96 and 192 ppi.
+// glyph image, the form, the frame, the panel and the fields inside it follow, on the offscreen screens at 96 and 192 ppi.
 
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/ImageVornFont.h"
 #include "OutilsDessin.h"
@@ -14,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -47,6 +51,7 @@ TEST_F(ChangementEcran, LesControlesDUneFicheSuiventSonEcranEtReviennent) {
     fiche.setScreen(a.Ecran);
     EXPECT_EQ(bouton->PPI(), a.PPI);
     EXPECT_EQ(bouton->size(), QSize(a.Bouton, a.Bouton)) << a.PPI;
+    EXPECT_EQ(bouton->font().pixelSize(), a.PoliceCadre) << a.PPI;  // 8 points
     EXPECT_EQ(image->GlyphSize(), a.Glyphe) << a.PPI;
     EXPECT_EQ(image->PPIActuel(), a.PPI);
     EXPECT_EQ(fiche.font().pixelSize(), a.PoliceFiche) << a.PPI;
@@ -71,6 +76,46 @@ TEST_F(ChangementEcran, UnControleCreeSurUnEcranADeuxCentsPPILeSuitDesLeDebut) {
   EXPECT_EQ(bouton->size(), QSize(40, 40));
   auto* cadre = new TQzSkinFrame(&fenetre);
   EXPECT_EQ(cadre->font().pixelSize(), 21);
+  // 8 points at 192 ppi: the scroll box's font and the fields' bold one.
+  EXPECT_EQ((new TQzScrollBox(&fenetre))->font().pixelSize(), 21);
+  auto* champ = new TQzEdit(&fenetre);
+  EXPECT_EQ(champ->font().pixelSize(), 21);
+  EXPECT_EQ(champ->height(), 40);
+}
+
+// The window moved to a screen of another resolution: the fields, the drop-down list and the spin control take
+// the height and the font of that resolution, and come back; a font a form gave a field keeps its family.
+TEST_F(ChangementEcran, LesChampsSuiventLaResolutionDeLEcran) {
+  QScreen* const ecran96 = EcranDe(96);
+  QScreen* const ecran192 = EcranDe(192);
+  ASSERT_NE(ecran96, nullptr);
+  ASSERT_NE(ecran192, nullptr);
+  QWidget fiche;
+  fiche.setScreen(ecran96);
+  fiche.setGeometry(QRect(ecran96->geometry().topLeft() + QPoint(10, 10), QSize(400, 300)));
+  auto* champ = new TQzEdit(&fiche);
+  auto* liste = new TQzComboBox(&fiche);
+  auto* spin = new TQzSpinEdit(&fiche);
+  spin->setGeometry(10, 100, 120, spin->height());
+  auto* indice = new TQzIndiceTelephoniqueEdit(&fiche);
+  auto* autrePolice = new TQzEdit(&fiche);
+  QFont courrier(QStringLiteral("Courier"));
+  courrier.setPixelSize(12);
+  autrePolice->setFont(courrier);
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  for (const auto& [ecran, ppi, hauteur, police, autre] :
+       {std::tuple{ecran192, 192, 40, 21, 24}, std::tuple{ecran96, 96, 20, 11, 12}}) {
+    fiche.setScreen(ecran);
+    for (QWidget* w : std::initializer_list<QWidget*>{champ, liste, spin, spin->Edit(), indice}) {
+      EXPECT_EQ(w->height(), hauteur) << ppi << " " << w->metaObject()->className();
+      if (w != spin) EXPECT_EQ(w->font().pixelSize(), police) << ppi;
+    }
+    EXPECT_EQ(spin->BoutonHaut()->x(), spin->width() - 3 * hauteur / 4) << ppi;
+    EXPECT_EQ(indice->LargeurPrefixe(), 2 * indice->fontMetrics().horizontalAdvance(u'+')) << ppi;
+    EXPECT_EQ(autrePolice->font().family(), "Courier");
+    EXPECT_EQ(autrePolice->font().pixelSize(), autre) << ppi;
+  }
 }
 
 }  // namespace

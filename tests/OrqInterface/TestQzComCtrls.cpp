@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -225,6 +226,38 @@ TEST_F(QzComCtrls, LeChampMasqueIncompletGardeLeFocusSaufSiSonGestionnaireLAccep
   EXPECT_EQ(champ->text(), "12/05/____") << "the handler's answer is the whole check";
 }
 
+// Enter answered mrOk leaves the masked field as a move to another control does, the focus kept: OnExit, then
+// OnValidate, whose refusal shows beside the field; the plain field only runs OnExit.
+TEST_F(QzComCtrls, EntreeDansLeChampMasqueEnFaitToutLaSortie) {
+  int sorties = 0, validations = 0;
+  const auto refuser = [&validations](QObject*, bool& AValide, QString& AErreur) {
+    ++validations;
+    AValide = false;
+    AErreur = QStringLiteral("Date hors de l'année scolaire");
+  };
+  auto* simple = Champ<TQzEdit>();
+  simple->OnExit = [&sorties](QObject*) { ++sorties; };
+  simple->OnValidate = refuser;
+  QTest::keyClick(simple, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(sorties, 1);
+  EXPECT_EQ(validations, 0);
+  // The focus now goes to the masked field: its move out of this one is not under test.
+  simple->OnExit = nullptr;
+  simple->OnValidate = nullptr;
+
+  auto* masque = Champ<TQzEditMask>();
+  masque->SetEditMask(QStringLiteral("!90\\/90\\/0000;0;_"));
+  masque->OnExit = [&sorties](QObject*) { ++sorties; };
+  masque->OnValidate = refuser;
+  QTest::keyClick(masque, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(sorties, 2);
+  EXPECT_EQ(validations, 1);
+  EXPECT_TRUE(masque->hasFocus());
+  EXPECT_EQ(TexteBulle(masque), "Date hors de l'année scolaire");
+}
+
 // The cue text shows in an empty field only; the label look is read-only, frameless, on the panel's colour.
 TEST_F(QzComCtrls, TexteDInviteEtAspectDeLibelle) {
   auto* champ = Champ<TQzEdit>();
@@ -252,6 +285,19 @@ TEST_F(QzComCtrls, TexteDInviteEtAspectDeLibelle) {
   libelle->setEnabled(true);
   EXPECT_EQ(libelle->palette().color(QPalette::Base), TColorVersQColor(CouleurFondPanneau()))
       << "the enabled state no longer recolours it";
+}
+
+// The eye's zone is the glyph's own width at the height of "0", inside the frame: the text keeps the rest.
+TEST_F(QzComCtrls, LaZoneDeLOeilALaLargeurDuGlyphe) {
+  auto* champ = Champ<TQzEditPassword>();
+  const int32_t h = QFontMetrics(PoliceChamp(96)).height();
+  ChargerPoliceVornFont();
+  QFont glyphe(QString::fromUtf16(NomPoliceVornFont));
+  glyphe.setPixelSize(h);
+  const int32_t largeur = QFontMetrics(glyphe).horizontalAdvance(QChar(0xF06E));
+  ASSERT_LT(largeur, 2 * h);
+  EXPECT_EQ(champ->RectBouton(), QRect(champ->width() - 2 - (largeur + 4), 2, largeur + 4, champ->height() - 4));
+  EXPECT_EQ(champ->textMargins().right(), largeur + 4);
 }
 
 TEST_F(QzComCtrls, LOeilDuMotDePasse) {

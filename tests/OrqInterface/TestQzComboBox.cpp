@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QStyle>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -98,6 +99,24 @@ TEST_F(QzComboBox, TexteParDefautEtSelectionDUnTexte) {
   FCombo->setCurrentIndex(-1);
   FCombo->setEditable(true);
   EXPECT_FALSE(FCombo->AfficherTexteParDefaut());
+}
+
+// The wheel over the closed box changes the choice, unless the control is told to ignore it.
+TEST_F(QzComboBox, LaMoletteChangeLeChoixSaufSiElleEstIgnoree) {
+  for (const char* texte : {"un", "deux", "trois"}) FCombo->addItem(QString::fromLatin1(texte));
+  FCombo->setCurrentIndex(0);
+  FFiche->show();
+  const auto tourner = [this] {
+    const QPointF centre(FCombo->width() / 2.0, FCombo->height() / 2.0);
+    QWheelEvent molette(centre, FCombo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(FCombo, &molette);
+  };
+  tourner();
+  ASSERT_EQ(FCombo->currentIndex(), 1);
+  FCombo->IgnorerMolette = true;
+  tourner();
+  EXPECT_EQ(FCombo->currentIndex(), 1);
 }
 
 TEST_F(QzComboBox, UnTexteCoupeSeLitEntierDansLaBulle) {

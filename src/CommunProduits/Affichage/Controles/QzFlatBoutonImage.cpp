@@ -53,7 +53,8 @@ TQzFlatBoutonImage::~TQzFlatBoutonImage() {
 }
 
 void TQzFlatBoutonImage::AppliquerPolice() {
-  FPolice.PixelsPerInch = FPPI;
+  // The point size stays; the pixel height follows the resolution.
+  FPolice = PoliceSelonPPI(FPolice, FPPI);
   setFont(FPolice.VersQFont());
 }
 

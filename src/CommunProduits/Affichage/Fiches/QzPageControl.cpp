@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -100,8 +101,7 @@ TQzScrollBox::TQzScrollBox(QWidget* AOwner) : QScrollArea(AOwner) {
   AppliquerStyleElements(this, TStyleElements());
   TPoliceCanevas police;
   InitialiserPoliceDefaut(&police);
-  police.PixelsPerInch = PPIControle(this);
-  setFont(police.VersQFont());
+  setFont(PoliceSelonPPI(police, PPIControle(this)).VersQFont());
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -40,13 +40,11 @@ class TDelegueComboBox : public QStyledItemDelegate {
 
 }  // namespace
 
-TQzComboBox::TQzComboBox(QWidget* AOwner) : QComboBox(AOwner) {
+TQzComboBox::TQzComboBox(QWidget* AOwner) : QComboBox(AOwner), FPPI(PPIControle(this)) {
+  SuivreChangementsEcran();
   InitialiserChampSaisie(this, TStyleElements{TStyleElement::seFont, TStyleElement::seClient, TStyleElement::seBorder});
   setEditable(false);
-  TPoliceCanevas police;
-  InitialiserPoliceGras(&police, clWindowText);
-  police.PixelsPerInch = PPIControle(this);
-  setFont(police.VersQFont());
+  setFont(PoliceChamp(FPPI));
   setFixedHeight(HauteurStandard(this));
   setMaxVisibleItems(30);
   setItemDelegate(new TDelegueComboBox(this));
@@ -59,6 +57,13 @@ TQzComboBox::TQzComboBox(QWidget* AOwner) : QComboBox(AOwner) {
 }
 
 TQzComboBox::~TQzComboBox() { delete FInfoBulle.data(); }
+
+void TQzComboBox::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  FPPI = ANouveau;
+  setFont(PoliceChampSelonPPI(font(), ANouveau, AAncien));
+  setFixedHeight(ScaleSelonPPI(20, ANouveau));
+  FLargeurListeARecalculer = true;
+}
 
 void TQzComboBox::SetDefaultText(const QString& AValeur) {
   FDefaultText = AValeur;
@@ -179,8 +184,7 @@ void TQzComboBox::paintEvent(QPaintEvent*) {
   if (AfficherTexteParDefaut()) {
     TPoliceCanevas police;
     InitialiserPolice(&police, TFontStyles{TFontStyle::fsItalic}, 8, CouleurTexte(false));
-    police.PixelsPerInch = PPIControle(this);
-    canevas.Font = police;
+    canevas.Font = PoliceSelonPPI(police, FPPI);
     canevas.Brush.Style = TBrushStyle::bsSolid;
     canevas.Brush.Color = CouleurFondSaisie(!isEnabled());
     canevas.FillRect(TRectDe(zone));

@@ -16,7 +16,7 @@ using TQzDrawItem = std::function<void(QWidget* AControl, ICanvas& ACnvs, int32_
                                        int32_t AItemHeight, const TRect& ATxtRect, TOwnerDrawState AState)>;
 using TQzCalcItemWidth = std::function<int32_t(QWidget* AControl, ICanvas& ACnvs, int32_t AIndex)>;
 
-class TQzComboBox : public QComboBox {
+class TQzComboBox : public QComboBox, public IChangementPPI {
  public:
   explicit TQzComboBox(QWidget* AOwner = nullptr);
   ~TQzComboBox() override;
@@ -45,6 +45,11 @@ class TQzComboBox : public QComboBox {
   void DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect, TOwnerDrawState AState);
   TInfoTipWindow* InfoBulle() const { return FInfoBulle; }
 
+  // IChangementPPI: the window's screen changed; the font and the height follow, the open list's width is
+  // measured again.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+
   void showPopup() override;
   void hidePopup() override;
 
@@ -58,6 +63,7 @@ class TQzComboBox : public QComboBox {
   QString FDefaultText;
   bool FLargeurListeARecalculer = true;
   bool FListeOuverte = false;
+  int32_t FPPI;
   TRect FRectDernierElement;
   QPointer<TInfoTipWindow> FInfoBulle;
 };

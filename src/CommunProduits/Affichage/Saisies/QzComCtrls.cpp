@@ -7,6 +7,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Rognage.h"
 #include "Plateforme/TickCount.h"
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -51,13 +53,6 @@ bool EstCaractereImprimable(const QKeyEvent& AEvenement) {
   return !texte.isEmpty() && texte[0].isPrint();
 }
 
-QFont PoliceChamp(const QWidget* AControl) {
-  TPoliceCanevas police;
-  InitialiserPoliceGras(&police, clWindowText);
-  police.PixelsPerInch = PPIControle(AControl);
-  return police.VersQFont();
-}
-
 // The application's style, but for the character that masks a password: the field's own.
 class TStyleCaractereMasque : public QProxyStyle {
  public:
@@ -76,6 +71,22 @@ class TStyleCaractereMasque : public QProxyStyle {
 
 int32_t HauteurStandard(const QWidget* AControl) { return ScaleSelonPPI(20, PPIControle(AControl)); }
 
+TPoliceCanevas PoliceCanevasChamp(int32_t APPI) {
+  TPoliceCanevas police;
+  InitialiserPoliceGras(&police, clWindowText);
+  return PoliceSelonPPI(police, APPI);
+}
+
+QFont PoliceChamp(int32_t APPI) { return PoliceCanevasChamp(APPI).VersQFont(); }
+
+QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAncien) {
+  if (AActuelle == PoliceChamp(AAncien)) return PoliceChamp(ANouveau);
+  QFont police = AActuelle;
+  if (police.pixelSize() > 0 && AAncien > 0)
+    police.setPixelSize(std::max(1, static_cast<int32_t>(std::lround(1.0 * police.pixelSize() * ANouveau / AAncien))));
+  return police;
+}
+
 bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle) {
   const Qt::FocusReason raison = AEvenement.reason();
   if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) return false;
@@ -93,15 +104,24 @@ void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
   QTimer::singleShot(0, AControle, [AGarder, erreur] { AGarder(erreur); });
 }
 
-TQzCustomEdit::TQzCustomEdit(QWidget* AOwner) : QLineEdit(AOwner), CouleurBordure(CouleurFocus()) {
+TQzCustomEdit::TQzCustomEdit(QWidget* AOwner)
+    : QLineEdit(AOwner), CouleurBordure(CouleurFocus()), FPPI(PPIControle(this)) {
+  SuivreChangementsEcran();
   InitialiserChampSaisie(this, TStyleElements{TStyleElement::seBorder});
-  setFont(PoliceChamp(this));
+  setFont(PoliceChamp(FPPI));
   setFixedHeight(HauteurStandard(this));
   FCouleurBouton = clNone;
   AppliquerCouleurFond();
 }
 
 TQzCustomEdit::~TQzCustomEdit() { delete FInfoBulle.data(); }
+
+void TQzCustomEdit::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  FPPI = ANouveau;
+  setFont(PoliceChampSelonPPI(font(), ANouveau, AAncien));
+  setFixedHeight(ScaleSelonPPI(20, ANouveau));
+  AjusterMarges();
+}
 
 void TQzCustomEdit::AppliquerCouleurFond() {
   QPalette p = palette();
@@ -166,9 +186,16 @@ QSize TQzCustomEdit::TailleZoneBouton() const {
     return QSize(FImageBouton.width() + std::max(0, h - FImageBouton.height()), h);
   }
   if (FTexteBouton.isEmpty()) return QSize();
-  // Twice the height of "0" wide, as high as it.
-  const int32_t h = QFontMetrics(font()).height();
-  return QSize(2 * h, h);
+  // The glyphs fitted into a box twice the height of "0" wide and as high, in the fields' font; the zone adds the
+  // frame's width on each side.
+  ChargerPoliceVornFont();
+  TCanvasCapture brouillon;
+  brouillon.Font = PoliceCanevasChamp(FPPI);
+  const int32_t h = brouillon.TextHeight(QStringLiteral("0"));
+  QSize glyphes(2 * h, h);
+  AjusterTexteVornFont(brouillon, glyphes, FTexteBouton);
+  const int32_t b = hasFrame() ? 2 : 0;
+  return QSize(glyphes.width() + 2 * b, h);
 }
 
 // The button's zone is taken from the text's room: the text never runs under it.
@@ -192,8 +219,7 @@ void TQzCustomEdit::paintEvent(QPaintEvent* AEvenement) {
   if (text().isEmpty() && !FTexteInvite.isEmpty()) {
     TPoliceCanevas police;
     InitialiserPolice(&police, TFontStyles{TFontStyle::fsItalic}, 8, CouleurTexte(false));
-    police.PixelsPerInch = PPIControle(this);
-    p.setFont(police.VersQFont());
+    p.setFont(PoliceSelonPPI(police, FPPI).VersQFont());
     p.setPen(TColorVersQColor(police.Color));
     const QRect r = rect().adjusted(4, 1, -2 - textMargins().right(), 0);
     const int32_t largeurTexte = p.fontMetrics().horizontalAdvance(FTexteInvite);
@@ -258,13 +284,23 @@ void TQzCustomEdit::keyPressEvent(QKeyEvent* AEvenement) {
       AEvenement->accept();
       return;
     }
-    if (resultat == mrOk && OnExit) OnExit(this);
+    if (resultat == mrOk) SortieParEntree();
     QLineEdit::keyPressEvent(AEvenement);
     return;
   }
   const QString messages = MessagesTouche(*AEvenement);
   QLineEdit::keyPressEvent(AEvenement);
   AfficherInfoBulle(messages);
+}
+
+void TQzCustomEdit::ValiderSortie() {
+  ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
+    if (FocaliserSiPossible()) AfficherInfoBulle(AErreur);
+  });
+}
+
+void TQzCustomEdit::SortieParEntree() {
+  if (OnExit) OnExit(this);
 }
 
 void TQzCustomEdit::mouseDoubleClickEvent(QMouseEvent* AEvenement) {
@@ -322,9 +358,7 @@ void TQzCustomEdit::focusOutEvent(QFocusEvent* AEvenement) {
   if (OnFocusLost) OnFocusLost(this);
   if (!EstSortieDuControle(*AEvenement, this)) return;
   if (OnExit) OnExit(this);
-  ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
-    if (FocaliserSiPossible()) AfficherInfoBulle(AErreur);
-  });
+  ValiderSortie();
 }
 
 void TQzCustomEdit::changeEvent(QEvent* AEvenement) {
@@ -421,6 +455,12 @@ QString TQzEditMask::Valeur() const { return FEditeur ? FEditeur->Valeur() : tex
 
 int32_t TQzEditMask::AbscisseInfoBulle(const QPoint& AOrigine) const {
   return hasFrame() ? AOrigine.x() + width() + 20 : AOrigine.x() + fontMetrics().horizontalAdvance(text()) + 2;
+}
+
+// The whole exit of the field, the focus kept: OnExit, then OnValidate, whose refusal shows beside the field.
+void TQzEditMask::SortieParEntree() {
+  TQzCustomEdit::SortieParEntree();
+  ValiderSortie();
 }
 
 void TQzEditMask::focusInEvent(QFocusEvent* AEvenement) {

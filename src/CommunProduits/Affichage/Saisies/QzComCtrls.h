@@ -5,9 +5,11 @@
 // with its eye, and the telephone-number and dialling-code fields.
 
 #include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 #include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
+#include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/MasqueSaisie.h"
@@ -41,12 +43,18 @@ int32_t HauteurStandard(const QWidget* AControl);
 // from the event loop, to take the focus back and show it.
 void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
                       const std::function<void(const QString&)>& AGarder);
+// The fields' font, Arial 8 bold in the text colour, at APPI.
+TPoliceCanevas PoliceCanevasChamp(int32_t APPI);
+QFont PoliceChamp(int32_t APPI);
+// The font of a field whose window moved from AAncien to ANouveau ppi: the fields' bold font is made again at the
+// new resolution; a font a form gave the field keeps its look, its pixel size scaled.
+QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAncien);
 // Whether a focus loss is the control's exit: the focus goes to another control of a window that stays shown.
 // Switching to another window, opening a menu, hiding or destroying the window is no exit: its handlers may
 // already be gone.
 bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle);
 
-class TQzCustomEdit : public QLineEdit {
+class TQzCustomEdit : public QLineEdit, public IChangementPPI {
  public:
   // How long a tip stays, and the period of the tracking of the tip and of a press on the inner button.
   static constexpr int32_t DureeMaxInfoBulleMs = 5000;
@@ -89,6 +97,9 @@ class TQzCustomEdit : public QLineEdit {
   TInfoTipWindow* InfoBulle() const { return FInfoBulle; }
   TMinuterieFenetre& MinuterieSuivi() { return FMinuterie; }
   bool Actif() const { return FActif; }
+  // IChangementPPI: the window's screen changed; the font, the height and the inner button follow.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
  protected:
   virtual void SignalerErreurs(TInputErrors) {}
@@ -99,6 +110,10 @@ class TQzCustomEdit : public QLineEdit {
   virtual int32_t EpaisseurFocus() const;
   // Where the tip stands, from the field's screen origin.
   virtual int32_t AbscisseInfoBulle(const QPoint& AOrigine) const;
+  // Enter answered mrOk: the field's OnExit (the masked field runs its whole exit).
+  virtual void SortieParEntree();
+  // OnValidate of a left field: a refused value takes the focus back and shows the reason beside the field.
+  void ValiderSortie();
   void DemarrerSuivi(int32_t AQuoi);
   void ArreterSuivi(int32_t AQuoi);
   void AppliquerCouleurFond();
@@ -135,6 +150,7 @@ class TQzCustomEdit : public QLineEdit {
   int64_t FDernierDoubleClic = 0;
   bool FAfficheCommeLibelle = false;
   bool FActif = false;
+  int32_t FPPI;
 };
 
 class TQzEdit : public TQzCustomEdit {
@@ -159,6 +175,7 @@ class TQzEditMask : public TQzCustomEdit {
  protected:
   int32_t EpaisseurFocus() const override { return 2; }
   int32_t AbscisseInfoBulle(const QPoint& AOrigine) const override;
+  void SortieParEntree() override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void focusInEvent(QFocusEvent* AEvenement) override;
   void focusOutEvent(QFocusEvent* AEvenement) override;

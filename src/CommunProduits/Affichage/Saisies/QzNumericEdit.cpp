@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Rognage.h"
 
@@ -300,7 +301,8 @@ bool TQzSpinNumericEdit::event(QEvent* AEvenement) {
   return TQzNumericEdit::event(AEvenement);
 }
 
-TQzSpinEdit::TQzSpinEdit(QWidget* AOwner) : QWidget(AOwner) {
+TQzSpinEdit::TQzSpinEdit(QWidget* AOwner) : QWidget(AOwner), FPPI(PPIControle(this)) {
+  SuivreChangementsEcran();
   InitialiserChampSaisie(this, TStyleElements{TStyleElement::seClient, TStyleElement::seBorder});
   FEdit = new TQzSpinNumericEdit(this);
   FEdit->OnChange = [this](QObject* ASender) {
@@ -334,12 +336,7 @@ TQzSpinEdit::TQzSpinEdit(QWidget* AOwner) : QWidget(AOwner) {
   };
   FBoutonBas = creerBouton(0xF078);
   FBoutonHaut = creerBouton(0xF077);
-  FEdit->setFont([this] {
-    TPoliceCanevas police;
-    InitialiserPoliceGras(&police, clWindowText);
-    police.PixelsPerInch = PPIControle(this);
-    return police.VersQFont();
-  }());
+  FEdit->setFont(PoliceChamp(FPPI));
   resize(width(), HauteurStandard(this));
   DisposerBoutons();
 }
@@ -369,6 +366,13 @@ void TQzSpinEdit::CliquerBouton(QObject* ASender) {
 bool TQzSpinEdit::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet == FEdit && AEvenement->type() == QEvent::FocusIn && OnEditEnter) OnEditEnter(FEdit);
   return QWidget::eventFilter(AObjet, AEvenement);
+}
+
+// The inner field follows by itself; the buttons take their places in the new height.
+void TQzSpinEdit::ChangerPPIEcran(int32_t ANouveau, int32_t) {
+  FPPI = ANouveau;
+  resize(width(), ScaleSelonPPI(20, ANouveau));
+  DisposerBoutons();
 }
 
 bool TQzSpinEdit::FocaliserSiPossible() { return EssayerDonnerFocus(FEdit); }

@@ -99,7 +99,7 @@ class TFlatHelper : public TQzFlatBoutonImage {
   using TQzFlatBoutonImage::TQzFlatBoutonImage;
 };
 
-class TQzSpinEdit : public QWidget {
+class TQzSpinEdit : public QWidget, public IChangementPPI {
  public:
   explicit TQzSpinEdit(QWidget* AOwner = nullptr);
 
@@ -127,6 +127,9 @@ class TQzSpinEdit : public QWidget {
   void CliquerBouton(QObject* ASender);
   void DisposerBoutons();
   bool FocaliserSiPossible();
+  // IChangementPPI: the window's screen changed; the height and the buttons follow.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
@@ -137,4 +140,5 @@ class TQzSpinEdit : public QWidget {
   TQzSpinNumericEdit* FEdit;
   TFlatHelper* FBoutonBas;
   TFlatHelper* FBoutonHaut;
+  int32_t FPPI;
 };
