@@ -20,7 +20,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <memory>
 
@@ -339,6 +341,24 @@ TEST_F(OngletCamembert, UnRedimensionnementPartageLePanneauEntreLaListeEtLaLegen
   ASSERT_GT(Fiche.PieLegend->height(), partage / 2);
   EXPECT_EQ(Fiche.SBLegend->height(), partage - partage / 2);
   EXPECT_EQ(Fiche.ValueList->geometry().bottom() + 1 + Fiche.QzSplitterRight->height(), Fiche.SBLegend->y());
+}
+
+// The wheel over a legend longer than its box scrolls the box, whose bars are hidden.
+TEST_F(OngletCamembert, LaMoletteFaitDefilerLaLegende) {
+  Fiche.show();
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 0; i < 24; ++i) cellules << Texte(QString(QChar(u'a' + i)), 1, i + 1);
+  Selection(cellules);
+  QCoreApplication::processEvents();
+  ASSERT_GT(Fiche.PieLegend->height(), Fiche.SBLegend->height());
+  EXPECT_FALSE(Fiche.SBLegend->verticalScrollBar()->isVisible());
+  // Where the legend's wheel goes (a wheel the test makes does not climb from the legend to its parents).
+  const QPoint point = Fiche.SBLegend->viewport()->rect().center();
+  QWheelEvent molette(point, Fiche.SBLegend->viewport()->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Fiche.SBLegend->viewport(), &molette);
+  EXPECT_GT(Fiche.SBLegend->verticalScrollBar()->value(), 0);
+  EXPECT_LT(Fiche.PieLegend->mapTo(Fiche.SBLegend, QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(OngletCamembert, LeTitreDesValeursEnGras) {
