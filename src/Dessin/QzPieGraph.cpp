@@ -848,6 +848,8 @@ void TQzPieLegend::Parcourir(ICanvas* ACanvas, int32_t ALargeur) {
       ACanvas->Font.Color = Police().Color;
       ACanvas->Font.Style = l.Gras ? TFontStyles{TFontStyle::fsBold} : TFontStyles{};
       ACanvas->Brush.Style = TBrushStyle::bsClear;
+      // A row without square (a grouped value, the heading) keeps the square's place: its name and figures stay
+      // in the columns of the other rows.
       const int32_t xNom = x + carre + m;
       ACanvas->TextOut(xNom, y, l.Nom);
       x = xNom + nom + s;

@@ -198,6 +198,21 @@ void TFormGenerationStatistiquesListe::AfficherValeurs() {
 void TFormGenerationStatistiquesListe::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinForm::resizeEvent(AEvenement);
   Disposer();
+  PartagerPanneauDroit();
+}
+
+void TFormGenerationStatistiquesListe::PartagerPanneauDroit() {
+  // The design's legend is not measured yet: its box keeps the design's height.
+  if (!FLegendeDessinee) return;
+  // The value list keeps the room of its rows, up to half of what the two share; the legend takes the rest, up to
+  // its own height, when its box is too low for it or the list hides some of its rows.
+  const int32_t partage = FPanelRight->height() - ValueList->y() - QzSplitterRight->height();
+  const int32_t liste = std::min(partage / 2, ValueList->Grille()->RowCount() * ValueList->DefaultRowHeight());
+  if (SBLegend->height() >= PieLegend->height() && ValueList->HauteurTotale() <= ValueList->height()) return;
+  const int32_t legende = std::max(0, std::min(partage - liste, PieLegend->height()));
+  if (legende == SBLegend->height()) return;
+  FHauteurLegendeChoisie = legende;
+  Disposer();
 }
 
 bool TFormGenerationStatistiquesListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {

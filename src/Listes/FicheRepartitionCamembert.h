@@ -105,6 +105,8 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
 
  private:
   void Disposer();
+  // After a resize of the form: the legend box and the value list share the panel again.
+  void PartagerPanneauDroit();
   void ViderCamembert();
   void ViderValeurs();
   // Shows the rows of FLignesValeurs in the value list.
@@ -127,6 +129,7 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   bool FLegendeDessinee = false;
   // The legend box's height as the last layout gave it.
   int32_t FHauteurLegendeDisposee = -1;
-  // The legend box's height given with the splitter; -1 until then and after each new pie.
+  // The legend box's height given with the splitter or by the sharing after a resize; -1 until then and after
+  // each new pie.
   int32_t FHauteurLegendeChoisie = -1;
 };

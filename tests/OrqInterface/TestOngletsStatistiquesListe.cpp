@@ -20,7 +20,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <memory>
 
@@ -297,10 +299,66 @@ TEST_F(OngletCamembert, LaBoiteDeLaLegendePrendLaHauteurDeLaLegende) {
   const int32_t panneau = Fiche.SBLegend->parentWidget()->height();
   ASSERT_GT(Fiche.PieLegend->height(), 189);
   EXPECT_EQ(Fiche.SBLegend->height(), std::min(Fiche.PieLegend->height(), panneau / 2));
-  // In a low window, half the panel.
+  // A lower window: the empty value list keeps the room of its rows and the legend, too long, takes the rest.
   Fiche.resize(780, 400);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Fiche.SBLegend->height(), Fiche.SBLegend->parentWidget()->height() / 2);
+  const auto partage = [&] {
+    return Fiche.SBLegend->parentWidget()->height() - Fiche.ValueList->y() - Fiche.QzSplitterRight->height();
+  };
+  const auto rangees = [&] { return Fiche.ValueList->Grille()->RowCount() * Fiche.ValueList->DefaultRowHeight(); };
+  ASSERT_LT(rangees(), partage() / 2);
+  EXPECT_EQ(Fiche.SBLegend->height(), partage() - rangees());
+  EXPECT_EQ(Fiche.SBLegend->geometry().bottom() + 1, Fiche.SBLegend->parentWidget()->height());
+}
+
+// A value list with more rows than it shows keeps half of what it shares with a legend too long for its box, at
+// the next resize of the window.
+TEST_F(OngletCamembert, UnRedimensionnementPartageLePanneauEntreLaListeEtLaLegende) {
+  Fiche.resize(780, 500);
+  Fiche.show();
+  // Column 1: 40 times "oui" and 20 other texts; column 2: a name per row.
+  QList<TypeInfosCell> cellules, noms;
+  for (int32_t i = 0; i < 60; ++i) {
+    cellules << Texte(i < 40 ? u"oui"_s : u"t%1"_s.arg(i), 1, i + 1);
+    noms << Texte(u"n%1"_s.arg(i), 2, i + 1);
+  }
+  Source.Colonne(2, noms, TypeDrawCell::dwTexte)->Selected = false;
+  Selection(cellules);
+  Fiche.CBCaptions->setCurrentIndex(2);
+  Fiche.CBCaptionsChange();
+  QCoreApplication::processEvents();
+  TGraphValue* oui = nullptr;
+  for (int32_t i = 0; i < Fiche.PieGraph->Values()->Count(); ++i)
+    if (Fiche.PieGraph->Values()->Items(i)->ValName == u"oui") oui = Fiche.PieGraph->Values()->Items(i);
+  ASSERT_NE(oui, nullptr);
+  QTest::mouseClick(Fiche.PieGraph, Qt::LeftButton, Qt::NoModifier,
+                    Fiche.PieGraph->PointOnCircle(oui->ValPieInfo.ValMedianAngle, 0.5));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Fiche.LignesValeurs().size(), 40);
+  Fiche.resize(780, 460);
+  QCoreApplication::processEvents();
+  const int32_t partage = Fiche.SBLegend->parentWidget()->height() - Fiche.ValueList->y() - Fiche.QzSplitterRight->height();
+  ASSERT_GT(Fiche.PieLegend->height(), partage / 2);
+  EXPECT_EQ(Fiche.SBLegend->height(), partage - partage / 2);
+  EXPECT_EQ(Fiche.ValueList->geometry().bottom() + 1 + Fiche.QzSplitterRight->height(), Fiche.SBLegend->y());
+}
+
+// The wheel over a legend longer than its box scrolls the box, whose bars are hidden.
+TEST_F(OngletCamembert, LaMoletteFaitDefilerLaLegende) {
+  Fiche.show();
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 0; i < 24; ++i) cellules << Texte(QString(QChar(u'a' + i)), 1, i + 1);
+  Selection(cellules);
+  QCoreApplication::processEvents();
+  ASSERT_GT(Fiche.PieLegend->height(), Fiche.SBLegend->height());
+  EXPECT_FALSE(Fiche.SBLegend->verticalScrollBar()->isVisible());
+  // Where the legend's wheel goes (a wheel the test makes does not climb from the legend to its parents).
+  const QPoint point = Fiche.SBLegend->viewport()->rect().center();
+  QWheelEvent molette(point, Fiche.SBLegend->viewport()->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Fiche.SBLegend->viewport(), &molette);
+  EXPECT_GT(Fiche.SBLegend->verticalScrollBar()->value(), 0);
+  EXPECT_LT(Fiche.PieLegend->mapTo(Fiche.SBLegend, QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(OngletCamembert, LeTitreDesValeursEnGras) {
