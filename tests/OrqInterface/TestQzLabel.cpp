@@ -79,6 +79,26 @@ TEST(QzLabel, LaBaseDeConnaissanceSAllumeAuSurvolEtLeSombreRedevientTransparent)
   EXPECT_EQ(sombre.Color(), CouleurFondTitre());
 }
 
+// A new font resizes an auto-sized label to its text, but neither a fixed one nor a link (whose hover changes it).
+TEST(QzLabel, UnePoliceNouvelleRetailleLeLabelAutoSaufLesLiens) {
+  TQzLabel automatique, fixe, lien;
+  fixe.SetAutoSize(false);
+  lien.SetLblStyle(TypeLblStyle::lHyperText);
+  for (TQzLabel* l : {&automatique, &fixe, &lien}) l->SetCaption(QStringLiteral("Serveurs en service"));
+  const QSize normal = automatique.size();
+  fixe.resize(normal);
+  automatique.SetLblStyle(TypeLblStyle::LMainInformation);
+  fixe.SetLblStyle(TypeLblStyle::LMainInformation);
+  EXPECT_GT(automatique.width(), normal.width());
+  EXPECT_EQ(automatique.size(), automatique.sizeHint());
+  EXPECT_EQ(fixe.size(), normal);
+  const QSize tailleLien = lien.size();
+  QFont grande = lien.font();
+  grande.setPixelSize(grande.pixelSize() * 2);
+  lien.setFont(grande);
+  EXPECT_EQ(lien.size(), tailleLien);
+}
+
 TEST(QzLabel, LeStyleFixeLaPoliceEtLaCouleurEtUnLabelInactifEstGris) {
   TQzLabel label;
   label.SetLblStyle(TypeLblStyle::LMainInformation);

@@ -266,6 +266,27 @@ TEST_F(QzStdCtrls, LePanneauEditionGardeLaHauteurDUnChampEtGriseSonTexte) {
   EXPECT_NE(dynamic_cast<IControleFacadeEdition*>(panneau), nullptr);
 }
 
+// A tab of the caption reaches the next stop, eight average characters further, instead of being drawn as such.
+TEST_F(QzStdCtrls, LePanneauEditionEtendLesTabulationsDeSonLibelle) {
+  auto fiche = Fiche(96);
+  auto* panneau = new TQzPanelEdit(fiche.get());
+  panneau->resize(300, 20);
+  panneau->SetCaption(QStringLiteral("a\tb"));
+  TCanvasCapture capture;
+  panneau->Dessiner(capture);
+  QString dessine;
+  for (const TTraceCanevas& t : capture.Traces())
+    if (t.Genre == TGenreTrace::gtTexte) dessine = t.Texte;
+  ASSERT_FALSE(dessine.isEmpty());
+  EXPECT_FALSE(dessine.contains(u'\t'));
+  EXPECT_TRUE(dessine.startsWith(u'a'));
+  EXPECT_TRUE(dessine.endsWith(u'b'));
+  capture.Font = PoliceSelonPPI(panneau->Police(), 96);
+  const int32_t pas = 8 * capture.Metriques().averageCharWidth();
+  EXPECT_GE(capture.TextWidth(dessine.chopped(1)), pas);
+  EXPECT_LT(capture.TextWidth(dessine.chopped(2)), pas);
+}
+
 TEST_F(QzStdCtrls, LaListeEtLaGlissiereOntLaPoliceDeLaConsole) {
   TQzListView liste;
   EXPECT_EQ(liste.size(), QSize(100, 60));

@@ -91,4 +91,29 @@ TEST_F(QzTelephonesEdit, LaCaseSMSEtLesEvenements) {
   EXPECT_EQ(acceptes, std::vector<bool>{true});
 }
 
+// On a screen of twice the resolution every line is twice as high and the editor grows with them; back on the
+// first screen it is as it was.
+TEST_F(QzTelephonesEdit, UnChangementDEcranRedisposeLesLignesALaNouvelleEchelle) {
+  ASSERT_NE(EcranDe(192), nullptr);
+  QApplication::processEvents();
+  const int32_t hauteur96 = FEditeur->height();
+  const int32_t largeur96 = FEditeur->width();
+  EXPECT_EQ(FEditeur->Ligne(TGTFixe)->height(), 20);
+
+  FFiche->setScreen(EcranDe(192));
+  QApplication::processEvents();
+  for (const TypeGenreTelephone genre : {TGTFixe, TGTMobile, TGTBureau})
+    EXPECT_EQ(FEditeur->Ligne(genre)->height(), 40);
+  const int32_t titre = FEditeur->LabelTitre()->height();
+  EXPECT_EQ(FEditeur->Ligne(TGTFixe)->y(), titre);
+  EXPECT_EQ(FEditeur->height(), titre + 3 * (40 + 1));
+  EXPECT_GT(FEditeur->width(), largeur96);
+
+  FFiche->setScreen(EcranDe(96));
+  QApplication::processEvents();
+  EXPECT_EQ(FEditeur->Ligne(TGTFixe)->height(), 20);
+  EXPECT_EQ(FEditeur->height(), hauteur96);
+}
+
+
 }  // namespace

@@ -177,8 +177,12 @@ void TQzCustomLabel::changeEvent(QEvent* AEvenement) {
   QLabel::changeEvent(AEvenement);
   switch (AEvenement->type()) {
     case QEvent::FontChange:
-      // A font change from outside gives the style back, without the hover look.
-      if (EstStyleLien()) AppliquerStyle(false);
+      // A font change from outside gives the style back, without the hover look, and never resizes a link
+      // (hovering must not move anything); an auto-sized label of another style takes its text's new size.
+      if (EstStyleLien())
+        AppliquerStyle(false);
+      else if (FAutoSize && !text().isEmpty())
+        AjusterTaille();
       break;
     case QEvent::EnabledChange:
       AppliquerStyle(false);

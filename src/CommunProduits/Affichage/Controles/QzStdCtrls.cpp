@@ -14,6 +14,23 @@
 
 namespace {
 constexpr TColor clInactiveCaptionText = CouleurSystemeIndex(19);
+
+// Each tab becomes the spaces that reach the next stop, every eight average characters of the font.
+QString EtendreTabulations(const QString& ATexte, const ICanvas& ACanvas) {
+  if (!ATexte.contains(u'\t')) return ATexte;
+  const int32_t pas = 8 * std::max(1, ACanvas.Metriques().averageCharWidth());
+  QString resultat;
+  for (const QChar c : ATexte) {
+    if (c != u'\t') {
+      resultat += c;
+      continue;
+    }
+    const int32_t arret = (ACanvas.TextWidth(resultat) / pas + 1) * pas;
+    do resultat += u' ';
+    while (ACanvas.TextWidth(resultat) < arret);
+  }
+  return resultat;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -292,7 +309,7 @@ void TQzPanelEdit::Dessiner(ICanvas& ACanvas) {
       format |= DT_RIGHT;
     else if (FAlignment == TAlignment::taCenter)
       format |= DT_CENTER;
-    ACanvas.DrawText(FCaption, r, format);
+    ACanvas.DrawText(EtendreTabulations(FCaption, ACanvas), r, format);
   }
   ACanvas.Brush.Style = TBrushStyle::bsSolid;
   ACanvas.Brush.Color = CouleurFondSecondaire();

@@ -5,8 +5,6 @@
 // window meanwhile (a remote call of a few milliseconds, the user did not see it) is given back to the control it
 // was made on, when that control is still under the pointer's place and usable: it is not lost. It remembers the windows it disabled through guarded
 // pointers, so a window closed meanwhile is skipped and never confused with a window created later.
-//
-// The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
 
 #include "Application/Attente.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"

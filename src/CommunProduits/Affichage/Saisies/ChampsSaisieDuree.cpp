@@ -125,6 +125,7 @@ bool EditerDureeDansRect(QWidget* AControle, const TRect& ARect, TypeDuree ADure
       TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
       break;
     }
+    // An alert, as every value refused at the end of an in-place edit.
     MessageSimple(true, editeur->MessageErreur(erreur), QString(), TypeGenreMessageSimple::gmsAlerte,
                   TypeBoutonsMessageSimple{TypeBoutonMessageSimple::bmsOK}, nullptr, false, true, 1, {});
     if (!editeur) return false;

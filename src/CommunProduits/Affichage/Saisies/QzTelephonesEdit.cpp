@@ -221,6 +221,13 @@ void TQzTelephonesEdit::Disposer() {
   FDispositionEnCours = false;
 }
 
+void TQzTelephonesEdit::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  TQzCustomSkinPanel::ChangerPPIEcran(ANouveau, AAncien);
+  // Queued: the lines and their fields are handed the change after their editor; the layout then gives each
+  // line its height and widths in the new scale.
+  Invalider();
+}
+
 void TQzTelephonesEdit::EmpilerLignes() {
   FLabelTitre->move(0, 0);
   int32_t y = FLabelTitre->height();

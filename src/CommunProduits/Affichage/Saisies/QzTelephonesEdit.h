@@ -85,6 +85,8 @@ class TQzTelephonesEdit : public TQzCustomSkinPanel {
   bool AMettreAJour() const { return FAMettreAJour; }
   // Lays the lines out now and sizes the editor to them.
   void Disposer();
+  // On a screen of another resolution the editor lays its lines out again and takes their new size.
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
   TPanelTelephoneEdition* Ligne(TypeGenreTelephone AGenre) const { return FLignes[AGenre]; }
   TQzLabel* LabelTitre() const { return FLabelTitre; }
