@@ -1,9 +1,10 @@
 // The export of a list of 100,000 rows × 10 columns (texts, numbers, dates, checks, HTML, one column painted by
 // itself) to the clipboard text, beside a plain QTextStream writer of the same item strings with the same quoting
-// and line ends (the floor). Target: within 3 × the floor. The export also formats its numbers and dates and fills
-// a cell description per cell, which the floor, given the finished strings, does not. The run "Rapport" exports
-// and writes the floor in turn, the one first that went second the round before, and reports the ratio of their
-// times ("rapport").
+// and line ends (the floor). Target: within 2.5 × the floor. The export also formats its numbers and dates and fills
+// a cell description per cell, which the floor, given the finished strings, does not. Both sides start from data
+// made before the timing: the columns hand out texts kept per article, as a list's data hands out its stored
+// strings, and the floor the finished items. The run "Rapport" exports and writes the floor in turn, the one first
+// that went second the round before, and reports the ratio of their times ("rapport").
 
 #include "AlternanceMesures.h"
 #include "ApplicationGraphique.h"
@@ -29,10 +30,27 @@ constexpr int32_t NombreColonnesExport = 10;
 
 class TProprietaireBenchExport : public TProprietaireTalmeoListe {};
 
+// The list's data, made once before any timing: the text of each article, the HTML of each room, the painted text
+// of each row.
+struct TDonneesBenchExport {
+  std::vector<QString> Textes, Html, Peints;
+
+  TDonneesBenchExport() {
+    Textes.resize(static_cast<size_t>(NombreLignesExport) + 1);
+    Peints.resize(Textes.size());
+    for (uint32_t i = 0; i < Textes.size(); ++i) {
+      Textes[i] = QStringLiteral("Élève %1, classe \"%2\"").arg(i).arg(i % 30);
+      Peints[i] = QStringLiteral("Peint %1").arg(i);
+    }
+    for (uint32_t i = 0; i < 400; ++i) Html.push_back(QStringLiteral("<b>Salle</b> %1").arg(i));
+  }
+};
+
 // Column kinds: 0, 5 text; 1, 6 number; 2 date; 3 check; 4 HTML; 7, 8 text; 9 painted by the column.
 class TColonneBenchExport : public TAbstractInfoColonneBase {
  public:
-  TColonneBenchExport(TTalmeoListe* AGrille, int32_t AGenre) : FGrille(AGrille), FGenre(AGenre) {}
+  TColonneBenchExport(TTalmeoListe* AGrille, const TDonneesBenchExport& ADonnees, int32_t AGenre)
+      : FGrille(AGrille), FDonnees(ADonnees), FGenre(AGenre) {}
   bool GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) override {
     switch (FGenre) {
       case 1:
@@ -42,20 +60,18 @@ class TColonneBenchExport : public TAbstractInfoColonneBase {
         AInfos.CreateCoche(AArticle % 2 ? TypeCocheSelec::csCocheVerteAvecCadre : TypeCocheSelec::csCocheVideAvecCadre,
                            false);
         return true;
-      case 4: AInfos.CreateHtmlStd(QStringLiteral("<b>Salle</b> %1").arg(AArticle % 400)); return true;
+      case 4: AInfos.CreateHtmlStd(FDonnees.Html[AArticle % 400]); return true;
       case 9: return false;
-      default:
-        AInfos.CreateStd(QStringLiteral("Élève %1, classe \"%2\"").arg(AArticle).arg(AArticle % 30),
-                         TAlignment::taLeftJustify, {});
-        return true;
+      default: AInfos.CreateStd(FDonnees.Textes[AArticle], TAlignment::taLeftJustify, {}); return true;
     }
   }
   void DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override {
-    FGrille->DrawStdCell(ARect, QStringLiteral("Peint %1").arg(ARow), AEtats);
+    FGrille->DrawStdCell(ARect, FDonnees.Peints[static_cast<size_t>(ARow)], AEtats);
   }
 
  private:
   TTalmeoListe* FGrille;
+  const TDonneesBenchExport& FDonnees;
   int32_t FGenre;
 };
 
@@ -71,6 +87,7 @@ class TGrilleBenchExport : public TTalmeoListe {
 
 struct TListeBenchExport {
   TProprietaireBenchExport Proprietaire;
+  TDonneesBenchExport Donnees;
   std::unique_ptr<TGrilleBenchExport> Grille;
   std::vector<std::unique_ptr<TColonneBenchExport>> Colonnes;
 
@@ -83,7 +100,7 @@ struct TListeBenchExport {
     Grille->SetRowCount(NombreLignesExport + 1);
     Grille->resize(800, 600);
     for (int32_t i = 0; i < NombreColonnesExport; ++i) {
-      Colonnes.push_back(CreerUnique<TColonneBenchExport>(Grille.get(), i));
+      Colonnes.push_back(CreerUnique<TColonneBenchExport>(Grille.get(), Donnees, i));
       Grille->FColonnesAffichees.push_back(Colonnes.back().get());
     }
   }
@@ -168,7 +185,7 @@ void PlancherExporterListe(benchmark::State& AEtat) {
 }
 BENCHMARK(PlancherExporterListe)->Unit(benchmark::kMillisecond);
 
-// Target: a ratio of at most 3.
+// Target: a ratio of at most 2.5.
 void Rapport(benchmark::State& AEtat) {
   TListeBenchExport liste;
   const std::vector<QStringList> items = ItemsPlancher(liste);

@@ -99,7 +99,8 @@ class TApresPremiereExposition : public QObject {
 // What each module does at the program's start, before anything reads a stream: the classes, value types and
 // interface names of the serialised objects (the shapes, the serialisable exceptions and results, the descriptions
 // of services, the typed parameters, the alias commands of the article streams), the comparers of the sets of
-// grades and of date-interval arrays, and the developers' evaluation buffer.
+// grades and of date-interval arrays, and the developers' evaluation buffer. No memory manager is switched on:
+// the C library's allocator has no stack-capture hook, and the sanitizer builds record the stacks themselves.
 void InitialiserModules() {
   DeclarerMetaInfoSerialisation();
   DeclarerMetaInfoPourTrace();

@@ -797,6 +797,9 @@ void TClientSmtp::EnvoyerDonneesEnAttente(uint64_t ACanal) {
 
 QByteArray TClientSmtp::Encoder(QStringView ATexte) const {
   if (FUtf8) return ATexte.toUtf8();
+  // A mail's text is mostly ASCII already (its MIME parts encoded): one quick look then spares the pass over its
+  // bytes, which took most of the sending's own work.
+  if (QtPrivate::isAscii(ATexte)) return ATexte.toLatin1();
   QByteArray octets = ATexte.toLatin1();
   for (char& c : octets)
     if (static_cast<unsigned char>(c) > 0x7F) c = '?';

@@ -219,6 +219,7 @@ void THtmlDocument::PrepareDrawing(QPoint& APos) {
     FSumTopPages = FDestRect.Top;
     if (FPagesHeights.empty()) throw EMultiPageException(QzDrawHTML_RS_PagesHeights.Texte());
   } else {
+    // No page count limit: positions are 32-bit here, so a long print needs no 16-bit overflow stop.
     APos.setY(FDestRect.Top + FSumTopPages - FLastPageY);
     FSumTopPages += FDestRect.Top;
   }

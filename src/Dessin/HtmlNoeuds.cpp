@@ -785,6 +785,13 @@ THtmlBlock::~THtmlBlock() = default;
 
 TypeTableLayout THtmlBlock::TableLayout() const { return FTM ? FTM->Layout : TypeTableLayout::tlFixed; }
 
+QString THtmlBlock::DebugLine(bool AParentTree) const {
+  QString ligne = THtmlContent::DebugLine(AParentTree);
+  if (FBlockType != TypeHtmlBlock::hbTable || !FTM) return ligne;
+  static constexpr const char16_t* dispositions[] = {u" Collapsed", u" Expanded", u" Fixed"};
+  return ligne + QString::fromUtf16(dispositions[static_cast<size_t>(FTM->Layout)]);
+}
+
 void THtmlBlock::AppliquerDefauts() {
   using enum TypeHtmlBlock;
   switch (FBlockType) {

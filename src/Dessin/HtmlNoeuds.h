@@ -443,6 +443,8 @@ class THtmlBlock : public THtmlContent {
   void ApplyAttribute(const QString& APropertyName, TypeHtmlAttribute AAttribute, const QString& AValue,
                       bool AAvecValeur) override;
   QString TypeToString() const override;
+  // A sized table names its layout after the base line.
+  QString DebugLine(bool AParentTree) const override;
   // A field set draws the etched frame of a group box, open around its legend.
   void DrawBorders() override;
   // Draws the borders when the node has some and the document paints.

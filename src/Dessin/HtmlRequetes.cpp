@@ -42,20 +42,23 @@ bool EstBlanc(QChar AC) {
 
 QString FiltrerIndentations(const QString& ATexte) {
   if (std::all_of(ATexte.begin(), ATexte.end(), EstBlanc)) return ATexte;
-  QString resultat;
-  resultat.reserve(ATexte.size());
+  // Written in place into room for the whole text, which it never outgrows: appended one by one, each character
+  // cost a call.
   const qsizetype n = ATexte.size();
+  QString resultat(n, Qt::Uninitialized);
+  QChar* p = resultat.data();
   qsizetype i = 0;
   while (i < n) {
     if (!EstBlanc(ATexte[i])) {
-      resultat += ATexte[i++];
+      *p++ = ATexte[i++];
       continue;
     }
     qsizetype j = i;
     while (j < n && EstBlanc(ATexte[j])) ++j;
-    if (i > 0) resultat += ATexte[j - 1];
+    if (i > 0) *p++ = ATexte[j - 1];
     i = j;
   }
+  resultat.truncate(p - resultat.constData());
   return resultat;
 }
 

@@ -153,7 +153,8 @@ bool ParseColorValue(const QString& AValeur, TColor& AColor, TColor ADefaut) {
   if (premier == u'#' || premier == u'x' || premier == u'X' || premier == u'$') {
     const QStringView chiffres = QStringView(valeur).mid(1);
     if (!LireHexa(chiffres, rrggbb)) return false;
-    if (premier == u'#' && chiffres.size() == 3)  // #rgb: each digit doubled
+    // #rgb: each digit doubled, as CSS reads it; taken as the number 0x000rgb, #fff would be a dark blue.
+    if (premier == u'#' && chiffres.size() == 3)
       rrggbb = ((rrggbb & 0xF00) << 12 | (rrggbb & 0xF00) << 8) | ((rrggbb & 0x0F0) << 8 | (rrggbb & 0x0F0) << 4) |
                ((rrggbb & 0x00F) << 4 | (rrggbb & 0x00F));
   } else {
@@ -192,6 +193,7 @@ bool ParseCssColor(const QString& AValeur, TColor& AColor, TColor ADefaut) {
     }
   }
   if (!teinte) {
+    // Clamped as CSS does: keeping the low 8 bits would turn rgb(256, 0, 0) into black.
     auto canal = [](int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); };
     AColor = RGB(canal(nombres[0]), canal(nombres[1]), canal(nombres[2]));
     return true;

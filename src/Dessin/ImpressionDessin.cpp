@@ -179,6 +179,7 @@ void TDessinImp::EcrireTexte(ICanvas& ACanvas, const TRect& ARect, const QString
   int32_t x = 0, y = 0;
   if (ACanvas.Font.Orientation == 900) {
     // The origin is the bottom-left corner of the box the text covers: its height across, its length upwards.
+    // Every alignment places that box, so a top-aligned text starts inside its rectangle, not above it.
     y = AAlignVert == 0 ? ARect.Top + taille.width()
         : AAlignVert == 1 ? ARect.Bottom
                           : (ARect.Top + ARect.Bottom + taille.width()) / 2;

@@ -32,6 +32,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -190,10 +191,16 @@ void TQzCustomHTMLViewer::OublierNoeuds() {
   FPressedInput = nullptr;
   FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
   FCadreDebug = FNoeudParents = nullptr;
-  FOverEffect = {};
-  FRectEffet = TRect();
+  EffacerEffet();
   FSearchHits.clear();
   FSearchPos = -1;
+}
+
+// The mouse-over effect is forgotten with the rectangle it paints, so that the next overlay shows it no more.
+void TQzCustomHTMLViewer::EffacerEffet() {
+  FOverEffect = {};
+  FRectEffet = TRect();
+  FCouleurEffet = clNone;
 }
 
 bool TQzCustomHTMLViewer::SetHTMLString(const QString& AHtml) {
@@ -232,7 +239,7 @@ void TQzCustomHTMLViewer::Recharger() {
   FSearchHits.clear();
   FSearchPos = -1;
   FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
-  FOverEffect = {};
+  EffacerEffet();
   FCadreDebug = nullptr;
   AfficherDebugger(false);
   FDrawingZone->SetCouleur(FCouleur);
@@ -435,7 +442,7 @@ void TQzCustomHTMLViewer::timerEvent(QTimerEvent* AEvent) {
     case tmSurvol:
       if (!CurseurDansClient()) {
         FHoveredNode = FMouseOverNode = nullptr;
-        FOverEffect = {};
+        EffacerEffet();
         if (FMouseOutNode) {
           THtmlContent* sortie = FMouseOutNode;
           FMouseOutNode = nullptr;
@@ -731,10 +738,8 @@ void TQzCustomHTMLViewer::DeclencherEvenementNoeud(TShiftState AShift, THtmlCont
       break;
     case TKindEvent::keOver:
       if (NodeOnMouseOver && !N->OnMouseOver().isEmpty()) {
-        FOverEffect = {};
+        EffacerEffet();
         NodeOnMouseOver(this, AShift, N->OnMouseOver(), N, FOverEffect);
-        FRectEffet = TRect();
-        FCouleurEffet = clNone;
         using enum TypeNodeOverEffectItem;
         if (FOverEffect.Contient(noeSelection) || FOverEffect.Contient(noeSelectionSkin)) {
           TRect R = N->ZoneRect();
@@ -904,8 +909,7 @@ void TQzCustomHTMLViewer::SourisDeplacee(Qt::MouseButtons ABoutons, TShiftState 
             if (C != FMouseOverNode) {
               FMouseOverNode = C;
               if (!FOverEffect.EstVide()) {
-                FOverEffect = {};
-                FRectEffet = TRect();
+                EffacerEffet();
                 DessinerSurcouche();
               } else if (C) {
                 DeclencherEvenementNoeud(S, C, TKindEvent::keOver);
@@ -924,8 +928,7 @@ void TQzCustomHTMLViewer::SourisDeplacee(Qt::MouseButtons ABoutons, TShiftState 
         QuitterLien();
       FHoveredNode = FMouseOverNode = nullptr;
       if (!FOverEffect.EstVide()) {
-        FOverEffect = {};
-        FRectEffet = TRect();
+        EffacerEffet();
         DessinerSurcouche();
       }
       if (FMouseOutNode) {
@@ -1099,8 +1102,12 @@ void TQzCustomHTMLViewer::OuvrirEditeurMemo(THtmlInLine* N) {
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FMemo->installEventFilter(this);
+    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { LimiterMemo(); });
   }
+  FMaxMemo = 0;
   FMemo->setPlainText(N->ClearText());
+  FLongueurMemo = static_cast<int32_t>(FMemo->toPlainText().size());
+  FMaxMemo = N->MaxLength();
   FMemo->setReadOnly(N->IsReadOnly() || N->MaxLength() == 0);
   FMemo->setFont(PoliceEditeur(N).VersQFont());
   TypePrepareEdit prep = TypePrepareEdit::peSelectEnd;
@@ -1113,6 +1120,17 @@ void TQzCustomHTMLViewer::OuvrirEditeurMemo(THtmlInLine* N) {
     FMemo->moveCursor(QTextCursor::End);
     FMemo->ensureCursorVisible();
   }
+}
+
+// A plain-text edit has no length limit of its own: what is typed or pasted beyond the text area's maximum is
+// taken back at once, before the caret; a longer text given by the document stays as it is.
+void TQzCustomHTMLViewer::LimiterMemo() {
+  const int32_t longueur = static_cast<int32_t>(FMemo->toPlainText().size());
+  const int32_t avant = std::exchange(FLongueurMemo, longueur);
+  if (FMaxMemo <= 0 || longueur <= FMaxMemo || longueur <= avant) return;
+  QTextCursor curseur = FMemo->textCursor();
+  curseur.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, std::min(longueur - FMaxMemo, longueur - avant));
+  curseur.removeSelectedText();
 }
 
 void TQzCustomHTMLViewer::PlacerEditeur(THtmlInLine* N, QWidget* E) {
@@ -1325,6 +1343,8 @@ void TQzCustomHTMLViewer::AfficherDebugger(bool AVisible) {
   }
   if (!majMenu) return;
   MajMenuDebug();
+  // The back bitmap shown again: the frame of the node last pointed at goes with the other overlays.
+  FCadreDebug = nullptr;
   FDrawingZone->AfficherBitmap();
 }
 

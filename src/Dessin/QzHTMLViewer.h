@@ -219,6 +219,7 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
 
   // Closes the editor and forgets every node of the document before the document changes its tree.
   void OublierNoeuds();
+  void EffacerEffet();
   void DemarrerTimer(TTimer ATimer, int32_t ADelai);
   void ArreterTimer(TTimer ATimer);
   void ZoneDraw(ICanvas& ACanvas);
@@ -241,6 +242,7 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
   void OuvrirEditeurTexte(THtmlInLine* AInline);
   void OuvrirEditeurListe(THtmlInLine* AInline);
   void OuvrirEditeurMemo(THtmlInLine* AInline);
+  void LimiterMemo();
   void PlacerEditeur(THtmlInLine* AInline, QWidget* AEditeur);
   TPoliceCanevas PoliceEditeur(const THtmlInLine* AInline) const;
   void ChoixListe();
@@ -267,6 +269,7 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
   QLineEdit* FEdit = nullptr;
   QListWidget* FListBox = nullptr;
   QPlainTextEdit* FMemo = nullptr;
+  int32_t FMaxMemo = 0, FLongueurMemo = 0;  // the text area's maximum, and the memo's length at the last change
   THtmlInLine* FPressedInput = nullptr;
   THtmlContent* FHoveredLink = nullptr;
   THtmlInLine* FHighlightedInput = nullptr;

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/JeuxCouleurs.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QLayout>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int32_t TailleMaxZone = 65535;
+constexpr int32_t DelaiReaffichageHintMs = 300;
+constexpr int32_t DureeHintMs = 5000;
 
 }  // namespace
 
@@ -186,15 +189,61 @@ void TQzCustomDrawingZone::leaveEvent(QEvent* AEvent) {
 bool TQzCustomDrawingZone::event(QEvent* AEvent) {
   if (AEvent->type() != QEvent::ToolTip) return QWidget::event(AEvent);
   auto* aide = static_cast<QHelpEvent*>(AEvent);
-  QString texte = toolTip();
-  if (FOnHintZone) FOnHintZone(this, aide->pos().x(), aide->pos().y(), texte);
+  const QString texte = HintEn(aide->pos());
   if (texte.isEmpty()) {
-    THintManager::Application().CacherHint(this);
+    CacherHint();
     AEvent->ignore();
     return true;
   }
   THintManager::Application().MontrerHint(this, texte, aide->globalPos());
+  FHintAffiche = texte;
+  FMinuterieReaffichage.Demarrer(DelaiReaffichageHintMs);
+  FMinuterieMasquage.Demarrer(DureeHintMs);
   return true;
+}
+
+QString TQzCustomDrawingZone::HintEn(const QPoint& APoint) {
+  QString texte = toolTip();
+  if (FOnHintZone) FOnHintZone(this, APoint.x(), APoint.y(), texte);
+  return texte;
+}
+
+void TQzCustomDrawingZone::CacherHint() {
+  FMinuterieReaffichage.Arreter();
+  FMinuterieMasquage.Arreter();
+  FHintAffiche.clear();
+  THintManager::Application().CacherHint(this);
+}
+
+void TQzCustomDrawingZone::ReevaluerHint() {
+  const TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+  const QPoint curseur = mapFromGlobal(QCursor::pos());
+  if (fenetre == nullptr || !fenetre->isVisible() || !rect().contains(curseur)) {
+    FMinuterieReaffichage.Arreter();
+    return;
+  }
+  const QString texte = HintEn(curseur);
+  if (texte.isEmpty()) {
+    CacherHint();
+    return;
+  }
+  if (texte != FHintAffiche) {
+    THintManager::Application().MontrerHint(this, texte, QCursor::pos());
+    FHintAffiche = texte;
+    FMinuterieMasquage.Demarrer(DureeHintMs);
+  }
+  FMinuterieReaffichage.Demarrer(DelaiReaffichageHintMs);
+}
+
+void TQzCustomDrawingZone::timerEvent(QTimerEvent* AEvent) {
+  if (FMinuterieReaffichage.EstMienne(AEvent)) {
+    FMinuterieReaffichage.Arreter();
+    ReevaluerHint();
+  } else if (FMinuterieMasquage.EstMienne(AEvent)) {
+    CacherHint();
+  } else {
+    QWidget::timerEvent(AEvent);
+  }
 }
 
 void TQzDrawingZone::Dessiner(ICanvas& ACanvas) {

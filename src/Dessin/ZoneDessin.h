@@ -9,6 +9,7 @@
 // the copy (the widget's paint event), over AfficherBitmap.
 
 #include "CommunProduits/Affichage/Bulles/InfoBulle.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/Canevas.h"
 #include "Plateforme/EnumSet.h"
 
@@ -64,6 +65,9 @@ class TQzCustomDrawingZone : public QWidget, public IHintControle {
   // The picture drawn in the drag context, for a drag image; the normal picture is drawn again afterwards.
   QImage GetDragImages();
   bool Peinte() const { return FPeinte; }
+  const QString& HintAffiche() const { return FHintAffiche; }
+  TMinuterieFenetre& MinuterieReaffichageHint() { return FMinuterieReaffichage; }
+  TMinuterieFenetre& MinuterieMasquageHint() { return FMinuterieMasquage; }
 
  protected:
   // Sizes the zone to the widget and clears the background; subclasses draw after calling it.
@@ -80,10 +84,16 @@ class TQzCustomDrawingZone : public QWidget, public IHintControle {
   void enterEvent(QEnterEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
+  void timerEvent(QTimerEvent* AEvent) override;
 
  private:
   // Draws into the back image (or the external canvas).
   void DessinerDansBitmap();
+  // The hint of a point: the widget's, as the provider changes it.
+  QString HintEn(const QPoint& APoint);
+  // Asks the hint again where the mouse rests: a changed text replaces the shown one, an empty one hides it.
+  void ReevaluerHint();
+  void CacherHint();
 
   QImage FBitmap;
   QSize FTailleBitmap;
@@ -98,6 +108,10 @@ class TQzCustomDrawingZone : public QWidget, public IHintControle {
   TPoliceCanevas FPolice;
   // The brush of the back image's canvas, kept from one drawing to the next.
   TPinceauCanevas FPinceau;
+  // A shown hint is asked again every 300 ms while the mouse rests on the zone and hides after 5 s.
+  TMinuterieFenetre FMinuterieReaffichage{this};
+  TMinuterieFenetre FMinuterieMasquage{this};
+  QString FHintAffiche;
 };
 
 class TQzDrawingZone : public TQzCustomDrawingZone {

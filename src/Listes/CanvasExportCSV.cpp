@@ -3,6 +3,7 @@
 #include "Dessin/HtmlUtils.h"
 #include "Plateforme/Rognage.h"
 
+#include <algorithm>
 #include <bit>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -34,7 +35,9 @@ TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i controle = _mm_cmpeq_epi16(_mm_subs_epu16(c, trente_et_un), zero);
     speciaux = _mm_or_si128(speciaux, _mm_or_si128(controle, _mm_cmpeq_epi16(c, delimiteur)));
-    besoins.Guillemets += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, guillemet)))) / 2;
+    // Most runs hold no quote: the count, a library call where the processor's own is not assumed, is skipped.
+    const auto guillemets = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(c, guillemet)));
+    if (guillemets != 0) besoins.Guillemets += std::popcount(guillemets) / 2;
   }
   besoins.Speciaux = _mm_movemask_epi8(speciaux) != 0;
 #endif
@@ -45,17 +48,19 @@ TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
   return besoins;
 }
 
-// The item appended in place, its quotes doubled as they are copied: the text grows once and the characters are
-// written straight into it.
-void AjouterItemCSV(QString& ATexte, QStringView AItem, QChar ADelimiteur) {
+// The item appended in place after what comes before it (its delimiter; nothing for a line's first), its quotes
+// doubled as they are copied: the text grows once for both and the characters are written straight into it
+// (the delimiter appended alone cost a call of its own).
+void AjouterItemCSV(QString& ATexte, QStringView AAvant, QStringView AItem, QChar ADelimiteur) {
   const TBesoinsItemCSV besoins = BesoinsItemCSV(AItem, ADelimiteur.unicode());
-  if (!besoins.Speciaux && besoins.Guillemets == 0) {
-    ATexte.append(AItem);
+  const bool entreGuillemets = besoins.Speciaux || besoins.Guillemets > 0;
+  const qsizetype debut = ATexte.size();
+  ATexte.resize(debut + AAvant.size() + AItem.size() + (entreGuillemets ? besoins.Guillemets + 2 : 0));
+  QChar* p = std::copy(AAvant.begin(), AAvant.end(), ATexte.data() + debut);
+  if (!entreGuillemets) {
+    std::copy(AItem.begin(), AItem.end(), p);
     return;
   }
-  const qsizetype debut = ATexte.size();
-  ATexte.resize(debut + AItem.size() + besoins.Guillemets + 2);
-  QChar* p = ATexte.data() + debut;
   *p++ = u'"';
   for (const QChar c : AItem) {
     *p++ = c;
@@ -181,14 +186,13 @@ void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADe
   if (AItems.size() == 1 && AItems.front().isEmpty()) {
     ATexte.append(QLatin1StringView("\"\""));
   } else {
-    for (qsizetype i = 0; i < AItems.size(); ++i) {
-      if (i > 0) ATexte.append(ADelimiteur);
-      AjouterItemCSV(ATexte, AItems[i], ADelimiteur);
-    }
+    for (qsizetype i = 0; i < AItems.size(); ++i)
+      AjouterItemCSV(ATexte, i > 0 ? QStringView(&ADelimiteur, 1) : QStringView(), AItems[i], ADelimiteur);
   }
+  const QChar tabulation = u'\t';
   for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
-    ATexte.append(i > 0 && ALigneTitre ? ADelimiteur : QChar(u'\t'));
-    AjouterItemCSV(ATexte, AFixesDroite[i], ADelimiteur);
+    const QChar& avant = i > 0 && ALigneTitre ? ADelimiteur : tabulation;
+    AjouterItemCSV(ATexte, QStringView(&avant, 1), AFixesDroite[i], ADelimiteur);
   }
   ATexte.append(QLatin1StringView("\r\n"));
 }

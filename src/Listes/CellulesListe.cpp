@@ -61,8 +61,11 @@ void TGenStatsObjectListe::MettreEnEvidence(TAbstractInfoColonneBase* AColonneCh
                                             TAbstractInfoColonneBase* AColonneSurlignee) {
   for (TAbstractInfoColonneBase* colonne : FListe->FColonnesAffichees) colonne->Highlighted = false;
   if (AColonneSurlignee) AColonneSurlignee->Highlighted = true;
-  if (AColonneChoisie && !AColonneChoisie->Selected)
-    for (TAbstractInfoColonneBase* colonne : FListe->FColonnesAffichees) colonne->Selected = colonne == AColonneChoisie;
+  // The chosen column becomes the list's selection, its cells with it, as a click on its header would make it.
+  if (AColonneChoisie && !AColonneChoisie->Selected) {
+    const int32_t col = FListe->FColonnesAffichees.IndexDe(AColonneChoisie);
+    if (col >= 0) FListe->SelectionnerColonneSeule(col);
+  }
   FListe->Invalider();
 }
 

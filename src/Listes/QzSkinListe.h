@@ -458,6 +458,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TQzSkinPanel* PanneauRecherche() const;
   bool RechercheActive() override { return RechercheVisible(); }
   bool RechercheAffichee() override { return RechercheVisible(); }
+  bool RechercheVideAffichee() override;
   bool LigneMasqueeParRecherche(int32_t ARow) override;
 
   // TProprietaireTalmeoListe

@@ -361,6 +361,10 @@ void TQzCustomSkinListe::RelancerRechercheDifferee() {
 
 bool TQzCustomSkinListe::RechercheVisible() const { return FRechercheLignes && FRechercheLignes->Visible(); }
 
+bool TQzCustomSkinListe::RechercheVideAffichee() {
+  return RechercheVisible() && BoiteRecherche() && BoiteRecherche()->text().isEmpty();
+}
+
 TQzCustomSkinListe::TListeSmartSearch* TQzCustomSkinListe::BoiteRecherche() const {
   return FRechercheLignes ? FRechercheLignes->Boite() : nullptr;
 }

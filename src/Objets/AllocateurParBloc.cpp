@@ -11,6 +11,8 @@ constexpr size_t TailleEntete = (sizeof(TypeBlocMemoire) + 7) & ~size_t(7);
 
 }  // namespace
 
+// An element is at least 8 bytes, as a free one holds the link to the next; a block holds at least one element,
+// or the first Allouer would make empty blocks for ever.
 TAllocateurParBloc::TAllocateurParBloc(int32_t ATailleElement, int32_t ANbElementsInitial)
     : FTailleBloc(ArrondiA8(ATailleElement < 8 ? 8 : ATailleElement)),
       FNbElementsProchaineAlloc(ANbElementsInitial < 1 ? 1 : ANbElementsInitial) {}

@@ -24,7 +24,19 @@ Liste& ListeFinalisationTardive() {
   static Liste* l = new Liste;
   return *l;
 }
-thread_local Liste ListeFinalisationThread;
+
+void ExecuterListe(Liste& liste);
+
+// The calling thread's list. A thread that ends runs what is left in it, also when it ends by an exception, so
+// that every thread releases its own class-level state whoever started it (the program's thread classes, the
+// completion-port and pool threads). The main thread's list has already run with the late list by then.
+struct TListeThread {
+  Liste Entrees;
+  ~TListeThread() { ExecuterListe(Entrees); }
+};
+thread_local TListeThread tListeThread;
+
+Liste& ListeFinalisationThread() { return tListeThread.Entrees; }
 
 // Guards the two process-wide lists (threads register while the main thread finalises); the thread's own list
 // needs none. Lives as long as the process, like the lists.
@@ -35,7 +47,7 @@ std::mutex& VerrouListes() {
 
 // A lock on the process-wide lists, none for the thread's own.
 std::optional<std::unique_lock<std::mutex>> VerrouDe(const Liste& liste) {
-  if (&liste == &ListeFinalisationThread) return std::nullopt;
+  if (&liste == &ListeFinalisationThread()) return std::nullopt;
   return std::unique_lock<std::mutex>(VerrouListes());
 }
 
@@ -43,7 +55,7 @@ Liste& ListeDe(TypeGenreClasseFinalisable genre) {
   switch (genre) {
     case cfFinalisationPrecoce: return ListeFinalisationPrecoce();
     case cfFinalisationTardive: return ListeFinalisationTardive();
-    default: return ListeFinalisationThread;
+    default: return ListeFinalisationThread();
   }
 }
 
@@ -93,7 +105,7 @@ void TClasseFinalisable::Enregistrer(TypeClasseFinalisable classe, TypeGenreClas
 
 void TClasseFinalisable::FinaliserTout(TypeGenreClasseFinalisable genre) {
   if (genre != cfFinalisationThread) ExecuterListe(ListeFinalisationPrecoce());
-  ExecuterListe(ListeFinalisationThread);
+  ExecuterListe(ListeFinalisationThread());
   if (genre == cfFinalisationTardive) ExecuterListe(ListeFinalisationTardive());
 }
 
@@ -103,7 +115,7 @@ void TClasseFinalisable::OublierTout() {
     ListeFinalisationPrecoce().clear();
     ListeFinalisationTardive().clear();
   }
-  ListeFinalisationThread.clear();
+  ListeFinalisationThread().clear();
 }
 
 int TClasseFinalisable::NombreEnregistres(TypeGenreClasseFinalisable genre) {

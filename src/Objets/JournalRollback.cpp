@@ -79,6 +79,7 @@ bool TJournalRollback::ValiderNiveau() {
   if (!t || FNbTrans <= 1) return false;
   if (TypeOpRollback* backup = t->FullBackup) {
     if (t->Next->FullBackup) {
+      // Through the structure's own release: a saved tree's root lies inside a node block, no memory to free alone.
       if (backup->ReleaseBackup(FBackupMemFree)) --FNbBackups;
     } else {
       t->Next->FullBackup = backup;

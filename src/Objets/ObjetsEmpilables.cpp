@@ -33,6 +33,7 @@ void TPileObjetsEmpilables::Vider(bool detruireObjets) {
 }
 
 void TPileObjetsEmpilables::TransfererDepuis(TPileObjetsEmpilables& pile) {
+  // Into itself, the chain would be linked to its own head and the queue emptied.
   if (pile.EstVide() || &pile == this) return;
   if (FDernierObjetEmpilable)
     FDernierObjetEmpilable->FSuivant = pile.FPremierObjetEmpilable;

@@ -71,32 +71,25 @@ QChar ChiffreA(const TDecimalFlottant& d, qsizetype position) {
   return position >= 0 && position < d.Chiffres.size() ? QChar(d.Chiffres[position]) : QChar(u'0');
 }
 
-void AjouterPartieEntiere(QString& s, const TDecimalFlottant& d, QChar separateurMilliers) {
-  if (d.Exposant <= 0) {
-    s += u'0';
-    return;
-  }
-  for (int i = 0; i < d.Exposant; ++i) {
-    if (i > 0 && !separateurMilliers.isNull() && (d.Exposant - i) % 3 == 0) s += separateurMilliers;
-    s += ChiffreA(d, i);
-  }
-}
-
-void AjouterPartieDecimale(QString& s, const TDecimalFlottant& d, int decimales) {
-  for (int i = 0; i < decimales; ++i) s += ChiffreA(d, d.Exposant + i);
-}
-
-// The digits already rounded to the decimals, written with its sign when avecSigne.
+// The digits already rounded to the decimals, written with its sign when avecSigne. Each character goes in place
+// into the string's room, made once to the longest the number can be: appended one by one, each cost a call.
 QString FormatFixe(const TDecimalFlottant& d, int decimales, QChar separateurMilliers, QChar separateurDecimal,
                    bool avecSigne) {
-  QString s;
-  s.reserve(std::max(d.Exposant, 1) * 4 / 3 + decimales + 2);
-  if (avecSigne && d.Negatif) s += u'-';
-  AjouterPartieEntiere(s, d, separateurMilliers);
-  if (decimales > 0) {
-    s += separateurDecimal;
-    AjouterPartieDecimale(s, d, decimales);
+  const int entiers = std::max(d.Exposant, 1);
+  decimales = std::max(decimales, 0);
+  QString s(1 + entiers + (entiers - 1) / 3 + 1 + decimales, Qt::Uninitialized);
+  QChar* p = s.data();
+  if (avecSigne && d.Negatif) *p++ = u'-';
+  if (d.Exposant <= 0) *p++ = u'0';
+  for (int i = 0; i < d.Exposant; ++i) {
+    if (i > 0 && !separateurMilliers.isNull() && (d.Exposant - i) % 3 == 0) *p++ = separateurMilliers;
+    *p++ = ChiffreA(d, i);
   }
+  if (decimales > 0) {
+    *p++ = separateurDecimal;
+    for (int i = 0; i < decimales; ++i) *p++ = ChiffreA(d, d.Exposant + i);
+  }
+  s.truncate(p - s.constData());
   return s;
 }
 

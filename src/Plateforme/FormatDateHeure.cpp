@@ -27,6 +27,14 @@ void AjouterNombre(QString& texte, int valeur, int chiffres) {
   texte.append(QStringView(tampon + debut, std::ssize(tampon) - debut));
 }
 
+// The upper case the specifiers are read in: the letters of a pattern are mostly ASCII, answered here without
+// the library's call; any other character keeps the full mapping (some map onto an ASCII letter).
+QChar Majuscule(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return u >= u'a' && u <= u'z' ? QChar(static_cast<char16_t>(u - (u'a' - u'A'))) : c;
+  return c.toUpper();
+}
+
 void Formater(QString& texte, QStringView format, const TDecompose& d, const TFormatSettings& r, int niveau) {
   // Past two levels a pattern that names itself is cut short.
   if (niveau > 2) return;
@@ -42,7 +50,8 @@ void Formater(QString& texte, QStringView format, const TDecompose& d, const TFo
       i = fin < 0 ? n : fin + 1;
       continue;
     }
-    QChar lettre = c.toUpper();
+    QChar lettre = Majuscule(c);
+    const QChar lettreLue = lettre;
     const bool estLettre = lettre >= u'A' && lettre <= u'Z';
     if (estLettre) {
       if (lettre == u'M' && dernier == u'H') lettre = u'N';
@@ -50,7 +59,7 @@ void Formater(QString& texte, QStringView format, const TDecompose& d, const TFo
     }
     int compte = 1;
     if (estLettre) {
-      while (i + compte < n && format[i + compte].toUpper() == c.toUpper()) ++compte;
+      while (i + compte < n && Majuscule(format[i + compte]) == lettreLue) ++compte;
     }
     switch (lettre.unicode()) {
       case u'Y':

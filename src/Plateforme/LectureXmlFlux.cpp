@@ -29,6 +29,8 @@ struct TEtatFlux {
   std::vector<TAttributFluxXml> Attributs;
   std::exception_ptr Exception;
   bool DtdRencontree = false;
+  // Whether the reader was told anything.
+  bool Entendu = false;
 };
 
 TEtatFlux& Etat(void* AContexte) {
@@ -39,6 +41,7 @@ template <typename F>
 void Appeler(void* AContexte, F&& AAppel) {
   TEtatFlux& etat = Etat(AContexte);
   if (etat.Exception) return;
+  etat.Entendu = true;
   try {
     AAppel(*etat.Lecteur, etat);
   } catch (...) {
@@ -114,6 +117,56 @@ xmlSAXHandler GestionnaireSax() {
   return gestionnaire;
 }
 
+using TContexteFlux = std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)>;
+
+TContexteFlux ContexteFlux(xmlParserCtxtPtr ACtxt) {
+  if (!ACtxt) throw std::bad_alloc();
+  return TContexteFlux(ACtxt, xmlFreeParserCtxt);
+}
+
+// A context that reads the caller's bytes where they are: copying a federation's 50 MB into the engine's buffer
+// touched as many fresh pages as the reading itself. The parser stops at the '\0' that ends a byte array's own
+// storage. With no buffer under its input the engine converts no encoding:
+// a document that asks for one stops at its declaration, before any event.
+TContexteFlux ContexteSurOctets(const QByteArray& AOctets) {
+  TContexteFlux ctxt = ContexteFlux(xmlNewParserCtxt());
+  xmlParserInputPtr entree = xmlNewInputStream(ctxt.get());
+  if (!entree) throw std::bad_alloc();
+  entree->base = entree->cur = reinterpret_cast<const xmlChar*>(AOctets.constData());
+  entree->end = entree->base + AOctets.size();
+  if (inputPush(ctxt.get(), entree) < 0) throw std::bad_alloc();
+  return ctxt;
+}
+
+void Analyser(xmlParserCtxt& ACtxt, TEtatFlux& AEtat) {
+  // No network, no DTD (refused at its start), so no entity but the predefined ones: replacing references hands
+  // the attributes' values over decoded.
+  xmlCtxtUseOptions(&ACtxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOENT);
+  *ACtxt.sax = GestionnaireSax();
+  ACtxt._private = &AEtat;
+  xmlParseDocument(&ACtxt);
+  // Replacing entities makes the parser keep the declarations of a DTD in a document of its own, even once the DTD
+  // was refused and the parse stopped; freeing the context leaves that document to its caller.
+  if (ACtxt.myDoc) {
+    xmlFreeDoc(ACtxt.myDoc);
+    ACtxt.myDoc = nullptr;
+  }
+}
+
+// The reading over the bytes in place; a document stopped before its first event (an encoding to convert, or a
+// fault found as early) is read again over the engine's copy, which converts and gives the verdict.
+TContexteFlux LireSansCopie(const QByteArray& AOctets, TEtatFlux& AEtat) {
+  // Raw data (QByteArray::fromRawData) has no storage of its own, nor its '\0'.
+  if (!const_cast<QByteArray&>(AOctets).data_ptr().isMutable()) return TContexteFlux(nullptr, xmlFreeParserCtxt);
+  TContexteFlux ctxt = ContexteSurOctets(AOctets);
+  Analyser(*ctxt, AEtat);
+  if (ctxt->wellFormed || AEtat.Entendu) return ctxt;
+  ILecteurFluxXml* lecteur = AEtat.Lecteur;
+  AEtat = TEtatFlux();
+  AEtat.Lecteur = lecteur;
+  return TContexteFlux(nullptr, xmlFreeParserCtxt);
+}
+
 }  // namespace
 
 void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
@@ -121,22 +174,12 @@ void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
   std::call_once(drapeau, [] { xmlInitParser(); });
   if (AOctets.size() > INT_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
   if (AOctets.isEmpty()) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("document vide")}));
-  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
-      xmlCreateMemoryParserCtxt(AOctets.constData(), static_cast<int>(AOctets.size())), xmlFreeParserCtxt);
-  if (!ctxt) throw std::bad_alloc();
-  // No network, no DTD (refused at its start), so no entity but the predefined ones: replacing references hands
-  // the attributes' values over decoded.
-  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOENT);
-  *ctxt->sax = GestionnaireSax();
   TEtatFlux etat;
   etat.Lecteur = &ALecteur;
-  ctxt->_private = &etat;
-  xmlParseDocument(ctxt.get());
-  // Replacing entities makes the parser keep the declarations of a DTD in a document of its own, even once the DTD
-  // was refused and the parse stopped; freeing the context leaves that document to its caller.
-  if (ctxt->myDoc) {
-    xmlFreeDoc(ctxt->myDoc);
-    ctxt->myDoc = nullptr;
+  TContexteFlux ctxt = LireSansCopie(AOctets, etat);
+  if (!ctxt) {
+    ctxt = ContexteFlux(xmlCreateMemoryParserCtxt(AOctets.constData(), static_cast<int>(AOctets.size())));
+    Analyser(*ctxt, etat);
   }
   if (etat.Exception) std::rethrow_exception(etat.Exception);
   if (etat.DtdRencontree) throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());

@@ -26,6 +26,7 @@ bool VerifierNumeroTicket(const QString& ticket, const QString& numeroClient, bo
   message.clear();
   const QString texte = Trim(ticket);
   if (!obligatoire && texte.isEmpty()) return true;
+  // The letter is A, C or G: a bar between them would be a letter of the class too, and no ticket has one.
   if (Correspond(texte, uR"(\A[1-9][0-9]{0,18}-[ACG][1-9][0-9]{0,18}\z)") || Correspond(texte, uR"(\A#\d+\z)") ||
       Correspond(texte, uR"(\A\d+\z)"))
     return true;

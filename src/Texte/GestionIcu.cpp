@@ -1,6 +1,7 @@
 #include "Texte/GestionIcu.h"
 
 #include "Plateforme/ComparaisonTextes.h"
+#include "Objets/StatutIcu.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -41,7 +42,7 @@ QByteArray IdentifiantIcu(const QString& nomLocale) {
   int32_t longueurLue = 0;
   UErrorCode statut = U_ZERO_ERROR;
   const int32_t n = uloc_forLanguageTag(nom.constData(), identifiant, sizeof identifiant, &longueurLue, &statut);
-  if (U_FAILURE(statut) || statut == U_STRING_NOT_TERMINATED_WARNING || longueurLue != nom.size() || n <= 0)
+  if (EstEchecIcu(statut) || statut == U_STRING_NOT_TERMINATED_WARNING || longueurLue != nom.size() || n <= 0)
     return nom;
   return QByteArray(identifiant, n);
 }
@@ -49,9 +50,9 @@ QByteArray IdentifiantIcu(const QString& nomLocale) {
 UCollator* OuvrirCollationneur(int force, const QString& nomLocale) {
   UErrorCode statut = U_ZERO_ERROR;
   UCollator* collationneur = ucol_open(IdentifiantIcu(nomLocale).constData(), &statut);
-  if (U_FAILURE(statut)) LeverErreurIcu(statut, "ucol_open");
+  if (EstEchecIcu(statut)) LeverErreurIcu(statut, "ucol_open");
   ucol_setAttribute(collationneur, UCOL_STRENGTH, static_cast<UColAttributeValue>(force), &statut);
-  if (U_FAILURE(statut)) {
+  if (EstEchecIcu(statut)) {
     ucol_close(collationneur);
     LeverErreurIcu(statut, "ucol_setAttribute");
   }
@@ -207,9 +208,9 @@ QString NomLocaleDepuisLcid(LCID idLocale, const QString& nomLocaleUtilisateur) 
   char etiquette[ULOC_FULLNAME_CAPACITY];
   UErrorCode statut = U_ZERO_ERROR;
   const int32_t n = uloc_getLocaleForLCID(idLocale, identifiant, sizeof identifiant, &statut);
-  if (U_SUCCESS(statut) && n > 0 && statut != U_STRING_NOT_TERMINATED_WARNING) {
+  if (!EstEchecIcu(statut) && n > 0 && statut != U_STRING_NOT_TERMINATED_WARNING) {
     const int32_t m = uloc_toLanguageTag(identifiant, etiquette, sizeof etiquette, false, &statut);
-    if (U_SUCCESS(statut) && m > 0 && statut != U_STRING_NOT_TERMINATED_WARNING)
+    if (!EstEchecIcu(statut) && m > 0 && statut != U_STRING_NOT_TERMINATED_WARNING)
       return QString::fromUtf8(etiquette, m);
   }
   throw ExceptionErreurSysteme(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, QStringLiteral("LCIDToLocaleName"));
@@ -226,7 +227,7 @@ QByteArray IdentifiantIcuDeLcid(LCID idLocale) {
   char identifiant[ULOC_FULLNAME_CAPACITY];
   UErrorCode statut = U_ZERO_ERROR;
   const int32_t n = uloc_getLocaleForLCID(idLocale, identifiant, sizeof identifiant, &statut);
-  if (U_FAILURE(statut) || n <= 0 || statut == U_STRING_NOT_TERMINATED_WARNING)
+  if (EstEchecIcu(statut) || n <= 0 || statut == U_STRING_NOT_TERMINATED_WARNING)
     throw ExceptionErreurSysteme(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, QStringLiteral("GetLocaleInfo"));
   return QByteArray(identifiant, n);
 }
@@ -238,7 +239,7 @@ QString NomNatif(LCID idLocale, TFonctionNomIcu fonction) {
   UChar nom[256];
   UErrorCode statut = U_ZERO_ERROR;
   const int32_t n = fonction(identifiant.constData(), identifiant.constData(), nom, 256, &statut);
-  if (U_FAILURE(statut) || n <= 0 || n >= 256) return QString();
+  if (EstEchecIcu(statut) || n <= 0 || n >= 256) return QString();
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(nom), n);
 }
 }  // namespace
@@ -320,7 +321,7 @@ TGestionIcu::TGestionIcu(bool comparaisonsParIcu, const QString& nomLocaleUtilis
   if (!comparaisonsParIcu) return;
   UErrorCode statut = U_ZERO_ERROR;
   u_init(&statut);
-  if (U_FAILURE(statut)) LeverErreurIcu(statut, "u_init");
+  if (EstEchecIcu(statut)) LeverErreurIcu(statut, "u_init");
   FIcuChargee = true;
   FIntercepteur = CreerInterface<TIntercepteurCompareStringIcu>(nomLocaleUtilisateur);
   DefinirIntercepteurComparaisonsProcessus(FIntercepteur);

@@ -20,6 +20,7 @@ QString TNumerotation::IntToTypeNumerotation(int32_t valeur, TypeNumerotation fo
     case n123:
       return QString::number(valeur);
     case nABC: {
+      // A negative number is no place in a list: it writes nothing rather than letters of its 16-bit form.
       if (valeur <= 0) return {};
       // Every positive value is written (the letters grow beyond «CRXP» = 65535 instead of wrapping).
       int64_t v = valeur;

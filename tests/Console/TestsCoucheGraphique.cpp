@@ -14,13 +14,18 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/InitialisationDifferee.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -250,6 +255,124 @@ TEST_F(CoucheGraphique, LesToastsEtLeGestionnaireDAssertionExistentPendantLExecu
   const IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
   EXPECT_FALSE(services && services->InstanciateurToast());
   TVariableInstanciateursServicesComposants::Set(nullptr);
+}
+
+
+using namespace Qt::StringLiterals;
+
+// No debugger is attached: "Arrêter (INT3)" cannot stop.
+class TSansDebogueur : public TObjetInterfacable, public IDebogueurProcessus {
+  ORQ_INTERFACES(TSansDebogueur, TObjetInterfacable, IDebogueurProcessus)
+
+ public:
+  TSansDebogueur() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool EstAttache() override { return false; }
+  void PointArret() override { ADD_FAILURE() << "arrêt sans debugger"; }
+  void EnvoyerTexte(const QString&) override {}
+};
+
+// One box the user meets: what it shows, and what the user does in it.
+struct TBoiteVue {
+  QString Titre, Texte;
+  QMessageBox::Icon Icone;
+  QStringList Boutons;
+  QString Defaut;
+  QStringList OrdreTab;
+};
+
+QString TexteBouton(QAbstractButton* bouton) { return bouton ? bouton->text().remove(u'&') : QStringLiteral("?"); }
+
+// The buttons of the box from left to right, as the user reads them.
+QList<QAbstractButton*> BoutonsDe(QMessageBox* boite) {
+  QList<QAbstractButton*> boutons = boite->buttons();
+  std::sort(boutons.begin(), boutons.end(),
+            [](QAbstractButton* a, QAbstractButton* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+  return boutons;
+}
+
+// A failed assertion, in the dialog mode, shows the program's break-point dialog: its three relabelled buttons,
+// "Arrêter (INT3)" first and by default; without a debugger the stop is refused in an error box and the dialog
+// comes back; "Tjs ignorer" (or Escape) asks for a confirmation whose "Non" comes back too; confirmed, the same
+// assertion stays silent for the rest of the run.
+TEST_F(CoucheGraphique, LeDialogueDAssertionSeConduitAuClavierEtALaSouris) {
+  const TypeOptionsLibrairies options = *OptionsLibrairies();
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) {
+    o.assertions.OptionAssertThreadPrincipal = cAssertDialogue;
+  });
+  TGestionnaireAssertion::DefinirDebogueur(IPtr<IDebogueurProcessus>(CreerInterface<TSansDebogueur>()));
+  QList<TBoiteVue> vues;
+  // What the user does in each box, in turn.
+  const QList<std::function<void(QMessageBox*)>> gestes = {
+      [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); },
+      [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Ok), Qt::LeftButton); },
+      [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+      [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::No), Qt::LeftButton); },
+      [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Cancel), Qt::LeftButton); },
+      [](QMessageBox* b) { QTest::mouseClick(b->button(QMessageBox::Yes), Qt::LeftButton); },
+  };
+  QTimer pilote;
+  pilote.setInterval(20);
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!boite || !boite->isVisible() || boite->property("vue").toBool()) return;
+    boite->setProperty("vue", true);
+    boite->activateWindow();
+    QApplication::setActiveWindow(boite);
+    TBoiteVue vue{boite->windowTitle(), boite->text(), boite->icon(), {}, {}, {}};
+    for (QAbstractButton* bouton : BoutonsDe(boite)) vue.Boutons << TexteBouton(bouton);
+    vue.Defaut = TexteBouton(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    for (qsizetype i = 0; i < vue.Boutons.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : boite, Qt::Key_Tab);
+      vue.OrdreTab << TexteBouton(qobject_cast<QAbstractButton*>(QApplication::focusWidget()));
+    }
+    const qsizetype rang = vues.size();
+    vues.append(vue);
+    if (rang < gestes.size())
+      gestes[rang](boite);
+    else
+      boite->done(QMessageBox::No);  // a box too many: "Continuer"
+  });
+  TApplicationGraphiqueEssai application;
+  int ligne = 0;
+  auto echouer = [&ligne] {
+    ligne = __LINE__ + 1;
+    ORQ_ASSERT(false, QStringLiteral("Compte négatif"));
+  };
+  application.Sonde = [&] {
+    pilote.start();
+    echouer();
+    echouer();  // ignored now: no box
+    pilote.stop();
+  };
+  application.Execute();
+  TGestionnaireAssertion::DefinirDebogueur(nullptr);
+  PublicationOptionsLibrairies().Publier(options);
+
+  ASSERT_EQ(vues.size(), 6);
+  const QString lieu = QStringLiteral("TestsCoucheGraphique.cpp (ligne %1)").arg(ligne);
+  const QStringList dialogue{u"Arrêter (INT3)"_s, u"Continuer"_s, u"Tjs ignorer"_s};
+  for (const qsizetype i : {0, 2, 4}) {
+    EXPECT_EQ(vues[i].Titre, u"Assertion non valide : Compte négatif"_s) << i;
+    EXPECT_EQ(vues[i].Texte, lieu + u"\n\nCompte négatif"_s) << i;
+    EXPECT_EQ(vues[i].Icone, QMessageBox::Critical) << i;
+    EXPECT_EQ(vues[i].Boutons, dialogue) << i;
+    EXPECT_EQ(vues[i].Defaut, dialogue[0]) << i;
+    EXPECT_EQ(vues[i].OrdreTab, (QStringList{dialogue[1], dialogue[2], dialogue[0]})) << i;
+  }
+  EXPECT_EQ(vues[1].Titre, u"Opération impossible"_s);
+  EXPECT_EQ(vues[1].Texte, u"Aucun débugger n'a été détecté.\nVeuiller attacher un debugger au processus actuel.\n\n"_s +
+                               QCoreApplication::applicationFilePath() +
+                               QStringLiteral(" (%1)").arg(QCoreApplication::applicationPid()));
+  EXPECT_EQ(vues[1].Icone, QMessageBox::Critical);
+  EXPECT_EQ(vues[1].Boutons.size(), 1);
+  for (const qsizetype i : {3, 5}) {
+    EXPECT_EQ(vues[i].Titre, u"Confirmation"_s) << i;
+    EXPECT_TRUE(vues[i].Texte.startsWith(u"Etes vous certains de vouloir désactiver cette assertion ?\n\n"_s)) << i;
+    EXPECT_TRUE(vues[i].Texte.endsWith(QStringLiteral("\nLigne : %1\n\n(Cliquez sur \"Non\" pour revenir à l'écran précédent)").arg(ligne)))
+        << vues[i].Texte.toStdString();
+    EXPECT_EQ(vues[i].Icone, QMessageBox::Question) << i;
+    EXPECT_EQ(vues[i].Boutons.size(), 2) << i;
+  }
 }
 
 }  // namespace essai_couche_graphique

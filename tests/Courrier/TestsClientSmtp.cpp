@@ -236,6 +236,7 @@ TEST(ClientSmtp, UnGrandCourrierPartEnPlusieursBlocsSansPerdreUnPointNiCouperUnC
     placer(2 * c.Piece - 1, u"\r\n.y"_s);         // the CR closes the second block, its LF opens the third
     placer(3 * c.Piece - 1, u"\U0001F600"_s);       // a character across the third block's edge
     placer(3 * c.Piece + 300, u"\r\n.\r\n"_s);   // a line of one dot, as the end would be
+    placer(3 * c.Piece + 600, u"é"_s);            // a letter outside ASCII: '?' without SMTPUTF8
     QByteArray attendu = texte.toUtf8();
     if (c.Capacites.contains("SMTPUTF8") == false) {
       attendu = texte.toLatin1();

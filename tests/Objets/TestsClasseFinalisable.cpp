@@ -1,4 +1,5 @@
 #include "Objets/ClasseFinalisable.h"
+#include "Plateforme/ClasseThread.h"
 #include "Plateforme/Exceptions.h"
 #include "support/Fautes.h"
 
@@ -125,6 +126,38 @@ TEST_F(ClasseFinalisable, LaListeDUnThreadLuiEstPropre) {
   EXPECT_EQ(vusParLeThread, 1);
   EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationThread), 0);
   EXPECT_EQ(Journal(), QStringList{"W"});
+}
+
+// A worker thread of the program that holds per-thread state and ends, normally or by an exception.
+class TThreadAvecEtat : public TThread {
+ public:
+  explicit TThreadAvecEtat(bool echouer) : FEchouer(echouer) {}
+  ~TThreadAvecEtat() override { Arreter(); }
+
+ protected:
+  void Execute() override {
+    TClasseFinalisable::Enregistrer(TFinalisable<'E'>::Classe(), cfFinalisationThread);
+    if (FEchouer) throw Exception(QStringLiteral("fin anormale"));
+  }
+
+ private:
+  bool FEchouer;
+};
+
+TEST_F(ClasseFinalisable, UnThreadQuiFinitExecuteSaListeMemeSurUneException) {
+  for (const bool echouer : {false, true}) {
+    SCOPED_TRACE(echouer ? "fin par une exception" : "fin normale");
+    Journal().clear();
+    TThreadAvecEtat fil(echouer);
+    fil.Start();
+    fil.WaitFor();
+    EXPECT_EQ(Journal(), QStringList{"E"});
+  }
+  // A thread the program starts without the thread class releases its state as well.
+  Journal().clear();
+  std::thread([] { TClasseFinalisable::Enregistrer(TFinalisable<'S'>::Classe(), cfFinalisationThread); }).join();
+  EXPECT_EQ(Journal(), QStringList{"S"});
+  EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationThread), 0) << "the other thread's list was its own";
 }
 
 }  // namespace

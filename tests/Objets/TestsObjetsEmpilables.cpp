@@ -68,6 +68,11 @@ TEST(PileObjetsEmpilables, LeTransfertAjouteLaChaineEntiere) {
   EXPECT_TRUE(source.EstVide());
   EXPECT_EQ(cible.Dernier(), &b);
   EXPECT_EQ(Vider(cible), "CAB");
+  // A queue transferred into itself stays as it was, rather than losing its elements in a loop of links.
+  cible.Empiler(&a);
+  cible.Empiler(&b);
+  cible.TransfererDepuis(cible);
+  EXPECT_EQ(Vider(cible), "AB");
 }
 
 TEST(PileObjetsEmpilables, DetruitSesElementsSeulementQuandOnLeDemande) {

@@ -292,6 +292,20 @@ TEST_F(Toasts, LaFicheMasqueSonToastTemporaireASonEcheance) {
   EXPECT_FALSE(fiche.ToastVisible());
 }
 
+TEST_F(Toasts, UnToastAfficheTemporairementSeMasqueLuiMemeASonEcheance) {
+  TQzCustomForm fiche;
+  fiche.SetBounds(100, 100, 700, 500);
+  fiche.show();
+  const IPtr<IToast> toast = CreerInterface<TInstanciateurToast>()->CreerToast(&fiche);
+  auto* fenetre = dynamic_cast<TQzToastForm*>(toast.get());
+  ASSERT_NE(fenetre, nullptr);
+  toast->AfficherToastTemporaire(TypeGenreToast::gtBleu, QStringLiteral("Copié"), TypePositionToast::ptCentre, 1500);
+  EXPECT_TRUE(toast->EstVisible());
+  EXPECT_EQ(fenetre->MinuterieMasquage().Delai(), 1500);
+  EXPECT_TRUE(fenetre->MinuterieMasquage().Echoir());
+  EXPECT_FALSE(toast->EstVisible());
+}
+
 class Caption : public FixtureDessin {};
 
 TEST_F(Caption, TexteVideNeDessineRien) {

@@ -345,6 +345,16 @@ TEST_F(MessagesSkin, LeContenuEchappeSesTextesEtNeSeReconstruitPasPourRien) {
       "<br /><div style=\"font-weight: bold;\">Q</div><br /><div>a&lt;b</div>"));
 }
 
+TEST_F(MessagesSkin, LesTextesPerdentEspacesEtCaracteresDeControleAuxBoutsMaisGardentLEspaceInsecable) {
+  TQzConfirmationNCheckBox boite(nullptr, {QzBYes, QzBNo});
+  boite.SetTexteMessage(QStringLiteral("\x01\tSupprimer ?\x07\r\n"));
+  EXPECT_EQ(boite.GetTexteMessage(), "Supprimer ?");
+  boite.SetTexteQuestion(QStringLiteral("\x1f"));
+  EXPECT_EQ(boite.GetTexteQuestion(), "");
+  boite.SetTitreMessage(QStringLiteral("Titre\u00a0"));
+  EXPECT_EQ(boite.GetTitreMessage(), QStringLiteral("Titre\u00a0"));
+}
+
 TEST_F(MessagesSkin, LesControlesAjoutesSePlacentSeComptentEtSeTrouventParNom) {
   TQzConfirmationNCheckBox boite(nullptr, {QzBOK, QzBCancel});
   boite.SetTexteMessage("Choisir");
@@ -590,4 +600,18 @@ TEST_F(MessagesSkin, ChaqueBoiteSeFermeParEntreeOuEchapEtUneAlerteEstUneErreur) 
     EXPECT_TRUE(boutonQuiFerme) << static_cast<int>(c.Genre);
     EXPECT_TRUE(MessagesVisibles().isEmpty());
   }
+}
+
+TEST_F(MessagesSkin, LeTexteDuMessageSeLitSurLaCouleurDuCadre) {
+  TQzInformationNCheckBox boite(nullptr, {});
+  boite.SetTexteMessage("La sauvegarde est terminée.");
+  boite.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+  QWidget* zone = boite.Frame()->ZoneTexte();
+  const QImage image = boite.grab().toImage();
+  // Right of the short text, inside the text area; and in the frame's left margin, at the same height.
+  const QPoint dansLeTexte = zone->mapTo(&boite, QPoint(zone->width() - 4, zone->height() / 2));
+  const QPoint dansLeCadre = boite.Frame()->mapTo(&boite, QPoint(5, zone->y() + zone->height() / 2));
+  EXPECT_EQ(image.pixelColor(dansLeTexte), image.pixelColor(dansLeCadre));
+  EXPECT_EQ(image.pixelColor(dansLeCadre), TColorVersQColor(boite.Frame()->Color()));
 }

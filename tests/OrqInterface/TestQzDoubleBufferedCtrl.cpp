@@ -115,6 +115,29 @@ TEST_F(DoubleBuffer, UneRafaleDeRetaillagesReconstruitUneFoisApresLeDernier) {
   EXPECT_FALSE(c.MinuterieRetaillage().Active());
 }
 
+// Resized while hidden, the control shows at its new size: the settling of the resize is dropped at the
+// showing, and the image drawn again for the size it shows at.
+TEST_F(DoubleBuffer, RetailleCacheIlSeMontreASaNouvelleTaille) {
+  QWidget fiche;
+  fiche.resize(300, 200);
+  auto* c = new Controle(&fiche);
+  c->resize(60, 40);
+  c->SetCouleur(clWhite);
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  c->repaint();
+  ASSERT_TRUE(c->Pret());
+  const int dessins = c->Dessins;
+  c->hide();
+  c->resize(150, 90);
+  c->show();
+  EXPECT_FALSE(c->MinuterieRetaillage().Active());
+  c->repaint();
+  EXPECT_EQ(c->Dessins, dessins + 1);
+  EXPECT_EQ(c->Buffer().size(), QSize(150, 90));
+  EXPECT_EQ(c->RectDessin(), (TRect{0, 0, 150, 90}));
+}
+
 TEST_F(DoubleBuffer, LesMisesAJourImbriqueesRepeignentUneFoisALaDerniere) {
   Controle c;
   c.resize(50, 50);

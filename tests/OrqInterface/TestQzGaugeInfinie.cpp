@@ -2,6 +2,7 @@
 // frame pictures) and the hourglass (repaints by 1/90 of the range, remaining time).
 
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsMinuteries.h"
 #include "support/HorlogeFactice.h"
@@ -87,6 +88,21 @@ TEST_F(Gauge, StartAutoSuitLAffichage) {
   g->hide();
   EXPECT_FALSE(g->AnimationActive());
   EXPECT_FALSE(g->MinuterieAnimation().Active());
+}
+
+// A gauge placed in a skinned panel takes the panel's colour as its background, still and running.
+TEST_F(Gauge, PlaceeDansUnPanneauElleEnPrendLaCouleur) {
+  constexpr TColor Ocre = CouleurRGB(0xC08040);
+  TQzSkinPanel panneau;
+  panneau.resize(300, 60);
+  panneau.SetColor(Ocre);
+  auto* g = new TQzGaugeInfinie(&panneau);
+  g->setGeometry(10, 10, 150, 16);
+  EXPECT_EQ(g->Couleur(), Ocre);
+  EXPECT_EQ(g->CouleurFond(), Ocre);
+  panneau.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panneau));
+  EXPECT_EQ(Pixel(g->grab().toImage(), 75, 8), Ocre);
 }
 
 TEST_F(Gauge, LAlternanceEchangeSesDeuxCouleursAChaqueEtape) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +258,38 @@ TEST_F(HtmlDebugger, VoirDebuggerOuvrePuisFermeLeDebugger) {
   EXPECT_FALSE(voir->isChecked());
 }
 
+// The frame of the node under the pointer goes with the debugger, whichever way the debugger is closed.
+TEST_F(HtmlDebugger, LeCadreDuNoeudSurvoleDisparaitAvecLeDebugger) {
+  Montrer(300, 100, QStringLiteral("<p>mot</p>"));
+  QAction* voir = FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirDebugger);
+  THtmlContent* mot = Noeud(QStringLiteral("p"))->Child(0);
+  ASSERT_FALSE(mot->Rects().empty());
+  const TRect r = mot->Rects().front();
+  auto cadreVert = [&] {
+    QImage image(FViewer->Zone()->size(), QImage::Format_RGB32);
+    FViewer->Zone()->render(&image);
+    return image.pixelColor(r.Left, (r.Top + r.Bottom) / 2) == QColor(0, 0xFF, 0);
+  };
+  for (bool parLeMenu : {true, false}) {
+    SCOPED_TRACE(parLeMenu);
+    voir->trigger();
+    ASSERT_NE(FViewer->TVDebugger(), nullptr);
+    QTest::mouseMove(FViewer->Zone(), QPoint(r.Left + 1, (r.Top + r.Bottom) / 2));
+    QTest::mouseMove(FViewer->Zone(), QPoint(r.Left + 2, (r.Top + r.Bottom) / 2));
+    ASSERT_EQ(FViewer->CadreDebug(), mot);
+    EXPECT_TRUE(cadreVert()) << "an inline is framed in lime";
+    if (parLeMenu) {
+      voir->trigger();
+    } else {
+      FViewer->TVDebugger()->GetFiche()->close();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(FViewer->TVDebugger(), nullptr);
+    EXPECT_EQ(FViewer->CadreDebug(), nullptr);
+    EXPECT_FALSE(cadreVert());
+  }
+}
+
 TEST_F(HtmlDebugger, LaFabriqueRefuseUnControleQuiNEstPasUnViewer) {
   IPtr<IInstanciateurTVDebugger> fabrique(CreerInterface<TInstanciateurTVDebugger>());
   QWidget autre;
@@ -351,3 +384,67 @@ TEST_F(HtmlDebugger, LaFenetreSourceAnnuleeNAppliqueRienEtSansProcedureNOffrePas
 }
 
 }  // namespace
+
+TEST_F(HtmlDebugger, LaLigneDUneTableSizeeNommeSaDisposition) {
+  Montrer(400, 200, QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table><p>apres</p>"));
+  QApplication::processEvents();
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  auto* table = static_cast<THtmlBlock*>(Noeud(QStringLiteral("table")));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->TableManager(), nullptr) << "sized by its first layout";
+  const char16_t* attendu = table->TableLayout() == TypeTableLayout::tlCollapsed  ? u" Collapsed"
+                            : table->TableLayout() == TypeTableLayout::tlExpanded ? u" Expanded"
+                                                                                  : u" Fixed";
+  for (const TLigne& l : Lignes(*debugger)) {
+    if (!l.Contenu || l.Contenu->TypeToString() == u"html") continue;
+    ASSERT_NE(l.Noeud.HtmlDocument, nullptr);
+    EXPECT_EQ(l.Noeud.HtmlDocument->HTMLString().endsWith(QString::fromUtf16(attendu)), l.Contenu == table)
+        << l.Contenu->TypeToString().toStdString();
+  }
+  debugger->TVDebug->SelectionnerNoeud(NumeroDe(*debugger, table));
+  EXPECT_TRUE(debugger->Memo->toPlainText().startsWith(table->DebugLine(false)));
+  EXPECT_TRUE(table->DebugLine(false).endsWith(QString::fromUtf16(attendu)));
+}
+
+// The details of a row: the node's line (id, overflow), then its style, item by item.
+TEST_F(HtmlDebugger, LesDetailsDUneLigneDonnentLIdLeDebordementEtLeStyle) {
+  Montrer(500, 300,
+          QStringLiteral("<div id=\"x\" style=\"font-family: Arial; font-size: 10pt; font-weight: bold; "
+                         "background-color: red; width: 50%; margin: 1px 2px 3px 4px; padding: 10%; text-align: center; "
+                         "overflow: hidden; height: 30px\">un mot</div><p style=\"border: 2px solid blue; color: #123456\">"
+                         "b <i>c</i></p><div style=\"width: 40px\">motbeaucouptroplongpourlaboite</div>"));
+  QApplication::processEvents();
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  auto details = [&](THtmlContent* N) {
+    debugger->TVDebug->SelectionnerNoeud(NumeroDe(*debugger, N));
+    return debugger->Memo->toPlainText().split(u'\n');
+  };
+  auto rect = [](const THtmlContent* N) {
+    const TRect& r = N->Rects().front();
+    return QStringLiteral("DrawRect[%1,%2,%3,%4]").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+  };
+  THtmlContent* div = Noeud(QStringLiteral("div"));
+  ASSERT_TRUE(div && !div->Rects().empty());
+  const QStringList d = details(div);
+  ASSERT_GE(d.size(), 2);
+  EXPECT_EQ(d[0], u" ID: x  Overflow: hidden");
+  EXPECT_EQ(d[1], u"[arial 10], font-weight:bold;, Bkg Red, width:50%, MargPx[4,1,2,3], Padd%[10,10,10,10], "_s +
+                      rect(div) + u", align: center"_s);
+
+  THtmlContent* i = Noeud(QStringLiteral("i"));
+  ASSERT_TRUE(i);
+  const QStringList l = details(i);
+  ASSERT_GE(l.size(), 2);
+  EXPECT_TRUE(l[0].isEmpty());
+  EXPECT_EQ(l[1], u"[Arial 8], font-weight:normal; font-style:italic;, FtClr #123456");
+
+  THtmlContent* p = Noeud(QStringLiteral("p"));
+  ASSERT_TRUE(p && !p->Rects().empty());
+  EXPECT_EQ(details(p).value(1), u"[Arial 8], FtClr #123456, BordPx[2,2,2,2], "_s + rect(p));
+  THtmlContent* coupee = Noeud(QStringLiteral("div"), 1);
+  ASSERT_TRUE(coupee);
+  EXPECT_EQ(details(coupee).value(0), u" OVERFLW!") << "its word is cut";
+  EXPECT_EQ(div->GetDepth(), u"<html>\r\n   <div>\r\n      ");
+}

@@ -14,14 +14,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -276,6 +282,69 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   FormatSettings() = avant;
 }
 
+// The zoom indicator: white text with a dark halo, centred on the visible part, 48 points while it fits.
+TEST_F(HtmlViewer, ZoomIndicatorIsWhiteWithADarkHaloCentredOnTheView) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200, QStringLiteral("texte"));
+  auto halo = [&viewer](QRect& ABoite) {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    bool blanc = false;
+    ABoite = QRect();
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == QColor(0x44, 0x44, 0x44)) ABoite |= QRect(x, y, 1, 1);
+        blanc = blanc || c == QColor(Qt::white);
+      }
+    return blanc && !ABoite.isEmpty();
+  };
+  QRect boite;
+  EXPECT_FALSE(halo(boite));
+  ASSERT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), 120));
+  ASSERT_TRUE(halo(boite));
+  EXPECT_NEAR(boite.center().x(), viewer.Zone()->width() / 2, 3);
+  EXPECT_NEAR(boite.center().y(), viewer.Zone()->height() / 2, 8);
+  EXPECT_GT(boite.height(), 30) << "48 points";
+  const int32_t grand = boite.width();
+  Expirer(viewer, TQzCustomHTMLViewer::tmZoom);
+  EXPECT_FALSE(halo(boite)) << "gone with the reload at the new zoom";
+
+  // Too wide for the control at 48 points: 12 points.
+  viewer.resize(60, 200);
+  viewer.RecalculerAffichage(0);
+  ASSERT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), 120));
+  ASSERT_TRUE(halo(boite));
+  EXPECT_LT(boite.width(), grand / 2);
+  EXPECT_LT(boite.height(), 25);
+}
+
+// Disabling the viewer draws its document as disabled (the text in the disabled colour) and enabling it back
+// restores the colours, without a new layout.
+TEST_F(HtmlViewer, DisablingTheViewerDrawsTheDocumentDisabled) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<span style=\"color: red; font-size: 20pt\">rouge</span>"));
+  auto rouges = [&viewer] {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    int32_t n = 0;
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() > 150 && c.green() < 80 && c.blue() < 80;
+      }
+    return n;
+  };
+  ASSERT_GT(rouges(), 20);
+  const int32_t mises = viewer.NombreMisesEnPage();
+  viewer.setEnabled(false);
+  EXPECT_FALSE(viewer.Document()->VCLEnabled());
+  EXPECT_EQ(rouges(), 0);
+  viewer.setEnabled(true);
+  EXPECT_GT(rouges(), 20);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+}
+
 TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
   TQzHTMLViewer viewer;
   Montrer(viewer, 200, 100, QStringLiteral("court"));
@@ -286,6 +355,71 @@ TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
   EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
   EXPECT_GT(viewer.PositionDefilement(), 0);
   EXPECT_EQ(defilements, 1);
+}
+
+TEST_F(HtmlViewer, ScrollFiresOnScrollAtOnceAndOnPostScrollHalfASecondLater) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, Lignes(40));
+  int32_t defilements = 0, apres = 0;
+  viewer.OnScroll = [&](TQzCustomHTMLViewer*) { ++defilements; };
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_EQ(viewer.IdTimer(TQzCustomHTMLViewer::tmDefilement), 0) << "without OnPostScroll no timer runs";
+  viewer.OnPostScroll = [&](TQzCustomHTMLViewer* ASender) { apres += ASender == &viewer; };
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_EQ(defilements, 3);
+  EXPECT_EQ(apres, 0);
+  Expirer(viewer, TQzCustomHTMLViewer::tmDefilement);
+  EXPECT_EQ(apres, 1) << "one notice after a burst of scrolls";
+  EXPECT_EQ(viewer.IdTimer(TQzCustomHTMLViewer::tmDefilement), 0);
+}
+
+// The class callback styles a node while it is parsed; the loaded event fires on the parsed document; an error
+// of the after-draw event goes no further.
+TEST_F(HtmlViewer, DocumentEventsFireAroundTheParseAndTheDrawing) {
+  TQzHTMLViewer viewer;
+  viewer.resize(300, 100);
+  viewer.show();
+  QStringList classes;
+  viewer.OnDecodeClass = [&](const QString& AClasse, THtmlContent* AHC) {
+    classes << AClasse;
+    if (AClasse == u"rouge") AHC->SetColorFont(CouleurRGB(0xFF0000));
+  };
+  int32_t charges = 0, dessins = 0;
+  bool pret = false;
+  viewer.OnDocumentLoaded = [&](QObject* ASender) {
+    ++charges;
+    pret = ASender == &viewer && viewer.Document()->DocumentReady() && viewer.MisEnPage();
+  };
+  viewer.OnAfterDraw = [&](QObject*) {
+    ++dessins;
+    throw std::runtime_error("panne");
+  };
+  EXPECT_NO_THROW(viewer.SetHTMLString(QStringLiteral("<span class=\"rouge\">un</span> <b class=\"gras\">deux</b>")));
+  EXPECT_EQ(classes, (QStringList{u"rouge"_s, u"gras"_s}));
+  EXPECT_EQ(charges, 1);
+  EXPECT_TRUE(pret);
+  EXPECT_GT(dessins, 0);
+  const THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->NodeClass() == u"rouge"; });
+  ASSERT_TRUE(span);
+  EXPECT_EQ(span->ColorFont(), viewer.Document()->MapColor(CouleurRGB(0xFF0000)));
+}
+
+TEST_F(HtmlViewer, CustomCursorHandlerChoosesTheCursorFromTheNodesUnderThePointer) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<a href=\"https://exemple.invalid/\">lien</a> texte"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_GE(mots.size(), 2u);
+  std::vector<Qt::CursorShape> proposes;
+  viewer.NodeOnCustomCursor = [&](TQzCustomHTMLViewer*, Qt::CursorShape ACurseur, const std::vector<THtmlBlock*>&,
+                                  const std::vector<THtmlInLine*>& AInlines) {
+    proposes.push_back(ACurseur);
+    return AInlines.empty() ? ACurseur : Qt::CrossCursor;
+  };
+  QTest::mouseMove(viewer.Zone(), Centre(mots[0]));
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::CrossCursor);
+  QTest::mouseMove(viewer.Zone(), Centre(mots.back()));
+  EXPECT_EQ(proposes, (std::vector<Qt::CursorShape>{Qt::PointingHandCursor, Qt::IBeamCursor}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -328,6 +462,40 @@ TEST_F(HtmlViewer, OnlyWebAndMailLinksOpen) {
     Cliquer(viewer, lien->Rects().front());
     EXPECT_EQ(FShell.Elements, c.Ouvert ? QStringList{QString::fromUtf8(c.Ouvert)} : QStringList());
   }
+}
+
+// The pointer events of a plain click and of a drag, in the order they fire: a drag is finished without the
+// click hit test nor the mouse-up events.
+TEST_F(HtmlViewer, ClickAndDragFireTheirPointerEventsInOrder) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("un deux trois quatre"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_EQ(mots.size(), 4u);
+  QStringList journal;
+  auto noter = [&](const QString& ANom) {
+    return [&journal, ANom](TQzCustomHTMLViewer* ASender, TShiftState, const std::vector<THtmlBlock*>&,
+                            const std::vector<THtmlInLine*>& AInlines) {
+      journal << ANom + u':' + QString::number(AInlines.size()) + (ASender ? u""_s : u"!"_s);
+    };
+  };
+  viewer.OnHitTestMouseDown = noter(QStringLiteral("htDown"));
+  viewer.OnHitTestMove = noter(QStringLiteral("htMove"));
+  viewer.OnHitTestClick = noter(QStringLiteral("htClick"));
+  viewer.OnHitTestMouseUp = noter(QStringLiteral("htUp"));
+  viewer.OnMouseDown = [&](TQzCustomHTMLViewer*, Qt::MouseButton, TShiftState, int32_t, int32_t) { journal << u"down"_s; };
+  viewer.OnMouseUp = [&](TQzCustomHTMLViewer*, Qt::MouseButton, TShiftState, int32_t, int32_t) { journal << u"up"_s; };
+  viewer.OnMouseMove = [&](TQzCustomHTMLViewer*, TShiftState, int32_t, int32_t) { journal << u"move"_s; };
+  viewer.OnClick = [&](QObject* ASender) { journal << (ASender == &viewer ? u"click"_s : u"click!"_s); };
+
+  QTest::mouseClick(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[1]));
+  EXPECT_EQ(journal, (QStringList{u"down"_s, u"htDown:1"_s, u"htClick:1"_s, u"up"_s, u"htUp:1"_s, u"click"_s}));
+
+  journal.clear();
+  QTest::mousePress(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[0]));
+  QTest::mouseMove(viewer.Zone(), Centre(mots[3]));
+  QTest::mouseRelease(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[3]));
+  EXPECT_EQ(journal, (QStringList{u"down"_s, u"htDown:1"_s, u"htMove:1"_s, u"move"_s, u"click"_s}));
+  EXPECT_FALSE(viewer.Selection().empty());
 }
 
 TEST_F(HtmlViewer, ButtonFiresOnlyWhenReleasedOnItself) {
@@ -412,6 +580,134 @@ TEST_F(HtmlViewer, TextInputConfirmedUnchangedIsWrittenBackWithoutAsking) {
   EXPECT_EQ(demandes, 1);
   EXPECT_EQ(t->Value(), QString(60, u'x'));
   EXPECT_EQ(viewer.NombreMisesEnPage(), mises + 1);
+}
+
+TEST_F(HtmlViewer, ChoosingAnOptionWritesItIntoTheSelectAndFiresNothing) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<select id=\"s\"><option>un</option><option>deux</option><option>trois</option></select>"
+                         " suite"));
+  auto* choix = Saisie(viewer, QStringLiteral("s"));
+  ASSERT_TRUE(choix && !choix->Rects().empty());
+  int32_t evenements = 0;
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++evenements; };
+  viewer.OnCanEdit = [&](TQzCustomHTMLViewer*, THtmlInLine*, bool&, const QString&) { ++evenements; };
+  viewer.OnButtonClick = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++evenements; };
+  Cliquer(viewer, choix->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.ListBox());
+  QListWidget* liste = viewer.ListBox();
+  ASSERT_EQ(liste->count(), 3);
+  EXPECT_EQ(liste->item(1)->text(), u"deux");
+  EXPECT_EQ(liste->geometry().top(), choix->Rects().front().Bottom) << "the list opens under the select";
+  const QRect r = liste->visualItemRect(liste->item(2));
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(choix->ClearText(), u"trois");
+  EXPECT_FALSE(liste->isVisible());
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_EQ(evenements, 0);
+}
+
+TEST_F(HtmlViewer, OnlyEditableInputsTakeTheEditCursorAndTheHighlight) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 500, 100,
+          QStringLiteral("<input type=\"text\" id=\"a\" value=\"libre\"> <input type=\"text\" id=\"d\" disabled "
+                         "value=\"grise\"> <input type=\"text\" id=\"r\" readonly value=\"lue\"> mot"));
+  THtmlInLine* libre = Saisie(viewer, QStringLiteral("a"));
+  THtmlInLine* grise = Saisie(viewer, QStringLiteral("d"));
+  THtmlInLine* lue = Saisie(viewer, QStringLiteral("r"));
+  ASSERT_TRUE(libre && grise && lue);
+  auto survoler = [&](const THtmlContent* N) {
+    QTest::mouseMove(viewer.Zone(), Centre(N->ZoneRect()));
+    QApplication::processEvents();
+  };
+  survoler(libre);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(libre->Over);
+  for (THtmlInLine* i : {grise, lue}) {
+    survoler(i);
+    EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor) << i->Id().toStdString();
+    EXPECT_FALSE(i->Over);
+  }
+  EXPECT_FALSE(libre->Over) << "leaving the free input took its highlight away";
+  viewer.SetEditable(false);
+  survoler(libre);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(libre->Over);
+
+  // Text takes the I-beam, unless text is not selectable: then it keeps the cursor set last.
+  const THtmlContent* mot = Noeud(viewer, [](THtmlContent* c) { return c->CommeInline() && c->CommeInline()->ClearText().trimmed() == u"mot";
+  });
+  ASSERT_TRUE(mot);
+  survoler(mot);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::IBeamCursor);
+  survoler(libre);
+  viewer.SetSelectText(false);
+  survoler(mot);
+  EXPECT_EQ(viewer.Zone()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(HtmlViewer, PrepareEditChoosesHowTheEditorStarts) {
+  const struct {
+    TypePrepareEdit Preparation;
+    const char16_t* Texte;
+    const char16_t* Selection;
+  } cas[] = {{TypePrepareEdit::peSelectEnd, u"abc", u""},
+             {TypePrepareEdit::peSelectAll, u"abc", u"abc"},
+             {TypePrepareEdit::peEraseAll, u"", u""}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Preparation));
+    TQzHTMLViewer viewer;
+    Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\">"));
+    THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+    ASSERT_TRUE(t);
+    QString propose;
+    viewer.OnPrepareEdit = [&](TQzCustomHTMLViewer*, THtmlInLine* AInline, const QString& ATexte,
+                               TypePrepareEdit& APreparation) {
+      propose = AInline == t ? ATexte : QString();
+      EXPECT_EQ(APreparation, TypePrepareEdit::peSelectEnd);
+      APreparation = c.Preparation;
+    };
+    Cliquer(viewer, t->ZoneRect());
+    ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+    EXPECT_EQ(propose, u"abc");
+    EXPECT_EQ(viewer.Edit()->text(), QString::fromUtf16(c.Texte));
+    EXPECT_EQ(viewer.Edit()->selectedText(), QString::fromUtf16(c.Selection));
+    EXPECT_EQ(viewer.Edit()->cursorPosition(), viewer.Edit()->text().size());
+  }
+}
+
+// The memo of a text area: Enter adds no line, typing stops at the maximum length, Escape writes the text back.
+TEST_F(HtmlViewer, TextAreaMemoKeepsToItsMaximumLength) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<textarea id=\"a\" maxlength=\"10\" rows=\"3\" cols=\"20\">abc</textarea>"
+                         "<textarea id=\"b\" maxlength=\"4\" rows=\"3\" cols=\"20\">longtemps</textarea>"));
+  THtmlInLine* a = Saisie(viewer, QStringLiteral("a"));
+  THtmlInLine* b = Saisie(viewer, QStringLiteral("b"));
+  ASSERT_TRUE(a && b);
+  Cliquer(viewer, a->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Memo());
+  QPlainTextEdit* memo = viewer.Memo();
+  EXPECT_EQ(memo->toPlainText(), u"abc");
+  QTest::keyClicks(memo, QStringLiteral("de"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, QStringLiteral("fghijklmnop"));
+  EXPECT_EQ(memo->toPlainText(), u"abcdefghij");
+  memo->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(memo, QStringLiteral("x"));
+  EXPECT_EQ(memo->toPlainText(), u"abcdefghij") << "full: nothing more goes in, wherever the caret is";
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_EQ(a->ClearText(), u"abcdefghij");
+
+  // A longer text given by the document stays whole; only what is typed is held back.
+  Cliquer(viewer, b->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Memo());
+  EXPECT_EQ(memo->toPlainText(), u"longtemps");
+  QTest::keyClicks(memo, QStringLiteral("!"));
+  EXPECT_EQ(memo->toPlainText(), u"longtemps");
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  EXPECT_EQ(memo->toPlainText(), u"longtemp");
 }
 
 TEST_F(HtmlViewer, RefusedEditLeavesTheValue) {
@@ -571,6 +867,65 @@ TEST_F(HtmlViewer, MenuShowsTheDeveloperItemsOnlyInDebug) {
   Debug(true);
   viewer.PreparerMenu();
   EXPECT_EQ(visibles().size(), 11);
+}
+
+// "Afficher les parents" frames in maroon every ancestor of the node under the menu, up to the document, and
+// labels them by level; the drawing stays until the document is drawn again.
+TEST_F(HtmlViewer, ShowParentsFramesTheAncestorsOfTheNodeUnderTheMenu) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200,
+          QStringLiteral("<div id=\"bloc\" style=\"margin: 20px\"><p style=\"margin: 12px\">un <span id=\"s\">mot</span>"
+                         " fin</p></div><p>hors</p>"));
+  THtmlContent* span = Saisie(viewer, QStringLiteral("s"));
+  THtmlContent* bloc = Saisie(viewer, QStringLiteral("bloc"));
+  ASSERT_TRUE(span && bloc);
+  THtmlContent* p = span->Parent();
+  auto ouvrirMenuSur = [&](const QPoint& APoint) {
+    const QPoint g = viewer.Zone()->mapToGlobal(APoint);
+    QTimer::singleShot(0, viewer.Menu(), [menu = viewer.Menu()] { menu->close(); });
+    viewer.Menu()->Popup(g.x(), g.y());
+  };
+  auto ecran = [&] {
+    QImage image(viewer.Zone()->size(), QImage::Format_RGB32);
+    viewer.Zone()->render(&image);
+    return image;
+  };
+  const QColor marron(0x80, 0, 0);
+  const QImage avant = ecran();
+  ouvrirMenuSur(Centre(span->ZoneRect()));
+  viewer.ItemMenu(TQzCustomHTMLViewer::imParents)->trigger();
+  const QImage apres = ecran();
+  for (const THtmlContent* a : {p, bloc}) {
+    const TRect r = a->ZoneRect();
+    EXPECT_EQ(apres.pixelColor(r.Right - 1, r.Bottom - 1), marron) << a->TypeToString().toStdString();
+  }
+  // Levels from the text under the point upwards (1 the text, 2 the span, 3 the paragraph, 4 the division), each
+  // label in white on maroon: 3 at the middle of the paragraph's right edge, 4 at the middle of the division's left.
+  // White text smoothed on maroon: pinkish pixels that were not there before, beside pure maroon.
+  auto etiquette = [&](int32_t AX0, int32_t AX1, const TRect& R) {
+    bool blanc = false, fond = false;
+    const int32_t milieu = (R.Top + R.Bottom) / 2;
+    for (int32_t x = AX0; x < AX1; ++x)
+      for (int32_t y = milieu - 6; y < milieu + 6; ++y) {
+        const QColor c = apres.pixelColor(x, y);
+        blanc = blanc || (c != avant.pixelColor(x, y) && c.green() > 0x90 && c.red() > c.green() + 8);
+        fond = fond || c == marron;
+      }
+    return blanc && fond;
+  };
+  const TRect rp = p->ZoneRect(), rb = bloc->ZoneRect();
+  EXPECT_TRUE(etiquette(rp.Right - 8, rp.Right, rp));
+  EXPECT_TRUE(etiquette(rb.Left, rb.Left + 8, rb));
+  const TRect hors = viewer.Document()->FlatChildNodes().back()->ZoneRect();
+  EXPECT_EQ(apres.pixelColor(hors.Right - 1, hors.Bottom - 1), avant.pixelColor(hors.Right - 1, hors.Bottom - 1))
+      << "the document itself is not framed";
+
+  viewer.Recharger();
+  EXPECT_EQ(ecran(), avant) << "a new drawing takes the frames away";
+  // Nothing under the menu point: nothing drawn.
+  ouvrirMenuSur(QPoint(viewer.Zone()->width() - 2, viewer.Zone()->height() - 2));
+  viewer.ItemMenu(TQzCustomHTMLViewer::imParents)->trigger();
+  EXPECT_EQ(ecran(), avant);
 }
 
 TEST_F(HtmlViewer, DebugCommandsClickTheMenuItemsAndSourceNeedsAFactory) {
@@ -734,6 +1089,79 @@ TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
   EXPECT_EQ(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
 }
 
+
+// A highlighted input loses its highlight within the hover watch once the pointer has left the window.
+TEST_F(HtmlViewer, HighlightedInputLosesItsHighlightWhenThePointerLeavesTheWindow) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\"> texte"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  const QPoint p = Centre(t->ZoneRect());
+  QCursor::setPos(viewer.Zone()->mapToGlobal(p));
+  QTest::mouseMove(viewer.Zone(), p + QPoint(1, 0));
+  QTest::mouseMove(viewer.Zone(), p);
+  ASSERT_TRUE(t->Over);
+  ASSERT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_TRUE(t->Over) << "still under the pointer";
+  QCursor::setPos(viewer.mapToGlobal(QPoint(viewer.width() + 50, viewer.height() + 50)));
+  if (viewer.rect().contains(viewer.mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the platform has no pointer";
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_FALSE(t->Over);
+}
+
+// The skin effect framed: the zone enlarged and framed in the colour set's dark shade; the pointer leaving the
+// window erases it within the hover watch and fires the pending out event with no key state.
+TEST_F(HtmlViewer, FramedSkinEffectGoesWhenThePointerLeavesTheWindow) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><span onmouseover=\"sur\" onmouseout=\"hors\">"
+                         "zone active</span> et le reste du texte</div>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->OnMouseOver() == u"sur"; });
+  ASSERT_TRUE(span);
+  QStringList sorties;
+  viewer.NodeOnMouseOver = [&](TQzCustomHTMLViewer*, TShiftState, const QString&, THtmlContent*,
+                               TypeNodeOverEffect& AEffet) {
+    AEffet.Inclure(TypeNodeOverEffectItem::noeSelectionSkin);
+    AEffet.Inclure(TypeNodeOverEffectItem::noeEncadre);
+  };
+  viewer.NodeOnMouseOut = [&](TQzCustomHTMLViewer*, TShiftState AShift, const QString& AProc, THtmlContent*) {
+    sorties << AProc + (AShift.EstVide() ? u""_s : u"+touches"_s);
+  };
+  const TRect zone = span->ZoneRect();
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  const QColor dehors = ecran.pixelColor(zone.Left - 3, zone.Top - 3);
+  QCursor::setPos(viewer.Zone()->mapToGlobal(Centre(zone)));
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  viewer.Zone()->render(&ecran);
+  const QColor fonce = TColorVersQColor(viewer.Document()->JeuCouleur().CouleurFoncee);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), fonce) << "the frame, 3 pixels out";
+  EXPECT_EQ(ecran.pixelColor(zone.Right + 1, zone.Bottom + 1), fonce);
+  EXPECT_NE(ecran.pixelColor(zone.Left + 1, zone.Top + 1), QColor(Qt::white)) << "the blended inside";
+  ASSERT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+
+  // Still inside: the watch leaves everything as it is.
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_TRUE(sorties.isEmpty());
+  QCursor::setPos(viewer.mapToGlobal(QPoint(viewer.width() + 50, viewer.height() + 50)));
+  if (viewer.rect().contains(viewer.mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the platform has no pointer";
+  Expirer(viewer, TQzCustomHTMLViewer::tmSurvol);
+  EXPECT_EQ(sorties, QStringList{u"hors"_s});
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), dehors);
+  EXPECT_EQ(ecran.pixelColor(zone.Left + 1, zone.Top + 1), QColor(Qt::white));
+
+  // Back over the node, then a reload: the new drawing shows no effect either.
+  QTest::mouseMove(viewer.Zone(), Centre(Mots(viewer).back()));
+  QCursor::setPos(viewer.Zone()->mapToGlobal(Centre(zone)));
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  viewer.Zone()->render(&ecran);
+  ASSERT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), fonce);
+  viewer.Recharger();
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left - 3, zone.Top - 3), dehors);
+}
 }  // namespace
 
 namespace {

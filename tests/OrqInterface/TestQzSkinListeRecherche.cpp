@@ -248,6 +248,26 @@ TEST_F(QzSkinListeRecherche, UneBoiteVideQuittePourAutreChoseQueLaGrilleSeFerme)
   EXPECT_FALSE(FListe.RechercheVisible());
 }
 
+// A press on the grid closes an empty search box and does nothing else; a box with a text stays.
+TEST_F(QzSkinListeRecherche, UnAppuiDansLaGrilleFermeUneBoiteVide) {
+  Remplir(false, Villes);
+  Selectionner({1});
+  TTalmeoListe* grille = FListe.Grille();
+  const auto centre = [grille](int32_t ARow) {
+    const TRect r = grille->CellRect(0, ARow);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const QPoint troisieme = centre(3);
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  Taper(u"o"_s);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, centre(1));
+  EXPECT_TRUE(FListe.RechercheVisible()) << "a box with a text stays";
+  Taper(QString());
+  QTest::mouseClick(grille, Qt::LeftButton, {}, troisieme);
+  EXPECT_FALSE(FListe.RechercheVisible());
+  EXPECT_EQ(grille->FLignesSelectionnees, std::vector<int32_t>{1}) << "the press selects nothing";
+}
+
 TEST_F(QzSkinListeRecherche, PendantLaRechercheLaLigneDeCreationRefuse) {
   Remplir(false, Villes);
   TOrqOptions options = FListe.OrqOptions();

@@ -5,9 +5,11 @@
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/FicheFonctionsStats.h"
+#include "Listes/FicheRepartitionCamembert.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/StatistiquesListe.h"
@@ -295,6 +297,29 @@ TEST_F(QzSkinListeTableur, UneSelectionFinieVaAuxStatistiquesAvantLaFenetre) {
       << "every selected cell handed over";
   EXPECT_FALSE(statistiques->GetCells()->isEmpty());
   EXPECT_EQ(statistiques->Niveau(), -1);
+}
+
+// The column chosen in the pie chart's list becomes the list's selection alone, its cells with it.
+TEST_F(QzSkinListeTableur, LaColonneChoisieDuCamembertDevientLaSelection) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  auto* fiche = dynamic_cast<TFormSkinListeStats*>(FListe.FicheStatistiques()->Fenetre());
+  ASSERT_NE(fiche, nullptr);
+  FListe.CliquerEnteteLigne(2, Qt::NoModifier);
+  ASSERT_EQ(Cellules().size(), 3u);
+  fiche->show();
+  fiche->PageCtrlStats->setCurrentWidget(fiche->TSPie);
+  QComboBox* choix = fiche->FormCamembert()->CBColonnes;
+  const int index = choix->findData(QVariant::fromValue(static_cast<void*>(Grille()->GetInfoColonneAffichee(1))));
+  ASSERT_GT(index, 0);
+  choix->setCurrentIndex(index - 1);
+  QTest::keyClick(choix, Qt::Key_Down);
+  ASSERT_EQ(choix->currentIndex(), index);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+  EXPECT_FALSE(Grille()->GetInfoColonneAffichee(2)->Selected);
+  const std::vector<TListCoord> cellules = Cellules();
+  EXPECT_EQ(cellules.size(), static_cast<size_t>(FListe.RowCount() - FListe.FixedRows()));
+  for (const TListCoord& c : cellules) EXPECT_EQ(c.X, 1) << "the row's cells leave the selection";
 }
 
 TEST_F(QzSkinListeTableur, LeModeTaitLaSelectionEtLesFleches) {

@@ -586,6 +586,43 @@ TEST_F(SpellRichEditDialogue, LeMenuDuChampOuvreLeDialogueParLesInstanciateurs) 
   EXPECT_EQ(champ->GetTexte(), "Un message");
 }
 
+TEST_F(SpellRichEditDialogue, LItemDuMenuPlaceLeDialogueContreLeChampEtCentreSurLui) {
+  TQzSpellRichEdit* champ = Champ(150, 80);
+  champ->move(10, 180);
+  champ->SetTexte(QStringLiteral("Un mesage"));
+  EnregistrerInstanciateurDialogueRichEdit();
+  ASSERT_TRUE(champ->PreparerMenuContextuel(PointDuCaractere(champ, 5), false));
+  QAction* avance = nullptr;
+  for (QAction* a : champ->MenuContextuel()->actions())
+    if (a->text() == "Afficher le correcteur avancé") avance = a;
+  ASSERT_NE(avance, nullptr);
+  ASSERT_TRUE(avance->isVisible());
+  const QPoint origine = champ->mapToGlobal(QPoint(0, 0));
+  QRect place, zoneTexte, boutons;
+  QSize client;
+  QTimer::singleShot(0, [&] {
+    TFormSpellRichEdit* f = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&f] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<TFormSpellRichEdit*>(w); fiche && fiche->isVisible()) f = fiche;
+      return f && f->ListboxSuggestions->count() > 0;
+    }));
+    place = f->frameGeometry();
+    client = f->size();
+    zoneTexte = QRect(f->PanelAlClient->mapTo(f, QPoint(0, 0)), f->PanelAlClient->size());
+    boutons = QRect(f->PanelButtons->mapTo(f, QPoint(0, 0)), f->PanelButtons->size());
+    f->BtnFermer->click();
+  });
+  avance->trigger();
+  // Left edge on the field's right side, centred vertically on the field.
+  EXPECT_EQ(place.left(), origine.x() + champ->width());
+  EXPECT_EQ(place.top(), origine.y() + (champ->height() - client.height()) / 2);
+  // The inner margin is 3 pixels left and right only.
+  EXPECT_EQ(zoneTexte.topLeft(), QPoint(3, 0));
+  EXPECT_EQ(boutons.bottom(), client.height() - 1);
+  EXPECT_EQ(client.width() - 1 - boutons.right(), 3);
+}
+
 // Pictures of the field and of the dialog, written where ORQ_CAPTURES_RICHEDIT names (to look at them).
 TEST_F(SpellRichEditDialogue, Captures) {
   const QString dossier = qEnvironmentVariable("ORQ_CAPTURES_RICHEDIT");

@@ -255,6 +255,17 @@ TEST_F(TalmeoListeClavierNiveaux, DroiteDeploieGaucheRemonte) {
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{1}));
 }
 
+// The mark of a keyboard expansion lasts until the next press of a mouse button.
+TEST_F(TalmeoListeClavierNiveaux, UnAppuiDeSourisOublieLeDeploiementAuClavier) {
+  Grille->show();
+  Grille->SelectionnerLigneSeule({2, 1});
+  QTest::keyClick(Grille.get(), Qt::Key_Right);
+  ASSERT_TRUE(Grille->DeploiementClavier());
+  ASSERT_EQ(Table.Affichage(), (std::vector<uint32_t>{Groupe, Fils1, Fils2, Autre}));
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, QPoint(90, 50));
+  EXPECT_FALSE(Grille->DeploiementClavier());
+}
+
 TEST_F(TalmeoListeClavierNiveaux, LaSelectionSuitSesArticlesAuDeploiement) {
   Grille->SelectionnerLigneSeule({2, 2});  // "z"
   TypeInfoCumul cumul;
@@ -302,6 +313,20 @@ TEST_F(TalmeoListeClavier, RechercheSaisieSurLaColonneTriee) {
   Grille->KeyPress(echap, Qt::NoModifier);
   EXPECT_TRUE(echap.isNull());
   EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
+}
+
+// Rows that change during a search are searched as they now are, not as they were at the first letter.
+TEST_F(TalmeoListeClavier, LaRechercheSuitLesLignesQuiChangent) {
+  TrierSurNoms({u"alpha"_s, u"beta"_s, u"bravo"_s, u"charlie"_s});
+  Grille->SetRowCount(5);
+  Taper(u"b"_s);
+  ASSERT_EQ(Lignes(), (std::vector<int32_t>{2}));
+  // "beta" goes: "bravo" is now the second row.
+  TrierSurNoms({u"alpha"_s, u"bravo"_s, u"charlie"_s});
+  Grille->SetRowCount(4);
+  QTest::keyClick(Grille.get(), Qt::Key_R);
+  EXPECT_EQ(Grille->RechercheSaisie(), u"br"_s);
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2}));
 }
 
 TEST_F(TalmeoListeClavier, LeCadreDeLaSaisieSeMontrePendantLaRecherche) {

@@ -1,10 +1,12 @@
 // The grid's developer aids: its commands, its report of columns and groups, the evaluation and export of its
 // panel's hint event.
 
+#include "CommunProduits/Affichage/Controles/CommandesDebug.h"
 #include "GrilleSelectionEssai.h"
 #include "Listes/QzSkinListe.h"
 #include "ShellEnregistreur.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,22 @@ TEST_F(TalmeoListeDebug, LeRapportDesColonnesEtDesGroupes) {
   // A group never painted by the group mechanism, with an empty rectangle.
   EXPECT_TRUE(colonnes.contains(u"<tr style=\"color: red; font-weight: bold;\"><td>7</td><td>Groupe &lt;7&gt;</td>"
                                 "<td>Groupe non appliqué<br/>peinture écrasée</td>"_s));
+}
+
+// The report gives each displayed column the place the last layout gave it, over the grid's height.
+TEST_F(TalmeoListeDebug, LeRapportDonneLaPlaceDesColonnesAffichees) {
+  LierTableGrille(*Liste.Grille(), Table);
+  Liste.show();
+  QCoreApplication::processEvents();
+  TTalmeoListe* grille = Liste.Grille();
+  const QString colonnes =
+      grille->GetInfosDebug({TypeDebugGenerique::dgInfosColonnes})->Texte(TypeDebugGenerique::dgInfosColonnes);
+  for (int32_t col = 0; col < 2; ++col) {
+    const TRect cellule = grille->CellRect(col, 1);
+    const TRect attendu{cellule.Left, 0, cellule.Right, grille->height()};
+    EXPECT_EQ(grille->GetInfoColonneAffichee(col)->DisplayRect(), attendu) << col;
+    EXPECT_TRUE(colonnes.contains(u"<td>%1</td>"_s.arg(RectVersChaine(attendu)))) << col;
+  }
 }
 
 TEST_F(TalmeoListeDebug, UnHintConstantEgalAuHintAutoEstJugeInutile) {

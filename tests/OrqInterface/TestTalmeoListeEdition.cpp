@@ -182,6 +182,22 @@ TEST_F(TalmeoListeEdition, ReturnDescendEtFinitSurLaDerniereLigne) {
   EXPECT_EQ(Grille->Current(), (TListCoord{1, 10}));
 }
 
+// A scroll during an edit moves the frame, and the editor's rectangle with it, onto the cell where it now lies.
+TEST_F(TalmeoListeEdition, LeCadreSuitLeDefilement) {
+  Grille->resize(460, 120);
+  Script = {tvAucune};
+  TRect avant, apres;
+  Pendant = [&] {
+    avant = Grille->RectEdition();
+    Grille->SetTopRow(Grille->TopRow() + 2);
+    apres = Grille->RectEdition();
+  };
+  Grille->EditerCellule({2, 4});
+  ASSERT_FALSE(RectVide(avant));
+  EXPECT_LT(apres.Top, avant.Top);
+  EXPECT_EQ(apres, Grille->CellRect(2, 4));
+}
+
 struct CasDeplacement {
   const char* Nom;
   TListCoord Depart;
@@ -293,6 +309,13 @@ TEST_F(TalmeoListeEdition, LigneDeCreationRefuseeOuSansOrdreDeSaisie) {
   EXPECT_EQ(sansColonnes.Current(), (TListCoord{2, 1}));
   EXPECT_EQ(sansColonnes.ActionSouris(), TTalmeoListe::asEditionCreation);
   EXPECT_TRUE(Vues.empty());
+  // Escape on that creation row gives the panel its selection displays back.
+  const int32_t selections = Proprietaire.Selections;
+  QTest::keyClick(&sansColonnes, Qt::Key_Escape);
+  EXPECT_EQ(Proprietaire.Selections, selections + 1);
+  sansColonnes.SetOrqOptions(TOrqOptions{});
+  QTest::keyClick(&sansColonnes, Qt::Key_Escape);
+  EXPECT_EQ(Proprietaire.Selections, selections + 1) << "a list that edits nothing has no creation row";
 }
 
 // The creation row is entered in the input order, column after column, with the creation filter; with
@@ -619,14 +642,14 @@ TEST_F(TalmeoListeEdition, UnClicSurLaLigneDeCreationLaSaisit) {
   EXPECT_FALSE(Grille->EditionLigneCreation());
 }
 
-// A right click selects the row under it only when the grid selects on a right click; it is always told.
-TEST_F(TalmeoListeEdition, LeClicDroitSelectionneSeulementSurDemande) {
+// A right click selects the row under it, as a new grid does, unless the grid is told not to; it is always told.
+TEST_F(TalmeoListeEdition, LeClicDroitSelectionneSaufSurDemande) {
   const QPoint p = CentreCellule(*Grille, 2, 5);
   QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
-  EXPECT_FALSE(Grille->LigneSelectionnee(5));
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{5}));
   EXPECT_EQ(Proprietaire.Appuis, 1);
-  Grille->SetSelectionAuClic(true);
-  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
+  Grille->SetSelectionAuClic(false);
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, CentreCellule(*Grille, 2, 6));
   EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{5}));
   EXPECT_EQ(Proprietaire.Appuis, 2);
   EXPECT_TRUE(Vues.empty());

@@ -148,6 +148,25 @@ TEST_F(TalmeoListeGlissement, UnAppuiQuiNeSelectionnePasNArmeAucunGlissement) {
   EXPECT_TRUE(Commencer(0, 4));
 }
 
+// A Ctrl press toggles its row into the selection and arms no drag; a plain press on it then does.
+TEST_F(TalmeoListeGlissement, UnCtrlClicNArmeAucunGlissement) {
+  TTalmeoListe* grille = A->Grille();
+  TOrqOptions options = grille->OrqOptions();
+  options.Inclure(TOrqOption::AvecMultiSelec);
+  grille->SetOrqOptions(options);
+  grille->grab();
+  QTest::mouseClick(grille, Qt::LeftButton, {}, Centre(grille, 0, 2));
+  const QPoint depart = Centre(grille, 0, 4);
+  QTest::mousePress(grille, Qt::LeftButton, Qt::ControlModifier, depart);
+  ASSERT_EQ(grille->FLignesSelectionnees, (std::vector<int32_t>{2, 4}));
+  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  QTest::mouseRelease(grille, Qt::LeftButton, Qt::ControlModifier, depart + QPoint(0, 12));
+  ASSERT_EQ(grille->FLignesSelectionnees, (std::vector<int32_t>{2, 4}));
+  EXPECT_TRUE(Commencer(0, 4));
+  Relacher(grille, Centre(grille, 0, 4));
+}
+
 TEST_F(TalmeoListeGlissement, LesMouvementsDansUneCelluleNeDemandentQuUneFois) {
   ASSERT_TRUE(Commencer(0, 3));
   EXPECT_EQ(A->Grille()->Glissement()->Title, u"A 3"_s);

@@ -107,6 +107,45 @@ TEST_F(TalmeoListeNiveaux, RienNeSeDeploiePendantLaRecherche) {
   EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B}));
 }
 
+// Grouping rows that refuse the selection: the keyboard brings them into view without selecting them.
+class TTableGroupesNonSelectionnables : public TTableTroisNiveaux {
+ public:
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeLigneSelection& A) override {
+    TTableTroisNiveaux::RemplirInfosCumulType(AInfos, ANumero, A);
+    AInfos.OptionsCumul.Exclure(TypeOptionCumul::ocSelectionnable);
+  }
+};
+
+class TalmeoListeGroupesNonSelectionnables : public FixtureGrilleSelection {
+ protected:
+  void SetUp() override {
+    FixtureGrilleSelection::SetUp();
+    Proprietaire.Niveaux = 3;
+    const uint32_t a = Table.Ajout(u"a"_s, 1, 0, true);
+    Table.Ajout(u"a1"_s, 2, a);
+    Table.Ajout(u"b"_s, 3, 0, true);
+    Table.SetAvecArborescence(true);
+    Interfaceur = LierTableGrille(*Grille, Table);
+  }
+  void TearDown() override {
+    Grille->SetInterfaceur(nullptr);
+    FixtureGrilleSelection::TearDown();
+  }
+  TTableGroupesNonSelectionnables Table;
+  IPtr<IInterfaceurListe> Interfaceur;
+};
+
+TEST_F(TalmeoListeGroupesNonSelectionnables, LaFlecheBasNeSelectionnePasUnGroupe) {
+  Grille->show();
+  Grille->SetLignesSelectionnees({2});  // a1, an ordinary row
+  ASSERT_EQ(Lignes(), (std::vector<int32_t>{2}));
+  Grille->SetCurrent(2, Grille->FixedRows() + 1);
+  QTest::keyClick(Grille.get(), Qt::Key_Down);
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2})) << "row b groups rows and refuses the selection";
+  EXPECT_FALSE(Grille->PeutSelectionner({2, Grille->FixedRows() + 2}, true));
+  EXPECT_TRUE(Grille->PeutSelectionner({2, Grille->FixedRows() + 1}, true));
+}
+
 // ---- Geometry
 
 TEST_F(TalmeoListeNiveaux, GeometrieDeLaFlecheEtDesBoutons) {

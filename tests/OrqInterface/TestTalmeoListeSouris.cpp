@@ -316,6 +316,7 @@ TEST_F(TalmeoListeSouris, RedimensionnerUneColonneAuGlisser) {
   const int32_t y = Centre(2, 0).y();
   QTest::mousePress(Grille.get(), Qt::LeftButton, {}, QPoint(bord, y));
   ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erColSizing);
+  EXPECT_EQ(Proprietaire.Appuis, 0) << "a press on a border is the sizing's, not told to the list";
   Glisser(QPoint(bord + 2, y));
   EXPECT_FALSE(Grille->GesteAffiche());
   Glisser(QPoint(bord + 25, y));
@@ -383,6 +384,45 @@ TEST_F(TalmeoListeSouris, DeplacerColonnesEtLignesAuGlisser) {
   QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(0, 6));
   EXPECT_EQ(Proprietaire.LignesDeplacees, (std::vector<std::pair<int32_t, int32_t>>{{2, 6}}));
   EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erNormal);
+}
+
+// While a title is dragged, the moved column shows at the place it would take and the columns it passes over
+// shift towards the place it leaves, to the right and to the left.
+TEST_F(TalmeoListeSouris, LaColonneGlisseeSeMontreASaNouvellePlace) {
+  const TColor couleurs[] = {CouleurRGB(0xFF0000), CouleurRGB(0x00FF00), CouleurRGB(0x0000FF)};
+  for (int32_t i = 0; i < 3; ++i)
+    Colonnes[static_cast<size_t>(2 + i)]->Decrire = [c = couleurs[i]](uint32_t, TListOrqDrawState&,
+                                                                     TypeInfosCell& AInfos) {
+      AInfos.CreateStd(QString(), TAlignment::taLeftJustify, {});
+      AInfos.SetCustomBkgColor(c);
+      return true;
+    };
+  ActiverOptions({TListOption::goColMoving});
+  const auto teintes = [this] {
+    const QImage image = Grille->grab().toImage();
+    QString t;
+    for (int32_t col = 2; col <= 4; ++col) {
+      const QColor c = image.pixelColor(Centre(col, 3));
+      t += c.red() > 150 && c.green() < 100 && c.blue() < 100   ? u'R'
+           : c.green() > 150 && c.red() < 100 && c.blue() < 100 ? u'G'
+           : c.blue() > 150 && c.red() < 100 && c.green() < 100 ? u'B'
+                                                                : u'?';
+    }
+    return t;
+  };
+  ASSERT_EQ(teintes(), u"RGB"_s);
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, Centre(2, 0));
+  Glisser(Centre(4, 0));
+  ASSERT_TRUE(Grille->GesteAffiche());
+  EXPECT_EQ(teintes(), u"GBR"_s);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(4, 0));
+  Peindre();
+  const QString avant = teintes();
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, Centre(4, 0));
+  Glisser(Centre(2, 0));
+  ASSERT_TRUE(Grille->GesteAffiche());
+  EXPECT_EQ(teintes(), QString(avant[2]) + avant[0] + avant[1]);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(2, 0));
 }
 
 // With goRangeSelect and multiple selection, dragging over the rows extends the selection to them.

@@ -6,8 +6,10 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/ZoneDessin.h"
 #include "OutilsDessin.h"
+#include "OutilsMinuteries.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -107,6 +109,46 @@ TEST_F(ZoneDessin, HintComesFromTheProvider) {
   ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
   EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
   THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
+}
+
+class ZoneDessinHint : public FixtureMinuteriesManuelles {};
+
+TEST_F(ZoneDessinHint, TheHintIsAskedAgainWhereTheMouseRestsAndHidesAfterFiveSeconds) {
+  TQzDrawingZone zone;
+  zone.resize(60, 20);
+  zone.show();
+  QApplication::setActiveWindow(&zone);
+  int32_t x = -1;
+  zone.SetOnHintZone([&x](TQzCustomDrawingZone*, int32_t AX, int32_t, QString& AHint) {
+    x = AX;
+    AHint = AX < 30 ? QStringLiteral("Gauche") : AX < 50 ? QStringLiteral("Droite") : QString();
+  });
+  QCursor::setPos(zone.mapToGlobal(QPoint(3, 4)));
+  QHelpEvent demande(QEvent::ToolTip, QPoint(3, 4), zone.mapToGlobal(QPoint(3, 4)));
+  QApplication::sendEvent(&zone, &demande);
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_EQ(zone.HintAffiche(), "Gauche");
+  EXPECT_EQ(zone.MinuterieReaffichageHint().Delai(), 300);
+  EXPECT_EQ(zone.MinuterieMasquageHint().Delai(), 5000);
+  // The mouse moved within the zone: the next re-evaluation shows the hint of where it rests.
+  QCursor::setPos(zone.mapToGlobal(QPoint(40, 4)));
+  ASSERT_TRUE(zone.MinuterieReaffichageHint().Echoir());
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(zone.HintAffiche(), "Droite");
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_TRUE(zone.MinuterieReaffichageHint().Active());
+  // Five seconds after it showed, the hint goes.
+  ASSERT_TRUE(zone.MinuterieMasquageHint().Echoir());
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_FALSE(zone.MinuterieReaffichageHint().Active());
+  // A point without a hint hides the one shown.
+  QApplication::sendEvent(&zone, &demande);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  QCursor::setPos(zone.mapToGlobal(QPoint(55, 4)));
+  ASSERT_TRUE(zone.MinuterieReaffichageHint().Echoir());
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
   QApplication::setActiveWindow(nullptr);
 }
 

@@ -29,6 +29,8 @@ TEST(FormatDateTime, SpecificateursTable) {
       {u"t", "08:05"},
       {u"c", "12/05/2024 08:05:09"},
       {u"x", "x"},
+      // Letters are read in their upper case, beyond ASCII too: the long s as the seconds, an accent as itself.
+      {u"\u017F\u017F é", "09 é"},
   };
   for (const auto& c : cas) EXPECT_EQ(FormatDateTime(c.format, date, fr), c.attendu) << QString::fromUtf16(c.format).toStdString();
   EXPECT_EQ(FormatDateTime(u"c", EncodeDate(2024, 5, 12), fr), "12/05/2024");

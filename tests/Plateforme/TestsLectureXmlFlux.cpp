@@ -100,3 +100,20 @@ TEST(LectureXmlFlux, UneExceptionDuLecteurArreteLaLecture) {
   EXPECT_THROW(LireFluxXml("<a><b/><c/><d/></a>", journal), std::runtime_error);
   EXPECT_EQ(journal.Lignes.size(), 2);
 }
+
+// The bytes are read where they are; a document in another encoding than UTF-8 is read converted all the same,
+// and bytes over raw data (no '\0' after their end) are read to their end and no further.
+TEST(LectureXmlFlux, LesEncodagesEtLesOctetsBrutsSontLusCommeLesAutres) {
+  const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9t\xe9\">\xe0 c\xf4t\xe9</r>";
+  QByteArray utf16("\xff\xfe", 2);
+  for (const char16_t c : u"<r a=\"été\">à côté</r>")
+    if (c) utf16.append(reinterpret_cast<const char*>(&c), 2);
+  const char tampon[] = "<r a=\"été\">à côté</r><extra/>";
+  const QByteArray brut = QByteArray::fromRawData(tampon, static_cast<qsizetype>(strlen(tampon) - strlen("<extra/>")));
+  for (const QByteArray& document : {latin1, utf16, brut}) {
+    TJournalFlux journal;
+    LireFluxXml(document, journal);
+    EXPECT_EQ(journal.Lignes, (QStringList{u"<{}r {}a=été"_s, u"texte:à côté"_s, u">"_s}))
+        << journal.Lignes.join(u'\n').toStdString();
+  }
+}

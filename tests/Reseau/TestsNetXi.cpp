@@ -292,6 +292,20 @@ TEST_F(NetXiTest, FluxForgesDonnentLeursErreursEtUneTableCoherente) {
   }
 }
 
+TEST_F(NetXiTest, UneCleUniqueEnDoubleEstRenommeeALaLecture) {
+  // A unique index on the name: the second "plan.pdf" read is stored as "plan_dupl.pdf", the third one further.
+  CreerIndexChamps(&FTable, {u"Nom"_s}, true);
+  TNetFiches lecteur(&FTable);
+  const TIssueLecture issue = LireEnCollectant(
+      lecteur,
+      TFluxForge(3, 3).Article(1, u"plan.pdf"_s).Article(2, u"plan.pdf"_s).Article(3, u"plan.pdf"_s).Octets);
+  EXPECT_EQ(issue.Classe, QString()) << issue.Textes.join(u'\n').toStdString();
+  ASSERT_EQ(FTable.NbArticles(), 3);
+  EXPECT_EQ(FTable.Article(FTable.NumeroDeIdent(1)).Nom, u"plan.pdf"_s);
+  EXPECT_EQ(FTable.Article(FTable.NumeroDeIdent(2)).Nom, u"plan_dupl.pdf"_s);
+  EXPECT_EQ(FTable.Article(FTable.NumeroDeIdent(3)).Nom, u"plan_dupl_dupl.pdf"_s);
+}
+
 TEST_F(NetXiTest, LectureDansUneTableQuiADesArticles) {
   FTable.Ajouter(TypeFiche{50, u"déjà là"_s, 0});
   FTable.SetIdentMax(50);

@@ -132,6 +132,30 @@ TEST_F(IndexXiTest, NonUniqueOrdonneLesEgauxParNumero) {
   EXPECT_EQ(index->FiltrerEtTrierNumeros({5, 1, 1, 9, 2}, true), (std::vector<uint32_t>{2, 1, 5}));
 }
 
+// Articles added in key order, or in reverse order, are one run for the bulk placement's sort: about two
+// comparisons per article in all (one in the sort, one to append at the end of the tree), where a merge sort
+// would compare each article again at every level of its merges.
+TEST_F(IndexXiTest, UnRemplissageEnOrdreSePlaceEnDeuxComparaisonsParArticle) {
+  constexpr int32_t n = 1000;
+  for (const bool croissant : {true, false}) {
+    SCOPED_TRACE(croissant ? "croissant" : "décroissant");
+    TXiServeurs table;
+    int32_t comparaisons = 0;
+    TIndexComparaison_* index = CreerIndex(&table, [&comparaisons](const void* a, const void* b, int32_t) {
+      ++comparaisons;
+      return static_cast<const TypeServeur*>(a)->Nom.compare(static_cast<const TypeServeur*>(b)->Nom);
+    }, false);
+    for (int32_t i = 0; i < n; ++i)
+      ASSERT_NE(table.Ajouter(Serveur(u'n' + QString::number(croissant ? i : n - 1 - i).rightJustified(4, u'0'))), 0u);
+    comparaisons = 0;
+    const std::vector<uint32_t> numeros = index->GetNumeros();
+    EXPECT_LE(comparaisons, 2 * n);
+    ASSERT_EQ(numeros.size(), static_cast<size_t>(n));
+    for (int32_t p = 0; p < n; ++p)
+      EXPECT_EQ(numeros[static_cast<size_t>(p)], static_cast<uint32_t>(croissant ? p + 1 : n - p)) << p;
+  }
+}
+
 TEST_F(IndexXiTest, FiltreBooleenInverse) {
   TIndexComparaison_* index = CreerIndexChamps(&FTable, {u"Nom"_s}, false, u"!ConnexionDirecte"_s);
   FTable.Ajouter(Serveur(u"a"_s, 1, true));

@@ -32,7 +32,7 @@ IPtr<ISerialisateurParametre> Record(std::initializer_list<IPtr<ISerialisateurPa
   r->Compacte = compacte;
   for (const auto& c : champs) {
     TInfoParametreServiceInvocable* champ = r->GetChamps(r->AjouterChamps(1));
-    champ->Nom = QStringLiteral("C%1").arg(r->InfoChamps().Nombre());
+    champ->Nom = QStringLiteral("C%1").arg(r->GetSousParametres().Nombre());
     champ->SetSerialisateur(c);
   }
   r->CalculerDispositionChamps();

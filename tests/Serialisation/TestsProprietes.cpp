@@ -121,16 +121,35 @@ TEST(Proprietes, LierDansLesDeuxSens) {
   EXPECT_EQ(inchange, 99);
 }
 
-TEST(Proprietes, UneEnumerationHorsLimitesOuMalTypeeEstRefusee) {
+TEST(Proprietes, UneEnumerationEtUnEnsembleSeLisentDeLaChargeDeToutType) {
   TProprietes props;
-  props.Ajouter(QStringLiteral("Couleur"), V::DeInteger(7));
+  props.Ajouter(QStringLiteral("Hors"), V::DeInteger(7));
+  props.Ajouter(QStringLiteral("Entier"), V::DeInteger(0x0102));
+  props.Ajouter(QStringLiteral("Cardinal"), V::DeCardinal(2));
+  props.Ajouter(QStringLiteral("Booleen"), V::DeBoolean(true));
   props.Ajouter(QStringLiteral("Texte"), V::DeString(QStringLiteral("x")));
+  // The low byte of the payload, whatever the tag; a text has no payload.
+  const struct {
+    const char* Chemin;
+    TypeCouleur Attendue;
+  } cas[] = {{"Entier", cBleu}, {"Cardinal", cBleu}, {"Booleen", cVert}, {"Texte", cRouge}};
+  for (const auto& c : cas) {
+    TypeCouleur lue = cRouge == c.Attendue ? cVert : cRouge;
+    props.LierEnum(QString::fromLatin1(c.Chemin), lue, TP::sLire);
+    EXPECT_EQ(lue, c.Attendue) << c.Chemin;
+  }
+  // An ordinal that the enumeration lacks is refused and the variable kept.
   TypeCouleur c = cVert;
-  EXPECT_THROW(props.LierEnum(QStringLiteral("Couleur"), c, TP::sLire), EExceptionPropriete);
-  EXPECT_THROW(props.LierEnum(QStringLiteral("Texte"), c, TP::sLire), EExceptionProprieteTypeMismatch);
+  EXPECT_THROW(props.LierEnum(QStringLiteral("Hors"), c, TP::sLire), EExceptionPropriete);
   EXPECT_EQ(c, cVert);
-  uint8_t e[1] = {};
-  EXPECT_THROW(props.GetSet(QStringLiteral("Texte"), e, 1), EExceptionProprieteTypeMismatch);
+  uint8_t e[2] = {0xFF, 0xFF};
+  EXPECT_TRUE(props.GetSet(QStringLiteral("Entier"), e, 2));
+  EXPECT_EQ(e[0], 0x02);
+  EXPECT_EQ(e[1], 0x01);
+  EXPECT_TRUE(props.GetSet(QStringLiteral("Texte"), e, 2));
+  EXPECT_EQ(e[0], 0);
+  EXPECT_EQ(e[1], 0);
+  EXPECT_FALSE(props.GetSet(QStringLiteral("Absent"), e, 2));
   EXPECT_THROW(props.AjouterSet(QStringLiteral("Trop"), e, 33), EExceptionPropriete);
 }
 

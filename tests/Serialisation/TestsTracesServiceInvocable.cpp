@@ -32,6 +32,39 @@ TEST(TracesServiceInvocable, SerialisateurBrutEtTableauFixe) {
   EXPECT_TRUE(texte.endsWith(QStringLiteral("NombreElements\r\n  5\r\n"))) << texte.toStdString();
 }
 
+// The parts of a record or an array are found through the interface that such serialisers answer.
+TEST(TracesServiceInvocable, RecordEtTableauMontrentLeursSousParametres) {
+  auto* record = Creer<TSerialisateurParametreRecord>();
+  const IPtr<ISerialisateurParametre> gardeRecord(record);
+  for (const char* nom : {"Heure", "Minute"}) {
+    TInfoParametreServiceInvocable* champ = record->GetChamps(record->AjouterChamps(1));
+    champ->Nom = QString::fromLatin1(nom);
+    champ->SetSerialisateur(IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(2, -1)));
+  }
+  record->CalculerDispositionChamps();
+  const QString texte = TraceService(record);
+  EXPECT_TRUE(texte.startsWith(QStringLiteral("Classe\r\n  TSerialisateurParametreRecord\r\nTaille\r\n  4\r\n"
+                                              "InfoChamps\r\n  Parametre\r\n    Classe\r\n"
+                                              "      TInfoParametreServiceInvocable\r\n    Nom\r\n      Heure\r\n")))
+      << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("\r\n  Parametre\r\n    Classe\r\n      TInfoParametreServiceInvocable\r\n"
+                                            "    Nom\r\n      Minute\r\n")))
+      << texte.toStdString();
+
+  const auto sousRecord = Supports<ISerialisateurAvecSousParametres>(gardeRecord);
+  ASSERT_TRUE(sousRecord);
+  ASSERT_EQ(sousRecord->GetSousParametres().Nombre(), 2);
+  EXPECT_EQ(sousRecord->GetSousParametres().Item(1), record->GetChamps(1));
+  const IPtr<ISerialisateurParametre> dynamique(Creer<TSerialisateurParametreTableauDynamique>());
+  const auto sousTableau = Supports<ISerialisateurAvecSousParametres>(dynamique);
+  ASSERT_TRUE(sousTableau);
+  ASSERT_EQ(sousTableau->GetSousParametres().Nombre(), 2);
+  EXPECT_EQ(sousTableau->GetSousParametres().Item(0)->Nom, "Elements");
+  EXPECT_EQ(sousTableau->GetSousParametres().Item(1)->Nom, "Elements.@Indice");
+  const IPtr<ISerialisateurParametre> raw(Creer<TSerialisateurParametreRaw>(4, -1));
+  EXPECT_FALSE(Supports<ISerialisateurAvecSousParametres>(raw));
+}
+
 TEST(TracesServiceInvocable, MethodeEtServiceAvecLeursParametres) {
   const IPtr<TInfoServiceInvocable> service(Creer<TInfoServiceInvocable>(3));
   service->GuidService = TGUID::Litteral("{11111111-2222-3333-4444-555555555555}");

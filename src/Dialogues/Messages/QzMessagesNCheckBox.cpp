@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/HtmlUtils.h"
 #include "Plateforme/Horloge.h"
+#include "Plateforme/Rognage.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -136,7 +137,7 @@ void TFrameNCheckBox::AjusterHauteurPanneau() {
 
 void TFrameNCheckBox::SetTexte(int32_t ANumero, const QString& AValue) {
   if (ANumero >= 0 && ANumero < 5) {
-    const QString valeur = AValue.trimmed();
+    const QString valeur = Trim(AValue);
     if (valeur == FTextes[ANumero]) return;
     FTextes[ANumero] = valeur;
   }

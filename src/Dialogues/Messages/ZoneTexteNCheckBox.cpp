@@ -15,6 +15,8 @@ QWidget* CreerZoneTexteNCheckBox(QWidget* AParent) {
 
 void ChargerZoneTexteNCheckBox(QWidget* AZone, const QString& AHtml, int32_t AHauteurMax) {
   auto* viewer = static_cast<TQzHTMLViewer*>(AZone);
+  // The text lies on the frame, in the frame's colour: no band of another grey behind the message.
+  if (const auto* frame = dynamic_cast<const TQzCustomFrame*>(viewer->parentWidget())) viewer->SetCouleur(frame->Color());
   viewer->SetTailleMaximale(viewer->width(), AHauteurMax);
   // A text that fits takes the whole width: the strip kept for a scroll bar would stay blank beside it. Only a
   // text taller than the room gets the scroll bar, and its strip.

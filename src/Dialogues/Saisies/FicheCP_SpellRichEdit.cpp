@@ -132,7 +132,7 @@ void TFormSpellRichEdit::Construire() {
   resize(585, 242);
 
   auto general = new QVBoxLayout(this);
-  general->setContentsMargins(3, 3, 3, 3);
+  general->setContentsMargins(3, 0, 3, 0);
   general->setSpacing(0);
   auto haut = new QHBoxLayout;
   haut->setContentsMargins(0, 0, 0, 0);
@@ -287,6 +287,7 @@ void TFormSpellRichEdit::closeEvent(QCloseEvent* AEvenement) {
 }
 
 void TFormSpellRichEdit::keyPressEvent(QKeyEvent* AEvenement) {
+  // Escape acts as the close box: the caller keeps its text.
   if (AEvenement->key() == Qt::Key_Escape) {
     Terminer(mrCancel);
     return;

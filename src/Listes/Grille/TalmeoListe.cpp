@@ -198,7 +198,19 @@ bool TTalmeoListe::PeutSelectionner(const TListCoord& ACell, bool AVerifierColon
   if (FOrqOptions.Contient(TOrqOption::SansSelection) || !visible || ACell.Y < FFixedRows) return false;
   if (AVerifierColonne && ACell.X < FFixedCols && !FOrqOptions.Contient(TOrqOption::AvecSelectionFixedCol))
     return false;
+  bool selectionnable = true;
+  if (LigneCumulSelectionnable(ACell.Y, selectionnable)) return selectionnable;
   return FListe->SurRequeteSelection(ACell);
+}
+
+bool TTalmeoListe::LigneCumulSelectionnable(int32_t ARow, bool& ASelectionnable) {
+  uint32_t article = 0;
+  TypeInfoCumul cumul;
+  if (!ArticleDeLigneAvecNiveaux(ARow, article) || !InfosCumulArticle(article, cumul) ||
+      cumul.FLevel >= cumul.FLevelMax)
+    return false;
+  ASelectionnable = cumul.OptionsCumul.Contient(TypeOptionCumul::ocSelectionnable);
+  return true;
 }
 
 void TTalmeoListe::SupprimerSelection() {
@@ -541,6 +553,20 @@ void TTalmeoListe::CalcDrawInfoXY(TListOrqDrawInfo& AInfo, int32_t AWidth, int32
   const bool coupees = CalcFixedInfo(AInfo, AWidth);
   const int32_t lv = AInfo.EffectiveHorzLineWidth;
   const int32_t lh = AInfo.EffectiveVertLineWidth;
+  // Modes 1 and 2 give each shown column where it stands, over the control's height; the others none.
+  const bool rectangles = AMode != 0;
+  const auto placer = [&](TAbstractInfoColonneBase* AColonne, int32_t AGauche, int32_t ADroite) {
+    if (rectangles && AColonne) AColonne->SetDisplayRect(TRect{AGauche, 0, ADroite, height()});
+  };
+  if (rectangles) {
+    for (TAbstractInfoColonneBase* colonne : FColonnesAffichees)
+      if (colonne) colonne->SetDisplayRect(TRect{});
+    int32_t x = 0;
+    for (int32_t i = 0; i <= AInfo.GetIndexCol(TypePartieColonne::pcLeft, TypeVisible::vPartielle); ++i) {
+      placer(ColonneEn(i), x, std::min(x + GetColWidths(i), AInfo.FixedBoundaryX));
+      x += GetColWidths(i) + lv;
+    }
+  }
   AInfo.ListHeight = AHeight;
   AInfo.ListWidth = AWidth;
   AInfo.ListBoundaryX = AInfo.FixedBoundaryX;
@@ -554,11 +580,15 @@ void TTalmeoListe::CalcDrawInfoXY(TListOrqDrawInfo& AInfo, int32_t AWidth, int32
     for (int32_t c = FTopLeft.X; c < FColCount; ++c) {
       const int32_t l = GetColWidths(c);
       if (x + l + lv > limite) {
-        if (limite - x > lv) centre[1] = c;
+        if (limite - x > lv) {
+          centre[1] = c;
+          placer(ColonneEn(c), x, limite);
+        }
         AInfo.ListBoundaryX = limite;
         depasse = true;
         break;
       }
+      placer(ColonneEn(c), x, x + l);
       x += l + lv;
       centre[0] = centre[1] = c;
       AInfo.FullVisBoundaryX = x;
@@ -574,9 +604,13 @@ void TTalmeoListe::CalcDrawInfoXY(TListOrqDrawInfo& AInfo, int32_t AWidth, int32
     if (k > 0) xd -= lv;
     xd -= droite[k];
     if (xd < AInfo.ListBoundaryX) {
-      if (AInfo.ListBoundaryX - xd > lv) partieDroite[1] = static_cast<int32_t>(k);
+      if (AInfo.ListBoundaryX - xd > lv) {
+        partieDroite[1] = static_cast<int32_t>(k);
+        placer(FListe->ColonneFixeDroite(static_cast<int32_t>(k)), AInfo.ListBoundaryX, xd + droite[k]);
+      }
       break;
     }
+    placer(FListe->ColonneFixeDroite(static_cast<int32_t>(k)), xd, xd + droite[k]);
     partieDroite[0] = partieDroite[1] = static_cast<int32_t>(k);
   }
 
@@ -952,6 +986,8 @@ void TTalmeoListe::DeplacerExtent(TExtents& AExtents, int32_t AFrom, int32_t ATo
 }
 
 void TTalmeoListe::ChangerTaille(int32_t ANewColCount, int32_t ANewRowCount, bool) {
+  // The cells gathered for a search or statistics described the old rows.
+  FCellulesStat.clear();
   if (FListe->EnStatistiques()) FListe->RafraichirStatistiques();
   if (!FInterfaceur) FListe->MettreAJourRecherche(ANewRowCount == FRowCount);
   const int32_t ancienCol = FColCount, ancienRow = FRowCount;
@@ -1042,6 +1078,12 @@ void TTalmeoListe::TopLeftMoved(const TListCoord& AOld) {
   TopLeftChanging(AOld, FTopLeft);
   Invalider();
   TopLeftChanged();
+  // The frame of an edited cell, and the editor over it, follow the scroll; its span is read from the painted
+  // cells, painted again first for the new position.
+  if (FCadreActif) {
+    DessinerListe();
+    EncadrerCellule(FCelluleEncadree);
+  }
 }
 
 void TTalmeoListe::Invalider() {

@@ -190,6 +190,7 @@ class TProprietaireTalmeoListe {
   virtual bool RechercheActive() { return false; }
   virtual bool RechercheAffichee() { return false; }
   virtual void FermerRecherche(bool) {}
+  virtual bool RechercheVideAffichee() { return false; }
   // The rows changed under an open search: it runs again once the list has its rows.
   virtual void RelancerRechercheDifferee() {}
   // The grid's counts change without a display table: the search box follows.
@@ -347,6 +348,8 @@ class TTalmeoListe : public QWidget,
   bool PeutDeplacer(const TListCoord& ACell);
   bool EstLigneCreation(const TRect& ARect) const;
   bool PeutSelectionner(const TListCoord& ACell, bool AVerifierColonne);
+  // A grouping row of the row: true, with whether its options let it be selected.
+  bool LigneCumulSelectionnable(int32_t ARow, bool& ASelectionnable);
   void SupprimerSelection();
 
   // Virtual operations.
@@ -1291,7 +1294,7 @@ class TTalmeoListe : public QWidget,
   TDrawControlFaible FControleCapture, FControleSurvole;
   // The mouse-down point, (-1, -1) when none; the right click's selection.
   QPoint FPointAppui{-1, -1};
-  bool FSelectionAuClic = false;
+  bool FSelectionAuClic = true;
   void AppuyerSouris(QMouseEvent* AEvent, bool ADouble);
   bool CapturerControle(QMouseEvent* AEvent);
   bool PreparerAppuiSouris(const QPoint& APoint);
@@ -1390,6 +1393,7 @@ class TTalmeoListe : public QWidget,
   void DessinerFinListe(const TListOrqDrawInfo& AInfo);
   void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
   void DessinerSurcouches(QPainter& APeintre);
+  void DessinerImageDeplacement(QPainter& APeintre, ICanvas& ACanvas, const TListOrqDrawInfo& AInfo);
   void AnimerZones(ICanvas& ACanvas);
   void PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& ARect);
   void PeindreColonne(TMetaInfosCell& AMeta, const TRect& ARect);

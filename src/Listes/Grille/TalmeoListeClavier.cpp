@@ -187,6 +187,8 @@ void TTalmeoListe::keyPressEvent(QKeyEvent* AEvent) {
       QChar caractere = echap ? QChar(0x1b) : QChar(u'\r');
       KeyPress(caractere, shift);
       if (!echap) utilisee = caractere.isNull();
+      // Escape on the creation row gives the panel its selection displays back.
+      if (echap && EstEditable() && FActionSouris == asEditionCreation) FListe->DoSelection();
     }
     if (utilisee)
       AEvent->accept();

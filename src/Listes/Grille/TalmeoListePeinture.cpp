@@ -655,11 +655,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     if (OnDessinRedimColonne)
       OnDessinRedimColonne(this, canvas, FIndexRedim, TRect{colonne.Left, 0, FPosRedim, info.ListBoundaryY});
   }
-  if (FColonneDeplacee >= 0 && FCibleDeplacement >= 0) {
-    TRect cible = CellRectInfo(FCibleDeplacement, 0, info, true);
-    cible.Bottom = info.ListBoundaryY;
-    if (!RectVide(cible)) RemplirTransparent(canvas, 30, cible, CouleurContraste(), CouleurContraste());
-  }
+  if (FColonneDeplacee >= 0 && FCibleDeplacement >= 0) DessinerImageDeplacement(APeintre, canvas, info);
   if (!RectVide(FRectCadre)) {
     canvas.Brush.Color = CouleurContraste();
     canvas.FrameRect(FRectCadre);
@@ -671,6 +667,46 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
   DessinerCadreRecherche(canvas);
   AnimerZones(canvas);
   PeindreVoileDepot(canvas);
+}
+
+// The moved column's strip of the back image at the place it would take, the columns it passes over shifted by
+// its width towards the place it leaves; the creation row does not move. Only the screen is drawn on.
+void TTalmeoListe::DessinerImageDeplacement(QPainter& APeintre, ICanvas& ACanvas, const TListOrqDrawInfo& AInfo) {
+  const auto bande = [&](int32_t ACol) {
+    TRect r = CellRectInfo(ACol, 0, AInfo, true);
+    r.Bottom = AInfo.ListBoundaryY;
+    return r;
+  };
+  const qreal ratio = FBitmap.devicePixelRatio();
+  const auto copier = [&](const TRect& ASource, int32_t AX) {
+    if (RectVide(ASource)) return;
+    APeintre.drawImage(QRectF(AX, ASource.Top, ASource.Width(), ASource.Height()), FBitmap,
+                       QRectF(ASource.Left * ratio, ASource.Top * ratio, ASource.Width() * ratio,
+                              ASource.Height() * ratio));
+  };
+  const TRect deplacee = bande(FColonneDeplacee), cible = bande(FCibleDeplacement);
+  TRect destination = cible;
+  if (!RectVide(deplacee) && !RectVide(cible) && FCibleDeplacement != FColonneDeplacee) {
+    const int32_t largeur = deplacee.Width() + AInfo.EffectiveHorzLineWidth;
+    const bool aDroite = FCibleDeplacement > FColonneDeplacee;
+    const TRect passees = aDroite ? TRect{deplacee.Right + AInfo.EffectiveHorzLineWidth, deplacee.Top,
+                                          cible.Right, deplacee.Bottom}
+                                  : TRect{cible.Left, deplacee.Top, deplacee.Left - AInfo.EffectiveHorzLineWidth,
+                                          deplacee.Bottom};
+    copier(passees, passees.Left + (aDroite ? -largeur : largeur));
+    destination = deplacee;
+    const int32_t gauche = aDroite ? cible.Right - deplacee.Width() : cible.Left;
+    destination.Right += gauche - destination.Left;
+    destination.Left = gauche;
+    copier(deplacee, destination.Left);
+    if (FOrqOptions.Contient(TOrqOption::AvecCreation) && FFixedRows >= 1) {
+      TRect creation = FStructPaint.FRectClickCreation;
+      creation.Left = std::min(passees.Left, destination.Left) - AInfo.EffectiveHorzLineWidth;
+      creation.Right = std::max(passees.Right, destination.Right) + AInfo.EffectiveHorzLineWidth;
+      copier(creation, creation.Left);
+    }
+  }
+  if (!RectVide(destination)) RemplirTransparent(ACanvas, 30, destination, CouleurContraste(), CouleurContraste());
 }
 
 // ---- Overlays

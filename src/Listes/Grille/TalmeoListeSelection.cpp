@@ -105,12 +105,9 @@ bool TTalmeoListe::CelluleValide(const TListCoord& ACell, bool AVisibilite) {
   if (FListe->EnStatistiques()) return true;
   if (FOrqOptions.Contient(TOrqOption::SansSelection)) return false;
   if (AVisibilite && ACell.X < FFixedCols && !FOrqOptions.Contient(TOrqOption::AvecSelectionFixedCol)) return false;
-  uint32_t article = 0;
-  TypeInfoCumul cumul;
-  if (ArticleDeLigneAvecNiveaux(ACell.Y, article) && InfosCumulArticle(article, cumul) &&
-      cumul.FLevel < cumul.FLevelMax)
-    return cumul.OptionsCumul.Contient(TypeOptionCumul::ocSelectionnable);
-  return true;
+  bool selectionnable = true;
+  LigneCumulSelectionnable(ACell.Y, selectionnable);
+  return selectionnable;
 }
 
 bool TTalmeoListe::SelectionParReference() const {
@@ -407,6 +404,8 @@ bool TTalmeoListe::SelectionnerParSouris(const TListCoord& ACell, Qt::KeyboardMo
     if (shift && multi) {
       EtendrePlageLignes(ACell);
     } else if (ctrl && (multi || LigneSelectionnee(n))) {
+      // No drag starts from a press that toggles a row.
+      FActionSouris = 0;
       std::vector<int32_t> nouvelle = FLignesSelectionnees;
       if (LigneSelectionnee(n)) {
         nouvelle.erase(std::lower_bound(nouvelle.begin(), nouvelle.end(), n));

@@ -97,6 +97,10 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
     presse->SourisRelachee(EtatsSourisDe(AEvent), AEvent->position().toPoint().x(),
                            AEvent->position().toPoint().y());
   }
+  if (FDeploiementClavier) {
+    FDeploiementClavier = false;
+    Invalider();
+  }
   if (CapturerControle(AEvent)) return;
   AEvent->accept();
   const QPoint p = AEvent->position().toPoint();
@@ -104,6 +108,12 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
   if (AEvent->button() == Qt::LeftButton && !FListe->EnStatistiques() && !(FEtatGrille >= erRowSizing && FEtatGrille <= erColMoving) &&
       ChampHtmlEn(p)) {
     PreparerAppuiSouris(p);
+    return;
+  }
+  // An empty search box is closed by the press, which does nothing else; one with a text filters the rows the
+  // user is choosing from, and stays.
+  if (FListe->RechercheVideAffichee()) {
+    FListe->FermerRecherche(true);
     return;
   }
   if (!FCadreActif) FListe->AvantMouseDown(p);
@@ -128,7 +138,8 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
     uint8_t etat = erNormal;
     int32_t index = 0, position = 0;
     CalcSizingState(p.x(), p.y(), etat, index, position);
-    // A border press belongs to the sizing: neither a selection nor an edit. The marker waits for a drag.
+    // A border press belongs to the sizing: neither a selection nor an edit, nor a press told to the list, as
+    // its release is not. The marker waits for a drag.
     if (etat != erNormal) {
       FEtatGrille = etat;
       FIndexGeste = index;
@@ -136,7 +147,6 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
       FGesteAffiche = false;
       EffacerSurvol();
       ReinitialiserSurvol();
-      FListe->DoMouseDown(bouton, shift, p);
       return;
     }
     if (celluleValide) CliquerCellule(cellule, bouton, shift, p, ADouble);
@@ -175,14 +185,13 @@ void TTalmeoListe::CliquerCellule(const TListCoord& ACell, Qt::MouseButton ABout
     EditerCellule(ACell, 1, APoint.x(), APoint.y());
     return;
   }
-  if (SelectionnerParSouris(ACell, AShift)) {
-    // What a drag from the selection will do.
-    if (FOrqOptions.Contient(TOrqOption::AvecDragDrop))
-      FActionSouris = 64;
-    else if (EstEditable() && FOrqOptions.Contient(TOrqOption::AvecSuppression))
-      FActionSouris = 8;
-    return;
-  }
+  // What a drag from the selection will do, armed only when the press selects; a Ctrl toggle disarms it.
+  if (FOrqOptions.Contient(TOrqOption::AvecDragDrop))
+    FActionSouris = 64;
+  else if (EstEditable() && FOrqOptions.Contient(TOrqOption::AvecSuppression))
+    FActionSouris = 8;
+  if (SelectionnerParSouris(ACell, AShift)) return;
+  FActionSouris = 0;
   const int32_t premiere = PremiereColonneEditableCreation();
   if (FOrqOptions.Contient(TOrqOption::AvecCreation) && EstEditable() && ACell.Y == FFixedRows - 1 &&
       premiere >= 0 && ACell.X >= premiere) {

@@ -157,9 +157,11 @@ void TypeInfosCell::Reinitialiser() {
   static_assert(std::is_nothrow_default_constructible_v<TypeInfosCell>);
   const TypeCellBorders bordures = Borders;
   // Made again in place rather than moved from a new record: the move visits every member twice, and each
-  // described cell starts afresh twice.
+  // described cell starts afresh twice. Default-initialised, each member from its own initialiser (every member
+  // has one): value-initialised, the record would first be zeroed whole, 872 bytes by a string instruction slower
+  // than all the members' own stores.
   std::destroy_at(this);
-  std::construct_at(this);
+  ::new (static_cast<void*>(this)) TypeInfosCell;
   Borders = bordures;
 }
 

@@ -45,7 +45,8 @@ bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& chaine, TypeSetOfByte& 
   const QStringView texte = SansBlancs(chaine);
   if (texte.size() <= 1 || !texte.startsWith(u'[') || !texte.endsWith(u']')) return false;
   const QStringView contenu = texte.mid(1, texte.size() - 2);
-  if (SansBlancs(contenu).isEmpty()) return true;
+  // Only nothing between the brackets is the empty set: a blank there is an empty item.
+  if (contenu.isEmpty()) return true;
   for (QStringView element : contenu.split(u',')) {
     element = SansBlancs(element);
     if (element.isEmpty()) return false;

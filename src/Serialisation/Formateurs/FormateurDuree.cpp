@@ -24,7 +24,8 @@ using TTraiterComposante = std::function<IPtr<IErreur>(int64_t nombre, const QSt
 
 // The grammar shared by the hours formatters: an optional sign inside blanks and opening parentheses, then
 // components "number blanks unit blanks-and-closing-parentheses" up to the end of the text. A text without any
-// component, a doubled sign, a number too large for 32 bits or text after a closing parenthesis is refused.
+// component, a doubled sign, a number too large for 32 bits or text after a closing parenthesis is refused:
+// reading "--7h" as 7 hours, or an overlong number as 0, would take a value the user did not type without a word.
 IPtr<IErreur> LireComposantes(const QString& chaine, const QString& masqueSeparateur, const QString& masqueUnites,
                               const TTraiterComposante& traiter, bool& negatif) {
   const int longueur = static_cast<int>(chaine.size());
@@ -300,7 +301,7 @@ QString TFormateurDureeEnSequences::UnitesEnChaine(TypeDuree duree, int64_t long
 }
 
 IPtr<IErreur> TFormateurDureeEnSequences::ChaineEnUnites(const QString& chaine, int64_t longueur, TypeDuree& duree) {
-  // The thousands separator that the writing puts is taken out before reading.
+  // The thousands separator that the writing puts is taken out before reading, so that its own text reads back.
   double valeur;
   if (longueur == 0 || !TryStrToFloat(SansSeparateur(chaine, QString(FormatSettings().ThousandSeparator)), valeur)) {
     duree = DureeIndefinie;
@@ -338,6 +339,7 @@ QString TFormateurDureePourDebogage::DureeEnChaine(TypeDuree duree) {
   texte += QStringLiteral(" soit");
   const int64_t ms = DureeEnUnites(duree, MillisecondesParJour);
   if (ms == 0) return texte + QStringLiteral(" 0 milliseconde");
+  // " soit - 1 minute": the sign between the two blanks, never glued to "soit" or doubling the blank after it.
   if (EstDureeNegative(duree)) texte += QStringLiteral(" -");
   const int64_t v = Magnitude(ms);
   texte += Partie(v / 86400000, u"jour", u"jours");

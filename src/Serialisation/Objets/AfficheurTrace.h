@@ -44,6 +44,7 @@ class TAfficheurTrace : public TObjetInterfacable, public IAfficheurTrace {
                         uint8_t AMode) override;
   void OublierTrace(const QString& ACle) override { FDerniersTextes.remove(ACle); }
   void Suspendre() override { ++FSuspension; }
+  // Never below 0: an unmatched call would otherwise keep the displayer silent for good.
   void Reprendre() override {
     if (FSuspension > 0) --FSuspension;
   }

@@ -309,7 +309,7 @@ bool TProprietes::GetSet(const QString& path, void* ensemble, int taille) const 
   if (taille < 1 || taille > 32) throw EExceptionPropriete(Format(Proprietes_RS_TailleEnsembleInvalide_D, {taille}));
   const TValeurProp* valeur = Trouver(path);
   if (!valeur) return false;
-  std::memcpy(ensemble, valeur->Valeur().EnSet().data(), static_cast<size_t>(taille));
+  std::memcpy(ensemble, valeur->Valeur().OctetsCharge().data(), static_cast<size_t>(taille));
   return true;
 }
 

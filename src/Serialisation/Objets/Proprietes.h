@@ -83,7 +83,8 @@ class TProprietes {
     TProprietes* EnProprietes() const;
     const TypeByteSet& EnSet() const;
 
-    // The 32 bytes of the payload as the tag stores it.
+    // The 32 bytes of the payload as the tag stores it: a number's bytes, a block's size; zeros for a text or a
+    // bag, which have no payload of their own.
     TypeByteSet OctetsCharge() const;
     static bool Egal(const TypeValeurProp& a, const TypeValeurProp& b);
     void VerifierType(TypeTypeProp attendu) const;
@@ -148,7 +149,8 @@ class TProprietes {
   bool ProprieteExiste(const QString& path) const;
   int32_t NbProprietes() const { return static_cast<int32_t>(FProps.size()); }
   void GetPropNumero(int32_t numero, QString& nom, TypeValeurProp& valeur) const;
-  // Copies the first taille bytes of the set at the path; false when nothing is there.
+  // Copies the first taille bytes of the value's payload at the path, whatever its tag; false when nothing is
+  // there.
   bool GetSet(const QString& path, void* ensemble, int taille) const;
 
   // sLire: the variable takes the value when there is one (a wrong tag raises the mismatch); sEcrire: Ajouter.
@@ -159,7 +161,8 @@ class TProprietes {
   void Lier(const QString& path, QString& valeur, TypeSensLiaison mode);
   void Lier(const QString& path, bool& valeur, TypeSensLiaison mode);
   void LierDateTime(const QString& path, TDateTime& valeur, TypeSensLiaison mode);
-  // An enumeration stored as its ordinal (a tvInteger); an ordinal outside the enumeration is refused.
+  // An enumeration stored as its ordinal (a tvInteger) and read from the low byte of any value; an ordinal
+  // outside the enumeration is refused.
   template <class E>
     requires AvecBornesOrdinal<E>
   void LierEnum(const QString& path, E& valeur, TypeSensLiaison mode);
@@ -189,7 +192,8 @@ void TProprietes::LierEnum(const QString& path, E& valeur, TypeSensLiaison mode)
   }
   const TValeurProp* trouvee = Trouver(path);
   if (!trouvee) return;
-  const int32_t ordinal = trouvee->Valeur().EnInteger();
+  // The low byte of the payload, whatever the tag; an ordinal that the enumeration lacks is refused.
+  const int32_t ordinal = trouvee->Valeur().OctetsCharge()[0];
   if (ordinal < bornes.Min || ordinal > bornes.Max)
     throw EExceptionPropriete(Format(Proprietes_RS_EnumereHorsLimites_DS, {ordinal, TypeInfo<E>()->Nom}));
   valeur = static_cast<E>(ordinal);

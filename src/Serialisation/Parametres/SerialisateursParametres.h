@@ -258,15 +258,18 @@ class TSerialisateurParametreObject : public TSerialisateurParametre {
 
 // A record, field by field. Each field's description carries its offset in the record as the wire and the
 // peers see it; this program's own offsets (its C++ layout) are kept beside them.
-class TSerialisateurParametreRecord : public TSerialisateurParametre, public IFSSerialisationGeneriqueV1 {
-  ORQ_INTERFACES(TSerialisateurParametreRecord, TSerialisateurParametre, IFSSerialisationGeneriqueV1)
+class TSerialisateurParametreRecord : public TSerialisateurParametre,
+                                      public IFSSerialisationGeneriqueV1,
+                                      public ISerialisateurAvecSousParametres {
+  ORQ_INTERFACES(TSerialisateurParametreRecord, TSerialisateurParametre, IFSSerialisationGeneriqueV1,
+                 ISerialisateurAvecSousParametres)
   ORQ_SERIALISABLE(TSerialisateurParametreRecord)
 
  public:
   TSerialisateurParametreRecord() = default;
 
   bool Compacte = false;
-  const TypeListeInfoParametresServiceInvocable& InfoChamps() const { return FInfoChamps; }
+  const TypeListeInfoParametresServiceInvocable& GetSousParametres() override { return FInfoChamps; }
   int32_t AjouterChamps(int32_t nombre) { return FInfoChamps.Ajouter(nombre); }
   TInfoParametreServiceInvocable* GetChamps(int32_t indice) const { return FInfoChamps.Item(indice); }
   // The fields' offsets and the record's size and alignment; without local offsets, the storage follows the
@@ -314,8 +317,11 @@ class TSerialisateurParametreRecord : public TSerialisateurParametre, public IFS
 
 // The arrays: two sub-parameters, the element ("Elements") and its position ("Elements.@Indice", 4 bytes).
 // A container has two sub-containers: an element container that each element passes through, and the position.
-class TSerialisateurParametreTableau : public TSerialisateurParametre, public IFSSerialisationGeneriqueV1 {
-  ORQ_INTERFACES(TSerialisateurParametreTableau, TSerialisateurParametre, IFSSerialisationGeneriqueV1)
+class TSerialisateurParametreTableau : public TSerialisateurParametre,
+                                       public IFSSerialisationGeneriqueV1,
+                                       public ISerialisateurAvecSousParametres {
+  ORQ_INTERFACES(TSerialisateurParametreTableau, TSerialisateurParametre, IFSSerialisationGeneriqueV1,
+                 ISerialisateurAvecSousParametres)
   ORQ_SERIALISABLE(TSerialisateurParametreTableau)
 
  public:
@@ -323,7 +329,7 @@ class TSerialisateurParametreTableau : public TSerialisateurParametre, public IF
 
   TInfoParametreServiceInvocable* SousParametreElements() const { return FSousParametres.Item(0); }
   TInfoParametreServiceInvocable* SousParametreIndices() const { return FSousParametres.Item(1); }
-  const TypeListeInfoParametresServiceInvocable& SousParametres() const { return FSousParametres; }
+  const TypeListeInfoParametresServiceInvocable& GetSousParametres() override { return FSousParametres; }
   // Refuses an element serialiser that cannot stand for the one in place.
   void SetSerialisateurElements(const IPtr<ISerialisateurParametre>& serialisateur);
 

@@ -167,6 +167,13 @@ class TypeListeInfoParametresServiceInvocable {
   std::vector<TInfoParametreServiceInvocable*> FInfoParametres;
 };
 
+// A serialiser made of parts (the fields of a record, the element and position of an array) shows their
+// descriptions. They stay the serialiser's: the list is lent, its descriptions shared, never duplicated.
+struct ISerialisateurAvecSousParametres : IInterface {
+  ORQ_INTERFACE(ISerialisateurAvecSousParametres, IInterface, "{1813DCA9-0DCF-4B26-9565-28A6EE57BDB8}")
+  virtual const TypeListeInfoParametresServiceInvocable& GetSousParametres() = 0;
+};
+
 // A coupling: the container of CheminParamUtilisateur is told of the one of CheminParamUtilise. A path starts
 // with a parameter position, then positions in the sub-containers.
 struct TypeInfoCouplageParametresServiceInvocable {

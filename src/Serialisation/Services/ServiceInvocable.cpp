@@ -1,5 +1,6 @@
 #include "Serialisation/Services/ServiceInvocable.h"
 
+#include "Objets/AidesDeveloppement.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
@@ -302,6 +303,8 @@ TReponseAppel TServiteurInvocable::Servir(int32_t numero, const QByteArray& requ
       appel.LireRequete(formateur.Formateur(), FFormat);
     }
     FDescription->GetLiaisonLocale()->Invoquer(FImplementation.get(), numero, appel.Cadre());
+    // Where a developer stops after every served call.
+    FinInvocationService();
     const TFormateurAppel::TUsage formateur(*FFormateur, nullptr, contexte);
     appel.EcrireReponse(formateur.Formateur(), FFormat);
     reponse.Sortie = formateur.Octets();

@@ -50,11 +50,14 @@ void TSerialisateurParametre::SerialiserPourTrace(IFormatter* f, TypeClasseForma
     EntreeEntier(f, "Alignement", raw->GetAlignement());
   } else if (auto* interface_ = dynamic_cast<TSerialisateurParametreInterface*>(this)) {
     Entree(f, "Guid", [&] { f->EcrireGUID(interface_->GetGuidInterface()); });
-  } else if (auto* record = dynamic_cast<TSerialisateurParametreRecord*>(this)) {
-    EntreeEntier(f, "Taille", record->GetTaille());
-    EntreeParametres(f, "InfoChamps", record->InfoChamps(), format);
-  } else if (auto* tableau = dynamic_cast<TSerialisateurParametreTableau*>(this)) {
-    const auto& sousParametres = tableau->SousParametres();
+  } else if (const auto avecSous = Supports<ISerialisateurAvecSousParametres>(CommeIInterface())) {
+    // The parts of a record are its fields; those of an array, its element and its position.
+    const TypeListeInfoParametresServiceInvocable& sousParametres = avecSous->GetSousParametres();
+    if (dynamic_cast<TSerialisateurParametreRecord*>(this)) {
+      EntreeEntier(f, "Taille", GetTaille());
+      EntreeParametres(f, "InfoChamps", sousParametres, format);
+      return;
+    }
     EntreeParametre(f, "SousParametreElements", sousParametres.Nombre() > 0 ? sousParametres.Item(0) : nullptr, format);
     EntreeParametre(f, "SousParametreIndices", sousParametres.Nombre() > 1 ? sousParametres.Item(1) : nullptr, format);
     if (auto* fixe = dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(this))

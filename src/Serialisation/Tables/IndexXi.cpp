@@ -1,5 +1,7 @@
 #include "Serialisation/Tables/IndexXi.h"
 
+#include "Objets/TimSort.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -102,9 +104,9 @@ void TIndexComparaison_::PlacerEnAttente() {
     numeros.reserve(static_cast<size_t>(nb));
     for (uint32_t n : FEnAttente.GetItems())
       if (FMode.FToutIndexe || Mode(Article(n)) != modeNonIndexe) numeros.push_back(n);
-    // The numbers come in increasing order, so a stable sort by key and mode leaves equal ones by number.
-    std::stable_sort(numeros.begin(), numeros.end(),
-                     [this](uint32_t a, uint32_t b) { return ComparerNumeros(a, b) < 0; });
+    // TimSort takes articles added in key order (or in reverse order) as one run: filling a table in order costs
+    // one comparison per article here.
+    TTimSort<uint32_t>::Sort(numeros, [this](uint32_t a, uint32_t b) { return ComparerNumeros(a, b); });
     FEnAttente.Clear();
     for (uint32_t n : numeros) {
       const int32_t count = FArbre.Count();
@@ -476,6 +478,7 @@ void TChampTri::Recalculer() {
   try {
     for (size_t i = 0; i < FNumeros.size(); ++i) {
       const uint32_t rang = static_cast<uint32_t>(i + 1);
+      // An article already at its rank is left alone: the hooks see the ranks that change, not the others.
       if (TCustomXi::LireCardinal(FTable->Contenu(FNumeros[i]), FChampRang) == rang) continue;
       FTable->Lire(FNumeros[i], temporaire);
       TCustomXi::EcrireCardinal(temporaire, FChampRang, rang);

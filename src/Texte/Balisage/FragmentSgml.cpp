@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <optional>
 
 QString DecoderEntitesSgml(const QString& texte, const TEntitesSgml& table, bool auDessus127) {
@@ -100,8 +101,10 @@ bool EstCaractereMotBalise(QChar c) {
 
 // The tags of the compiled pattern, found by one scan instead of a regular expression match: a list export strips
 // the tags of every HTML cell.
+// The text is written in place into room for the whole of it: a tag, three characters at least, leaves one.
 QString RemplacerBalisesParEspaces(const QString& texte) {
   QString resultat;
+  QChar* p = nullptr;
   const QStringView vue(texte);
   qsizetype copie = 0;  // the first character not written yet
   for (qsizetype i = vue.indexOf(u'<'); i >= 0; i = vue.indexOf(u'<', i + 1)) {
@@ -110,13 +113,19 @@ QString RemplacerBalisesParEspaces(const QString& texte) {
     if (mot >= vue.size() || !EstCaractereMotBalise(vue[mot])) continue;
     const qsizetype fin = vue.indexOf(u'>', mot + 1);
     if (fin < 0) break;  // no later tag can close either
-    if (resultat.isNull()) resultat.reserve(texte.size());
-    resultat.append(vue.mid(copie, i - copie)).append(u' ');
+    if (!p) {
+      resultat = QString(texte.size(), Qt::Uninitialized);
+      p = resultat.data();
+    }
+    p = std::copy(vue.begin() + copie, vue.begin() + i, p);
+    *p++ = u' ';
     copie = fin + 1;
     i = fin;
   }
   if (copie == 0) return texte;
-  return resultat.append(vue.mid(copie));
+  p = std::copy(vue.begin() + copie, vue.end(), p);
+  resultat.truncate(p - resultat.constData());
+  return resultat;
 }
 
 }  // namespace

@@ -514,6 +514,8 @@ struct TypeOptionsCommunProduits {
 ORQ_RECORD(TypeOptionsCommunProduits,
            ORQ_ATTRIBUT_TYPE(DeclNomOptions, u"Options CommunProduits"),
            ORQ_CHAMP(debug, ORQ_ATTRIBUT(DeclOption, u"active le mode de debug")),
+           // Windows services and registry are systemd units and the system's configuration here: the two texts
+           // below say "système" where they named Windows.
            ORQ_CHAMP(autoriserlancementserveursansservicent, ORQ_ATTRIBUT(DeclOption, u"autoriser lancement serveur sans interface graphique hors service système")),
            ORQ_CHAMP(tracetacheauto),
            ORQ_CHAMP(demandeexportsts),

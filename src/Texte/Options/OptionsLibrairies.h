@@ -204,6 +204,7 @@ ORQ_RECORD(TypeOptionsLibrairies,
            ORQ_CHAMP(TolererInenxistenceJetonLogin, ORQ_ATTRIBUT(DeclOptionSensible, u"Tolérer l'inexistence du jeton login (pour tests unitaires C/S)")),
            ORQ_CHAMP(AffichagesToujoursVisibles, ORQ_ATTRIBUT(DeclOption, u"Force la visibilité des affichages")),
            ORQ_CHAMP(EspionStructureTalmeo, ORQ_ATTRIBUT(DeclOption, u"Active l'espion structure TALMEO")),
+           // The program runs as a systemd service here, hence "système" where the text named Windows.
            ORQ_CHAMP(TempsRalentissementArretServiceWindows, ORQ_ATTRIBUT(DeclOption, u"Ralentir temps arrêt du service système")),
            ORQ_CHAMP(GestionThemesVCL),
            ORQ_CHAMP(SuggestionSaisieFormatRNVP),

@@ -49,6 +49,8 @@ class TBoitesMessagesAssertionQt : public TObjetInterfacable, public IBoitesMess
     boite.setStandardButtons(standards);
     for (const Bouton& b : boutons)
       if (!ANoms.Nom[b.Id - 1].isEmpty()) boite.button(b.Standard)->setText(ANoms.Nom[b.Id - 1]);
+    // Escape answers Cancel in the dialog and the last button elsewhere: "Non" of the confirmation, which goes back
+    // to the dialog and loses nothing.
     boite.setEscapeButton(boutons.size() == 3 ? QMessageBox::Cancel : boutons.last().Standard);
     const int r = boite.exec();
     for (const Bouton& b : boutons)

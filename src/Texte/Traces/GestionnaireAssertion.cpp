@@ -1,5 +1,6 @@
 #include "Texte/Traces/GestionnaireAssertion.h"
 
+#include "Objets/AidesDeveloppement.h"
 #include "Objets/TypeEnsemble.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -49,7 +49,7 @@ class TDebogueurProcessus : public TObjetInterfacable, public IDebogueurProcessu
       if (ligne.startsWith("TracerPid:")) return ligne.mid(10).trimmed().toLongLong() != 0;
     return false;
   }
-  void PointArret() override { std::raise(SIGTRAP); }
+  void PointArret() override { ArretDebogueur(); }
   void EnvoyerTexte(const QString& ATexte) override {
     std::fprintf(stderr, "%s\n", ATexte.toLocal8Bit().constData());
     std::fflush(stderr);

@@ -7,7 +7,9 @@
 // Assertions go through ORQ_ASSERT, which calls the handler in force (AssertErrorProc). The dialog's message
 // boxes and the debugger are reached through interfaces that tests replace; the default boxes are Qt message
 // boxes when a widget application runs and the assertion fails on its thread (otherwise the box is not shown
-// and the program continues). Other threads are not suspended while the dialog is shown.
+// and the program continues: Qt widgets live on the application's thread alone). Other threads are not
+// suspended while the dialog is shown: Qt reads the windowing system's events on threads of its own, and a
+// suspended thread may hold a lock the dialog needs (the allocator's, the log's), so the dialog would freeze too.
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Exceptions.h"

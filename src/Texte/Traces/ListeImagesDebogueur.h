@@ -2,7 +2,7 @@
 // The developers' inventory of what was drawn on screen: icon-font characters, resource images and plain texts,
 // each kind a sorted set of unique texts, kept while the option EspionStructureTalmeo of the library options is
 // on, for inspection from a debugger. It also holds the glyph-name table of the icon font, taken once at first
-// need. Used from the drawing code on the main thread only; freed with the late finalisation.
+// need rather than at this module's start, since the user-interface library registers the full table after it. Used from the drawing code on the main thread only; freed with the late finalisation.
 //
 //   TDebuggerListeImage::TraceVornFontChar(DescriptionCodeVornFont(code));
 //   … TDebuggerListeImage::Contenu(TDebuggerListeImage::dtVornChar)

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
 #include <array>
 
 namespace {
@@ -93,7 +94,17 @@ void TQzToastForm::Afficher(TypeGenreToast AGenre, const QString& ATexte, TypePo
 void TQzToastForm::AfficherToastTemporaire(TypeGenreToast AGenre, const QString& ATexte,
                                            TypePositionToast APosition, int32_t ADuree) {
   Afficher(AGenre, ATexte, APosition);
-  MinuterieToast().Demarrer(ADuree);
+  // The toast itself goes at the end of the delay (the form's own toast timer would hide a toast over the toast).
+  FMinuterieMasquage.Demarrer(ADuree);
+}
+
+void TQzToastForm::timerEvent(QTimerEvent* AEvenement) {
+  if (!FMinuterieMasquage.EstMienne(AEvenement)) {
+    TQzSkinForm::timerEvent(AEvenement);
+    return;
+  }
+  FMinuterieMasquage.Arreter();
+  Masquer();
 }
 
 void TQzToastForm::paintEvent(QPaintEvent*) {

@@ -43,15 +43,19 @@ class TQzToastForm : public TQzSkinForm, public IToast {
   TQzVornFontImage* VornFontImage() const { return FVornFontImage; }
   // Where the glyph image sits.
   TRect RectGlyphe() const;
+  // The timer of AfficherToastTemporaire, for the tests' manual expiry.
+  TMinuterieFenetre& MinuterieMasquage() { return FMinuterieMasquage; }
 
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void mousePressEvent(QMouseEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
 
  private:
   QPointer<QWidget> FControle;
   TColor FCouleur = 0;
   TQzVornFontImage* FVornFontImage;
+  TMinuterieFenetre FMinuterieMasquage{this};
 };
 
 class TInstanciateurToast final : public TObjetInterfacable, public IInstanciateurToast {

@@ -419,7 +419,10 @@ void TQzDoubleBufferedCtrl::resizeEvent(QResizeEvent* AEvent) {
 
 void TQzDoubleBufferedCtrl::showEvent(QShowEvent* AEvent) {
   QWidget::showEvent(AEvent);
-  if (FMinuterieRetaillage.Active()) FMinuterieRetaillage.Arreter();
+  if (!FMinuterieRetaillage.Active()) return;
+  FMinuterieRetaillage.Arreter();
+  // Resized while hidden: the image is of the old size, drawn again at the showing.
+  InvaliderBuffer();
 }
 
 void TQzDoubleBufferedCtrl::timerEvent(QTimerEvent* AEvent) {

@@ -268,6 +268,8 @@ void TQzCustomForm::PlacerA(const QPoint& APoint) {
   if (FPlace) PlacerSiDemande(APoint);
 }
 
+// "No request" is an empty point, not (0, 0): the top-left corner of a monitor is a real place, where a form
+// centred or placed next to a control may have to go, and must not send it next to the mouse cursor instead.
 bool TQzCustomForm::PlacerSiDemande(const std::optional<QPoint>& APoint) {
   if (!APoint) return false;
   PlacerDansZone(APoint->x(), APoint->y());

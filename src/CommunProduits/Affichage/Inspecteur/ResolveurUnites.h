@@ -1,7 +1,8 @@
 #pragma once
 // Where the developer tools find the sources behind a class: a map from class to unit built with the program
 // (the headers' class declarations, the units' #include lines, their "//" comment lines kept as group titles),
-// read against a source root that a setting may move.
+// read against a source root that a setting may move. A C++ build has no project file listing every unit's
+// source beside the executable, so this map stands in for it, and its errors name the unit or the file missing.
 //
 // A unit is named by its path under src/ without extension ("CommunProduits/Affichage/Fiches/QzSkinPanel"); its
 // source is the .cpp when there is one, else the header; its interface uses are the header's includes, its

@@ -47,6 +47,7 @@ void TFileDicObj::ReadBytes(const QByteArray& AOctets) {
     // A marked UTF-8 file with stray bytes is still read, the bytes replaced.
     texte = FEncodage == TypeEncodageFichier::Utf8Bom ? QString::fromUtf8(corps) : encodage->GetString(corps);
   } else if (EstUtf8Valide(corps)) {
+    // Unmarked text is UTF-8 on this system; only a file that is not valid UTF-8 is read in the code page.
     FEncodage = TypeEncodageFichier::Utf8;
     texte = TEncoding::UTF8()->GetString(corps);
   } else {

@@ -1,5 +1,8 @@
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -28,6 +31,15 @@ QPoint PointSurEllipse(const TRect& ARect, double AAngle) {
                 static_cast<int32_t>((ARect.Top + ARect.Bottom) / 2.0 + std::sin(a) * ARect.Height() / 2.0));
 }
 
+// The colour of a parent: the Color of a skinned panel, form or frame (their palette stays the theme's), else
+// the palette's window colour.
+TColor CouleurDuParent(const QWidget* AParent) {
+  if (auto* panneau = dynamic_cast<const TQzCustomSkinPanel*>(AParent)) return panneau->Color();
+  if (auto* fiche = dynamic_cast<const TQzCustomForm*>(AParent)) return fiche->Color();
+  if (auto* cadre = dynamic_cast<const TQzCustomFrame*>(AParent)) return cadre->Color();
+  return QColorVersTColor(AParent->palette().color(QPalette::Window));
+}
+
 }  // namespace
 
 // Gauge.
@@ -39,6 +51,8 @@ TQzGaugeInfinie::TQzGaugeInfinie(QWidget* AParent)
   FCouleurFond = FCouleurSauvee;
   SetCouleur(FCouleurFond);
   resize(100, 20);
+  // Created in its parent: no parent change follows.
+  if (AParent != nullptr) SetParentColor(true);
 }
 
 TQzGaugeInfinie::~TQzGaugeInfinie() { Arreter(); }
@@ -74,7 +88,7 @@ void TQzGaugeInfinie::SetLegende(const QString& ATexte, const QString& ATitre) {
 void TQzGaugeInfinie::SetParentColor(bool AValeur) {
   FParentColor = AValeur;
   if (AValeur && parentWidget() != nullptr) {
-    SetCouleur(QColorVersTColor(parentWidget()->palette().color(QPalette::Window)));
+    SetCouleur(CouleurDuParent(parentWidget()));
     FCouleurSauvee = FCouleurFond = Couleur();
   }
 }
@@ -208,6 +222,8 @@ void THourglass::SetProgression(TDateTime ADebut, double AMin, double AMax, doub
   }
 }
 
+// What is left is Max - position, over the pace since Min, so that a range not starting at 0 is counted right;
+// nothing before the position moves past Min (no division by zero).
 QString THourglass::TexteTempsRestant(TDateTime AMaintenant) const {
   if (FPosition <= FMin || FMax <= FMin) return {};
   const double restant = (FMax - FPosition) * (AMaintenant - FDebut) / (FPosition - FMin);

@@ -1,8 +1,10 @@
 #pragma once
 // TQzGaugeInfinie: the progress gauge of the wait forms: one of seven animations, optionally with a percentage,
 // the elapsed and estimated time, or the value over the maximum. The animation runs on a timer of the main
-// thread (Qt paints widgets from the main thread only), at 20 ms a step for the three squares and the turning
-// ring, 200 ms for the alternating ring and 10 ms for the others; it pauses while the main thread is busy.
+// thread (Qt paints widgets from the main thread only, so no thread of its own could draw on the window), at
+// 20 ms a step for the three squares and the turning ring, 200 ms for the alternating ring and 10 ms for the
+// others. The console's waits are nested event loops, so the animation turns during them; it pauses only while
+// the main thread computes without returning to its loop.
 // With StartAuto it runs while the gauge shows. Stopped, the gauge shows one still step.
 //
 // THourglass: a round hourglass showing a progression and the remaining time, repainted only when the
