@@ -329,7 +329,6 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
   feuille->InsertKey(value, position);
   for (Node* n = feuille; n; n = n->pParent) ++n->size;
   if (position == 0 && feuille->pParent) CopierMinimumVersLeHaut(FParams, feuille, value);
-  if (feuille->keysCount > FParams.maxkeys && DeverserFeuille(feuille)) return;
   for (Node* n = feuille; n->keysCount > FParams.maxkeys;) {
     Node* p = n->pParent;
     if (!p) {
@@ -342,38 +341,6 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
     p->SplitChild(FParams, FParams.IndiceEnfant(p, n));
     n = p;
   }
-}
-
-bool BTreeSet::DeverserFeuille(Node* feuille) {
-  Node* p = feuille->pParent;
-  if (!p) return false;
-  const int32_t i = FParams.IndiceEnfant(p, feuille);
-  const int32_t maxkeys = FParams.maxkeys;
-  if (Node* g = i > 0 ? p->children[i - 1] : nullptr; g && g->keysCount < maxkeys) {
-    // The smallest values go to the end of the left neighbour; the leaf's separator becomes its new smallest.
-    const int32_t m = (feuille->keysCount - g->keysCount) / 2;
-    std::memcpy(g->keys() + g->keysCount, feuille->keys(), sizeof(uint32_t) * static_cast<size_t>(m));
-    g->keysCount += m;
-    g->size += m;
-    feuille->keysCount -= m;
-    feuille->size -= m;
-    std::memmove(feuille->keys(), feuille->keys() + m, sizeof(uint32_t) * static_cast<size_t>(feuille->keysCount));
-    p->keys()[i - 1] = feuille->keys()[0];
-    return true;
-  }
-  if (Node* d = i < p->keysCount ? p->children[i + 1] : nullptr; d && d->keysCount < maxkeys) {
-    // The largest values go to the start of the right neighbour, whose separator becomes its new smallest.
-    const int32_t m = (feuille->keysCount - d->keysCount) / 2;
-    std::memmove(d->keys() + m, d->keys(), sizeof(uint32_t) * static_cast<size_t>(d->keysCount));
-    std::memcpy(d->keys(), feuille->keys() + feuille->keysCount - m, sizeof(uint32_t) * static_cast<size_t>(m));
-    d->keysCount += m;
-    d->size += m;
-    feuille->keysCount -= m;
-    feuille->size -= m;
-    p->keys()[i] = d->keys()[0];
-    return true;
-  }
-  return false;
 }
 
 void BTreeSet::RetirerA(LeafNodeRef ref) {
@@ -399,14 +366,13 @@ void BTreeSet::Reequilibrer(Node* n) {
     const int32_t i = FParams.IndiceEnfant(p, n);
     Node* g = i > 0 ? p->children[i - 1] : nullptr;
     Node* d = i < p->keysCount ? p->children[i + 1] : nullptr;
-    // A neighbour with keys to spare lends half of what it has more than the node, not one key: the two are then
-    // even, and the next removals do not borrow again at each step (each loan moves both nodes' keys).
+    // A neighbour with keys to spare lends the one key the node lacks.
     if (g && g->keysCount > minkeys) {
-      EmprunterAGauche(p, i, std::max(minkeys - n->keysCount, (g->keysCount - n->keysCount) / 2));
+      EmprunterAGauche(p, i, minkeys - n->keysCount);
       return;
     }
     if (d && d->keysCount > minkeys) {
-      EmprunterADroite(p, i, std::max(minkeys - n->keysCount, (d->keysCount - n->keysCount) / 2));
+      EmprunterADroite(p, i, minkeys - n->keysCount);
       return;
     }
     if (g)

@@ -220,10 +220,6 @@ class BTreeSet : public TObject {
 
  private:
   void InsererA(LeafNodeRef ref, uint32_t value);
-  // A leaf one value over full first gives values to a neighbour under the same parent that has room, and splits
-  // only when neither has: the leaves stay fuller (less memory, fewer nodes to walk) for a few values moved.
-  // False when the leaf still has to split.
-  bool DeverserFeuille(Node* feuille);
   void RetirerA(LeafNodeRef ref);
   void Reequilibrer(Node* n);
   // Moves m keys (children, in an inner node) to the child i of p from its left or right neighbour.

@@ -143,26 +143,24 @@ TEST(BTreeSet, LeRetraitEmprunteAGauchePuisADroitePuisFusionne) {
   EXPECT_EQ(Valeurs(s), std::vector<uint32_t>{30});
 }
 
-// A node short of a key takes half of what its neighbour has more than it, so that the next removals do not
-// borrow again at each step.
-TEST(BTreeSet, UnEmpruntEgaliseLesDeuxVoisines) {
+// A node short of a key takes that one key from a neighbour with keys to spare, the left one first.
+TEST(BTreeSet, UnEmpruntPreteLaSeuleCleQuiManque) {
   BTreeSet s(4);  // at least 3 keys, at most 7
   std::vector<uint32_t> valeurs;
   for (uint32_t v = 1; v <= 14; ++v) valeurs.push_back(v);
   s.RemplirEnOrdre(valeurs);  // (1..7)(8..14) under 8
   for (uint32_t v : {8u, 9u, 10u, 11u}) s.Remove(v);
   EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{12, 13, 14}));
-  s.Remove(12);  // 2 keys against 7: the left leaf gives 2
-  VERIFIER_ARBRE(s);
-  EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{6});
-  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{6, 7, 13, 14}));
-  s.Remove(1);
-  s.Remove(2);
-  s.Remove(3);  // 2 keys against 4: the right leaf gives 1
+  s.Remove(12);  // 2 keys against 7: the left leaf gives its last key
   VERIFIER_ARBRE(s);
   EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{7});
-  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{4, 5, 6}));
+  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{7, 13, 14}));
+  for (uint32_t v : {1u, 2u, 3u}) s.Remove(v);  // 3 keys against 3: nothing to lend on the right
+  s.Remove(13);  // the right leaf has no left keys to spare either: (4 5 6)(7 14) merge
+  VERIFIER_ARBRE(s);
+  EXPECT_TRUE(s.Root()->isLeaf());
+  EXPECT_EQ(Valeurs(s), (std::vector<uint32_t>{4, 5, 6, 7, 14}));
 }
 
 // Trees emptied in random order, with a few insertions between the removals, against std::set: loans of keys and
@@ -215,34 +213,20 @@ TEST(BTreeSet, UnArbreVideAuHasardSuitLeModele) {
   }
 }
 
-// A leaf one value over full gives values to its left neighbour, else to its right one, before it splits.
-TEST(BTreeSet, UneFeuillePleineDonneASesVoisinesAvantDeSeSeparer) {
+// A leaf one value over full splits at once, even beside a neighbour with room: it keeps degree keys, the new
+// right leaf takes the others and its smallest goes up.
+TEST(BTreeSet, UneFeuillePleineSeSepareMemeAcoteDUneVoisineLibre) {
   BTreeSet s(2);
   for (uint32_t v : {10, 20, 30, 40, 50}) s.Add(v);  // (10 20)(30 40 50) under 30
   const int32_t noeuds = s.NbNoeuds();
   s.Add(60);
   VERIFIER_ARBRE(s);
-  EXPECT_EQ(s.NbNoeuds(), noeuds);
-  EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{40});
-  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{10, 20, 30}));
-
-  BTreeSet d(2);
-  for (uint32_t v : {10, 20, 30, 40, 50}) d.Add(v);
-  d.Remove(50);  // (10 20)(30 40)
-  d.Add(15);
-  d.Add(17);  // the left leaf has no left neighbour: 20 goes right
-  VERIFIER_ARBRE(d);
-  EXPECT_EQ(d.NbNoeuds(), noeuds);
-  EXPECT_EQ(Cles(d.Root()), std::vector<uint32_t>{20});
-  EXPECT_EQ(Cles(d.Root()->children[1]), (std::vector<uint32_t>{20, 30, 40}));
-  EXPECT_EQ(d.FindNThElement(4), 20u);
-
-  // Random insertions keep the leaves about four fifths full (seven tenths when they only split).
-  BTreeSet grand(32);
-  std::mt19937 alea(5);
-  while (grand.Count() < 100000) grand.Add(alea());
-  VERIFIER_ARBRE(grand);
-  EXPECT_LT(grand.NbNoeuds() * 48, grand.Count());
+  EXPECT_EQ(s.NbNoeuds(), noeuds + 1);
+  EXPECT_EQ(Cles(s.Root()), (std::vector<uint32_t>{30, 50}));
+  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{10, 20}));
+  EXPECT_EQ(Cles(s.Root()->children[1]), (std::vector<uint32_t>{30, 40}));
+  EXPECT_EQ(Cles(s.Root()->children[2]), (std::vector<uint32_t>{50, 60}));
+  EXPECT_EQ(s.FindNThElement(5), 50u);
 }
 
 TEST(BTreeSet, ReferencesPositionnellesEtParcours) {
