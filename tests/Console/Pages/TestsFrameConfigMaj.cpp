@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
 #include "Console/Pages/FrameConfigMaj.h"
+#include "BoitesMessagesEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,11 @@ class TClientSvcMajFrameEssai : public TObjetInterfacable, public IClientSvcMajS
   void Demarrer() override {}
   void Arreter() override {}
   void AttendreConnexionServiceMaj() override {}
-  bool RechercherMaj() override { return false; }
+  bool RechercherMaj() override {
+    if (ErreurRecherche == 1) throw Exception(u"Le serveur de téléchargement ne répond pas."_s);
+    if (ErreurRecherche == 2) throw EAbort(u"Service parti"_s);
+    return false;
+  }
   bool MajProgrammee(TypeProduitTalmeo&, TypeGenreApplicationTalmeo&, TypeVersion&, int32_t&,
                      TypeNatureDelaiAvantMaj&) override {
     return false;
@@ -56,6 +61,7 @@ class TClientSvcMajFrameEssai : public TObjetInterfacable, public IClientSvcMajS
   TypeParamClientSvcMaj Param{osmMajAutomatique | osmMajHeureFixe, 180, true};
   TypeVersion Meilleure;
   int32_t Ecritures = 0;
+  int32_t ErreurRecherche = 0;  // 1: a failure, 2: the service gone meanwhile
 };
 
 class FrameConfigMaj : public ::testing::Test {
@@ -158,4 +164,17 @@ TEST_F(FrameConfigMaj, SansMeilleureVersionPasDeRechercheEtLaMeilleureVersionSAf
   EXPECT_TRUE(avec->LabelMeilleureVersion->Caption().endsWith(u", nous vous recommandons de l'installer."_s));
   Client->Meilleure = {2024, 1, 2, 0};
   EXPECT_TRUE(Frame()->LabelMeilleureVersion->Caption().isEmpty());
+}
+
+TEST_F(FrameConfigMaj, UneRechercheEnEchecSeMontreDansUneBoiteDErreurEtLeServiceDisparuEnSilence) {
+  TServiceBoitesMessagesEssai boites;
+  Client->Meilleure = {2024, 1, 5, 0};
+  const auto frame = Frame();
+  Client->ErreurRecherche = 1;
+  QTest::mouseClick(frame->btnRechercherMaj, Qt::LeftButton);
+  EXPECT_EQ(boites.Boites->Messages, QStringList{u"Le serveur de téléchargement ne répond pas."_s});
+  EXPECT_EQ(boites.Boites->Genres, QList<TypeGenreMessageSimple>{TypeGenreMessageSimple::gmsAlerte});
+  Client->ErreurRecherche = 2;
+  QTest::mouseClick(frame->btnRechercherMaj, Qt::LeftButton);
+  EXPECT_EQ(boites.Boites->Messages.size(), 1) << "the silent abort shows nothing";
 }
