@@ -5,12 +5,17 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
+#include "Console/Menus/MenusActions.h"
 #include "Console/Pages/FrameConfigMaj.h"
 #include "BoitesMessagesEssai.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -177,4 +182,33 @@ TEST_F(FrameConfigMaj, UneRechercheEnEchecSeMontreDansUneBoiteDErreurEtLeService
   Client->ErreurRecherche = 2;
   QTest::mouseClick(frame->btnRechercherMaj, Qt::LeftButton);
   EXPECT_EQ(boites.Boites->Messages.size(), 1) << "the silent abort shows nothing";
+}
+
+// "Mise à jour ..." opens the frame on the program's registered client in a box titled "Mise à jour" whose only
+// button closes it.
+TEST_F(FrameConfigMaj, LActionMiseAJourOuvreLeCadreSurLeClientDuProgrammeDansUneBoiteAFermer) {
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMaj::IID, IPtr<IClientSvcMaj>(Client.get()));
+  Client->Pret = false;
+  TAction_MiseAJour action(nullptr);
+  EXPECT_EQ(action.text(), u"Mise à jour ..."_s);
+  QString titre;
+  QString etat;
+  TQzBDBoutons boutons;
+  QPointer<TQzBoiteDeDialogueGenerale> boite;
+  AgirSurFicheModale<TQzBoiteDeDialogueGenerale>([&](TQzBoiteDeDialogueGenerale& ABoite) {
+    boite = &ABoite;
+    titre = ABoite.windowTitle();
+    boutons = ABoite.Boutons();
+    if (auto* frame = dynamic_cast<TFrameConfigMaj*>(ABoite.Contenu())) etat = frame->LabelConnecte->Caption();
+    QTest::mouseClick(ABoite.Bouton(TQzBDBouton::QzBFermer), Qt::LeftButton);
+  });
+  // Chosen in the menu as the user does.
+  TItemMenu item(nullptr, action.text());
+  item.SetAction(&action);
+  item.trigger();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IClientSvcMaj::IID);
+  EXPECT_EQ(titre, u"Mise à jour"_s);
+  EXPECT_EQ(boutons, TQzBDBoutons{TQzBDBouton::QzBFermer});
+  EXPECT_TRUE(etat.endsWith(u" ne parvient pas à accéder au service de mise à jour."_s)) << etat.toStdString();
+  EXPECT_TRUE(boite.isNull()) << "freed once closed";
 }
