@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Console/Menus/MenusActions.h"
 #include "Console/Pages/FrameConfigMaj.h"
 #include "BoitesMessagesEssai.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -211,4 +213,27 @@ TEST_F(FrameConfigMaj, LActionMiseAJourOuvreLeCadreSurLeClientDuProgrammeDansUne
   EXPECT_EQ(boutons, TQzBDBoutons{TQzBDBouton::QzBFermer});
   EXPECT_TRUE(etat.endsWith(u" ne parvient pas à accéder au service de mise à jour."_s)) << etat.toStdString();
   EXPECT_TRUE(boite.isNull()) << "freed once closed";
+}
+
+// The user clicks the hour, types it in the in-place input and validates with Return.
+TEST_F(FrameConfigMaj, UneHeureTapeeSurPlaceSEnregistreEnMinutesApresMinuit) {
+  const auto frame = Frame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QTimer::singleShot(0, frame.get(), [] {
+    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
+    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
+    if (!editeur) {
+      ADD_FAILURE() << "pas de saisie sur place";
+      return;
+    }
+    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editeur, u"23h59"_s);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
+  });
+  QTest::mouseClick(frame->edHeureMaj, Qt::LeftButton);
+  EXPECT_EQ(Client->Param.HeureMaj, 1439);
+  EXPECT_EQ(frame->edHeureMaj->Caption(), u"23h59"_s);
+  EXPECT_EQ(Client->Param.OptionsMaj, osmMajAutomatique | osmMajHeureFixe) << "the other settings stay";
 }
