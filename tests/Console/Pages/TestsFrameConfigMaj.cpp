@@ -5,10 +5,10 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Console/Menus/MenusActions.h"
 #include "Console/Pages/FrameConfigMaj.h"
 #include "BoitesMessagesEssai.h"
+#include "SaisieSurPlaceEssai.h"
 #include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "support/FicheModaleEnCours.h"
@@ -220,18 +220,7 @@ TEST_F(FrameConfigMaj, UneHeureTapeeSurPlaceSEnregistreEnMinutesApresMinuit) {
   const auto frame = Frame();
   frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-  QTimer::singleShot(0, frame.get(), [] {
-    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
-    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
-    if (!editeur) {
-      ADD_FAILURE() << "pas de saisie sur place";
-      return;
-    }
-    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editeur, u"23h59"_s);
-    QTest::keyClick(editeur, Qt::Key_Return);
-    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
-  });
+  TaperDansLaSaisieSurPlace(frame.get(), u"23h59"_s);
   QTest::mouseClick(frame->edHeureMaj, Qt::LeftButton);
   EXPECT_EQ(Client->Param.HeureMaj, 1439);
   EXPECT_EQ(frame->edHeureMaj->Caption(), u"23h59"_s);
