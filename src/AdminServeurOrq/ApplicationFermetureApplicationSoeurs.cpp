@@ -15,6 +15,7 @@
 namespace {
 
 int OuvrirPidfd(pid_t APid) { return static_cast<int>(::syscall(SYS_pidfd_open, APid, 0)); }
+// A killed process cannot be given an exit code of our choosing here: its parent sees the signal instead.
 
 bool TuerPidfd(int APidfd) { return ::syscall(SYS_pidfd_send_signal, APidfd, SIGKILL, nullptr, 0) == 0; }
 

@@ -15,6 +15,7 @@ class TBoitesMessagesEssai : public TObjetInterfacable, public IGestionMessageSi
   TBoitesMessagesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple AGenre,
                         TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Genres << AGenre;
     if (AGenre == TypeGenreMessageSimple::gmsConfirmation) {
       Questions << AMessage;
       return ReponseOui ? mrYes : mrNo;
@@ -31,6 +32,7 @@ class TBoitesMessagesEssai : public TObjetInterfacable, public IGestionMessageSi
 
   QStringList Questions;
   QStringList Messages;
+  QList<TypeGenreMessageSimple> Genres;  // the kind of every simple box, in order
   bool ReponseOui = true;
 };
 

@@ -312,6 +312,7 @@ void TFrameConfigMaj::btnRechercherMajClick() {
     if (!FClientSvcMaj->RechercherMaj() && vivante) AfficherMeilleureVersion();
   } catch (const EAbort&) {
   } catch (const Exception& e) {
+    // A failed search is a failure: it shows in an error box, not an information one.
     MessageAlerte(e.Message());
   }
 }

@@ -5,12 +5,20 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
+#include "Console/Menus/MenusActions.h"
 #include "Console/Pages/FrameConfigMaj.h"
+#include "BoitesMessagesEssai.h"
+#include "SaisieSurPlaceEssai.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +48,11 @@ class TClientSvcMajFrameEssai : public TObjetInterfacable, public IClientSvcMajS
   void Demarrer() override {}
   void Arreter() override {}
   void AttendreConnexionServiceMaj() override {}
-  bool RechercherMaj() override { return false; }
+  bool RechercherMaj() override {
+    if (ErreurRecherche == 1) throw Exception(u"Le serveur de téléchargement ne répond pas."_s);
+    if (ErreurRecherche == 2) throw EAbort(u"Service parti"_s);
+    return false;
+  }
   bool MajProgrammee(TypeProduitTalmeo&, TypeGenreApplicationTalmeo&, TypeVersion&, int32_t&,
                      TypeNatureDelaiAvantMaj&) override {
     return false;
@@ -56,6 +68,7 @@ class TClientSvcMajFrameEssai : public TObjetInterfacable, public IClientSvcMajS
   TypeParamClientSvcMaj Param{osmMajAutomatique | osmMajHeureFixe, 180, true};
   TypeVersion Meilleure;
   int32_t Ecritures = 0;
+  int32_t ErreurRecherche = 0;  // 1: a failure, 2: the service gone meanwhile
 };
 
 class FrameConfigMaj : public ::testing::Test {
@@ -158,4 +171,58 @@ TEST_F(FrameConfigMaj, SansMeilleureVersionPasDeRechercheEtLaMeilleureVersionSAf
   EXPECT_TRUE(avec->LabelMeilleureVersion->Caption().endsWith(u", nous vous recommandons de l'installer."_s));
   Client->Meilleure = {2024, 1, 2, 0};
   EXPECT_TRUE(Frame()->LabelMeilleureVersion->Caption().isEmpty());
+}
+
+TEST_F(FrameConfigMaj, UneRechercheEnEchecSeMontreDansUneBoiteDErreurEtLeServiceDisparuEnSilence) {
+  TServiceBoitesMessagesEssai boites;
+  Client->Meilleure = {2024, 1, 5, 0};
+  const auto frame = Frame();
+  Client->ErreurRecherche = 1;
+  QTest::mouseClick(frame->btnRechercherMaj, Qt::LeftButton);
+  EXPECT_EQ(boites.Boites->Messages, QStringList{u"Le serveur de téléchargement ne répond pas."_s});
+  EXPECT_EQ(boites.Boites->Genres, QList<TypeGenreMessageSimple>{TypeGenreMessageSimple::gmsAlerte});
+  Client->ErreurRecherche = 2;
+  QTest::mouseClick(frame->btnRechercherMaj, Qt::LeftButton);
+  EXPECT_EQ(boites.Boites->Messages.size(), 1) << "the silent abort shows nothing";
+}
+
+// "Mise à jour ..." opens the frame on the program's registered client in a box titled "Mise à jour" whose only
+// button closes it.
+TEST_F(FrameConfigMaj, LActionMiseAJourOuvreLeCadreSurLeClientDuProgrammeDansUneBoiteAFermer) {
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMaj::IID, IPtr<IClientSvcMaj>(Client.get()));
+  Client->Pret = false;
+  TAction_MiseAJour action(nullptr);
+  EXPECT_EQ(action.text(), u"Mise à jour ..."_s);
+  QString titre;
+  QString etat;
+  TQzBDBoutons boutons;
+  QPointer<TQzBoiteDeDialogueGenerale> boite;
+  AgirSurFicheModale<TQzBoiteDeDialogueGenerale>([&](TQzBoiteDeDialogueGenerale& ABoite) {
+    boite = &ABoite;
+    titre = ABoite.windowTitle();
+    boutons = ABoite.Boutons();
+    if (auto* frame = dynamic_cast<TFrameConfigMaj*>(ABoite.Contenu())) etat = frame->LabelConnecte->Caption();
+    QTest::mouseClick(ABoite.Bouton(TQzBDBouton::QzBFermer), Qt::LeftButton);
+  });
+  // Chosen in the menu as the user does.
+  TItemMenu item(nullptr, action.text());
+  item.SetAction(&action);
+  item.trigger();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IClientSvcMaj::IID);
+  EXPECT_EQ(titre, u"Mise à jour"_s);
+  EXPECT_EQ(boutons, TQzBDBoutons{TQzBDBouton::QzBFermer});
+  EXPECT_TRUE(etat.endsWith(u" ne parvient pas à accéder au service de mise à jour."_s)) << etat.toStdString();
+  EXPECT_TRUE(boite.isNull()) << "freed once closed";
+}
+
+// The user clicks the hour, types it in the in-place input and validates with Return.
+TEST_F(FrameConfigMaj, UneHeureTapeeSurPlaceSEnregistreEnMinutesApresMinuit) {
+  const auto frame = Frame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  TaperDansLaSaisieSurPlace(frame.get(), u"23h59"_s);
+  QTest::mouseClick(frame->edHeureMaj, Qt::LeftButton);
+  EXPECT_EQ(Client->Param.HeureMaj, 1439);
+  EXPECT_EQ(frame->edHeureMaj->Caption(), u"23h59"_s);
+  EXPECT_EQ(Client->Param.OptionsMaj, osmMajAutomatique | osmMajHeureFixe) << "the other settings stay";
 }

@@ -2,6 +2,7 @@
 // of the settings, the changes it sends, the refusals, the folder choice, its tab and its refresh; and the helpers
 // of the frequency choice and of the choice of an archive file.
 #include "ConsolePagesEssai.h"
+#include "SaisieSurPlaceEssai.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -50,23 +51,6 @@ class TChoixRepertoireSauvegardeEssai : public TObjetInterfacable, public IGUICh
   QStringList Titres;
   QStringList Departs;
 };
-
-// Once the in-place input that APage is about to open runs, replaces its text with ATexte and validates it.
-void TaperDansLaSaisieSurPlace(QWidget* APage, const QString& ATexte) {
-  QTimer::singleShot(0, APage, [ATexte] {
-    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
-    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
-    if (!editeur) {
-      ADD_FAILURE() << "pas de saisie sur place";
-      return;
-    }
-    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editeur, ATexte);
-    QTest::keyClick(editeur, Qt::Key_Return);
-    // Never left running, whatever happened.
-    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
-  });
-}
 
 class PageSauvegardeEtArchivage : public ::testing::TestWithParam<bool> {
  protected:
