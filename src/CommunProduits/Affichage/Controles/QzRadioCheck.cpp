@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -475,6 +476,40 @@ void TQzRadioButton::SetCheckedSansEvenement(bool AValeur) {
 void TQzRadioButton::Click() {
   SetCheckedSansEvenement(true);
   TQzBoutonCocheHtml::Click();
+}
+
+TQzRadioButton* TQzRadioButton::VoisinDeGroupe(bool ASuivant) {
+  std::vector<TQzRadioButton*> groupe;
+  if (QWidget* parent = parentWidget())
+    for (QObject* enfant : parent->children())
+      if (auto* r = dynamic_cast<TQzRadioButton*>(enfant);
+          r && r->GroupeIndex == GroupeIndex && !r->isHidden() && r->isEnabled())
+        groupe.push_back(r);
+  // The order of the screen, from the top then from the left; the ends join.
+  std::stable_sort(groupe.begin(), groupe.end(), [](const QWidget* A, const QWidget* B) {
+    return A->y() != B->y() ? A->y() < B->y() : A->x() < B->x();
+  });
+  const auto ici = std::find(groupe.begin(), groupe.end(), this);
+  if (ici == groupe.end()) return this;
+  const auto n = static_cast<std::ptrdiff_t>(groupe.size());
+  const std::ptrdiff_t i = ici - groupe.begin();
+  return groupe[static_cast<size_t>((i + (ASuivant ? 1 : n - 1)) % n)];
+}
+
+void TQzRadioButton::keyPressEvent(QKeyEvent* AEvenement) {
+  const int touche = AEvenement->key();
+  const bool suivant = touche == Qt::Key_Down || touche == Qt::Key_Right;
+  if (!suivant && touche != Qt::Key_Up && touche != Qt::Key_Left) {
+    TQzBoutonCocheHtml::keyPressEvent(AEvenement);
+    return;
+  }
+  AEvenement->accept();
+  TQzRadioButton* voisin = VoisinDeGroupe(suivant);
+  if (voisin == this) return;
+  // Only the checked button takes the Tab key: without the arrows, the choice could not change from the keyboard.
+  const QPointer<TQzRadioButton> cible(voisin);
+  voisin->setFocus(Qt::TabFocusReason);
+  if (cible) cible->Click();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
