@@ -436,6 +436,22 @@ TEST_F(EditDateCalendrier, UneToucheEtrangereOuEchapFermeLeCalendrierSansSaDate)
   EXPECT_EQ(champ->Date(), Jour(2024, 2, 2));
 }
 
+TEST_F(EditDateCalendrier, LeBoutonOuvreLeCalendrierOuLAnneeTapeeEtEntreeDonnentLaDate) {
+  TQzEditDateCalendar* champ = ChampDate();
+  champ->SetDate(Jour(2024, 2, 15));
+  QTest::mouseClick(champ, Qt::LeftButton, {}, champ->RectBouton().center());
+  ASSERT_TRUE(champ->CalendrierOuvert());
+  TQzPopupMonthCalendar* calendrier = champ->Calendrier();
+  TQzSpinNumericEdit* annee = calendrier->Annee()->Edit();
+  annee->selectAll();
+  QTest::keyClicks(annee, QStringLiteral("2025"));
+  EXPECT_EQ(calendrier->Date(), Jour(2025, 2, 15));
+  QTest::keyClick(annee, Qt::Key_Return);
+  EXPECT_FALSE(champ->CalendrierOuvert());
+  EXPECT_EQ(champ->Date(), Jour(2025, 2, 15));
+  EXPECT_EQ(champ->text(), QStringLiteral("15/02/2025"));
+}
+
 TEST_F(EditDateCalendrier, LeCalendrierDesactiveSeFermeSansSaDate) {
   TQzEditDateCalendar* champ = ChampDate();
   champ->SetDate(Jour(2024, 2, 15));
