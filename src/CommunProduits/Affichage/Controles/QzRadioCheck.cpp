@@ -186,16 +186,17 @@ void TQzBoutonCocheHtml::CalculerEtDessiner(ICanvas* ACanvas, bool ARedimensionn
   const QMargins marges = MargesAlignement(this);
   const TAlign align = Alignement(this);
 
+  // Before its window exists, an aligned control has not been given its side yet: the parent's room is used.
+  const bool cree = testAttribute(Qt::WA_WState_Created);
   int32_t largeur = width(), hauteur = height();
   if (align == TAlign::alTop || align == TAlign::alBottom)
-    largeur = width();
+    largeur = cree ? width() : parent->width() - padding.left() - padding.right() - marges.left() - marges.right();
   else if (ARedimensionner)
     largeur = TargetWidth() != 0 ? TargetWidth() : std::max(width(), parent->width() - x() - padding.right());
   if (align == TAlign::alLeft || align == TAlign::alRight)
-    hauteur = height();
+    hauteur = cree ? height() : parent->height() - padding.top() - padding.bottom() - marges.top() - marges.bottom();
   else if (ARedimensionner)
     hauteur = TargetHeight() != 0 ? TargetHeight() : std::max(height(), parent->height() - y() - padding.bottom());
-  (void)marges;
 
   const TPoliceCanevas police = PoliceSelonPPI(FPolice, ppi);
 
