@@ -392,6 +392,37 @@ TEST_F(MessagesSkin, LesControlesAjoutesSePlacentSeComptentEtSeTrouventParNom) {
   EXPECT_FALSE(boite.GetCheckBoxOnClick("inconnu"));
 }
 
+TEST_F(MessagesSkin, LesFlechesPassentAuChoixVoisinEtLeCochent) {
+  TQzConfirmationNCheckBox boite(nullptr, {QzBOK, QzBCancel});
+  boite.SetTexteMessage("Choisir");
+  QStringList clics;
+  const auto noter = [&clics](QObject* ASender) { clics << static_cast<QWidget*>(ASender)->objectName(); };
+  boite.AjouterUnRadioButton("Premier", 0, "r1", 0, true, noter);
+  boite.AjouterUnRadioButton("Deuxième", 1, "r2", 0, false, noter);
+  boite.AjouterUnRadioButton("Troisième", 2, "r3", 0, false, noter);
+  QStringList parcours;
+  MontrerPuis(&boite, [&] {
+    boite.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&boite));
+    TFrameNCheckBox* frame = boite.Frame();
+    // The later choices stand above: r3, r2, r1 from the top.
+    EXPECT_LT(frame->ControleParNom("r3")->y(), frame->ControleParNom("r2")->y());
+    EXPECT_LT(frame->ControleParNom("r2")->y(), frame->ControleParNom("r1")->y());
+    frame->ControleParNom("r1")->setFocus();
+    for (const Qt::Key touche : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up}) {
+      QTest::keyClick(QApplication::focusWidget(), touche);
+      QWidget* focus = QApplication::focusWidget();
+      parcours << (focus ? focus->objectName() : QString());
+      for (const char* nom : {"r1", "r2", "r3"})
+        EXPECT_EQ(boite.GetCheckBoxChecked(nom), focus && focus->objectName() == nom) << nom;
+    }
+    boite.AnnulerModal();
+  });
+  // In the order of the screen, whose ends join.
+  EXPECT_EQ(parcours, QStringList({"r3", "r2", "r1", "r2"}));
+  EXPECT_EQ(clics, parcours);
+}
+
 TEST_F(MessagesSkin, UnLongTexteNeDepassePasLaHauteurMaximale) {
   TQzInformationNCheckBox boite(nullptr, {});
   EXPECT_NE(boite.Bouton(QzBFermer), nullptr);

@@ -436,6 +436,30 @@ TEST_F(EditDateCalendrier, UneToucheEtrangereOuEchapFermeLeCalendrierSansSaDate)
   EXPECT_EQ(champ->Date(), Jour(2024, 2, 2));
 }
 
+TEST_F(EditDateCalendrier, LeBoutonOuvreLeCalendrierOuTabVaEtVientEtLAnneeTapeePuisEntreeDonnentLaDate) {
+  TQzEditDateCalendar* champ = ChampDate();
+  champ->SetDate(Jour(2024, 2, 15));
+  QTest::mouseClick(champ, Qt::LeftButton, {}, champ->RectBouton().center());
+  ASSERT_TRUE(champ->CalendrierOuvert());
+  TQzPopupMonthCalendar* calendrier = champ->Calendrier();
+  // Active, as the window system makes a window that takes the focus.
+  calendrier->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(calendrier));
+  QTest::keyClick(calendrier->ListeMois(), Qt::Key_Tab);
+  TQzSpinNumericEdit* annee = calendrier->Annee()->Edit();
+  EXPECT_EQ(calendrier->focusWidget(), annee);
+  QTest::keyClick(annee, Qt::Key_Tab);
+  EXPECT_EQ(calendrier->focusWidget(), calendrier->ListeMois());
+  EXPECT_TRUE(champ->CalendrierOuvert());
+  annee->selectAll();
+  QTest::keyClicks(annee, QStringLiteral("2025"));
+  EXPECT_EQ(calendrier->Date(), Jour(2025, 2, 15));
+  QTest::keyClick(annee, Qt::Key_Return);
+  EXPECT_FALSE(champ->CalendrierOuvert());
+  EXPECT_EQ(champ->Date(), Jour(2025, 2, 15));
+  EXPECT_EQ(champ->text(), QStringLiteral("15/02/2025"));
+}
+
 TEST_F(EditDateCalendrier, LeCalendrierDesactiveSeFermeSansSaDate) {
   TQzEditDateCalendar* champ = ChampDate();
   champ->SetDate(Jour(2024, 2, 15));

@@ -3,6 +3,7 @@
 
 #include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/EchelleEcran.h"
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"
@@ -195,6 +196,23 @@ TEST_F(QzRadioCheck, SansEvenementNAppellePasOnClickQuiResteAssigne) {
   ASSERT_TRUE(r->OnClick);
   c->SetChecked(false);
   EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzRadioCheck, AvantSaFenetreUneCaseAligneeEnHautRenvoieSonLibelleALaLargeurDuParent) {
+  QWidget parent;
+  parent.resize(400, 200);
+  parent.setContentsMargins(10, 0, 10, 0);
+  const QString libelle = QStringLiteral("Ne plus afficher ce message au prochain lancement de la console");
+  auto* c = new TQzCheckBox(&parent);
+  DefinirAlignement(c, TAlign::alTop);
+  DefinirMarges(c, QMargins(20, 0, 0, 0));
+  c->SetWordWrap(true);
+  c->SetHTMLCaption(true);
+  c->SetCaption(libelle + QStringLiteral(" ") + libelle);
+  ASSERT_FALSE(c->testAttribute(Qt::WA_WState_Created));
+  // 360 pixels hold one of the two sentences on a line, not both.
+  EXPECT_GT(c->height(), 2 * QFontMetrics(QFont(QStringLiteral("Arial"), 8)).height());
+  EXPECT_LT(c->height(), ScaleDPI(17) * 3);
 }
 
 TEST_F(QzRadioCheck, LaBarreDEspaceBasculeLaCaseCommeUnClic) {

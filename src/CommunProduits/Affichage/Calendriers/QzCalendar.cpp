@@ -60,6 +60,18 @@ bool TComboCalendar::event(QEvent* AEvenement) {
 TSpinEditCalendar::TSpinEditCalendar(TQzCustomMonthCalendar* ACalendrier, QWidget* AParent)
     : TQzSpinEdit(AParent), FCalendrier(ACalendrier) {}
 
+bool TSpinEditCalendar::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == Edit() && AEvenement->type() == QEvent::KeyPress) {
+    const int touche = static_cast<QKeyEvent*>(AEvenement)->key();
+    if (touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Tab ||
+        touche == Qt::Key_Backtab) {
+      ToucheValidation(touche);
+      return true;
+    }
+  }
+  return TQzSpinEdit::eventFilter(AObjet, AEvenement);
+}
+
 void TSpinEditCalendar::ToucheValidation(int AKey) {
   if (AKey == Qt::Key_Tab || AKey == Qt::Key_Backtab)
     FCalendrier->ListeMois()->FocaliserSiPossible();

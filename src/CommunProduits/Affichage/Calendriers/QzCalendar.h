@@ -44,6 +44,10 @@ class TSpinEditCalendar : public TQzSpinEdit {
   TSpinEditCalendar(TQzCustomMonthCalendar* ACalendrier, QWidget* AParent);
   void ToucheValidation(int AKey) override;
 
+ protected:
+  // The keys handled go no further: a Tab would otherwise also move the focus on from the month list.
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+
  private:
   TQzCustomMonthCalendar* FCalendrier;
 };

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -185,16 +186,17 @@ void TQzBoutonCocheHtml::CalculerEtDessiner(ICanvas* ACanvas, bool ARedimensionn
   const QMargins marges = MargesAlignement(this);
   const TAlign align = Alignement(this);
 
+  // Before its window exists, an aligned control has not been given its side yet: the parent's room is used.
+  const bool cree = testAttribute(Qt::WA_WState_Created);
   int32_t largeur = width(), hauteur = height();
   if (align == TAlign::alTop || align == TAlign::alBottom)
-    largeur = width();
+    largeur = cree ? width() : parent->width() - padding.left() - padding.right() - marges.left() - marges.right();
   else if (ARedimensionner)
     largeur = TargetWidth() != 0 ? TargetWidth() : std::max(width(), parent->width() - x() - padding.right());
   if (align == TAlign::alLeft || align == TAlign::alRight)
-    hauteur = height();
+    hauteur = cree ? height() : parent->height() - padding.top() - padding.bottom() - marges.top() - marges.bottom();
   else if (ARedimensionner)
     hauteur = TargetHeight() != 0 ? TargetHeight() : std::max(height(), parent->height() - y() - padding.bottom());
-  (void)marges;
 
   const TPoliceCanevas police = PoliceSelonPPI(FPolice, ppi);
 
@@ -475,6 +477,40 @@ void TQzRadioButton::SetCheckedSansEvenement(bool AValeur) {
 void TQzRadioButton::Click() {
   SetCheckedSansEvenement(true);
   TQzBoutonCocheHtml::Click();
+}
+
+TQzRadioButton* TQzRadioButton::VoisinDeGroupe(bool ASuivant) {
+  std::vector<TQzRadioButton*> groupe;
+  if (QWidget* parent = parentWidget())
+    for (QObject* enfant : parent->children())
+      if (auto* r = dynamic_cast<TQzRadioButton*>(enfant);
+          r && r->GroupeIndex == GroupeIndex && !r->isHidden() && r->isEnabled())
+        groupe.push_back(r);
+  // The order of the screen, from the top then from the left; the ends join.
+  std::stable_sort(groupe.begin(), groupe.end(), [](const QWidget* A, const QWidget* B) {
+    return A->y() != B->y() ? A->y() < B->y() : A->x() < B->x();
+  });
+  const auto ici = std::find(groupe.begin(), groupe.end(), this);
+  if (ici == groupe.end()) return this;
+  const auto n = static_cast<std::ptrdiff_t>(groupe.size());
+  const std::ptrdiff_t i = ici - groupe.begin();
+  return groupe[static_cast<size_t>((i + (ASuivant ? 1 : n - 1)) % n)];
+}
+
+void TQzRadioButton::keyPressEvent(QKeyEvent* AEvenement) {
+  const int touche = AEvenement->key();
+  const bool suivant = touche == Qt::Key_Down || touche == Qt::Key_Right;
+  if (!suivant && touche != Qt::Key_Up && touche != Qt::Key_Left) {
+    TQzBoutonCocheHtml::keyPressEvent(AEvenement);
+    return;
+  }
+  AEvenement->accept();
+  TQzRadioButton* voisin = VoisinDeGroupe(suivant);
+  if (voisin == this) return;
+  // Only the checked button takes the Tab key: without the arrows, the choice could not change from the keyboard.
+  const QPointer<TQzRadioButton> cible(voisin);
+  voisin->setFocus(Qt::TabFocusReason);
+  if (cible) cible->Click();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -187,8 +187,11 @@ class TQzRadioButton : public TQzBoutonCocheHtml {
   void Basculer() override { SetChecked(true); }
   bool EtatCoche() const override { return FChecked; }
   void Click() override;
+  // The arrows move to the previous or next button of the group and check it, as on the platform.
+  void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
+  TQzRadioButton* VoisinDeGroupe(bool ASuivant);
   bool FChecked = false;
   bool FClicsDesactives = false;
 };

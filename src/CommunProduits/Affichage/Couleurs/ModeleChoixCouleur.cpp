@@ -72,6 +72,7 @@ TypeCouleursPersonnalisees ChargerCouleursPersonnalisees(const QStringList& ALig
   size_t suivante = 0;
   for (qsizetype i = 0; i < std::min<qsizetype>(ALignes.size(), NombreCouleursPersonnalisees); ++i) {
     const std::optional<TColor> couleur = LireLigneCouleurPersonnalisee(ALignes[i]);
+    // A line that reads as no colour fills no slot: the dialog still opens with the others.
     if (!couleur || *couleur == clWhite || std::find(couleurs.begin(), couleurs.end(), *couleur) != couleurs.end())
       continue;
     couleurs[suivante++] = *couleur;
