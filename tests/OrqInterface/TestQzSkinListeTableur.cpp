@@ -188,6 +188,22 @@ TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeLignes) {
   EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{0, 2}, {1, 2}, {2, 2}}));
 }
 
+// A release in the grid's cells feeds the statistics and is not told to the screen while in the mode.
+TEST_F(QzSkinListeTableur, UnRelachementDansLeModeNEstPasRelaye) {
+  EnregistrerFabrique();
+  int32_t relaches = 0;
+  FListe.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t) { ++relaches; };
+  const TRect cellule = Grille()->CellRect(1, 2);
+  const QPoint centre((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2);
+  QTest::mouseClick(Grille(), Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_EQ(relaches, 1) << "outside the mode the screen hears the release";
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.ModeTableur());
+  QTest::mouseClick(Grille(), Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ(relaches, 1);
+  EXPECT_FALSE(Cellules().empty()) << "the press still selects";
+}
+
 // Ctrl+A released in the grid selects every cell in the mode, and only there.
 TEST_F(QzSkinListeTableur, CtrlASelectionneToutesLesCellulesDuMode) {
   EnregistrerFabrique();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 using namespace GrilleSelectionEssaiNs;
@@ -204,6 +205,35 @@ TEST_F(TalmeoListeNiveaux, LaFlecheReplieePointeADroite) {
   }
   EXPECT_GT(hautGauche, hautDroite);
   EXPECT_GT(hautDroite, 0);
+}
+
+// Led by the keyboard with no selection on it, the collapsed current row's arrow is drawn larger, in blue.
+TEST_F(TalmeoListeNiveaux, LeClavierMarqueLaFlecheDeLaLigneCouranteNonChoisie) {
+  Grille->DeployerNiveau(1);
+  ASSERT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B}));
+  Grille->show();
+  Grille->activateWindow();
+  QApplication::setActiveWindow(Grille.get());
+  Grille->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Grille.get()));
+  const TRect ligne = Grille->CellRect(0, 1);
+  const auto bleus = [&] {
+    const QImage image = Grille->grab().toImage();
+    int32_t n = 0;
+    for (int32_t y = ligne.Top; y < ligne.Bottom; ++y)
+      for (int32_t x = ligne.Left; x < ligne.Left + 40; ++x) n += Pixel(image, x, y) == CouleurBleue(false);
+    return n;
+  };
+  Grille->SelectionnerLigneSeule({1, 1});
+  Grille->ViderSelection();
+  ASSERT_EQ(Grille->Current().Y, 1);
+  EXPECT_EQ(bleus(), 0);
+  QTest::keyClick(Grille.get(), Qt::Key_Left);  // a with no parent: the place stays
+  ASSERT_TRUE(Grille->DeploiementClavier());
+  ASSERT_EQ(Grille->Current().Y, 1);
+  EXPECT_GT(bleus(), 0);
+  Grille->SetLignesSelectionnees({1});
+  EXPECT_EQ(bleus(), 0) << "a selected row shows the place itself";
 }
 
 // ---- Colours

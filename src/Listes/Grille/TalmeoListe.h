@@ -1055,6 +1055,7 @@ class TTalmeoListe : public QWidget,
   bool CliquerFlecheDeploiement(const QPoint& APoint);
   TRect DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticle, const TRect& ARect,
                                   const TypeInfoCumul& ACumul, int32_t AAlternance, bool ASurbrillance);
+  bool FlecheMarqueeAuClavier(uint32_t AArticle);
   TRect DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul& ACumul, int32_t AAlternance);
   void DessinerBoutonCumul(ICanvas& ACanvas, const TRect& ABoite, const TypeInfoCumul& ACumul, int32_t AAlternance,
                            TypeBoutonCumul ABouton, bool ASurbrillance);

@@ -377,6 +377,8 @@ void TTalmeoListe::DeplacerDansNiveaux(TListCoord& ACell, bool ADroite) {
   uint32_t article = 0;
   if (!ArticleDeLigneAvecNiveaux(ACell.Y, article)) return;
   FDeploiementClavier = true;
+  // The current row's arrow shows the keyboard's place (DessinerFlecheDeploiement).
+  Invalider();
   TypeInfoCumul cumul;
   const bool deployable = InfosCumulDeployables(article, cumul);
   TIndexComparaison_* index = FInterfaceur->GetIndexAffichage();

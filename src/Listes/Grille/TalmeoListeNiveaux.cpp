@@ -198,13 +198,29 @@ TRect TTalmeoListe::DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticl
     premiere = impaire ? clWhite : cGrisFlecheMoyen;
     seconde = impaire ? cGrisFlecheMoyen : clWhite;
   }
-  const int32_t taille = TailleFleche(deploye);
+  int32_t taille = TailleFleche(deploye);
   const int32_t hauteur = ARect.Height() >= TailleBoiteDeploiement() ? std::min(ARect.Height(), HauteurPictoLigne())
                                                                    : ARect.Height();
   const int32_t y = ARect.Top + (hauteur - taille) / 2;
+  int32_t x = gauche;
+  if (FlecheMarqueeAuClavier(AArticle)) {
+    x -= 2;
+    taille += 4;
+    premiere = CouleurBleue(false);
+    seconde = CouleurBleue(true);
+  }
   ACanvas.Pen.Width = 1;
-  DessinerFleche(ACanvas, gauche, y, taille, deploye ? FlecheCoin : FlecheDroite, seconde, premiere);
+  DessinerFleche(ACanvas, x, y, taille, deploye ? FlecheCoin : FlecheDroite, seconde, premiere);
   return resultat;
+}
+
+// Where the keyboard stands among the levels when no selection shows it: the collapsed current row's arrow, while
+// the focused grid is led by the keyboard (a press of the mouse ends it).
+bool TTalmeoListe::FlecheMarqueeAuClavier(uint32_t AArticle) {
+  if (!FDeploiementClavier || !hasFocus() || FCurrent.Y < FFixedRows || FCurrent.Y >= FRowCount) return false;
+  if (LigneSelectionnee(FCurrent.Y - FFixedRows + 1)) return false;
+  TypeInfoCumul cumul;
+  return CumulLigne(FCurrent.Y, cumul) && cumul.NumeroArticle == AArticle && !cumul.FEstDeploye;
 }
 
 TRect TTalmeoListe::DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul& ACumul, int32_t AAlternance) {

@@ -586,6 +586,12 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (TerminerGeste(p)) return;
   const bool parControle = RelacherControleCapture(AEvent);
   if (!garde || parControle) return;
+  if (FListe->EnStatistiques()) {
+    // In the spreadsheet mode a release feeds the statistics only: no link, no level button, no relay.
+    FListe->RafraichirStatistiques();
+    if (garde && clic && bouton == Qt::LeftButton) ClicTitre(p);
+    return;
+  }
   const TListCoord cellule = MouseCoord(p.x(), p.y());
   if (CadranDuPoint(p) == TypeCadran::cBottom) return;
   const bool gauche = bouton == Qt::LeftButton;
