@@ -75,6 +75,9 @@ champ_suivant admin
 saisir admin
 xdotool key Return
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+# The console learns the server's version when it checks the server it is connected to, apart from the login: the
+# update of that version asked of the service says it is known, which the frame then recommends.
+attendre_appel "VersionDisponible $versions"
 sleep 1
 capturer "maj-debut" "la console"
 cliquer "Gestion des serveurs distants"
