@@ -3,6 +3,9 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dessin/ImagePng.h"
+#include "Dessin/ImageVornFont.h"
 #include "Dessin/ZoneDessin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "support/DispositionFenetres.h"
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -115,6 +120,33 @@ TEST(FicheAssistance, SansQuestionLaBandeEnCeMomentEstCachee) {
   TFicheAssistance avec(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
   EXPECT_FALSE(avec.FlowQuestions->isHidden());
   EXPECT_GT(avec.height(), hauteurSans);
+}
+
+// Each band's title shows its glyph before its caption; the footer shows the maker's logo and is as high as it
+// plus its padding.
+TEST(FicheAssistance, LesTitresOntLeurGlypheEtLePiedLeLogo) {
+  // The picture cache, as the console registers it at start-up.
+  EnregistrerGestionCacheImages();
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbQuestions = 1;
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  for (const auto& [image, code] : {std::pair{fiche.ImgQuestions, 0xF06A}, std::pair{fiche.ImgReponses, 0xE979},
+                                    std::pair{fiche.ImgServices, 0xF2BD}}) {
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->InfoChar().FCodeChar, code);
+    EXPECT_EQ(image->InfoChar().FontColor, clNone);
+    EXPECT_EQ(image->size(), QSize(35, 20));
+    ASSERT_NE(image->parentWidget()->layout(), nullptr);
+    EXPECT_EQ(image->parentWidget()->layout()->itemAt(0)->widget(), image) << "le glyphe précède le titre";
+  }
+  EXPECT_EQ(fiche.ImgReponses->InfoChar().InfoSuperposition.Superposition, TypeVornFontSuperposition::fsQuestion);
+  EXPECT_EQ(fiche.ImgReponses->InfoChar().InfoSuperposition.SuperposVAlign, TVerticalAlignment::taAlignTop);
+  EXPECT_EQ(fiche.ImgQuestions->InfoChar().InfoSuperposition.Superposition, TypeVornFontSuperposition::fsNone);
+  const TQzPngImage* logo = ImageDepuisCache(u"AssistanceLogoTalmeo"_s);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->Image().size(), QSize(120, 30)) << "le logo dessiné, pas l'image de remplacement";
+  EXPECT_EQ(fiche.ImgFooter->pixmap().size(), logo->Image().size());
+  EXPECT_EQ(fiche.PanelFooter->height(), logo->Height() + 12);
 }
 
 TEST(FicheAssistance, SeulesLesCinqDernieresQuestionsOntUnBouton) {
