@@ -124,6 +124,8 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   PanelFooter = new TQzSkinPanel(this);
   PanelFooter->setObjectName(QStringLiteral("PanelFooter"));
   PanelFooter->setFixedHeight(HauteurFooter);
+  // The footer's links are white: it keeps the window's dark grey.
+  PanelFooter->SetColor(GrisFond);
   auto* dispositionFooter = new QHBoxLayout(PanelFooter);
   dispositionFooter->setContentsMargins(PaddingFooter, PaddingFooter, PaddingFooter, PaddingFooter);
   dispositionFooter->setSpacing(0);
@@ -224,11 +226,12 @@ TQzCustomFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, TQzSkinPan
   dispositionTitre->addWidget(AImage, 0, Qt::AlignVCenter);
   ALabel = new TQzLabel(ATitre);
   ALabel->SetCaption(ACaption);
+  // The colour first: setting it gives the label its own font back.
+  ALabel->SetPoliceCouleur(CouleurTitreBande);
   QFont police = ALabel->font();
   police.setPixelSize(16);
   police.setBold(true);
   ALabel->setFont(police);
-  ALabel->SetPoliceCouleur(CouleurTitreBande);
   ALabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   dispositionTitre->addWidget(ALabel);
   return bande;
@@ -248,13 +251,13 @@ TFlatBoutonAssistance* TFicheAssistance::CreerBouton(TQzCustomFlowPanel* AFlow, 
                               ? AHauteur
                               : (AFlow->width() - 1 - AParRangee * (2 * MargeBoutonH)) / AParRangee;
   bouton->setFixedSize(largeur, AHauteur);
-  bouton->setContentsMargins(MargeBoutonH, 0, MargeBoutonH, MargeBoutonBas);
+  DefinirMarges(bouton, QMargins(MargeBoutonH, 0, MargeBoutonH, MargeBoutonBas));
   bouton->SetTabStop(false);
   bouton->SetFaceColor(AFace);
-  QFont police = bouton->font();
-  police.setPixelSize(13);
-  police.setBold(true);
-  bouton->setFont(police);
+  TPoliceCanevas police = bouton->Police();
+  police.SetSize(10);
+  police.Style = TFontStyles{TFontStyle::fsBold};
+  bouton->SetPolice(police);
   bouton->SetFaceStyle(ARond ? TQzFlatBoutonImage::TypeFaceStyle::fsRounded
                              : TQzFlatBoutonImage::TypeFaceStyle::fsRoundRect);
   bouton->show();
@@ -278,9 +281,7 @@ void TFicheAssistance::CreerFooter(TActionFooter* AAction) {
     lien->SetLblStyle(TypeLblStyle::lHyperText);
     lien->setAlignment(Qt::AlignVCenter);
     lien->SetPoliceCouleur(clWhite);
-    QFont police = lien->font();
-    police.setPixelSize(12);
-    lien->setFont(police);
+    lien->SetPoliceTaille(9);
     lien->SetCaption(AAction->Caption());
     lien->setContentsMargins(3, 0, 3, 0);
     controle = lien;

@@ -115,6 +115,11 @@ TEST(FicheAssistance, SansQuestionLaBandeEnCeMomentEstCachee) {
   EXPECT_EQ(fiche.LblQuestions->Caption(), u"EN CE MOMENT"_s);
   EXPECT_EQ(fiche.LblReponses->Caption(), u"LES RÉPONSES À MES QUESTIONS"_s);
   EXPECT_EQ(fiche.LblServices->Caption(), u"SERVICE PERSONNALISÉ"_s);
+  for (TQzLabel* titre : {fiche.LblQuestions, fiche.LblReponses, fiche.LblServices}) {
+    EXPECT_TRUE(titre->font().bold()) << titre->Caption().toStdString();
+    EXPECT_EQ(titre->font().pixelSize(), 16) << "12 points";
+    EXPECT_EQ(titre->palette().color(QPalette::WindowText), QColor(0x51, 0x54, 0x59));
+  }
   const int hauteurSans = fiche.height();
   fournisseur->NbQuestions = 1;
   TFicheAssistance avec(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
@@ -165,6 +170,15 @@ TEST(FicheAssistance, SeptReponsesParRangeeSeulementPourSept) {
     const QList<TFlatBoutonAssistance*> boutons = fiche.Boutons(fiche.FlowReponses);
     ASSERT_EQ(boutons.size(), nombre);
     EXPECT_EQ(boutons.front()->width(), (877 - 1 - parRangee * 16) / parRangee) << nombre;
+    // Each button keeps its margins (8 on either side, 6 below) and a row holds them all.
+    fiche.FlowReponses->Disposer();
+    EXPECT_EQ(boutons.front()->x(), 8);
+    EXPECT_EQ(boutons[1]->x(), 8 + boutons.front()->width() + 16);
+    EXPECT_EQ(boutons[parRangee - 1]->y(), boutons.front()->y()) << nombre;
+    if (nombre > parRangee)
+      EXPECT_EQ(boutons[parRangee]->y(), boutons.front()->y() + boutons.front()->height() + 6) << nombre;
+    EXPECT_TRUE(boutons.front()->Police().Style.Contient(TFontStyle::fsBold));
+    EXPECT_EQ(boutons.front()->Police().Size(), 10);
   }
 }
 
@@ -188,6 +202,10 @@ TEST(FicheAssistance, UneActionGriseeDonneUnBoutonActifMaisUnPiedInactif) {
   ASSERT_NE(grise, nullptr);
   EXPECT_EQ(grise->Caption(), u"Pied 0"_s);
   EXPECT_FALSE(grise->isEnabled());
+  // White links of 9 points on the footer's dark grey.
+  EXPECT_EQ(grise->font().pixelSize(), 12);
+  EXPECT_EQ(grise->Police().Color, clWhite);
+  EXPECT_EQ(fiche.PanelFooter->Color(), CouleurRGB(0x4B4B4B));
   EXPECT_TRUE(pied[2]->isEnabled());
 }
 
