@@ -4,7 +4,7 @@ pixels), the three state diodes, the padlock button, the product logo, the lock 
 countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
 magnifying glass, the levels of the journal's lines, the applications of the connected users, the states of the
 connection tests, the remaining distribution flags, the about-the-database pictures of the three products, the
-history's application and mode icons, and the About box's header and product icon of the three products. Usage: dessiner-images-console.py
+history's application and mode icons, and the About box's header and product icon of the three products, and the assistance window's footer logo. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -111,6 +111,21 @@ def logo():
         d = distance_lettres_orq(x, y)
         return (255, 255, 255, 255) if d <= epaisseur / 2 else (40, 90, 150, 255)
     return dessiner(210, 104, couleur)
+
+
+def logo_assistance():
+    """The maker's mark of the assistance window's footer: a white ring round a T, then a white underlined band."""
+    def couleur(x, y):
+        if _anneau(x, y, 15.5, 15.5, 13, 13) <= 1.5:
+            return (255, 255, 255, 255)
+        if min(distance_segment(x, y, 9, 10, 22, 10), distance_segment(x, y, 15.5, 10, 15.5, 23)) <= 1.6:
+            return (255, 255, 255, 255)
+        if 36 <= x <= 118 and 9 <= y <= 19:
+            return (255, 255, 255, 255)
+        if 36 <= x <= 118 and 22 <= y <= 23.5:
+            return (200, 200, 200, 255)
+        return VIDE
+    return dessiner(120, 30, couleur)
 
 
 def entete_apropos(teinte):
@@ -546,6 +561,7 @@ def main():
         "IconeProduitORQ": icone_produit((40, 90, 150, 255)),
         "IconeProduitQM": icone_produit((40, 140, 70, 255)),
         "IconeProduitQMPrim": icone_produit((220, 120, 30, 255)),
+        "AssistanceLogoTalmeo": logo_assistance(),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

@@ -9,6 +9,7 @@
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
+#include "Dessin/ImageVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 #include "Dessin/ZoneDessin.h"
@@ -16,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -35,6 +37,20 @@ constexpr int32_t MargeBoutonH = 8;
 constexpr int32_t MargeBoutonBas = 6;
 // Only the last questions fit in their band.
 constexpr int32_t NbQuestionsMax = 5;
+constexpr int32_t PaddingFooter = 6;
+
+TypeInfoChar GlypheBande(TypeCodeChar ACode) {
+  return TypeInfoChar::CreateBasic(ACode, clNone, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+}
+
+// The answers' glyph carries a question mark at its top.
+TypeInfoChar GlypheReponses() {
+  TypeInfoChar glyphe = TypeInfoChar::CreateFull(u'\xE979', TypeVornFontSuperposition::fsQuestion,
+                                                 TVerticalAlignment::taAlignTop, TypeVornFontColor::fcNone,
+                                                 TypeVornFontState::efsNormal);
+  glyphe.FontColor = clNone;
+  return glyphe;
+}
 
 bool EstVisible(const TActionAssistance& AAction) {
   return AAction.Visibilite() != TypeGenreVisibiliteActionAssistance::GVAA_Invisible;
@@ -93,11 +109,13 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   disposition->addWidget(DZHeader);
 
   FlowQuestions = CreerBande(QStringLiteral("FlowQuestions"), PanelTitreQuestions, LblQuestions,
-                             FicheCPAssistance_RS_QuestionsTitle, FJeuCouleurs.CouleurMoyen);
+                             FicheCPAssistance_RS_QuestionsTitle, FJeuCouleurs.CouleurMoyen, ImgQuestions,
+                             GlypheBande(u'\xF06A'));
   FlowReponses = CreerBande(QStringLiteral("FlowReponses"), PanelTitreReponses, LblReponses,
-                            FicheCPAssistance_RS_ReponsesTitle, clWhite);
+                            FicheCPAssistance_RS_ReponsesTitle, clWhite, ImgReponses, GlypheReponses());
   FlowService = CreerBande(QStringLiteral("FlowService"), PanelTitreService, LblServices,
-                           FicheCPAssistance_RS_ServicesTitle, GrisService);
+                           FicheCPAssistance_RS_ServicesTitle, GrisService, ImgServices, GlypheBande(u'\xF2BD'));
+  ImgServices->setObjectName(QStringLiteral("ImgServices"));
   for (QWidget* bande : {static_cast<QWidget*>(FlowQuestions), static_cast<QWidget*>(FlowReponses),
                          static_cast<QWidget*>(FlowService)})
     disposition->addWidget(bande);
@@ -106,10 +124,20 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   PanelFooter = new TQzSkinPanel(this);
   PanelFooter->setObjectName(QStringLiteral("PanelFooter"));
   PanelFooter->setFixedHeight(HauteurFooter);
+  // The footer's links are white: it keeps the window's dark grey.
+  PanelFooter->SetColor(GrisFond);
   auto* dispositionFooter = new QHBoxLayout(PanelFooter);
-  dispositionFooter->setContentsMargins(6, 6, 6, 6);
+  dispositionFooter->setContentsMargins(PaddingFooter, PaddingFooter, PaddingFooter, PaddingFooter);
   dispositionFooter->setSpacing(0);
   disposition->addWidget(PanelFooter);
+  // The maker's logo fills the footer, which is as high as the picture plus its padding.
+  ImgFooter = new QLabel(PanelFooter);
+  ImgFooter->setObjectName(QStringLiteral("ImgFooter"));
+  if (const TQzPngImage* logo = ImageDepuisCache(QStringLiteral("AssistanceLogoTalmeo"))) {
+    ImgFooter->setPixmap(QPixmap::fromImage(logo->Image()));
+    PanelFooter->setFixedHeight(logo->Height() + 2 * PaddingFooter);
+  }
+  dispositionFooter->addWidget(ImgFooter);
 
   BtnClose = new TQzFlatBoutonImage(this);
   BtnClose->setObjectName(QStringLiteral("BtnClose"));
@@ -177,7 +205,8 @@ TFicheAssistance::~TFicheAssistance() {
 }
 
 TQzCustomFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, TQzSkinPanel*& ATitre, TQzLabel*& ALabel,
-                                                 const QString& ACaption, TColor ACouleur) {
+                                                 const QString& ACaption, TColor ACouleur, TQzVornFontImage*& AImage,
+                                                 const TypeInfoChar& AGlyphe) {
   auto* bande = new TQzCustomFlowPanel(this);
   bande->setObjectName(ANom);
   bande->setAutoFillBackground(true);
@@ -188,14 +217,21 @@ TQzCustomFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, TQzSkinPan
   ATitre->setObjectName(QString(ANom).replace(QStringLiteral("Flow"), QStringLiteral("PanelTitre")));
   ATitre->setFixedSize(FLargeur - 2, HauteurTitreBande);
   auto* dispositionTitre = new QHBoxLayout(ATitre);
-  dispositionTitre->setContentsMargins(35, 0, 0, 0);
+  dispositionTitre->setContentsMargins(0, 0, 0, 0);
+  dispositionTitre->setSpacing(0);
+  AImage = new TQzVornFontImage(ATitre);
+  AImage->setObjectName(QString(ANom).replace(QStringLiteral("Flow"), QStringLiteral("Img")));
+  AImage->setFixedSize(35, 20);
+  AImage->SetInfoChar(AGlyphe);
+  dispositionTitre->addWidget(AImage, 0, Qt::AlignVCenter);
   ALabel = new TQzLabel(ATitre);
   ALabel->SetCaption(ACaption);
+  // The colour first: setting it gives the label its own font back.
+  ALabel->SetPoliceCouleur(CouleurTitreBande);
   QFont police = ALabel->font();
   police.setPixelSize(16);
   police.setBold(true);
   ALabel->setFont(police);
-  ALabel->SetPoliceCouleur(CouleurTitreBande);
   ALabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   dispositionTitre->addWidget(ALabel);
   return bande;
@@ -215,13 +251,13 @@ TFlatBoutonAssistance* TFicheAssistance::CreerBouton(TQzCustomFlowPanel* AFlow, 
                               ? AHauteur
                               : (AFlow->width() - 1 - AParRangee * (2 * MargeBoutonH)) / AParRangee;
   bouton->setFixedSize(largeur, AHauteur);
-  bouton->setContentsMargins(MargeBoutonH, 0, MargeBoutonH, MargeBoutonBas);
+  DefinirMarges(bouton, QMargins(MargeBoutonH, 0, MargeBoutonH, MargeBoutonBas));
   bouton->SetTabStop(false);
   bouton->SetFaceColor(AFace);
-  QFont police = bouton->font();
-  police.setPixelSize(13);
-  police.setBold(true);
-  bouton->setFont(police);
+  TPoliceCanevas police = bouton->Police();
+  police.SetSize(10);
+  police.Style = TFontStyles{TFontStyle::fsBold};
+  bouton->SetPolice(police);
   bouton->SetFaceStyle(ARond ? TQzFlatBoutonImage::TypeFaceStyle::fsRounded
                              : TQzFlatBoutonImage::TypeFaceStyle::fsRoundRect);
   bouton->show();
@@ -245,9 +281,7 @@ void TFicheAssistance::CreerFooter(TActionFooter* AAction) {
     lien->SetLblStyle(TypeLblStyle::lHyperText);
     lien->setAlignment(Qt::AlignVCenter);
     lien->SetPoliceCouleur(clWhite);
-    QFont police = lien->font();
-    police.setPixelSize(12);
-    lien->setFont(police);
+    lien->SetPoliceTaille(9);
     lien->SetCaption(AAction->Caption());
     lien->setContentsMargins(3, 0, 3, 0);
     controle = lien;

@@ -16,6 +16,8 @@
 class TQzCustomFlowPanel;
 class TQzDrawingZone;
 class TQzSkinPanel;
+class TQzVornFontImage;
+class QLabel;
 class ICanvas;
 
 ORQ_TEXTE(FicheCPAssistance_RS_QuestionsTitle, "EN CE MOMENT")
@@ -64,8 +66,12 @@ class TFicheAssistance : public TFicheModaleSkin {
   TQzLabel* LblQuestions = nullptr;
   TQzLabel* LblReponses = nullptr;
   TQzLabel* LblServices = nullptr;
+  TQzVornFontImage* ImgQuestions = nullptr;
+  TQzVornFontImage* ImgReponses = nullptr;
+  TQzVornFontImage* ImgServices = nullptr;
   TQzFlatBoutonImage* BtnClose = nullptr;
   TQzSkinPanel* PanelFooter = nullptr;
+  QLabel* ImgFooter = nullptr;
 
   // The buttons of a band, in creation order.
   QList<TFlatBoutonAssistance*> Boutons(TQzCustomFlowPanel* AFlow) const;
@@ -83,7 +89,7 @@ class TFicheAssistance : public TFicheModaleSkin {
 
  private:
   TQzCustomFlowPanel* CreerBande(const QString& ANom, TQzSkinPanel*& ATitre, TQzLabel*& ALabel, const QString& ACaption,
-                                 TColor ACouleur);
+                                 TColor ACouleur, TQzVornFontImage*& AImage, const TypeInfoChar& AGlyphe);
   TFlatBoutonAssistance* CreerBouton(TQzCustomFlowPanel* AFlow, TActionAssistance* AAction, TColor AFace,
                                      TypeFlatTextLayout ALayout, int32_t AParRangee, int32_t AHauteur, bool ARond);
   void CreerFooter(TActionFooter* AAction);

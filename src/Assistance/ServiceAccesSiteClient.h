@@ -29,7 +29,7 @@ struct IExploitantReponseAccesSiteClient : IInterface {
   virtual void AfficherMessage(const QString& ATitre, const QString& AMessage) = 0;
 };
 
-// The browser and an information box.
+// The browser and an alert box: every message of these requests tells why the page cannot open.
 class TExploitationReponseAccesSiteClientGraphique : public TObjetInterfacable, public IExploitantReponseAccesSiteClient {
   ORQ_INTERFACES(TExploitationReponseAccesSiteClientGraphique, TObjetInterfacable, IExploitantReponseAccesSiteClient)
 

@@ -3,6 +3,9 @@
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dessin/ImagePng.h"
+#include "Dessin/ImageVornFont.h"
 #include "Dessin/ZoneDessin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "support/DispositionFenetres.h"
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTest>
 
@@ -110,11 +115,43 @@ TEST(FicheAssistance, SansQuestionLaBandeEnCeMomentEstCachee) {
   EXPECT_EQ(fiche.LblQuestions->Caption(), u"EN CE MOMENT"_s);
   EXPECT_EQ(fiche.LblReponses->Caption(), u"LES RÉPONSES À MES QUESTIONS"_s);
   EXPECT_EQ(fiche.LblServices->Caption(), u"SERVICE PERSONNALISÉ"_s);
+  for (TQzLabel* titre : {fiche.LblQuestions, fiche.LblReponses, fiche.LblServices}) {
+    EXPECT_TRUE(titre->font().bold()) << titre->Caption().toStdString();
+    EXPECT_EQ(titre->font().pixelSize(), 16) << "12 points";
+    EXPECT_EQ(titre->palette().color(QPalette::WindowText), QColor(0x51, 0x54, 0x59));
+  }
   const int hauteurSans = fiche.height();
   fournisseur->NbQuestions = 1;
   TFicheAssistance avec(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
   EXPECT_FALSE(avec.FlowQuestions->isHidden());
   EXPECT_GT(avec.height(), hauteurSans);
+}
+
+// Each band's title shows its glyph before its caption; the footer shows the maker's logo and is as high as it
+// plus its padding.
+TEST(FicheAssistance, LesTitresOntLeurGlypheEtLePiedLeLogo) {
+  // The picture cache, as the console registers it at start-up.
+  EnregistrerGestionCacheImages();
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  fournisseur->NbQuestions = 1;
+  TFicheAssistance fiche(nullptr, nullptr, IPtr<IFournisseurActionsAssistance>(fournisseur.get()));
+  for (const auto& [image, code] : {std::pair{fiche.ImgQuestions, 0xF06A}, std::pair{fiche.ImgReponses, 0xE979},
+                                    std::pair{fiche.ImgServices, 0xF2BD}}) {
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->InfoChar().FCodeChar, code);
+    EXPECT_EQ(image->InfoChar().FontColor, clNone);
+    EXPECT_EQ(image->size(), QSize(35, 20));
+    ASSERT_NE(image->parentWidget()->layout(), nullptr);
+    EXPECT_EQ(image->parentWidget()->layout()->itemAt(0)->widget(), image) << "le glyphe précède le titre";
+  }
+  EXPECT_EQ(fiche.ImgReponses->InfoChar().InfoSuperposition.Superposition, TypeVornFontSuperposition::fsQuestion);
+  EXPECT_EQ(fiche.ImgReponses->InfoChar().InfoSuperposition.SuperposVAlign, TVerticalAlignment::taAlignTop);
+  EXPECT_EQ(fiche.ImgQuestions->InfoChar().InfoSuperposition.Superposition, TypeVornFontSuperposition::fsNone);
+  const TQzPngImage* logo = ImageDepuisCache(u"AssistanceLogoTalmeo"_s);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->Image().size(), QSize(120, 30)) << "le logo dessiné, pas l'image de remplacement";
+  EXPECT_EQ(fiche.ImgFooter->pixmap().size(), logo->Image().size());
+  EXPECT_EQ(fiche.PanelFooter->height(), logo->Height() + 12);
 }
 
 TEST(FicheAssistance, SeulesLesCinqDernieresQuestionsOntUnBouton) {
@@ -133,6 +170,15 @@ TEST(FicheAssistance, SeptReponsesParRangeeSeulementPourSept) {
     const QList<TFlatBoutonAssistance*> boutons = fiche.Boutons(fiche.FlowReponses);
     ASSERT_EQ(boutons.size(), nombre);
     EXPECT_EQ(boutons.front()->width(), (877 - 1 - parRangee * 16) / parRangee) << nombre;
+    // Each button keeps its margins (8 on either side, 6 below) and a row holds them all.
+    fiche.FlowReponses->Disposer();
+    EXPECT_EQ(boutons.front()->x(), 8);
+    EXPECT_EQ(boutons[1]->x(), 8 + boutons.front()->width() + 16);
+    EXPECT_EQ(boutons[parRangee - 1]->y(), boutons.front()->y()) << nombre;
+    if (nombre > parRangee)
+      EXPECT_EQ(boutons[parRangee]->y(), boutons.front()->y() + boutons.front()->height() + 6) << nombre;
+    EXPECT_TRUE(boutons.front()->Police().Style.Contient(TFontStyle::fsBold));
+    EXPECT_EQ(boutons.front()->Police().Size(), 10);
   }
 }
 
@@ -156,6 +202,10 @@ TEST(FicheAssistance, UneActionGriseeDonneUnBoutonActifMaisUnPiedInactif) {
   ASSERT_NE(grise, nullptr);
   EXPECT_EQ(grise->Caption(), u"Pied 0"_s);
   EXPECT_FALSE(grise->isEnabled());
+  // White links of 9 points on the footer's dark grey.
+  EXPECT_EQ(grise->font().pixelSize(), 12);
+  EXPECT_EQ(grise->Police().Color, clWhite);
+  EXPECT_EQ(fiche.PanelFooter->Color(), CouleurRGB(0x4B4B4B));
   EXPECT_TRUE(pied[2]->isEnabled());
 }
 

@@ -147,6 +147,13 @@ void TQzFlatBoutonImage::SetMenuDeroulant(TQzPopupMenu* AMenu) {
   if (!InfoChar.Initialized()) SetInfoChar(GlypheBasique(CodeFlecheBas, clNone));
 }
 
+void TQzFlatBoutonImage::SetPolice(const TPoliceCanevas& APolice) {
+  FPolice = APolice;
+  AppliquerPolice();
+  AjusterTaille();
+  update();
+}
+
 void TQzFlatBoutonImage::ChangerPPI(int32_t APPI) {
   if (APPI <= 0 || APPI == FPPI) return;
   FPPI = APPI;

@@ -90,6 +90,9 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   void SetAutoRepeat(bool AValeur);
   TypeVornFontRatio VornFontRatio() const { return FVornFontRatio; }
   void SetVornFontRatio(TypeVornFontRatio AValeur);
+  // The caption's font.
+  const TPoliceCanevas& Police() const { return FPolice; }
+  void SetPolice(const TPoliceCanevas& APolice);
   bool TabStop() const { return focusPolicy() != Qt::ClickFocus && focusPolicy() != Qt::NoFocus; }
   void SetTabStop(bool AValeur) { setFocusPolicy(AValeur ? Qt::StrongFocus : Qt::ClickFocus); }
   bool ShowHint = true;

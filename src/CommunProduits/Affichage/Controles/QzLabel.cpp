@@ -45,6 +45,11 @@ void TQzCustomLabel::SetPoliceCouleur(TColor ACouleur) {
   AppliquerPolice();
 }
 
+void TQzCustomLabel::SetPoliceTaille(int32_t ATaille) {
+  FPolice.SetSize(ATaille);
+  AppliquerPolice();
+}
+
 void TQzCustomLabel::SetColor(TColor ACouleur) {
   FColor = ACouleur;
   AppliquerPolice();

@@ -44,6 +44,8 @@ class TQzCustomLabel : public QLabel, public IHintControle, public IChangementPP
   // The label's font as the style set it; Color is its background, painted unless Transparent.
   const TPoliceCanevas& Police() const { return FPolice; }
   void SetPoliceCouleur(TColor ACouleur);
+  // The font's size in points; a link's style keeps it.
+  void SetPoliceTaille(int32_t ATaille);
   TColor Color() const { return FColor; }
   void SetColor(TColor ACouleur);
   bool Transparent() const { return FTransparent; }

@@ -176,14 +176,17 @@ void TQzCustomFlowPanel::Disposer() {
   for (QObject* o : children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->isWindow() || w->isHidden()) continue;
-    if (x > 0 && x + w->width() > width()) {
+    // A control that aligns with margins keeps them round itself.
+    const QMargins marges = MargesAlignement(w);
+    const int32_t largeur = marges.left() + w->width() + marges.right();
+    if (x > 0 && x + largeur > width()) {
       x = 0;
       y += hauteurLigne;
       hauteurLigne = 0;
     }
-    w->move(x, y);
-    x += w->width();
-    hauteurLigne = std::max(hauteurLigne, w->height());
+    w->move(x + marges.left(), y + marges.top());
+    x += largeur;
+    hauteurLigne = std::max(hauteurLigne, marges.top() + w->height() + marges.bottom());
   }
 }
 
