@@ -238,6 +238,13 @@ TEST_F(InspecteurStructure, LignesEtAnomaliesDUnControle) {
   for (const TypeLigneEspion& l : lignes.Lignes()) EXPECT_FALSE(l.Texte.contains(u"Constraints"_s));
 }
 
+TEST_F(InspecteurStructure, LesLignesDeProprietesSontEnChasseFixe) {
+  auto* viewer = Inspecter(Fenetre.get()).findChild<TQzHTMLViewer*>(u"HTMLProprietes"_s);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Police().Name, u"Courier New"_s);
+  EXPECT_TRUE(viewer->Police().Style.EstVide());
+}
+
 TEST_F(InspecteurStructure, UnHintSansShowHintEstColleALAnomalie) {
   TQzLabel label;
   label.SetHint(u"Aide"_s);

@@ -360,6 +360,11 @@ void TFicheEspionStructureF11::CreerControles() {
   FViewerProprietes = new TQzHTMLViewer(grille);
   FViewerProprietes->setObjectName(u"HTMLProprietes"_s);
   FViewerProprietes->setMinimumHeight(80);
+  // The property lines line up on their right-aligned names: a fixed-pitch font, regular.
+  TPoliceCanevas policeLignes = FViewerProprietes->Police();
+  policeLignes.Name = u"Courier New"_s;
+  policeLignes.Style = {};
+  FViewerProprietes->SetPolice(policeLignes);
   champs->addWidget(FViewerProprietes, 6, 0, 1, 3);
   champs->setRowStretch(6, 1);
   FStatut = new QLabel(grille);
