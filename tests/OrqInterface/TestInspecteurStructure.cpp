@@ -457,7 +457,6 @@ TEST_F(InspecteurStructure, LaCaseAutosizeSuitLeControleEtLeDeconseilleAuxAutres
   bouton->setObjectName(u"Bouton"_s);
   bouton->SetAutoSize(true);
   Inspecter(bouton);
-  Fiche->show();
   Fiche->CliquerBouton(1);
   TQzCheckBox* autosize = Fiche->Editeur(u"Autosize"_s);
   EXPECT_TRUE(autosize->isEnabled());
