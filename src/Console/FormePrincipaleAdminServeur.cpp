@@ -646,20 +646,27 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
   FCmdConfiguration = menuHaut(QStringLiteral("&") + UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
   FCmdConfiguration->setObjectName(QStringLiteral("CmdConfiguration"));
 
-  FMenuTalmeo = menuHaut(QStringLiteral("Talmeo"), 240);
+  FMenuTalmeo = menuHaut(QStringLiteral("MenuTalmeo"), 240);
   FMenuTalmeo->setObjectName(QStringLiteral("MenuTalmeo1"));
-  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebug), 0)
+  // The window's own internal items keep the order they are declared in: the merge order would put each item
+  // still without its action before the others of its group.
+  const auto ajouterInterne = [](TItemMenu* parent, TItemMenu* item, int32_t groupe) {
+    item->GroupIndex = groupe;
+    parent->SousMenu()->addAction(item);
+    return item;
+  };
+  ajouterInterne(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebug), 0)
       ->setObjectName(QStringLiteral("CmdOptionsdebug"));
-  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebugServeur), 0)
+  ajouterInterne(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebugServeur), 0)
       ->setObjectName(QStringLiteral("CmdOptionsDebugServeur"));
-  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur), 101)
+  ajouterInterne(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur), 101)
       ->setObjectName(QStringLiteral("ExplorerOptionsdebugServeur"));
-  ajouter(FMenuTalmeo, TItemMenu::CreerSeparateur(FMainMenu), 101);
+  ajouterInterne(FMenuTalmeo, TItemMenu::CreerSeparateur(FMainMenu), 101);
   FActionDeclencherException = new TActionMenu(this, FichePrincipaleAdminServeur_RS_DeclencherException);
   FActionDeclencherException->OnExecute = [](TActionMenu*) {
     throw Exception(FichePrincipaleAdminServeur_RS_ExceptionTest);
   };
-  auto* declencher = ajouter(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
+  auto* declencher = ajouterInterne(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
   declencher->setObjectName(QStringLiteral("CmdDeclencherException"));
   declencher->SetAction(FActionDeclencherException);
   auto* actionServeur = new TActionMenu(this, FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur);
@@ -668,7 +675,7 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
     action->setEnabled(serveur && serveur->EstAccessible() && !serveur->Verrouille());
   };
   actionServeur->OnExecute = [this](TActionMenu*) { CmdDeclencherExceptionServeurClick(); };
-  auto* declencherServeur = ajouter(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
+  auto* declencherServeur = ajouterInterne(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
   declencherServeur->setObjectName(QStringLiteral("CmdDeclencherExceptionServeur"));
   declencherServeur->SetAction(actionServeur);
   FMenuTalmeo->setVisible(false);

@@ -645,7 +645,7 @@ TEST_F(Fenetre, LaBarreDeMenusEtSesGroupes) {
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   QStringList haut;
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text() + "/" + QString::number(GroupIndexItem(item));
-  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "&Configuration/10", "Talmeo/240"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "&Configuration/10", "MenuTalmeo/240"}));
   QStringList fichier;
   for (QAction* item : forme.MenuFichier()->Enfants())
     fichier << (EstSeparateur(item) ? QStringLiteral("-") : item->text()) + "/" + QString::number(GroupIndexItem(item));
@@ -769,7 +769,7 @@ TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   EXPECT_EQ(forme.MenusFusionnes().Items(0).size(), 2);
   QStringList haut;
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
-  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "Serveur", "Talmeo"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "Serveur", "MenuTalmeo"}));
 
   // Another server: the banner's menus are those of the new one only.
   QTest::mouseClick(forme.BarreServeurs()->TuilesTriees().first(), Qt::LeftButton);
@@ -787,7 +787,7 @@ TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   EXPECT_TRUE(forme.MenusFusionnes().Items(0).isEmpty());
   haut.clear();
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
-  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "Talmeo"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "MenuTalmeo"}));
 }
 
 TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
@@ -1020,6 +1020,18 @@ class TServeurLocalJoignable : public TGestionServeurAdministreProduit {
   TypeEtatServeur GetEtat() override { return {static_cast<uint8_t>(Accessible), 0, 0, 0, 0, 0, 0}; }
   bool Accessible = false;
 };
+
+// The internal menu lists the window's own commands in the order they are declared, under the menu's separator.
+TEST_F(Fenetre, LeMenuInterneGardeLOrdreDeSesCommandes) {
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = false; });
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = true; });
+  QStringList noms;
+  for (QAction* enfant : forme.MenuInterne()->Enfants()) noms << (enfant->isSeparator() ? u"-"_s : enfant->objectName());
+  EXPECT_EQ(noms, (QStringList{u"-"_s, u"CmdOptionsdebug"_s, u"CmdOptionsDebugServeur"_s, u"ExplorerOptionsdebugServeur"_s,
+                               u"-"_s, u"CmdDeclencherException"_s, u"CmdDeclencherExceptionServeur"_s}));
+  EXPECT_EQ(forme.MenuInterne()->text(), u"MenuTalmeo"_s);
+}
 
 TEST_F(Fenetre, LesCommandesInternesSurLeServeurFontChacuneLeurPart) {
   FServeurs->Preparer(QStringLiteral("Autre"));

@@ -24,11 +24,11 @@ rm -rf "$machine"
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
 
-position=$("$lecture" --position "Talmeo") || echec "le menu Talmeo n'est pas affiché"
+position=$("$lecture" --position "MenuTalmeo") || echec "le menu MenuTalmeo n'est pas affiché"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-attendre_texte "Options debug AdminServeur" "le menu Talmeo ne s'ouvre pas"
-capturer "menu-talmeo" "le menu Talmeo"
+attendre_texte "Options debug AdminServeur" "le menu MenuTalmeo ne s'ouvre pas"
+capturer "menu-talmeo" "le menu MenuTalmeo"
 position=$("$lecture" --position "Options debug AdminServeur") || echec "pas d'item Options debug AdminServeur"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
@@ -43,9 +43,9 @@ xdotool windowclose "$options" 2>/dev/null
 essais=0
 while ! position=$("$lecture" --visible "Déclencher une exception" 3000 2>/dev/null); do
   essais=$((essais + 1))
-  [ "$essais" -ge 3 ] && echec "le menu Talmeo ne se rouvre pas"
+  [ "$essais" -ge 3 ] && echec "le menu MenuTalmeo ne se rouvre pas"
   # shellcheck disable=SC2086
-  xdotool mousemove $("$lecture" --position "Talmeo") click 1
+  xdotool mousemove $("$lecture" --position "MenuTalmeo") click 1
 done
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1

@@ -60,10 +60,10 @@ xdotool windowclose "$visu" 2>/dev/null
 sleep 1
 
 # The internal options dialog from the developers' menu.
-position=$("$lecture" --position "Talmeo") || echec "le menu Talmeo n'est pas affiché"
+position=$("$lecture" --position "MenuTalmeo") || echec "le menu MenuTalmeo n'est pas affiché"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1
-attendre_texte "Options debug AdminServeur" "le menu Talmeo ne s'ouvre pas"
+attendre_texte "Options debug AdminServeur" "le menu MenuTalmeo ne s'ouvre pas"
 position=$("$lecture" --position "Options debug AdminServeur") || echec "pas d'item Options debug AdminServeur"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1

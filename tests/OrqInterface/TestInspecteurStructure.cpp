@@ -4,6 +4,8 @@
 
 #include "AlertesEnregistrees.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Inspecteur/FicheEspionStructureF11.h"
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -235,6 +238,13 @@ TEST_F(InspecteurStructure, LignesEtAnomaliesDUnControle) {
   for (const TypeLigneEspion& l : lignes.Lignes()) EXPECT_FALSE(l.Texte.contains(u"Constraints"_s));
 }
 
+TEST_F(InspecteurStructure, LesLignesDeProprietesSontEnChasseFixe) {
+  auto* viewer = Inspecter(Fenetre.get()).findChild<TQzHTMLViewer*>(u"HTMLProprietes"_s);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Police().Name, u"Courier New"_s);
+  EXPECT_TRUE(viewer->Police().Style.EstVide());
+}
+
 TEST_F(InspecteurStructure, UnHintSansShowHintEstColleALAnomalie) {
   TQzLabel label;
   label.SetHint(u"Aide"_s);
@@ -439,6 +449,32 @@ TEST_F(InspecteurStructure, LaLargeurDUnControleAlTopNeSeSaisitPas) {
   EXPECT_FALSE(Fiche->EditeurNombre(u"Width"_s)->isEnabled());
   EXPECT_FALSE(Fiche->EditeurNombre(u"Left"_s)->isEnabled());
   EXPECT_TRUE(Fiche->EditeurNombre(u"Height"_s)->isEnabled());
+}
+
+// The box follows each self-sizing control's own setting; a windowed control sized by its layout gets an anomaly.
+TEST_F(InspecteurStructure, LaCaseAutosizeSuitLeControleEtLeDeconseilleAuxAutres) {
+  auto* bouton = new TQzButton(Fenetre.get());
+  bouton->setObjectName(u"Bouton"_s);
+  bouton->SetAutoSize(true);
+  Inspecter(bouton);
+  Fiche->CliquerBouton(1);
+  TQzCheckBox* autosize = Fiche->Editeur(u"Autosize"_s);
+  EXPECT_TRUE(autosize->isEnabled());
+  EXPECT_TRUE(autosize->Checked());
+  EXPECT_FALSE(Fiche->HtmlProprietes().contains(u"Autosize non recommandé"_s));
+  QTest::mouseClick(autosize, Qt::LeftButton, {}, QPoint(5, autosize->height() / 2));
+  EXPECT_FALSE(bouton->AutoSize());
+
+  auto* nombre = new TQzNumericEdit(Fenetre.get());
+  nombre->setObjectName(u"Nombre"_s);
+  nombre->SetAutoSize(true);
+  Inspecter(nombre);
+  Fiche->CliquerBouton(1);
+  EXPECT_TRUE(Fiche->Editeur(u"Autosize"_s)->Checked());
+  EXPECT_TRUE(Fiche->HtmlProprietes().contains(u"Autosize non recommandé sur un TWinControl"_s));
+
+  QLabel* simple = new QLabel(u"Texte"_s, Fenetre.get());
+  EXPECT_FALSE(AutoSizeEspion(simple).Applicable);
 }
 
 class ControleCommandes : public QWidget, public ICommandesDebug {

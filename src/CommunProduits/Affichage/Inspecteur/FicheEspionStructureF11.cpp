@@ -360,6 +360,11 @@ void TFicheEspionStructureF11::CreerControles() {
   FViewerProprietes = new TQzHTMLViewer(grille);
   FViewerProprietes->setObjectName(u"HTMLProprietes"_s);
   FViewerProprietes->setMinimumHeight(80);
+  // The property lines line up on their right-aligned names: a fixed-pitch font, regular.
+  TPoliceCanevas policeLignes = FViewerProprietes->Police();
+  policeLignes.Name = u"Courier New"_s;
+  policeLignes.Style = {};
+  FViewerProprietes->SetPolice(policeLignes);
   champs->addWidget(FViewerProprietes, 6, 0, 1, 3);
   champs->setRowStretch(6, 1);
   FStatut = new QLabel(grille);
@@ -860,9 +865,9 @@ void TFicheEspionStructureF11::RafraichirProprietes() {
     vscroll->SetChecked(false);
   }
   TQzCheckBox* autosize = Editeur(u"Autosize"_s);
-  const auto* label = dynamic_cast<const TQzCustomLabel*>(controle);
-  autosize->setEnabled(label != nullptr);
-  autosize->SetChecked(label && label->AutoSize());
+  const TypeAutoSizeEspion autoTaille = AutoSizeEspion(controle);
+  autosize->setEnabled(autoTaille.Applicable);
+  autosize->SetChecked(autoTaille.Actif);
   for (const QString& nom : {u"MarginLeft"_s, u"MarginTop"_s, u"MarginRight"_s, u"MarginBottom"_s})
     EditeurNombre(nom)->setEnabled(avecMarges->Checked());
   for (const QString& nom : {u"PaddingLeft"_s, u"PaddingTop"_s, u"PaddingRight"_s, u"PaddingBottom"_s})
@@ -1064,9 +1069,7 @@ void TFicheEspionStructureF11::AppliquerBoite(TQzCheckBox* ABoite) {
   } else if (nom == u"AlignWithMargins"_s) {
     AppliquerEditeur([coche](QWidget* c) { DefinirMarges(c, MargesAlignement(c), coche); }, false);
   } else if (nom == u"Autosize"_s) {
-    AppliquerEditeur([coche](QWidget* c) {
-      if (auto* label = dynamic_cast<TQzCustomLabel*>(c)) label->SetAutoSize(coche);
-    }, false);
+    AppliquerEditeur([coche](QWidget* c) { DefinirAutoSizeEspion(c, coche); }, false);
   } else if (nom == u"DoubleBuffered"_s) {
     AppliquerEditeur([coche](QWidget* c) {
       if (EstControleFenetre(c)) c->setAttribute(Qt::WA_PaintOnScreen, !coche);

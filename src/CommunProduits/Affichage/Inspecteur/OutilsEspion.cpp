@@ -3,7 +3,10 @@
 #include "Application/Systeme/ObjRegistre.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
@@ -256,7 +259,37 @@ QString TLignesProprietes::Html() const {
   return html + u"</table>"_s;
 }
 
+TypeAutoSizeEspion AutoSizeEspion(const QWidget* AControle) {
+  if (const auto* label = dynamic_cast<const TQzCustomLabel*>(AControle)) return {true, label->AutoSize(), false};
+  if (const auto* bouton = dynamic_cast<const TQzButton*>(AControle)) return {true, bouton->AutoSize(), false};
+  if (const auto* plat = dynamic_cast<const TQzFlatBoutonImage*>(AControle)) return {true, plat->Autosize(), false};
+  if (const auto* coche = dynamic_cast<const TQzBoutonCocheHtml*>(AControle)) return {true, coche->AutoSize(), false};
+  // A plain Qt label has no setting of its own: its size hint follows its content.
+  if (!EstControleFenetre(AControle)) return {};
+  if (const auto* nombre = dynamic_cast<const TQzNumericEdit*>(AControle))
+    return {true, nombre->AutoSize(), nombre->AutoSize()};
+  // Other windowed controls keep the setting as a property, like ShowHint.
+  const bool actif = AControle->property("AutoSize").toBool();
+  return {true, actif, actif};
+}
+
+void DefinirAutoSizeEspion(QWidget* AControle, bool AValeur) {
+  if (auto* label = dynamic_cast<TQzCustomLabel*>(AControle))
+    label->SetAutoSize(AValeur);
+  else if (auto* bouton = dynamic_cast<TQzButton*>(AControle))
+    bouton->SetAutoSize(AValeur);
+  else if (auto* plat = dynamic_cast<TQzFlatBoutonImage*>(AControle))
+    plat->SetAutoSize(AValeur);
+  else if (auto* coche = dynamic_cast<TQzBoutonCocheHtml*>(AControle))
+    coche->SetAutoSize(AValeur);
+  else if (auto* nombre = dynamic_cast<TQzNumericEdit*>(AControle))
+    nombre->SetAutoSize(AValeur);
+  else if (EstControleFenetre(AControle))
+    AControle->setProperty("AutoSize", AValeur);
+}
+
 void RemplirLignesProprietes(const QWidget* AControle, TLignesProprietes& ALignes) {
+  if (AutoSizeEspion(AControle).Deconseille) ALignes.AjouterAnomalie(u"Autosize non recommandé sur un TWinControl"_s);
   ALignes.AjouterPropriete(u"ParentFont"_s, AControle->testAttribute(Qt::WA_SetFont) ? u"False"_s : u"True"_s);
   const QFont police = AControle->font();
   ALignes.AjouterPropriete(u"Font"_s, Format(u"%s (%d) %dpx, %s", {police.family(), police.pointSize(),

@@ -98,6 +98,16 @@ class TLignesProprietes {
   std::vector<TypeLigneEspion> FLignes;
 };
 
+// The "Autosize" box of the inspector for a control: whether the control has the setting, its state, and whether
+// it is advised against (a windowed control outside the self-sizing kinds, sized by its layout instead).
+struct TypeAutoSizeEspion {
+  bool Applicable = false;
+  bool Actif = false;
+  bool Deconseille = false;
+};
+TypeAutoSizeEspion AutoSizeEspion(const QWidget* AControle);
+void DefinirAutoSizeEspion(QWidget* AControle, bool AValeur);
+
 // Fills ALignes with the lines of the control (the ones after the editors are set); ATexteEdite refreshes the text
 // field in between, where the list has it.
 void RemplirLignesProprietes(const QWidget* AControle, TLignesProprietes& ALignes);
