@@ -626,4 +626,37 @@ TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat
   TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
 }
 
+TEST_F(FicheCPChoixColonne, EchapAnnuleLeChoixDepuisLaListeQuiALeFocus) {
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IInstanciateurFicheChoixColonne::IID,
+      IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
+  TQzSkinListe liste;
+  liste.resize(500, 250);
+  liste.show();
+  liste.SupprimerColonnes();
+  for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
+    auto* colonne = Creer<TInfoColonne>();
+    colonne->CreateTitre(nom, nom, u"Titre "_s + nom, 50, QString());
+    colonne->Autorisee = true;
+    liste.AjouterColonne(colonne);
+  }
+  bool fermee = false;
+  QTimer::singleShot(0, [&fermee] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
+        TTalmeoListe* grille = fiche->PanneauTransfert()->ListeDestination()->Grille();
+        grille->AffecterLignesSelectionnees({2});
+        fiche->PanneauTransfert()->TransfererSelectionVersOrigine();
+        grille->setFocus();
+        QTest::keyClick(grille, Qt::Key_Escape);
+        fermee = !fiche->isVisible();
+        if (!fermee) QTest::mouseClick(fiche->BtnAnnuler, Qt::LeftButton);
+      }
+  });
+  liste.PersonnaliserColonnes();
+  EXPECT_TRUE(fermee) << "Escape is the dialog's cancel key";
+  EXPECT_TRUE(liste.ColonneAffichee(u"B"_s)) << "a cancelled choice changes nothing";
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
+}
+
 }  // namespace TestFicheCPChoixColonneNs
