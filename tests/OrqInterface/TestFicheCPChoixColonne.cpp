@@ -595,21 +595,26 @@ TEST_F(FicheCPChoixColonne, LaVarianteDynamiqueAjouteEtRetireLesColonnesGenerees
   EXPECT_EQ(sansLibelle->Annulations, 1);
 }
 
-// The key button of a list opens the chooser registered with the services and applies what the user chose.
-TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat) {
+// Registers the chooser's factory and gives the list the columns A, B and C.
+void PreparerListeABC(TQzSkinListe& AListe) {
   TSingletonDictionnaireExtensions::AjouterExtension(
       IInstanciateurFicheChoixColonne::IID,
       IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
-  TQzSkinListe liste;
-  liste.resize(500, 250);
-  liste.show();
-  liste.SupprimerColonnes();
+  AListe.resize(500, 250);
+  AListe.show();
+  AListe.SupprimerColonnes();
   for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
     auto* colonne = Creer<TInfoColonne>();
     colonne->CreateTitre(nom, nom, u"Titre "_s + nom, 50, QString());
     colonne->Autorisee = true;
-    liste.AjouterColonne(colonne);
+    AListe.AjouterColonne(colonne);
   }
+}
+
+// The key button of a list opens the chooser registered with the services and applies what the user chose.
+TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat) {
+  TQzSkinListe liste;
+  PreparerListeABC(liste);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
@@ -627,19 +632,8 @@ TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat
 }
 
 TEST_F(FicheCPChoixColonne, EchapAnnuleLeChoixDepuisLaListeQuiALeFocus) {
-  TSingletonDictionnaireExtensions::AjouterExtension(
-      IInstanciateurFicheChoixColonne::IID,
-      IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
   TQzSkinListe liste;
-  liste.resize(500, 250);
-  liste.show();
-  liste.SupprimerColonnes();
-  for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
-    auto* colonne = Creer<TInfoColonne>();
-    colonne->CreateTitre(nom, nom, u"Titre "_s + nom, 50, QString());
-    colonne->Autorisee = true;
-    liste.AjouterColonne(colonne);
-  }
+  PreparerListeABC(liste);
   bool fermee = false;
   QTimer::singleShot(0, [&fermee] {
     for (QWidget* w : QApplication::topLevelWidgets())
