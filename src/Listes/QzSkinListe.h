@@ -39,6 +39,7 @@ class TInfosLibelle;
 ORQ_TEXTE(QzSkinListe_RS_HintZoom,
           "Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches du clavier "
           "+/-</li><li>0 pour revenir à 100%</li></ul>")
+// "presse-papiers" as in the copy messages these entries give.
 ORQ_TEXTE(QzSkinListe_RS_ExportCSV, "Copier dans le presse-papiers (format CSV)")
 ORQ_TEXTE(QzSkinListe_RS_ImprimerListe, "Imprimer la liste...")
 ORQ_TEXTE(QzSkinListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papiers (format CSV)")

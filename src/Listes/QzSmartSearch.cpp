@@ -203,11 +203,14 @@ void TQzSmartSearch::keyPressEvent(QKeyEvent* AEvenement) {
       if (DroppedDown()) CloseUp(true);
       return;
     case Qt::Key_Escape:
-      AEvenement->accept();
-      if (DroppedDown()) {
-        setCursorPosition(static_cast<int>(text().size()));
-        CloseUp(false);
+      // A closed box leaves Escape to its window (a modal box closes on it).
+      if (!DroppedDown()) {
+        AEvenement->ignore();
+        return;
       }
+      AEvenement->accept();
+      setCursorPosition(static_cast<int>(text().size()));
+      CloseUp(false);
       return;
     case Qt::Key_PageUp:
       AEvenement->accept();

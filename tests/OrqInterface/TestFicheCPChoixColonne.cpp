@@ -595,21 +595,26 @@ TEST_F(FicheCPChoixColonne, LaVarianteDynamiqueAjouteEtRetireLesColonnesGenerees
   EXPECT_EQ(sansLibelle->Annulations, 1);
 }
 
-// The key button of a list opens the chooser registered with the services and applies what the user chose.
-TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat) {
+// Registers the chooser's factory and gives the list the columns A, B and C.
+void PreparerListeABC(TQzSkinListe& AListe) {
   TSingletonDictionnaireExtensions::AjouterExtension(
       IInstanciateurFicheChoixColonne::IID,
       IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
-  TQzSkinListe liste;
-  liste.resize(500, 250);
-  liste.show();
-  liste.SupprimerColonnes();
+  AListe.resize(500, 250);
+  AListe.show();
+  AListe.SupprimerColonnes();
   for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
     auto* colonne = Creer<TInfoColonne>();
     colonne->CreateTitre(nom, nom, u"Titre "_s + nom, 50, QString());
     colonne->Autorisee = true;
-    liste.AjouterColonne(colonne);
+    AListe.AjouterColonne(colonne);
   }
+}
+
+// The key button of a list opens the chooser registered with the services and applies what the user chose.
+TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat) {
+  TQzSkinListe liste;
+  PreparerListeABC(liste);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
@@ -623,6 +628,28 @@ TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat
   EXPECT_TRUE(liste.ColonneAffichee(u"A"_s));
   EXPECT_FALSE(liste.ColonneAffichee(u"B"_s));
   EXPECT_TRUE(liste.ColonneAffichee(u"C"_s));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
+}
+
+TEST_F(FicheCPChoixColonne, EchapAnnuleLeChoixDepuisLaListeQuiALeFocus) {
+  TQzSkinListe liste;
+  PreparerListeABC(liste);
+  bool fermee = false;
+  QTimer::singleShot(0, [&fermee] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
+        TTalmeoListe* grille = fiche->PanneauTransfert()->ListeDestination()->Grille();
+        grille->AffecterLignesSelectionnees({2});
+        fiche->PanneauTransfert()->TransfererSelectionVersOrigine();
+        grille->setFocus();
+        QTest::keyClick(grille, Qt::Key_Escape);
+        fermee = !fiche->isVisible();
+        if (!fermee) QTest::mouseClick(fiche->BtnAnnuler, Qt::LeftButton);
+      }
+  });
+  liste.PersonnaliserColonnes();
+  EXPECT_TRUE(fermee) << "Escape is the dialog's cancel key";
+  EXPECT_TRUE(liste.ColonneAffichee(u"B"_s)) << "a cancelled choice changes nothing";
   TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
 }
 

@@ -150,6 +150,31 @@ TEST_F(RechercheMenu, RienNEstCliqueQuandLeMenuOuLItemDisparaissentPendantLaRech
   EXPECT_FALSE(BoiteOuverte());
 }
 
+TEST_F(RechercheMenu, EchapFermeDAbordLaListeDeroulantePuisLaBoite) {
+  for (int32_t i = 0; i < 16; ++i) Item(FMenu, QStringLiteral("Item %1").arg(i));
+  FMenu->Popup(10, 10);
+  bool ouverteApresPremierEchap = false, fermeeParEchap = false;
+  EXPECT_FALSE(Chercher([&](TFicheRechercheMenu& AFiche) {
+    AFiche.Recherche->setText(QStringLiteral("item"));
+    ASSERT_TRUE(AFiche.Recherche->MinuterieRecherche().Echoir());
+    QApplication::processEvents();
+    ASSERT_TRUE(AFiche.Recherche->DroppedDown());
+    QTest::keyClick(AFiche.Recherche, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(AFiche.Recherche->DroppedDown());
+    ouverteApresPremierEchap = AFiche.isVisible();
+    QTest::keyClick(AFiche.Recherche, Qt::Key_Escape);
+    QApplication::processEvents();
+    fermeeParEchap = !AFiche.isVisible();
+    // Ends the loop all the same when Escape did not.
+    if (!fermeeParEchap) QTest::mouseClick(AFiche.BoutonFermer, Qt::LeftButton);
+  }));
+  EXPECT_TRUE(ouverteApresPremierEchap) << "the first Escape closes only the drop-down";
+  EXPECT_TRUE(fermeeParEchap) << "the second one closes the box";
+  EXPECT_TRUE(Cliques.isEmpty());
+  EXPECT_FALSE(BoiteOuverte());
+}
+
 TEST_F(RechercheMenu, LItemDeRechercheDuMenuOuvreLaBoiteParLesInstanciateurs) {
   for (int32_t i = 0; i < 16; ++i) Item(FMenu, QStringLiteral("Item %1").arg(i));
   FMenu->Popup(10, 10);
