@@ -21,7 +21,9 @@ TypeFixedBottomRow::TypeFixedBottomRow(TQzCustomSkinListe* ASkinListe)
 int32_t TypeFixedBottomRow::RowHeight() const {
   const double zoom = FTalmeoListe->FacteurZoom();
   if (FDefaultRowHeight) return static_cast<int32_t>(std::lround(FTalmeoListe->DefaultRowHeight() * zoom));
-  return ScaleDPI(static_cast<int32_t>(std::lround(FRowHeight * zoom)));
+  // A tall row grows with the text's surface, a short one with its height.
+  const double facteur = FRowHeight < FTalmeoListe->SeuilHauteur() ? zoom : FTalmeoListe->FacteurZoomSurface();
+  return ScaleDPI(static_cast<int32_t>(std::lround(FRowHeight * facteur)));
 }
 
 void TypeFixedBottomRow::SetRowHeight(int32_t AValeur) {

@@ -109,12 +109,21 @@ TEST_F(QzSkinListeFixes, UneLigneFixeSuitLaHauteurParDefautEtLeZoomJusquAUneHaut
   const double zoom = Grille()->FacteurZoom();
   ASSERT_GT(zoom, 1.0);
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), std::lround(Liste->DefaultRowHeight() * zoom));
-  Liste->FixedBottomRow(0).SetRowHeight(30);
-  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(30 * zoom)));
+  // A row lower than the grid's threshold (twice a text line with its margins) follows the zoom factor.
+  const int32_t basse = std::min(30, Grille()->SeuilHauteur() - 1);
+  ASSERT_GT(basse, 15);
+  Liste->FixedBottomRow(0).SetRowHeight(basse);
+  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(basse * zoom)));
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue);
   Liste->SetDefaultRowHeight(Liste->DefaultRowHeight() + 7);
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue) << "whatever the default height becomes";
   EXPECT_EQ(Liste->HauteurFixedBottomRows(), attendue + Liste->HauteurFixedBottomRow(1));
+  // A row at least as tall as the grid's threshold follows the second zoom factor.
+  const int32_t haute = Grille()->SeuilHauteur() + 20;
+  Liste->FixedBottomRow(0).SetRowHeight(haute);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0),
+            ScaleDPI(static_cast<int32_t>(std::lround(haute * Grille()->FacteurZoomSurface()))));
+  EXPECT_NE(Grille()->FacteurZoomSurface(), zoom);
 }
 
 TEST_F(QzSkinListeFixes, LaGrilleGardeDesLignesEntieresEtLaBarreVientSousLesLignesFixes) {
