@@ -32,6 +32,11 @@ void TypeFixedBottomRow::SetRowHeight(int32_t AValeur) {
   FSkinListe->Realigner();
 }
 
+void TypeFixedBottomRow::Echelonner(int32_t AMultiplicateur, int32_t ADiviseur) {
+  if (!FDefaultRowHeight && ADiviseur != 0)
+    FRowHeight = static_cast<int32_t>(static_cast<int64_t>(FRowHeight) * AMultiplicateur / ADiviseur);
+}
+
 // ---- Fixed right columns
 
 TypeFixedRightCol::TypeFixedRightCol(TAbstractInfoColonneBase* AInfoColonne, TQzCustomSkinListe* ASkinListe,
@@ -277,5 +282,6 @@ void TQzCustomSkinListe::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
   TQzCustomSkinPanel::ChangerPPIEcran(ANouveau, AAncien);
   if (ANouveau <= 0 || AAncien <= 0 || ANouveau == AAncien) return;
   for (const auto& colonne : FFixedRightCols) colonne->Echelonner(ANouveau, AAncien);
+  for (const auto& ligne : FFixedBottomRows) ligne->Echelonner(ANouveau, AAncien);
   Realigner();
 }

@@ -201,8 +201,15 @@ TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
 
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->CellRect(1, 0).Left + 2), u"b"_s);
   EXPECT_EQ(Liste->GetNomColonneEnX(xDroite), u"droite"_s);
+  Liste->DefinirNombreFixedBottomRows(2);
+  Liste->FixedBottomRow(0).SetRowHeight(20);
+  const int32_t parDefaut = Liste->HauteurFixedBottomRow(1);
   Liste->ChangerPPIEcran(192, 96);
   EXPECT_EQ(Liste->LargeurFixedRightCols(), 100) << "a width of the screen's follows its resolution";
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(1), parDefaut) << "the default height is the list's own";
+  const int32_t apres = Liste->HauteurFixedBottomRow(0);
+  Liste->FixedBottomRow(1).SetRowHeight(40);
+  EXPECT_EQ(apres, Liste->HauteurFixedBottomRow(1)) << "a height given by the screen follows it too";
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
 }
 
