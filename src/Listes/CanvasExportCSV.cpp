@@ -41,6 +41,7 @@ TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
   }
   besoins.Speciaux = _mm_movemask_epi8(speciaux) != 0;
 #endif
+  // A blank calls for quotes only as the delimiter: "Salle, B12" is copied as it is between Tabs.
   for (; p != fin; ++p) {
     besoins.Guillemets += *p == u'"';
     besoins.Speciaux |= *p < 32 || *p == ADelimiteur;
@@ -190,6 +191,7 @@ void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADe
       AjouterItemCSV(ATexte, i > 0 ? QStringView(&ADelimiteur, 1) : QStringView(), AItems[i], ADelimiteur);
   }
   const QChar tabulation = u'\t';
+  // The fixed right texts are quoted like every item: a line break or a Tab in one would split the line.
   for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
     const QChar& avant = i > 0 && ALigneTitre ? ADelimiteur : tabulation;
     AjouterItemCSV(ATexte, QStringView(&avant, 1), AFixesDroite[i], ADelimiteur);

@@ -312,8 +312,6 @@ QList<TypeDescriptifColonne> TQzCustomSkinListe::DescriptifsColonnes(const QStri
                                                                      const QStringList& AGroupeB,
                                                                      const QStringList& AGroupeC,
                                                                      bool* ATitreCourt) const {
-  Q_UNUSED(AGroupeA);
-  Q_UNUSED(AGroupeB);
   QList<TypeDescriptifColonne> descriptifs;
   bool titreCourt = false;
   const TTableInfoColonneOrdreCreation& creation = FGrille->ColonnesCreation();
@@ -324,6 +322,8 @@ QList<TypeDescriptifColonne> TQzCustomSkinListe::DescriptifsColonnes(const QStri
     TypeDescriptifColonne d = TypeDescriptifColonne::Create(
         colonne->Nom, colonne->TitreCourt, titre, colonne->HintCelluleTitre(), ColonneAffichee(colonne->Nom),
         fixe || colonne->ToujoursVisible, fixe, FGrille->ColonnesOrdonnees().IndexDe(colonne), 0);
+    d.Cumulable = AGroupeA.contains(colonne->Nom);
+    d.Cumulee = AGroupeB.contains(colonne->Nom);
     d.Cachee = AGroupeC.contains(colonne->Nom);
     d.Image = colonne->Image();
     d.InfoVornFont = colonne->VornFontTitre();

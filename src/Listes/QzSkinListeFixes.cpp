@@ -21,13 +21,20 @@ TypeFixedBottomRow::TypeFixedBottomRow(TQzCustomSkinListe* ASkinListe)
 int32_t TypeFixedBottomRow::RowHeight() const {
   const double zoom = FTalmeoListe->FacteurZoom();
   if (FDefaultRowHeight) return static_cast<int32_t>(std::lround(FTalmeoListe->DefaultRowHeight() * zoom));
-  return ScaleDPI(static_cast<int32_t>(std::lround(FRowHeight * zoom)));
+  // A tall row grows with the text's surface, a short one with its height.
+  const double facteur = FRowHeight < FTalmeoListe->SeuilHauteur() ? zoom : FTalmeoListe->FacteurZoomSurface();
+  return ScaleDPI(static_cast<int32_t>(std::lround(FRowHeight * facteur)));
 }
 
 void TypeFixedBottomRow::SetRowHeight(int32_t AValeur) {
   FDefaultRowHeight = false;
   FRowHeight = AValeur;
   FSkinListe->Realigner();
+}
+
+void TypeFixedBottomRow::Echelonner(int32_t AMultiplicateur, int32_t ADiviseur) {
+  if (!FDefaultRowHeight && ADiviseur != 0)
+    FRowHeight = static_cast<int32_t>(static_cast<int64_t>(FRowHeight) * AMultiplicateur / ADiviseur);
 }
 
 // ---- Fixed right columns
@@ -275,5 +282,6 @@ void TQzCustomSkinListe::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
   TQzCustomSkinPanel::ChangerPPIEcran(ANouveau, AAncien);
   if (ANouveau <= 0 || AAncien <= 0 || ANouveau == AAncien) return;
   for (const auto& colonne : FFixedRightCols) colonne->Echelonner(ANouveau, AAncien);
+  for (const auto& ligne : FFixedBottomRows) ligne->Echelonner(ANouveau, AAncien);
   Realigner();
 }

@@ -16,6 +16,8 @@ class TypeFixedBottomRow {
   int32_t RowHeight() const;
   void SetRowHeight(int32_t AValeur);
   bool DefaultRowHeight() const { return FDefaultRowHeight; }
+  // The panel's rescaling: a height given by the screen follows the new resolution.
+  void Echelonner(int32_t AMultiplicateur, int32_t ADiviseur);
 
  private:
   TQzCustomSkinListe* FSkinListe;

@@ -7,6 +7,7 @@
 
 void TTableElargissementsColonnes::DefinirElargissement(const QString& ANomColonne, int32_t ACoefficient,
                                                         int32_t AMaximum) {
+  // A negative share, like none, takes nothing: it would turn the sharing of the others around.
   if (ACoefficient < 1) return;
   const double priorite = AMaximum == 0 ? std::numeric_limits<double>::infinity()
                                         : static_cast<double>(AMaximum) / ACoefficient;

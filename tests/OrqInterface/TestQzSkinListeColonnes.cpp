@@ -280,7 +280,7 @@ TEST_F(QzSkinListeColonnes, LesDescriptionsPourLeChoixDesColonnes) {
   FListe.Grille()->AjouterColonneAuGroupe(u"C"_s, 3, 1, u"Seul"_s);  // none on row 0: the walk stops
   FListe.SetColonneVisibleParNom(u"C"_s, false);
   bool titreCourt = true;
-  const QList<TypeDescriptifColonne> d = FListe.DescriptifsColonnes({u"C"_s}, {}, {}, {u"B"_s}, &titreCourt);
+  const QList<TypeDescriptifColonne> d = FListe.DescriptifsColonnes({u"C"_s}, {u"A"_s}, {u"C"_s}, {u"B"_s}, &titreCourt);
   ASSERT_EQ(d.size(), 3);
   EXPECT_FALSE(titreCourt);
   QHash<QString, TypeDescriptifColonne> parNom;
@@ -289,6 +289,11 @@ TEST_F(QzSkinListeColonnes, LesDescriptionsPourLeChoixDesColonnes) {
   EXPECT_TRUE(parNom[u"A"_s].ToujoursVisible);
   EXPECT_EQ(parNom[u"B"_s].LibelleLong, u"Haut > Milieu > Titre B"_s);
   EXPECT_TRUE(parNom[u"B"_s].Cachee);
+  EXPECT_TRUE(parNom[u"A"_s].Cumulable);
+  EXPECT_FALSE(parNom[u"A"_s].Cumulee);
+  EXPECT_TRUE(parNom[u"C"_s].Cumulee);
+  EXPECT_FALSE(parNom[u"C"_s].Cumulable);
+  EXPECT_FALSE(parNom[u"B"_s].Cumulable);
   EXPECT_EQ(parNom[u"B"_s].Rang, 1);
   EXPECT_TRUE(parNom[u"C"_s].Fixe);
   EXPECT_FALSE(parNom[u"C"_s].Visible);

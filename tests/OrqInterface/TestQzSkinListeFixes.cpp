@@ -109,12 +109,21 @@ TEST_F(QzSkinListeFixes, UneLigneFixeSuitLaHauteurParDefautEtLeZoomJusquAUneHaut
   const double zoom = Grille()->FacteurZoom();
   ASSERT_GT(zoom, 1.0);
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), std::lround(Liste->DefaultRowHeight() * zoom));
-  Liste->FixedBottomRow(0).SetRowHeight(30);
-  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(30 * zoom)));
+  // A row lower than the grid's threshold (twice a text line with its margins) follows the zoom factor.
+  const int32_t basse = std::min(30, Grille()->SeuilHauteur() - 1);
+  ASSERT_GT(basse, 15);
+  Liste->FixedBottomRow(0).SetRowHeight(basse);
+  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(basse * zoom)));
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue);
   Liste->SetDefaultRowHeight(Liste->DefaultRowHeight() + 7);
   EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue) << "whatever the default height becomes";
   EXPECT_EQ(Liste->HauteurFixedBottomRows(), attendue + Liste->HauteurFixedBottomRow(1));
+  // A row at least as tall as the grid's threshold follows the second zoom factor.
+  const int32_t haute = Grille()->SeuilHauteur() + 20;
+  Liste->FixedBottomRow(0).SetRowHeight(haute);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0),
+            ScaleDPI(static_cast<int32_t>(std::lround(haute * Grille()->FacteurZoomSurface()))));
+  EXPECT_NE(Grille()->FacteurZoomSurface(), zoom);
 }
 
 TEST_F(QzSkinListeFixes, LaGrilleGardeDesLignesEntieresEtLaBarreVientSousLesLignesFixes) {
@@ -192,8 +201,15 @@ TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
 
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->CellRect(1, 0).Left + 2), u"b"_s);
   EXPECT_EQ(Liste->GetNomColonneEnX(xDroite), u"droite"_s);
+  Liste->DefinirNombreFixedBottomRows(2);
+  Liste->FixedBottomRow(0).SetRowHeight(20);
+  const int32_t parDefaut = Liste->HauteurFixedBottomRow(1);
   Liste->ChangerPPIEcran(192, 96);
   EXPECT_EQ(Liste->LargeurFixedRightCols(), 100) << "a width of the screen's follows its resolution";
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(1), parDefaut) << "the default height is the list's own";
+  const int32_t apres = Liste->HauteurFixedBottomRow(0);
+  Liste->FixedBottomRow(1).SetRowHeight(40);
+  EXPECT_EQ(apres, Liste->HauteurFixedBottomRow(1)) << "a height given by the screen follows it too";
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
 }
 

@@ -1037,12 +1037,13 @@ void TTalmeoListe::CalculerFacteursZoom() {
 
 void TTalmeoListe::ReinitialiserZoom(bool ARepeindre) {
   FListe->ActiverBoutonsZoom(false, true);
-  if (FZoom == 1) return;
+  // The threshold is measured at 100 % even when the zoom is already there: the first zoom step reads it.
+  const bool change = FZoom != 1;
   FZoom = 1;
   MesurerCaractere();
   FFacteurZoom = FFacteurZoomSurface = 1.0;
   FSeuilHauteur = 2 * (cMargeCellule + FTailleCaractere.height());
-  if (ARepeindre) Invalider();
+  if (change && ARepeindre) Invalider();
 }
 
 bool TTalmeoListe::ZoomPossible() const { return FZoomAutorise && FListe->ZoomDisponible(); }

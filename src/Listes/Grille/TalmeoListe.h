@@ -381,6 +381,8 @@ class TTalmeoListe : public QWidget,
   int32_t TopRow() const { return FTopLeft.Y; }
   int32_t Zoom() const { return FZoom; }
   double FacteurZoom() const { return FFacteurZoom; }
+  double FacteurZoomSurface() const { return FFacteurZoomSurface; }
+  int32_t SeuilHauteur() const { return FSeuilHauteur; }
   int32_t HauteurTitre() const { return FHauteurTitre; }
   int32_t HauteurTitreGroupe() const { return FHauteurTitreGroupe; }
   int32_t EcartRupture() const { return FEcartRupture; }
