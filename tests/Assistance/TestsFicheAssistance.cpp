@@ -175,8 +175,9 @@ TEST(FicheAssistance, SeptReponsesParRangeeSeulementPourSept) {
     EXPECT_EQ(boutons.front()->x(), 8);
     EXPECT_EQ(boutons[1]->x(), 8 + boutons.front()->width() + 16);
     EXPECT_EQ(boutons[parRangee - 1]->y(), boutons.front()->y()) << nombre;
-    if (nombre > parRangee)
+    if (nombre > parRangee) {
       EXPECT_EQ(boutons[parRangee]->y(), boutons.front()->y() + boutons.front()->height() + 6) << nombre;
+    }
     EXPECT_TRUE(boutons.front()->Police().Style.Contient(TFontStyle::fsBold));
     EXPECT_EQ(boutons.front()->Police().Size(), 10);
   }

@@ -109,7 +109,9 @@ TEST_F(ChangementEcran, LesChampsSuiventLaResolutionDeLEcran) {
     fiche.setScreen(ecran);
     for (QWidget* w : std::initializer_list<QWidget*>{champ, liste, spin, spin->Edit(), indice}) {
       EXPECT_EQ(w->height(), hauteur) << ppi << " " << w->metaObject()->className();
-      if (w != spin) EXPECT_EQ(w->font().pixelSize(), police) << ppi;
+      if (w != spin) {
+        EXPECT_EQ(w->font().pixelSize(), police) << ppi;
+      }
     }
     EXPECT_EQ(spin->BoutonHaut()->x(), spin->width() - 3 * hauteur / 4) << ppi;
     EXPECT_EQ(indice->LargeurPrefixe(), 2 * indice->fontMetrics().horizontalAdvance(u'+')) << ppi;
