@@ -69,6 +69,8 @@ TEST_F(TalmeoListeDebug, LesCommandesSelonLInterfaceurEtLEvenementDeHint) {
   EXPECT_EQ(noms.filter(u"Ouvrir unité infocolonne "_s).size(), 1);
   EXPECT_EQ(noms.filter(u"Ouvrir unité table affichage "_s).size(), 0);
   EXPECT_FALSE(noms.contains(u"Exporter le rapport éradication SurAccederHint"_s));
+  // The panel offers its grid's commands.
+  EXPECT_EQ(Noms(*Liste.GetCommandesDebug()), noms);
 
   LierTableGrille(*Liste.Grille(), Table);
   Liste.SurAccederHint = [](QObject*, int32_t, int32_t, const QString&, int32_t&) { return QString(); };
