@@ -1,6 +1,7 @@
 #include "Listes/QzSkinListe.h"
 
 #include "CommunProduits/Affichage/Menus/MenuContextuel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -853,3 +854,46 @@ void TInfosLibelle::SetFontColor(TColor AValeur) {
 }
 
 QString TInfosLibelle::IntToStrSeparerMilliers(int64_t AValeur) { return EntierAvecSeparateurMilliers(AValeur); }
+
+// ---- Developers' report
+
+std::unique_ptr<TypeDicoDebug> TQzCustomSkinListe::GetInfosDebug(TypeGenresDebug AGenres) {
+  std::unique_ptr<TypeDicoDebug> dico = TQzCustomSkinPanel::GetInfosDebug(AGenres);
+  if (const std::unique_ptr<TypeDicoDebug> grille = FGrille->GetInfosDebug(AGenres))
+    for (auto it = grille->Textes().cbegin(); it != grille->Textes().cend(); ++it)
+      dico->AjouterTexte(it.key(), it.value());
+  const auto infos = [&dico](const QString& ATexte) { dico->AjouterTexte(TypeDebugGenerique::dgInfos, ATexte); };
+  if (FHauteursTitresAutoDesactivees) infos(QStringLiteral("Calcul automatique des hauteurs titre désactivé"));
+  if (!FGrille->HauteursTitresStandard()) infos(QStringLiteral("Calcul automatique des hauteurs titre incompatible"));
+  if (!FFixedBottomRows.empty()) infos(QStringLiteral("<div>%1 FixedBottomRows</div>").arg(FFixedBottomRows.size()));
+  if (!FFixedRightCols.empty()) {
+    // Names and titles are escaped: a title may carry what the screen shows.
+    QString table = QStringLiteral(
+        "<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>");
+    const TListOrqDrawInfo& dessin = FGrille->DrawInfo();
+    int32_t x = dessin.CoinFixeDroitX;
+    for (size_t i = 0; i < FFixedRightCols.size(); ++i) {
+      const TypeFixedRightCol& fixe = *FFixedRightCols[i];
+      const TAbstractInfoColonneBase* colonne = fixe.InfoColonne();
+      const TRect rect{x, 0, x + fixe.ColWidth(), FGrille->height()};
+      x = rect.Right + dessin.EffectiveVertLineWidth;
+      table += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
+                   .arg(i + 1)
+                   .arg(colonne ? colonne->Nom.toHtmlEscaped() : QString(),
+                        colonne ? colonne->TitreLong.toHtmlEscaped() : QString())
+                   .arg(fixe.ColWidth())
+                   .arg(RectVersChaine(rect));
+    }
+    infos(table + QStringLiteral("</table>"));
+  }
+  infos(QStringLiteral("NombreTris: %1").arg(FNombreTris));
+  for (int32_t niveau = 1; niveau <= FNombreTris; ++niveau)
+    if (TCurseurTri* curseur = CurseurTri(niveau); curseur && curseur->NumeroColonne() > 0)
+      infos(QStringLiteral("- Tri%1 : %2").arg(niveau).arg(curseur->NomColonne().toHtmlEscaped()));
+  if (AGenres.Contient(TypeDebugGenerique::dgInfosMenu)) {
+    TQzPopupMenu* menu = GetMenuContextuel();
+    if (menu->OnInitBeforePopup) menu->OnInitBeforePopup(menu);
+    dico->AjouterTexte(TypeDebugGenerique::dgInfosMenu, TQzPopupMenu::MenuVersHTML(menu));
+  }
+  return dico;
+}

@@ -261,6 +261,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TAbstractInfoColonneBase* ColonneParNumero(int32_t ANumero) const;
   bool CadreVisible() const { return FCadre; }
   void SetHauteursTitresAutoDesactivees(bool AValeur) { FHauteursTitresAutoDesactivees = AValeur; }
+  // The developers' report: the panel's own, the grid's, then the title heights, fixed parts, sorts and menu.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeGenresDebug AGenres) override;
+  // The developers' commands of a list are its grid's.
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override { return FGrille->GetCommandesDebug(); }
   void SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur);
   IPtr<IInterfaceurListe> GetInterfaceur() const { return FGrille->Interfaceur(); }
   int32_t GetValeurUtilisateur() const { return FValeurUtilisateur; }

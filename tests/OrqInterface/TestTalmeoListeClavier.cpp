@@ -1,9 +1,11 @@
 #include "GrilleSelectionEssai.h"
 
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -372,6 +374,26 @@ TEST_F(TalmeoListeClavier, UneColonneDeCasesACocherNEstPasCherchee) {
   Taper(u"1"_s);
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{3}));
   EXPECT_FALSE(Grille->MinuterieRecherche().Active());
+}
+
+// The tag of the typed text tells a developer how its row was found: the parser's method, or the list's own code.
+TEST_F(TalmeoListeClavier, LEtiquetteDeLaSaisieDitAuDeveloppeurDOuVientLaLigne) {
+  const auto espion = [](bool AActif) {
+    PublicationOptionsLibrairies().Modifier([AActif](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = AActif; });
+  };
+  const auto remettre = qScopeGuard([&espion] { espion(false); });
+  TrierSurNoms({u"alpha"_s, u"beta"_s, u"bravo"_s});
+  Taper(u"br"_s);
+  ASSERT_EQ(Grille->ModeRecherche(), 1);
+  EXPECT_EQ(Grille->TexteEtiquetteSaisieTri(false), u"br "_s);
+  espion(true);
+  EXPECT_EQ(Grille->TexteEtiquetteSaisieTri(false), u"br apStartsWith"_s);
+  EXPECT_EQ(Grille->TexteEtiquetteSaisieTri(true), u"apStartsWith br"_s);
+  Grille->ReinitialiserRecherche();
+  Proprietaire.Parseur = [](const QString&) { return 2; };
+  Taper(u"z"_s);
+  ASSERT_EQ(Grille->ModeRecherche(), 2);
+  EXPECT_EQ(Grille->TexteEtiquetteSaisieTri(false), u"z Code externe produit"_s);
 }
 
 TEST_F(TalmeoListeClavier, LeParseurDeLaListePasseDAbord) {

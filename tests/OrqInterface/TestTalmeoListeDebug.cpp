@@ -69,6 +69,8 @@ TEST_F(TalmeoListeDebug, LesCommandesSelonLInterfaceurEtLEvenementDeHint) {
   EXPECT_EQ(noms.filter(u"Ouvrir unité infocolonne "_s).size(), 1);
   EXPECT_EQ(noms.filter(u"Ouvrir unité table affichage "_s).size(), 0);
   EXPECT_FALSE(noms.contains(u"Exporter le rapport éradication SurAccederHint"_s));
+  // The panel offers its grid's commands.
+  EXPECT_EQ(Noms(*Liste.GetCommandesDebug()), noms);
 
   LierTableGrille(*Liste.Grille(), Table);
   Liste.SurAccederHint = [](QObject*, int32_t, int32_t, const QString&, int32_t&) { return QString(); };
@@ -103,6 +105,30 @@ TEST_F(TalmeoListeDebug, LeRapportDesColonnesEtDesGroupes) {
   // A group never painted by the group mechanism, with an empty rectangle.
   EXPECT_TRUE(colonnes.contains(u"<tr style=\"color: red; font-weight: bold;\"><td>7</td><td>Groupe &lt;7&gt;</td>"
                                 "<td>Groupe non appliqué<br/>peinture écrasée</td>"_s));
+}
+
+// The panel's report holds the grid's and tells the title heights, the fixed parts and the sorts.
+TEST_F(TalmeoListeDebug, LeRapportDuPanneauAjouteSesPartiesFixesEtSesTris) {
+  auto* fixe = Creer<TColonneSelection>();
+  fixe->Nom = u"F<1>"_s;
+  fixe->TitreLong = u"Fixe"_s;
+  Liste.AjouterFixedRightCol(fixe, 0).SetColWidth(40);
+  Liste.DefinirNombreFixedBottomRows(2);
+  Liste.SetNombreTris(1);
+  Liste.AppliquerColonnes();
+  Liste.CurseurTri(1)->SetNomColonne(u"C1"_s);
+  Liste.SetHauteursTitresAutoDesactivees(true);
+  const auto dico = Liste.GetInfosDebug({TypeDebugGenerique::dgInfosMenu});
+  const QString infos = dico->Texte(TypeDebugGenerique::dgInfos);
+  EXPECT_TRUE(infos.contains(u"FixedRows: 1"_s));  // the grid's
+  EXPECT_TRUE(infos.contains(u"Calcul automatique des hauteurs titre désactivé"_s));
+  EXPECT_TRUE(infos.contains(u"Calcul automatique des hauteurs titre incompatible"_s));
+  EXPECT_TRUE(infos.contains(u"<div>2 FixedBottomRows</div>"_s));
+  EXPECT_TRUE(infos.contains(u"<tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>"
+                             "<tr><td>1</td><td>F&lt;1&gt;</td><td>Fixe</td><td>40</td>"_s));
+  EXPECT_TRUE(infos.contains(u"NombreTris: 1"_s));
+  EXPECT_TRUE(infos.contains(u"- Tri1 : C1"_s));
+  EXPECT_TRUE(dico->Contient(TypeDebugGenerique::dgInfosMenu));
 }
 
 // The report gives each displayed column the place the last layout gave it, over the grid's height.

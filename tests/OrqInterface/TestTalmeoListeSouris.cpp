@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TalmeoListe.h"
@@ -70,6 +71,10 @@ class TProprietaireSouris : public TProprietaireSelection {
     return true;
   }
 
+  bool MessageTemporaireVisible() override { return MessageVisible; }
+  void MasquerMessageTemporaire() override { MessageVisible = false; }
+
+  bool MessageVisible = false;
   int32_t Tris = 0, Appuis = 0, Relachements = 0, NoeudsRelaches = 0;
   bool RefuseTaille = false, Redimensionnable = false, RectVideSurvol = false, Naviguer = true;
   std::vector<std::pair<int32_t, int32_t>> Deplacements, LignesDeplacees;
@@ -167,6 +172,23 @@ TEST_F(TalmeoListeSouris, LaSurbrillanceSePeintSurLImage) {
   const QRgb pendant = Grille->grab().toImage().pixel(p);
   EXPECT_NE(avant, pendant);
   EXPECT_EQ(Grille->Bitmap().pixel(p), avant);
+}
+
+// A press that closes the panel's transient message takes the hover feedback away with it; without a message
+// the feedback stays.
+TEST_F(TalmeoListeSouris, FermerLeMessageEffaceLeSurvol) {
+  const QPoint point = Centre(2, 3);
+  Bouger(point);
+  ASSERT_TRUE(Grille->SurvolAffiche());
+  QTest::mousePress(Grille.get(), Qt::RightButton, {}, point);
+  QTest::mouseRelease(Grille.get(), Qt::RightButton, {}, point);
+  EXPECT_TRUE(Grille->SurvolAffiche());
+  Proprietaire.MessageVisible = true;
+  QTest::mousePress(Grille.get(), Qt::RightButton, {}, point);
+  EXPECT_FALSE(Proprietaire.MessageVisible);
+  EXPECT_FALSE(Grille->SurvolAffiche());
+  EXPECT_TRUE(Grille->RectsSurvol().empty());
+  QTest::mouseRelease(Grille.get(), Qt::RightButton, {}, point);
 }
 
 // Timer 1 watches the pointer: inside the grid it keeps the feedback, outside it erases it and stops.
@@ -270,6 +292,27 @@ TEST_F(TalmeoListeSouris, LaSaisieEncadreLaColonneTriee) {
   Grille->MinuterieRecherche().Echoir();
   const QImage apres = Grille->grab().toImage();
   EXPECT_NE(Pixel(apres, colonne.Left + 1, 3), Grille->CouleurSelection());
+}
+
+// A frame from the first row carries an arrow pointing down from its top edge, of the text's height.
+TEST_F(TalmeoListeSouris, LaSaisieMontreUneFlecheSurLeHautDuCadre) {
+  Proprietaire.Tris = 1;
+  Proprietaire.ColonneTriee = 1;
+  Colonnes[1]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    static const QStringList noms{u"alpha"_s, u"beta"_s, u"bravo"_s, u"charlie"_s};
+    AInfos.CreateStd(noms.value(static_cast<int32_t>(AArticle) - 1), TAlignment::taLeftJustify, {});
+    return true;
+  };
+  Grille->setFocus();
+  QTest::keyClicks(Grille.get(), u"br"_s);
+  ASSERT_EQ(Grille->ModeRecherche(), 1);
+  const TRect colonne = Grille->CellRect(1, 3);
+  const QImage image = Grille->grab().toImage();
+  // The whole list matches: the frame starts at the top, the arrow hangs from it into the titles.
+  const int32_t cx = (colonne.Left + colonne.Right) / 2;
+  EXPECT_EQ(Pixel(image, cx, 3), CouleurTexteLisible(Grille->CouleurSelection()));
+  EXPECT_EQ(Pixel(image, cx, 8), Grille->CouleurSelection());
+  EXPECT_NE(Pixel(image, cx + 8, 8), Grille->CouleurSelection());
 }
 
 // The sort arrow sits at the bottom middle of its title, white inside, pointing up for an ascending sort.

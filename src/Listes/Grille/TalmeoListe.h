@@ -1068,6 +1068,8 @@ class TTalmeoListe : public QWidget,
   void ReinitialiserRecherche();
   void RedessinerSurcouche() { update(); }
   const QString& RechercheSaisie() const { return FRechercheSaisie; }
+  // The tag's text: the typed text, then, for a developer, how the row was found; AInverse puts that first.
+  QString TexteEtiquetteSaisieTri(bool AInverse) const;
   // 0 nothing shown, 1 the grid found the row, 2 the list's parser gave it.
   uint8_t ModeRecherche() const { return FModeRecherche; }
   const TMatchParse& ResultatRecherche() const { return FResultatRecherche; }
@@ -1594,6 +1596,8 @@ class TTalmeoListe : public QWidget,
   void SurveillerSouris();
   // The type-ahead frame over the column of sort 1; False when the list has no such column shown.
   bool DessinerCadreSaisieTri(ICanvas& ACanvas);
+  void DessinerFlechesCadreSaisie(ICanvas& ACanvas, const TRect& ACadre, int32_t APremiere, int32_t ADerniere,
+                                  int32_t ABasVisible, TColor ASelection);
   QPoint PositionCurseurDansGrille() const;
   bool TraiterMinuterieSouris(QTimerEvent* AEvent);
 

@@ -279,7 +279,7 @@ void TTalmeoListe::FermerMessageTemporaire() {
   if (!FListe->MessageTemporaireVisible()) return;
   FListe->MasquerMessageTemporaire();
   if (FDestructionGrille) return;
-  update();
+  EffacerSurvol();
   EssayerDonnerFocus(this);
 }
 

@@ -144,6 +144,7 @@ void TTalmeoListe::AppliquerEdition(TAbstractInfoColonneBase* AColonne, int32_t 
       const bool retenue = AMode == 0 || (AMode == 1 && RectEditionContient(sous->FCellRect, ARect)) ||
                            (AMode == 2 && std::find(AIds.begin(), AIds.end(), id) != AIds.end());
       if (!retenue) continue;
+      // A negative identifier names no sub-cell: there is nothing to find again by it.
       if (AMode == 1 && id >= 0) AIds.push_back(id);
       FRectEdition = sous->FCellRect;
       SuivreRectEditionEcran();

@@ -14,6 +14,7 @@
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Texte/Options/OptionsLibrairies.h"
 
 #include <algorithm>
 #include <QGuiApplication>
@@ -470,12 +471,40 @@ bool TTalmeoListe::DessinerCadreSaisieTri(ICanvas& ACanvas) {
   }
   InitialiserPolice(&ACanvas.Font, TFontStyles{TFontStyle::fsBold}, TaillePoliceCellule() + 2, clBlack);
   ACanvas.Font.PixelsPerInch = FPPI;
+  DessinerFlechesCadreSaisie(ACanvas, cadre, premiere, derniere, basVisible, selection);
   const TColor fond = approche ? CouleurRouge(false) : CouleurVerte(false);
-  const int32_t largeur = ACanvas.TextWidth(FRechercheSaisie) + 4 * MargeCellule();
+  const int32_t largeur = ACanvas.TextWidth(TexteEtiquetteSaisieTri(false)) + 4 * MargeCellule();
   const bool aGauche = cadre.Right + largeur > width() && cadre.Left > width() - cadre.Right;
-  DessinerEtiquetteGP(ACanvas, QPoint(aGauche ? cadre.Left - 2 : cadre.Right + 2, y), 0, FRechercheSaisie,
-                      aGauche ? 1 : 0, fond, CouleurTexteLisible(fond));
+  DessinerEtiquetteGP(ACanvas, QPoint(aGauche ? cadre.Left - 2 : cadre.Right + 2, y), 0,
+                      TexteEtiquetteSaisieTri(aGauche), aGauche ? 1 : 0, fond, CouleurTexteLisible(fond));
   return true;
+}
+
+// Arrows on the frame's edges, of the text's height: down on the top edge when the frame starts at the first
+// row or below the top row shown, up on the bottom edge when the frame ends above the list's end in sight.
+void TTalmeoListe::DessinerFlechesCadreSaisie(ICanvas& ACanvas, const TRect& ACadre, int32_t APremiere,
+                                              int32_t ADerniere, int32_t ABasVisible, TColor ASelection) {
+  const int32_t taille = ACanvas.TextHeight(QStringLiteral("0"));
+  const int32_t x = (ACadre.Left + ACadre.Right - taille) / 2;
+  const TColor interieur = CouleurTexteLisible(ASelection);
+  if (APremiere == FFixedRows || APremiere > FTopLeft.Y)
+    DessinerFleche(ACanvas, x, std::max(0, ACadre.Top - taille / 2), taille, 3, ASelection, interieur);
+  if (ABasVisible >= ADerniere && ADerniere != FRowCount - 1)
+    DessinerFleche(ACanvas, x, ACadre.Bottom - taille / 2, taille, 2, ASelection, interieur);
+}
+
+QString TTalmeoListe::TexteEtiquetteSaisieTri(bool AInverse) const {
+  static const char* const cNomsMethodes[] = {"apValeur",     "apValeurPresque", "apValeurTexte",
+                                               "apValeurTextePresque", "apStartsWith", "apOrd", "apPire"};
+  QString origine;
+  if (OptionsLibrairies()->EspionStructureTalmeo) {
+    if (FModeRecherche == 1)
+      origine = QString::fromLatin1(cNomsMethodes[std::min<size_t>(static_cast<size_t>(FResultatRecherche.Methode),
+                                                                   std::size(cNomsMethodes) - 1)]);
+    else if (FModeRecherche == 2)
+      origine = QStringLiteral("Code externe produit");
+  }
+  return AInverse ? origine + u' ' + FRechercheSaisie : FRechercheSaisie + u' ' + origine;
 }
 
 // ---- Timer 1: the pointer watch
