@@ -619,13 +619,11 @@ class TTableNiveauxEditables : public GrilleSelectionEssaiNs::TTableTroisNiveaux
                              const GrilleSelectionEssaiNs::TypeLigneSelection& A) override {
     TTableTroisNiveaux::RemplirInfosCumulType(AInfos, ANumero, A);
     AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocEditable);
-    AInfos.CustomLastLevelOrRepetitionIndent = Retrait;
   }
-  int32_t Retrait = 0;
 };
 
 // A double click on a grouping row edits from the level's text on, never over its arrow: where the column
-// completes the level, from the text place of the level the column would show (or past the level's indent);
+// completes the level, from the text place of the level the column would show;
 // where it does not, from the row's own text offset across the list's band; a leaf row's cell is edited whole.
 TEST_F(TalmeoListeEdition, LEditionDUneLigneDeNiveauCommenceASonTexte) {
   TTableNiveauxEditables table;
@@ -646,22 +644,20 @@ TEST_F(TalmeoListeEdition, LEditionDUneLigneDeNiveauCommenceASonTexte) {
     const char* Nom;
     TListCoord Cellule;
     bool Complete;
-    int32_t Retrait;
     int32_t Gauche, Droite;  // expected edge of the edited rectangle, -1: the cell's own
   };
   const int32_t listeLargeur = Grille->DrawInfo().ListWidth;
   const Cas cas[] = {
-      {"niveau complété", {2, 1}, true, 0,
-       Grille->DecalageTexteCumul(niveau(3, TypeDessinCumul::dcCellule)) - marge, -1},
-      {"niveau avec retrait", {2, 2}, true, 2,
-       Grille->CellRect(2, 2).Left + 2 * Grille->TailleBoiteDeploiement() + marge - marge, -1},
-      {"niveau non complété", {2, 2}, false, 0, Grille->DecalageTexteCumul(niveau(2, TypeDessinCumul::dcLigne)),
+      {"niveau complété", {2, 1}, true, Grille->DecalageTexteCumul(niveau(3, TypeDessinCumul::dcCellule)) - marge,
+       -1},
+      {"sous-niveau complété", {3, 2}, true,
+       Grille->DecalageTexteCumul(niveau(4, TypeDessinCumul::dcCellule)) - marge, -1},
+      {"niveau non complété", {2, 2}, false, Grille->DecalageTexteCumul(niveau(2, TypeDessinCumul::dcLigne)),
        listeLargeur},
-      {"feuille", {2, 3}, true, 0, -1, -1},
+      {"feuille", {2, 3}, true, -1, -1},
   };
   for (const Cas& c : cas) {
     for (TColonneEditee* colonne : Colonnes) colonne->CompleteCumul = c.Complete;
-    table.Retrait = c.Retrait;
     Vues.clear();
     Script = {tvAucune};
     Grille->Invalider();
