@@ -76,6 +76,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
     if (garde && AContinuer) Textes.push_back(texte);
   }
   TypeActionEdition GetActionEdition(uint32_t, int32_t) override { return Action; }
+  bool CompleterInfosCumul(uint32_t, TypeInfoCumul&, TypeInfosCell&) override { return CompleteCumul; }
   bool AppliquerProcedureEditionInfosCell(uint32_t, const TypeInfosCell& AInfos, TypeToucheDeValidation&,
                                           bool&) override {
     if (AInfos.FDrawCell != TypeDrawCell::dwSplittedCell && AInfos.CustomIdEditionSplitted < 0) return false;
@@ -89,6 +90,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
   int32_t Procedures = 0;
   bool Echec = false;
   TypeActionEdition Action = TypeActionEdition::aeDblClick;
+  bool CompleteCumul = true;
 };
 
 // Seven columns of 60 px (column 0 fixed, not editable), a title row and ten data rows; the cell editor is
@@ -608,6 +610,65 @@ TEST_F(TalmeoListeEdition, LaSourisEditeSelonLActionDeLaColonne) {
   QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 3, 7));
   EXPECT_TRUE(Vues.empty());
   EXPECT_TRUE(Grille->LigneSelectionnee(7));
+}
+
+// Editable grouping rows: level a (row 1) and its sub-level a1 (row 2) drawn as lines, leaf a11 (row 3).
+class TTableNiveauxEditables : public GrilleSelectionEssaiNs::TTableTroisNiveaux {
+ public:
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero,
+                             const GrilleSelectionEssaiNs::TypeLigneSelection& A) override {
+    TTableTroisNiveaux::RemplirInfosCumulType(AInfos, ANumero, A);
+    AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocEditable);
+  }
+};
+
+// A double click on a grouping row edits from the level's text on, never over its arrow: where the column
+// completes the level, from the text place of the level the column would show;
+// where it does not, from the row's own text offset across the list's band; a leaf row's cell is edited whole.
+TEST_F(TalmeoListeEdition, LEditionDUneLigneDeNiveauCommenceASonTexte) {
+  TTableNiveauxEditables table;
+  const uint32_t a = table.Ajout(u"a"_s, 1, 0, true);
+  const uint32_t a1 = table.Ajout(u"a1"_s, 2, a, true);
+  table.Ajout(u"a11"_s, 3, a1);
+  table.SetAvecArborescence(true);
+  const IPtr<IInterfaceurListe> interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille, table);
+  Grille->PreparerMatrice();
+  Grille->MettreAJourDrawInfo();
+  const int32_t marge = Grille->MargeCellule();
+  const auto niveau = [&](int32_t ALevel, TypeDessinCumul ADessin) {
+    TypeInfoCumul cumul;
+    cumul.CreateLevel(true, ALevel, 3, ADessin);
+    return cumul;
+  };
+  struct Cas {
+    const char* Nom;
+    TListCoord Cellule;
+    bool Complete;
+    int32_t Gauche, Droite;  // expected edge of the edited rectangle, -1: the cell's own
+  };
+  const int32_t listeLargeur = Grille->DrawInfo().ListWidth;
+  const Cas cas[] = {
+      {"niveau complété", {2, 1}, true, Grille->DecalageTexteCumul(niveau(3, TypeDessinCumul::dcCellule)) - marge,
+       -1},
+      {"sous-niveau complété", {3, 2}, true,
+       Grille->DecalageTexteCumul(niveau(4, TypeDessinCumul::dcCellule)) - marge, -1},
+      {"niveau non complété", {2, 2}, false, Grille->DecalageTexteCumul(niveau(2, TypeDessinCumul::dcLigne)),
+       listeLargeur},
+      {"feuille", {2, 3}, true, -1, -1},
+  };
+  for (const Cas& c : cas) {
+    for (TColonneEditee* colonne : Colonnes) colonne->CompleteCumul = c.Complete;
+    Vues.clear();
+    Script = {tvAucune};
+    Grille->Invalider();
+    QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, c.Cellule.X, c.Cellule.Y));
+    ASSERT_EQ(CellulesEditees(), std::vector<TListCoord>{c.Cellule}) << c.Nom;
+    const TRect cellule = Grille->CellRect(c.Cellule.X, c.Cellule.Y);
+    EXPECT_EQ(Vues[0].Rect.Left, c.Gauche < 0 ? cellule.Left : c.Gauche) << c.Nom;
+    EXPECT_EQ(Vues[0].Rect.Right, c.Droite < 0 ? cellule.Right : c.Droite) << c.Nom;
+    EXPECT_GT(Vues[0].Rect.Width(), 0) << c.Nom;
+  }
+  Grille->SetInterfaceur(nullptr);
 }
 
 // While a cell is framed, a click only brings the focus back: no selection, no press told.

@@ -27,6 +27,8 @@ class TProprietairePeinture : public TProprietaireTalmeoListe {
   bool SansLigneCreation() override { return SansCreation; }
   std::vector<int32_t> LargeursColonnesFixesDroite() override { return Droite; }
   std::vector<int32_t> HauteursLignesFixesBas() override { return Bas; }
+  int32_t DecalageColonnesFixedBottom() override { return ColonnesTitreBas; }
+  int32_t ColonnesTitreBas = 0;
   TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override {
     return AIndex < static_cast<int32_t>(ColonnesDroite.size()) ? ColonnesDroite[static_cast<size_t>(AIndex)] : nullptr;
   }
@@ -95,6 +97,10 @@ class TColonnePeinture : public TAbstractInfoColonneBase {
     AInfos.SetCustomBkgColor(CouleurRGB(0x00C0FF));
     return true;
   }
+  bool GetFixedBottomTitleInfosCell(int32_t, TListOrqDrawState&, TypeInfosCell& AInfos) override {
+    return DecrireTitreBas && DecrireTitreBas(AInfos);
+  }
+  std::function<bool(TypeInfosCell&)> DecrireTitreBas;
   QString HintFixedBottomRow(int32_t AIndex) override { return HintBas.isEmpty() ? QString() : HintBas.arg(AIndex); }
   QString HintBas;
   std::vector<std::pair<int32_t, int32_t>> Fixes;
@@ -604,6 +610,49 @@ TEST_F(TalmeoListePeinture, AdresseMalFormeeEnRouge) {
   Theme(true);
   EXPECT_EQ(couleurEcrite({}), CouleurRGB(0xF58B91));
   Grille->SetCanvasBitmap(nullptr);
+}
+
+// A cell of total look is painted in its total style's colours for the row's state, its text in the total's
+// text colour unless the column gave one.
+TEST_F(TalmeoListePeinture, UneCelluleDeTotalPrendSesCouleurs) {
+  TColor couleurTexte = clNone;
+  Colonnes[2]->Decrire = [&](uint32_t, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateStd(u"8888"_s, TAlignment::taRightJustify, {});
+    AInfos.AppliquerLookTotal(TypeTotalStyle::tsDarkTotal);
+    AInfos.FFontColor = couleurTexte;
+    return true;
+  };
+  const QImage& image = Peindre();
+  const TMetaInfosCell& cell = Meta(2, 2);
+  TColor fond = clNone, texte = clNone;
+  Grille->CouleursTotal(fond, texte, cell.FState, TypeTotalStyle::tsDarkTotal);
+  ASSERT_NE(fond, Grille->CouleurFondCellule(cell.FState));
+  const TRect dedans = GrossirRect(cell.FCellRect, -1, -1);
+  EXPECT_GT(Compter(image, dedans, fond), dedans.Width() * dedans.Height() / 2);
+  EXPECT_GT(Compter(image, dedans, texte), 0) << "the text in the total's colour";
+  couleurTexte = CouleurRGB(0x00FF00);
+  EXPECT_GT(Compter(Peindre(), dedans, couleurTexte), 0) << "the column's own text colour";
+}
+
+// The title of a fixed bottom row that its column accepts without describing it takes the total look it asks.
+TEST_F(TalmeoListePeinture, UnTitreDuBasSansDescriptionPrendLeFondDeTotal) {
+  Proprietaire.Bas = {20};
+  Proprietaire.ColonnesTitreBas = 1;
+  Colonnes[0]->DecrireTitreBas = [](TypeInfosCell& AInfos) {
+    AInfos.FLookCell = TypeLookCell::lcTotal;
+    AInfos.FTotalStyle = TypeTotalStyle::tsDarkTotal;
+    return true;
+  };
+  const QImage& image = Peindre();
+  const auto& s = Grille->StructPaint();
+  const int32_t ligneBas = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmBottomFixed, TypeLimite::lDebut);
+  ASSERT_GE(ligneBas, 0);
+  const TMetaInfosCell& titre = s.Cellule(ligneBas, 0);
+  ASSERT_EQ(titre.FCadran, TypeCadran::cBottom);
+  ASSERT_FALSE(titre.FInfosCell.Initialized());
+  TColor fond = clNone, texte = clNone;
+  Grille->CouleursTotal(fond, texte, titre.FState, TypeTotalStyle::tsDarkTotal);
+  EXPECT_EQ(Pixel(image, titre.FCellRect.Left + 2, titre.FCellRect.Top + 2), fond);
 }
 
 TEST_F(TalmeoListePeinture, ElementsAuCentreSansTexte) {

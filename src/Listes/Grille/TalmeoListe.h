@@ -1047,6 +1047,8 @@ class TTalmeoListe : public QWidget,
   int32_t TailleFleche(bool ADeploye) const;
   int32_t PositionBoutonNiveau(const TypeInfoCumul& ACumul, bool AAvecMarge) const;
   int32_t DecalageTexteCumul(const TypeInfoCumul& ACumul) const;
+  // ARect from where the text of the level ACumul starts in column ACol.
+  TRect RectTexteCumul(int32_t ACol, const TRect& ARect, const TypeInfoCumul& ACumul) const;
   bool SurFlecheDeploiement(const TypeInfoCumul& ACumul, int32_t AX) const;
   // APoint (grid coordinates) lies on the expand arrow of the grouping row ACumul.
   bool PointSurFlecheCumul(const TypeInfoCumul& ACumul, const QPoint& APoint);

@@ -94,6 +94,7 @@ bool TTalmeoListe::InfosCellule(int32_t ACol, int32_t ARow, TypeInfoCumul& ACumu
   if (article == 0 && !ArticleDeLigne(ARow, article)) return false;
   if (!ColonneEn(ACol) || !InfosCumulArticle(article, ACumul)) return false;
   ACumul.NumeroArticle = article;
+  ACumul.Initialized = true;  // the row has a level, even when the column does not complete it
   try {
     return CompleterCumul(ACol, ACumul, AInfos);
   } catch (...) {

@@ -519,6 +519,17 @@ TRect TTalmeoListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarg
   if (FFusionCellules && meta && meta->FLeftCol >= 0 && meta->FLeftCol <= ACol && meta->FRightCol >= ACol)
     rect = meta->FCellRect;
   if (RectVide(rect)) rect = CellRect(ACol, ARow, true);
+  // On a level row the editor starts at the level's text, never over its arrow and buttons.
+  TypeInfoCumul cumul;
+  TypeInfosCell infos;
+  if (InfosCellule(ACol, ARow, cumul, infos) || cumul.CustomLastLevelOrRepetitionIndent > 0) {
+    rect = RectTexteCumul(ACol, rect, cumul);
+    if (!infos.Initialized()) rect.Left -= MargeCellule();
+  } else if (cumul.Initialized) {
+    rect.Left = DecalageTexteCumul(cumul);
+    if (cumul.DessinCumul == TypeDessinCumul::dcLigne || cumul.DessinCumul == TypeDessinCumul::dcTitre)
+      rect.Right = std::max(rect.Right, FDrawInfo.ListWidth);
+  }
   return GrossirRect(rect, -AMarge, -AMarge);
 }
 

@@ -142,6 +142,19 @@ int32_t TTalmeoListe::DecalageTexteCumul(const TypeInfoCumul& ACumul) const {
   return position + TailleFleche(false) + MargeCellule();
 }
 
+TRect TTalmeoListe::RectTexteCumul(int32_t ACol, const TRect& ARect, const TypeInfoCumul& ACumul) const {
+  TRect resultat = ARect;
+  if (ACumul.CustomLastLevelOrRepetitionIndent > 0) {
+    resultat.Left += ACumul.CustomLastLevelOrRepetitionIndent * TailleBoiteDeploiement() + MargeCellule();
+    return resultat;
+  }
+  // The text place of the level that the column would show, drawn by cells.
+  TypeInfoCumul niveau;
+  niveau.CreateLevel(ACumul.FEstDeploye, ACol + 1, ACumul.FLevelMax, TypeDessinCumul::dcCellule);
+  resultat.Left = DecalageTexteCumul(niveau);
+  return resultat;
+}
+
 bool TTalmeoListe::SurFlecheDeploiement(const TypeInfoCumul& ACumul, int32_t AX) const {
   return AX >= PositionBoutonNiveau(ACumul, true) && AX <= DecalageTexteCumul(ACumul);
 }

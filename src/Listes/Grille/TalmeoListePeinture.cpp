@@ -326,7 +326,8 @@ void TTalmeoListe::PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosC
     }
     FListe->SurDessinerCellule(col, row, AMeta.FCellRect, etats);
   } catch (...) {
-    // Whatever a cell raises, the grid paints on: the cell shows the error look and the failure is logged.
+    // Whatever a cell raises, the grid paints on: the cell shows the error look and the failure is logged (an
+    // exception must not leave the paint event into Qt's loop).
     PeindreCelluleErreur(AMeta.FCellRect, MessageExceptionCellule(std::current_exception()));
   }
   if (FTraceActive) NoterProceduresCellule(col, row);
@@ -377,8 +378,8 @@ void TTalmeoListe::PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& AR
       PeindreColonne(AMeta, ARect);
   } else if ((AMeta.FCadran == TypeCadran::cBottom || AMeta.FCadran == TypeCadran::cFooter) &&
              (AMeta.FResultatGetInfosCell || AMeta.FPropagateToJ >= 0)) {
-    // A title of the fixed bottom rows that its column does not describe stays plain.
-    FillStdCell(ARect, AMeta.FState);
+    // A title of the fixed bottom rows that its column does not describe stays plain, or takes its total look.
+    if (!RemplirSelonLookTotal(d, ARect, AMeta.FState)) FillStdCell(ARect, AMeta.FState);
   } else {
     PeindreColonne(AMeta, ARect);
   }
@@ -436,7 +437,7 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
   TFontStyles style = d.FFontStyle;
   if (ASurCumul) style.Inclure(TFontStyle::fsBold);
   const bool fondPerso = d.FCustomBkgColor != 0 && d.FCustomBkgColor != clNone;
-  const TColor fond = ASurCumul ? canvas.Brush.Color : fondPerso ? d.FCustomBkgColor : CouleurFondCellule(AEtats);
+  TColor fond = ASurCumul ? canvas.Brush.Color : fondPerso ? d.FCustomBkgColor : CouleurFondCellule(AEtats);
   const int32_t n = static_cast<int32_t>(d.FLeftElementInfos.size() + d.FRightElementInfos.size() +
                                          d.FCenterElementInfos.size()) +
                     (d.FDrawCell == TypeDrawCell::dwDrawCtrl && d.FLeftElementInfos.isEmpty() &&
@@ -453,6 +454,17 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
       DessinerCelluleSaisie(r, QString(), AEtats, fond, d.FTxtHAlign, d.FFontColor, style);
   } else if (d.FFontColor == 0 || d.FFontColor == clNone) {
     d.FFontColor = CouleurTexteLisible(fond);
+  }
+  if (d.FLookCell == TypeLookCell::lcTotal) {
+    TColor fondTotal = clNone, texteTotal = clNone;
+    CouleursTotal(fondTotal, texteTotal, AEtats, d.FTotalStyle);
+    if (d.FFontColor == 0 || d.FFontColor == clNone) d.FFontColor = texteTotal;
+    if (!fondPerso) fond = fondTotal;
+    if (!CanvasSansHandle()) {
+      canvas.Brush.Style = TBrushStyle::bsSolid;
+      canvas.Brush.Color = fondTotal;
+      canvas.FillRect(r);
+    }
   }
   if (d.BrushHatch != TypeBrushHatch::cbhNot && !CanvasSansHandle()) {
     const TGardeCanevas garde(canvas);
