@@ -43,12 +43,14 @@ memo=$(attendre_fenetre '^Source HTML$' 20)
 sleep 2
 capturer source-html "source HTML colorée"
 verifier_textes "source HTML"
-# "Annuler" closes the memo and leaves the page as it was.
-position=$("$lecture" --position "Annuler") || echec "pas de bouton « Annuler » dans la source HTML"
-# shellcheck disable=SC2086
-xdotool mousemove $position click 1
+# Under the memo, the conversion button and "Apply"; Escape closes the memo and leaves the page as it was.
+for bouton in "Convertir en chaîne" "Apply"; do
+  "$lecture" --position "$bouton" >/dev/null || echec "pas de bouton « $bouton » dans la source HTML"
+done
+xdotool windowfocus --sync "$memo" 2>/dev/null
+xdotool key Escape
 sleep 1
 xdotool search --all --onlyvisible --pid "$pid_console" --name '^Source HTML$' >/dev/null &&
-  echec "« Annuler » ne ferme pas la source HTML"
+  echec "Échap ne ferme pas la source HTML"
 
 arreter_console

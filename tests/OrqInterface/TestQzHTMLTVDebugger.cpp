@@ -322,24 +322,93 @@ void SurFenetreSource(std::function<void(TShowSourceForm&)> AAction) {
   AgirSurFicheModale<TShowSourceForm>(std::move(AAction));
 }
 
+// What the window's bottom shows, read at the moment it is shown.
+struct TDispositionSource {
+  QStringList Boutons;
+  QRect Memo, Convertir, Apply;
+  QSize Taille;
+  bool Maximisable = true;
+  QWidget* AvantApply = nullptr;
+  QWidget* ApresConvertir = nullptr;
+  QWidget* ApresApply = nullptr;
+  // The controls themselves, only compared once the window is gone.
+  const QWidget* Memo_ = nullptr;
+  const QWidget* Convertir_ = nullptr;
+  const QWidget* Apply_ = nullptr;
+};
+
+TDispositionSource LireDisposition(TShowSourceForm& AFiche) {
+  TDispositionSource d;
+  for (QPushButton* b : AFiche.findChildren<QPushButton*>())
+    if (b->isVisibleTo(&AFiche)) d.Boutons << b->text();
+  d.Memo = AFiche.Memo->geometry();
+  d.Convertir = AFiche.BtnConvertir->geometry();
+  d.Apply = AFiche.BtnApply->geometry();
+  d.Taille = AFiche.size();
+  d.Maximisable = AFiche.BoutonMaximiser();
+  d.Memo_ = AFiche.Memo;
+  d.Convertir_ = AFiche.BtnConvertir;
+  d.Apply_ = AFiche.BtnApply;
+  // Tab, pressed on each control in turn, tells where the focus goes next.
+  const auto suivant = [&AFiche](QWidget* AControle, Qt::Key ATouche) {
+    AControle->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(AControle, ATouche);
+    return AFiche.focusWidget();
+  };
+  d.ApresConvertir = suivant(AFiche.BtnConvertir, Qt::Key_Tab);
+  d.ApresApply = suivant(AFiche.BtnApply, Qt::Key_Tab);
+  d.AvantApply = suivant(AFiche.BtnApply, Qt::Key_Backtab);
+  return d;
+}
+
+void ExpecterDisposition(const TDispositionSource& d) {
+  EXPECT_EQ(d.Boutons, (QStringList{u"Convertir en chaîne"_s, u"Apply"_s})) << "no other button";
+  EXPECT_FALSE(d.Maximisable);
+  EXPECT_EQ(d.Apply, QRect(0, d.Taille.height() - 25, d.Taille.width(), 25)) << "Apply lowest, full width";
+  EXPECT_EQ(d.Convertir, QRect(0, d.Apply.top() - 25, d.Taille.width(), 25)) << "the conversion just above";
+  EXPECT_EQ(d.Memo, QRect(0, 0, d.Taille.width(), d.Convertir.top())) << "the memo fills the rest";
+  EXPECT_EQ(d.ApresConvertir, d.Apply_);
+  EXPECT_EQ(d.ApresApply, d.Memo_);
+  EXPECT_EQ(d.AvantApply, d.Convertir_) << "Shift+Tab from Apply goes back up";
+}
+
 TEST_F(HtmlDebugger, VoirLeSourceMontreLeHtmlEtLAppliqueDansLeViewer) {
   Montrer(300, 100, QStringLiteral("<p>mot</p>"));
   RectFenetreDebug() = TRect{30, 40, 530, 440};
   QString montre;
   QSize taille;
+  TDispositionSource avant, apres;
   SurFenetreSource([&](TShowSourceForm& AFiche) {
     montre = AFiche.Memo->toPlainText();
     taille = AFiche.size();
-    EXPECT_TRUE(AFiche.BtnAppliquer->isVisibleTo(&AFiche));
+    avant = LireDisposition(AFiche);
     AFiche.Memo->setPlainText(QStringLiteral("<p>corrigé</p>"));
     AFiche.setGeometry(60, 70, 500, 400);
-    AFiche.BtnOK->click();
+    QApplication::processEvents();
+    apres = LireDisposition(AFiche);
+    QTest::mouseClick(AFiche.BtnApply, Qt::LeftButton);
   });
   FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirSource)->trigger();
   EXPECT_EQ(montre, u"<p>\n  mot\n</p>") << "the window shows the source re-indented";
   EXPECT_EQ(taille, QSize(500, 400));
-  EXPECT_EQ(FViewer->Document()->HTMLString(), u"<p>corrigé</p>") << "OK applies the edited source";
+  ExpecterDisposition(avant);
+  EXPECT_EQ(apres.Taille, QSize(500, 400));
+  ExpecterDisposition(apres);
+  EXPECT_EQ(FViewer->Document()->HTMLString(), u"<p>corrigé</p>") << "Apply applies the edited source";
   EXPECT_EQ(RectFenetreDebug(), (TRect{60, 70, 560, 470})) << "the window's bounds are kept";
+}
+
+TEST_F(HtmlDebugger, LaConversionDeLaFenetreSourceDonneUneExpressionChaine) {
+  Montrer(300, 100, QStringLiteral("<p>mot</p>"));
+  QString converti;
+  SurFenetreSource([&](TShowSourceForm& AFiche) {
+    QTest::mouseClick(AFiche.BtnConvertir, Qt::LeftButton);
+    converti = AFiche.Memo->toPlainText();
+    QTest::keyClick(AFiche.Memo, Qt::Key_Escape);
+  });
+  FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirSource)->trigger();
+  EXPECT_EQ(converti, u"  '<p>'\n+ '  mot'\n+ '</p>';");
+  EXPECT_EQ(FViewer->Document()->HTMLString(), u"<p>mot</p>") << "Escape applies nothing";
 }
 
 TEST_F(HtmlDebugger, ExtraireLeTexteMontreLeTexteDuNoeudSousLeMenuSansAppliquer) {
@@ -352,35 +421,39 @@ TEST_F(HtmlDebugger, ExtraireLeTexteMontreLeTexteDuNoeudSousLeMenuSansAppliquer)
   QTimer::singleShot(0, FViewer->Menu(), [menu = FViewer->Menu()] { menu->close(); });
   FViewer->Menu()->Popup(point.x(), point.y());
   QString montre;
-  bool appliquer = true;
+  bool ferme = false;
   SurFenetreSource([&](TShowSourceForm& AFiche) {
     montre = AFiche.Memo->toPlainText();
-    appliquer = AFiche.BtnAppliquer->isVisibleTo(&AFiche);
-    AFiche.BtnAnnuler->click();
+    AFiche.Memo->setPlainText(QStringLiteral("<p>autre</p>"));
+    QTest::mouseClick(AFiche.BtnApply, Qt::LeftButton);
+    ferme = !AFiche.isVisible();
   });
   FViewer->ItemMenu(TQzCustomHTMLViewer::imExtraireTexte)->trigger();
   EXPECT_EQ(montre, THtmlDocument::GetNodeText(mot));
   EXPECT_FALSE(montre.isEmpty());
-  EXPECT_FALSE(appliquer);
+  EXPECT_TRUE(ferme) << "with nothing to apply to, Apply only closes";
+  EXPECT_EQ(FViewer->Document()->HTMLString(), u"<p>mot</p>");
 }
 
-TEST_F(HtmlDebugger, LaFenetreSourceAnnuleeNAppliqueRienEtSansProcedureNOffrePasDAppliquer) {
+TEST_F(HtmlDebugger, LaFenetreSourceAnnuleeParEchapNAppliqueRienEtApplySansProcedureFermeSurOK) {
   IPtr<IHTMLMemoDebug> memo(CreerInterface<TQzHTMLMemoDebug>(FViewer.data()));
   int32_t appliques = 0;
   TRect rect;
   SurFenetreSource([](TShowSourceForm& AFiche) {
     AFiche.Memo->setPlainText(QStringLiteral("autre"));
-    AFiche.BtnAnnuler->click();
+    AFiche.Memo->setFocus();
+    QTest::keyClick(AFiche.Memo, Qt::Key_Escape);
   });
   EXPECT_FALSE(memo->AfficherSource(QStringLiteral("texte"), rect, [&](const QString&) { ++appliques; }));
   EXPECT_EQ(appliques, 0);
   EXPECT_EQ(rect.Width(), 800) << "the window's own size, remembered";
 
-  SurFenetreSource([](TShowSourceForm& AFiche) {
-    EXPECT_FALSE(AFiche.BtnAppliquer->isVisibleTo(&AFiche));
-    AFiche.BtnOK->click();
-  });
+  SurFenetreSource([](TShowSourceForm& AFiche) { QTest::mouseClick(AFiche.BtnApply, Qt::LeftButton); });
   EXPECT_TRUE(memo->AfficherSource(QStringLiteral("texte"), rect, nullptr));
+  QString applique;
+  SurFenetreSource([](TShowSourceForm& AFiche) { QTest::mouseClick(AFiche.BtnApply, Qt::LeftButton); });
+  EXPECT_TRUE(memo->AfficherSource(QStringLiteral("texte"), rect, [&](const QString& AHtml) { applique = AHtml; }));
+  EXPECT_EQ(applique, u"texte");
 }
 
 }  // namespace

@@ -262,12 +262,15 @@ class TMemoEssai : public TObjetInterfacable, public IHTMLMemoDebug, public IIns
   bool AfficherSource(const QString& AText, TRect& ARect, TApplyProc AApplyProc) override {
     Textes << AText;
     Rects.push_back(ARect);
+    ARect = Ferme;
     if (AApplyProc) AApplyProc(u"<i>corrigé</i>"_s);
     return true;
   }
   IPtr<IHTMLMemoDebug> CreerMemoDebugger(QWidget*) override { return IPtr<IHTMLMemoDebug>(this); }
   QStringList Textes;
   std::vector<TRect> Rects;
+  // Where the window is closed.
+  TRect Ferme{40, 50, 440, 350};
 };
 
 // With the debug option, each painted cell HTML document gets a button at its bottom right that opens its
@@ -302,12 +305,23 @@ TEST_F(TalmeoListeHote, LeBoutonDeDebogageHtmlOuvreLeSource) {
   EXPECT_EQ(Grille->Controles().ChercherBouton(u"DebugHtml"_s), bouton);  // kept across paints
 
   const QPoint centre((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
-  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, centre);
-  QApplication::processEvents();
+  TTalmeoListe::RectSourceHtml() = TRect();
+  const auto cliquer = [&] {
+    QTest::mousePress(Grille.get(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, centre);
+    QApplication::processEvents();
+  };
+  cliquer();
   EXPECT_EQ(memo->Textes, QStringList{u"<b>gras</b>"_s});
   EXPECT_TRUE(RectVide(memo->Rects.front()));
   EXPECT_EQ(document->HTMLString(), u"<i>corrigé</i>"_s);
+  Ecran();
+  memo->Ferme = TRect{60, 70, 560, 470};
+  cliquer();
+  ASSERT_EQ(memo->Rects.size(), 2U);
+  EXPECT_EQ(memo->Rects.back(), (TRect{40, 50, 440, 350})) << "the window opens where it was last closed";
+  EXPECT_EQ(TTalmeoListe::RectSourceHtml(), (TRect{60, 70, 560, 470}));
+  TTalmeoListe::RectSourceHtml() = TRect();
 
   option(false);
   Ecran();

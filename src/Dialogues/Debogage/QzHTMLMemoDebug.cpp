@@ -1,7 +1,6 @@
 #include "Dialogues/Debogage/QzHTMLMemoDebug.h"
 
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
-#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Debogage/TexteHTMLMemoDebug.h"
 
@@ -15,10 +14,7 @@ namespace {
 
 constexpr int32_t LargeurSourceDebug = 800;
 constexpr int32_t HauteurSourceDebug = 600;
-constexpr int32_t HauteurBoutonsSourceDebug = 40;
-constexpr int32_t LargeurBoutonSourceDebug = 90;
-constexpr int32_t LargeurBoutonConvertir = 140;
-constexpr int32_t MargeBoutonSourceDebug = 8;
+constexpr int32_t HauteurBoutonSourceDebug = 25;
 
 QFont PoliceMemo() {
   QFont police(QStringLiteral("Courier New"));
@@ -274,33 +270,26 @@ TShowSourceForm::TShowSourceForm(QWidget* AOwner, const QString& AText, TApplyPr
   SetResizeable(true);
   Memo = new TEditeurHTMLMemoDebug(this);
   Memo->setPlainText(AText);
-  PanelBoutons = new TQzSkinPanel(this);
-  const auto bouton = [this](const TTexteUtilisateur& ATexte, int32_t ALargeur) {
-    auto* b = new TQzButton(PanelBoutons);
+  const auto bouton = [this](const TTexteUtilisateur& ATexte) {
+    auto* b = new TQzButton(this);
     b->SetCaption(ATexte.Texte());
-    b->resize(ALargeur, 25);
     return b;
   };
-  BtnConvertir = bouton(QzHTMLMemoDebug_RS_Convertir, LargeurBoutonConvertir);
-  BtnAppliquer = bouton(QzHTMLMemoDebug_RS_Appliquer, LargeurBoutonSourceDebug);
-  BtnOK = bouton(QzHTMLMemoDebug_RS_OK, LargeurBoutonSourceDebug);
-  BtnAnnuler = bouton(QzHTMLMemoDebug_RS_Annuler, LargeurBoutonSourceDebug);
-  BtnAppliquer->setVisible(static_cast<bool>(FApplyProc));
+  // Created top to bottom, as they are stacked: that is the Tab order.
+  BtnConvertir = bouton(QzHTMLMemoDebug_RS_Convertir);
+  BtnApply = bouton(QzHTMLMemoDebug_RS_Appliquer);
   QObject::connect(BtnConvertir, &QPushButton::clicked, this, [this] { Memo->ConvertirEnChaine(); });
-  QObject::connect(BtnAppliquer, &QPushButton::clicked, this, [this] { Appliquer(); });
-  QObject::connect(BtnOK, &QPushButton::clicked, this, [this] {
-    const QPointer<TShowSourceForm> moi(this);
-    Appliquer();
-    if (moi) Fermer(mrOk);
-  });
-  QObject::connect(BtnAnnuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
+  QObject::connect(BtnApply, &QPushButton::clicked, this, [this] { Appliquer(); });
   resize(LargeurSourceDebug, HauteurSourceDebug);
   Disposer();
 }
 
 void TShowSourceForm::Appliquer() {
+  const QPointer<TShowSourceForm> moi(this);
   // The procedure may re-render the viewer: it gets its own copy of the text.
   if (FApplyProc) FApplyProc(Memo->toPlainText());
+  // The caller's result says whether the text was applied.
+  if (moi) Fermer(mrOk);
 }
 
 void TShowSourceForm::showEvent(QShowEvent* AEvenement) {
@@ -324,17 +313,13 @@ void TShowSourceForm::resizeEvent(QResizeEvent* AEvenement) {
 }
 
 void TShowSourceForm::Disposer() {
-  if (!Memo || !PanelBoutons) return;
-  const int32_t hauteurMemo = std::max(0, height() - HauteurBoutonsSourceDebug);
-  Memo->setGeometry(0, 0, width(), hauteurMemo);
-  PanelBoutons->setGeometry(0, hauteurMemo, width(), HauteurBoutonsSourceDebug);
-  BtnConvertir->move(MargeBoutonSourceDebug, (HauteurBoutonsSourceDebug - BtnConvertir->height()) / 2);
-  int32_t x = width();
-  for (TQzButton* b : {BtnAnnuler, BtnOK, BtnAppliquer}) {
-    if (b->isHidden()) continue;
-    x -= b->width() + MargeBoutonSourceDebug;
-    b->move(x, (HauteurBoutonsSourceDebug - b->height()) / 2);
-  }
+  if (!Memo || !BtnApply) return;
+  // Two full-width buttons stacked at the bottom, "Apply" lowest; the memo fills the rest.
+  const int32_t yApply = std::max(0, height() - HauteurBoutonSourceDebug);
+  const int32_t yConvertir = std::max(0, yApply - HauteurBoutonSourceDebug);
+  BtnApply->setGeometry(0, yApply, width(), HauteurBoutonSourceDebug);
+  BtnConvertir->setGeometry(0, yConvertir, width(), HauteurBoutonSourceDebug);
+  Memo->setGeometry(0, 0, width(), yConvertir);
 }
 
 TQzHTMLMemoDebug::TQzHTMLMemoDebug(QWidget* AOwner)

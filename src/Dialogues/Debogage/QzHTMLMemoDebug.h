@@ -2,8 +2,9 @@
 // The HTML source memo of the developer commands: an editor that colours tags, attribute names and quoted values,
 // underlines unknown tag names in wavy red, proposes the dialect's words in a drop-down list, indents like the
 // line above and re-indents the whole text. The source window shows a text in it, modally, placed where the last
-// debug window was closed. With an apply procedure its text can be applied ("Appliquer" keeps the window open,
-// "OK" applies and closes); without one it only shows the text. A button turns the text into a string expression.
+// debug window was closed. Under the memo, full width, the conversion button turns the text into a string
+// expression and, lowest, "Apply" hands the text to the apply procedure (when there is one) and closes with OK;
+// Escape closes without applying.
 
 #include "CommunProduits/Affichage/Saisies/QzEditEntier.h"
 #include "Dessin/I_HTMLDebug.h"
@@ -15,13 +16,10 @@
 #include <QTextEdit>
 
 class TQzButton;
-class TQzSkinPanel;
 class TEditeurHTMLMemoDebug;
 
 ORQ_TEXTE(QzHTMLMemoDebug_RS_Titre, "Source HTML")
-ORQ_TEXTE(QzHTMLMemoDebug_RS_Appliquer, "Appliquer")
-ORQ_TEXTE(QzHTMLMemoDebug_RS_OK, "OK")
-ORQ_TEXTE(QzHTMLMemoDebug_RS_Annuler, "Annuler")
+ORQ_TEXTE(QzHTMLMemoDebug_RS_Appliquer, "Apply")
 ORQ_TEXTE(QzHTMLMemoDebug_RS_Convertir, "Convertir en chaîne")
 
 // The drop-down list of the memo's suggestions: accepting an item puts it in the memo.
@@ -79,13 +77,10 @@ class TShowSourceForm : public TFicheModaleSkin {
   TShowSourceForm(QWidget* AOwner, const QString& AText, TApplyProc AApplyProc);
 
   TEditeurHTMLMemoDebug* Memo = nullptr;
-  TQzSkinPanel* PanelBoutons = nullptr;
   TQzButton* BtnConvertir = nullptr;
-  TQzButton* BtnAppliquer = nullptr;
-  TQzButton* BtnOK = nullptr;
-  TQzButton* BtnAnnuler = nullptr;
+  TQzButton* BtnApply = nullptr;
 
-  // Hands the memo's text to the apply procedure, when there is one.
+  // Hands the memo's text to the apply procedure, when there is one, and closes with OK.
   void Appliquer();
 
  protected:

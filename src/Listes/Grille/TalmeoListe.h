@@ -950,6 +950,8 @@ class TTalmeoListe : public QWidget,
   // its source; the source applied there reloads the document.
   void PlacerBoutonsDebugHtml();
   void AfficherSourceHtml(TDrawControl* AControle);
+  // Where the lists' source window was last closed: it opens there again for the rest of the session.
+  static TRect& RectSourceHtml();
   // A column is asked for a cell's description (export, hints): the drawn controls are not shown meanwhile.
   bool DescriptionEnCours() const { return FDescriptionEnCours; }
   // Shows a title button at a point of the canvas being painted.

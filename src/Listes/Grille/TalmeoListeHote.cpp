@@ -179,6 +179,11 @@ void TTalmeoListe::PlacerBoutonsDebugHtml() {
   }
 }
 
+TRect& TTalmeoListe::RectSourceHtml() {
+  static TRect rect;
+  return rect;
+}
+
 void TTalmeoListe::AfficherSourceHtml(TDrawControl* AControle) {
   auto* bouton = dynamic_cast<THtmlDebugButton*>(AControle);
   if (!bouton || std::find(FDocumentsHtmlPeints.begin(), FDocumentsHtmlPeints.end(), bouton->Document) ==
@@ -190,8 +195,7 @@ void TTalmeoListe::AfficherSourceHtml(TDrawControl* AControle) {
   IPtr<IHTMLMemoDebug> memo = fabrique ? fabrique->CreerMemoDebugger(this) : IPtr<IHTMLMemoDebug>();
   if (!memo) return;
   THtmlDocument* document = bouton->Document;
-  TRect sansPlacement;
-  memo->AfficherSource(document->HTMLString(), sansPlacement,
+  memo->AfficherSource(document->HTMLString(), RectSourceHtml(),
                        [grille = QPointer<TTalmeoListe>(this), document](const QString& AHtml) {
                          // The grid, or the document with the paint that listed it, may be gone meanwhile.
                          if (!grille || std::find(grille->FDocumentsHtmlPeints.begin(),
