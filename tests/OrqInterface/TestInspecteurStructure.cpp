@@ -177,6 +177,21 @@ TEST_F(InspecteurStructure, SansAnomalieUnMessageLeDit) {
   EXPECT_TRUE(Fiche->Arbre()->GetNoeudsSelectionnes().empty());
 }
 
+TEST_F(InspecteurStructure, ChangerDeNoeudLaisseLeFocusALaRechercheOuverte) {
+  QWidget* un = Enfant(Fenetre.get(), u"Un"_s);
+  Inspecter(un);
+  Fiche->show();
+  Fiche->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Fiche.get()));
+  Fiche->CliquerBouton(1);
+  EXPECT_TRUE(Fiche->Arbre()->isAncestorOf(Fiche->focusWidget()) || Fiche->Arbre() == Fiche->focusWidget());
+  ASSERT_TRUE(Fiche->Arbre()->OuvrirRechercheLignes());
+  QWidget* boite = Fiche->focusWidget();
+  ASSERT_TRUE(boite && boite != Fiche->Arbre());
+  Fiche->CliquerBouton(0);
+  EXPECT_EQ(Fiche->focusWidget(), boite);
+}
+
 TEST_F(InspecteurStructure, LaFichePrincipaleNeGlissePasEtRienNeTombeSurUnLabel) {
   DefinirFichePrincipale(Fenetre.get());
   auto* label = new TQzLabel(Fenetre.get());

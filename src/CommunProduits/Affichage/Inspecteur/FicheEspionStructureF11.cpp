@@ -781,7 +781,8 @@ bool TFicheEspionStructureF11::ExporterFils(const QString& AFichier) {
 void TFicheEspionStructureF11::SurChangementNoeud(uint32_t) {
   RafraichirProprietes();
   RefreshInfosDebug();
-  if (!FArbre->AvecBouton(TypeBoutonInterne::bRecherche) || !FArbre->isVisible()) return;
+  // A shown search box keeps the focus the user is typing in.
+  if (FArbre->RechercheVisible() || !FArbre->isVisible()) return;
   FArbre->setFocus();
 }
 
