@@ -64,6 +64,7 @@ void TExploitationReponseAccesSiteClientGraphique::OuvrirUrl(const QString& AUrl
 }
 
 void TExploitationReponseAccesSiteClientGraphique::AfficherMessage(const QString& ATitre, const QString& AMessage) {
+  // Every message here tells a failure: it goes in an alert box, not an information box.
   MessageAlerteAvecTitre(AMessage, ATitre);
 }
 
