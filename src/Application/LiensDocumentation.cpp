@@ -27,6 +27,7 @@ QString HoteRedirecteurDocumentation() {
 }
 
 QString CodeProduitRedirection(TypeProduitTalmeo AProduit) {
+  // The hosting consoles have no value among the products this console knows, so they have no code of their own.
   switch (AProduit) {
     case ZKV_ORQ:
       return QStringLiteral("orq");

@@ -149,6 +149,7 @@ void TQzUnZipper::ExtraireIndex(int32_t AIndex, const QString& ANomFichierRelati
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size())
       throw EZipException(QzZipFile_RS_ErreurEcriture);
   }
+  // An entry is read in one piece, so its progress is told once, when it is out.
   const int64_t taille = static_cast<int64_t>(AIndex < FZip.FileCount() ? FZip.FileInfo(AIndex).TailleDecompressee : 0);
   Progresser(taille, taille);
 }
