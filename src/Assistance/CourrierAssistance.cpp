@@ -226,6 +226,7 @@ bool TCourrierAssistance::VerifierConnexionSmtp() {
   QString message;
   while (!TesterConnexionSmtp(parametres, message)) {
     if (patience && patience->EstAffiche()) patience->Masquer();
+    // A failed test is a failure: an alert, never an information box.
     MessageAlerte(message);
     if (!FStockageParametresInternet ||
         !TDemandeParametresInternet::EditerParametres(FStockageParametresInternet, false, nullptr))

@@ -144,6 +144,8 @@ bool TPieceJointeFichiersLibres::EcrireContenu(QIODevice* AFlux) {
     if (!fichier->GetCochee()) continue;
     // The entry goes even when the file cannot be read, empty then; a file that can is read by blocks as the
     // archive is written, never whole in memory.
+    // Two files of one name from different folders get distinct entries: equal names would overwrite each
+    // other when the support extracts the archive.
     const QString nom = NomEntreeLibre(fichier->GetLibelle(), noms);
     noms << nom;
     const QString chemin = fichier->GetNomFichier();
