@@ -124,6 +124,14 @@ TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {
   EXPECT_FALSE(visionneuse->LBlPasDIndex->isVisibleTo(visionneuse));
   EXPECT_EQ(visionneuse->Table()->NbArticles(), 300);
   EXPECT_FALSE(visionneuse->ListeValeurs->AvecBouton(TypeBoutonInterne::bVisuTableAff));
+  // Sorted on the number column, its labels centred.
+  ASSERT_TRUE(visionneuse->ListeValeurs->CurseurTri(1));
+  const TAbstractInfoColonneBase* numero = visionneuse->ListeValeurs->GetInfoColonneParNom(u"Numero0"_s);
+  ASSERT_TRUE(numero);
+  EXPECT_EQ(visionneuse->ListeValeurs->CurseurTri(1)->NumeroColonne(), numero->Numero);
+  EXPECT_EQ(visionneuse->ListeValeurs->LibelleExtraction()->Alignment(), TAlignment::taCenter);
+  EXPECT_EQ(visionneuse->ListeValeurs->LibelleSelection()->Alignment(), TAlignment::taCenter);
+  EXPECT_EQ(visionneuse->ListeValeurs->LibelleExtraction()->Caption(), u"300");
 
   // A second click brings the same window forward.
   liste->OuvrirVisuTableAff();

@@ -230,13 +230,16 @@ TXiOverview::TXiOverview(QWidget* AOwner, QPoint& APosition, TCustomXi* ATable, 
   LBlPasDIndex->setVisible(!AInterfaceur || !AInterfaceur->GetIndexAffichage());
 
   ListeValeurs->SupprimerColonnes();
-  Creer<TInfoColonneDebug>()->CreateColDbg(ListeValeurs, FTable.get(), u"Numero"_s, nullptr);
+  TInfoColonneDebug* numero = Creer<TInfoColonneDebug>();
+  numero->CreateColDbg(ListeValeurs, FTable.get(), u"Numero"_s, nullptr);
   const QStringList noms = NomsChampsTableXi(ATable);
   for (qsizetype i = 1; i < noms.size(); ++i) {
     TInfoChamp* champ = TInfosChamps::GetInfoChamp(ATable->InfosChamps(), noms[i]);
     if (!champ) continue;
     TInfoColonneDebug* colonne = Creer<TInfoColonneDebug>();
     colonne->CreateColDbg(ListeValeurs, FTable.get(), noms[i], champ);
+    // The row's value position, not the column count: a field unknown to the field table has no column
+    // but keeps its value in every row.
     colonne->FIndexChamp = static_cast<int32_t>(i);
     colonne->DeclarerBtnTitrePopup(PopupMenuCols, QString(), [this, colonne](TDrawControl*) {
       BoutonTitreColonne(colonne);
@@ -255,6 +258,8 @@ TXiOverview::TXiOverview(QWidget* AOwner, QPoint& APosition, TCustomXi* ATable, 
       menu->OnInitBeforePopup = [this](QObject*) { ListeValeursInitBeforePopup(); };
     }
   }
+  // Sorted on the article number at first.
+  if (TCurseurTri* curseur = ListeValeurs->CurseurTri(1)) curseur->Definir(numero->Numero, 1);
   AjusterTaille();
   PlacerA(APosition);
   if (ANonModal)
@@ -403,6 +408,7 @@ void TInstanciateurVisualisateurTableAffXi::Creer(IPtr<IFicheVisuTableAff>& AFic
                                                   QPoint& APosition, IPtr<IInterfaceurListe> AInterfaceur,
                                                   IPtr<IHandlerEventFicheVisuTableAff> AHandler, bool ANonModal) {
   AFiche = nullptr;
+  // A refusal is no success: it shows in a warning box, never in an information box.
   if (!AInterfaceur) {
     MessageAlerteAvecTitre(QzXiOverview_RS_PasDInterfaceur.Texte(), QString());
     return;
