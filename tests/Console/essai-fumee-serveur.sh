@@ -126,8 +126,26 @@ se_loguer_lentement() {
   else
     attendre_texte "Serveur inaccessible"
   fi
-  xdotool windowfocus --sync "$dialogue"
-  xdotool key Return
+  valider_connexion
+}
+
+# Presses Return in the login dialog until it takes it (three times at most). The console reconnects every 4 s
+# from a moment of its own, so the server's close and the reconnection may fall together; while the reconnection's
+# calls run, the console's windows are disabled and a key typed then is not kept (only a click is), as a user
+# sees when they press again.
+valider_connexion() {
+  for essai_validation in 1 2 3; do
+    xdotool windowfocus --sync "$dialogue"
+    xdotool key Return
+    essais_fermeture=0
+    while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
+      grep -qx "$dialogue"; do
+      essais_fermeture=$((essais_fermeture + 1))
+      [ "$essais_fermeture" -ge 15 ] && break
+      sleep 0.2
+    done
+    [ "$essais_fermeture" -lt 15 ] && return 0
+  done
 }
 
 # The login asked again once the server is back: the dialog keeps the login typed before and waits for the
