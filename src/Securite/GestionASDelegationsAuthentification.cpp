@@ -104,6 +104,7 @@ void TGestionASDelegationsAuthentification::EnvoyerCreation(IServiceASGestionDel
       }
       break;
     default:
+      // OpenID Connect and EduConnect sets get no provider in the console: none of theirs reaches here.
       break;
   }
 }

@@ -56,6 +56,7 @@ bool TFournisseurInformationsSaml::VerifierUrlMetadata(const TGUID& AIdAppel, co
 }
 
 void TFournisseurInformationsSaml::VerifierCertificat(const IPtr<ICertificat>& ACertificat) {
+  TFournisseurInformationsDelegation::VerifierCertificat(ACertificat);
   TesterCertificatPourUrl(GetParametres().UrlDeService, ACertificat);
 }
 

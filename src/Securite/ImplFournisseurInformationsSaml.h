@@ -34,7 +34,11 @@ class TFournisseurInformationsSaml : public TFournisseurInformationsDelegation,
   // The service address must be https and a TLS exchange with the certificate for its host must succeed.
   void VerifierCertificat(const IPtr<ICertificat>& ACertificat) override;
   TypeParametresSaml GetParametres() override;
-  void SetParametres(const TypeParametresSaml& AParametres) override { FParametresSaml = AParametres; }
+  // A record given counts as loaded: a later reading must not replace the administrator's edit by the server's.
+  void SetParametres(const TypeParametresSaml& AParametres) override {
+    FParametresSaml = AParametres;
+    FCharge = true;
+  }
   QString GetUrlLogin() override { return {}; }
   QString GetFederationMetadata() override;
   bool GetIndicateur() override { return false; }

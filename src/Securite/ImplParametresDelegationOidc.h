@@ -4,6 +4,7 @@
 // what the last readings of the discovery document and of the key set gave. The claim that identifies a user is
 // always "sub". The console keeps no local copy of either document.
 
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Securite/ImplParametresDelegationAuthentification.h"
 #include "Securite/ImplReconnaissancePremiereConnexion.h"
 #include "Securite/InterpreteurOidc.h"
@@ -16,7 +17,7 @@ struct IConfigurationServeurAutorisationsOIDC : IInterface {
   virtual bool GetEstOpenIdConnect() = 0;
   virtual QString GetIdentifiantClient() = 0;
   virtual QString GetPortee() = 0;
-  virtual QString GetSecretClient() = 0;
+  virtual TypeMotDePasseOffusque GetSecretClient() = 0;
   virtual QString GetUrlRedirection() = 0;
   virtual QString GetJwksUri() = 0;
   virtual bool GetVerifierSignature() = 0;
@@ -75,12 +76,13 @@ class TParametresDelegationOidc : public TParametresDelegationAuthentification,
   void SetAccesInvite(bool A) override { TParametresDelegationAuthentification::SetAccesInvite(A); }
   void EcrireXml(TNoeudXml ANoeud, bool AComplet) override;
   bool LireXml(TNoeudXml ANoeud, int32_t AVersion) override;
-  // Every persisted field: model, address, the three flags and the recognition.
+  // Every persisted field: model, address, the three flags and the recognition. Two sets of one model that
+  // differ by their address are not the same settings: a change of address must not pass for no change.
   bool EstIdentique(IParametresDelegationAuthentification* A) override;
   bool EstMemeSource(IParametresDelegationAuthentification* A) override {
     return TParametresDelegationAuthentification::EstMemeSource(A);
   }
-  // The copy gets a recognition object of its own.
+  // The copy gets a recognition object of its own: a copy edited and then dropped must leave its source as it was.
   void CopierDepuis(IParametresDelegationAuthentification* A) override;
   bool EstLoginDirect() override { return TParametresDelegationAuthentification::EstLoginDirect(); }
   void Initialiser(const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) override {
@@ -113,7 +115,7 @@ class TParametresDelegationOidc : public TParametresDelegationAuthentification,
   bool GetEstOpenIdConnect() override { return true; }
   QString GetIdentifiantClient() override { return {}; }
   QString GetPortee() override { return {}; }
-  QString GetSecretClient() override { return {}; }
+  TypeMotDePasseOffusque GetSecretClient() override { return {}; }
   QString GetUrlRedirection() override { return {}; }
   bool GetVerifierSignature() override { return true; }
   QString GetIdentifiantSource() override { return FChamps.IdSourceIdentifiant.EnChaine(); }

@@ -28,6 +28,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace securite_essai;
@@ -246,6 +247,54 @@ TEST(FenetreParametresSaml, TelechargementDesMetadonnees) {
   EXPECT_EQ(essai.Boites.Boites->Messages.last(),
             u"Le téléchargement de la configuration n'est possible que si vous avez choisi cette délégation pour au "
             "moins un mode de connexion."_s);
+}
+
+// The user's keyboard and mouse on the shown window: leaving the metadata address checks it (a refused one keeps the
+// status and says why, an emptied one goes back to scs_Inconnu, one that cannot be sent ends in scs_Erreur); the
+// direct-login box enables its two choices; the identification button opens its dialog once the server has read.
+TEST(FenetreParametresSaml, LUtilisateurSaisitEtQuitteLesChamps) {
+  TypeParametresSaml parametres;
+  parametres.ServeurContacte = scs_Contacte;
+  parametres.URLMetadataServeur = u"https://idp/metadata"_s;
+  TFenetreSamlSeuleEssai essai(parametres);
+  TFrameParametresClientSaml* fenetre = essai.Fenetre.get();
+  fenetre->show();
+  fenetre->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre, 5000));
+  const auto taper = [](TQzEdit* AEdit, const QString& ATexte) {
+    QTest::mouseClick(AEdit, Qt::LeftButton);
+    AEdit->setFocus();
+    QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+    if (ATexte.isEmpty())
+      QTest::keyClick(AEdit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(AEdit, ATexte);
+    QTest::keyClick(AEdit, Qt::Key_Tab);
+  };
+
+  bool ouvert = false;
+  fenetre->ExecuterIdentification = [&](TFicheAS_ConfigClientSaml*, TFrameASConfigClientSaml*) {
+    ouvert = true;
+    return false;
+  };
+  QTest::mouseClick(fenetre->btnParametresIdentification, Qt::LeftButton);
+  EXPECT_TRUE(ouvert);
+
+  EXPECT_FALSE(fenetre->rbPasDeReponse->isEnabled());
+  QTest::mouseClick(fenetre->chkLoginDirect, Qt::LeftButton);
+  EXPECT_TRUE(fenetre->rbToutLeTemps->isEnabled());
+  EXPECT_TRUE(fenetre->rbPasDeReponse->isEnabled());
+
+  taper(fenetre->EditUrlServeurSaml, u"ftp://idp/metadata"_s);
+  EXPECT_EQ(fenetre->Statut(), scs_Contacte);
+  EXPECT_EQ(essai.Boites.Boites->Messages.value(0), u"Elle doit impérativement commencer par \"https://\" ou \"http://\""_s);
+  taper(fenetre->EditUrlServeurSaml, QString());
+  EXPECT_EQ(fenetre->Statut(), scs_Inconnu);
+  EXPECT_FALSE(fenetre->BtnOK->isEnabled());
+  taper(fenetre->EditUrlServeurSaml, u"https://idp/metadata"_s);
+  EXPECT_EQ(fenetre->Statut(), scs_Erreur);
+  EXPECT_TRUE(fenetre->lblErreurContactServeur->isVisible());
+  EXPECT_EQ(essai.Boites.Boites->Messages.size(), 1);
 }
 
 // ---- Against the test server, with a provider served by openssl ----

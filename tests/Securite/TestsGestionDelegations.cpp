@@ -321,6 +321,27 @@ TEST_P(GestionDelegations, LeFournisseurSamlDuServeurDuProduit) {
   EXPECT_EQ(essai.Etat.Appels.last(), u"VerifierUrlMetadata https://127.0.0.1:1/metadata"_s);
 }
 
+// The record the settings window hands back stays, even on a provider that never read the server's.
+TEST_P(GestionDelegations, LeJeuSamlDonneNEstPasRemplaceParCeluiDuServeur) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  auto* modele = essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>();
+  ASSERT_NE(modele, nullptr);
+  modele->Actualiser();
+  IPtr<IFournisseurInformationSamlEdition> saml;
+  for (const auto& configuration : modele->Configurations())
+    if (configuration.Protocole == daSAML)
+      saml = Supports<IFournisseurInformationSamlEdition>(configuration.FournisseurInformation);
+  ASSERT_TRUE(saml);
+  essai.Etat.Configuration(essai.Id(3))->Saml.URLMetadataServeur = u"https://idp.academie.fr/metadata.xml"_s;
+  TypeParametresSaml donne;
+  donne.IdParametres = essai.Id(3);
+  donne.URLMetadataServeur = u"https://idp.autre.fr/metadata.xml"_s;
+  donne.IdentifiantUnique = u"urn:uid"_s;
+  saml->SetParametres(donne);
+  EXPECT_EQ(saml->GetParametres(), donne);
+}
+
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, GestionDelegations, ::testing::Bool());
 
 // ---- The page ----
