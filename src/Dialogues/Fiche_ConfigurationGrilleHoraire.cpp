@@ -520,6 +520,7 @@ void TFicheConfigurationGrilleHoraire::RBUnePlaceClick() { AfficherPasHoraire();
 void TFicheConfigurationGrilleHoraire::AfficherPasHoraire() {
   const int32_t p = PlacesCochees();
   LabelCalculDureePasHoraire->SetCaption(DureeEnHeuresMinutesGrille(FParametres.DureeSequence / p));
+  // The primary edition keeps the warning hidden: its grids are never computed in such fine steps.
   const bool avertir = p > 2 && !FPrimaire;
   if (avertir)
     LabelPasHoraireInfo2->SetCaption(Format(Fiche_ConfigurationGrilleHoraire_RS_DecoupageComplexe_DD,
@@ -666,6 +667,7 @@ bool TFicheConfigurationGrilleHoraire::Valider() {
   FParametres.NbJoursOuvresParcycle = static_cast<uint32_t>(ComboNBJoursCycles->currentIndex() + LongueurMinCycle);
   if (CBSequences->currentIndex() >= 0) FParametres.SequencesParJour = static_cast<uint32_t>(NombreSequencesChoisi());
   if (std::none_of(FParametres.JoursOuvres.begin(), FParametres.JoursOuvres.end(), [](bool j) { return j; })) {
+    // A refused validation is a failure: it shows in an alert box, not an information box.
     MessageAlerte(Fiche_ConfigurationGrilleHoraire_RS_AuMoinsUnJourOuvre.Texte());
     return false;
   }

@@ -311,7 +311,7 @@ void TFicheAProposBase::PreparerAffichage() {
   TFicheModaleSkin::PreparerAffichage();
   // The lists give their common width once they have reported their sizes; never a width of 0.
   const int32_t largeurListes = FrameDonnees && FrameDonnees->LargeurMax() > 0 ? FrameDonnees->AjusterLargeurs() : 0;
-  const int32_t hauteurListes = FrameDonnees ? FrameDonnees->HauteurMax() : 0;
+  const int32_t hauteurListes = FrameDonnees ? FrameDonnees->Ecart() + FrameDonnees->HauteurMax() : 0;
   const int32_t cadreOnglets = PageControlBase->width() - TabDonnees->width();
   const int32_t largeur = std::max(ScaleDPI(400), cadreOnglets + ScaleDPI(10) + ScaleDPI(5) + largeurListes);
   const int32_t hauteur =
