@@ -318,6 +318,6 @@ void TFicheAProposBase::PreparerAffichage() {
       std::max(ScaleDPI(450), FPanelHaut->height() + PageControlBase->tabBar()->height() + hauteurListes +
                                   LabelTitreCommentaire->height() + MemoCommentaire->height() + BtnFermer->height() +
                                   ScaleDPI(30));
+  // Opened at least that large; the user may still make it smaller.
   resize(std::max(width(), largeur), std::max(height(), hauteur));
-  setMinimumSize(ScaleDPI(400), ScaleDPI(450));
 }
