@@ -406,7 +406,8 @@ void TFicheConfigurationGrilleHoraire::RemplirPremierJour() {
 
 void TFicheConfigurationGrilleHoraire::CBPremierJourChange() {
   const int32_t k = CBPremierJour->currentIndex();
-  if (k <= 0) return;
+  // The same first day chosen again still makes it a working day.
+  if (k < 0) return;
   FParametres.PremierJourSemaine = JourDecale(FParametres.PremierJourSemaine, k);
   const TypeJoursOuvres anciens = FParametres.JoursOuvres;
   // Each weekday keeps its state.
