@@ -406,7 +406,8 @@ void TFicheConfigurationGrilleHoraire::RemplirPremierJour() {
 
 void TFicheConfigurationGrilleHoraire::CBPremierJourChange() {
   const int32_t k = CBPremierJour->currentIndex();
-  if (k <= 0) return;
+  // The same first day chosen again still makes it a working day.
+  if (k < 0) return;
   FParametres.PremierJourSemaine = JourDecale(FParametres.PremierJourSemaine, k);
   const TypeJoursOuvres anciens = FParametres.JoursOuvres;
   // Each weekday keeps its state.
@@ -520,6 +521,7 @@ void TFicheConfigurationGrilleHoraire::RBUnePlaceClick() { AfficherPasHoraire();
 void TFicheConfigurationGrilleHoraire::AfficherPasHoraire() {
   const int32_t p = PlacesCochees();
   LabelCalculDureePasHoraire->SetCaption(DureeEnHeuresMinutesGrille(FParametres.DureeSequence / p));
+  // The primary edition keeps the warning hidden: its grids are never computed in such fine steps.
   const bool avertir = p > 2 && !FPrimaire;
   if (avertir)
     LabelPasHoraireInfo2->SetCaption(Format(Fiche_ConfigurationGrilleHoraire_RS_DecoupageComplexe_DD,
@@ -666,6 +668,7 @@ bool TFicheConfigurationGrilleHoraire::Valider() {
   FParametres.NbJoursOuvresParcycle = static_cast<uint32_t>(ComboNBJoursCycles->currentIndex() + LongueurMinCycle);
   if (CBSequences->currentIndex() >= 0) FParametres.SequencesParJour = static_cast<uint32_t>(NombreSequencesChoisi());
   if (std::none_of(FParametres.JoursOuvres.begin(), FParametres.JoursOuvres.end(), [](bool j) { return j; })) {
+    // A refused validation is a failure: it shows in an alert box, not an information box.
     MessageAlerte(Fiche_ConfigurationGrilleHoraire_RS_AuMoinsUnJourOuvre.Texte());
     return false;
   }

@@ -182,6 +182,7 @@ TypeListeJwk TInterpreteurOidc::InterpreterTexteJwks(const QString& ATexte) {
   const std::unique_ptr<TJSONValeur> document = TJSONUtilitaire::Parse(ATexte);
   const TJSONValeur* tableau = nullptr;
   if (!TJSONUtilitaire::GetTableau(document.get(), u"keys", tableau)) return cles;
+  // Every usable key is kept: a key without "kid" does not end the scan, or the keys after it would be lost.
   for (const auto& element : tableau->Elements()) {
     if (element->Genre() != TJSONValeur::TGenre::Objet) continue;
     if (IPtr<IJwk> cle = ConstruireCle(element.get())) cles << cle;

@@ -11,6 +11,7 @@
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
 #include "support/FicheModaleEnCours.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,19 @@ TEST(FicheConfigurationGrilleHoraire, NouveauPremierJourGardeLesJoursDeLaSemaine
   e.Fiche.CBPremierJourChange();
   EXPECT_EQ(e.Fiche.Parametres().PremierJourSemaine, 4u);
   EXPECT_EQ(e.Fiche.Parametres().JoursOuvres, (TypeJoursOuvres{true, false, true, true, true, true, true}));
+
+  // A first day that was not working becomes so when chosen again, through the user's own choice in the list.
+  TypeParametresGrilleNouvelleBase libre = GrilleEssai();
+  libre.JoursOuvres[0] = false;
+  TFicheGrilleEssai f(libre);
+  f.Fiche.show();
+  f.Fiche.CBPremierJour->showPopup();
+  QAbstractItemView* vue = f.Fiche.CBPremierJour->view();
+  QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(0, 0)).center());
+  EXPECT_EQ(f.Fiche.Parametres().PremierJourSemaine, 2u);
+  EXPECT_TRUE(f.Fiche.Parametres().JoursOuvres[0]);
+  EXPECT_TRUE(f.Fiche.Parametres().JoursOuvres[1]);
+  EXPECT_FALSE(f.Fiche.Parametres().JoursOuvres[3]);
 }
 
 TEST(FicheConfigurationGrilleHoraire, LePremierJourNeSEnlevePasEtIlFautUnJourOuvre) {

@@ -138,6 +138,10 @@ TEST(JSONUtilitaireEcriture, AddPairParCheminPointe) {
   EXPECT_TRUE(TJSONUtilitaire::GetCardinal(objet.get(), u"c", c));
   EXPECT_EQ(c, 7u);
   EXPECT_FALSE(TJSONUtilitaire::GetCardinal(objet.get(), u" c ", c));
+  // Every character up to the blank goes, control characters included; a no-break space is part of the name.
+  auto rogne = ObjetJson("{}");
+  TJSONUtilitaire::SetCardinal(rogne.get(), u"\u0001\td\u00A0\u001F", 8);
+  EXPECT_EQ(Texte(rogne.get()), u"{\"d\u00A0\":8}");
   // A replaced member moves to the end, the first pair of a duplicate included.
   TJSONUtilitaire::SetString(objet.get(), u"z", QStringLiteral("l1\r\nl2\rl3"));
   EXPECT_EQ(Texte(objet.get()), u"{\"a\":{\"b\":\"x\"},\"c\":7,\"z\":\"l1\\nl2\\nl3\"}");

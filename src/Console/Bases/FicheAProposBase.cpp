@@ -311,13 +311,13 @@ void TFicheAProposBase::PreparerAffichage() {
   TFicheModaleSkin::PreparerAffichage();
   // The lists give their common width once they have reported their sizes; never a width of 0.
   const int32_t largeurListes = FrameDonnees && FrameDonnees->LargeurMax() > 0 ? FrameDonnees->AjusterLargeurs() : 0;
-  const int32_t hauteurListes = FrameDonnees ? FrameDonnees->HauteurMax() : 0;
+  const int32_t hauteurListes = FrameDonnees ? FrameDonnees->Ecart() + FrameDonnees->HauteurMax() : 0;
   const int32_t cadreOnglets = PageControlBase->width() - TabDonnees->width();
   const int32_t largeur = std::max(ScaleDPI(400), cadreOnglets + ScaleDPI(10) + ScaleDPI(5) + largeurListes);
   const int32_t hauteur =
       std::max(ScaleDPI(450), FPanelHaut->height() + PageControlBase->tabBar()->height() + hauteurListes +
                                   LabelTitreCommentaire->height() + MemoCommentaire->height() + BtnFermer->height() +
                                   ScaleDPI(30));
+  // Opened at least that large; the user may still make it smaller.
   resize(std::max(width(), largeur), std::max(height(), hauteur));
-  setMinimumSize(ScaleDPI(400), ScaleDPI(450));
 }

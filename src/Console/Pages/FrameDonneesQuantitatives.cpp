@@ -116,6 +116,8 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
   FEcart = ScaleDPI(3);
   const TypeEnsembleDonneesQuantitatives selection = SelectionDonneesQuantitativesProduit(AProduit);
   auto* disposition = static_cast<QHBoxLayout*>(PanelDonnees->layout());
+  // The lists stand one gap below the top of the tab.
+  disposition->setContentsMargins(0, FEcart, 0, 0);
   for (int g = 0; g < NombreGroupesDonneesQuantitatives; ++g) {
     FContenus[static_cast<size_t>(g)] = CreerUnique<TContenuAffBvkDonneesQuantitatives>(
         CreerUnique<TTableAffBvkDonneesQuantitatives>(g, AFournisseur, selection));

@@ -1,6 +1,7 @@
 #include "Texte/Balisage/JSONUtilitaire.h"
 
 #include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/Rognage.h"
 #include "Texte/Chaine.h"
 #include "Texte/Lignes.h"
 
@@ -371,7 +372,8 @@ QString TJSONUtilitaire::ToStr(const TJSONValeur* AValeur) {
 }
 
 TJSONValeur* TJSONUtilitaire::AddPair(TJSONValeur* AJSON, QStringView ANom, std::unique_ptr<TJSONValeur> AValeur) {
-  const QStringView nom = ANom.trimmed();
+  // Control characters and blanks go from both ends, nothing else (a no-break space stays in the name).
+  const QString nom = Trim(ANom);
   if (!AValeur || !AJSON || nom.isEmpty() || AJSON->Genre() != TJSONValeur::TGenre::Objet) return nullptr;
   TJSONValeur* conteneur = AJSON;
   QStringList parties = DecouperChaine(nom, u".");

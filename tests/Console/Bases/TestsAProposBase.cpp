@@ -354,6 +354,7 @@ TEST_F(AProposBase, LeDialogueMontreLaBase) {
   EXPECT_TRUE(fiche->FrameDonnees->Liste(0)->isVisible());
   EXPECT_GE(fiche->width(), 400);
   EXPECT_GE(fiche->height(), 450);
+  EXPECT_EQ(fiche->minimumSize(), QSize(100, 100)) << "opened large, it can still be made smaller";
   fiche->Fermer(mrCancel);
 }
 

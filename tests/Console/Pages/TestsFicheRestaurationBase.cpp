@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -358,6 +359,11 @@ TEST(DonneesQuantitatives, ListesParProduit) {
       EXPECT_EQ(total, 2 * frame.LargeurMax() + frame.Ecart());
       EXPECT_EQ(frame.Liste(2)->width(), frame.LargeurMax());
       EXPECT_EQ(frame.Liste(2)->height(), frame.HauteurMax());
+      // The lists stand one gap below the top of the frame, side by side.
+      frame.layout()->activate();
+      frame.PanelDonnees->layout()->activate();
+      EXPECT_EQ(frame.Liste(0)->y(), frame.Ecart());
+      EXPECT_EQ(frame.Liste(2)->y(), frame.Ecart());
       EXPECT_EQ(frame.Contenu(2)->GetTitreColonne(nullptr, 0, 0), u"Données MERLUNE"_s);
     }
   }
