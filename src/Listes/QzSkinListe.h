@@ -344,7 +344,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void DebutSelectionStatistiques();
   // A drag across the headers selects as it goes; its end (the button or a key released) computes the figures.
   void CommencerGlissementEntetes();
-  bool TerminerGlissementEntetes() override;
+  bool TerminerGlissementEntetes();
   bool GlissementEntetes() const { return FGlissementEntetes; }
   // The display table changed: the statistics are out of date.
   void RafraichirDonnees() override { InvaliderStatistiques(); }

@@ -84,8 +84,9 @@ class TFiltreEntetesTableur : public QObject {
       case QEvent::MouseButtonRelease: return Relacher(*static_cast<QMouseEvent*>(AEvenement));
       case QEvent::Leave:
         if (FListe->ModeTableur()) FPressee = FSurvolee = {-1, -1};
-        // The pointer left the list: the grid's hover goes at once, not at the next pointer watch.
-        FListe->Grille()->EffacerSurvol();
+        // The pointer left the list: the grid's hover goes at once, not at the next pointer watch. A panel
+        // being destroyed, its grid gone, still hears the pointer leave.
+        if (TTalmeoListe* grille = FListe->Grille()) grille->EffacerSurvol();
         FListe->update();
         return false;
       case QEvent::Enter: FSurvolee = {-1, -1}; return false;

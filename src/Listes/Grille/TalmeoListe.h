@@ -210,8 +210,6 @@ class TProprietaireTalmeoListe {
   virtual int32_t DecalageColonnesFixedBottom() { return 0; }
   virtual bool EnStatistiques() { return false; }
   virtual void RafraichirStatistiques() {}
-  // A key released ends a drag across the spreadsheet headers; True when one was in progress.
-  virtual bool TerminerGlissementEntetes() { return false; }
   virtual int32_t NombreTris() { return 0; }
   virtual bool AvecGroupesColonnes() { return false; }
   // The panel lets the title rows take the standard title height.

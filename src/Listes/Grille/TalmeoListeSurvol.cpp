@@ -419,7 +419,6 @@ void TTalmeoListe::RetirerCadreCtrl() {
 void TTalmeoListe::keyReleaseEvent(QKeyEvent* AEvent) {
   QWidget::keyReleaseEvent(AEvent);
   RetirerCadreCtrl();
-  FListe->TerminerGlissementEntetes();
 }
 
 // ---- The type-ahead frame over the sorted column
