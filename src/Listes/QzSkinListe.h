@@ -345,7 +345,6 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // A drag across the headers selects as it goes; its end (the button or a key released) computes the figures.
   void CommencerGlissementEntetes();
   bool TerminerGlissementEntetes();
-  bool GlissementEntetes() const { return FGlissementEntetes; }
   // The display table changed: the statistics are out of date.
   void RafraichirDonnees() override { InvaliderStatistiques(); }
   // The row of an article selected alone and brought into view (what the display table's viewer asks);
