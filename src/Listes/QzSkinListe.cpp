@@ -548,10 +548,11 @@ void TQzCustomSkinListe::DoSelection() {
   FGrille->repaint();
   MettreAJourLibelles();
   // In the spreadsheet mode the selection feeds the statistics, not the screen.
-  if (FModeTableur)
-    RafraichirStatistiques();
-  else if (SurSelection)
+  if (FModeTableur) {
+    if (!FGlissementEntetes) RafraichirStatistiques();
+  } else if (SurSelection) {
     SurSelection(this);
+  }
   SuivreSelectionVisuTableAff();
   FGrille->Invalider();
   MettreAJourBoutons();

@@ -342,6 +342,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The grid's data (selection) changed: the columns' statistics marks are cleared and the window told.
   void InvaliderStatistiques();
   void DebutSelectionStatistiques();
+  // A drag across the headers selects as it goes; its end (the button or a key released) computes the figures.
+  void CommencerGlissementEntetes();
+  bool TerminerGlissementEntetes();
   // The display table changed: the statistics are out of date.
   void RafraichirDonnees() override { InvaliderStatistiques(); }
   // The row of an article selected alone and brought into view (what the display table's viewer asks);
@@ -711,6 +714,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void InstallerColonnesEtTableur();
   void InstallerEntetesTableur();
   bool FModeTableur = false;
+  bool FGlissementEntetes = false;
   std::shared_ptr<TGenStatsObject> FStatistiques;
   IPtr<IFicheStats> FFicheStats;
   IPtr<IFicheVisuTableAff> FFicheVisuTableAff;

@@ -15,7 +15,7 @@ ORQ_TEXTE(QzSkinListe_RS_HintAutoSizeColonne, "Double-cliquer pour redimensionne
 
 namespace {
 
-// Keys released in the grid with Ctrl held reach the panel after the grid's own handling.
+// Keys released in the grid end a drag across the spreadsheet headers; with Ctrl held they reach the panel.
 class TFiltreClavierListe : public QObject {
  public:
   TFiltreClavierListe(TQzCustomSkinListe* AListe, std::function<bool(int, Qt::KeyboardModifiers)> ATraiter)
@@ -24,6 +24,7 @@ class TFiltreClavierListe : public QObject {
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
     if (AEvenement->type() != QEvent::KeyRelease || AObjet != FListe->Grille()) return false;
+    FListe->TerminerGlissementEntetes();
     const auto* touche = static_cast<QKeyEvent*>(AEvenement);
     if (!(touche->modifiers() & Qt::ControlModifier) || touche->isAutoRepeat()) return false;
     return FTraiter(touche->key(), touche->modifiers());
@@ -54,6 +55,13 @@ bool TQzCustomSkinListe::ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers ASh
   if (AKey == Qt::Key_A) {
     // Outside the spreadsheet mode the list keeps its selection.
     if (EnStatistiques()) SelectionnerTout();
+    return true;
+  }
+  if (AKey == Qt::Key_F) {
+    // Only a list that offers the search, while its button is enabled (it is not while the search is open).
+    const TQzSkinListeBoutonImage* bouton = FAscenseurV->BoutonInterneExistant(TypeBoutonInterne::bRecherche);
+    if (ExisteEtVisible(TypeBoutonInterne::bRecherche) && bouton->isEnabled() && !RechercheVisible())
+      OuvrirRechercheLignes();
     return true;
   }
   const bool pave = AShift.testFlag(Qt::KeypadModifier);

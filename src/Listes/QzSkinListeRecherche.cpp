@@ -180,14 +180,8 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
     if (AObjet == FListe->Grille() && AEvenement->type() == QEvent::KeyPress) {
       const auto* touche = static_cast<QKeyEvent*>(AEvenement);
-      if (touche->key() == Qt::Key_F && touche->modifiers() == Qt::ControlModifier) {
-        FListe->OuvrirRechercheLignes();
-        return true;
-      }
-      if (touche->key() == Qt::Key_Escape && Visible()) {
-        Fermer(true);
-        return true;
-      }
+      // Ctrl+F opens the search when released (the panel's keys); its press is no typing.
+      if (touche->key() == Qt::Key_F && touche->modifiers() == Qt::ControlModifier) return true;
     }
     return QObject::eventFilter(AObjet, AEvenement);
   }

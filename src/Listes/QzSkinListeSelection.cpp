@@ -29,7 +29,11 @@ void TQzCustomSkinListe::AppliquerGenreSelection(const TListCoord& ACell) {
 
 void TQzCustomSkinListe::DoKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   if (OnKeyDown) OnKeyDown(this, AKey, AShift);
-  if (AKey == Qt::Key_Escape && RechercheAffichee()) FermerRecherche(false);
+  // Escape closes an open search, giving back the former selection; the dialog around does not see it.
+  if (AKey == Qt::Key_Escape && RechercheAffichee()) {
+    FermerRecherche(true);
+    AKey = 0;
+  }
 }
 
 std::optional<int32_t> TQzCustomSkinListe::SurParseur(const QString& ATexte) {

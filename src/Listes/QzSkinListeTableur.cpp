@@ -83,7 +83,10 @@ class TFiltreEntetesTableur : public QObject {
       case QEvent::MouseMove: return Deplacer(*static_cast<QMouseEvent*>(AEvenement));
       case QEvent::MouseButtonRelease: return Relacher(*static_cast<QMouseEvent*>(AEvenement));
       case QEvent::Leave:
-        FPressee = FSurvolee = {-1, -1};
+        if (FListe->ModeTableur()) FPressee = FSurvolee = {-1, -1};
+        // The pointer left the list: the grid's hover goes at once, not at the next pointer watch. A panel
+        // being destroyed, its grid gone, still hears the pointer leave.
+        if (TTalmeoListe* grille = FListe->Grille()) grille->EffacerSurvol();
         FListe->update();
         return false;
       case QEvent::Enter: FSurvolee = {-1, -1}; return false;
@@ -92,23 +95,39 @@ class TFiltreEntetesTableur : public QObject {
   }
 
  private:
+  // The panel's own presses and releases reach the screen like the grid's, in the grid's coordinates.
+  QPoint PointGrille(const QMouseEvent& ASouris) const {
+    return ASouris.position().toPoint() - FListe->Grille()->geometry().topLeft();
+  }
   bool Appuyer(const QMouseEvent& ASouris) {
     FPressee = FSurvolee = {-1, -1};
-    FGlissement = false;
+    FAppui = false;
     if (ASouris.button() != Qt::LeftButton || !FListe->ModeTableur()) return false;
     const QPoint point = ASouris.position().toPoint();
     const TListCoord entete = EnteteTableurAuPoint(*FListe, point);
     if (entete.X == 0 || entete.Y == 0) FPressee = FSurvolee = entete;
-    return FListe->AppuyerEntetesTableur(point, ASouris.modifiers());
+    FAppui = FListe->AppuyerEntetesTableur(point, ASouris.modifiers());
+    if (FAppui) FListe->DoMouseDown(ASouris.button(), ASouris.modifiers(), PointGrille(ASouris));
+    return FAppui;
   }
   bool Deplacer(const QMouseEvent& ASouris) {
-    if (!FListe->ModeTableur() || !(ASouris.buttons() & Qt::LeftButton) || FPressee.X < 0) return false;
+    if (!FListe->ModeTableur()) return false;
     const TListCoord cellule = EnteteTableurAuPoint(*FListe, ASouris.position().toPoint());
+    TTalmeoListe* grille = FListe->Grille();
+    if (!(ASouris.buttons() & Qt::LeftButton)) {
+      // Over the headers the grid's hover has no cell left to show.
+      FListe->TerminerGlissementEntetes();
+      if (cellule.X >= -2 && cellule != FSurvolee && (cellule.X <= 0 || cellule.Y <= 0)) {
+        grille->EffacerSurvol();
+        FListe->update();
+      }
+      FSurvolee = cellule;
+      return false;
+    }
+    if (FPressee.X < 0) return false;
     if (cellule.X < 0 || cellule.Y < 0 || cellule == FSurvolee) return true;
     FSurvolee = cellule;
-    TTalmeoListe* grille = FListe->Grille();
-    if (!FGlissement) FListe->DebutSelectionStatistiques();
-    FGlissement = true;
+    FListe->CommencerGlissementEntetes();
     TSablierEntetes sablier;
     if (FPressee.X == 0 && FPressee.Y > 0 && cellule.Y >= grille->FixedRows())
       grille->SelectionnerBlocCellules({0, FPressee.Y}, {grille->ColCount() - 1, cellule.Y});
@@ -119,15 +138,16 @@ class TFiltreEntetesTableur : public QObject {
   }
   bool Relacher(const QMouseEvent& ASouris) {
     if (ASouris.button() != Qt::LeftButton) return false;
-    const bool glissement = std::exchange(FGlissement, false);
+    const bool glissement = FListe->TerminerGlissementEntetes();
+    const bool appui = std::exchange(FAppui, false);
     FPressee = {-1, -1};
-    if (glissement) FListe->DoSelection();
-    return glissement;
+    if (appui || glissement) FListe->DoMouseUp(ASouris.button(), ASouris.modifiers(), PointGrille(ASouris));
+    return appui || glissement;
   }
 
   TQzCustomSkinListe* FListe;
   TListCoord FPressee{-1, -1}, FSurvolee{-1, -1};
-  bool FGlissement = false;
+  bool FAppui = false;
 };
 
 }  // namespace
@@ -154,6 +174,8 @@ void TQzCustomSkinListe::ActiverModeTableur() {
     SetOptions(options);
     SetOrqOptions(orq);
     FGrille->FinMiseAJour();
+    // Moves over the header bands without a button reach the panel too: they clear the grid's hover.
+    setMouseTracking(true);
     Realigner();
     DoPostResize();
   }
@@ -190,6 +212,7 @@ void TQzCustomSkinListe::QuitterModeTableur() {
   SetOptions(FOptionsAvantTableur);
   SetOrqOptions(FOrqOptionsAvantTableur);
   FGrille->FinMiseAJour();
+  setMouseTracking(false);
   Realigner();
   DoPostResize();
 }
@@ -218,6 +241,18 @@ void TQzCustomSkinListe::InvaliderStatistiques() {
 void TQzCustomSkinListe::DebutSelectionStatistiques() {
   InvaliderStatistiques();
   if (FModeTableur && FFicheStats) FFicheStats->SignalerSelection();
+}
+
+// Each header crossed starts the selection again; the figures wait for the end of the drag.
+void TQzCustomSkinListe::CommencerGlissementEntetes() {
+  FGlissementEntetes = true;
+  DebutSelectionStatistiques();
+}
+
+bool TQzCustomSkinListe::TerminerGlissementEntetes() {
+  if (!std::exchange(FGlissementEntetes, false)) return false;
+  DoSelection();
+  return true;
 }
 
 bool TQzCustomSkinListe::SelectionnerArticle(uint32_t ANumeroArticle) {

@@ -148,6 +148,7 @@ bool TQzCustomSkinListe::RendreHauteursParArticle(const std::unordered_map<uint3
 void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens) {
   ACurseur->Definir(AColonne, ASens);
   if (FNombreTris == 0) return;
+  FGrille->OublierCellulesStat();
   const int32_t niveau = ACurseur == CurseurTri(1) ? 1 : 2;
   const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
   const bool table = TableAffichageLiee(interfaceur);
@@ -155,7 +156,8 @@ void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int
   std::vector<int32_t> lignes;
   bool parReference = false;
   if (table) FGrille->GetSelectionArticles(articles, parReference, lignes);
-  // Rows of their own height keep it on their article, wherever the sort moves it.
+  // Rows of their own height keep it on their article, wherever the sort moves it: read before the table
+  // re-sorts itself below, while each row still shows the article it was sized for.
   const std::unordered_map<uint32_t, int32_t> hauteurs = HauteursParArticle();
   const bool echange = FNombreTris == 2 && (CurseurTri(1)->FInversionPopup || CurseurTri(2)->FInversionPopup);
   const std::vector<int32_t> changes = echange ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{niveau};
@@ -164,7 +166,8 @@ void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int
     TypeColonnesTri colonnes = interfaceur->GetColonnesTri();
     for (const int32_t n : changes) sens[static_cast<size_t>(n - 1)] = CurseurTri(n)->SensTri();
     interfaceur->SetSensTris(sens);
-    // Without the screen's own sort the display table re-sorts itself on the cursors' columns.
+    // Without the screen's own sort the display table re-sorts itself on the cursors' columns. After an exchange
+    // by the popup both levels are told: the other level's new column would else never reach the table.
     if (!SurTrierColonnes && !TrierSelonCurseur && !VerrouTri) {
       for (const int32_t n : changes) colonnes[static_cast<size_t>(n - 1)] = CurseurTri(n)->NumeroColonne();
       interfaceur->SetColonnesTri(colonnes);

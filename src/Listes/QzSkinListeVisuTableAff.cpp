@@ -71,8 +71,13 @@ void TQzCustomSkinListe::LibererVisuTableAff() {
 void TQzCustomSkinListe::SuivreSelectionVisuTableAff() {
   if (!FFicheVisuTableAff) return;
   const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
-  if (!interfaceur || !interfaceur->GetIndexAffichage() || FGrille->FLignesSelectionnees.empty()) return;
+  if (!interfaceur || !interfaceur->GetIndexAffichage()) return;
+  // The grid row of the first selected row, or of the first selected cell when cells are selected.
+  int32_t ligne = -1;
+  if (!FGrille->FLignesSelectionnees.empty())
+    ligne = FGrille->FLignesSelectionnees.front() + FGrille->FixedRows() - 1;
+  else if (FGrille->FCellulesSelectionnees.Nombre() > 0)
+    ligne = FGrille->FCellulesSelectionnees.front().Y;
   uint32_t article = 0;
-  if (FGrille->ArticleDeLigne(FGrille->FLignesSelectionnees.front(), article) && article)
-    FFicheVisuTableAff->SelectionnerArticle(article);
+  if (FGrille->ArticleDeLigne(ligne, article)) FFicheVisuTableAff->SelectionnerArticle(article);
 }

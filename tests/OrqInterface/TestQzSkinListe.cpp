@@ -949,6 +949,26 @@ TEST_F(TriListe, DeuxNiveauxEchangentLeursColonnesParLeMenu) {
   EXPECT_EQ(Tris.back(), (std::vector<int32_t>{2}));
 }
 
+// An exchange by the popup gives the display table the new columns of both levels.
+TEST_F(TriListe, UnEchangeParLeMenuDonneSesDeuxColonnesALaTable) {
+  LierTableTriee();
+  FListe.SetNombreTris(2);
+  FListe.CurseurTri(1)->SetNumeroColonne(1);
+  CliquerTitre(2, 1);  // C3, sort 2's column: "Tri 1 croissant"
+  EXPECT_EQ(Interfaceur->GetColonnesTri()[0], 3);
+  EXPECT_EQ(Interfaceur->GetColonnesTri()[1], 1);
+}
+
+// The cells the typed search gathered stood in the former row order: a sort forgets them.
+TEST_F(TriListe, UnTriOublieLesCellulesDeLaSaisie) {
+  LierTableTriee();
+  CliquerTitre(0);
+  QTest::keyClick(Grille(), Qt::Key_C);
+  ASSERT_FALSE(Grille()->CellulesStat().isEmpty());
+  CliquerTitre(0);
+  EXPECT_TRUE(Grille()->CellulesStat().isEmpty());
+}
+
 // A row of its own height keeps it on its article across the sort; the other rows keep theirs.
 TEST_F(TriListe, LaHauteurDUneLigneSuitSonArticleAuTri) {
   const uint32_t a = LierTableTriee();

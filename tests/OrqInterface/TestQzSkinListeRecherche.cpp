@@ -217,6 +217,9 @@ TEST_F(QzSkinListeRecherche, CtrlFOuvreEtEchapDansLaGrilleFerme) {
   Remplir(false, Villes);
   FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
   QTest::keyClick(FListe.Grille(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(FListe.RechercheVisible()) << "a list without the search button offers no search";
+  FListe.SetAvecBouton(TypeBoutonInterne::bRecherche, true);
+  QTest::keyClick(FListe.Grille(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(FListe.RechercheVisible());
   EXPECT_FALSE(FListe.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle)->isEnabled())
       << "the bar is in its search state";
@@ -225,6 +228,21 @@ TEST_F(QzSkinListeRecherche, CtrlFOuvreEtEchapDansLaGrilleFerme) {
   QTest::keyClick(FListe.Grille(), Qt::Key_Escape);
   EXPECT_FALSE(FListe.RechercheVisible());
   EXPECT_TRUE(FListe.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle)->isEnabled());
+}
+
+// Escape in the grid reaches the screen's key event first, then closes the search giving the selection back.
+TEST_F(QzSkinListeRecherche, EchapDansLaGrilleRendLaSelectionApresLEvenementDeTouche) {
+  Remplir(false, Villes);
+  std::vector<int> touches;
+  FListe.OnKeyDown = [&](QObject*, int& AKey, Qt::KeyboardModifiers) { touches.push_back(AKey); };
+  Selectionner({2});
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  Taper(u"zzz"_s);
+  ASSERT_TRUE(FListe.Grille()->FLignesSelectionnees.empty());
+  QTest::keyClick(FListe.Grille(), Qt::Key_Escape);
+  EXPECT_FALSE(FListe.RechercheVisible());
+  EXPECT_EQ(touches, std::vector<int>{Qt::Key_Escape});
+  EXPECT_EQ(FListe.Grille()->FLignesSelectionnees, std::vector<int32_t>{2});
 }
 
 TEST_F(QzSkinListeRecherche, UneBoiteVideQuittePourAutreChoseQueLaGrilleSeFerme) {

@@ -81,6 +81,18 @@ class QzSkinListeTableur : public ::testing::Test {
     return element ? element->text() : u"<aucun>"_s;
   }
 
+  // The middle of row ARow's header, in the panel's coordinates.
+  QPoint PointEnteteLigne(int32_t ARow) {
+    const QRect g = Grille()->geometry();
+    const TRect r = Grille()->CellRect(0, ARow, true);
+    return QPoint(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2);
+  }
+  // A left-button event of the panel's own at APoint.
+  void Envoyer(QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons ABoutons) {
+    QMouseEvent evenement(AType, APoint, FListe.mapToGlobal(APoint), Qt::LeftButton, ABoutons, Qt::NoModifier);
+    QApplication::sendEvent(&FListe, &evenement);
+  }
+
   TQzSkinListe FListe;
   bool FEnregistree = false;
 };
@@ -240,25 +252,77 @@ TEST_F(QzSkinListeTableur, GlisserSurLesEntetesDeLignesSelectionneLesLignesTrave
   EnregistrerFabrique();
   FListe.ActiverModeTableur();
   const QRect g = Grille()->geometry();
-  const auto pointLigne = [&](int32_t ARow) {
-    const TRect r = Grille()->CellRect(0, ARow, true);
-    return QPoint(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2);
-  };
-  const auto envoyer = [&](QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons ABoutons) {
-    QMouseEvent evenement(AType, APoint, FListe.mapToGlobal(APoint), Qt::LeftButton, ABoutons, Qt::NoModifier);
-    QApplication::sendEvent(&FListe, &evenement);
-  };
-  envoyer(QEvent::MouseButtonPress, pointLigne(2), Qt::LeftButton);
+  Envoyer(QEvent::MouseButtonPress, PointEnteteLigne(2), Qt::LeftButton);
   EXPECT_EQ(Cellules().size(), 3u);
-  envoyer(QEvent::MouseMove, pointLigne(3), Qt::LeftButton);
-  envoyer(QEvent::MouseMove, pointLigne(4), Qt::LeftButton);
-  envoyer(QEvent::MouseButtonRelease, pointLigne(4), Qt::NoButton);
+  Envoyer(QEvent::MouseMove, PointEnteteLigne(3), Qt::LeftButton);
+  Envoyer(QEvent::MouseMove, PointEnteteLigne(4), Qt::LeftButton);
+  Envoyer(QEvent::MouseButtonRelease, PointEnteteLigne(4), Qt::NoButton);
   EXPECT_EQ(Cellules().size(), 9u);
   // Over the column band the press selects the column under it.
-  envoyer(QEvent::MouseButtonPress, QPoint(g.left() + Grille()->CellRect(1, 0, true).Left + 2, g.top() - 2),
+  Envoyer(QEvent::MouseButtonPress, QPoint(g.left() + Grille()->CellRect(1, 0, true).Left + 2, g.top() - 2),
           Qt::LeftButton);
-  envoyer(QEvent::MouseButtonRelease, QPoint(g.left() + 2, g.top() - 2), Qt::NoButton);
+  Envoyer(QEvent::MouseButtonRelease, QPoint(g.left() + 2, g.top() - 2), Qt::NoButton);
   EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+}
+
+// The figures wait for the end of a drag across the headers: the button or a key released in the grid. The
+// header's press and release reach the screen like the grid's own.
+TEST_F(QzSkinListeTableur, UnGlissementSurLesEntetesDonneSesChiffresASaFin) {
+  EnregistrerFabrique();
+  std::vector<char> souris;
+  FListe.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    souris.push_back('D');
+  };
+  FListe.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    souris.push_back('U');
+  };
+  FListe.ActiverModeTableur();
+  auto* fiche = dynamic_cast<TFormSkinListeStats*>(FListe.FicheStatistiques()->Fenetre());
+  ASSERT_NE(fiche, nullptr);
+  TGenStatsObject* statistiques = Supports<ISourceStatistiquesListe>(fiche->Source())->Statistiques();
+  Envoyer(QEvent::MouseButtonPress, PointEnteteLigne(2), Qt::LeftButton);
+  ASSERT_EQ(statistiques->GetCells()->size(), 3);
+  Envoyer(QEvent::MouseMove, PointEnteteLigne(3), Qt::LeftButton);
+  Envoyer(QEvent::MouseMove, PointEnteteLigne(4), Qt::LeftButton);
+  EXPECT_EQ(Cellules().size(), 9u);
+  EXPECT_TRUE(statistiques->GetCells()->isEmpty()) << "no figures while dragging";
+  Envoyer(QEvent::MouseButtonRelease, PointEnteteLigne(4), Qt::NoButton);
+  EXPECT_EQ(statistiques->GetCells()->size(), 9);
+  EXPECT_EQ(souris, (std::vector<char>{'D', 'U'}));
+
+  Envoyer(QEvent::MouseButtonPress, PointEnteteLigne(2), Qt::LeftButton);
+  Envoyer(QEvent::MouseMove, PointEnteteLigne(3), Qt::LeftButton);
+  ASSERT_TRUE(statistiques->GetCells()->isEmpty());
+  QTest::keyRelease(Grille(), Qt::Key_Shift);
+  EXPECT_EQ(statistiques->GetCells()->size(), 6) << "a key released ends the drag";
+}
+
+// The pointer leaving the list takes the grid's hover away at once, in the mode or not.
+TEST_F(QzSkinListeTableur, LaSourisQuiQuitteLaListeEffaceLeSurvol) {
+  const TRect r = Grille()->CellRect(1, 2, true);
+  QTest::mouseMove(Grille(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ASSERT_TRUE(Grille()->SurvolAffiche());
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(&FListe, &sortie);
+  EXPECT_FALSE(Grille()->SurvolAffiche());
+}
+
+// In the mode, the pointer moving onto a header takes the grid's hover away.
+TEST_F(QzSkinListeTableur, LeSurvolDUnEnteteEffaceCeluiDeLaGrille) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  const TRect r = Grille()->CellRect(1, 2, true);
+  QTest::mouseMove(Grille(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  ASSERT_TRUE(Grille()->SurvolAffiche());
+  const QRect g = Grille()->geometry();
+  QMouseEvent mouvement(QEvent::MouseMove, QPointF(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2),
+                        FListe.mapToGlobal(QPointF(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2)), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&FListe, &mouvement);
+  EXPECT_FALSE(Grille()->SurvolAffiche());
+  EXPECT_TRUE(FListe.hasMouseTracking());
+  FListe.QuitterModeTableur();
+  EXPECT_FALSE(FListe.hasMouseTracking());
 }
 
 // A change of the data clears the columns' statistics marks.

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSmartSearch.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -100,19 +102,25 @@ TEST(XiOverview, LesTroisRefusDeLInstanciateur) {
   EXPECT_EQ(QzXiOverview_RS_PasDeGetCustomXi.Texte(), u"La table d'affichage de cette liste n'implemente pas IGetCustomXi");
 }
 
+// A list on AFiche showing ANombre articles of ATable, sorted and indexed.
+TQzSkinListe* ListeAppelante(TQzSkinForm& AFiche, TTableAppelante& ATable, int32_t ANombre) {
+  for (int32_t i = 0; i < ANombre; ++i) ATable.Ajouter(TLigneAppelante{0, true, i});
+  ATable.RecalculerTri();
+  ATable.RecalculerVisibilite();
+  auto* liste = new TQzSkinListe(&AFiche);
+  liste->SetInterfaceur(ATable.Interfaceur());
+  liste->SetRowCount(1 + ATable.NombreLignesAffichees());
+  liste->SetFixedRows(1);
+  return liste;
+}
+
 TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {
   TEnvironnementXi environnement;
   TQzSkinForm principale;
   DefinirFichePrincipale(&principale);
   TTableAppelante table(true);
-  for (int32_t i = 0; i < 300; ++i) table.Ajouter(TLigneAppelante{0, true, i});
-  table.RecalculerTri();
-  table.RecalculerVisibilite();
   TQzSkinForm fiche;
-  auto* liste = new TQzSkinListe(&fiche);
-  liste->SetInterfaceur(table.Interfaceur());
-  liste->SetRowCount(1 + table.NombreLignesAffichees());
-  liste->SetFixedRows(1);
+  TQzSkinListe* liste = ListeAppelante(fiche, table, 300);
 
   liste->OuvrirVisuTableAff();
   ASSERT_TRUE(liste->FicheVisuTableAff());
@@ -162,6 +170,43 @@ TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {
   Purger();
   EXPECT_TRUE(Visionneuses().isEmpty()) << "the viewer goes with its list";
   DefinirFichePrincipale(nullptr);
+}
+
+class TColonneCellules : public TAbstractInfoColonneBase {
+ public:
+  TColonneCellules() { Autorisee = true; }
+  int32_t GetLargeurDefaultAuDPI() const override { return 80; }
+};
+
+// With cells selected, the viewer follows the row of the first selected cell.
+TEST(XiOverview, LaVisionneuseSuitLaLigneDeLaCelluleChoisie) {
+  TEnvironnementXi environnement;
+  TTableAppelante table(true);
+  TQzSkinForm fiche;
+  TQzSkinListe* liste = ListeAppelante(fiche, table, 5);
+  TListOptions options = liste->Options();
+  liste->SetOptions(options.Inclure(TListOption::goCellSelect));
+  auto* colonne = Creer<TColonneCellules>();
+  colonne->Nom = u"Nom"_s;
+  liste->AjouterColonne(colonne);
+  fiche.resize(400, 300);
+  liste->setGeometry(0, 0, 400, 300);
+  fiche.show();
+  liste->OuvrirVisuTableAff();
+  ASSERT_EQ(Visionneuses().size(), 1);
+  QPointer<TXiOverview> visionneuse = Visionneuses().front();
+  const TRect cellule = liste->Grille()->CellRect(0, 3, true);
+  QTest::mouseClick(liste->Grille(), Qt::LeftButton, {},
+                    QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+  ASSERT_TRUE(liste->Grille()->TableauLignesSelectionnees().empty());
+  ASSERT_EQ(liste->Grille()->FCellulesSelectionnees.Nombre(), 1);
+  const std::vector<int32_t> selection = visionneuse->ListeValeurs->Grille()->TableauLignesSelectionnees();
+  ASSERT_EQ(selection.size(), 1U);
+  uint32_t ligne = 0;
+  ASSERT_TRUE(visionneuse->ListeValeurs->Grille()->ArticleDeLigne(selection.front(), ligne));
+  EXPECT_EQ(visionneuse->Table()->Article(ligne).FNumeroDistant, table.NumeroArticleLigne(3));
+  delete liste;
+  Purger();
 }
 
 TEST(XiOverview, SansIndexAffichageLaRechercheDansLaListeAppelanteLExplique) {

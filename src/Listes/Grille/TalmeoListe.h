@@ -1068,6 +1068,8 @@ class TTalmeoListe : public QWidget,
   // The cells of a displayed column for the data rows, in display order (AMode 2: for the search).
   void RemplirCellulesColonne(int32_t ACol, int32_t AMode);
   const QList<TypeInfosCell>& CellulesStat() const { return FCellulesStat; }
+  // A sort moves the rows: the cells gathered for the typed search no longer stand in display order.
+  void OublierCellulesStat() { FCellulesStat.clear(); }
   static TypeDrawCell GenreDominant(const QList<TypeInfosCell>& ACellules);
   void ReinitialiserRecherche();
   void RedessinerSurcouche() { update(); }
