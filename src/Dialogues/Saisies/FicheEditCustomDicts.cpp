@@ -88,7 +88,8 @@ TFormEditCustomDicts::TFormEditCustomDicts(QWidget* AOwner)
   BtnOK = NouveauBouton(panelBtns, FicheEditCustomDicts_RS_Valider.Texte());
   BtnCancel = NouveauBouton(panelBtns, FicheEditCustomDicts_RS_Annuler.Texte());
   BtnOK->setDefault(true);
-  for (TQzButton* bouton : {BtnOK, BtnCancel}) {
+  // "Valider" stands on the right, "Annuler" just left of it.
+  for (TQzButton* bouton : {BtnCancel, BtnOK}) {
     bouton->setFixedWidth(69);
     ligneBtns->addWidget(bouton);
   }
