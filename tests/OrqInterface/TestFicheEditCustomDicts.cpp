@@ -180,6 +180,9 @@ TEST_F(FicheEditCustomDictsTest, ValiderADroiteEchapAnnuleEntreeValide) {
     QTimer::singleShot(0, &fiche, [&fiche, touche] {
       EXPECT_GT(fiche.BtnOK->mapTo(&fiche, QPoint()).x(), fiche.BtnCancel->mapTo(&fiche, QPoint()).x());
       EXPECT_EQ(fiche.BtnOK->text(), QStringLiteral("&Valider"));
+      EXPECT_EQ(fiche.BtnAdd->geometry().topLeft(), QPoint(3, 3));
+      EXPECT_EQ(fiche.BtnMod->y(), fiche.BtnAdd->geometry().bottom() + 1 + 3);
+      EXPECT_EQ(fiche.BtnAdd->width(), 138 - 6);
       fiche.LBWords->setFocus();
       QTest::keyClick(fiche.LBWords, touche);
     });
