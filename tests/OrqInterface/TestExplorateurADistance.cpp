@@ -731,15 +731,42 @@ TEST_F(ChoixADistance, LesInterfacesDeChoixPassentParLeServeur) {
   EXPECT_EQ(MessageLeve<Exception>([&] { fichier->TesterAcces(u"C:\\x"_s, false); }), u"Accès refusé"_s);
 }
 
+// The folder choice, opened by its routine: "&Sélectionner" 5 pixels from the right edge, "&Annuler" 5 pixels left of
+// it, each as wide as its caption needs.
+TEST_F(ChoixADistance, LesBoutonsSeRangentACinqPixelsDuBordEtEntreEux) {
+  QRect valider, annuler;
+  int largeur = 0;
+  QString texteValider;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(w); fiche && fiche->isVisible()) {
+        valider = QRect(fiche->BtnValider()->mapTo(fiche, QPoint()), fiche->BtnValider()->size());
+        annuler = QRect(fiche->BtnAnnuler()->mapTo(fiche, QPoint()), fiche->BtnAnnuler()->size());
+        largeur = fiche->width();
+        texteValider = fiche->BtnValider()->text();
+        fiche->BtnAnnuler()->click();
+      }
+  });
+  QString chemin = u"C:\\Bases"_s;
+  EXPECT_FALSE(ChoisirRepertoireADistance(IPtr<IServiceSystemeFichiersADistance>(Serveur.get()), QString(), QString(),
+                                          chemin, u"poste"_s, IPtr<IAttente>(Attente.get())));
+  EXPECT_EQ(texteValider, u"&Sélectionner"_s);
+  EXPECT_EQ(valider.right() + 1, largeur - 5);
+  EXPECT_EQ(annuler.right() + 1, valider.left() - 5);
+}
+
 TEST_F(ChoixADistance, LExplorateurSimpleNOffreQueFermer) {
   QString titre, annuler;
   bool validerVisible = true;
+  int droiteAnnuler = 0, largeur = 0;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* fiche = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(w); fiche && fiche->isVisible()) {
         titre = fiche->windowTitle();
         annuler = fiche->BtnAnnuler()->text();
         validerVisible = fiche->BtnValider()->isVisibleTo(fiche);
+        droiteAnnuler = fiche->BtnAnnuler()->mapTo(fiche, QPoint(fiche->BtnAnnuler()->width(), 0)).x();
+        largeur = fiche->width();
         fiche->BtnAnnuler()->click();
       }
   });
@@ -748,6 +775,7 @@ TEST_F(ChoixADistance, LExplorateurSimpleNOffreQueFermer) {
   EXPECT_EQ(titre, u"Explorateur de fichiers"_s);
   EXPECT_EQ(annuler, u"Fermer"_s);
   EXPECT_FALSE(validerVisible);
+  EXPECT_EQ(droiteAnnuler, largeur - 5);
   EXPECT_EQ(Serveur->AppelsDe(u"GetRepertoiresEtFichiers"_s).value(0), u"GetRepertoiresEtFichiers C:\\Bases\\ .*"_s);
 }
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace edition_dicos_tests {
 
@@ -168,6 +169,25 @@ TEST_F(FicheEditCustomDictsTest, EcritureImpossibleNommeLeFichierEtGardeLaFiche)
   ASSERT_EQ(Alertes->Messages.size(), 1);
   EXPECT_TRUE(Alertes->Messages.first().contains(dico->FilePath));
   EXPECT_TRUE(dico->Modified);
+}
+
+// "Valider" stands right of "Annuler"; Escape cancels, Return in the word list validates.
+TEST_F(FicheEditCustomDictsTest, ValiderADroiteEchapAnnuleEntreeValide) {
+  Ajouter(QStringLiteral("fr-FR"), "mot\n");
+  TSpellTalmeo::Init(Correcteur);
+  for (const auto& [touche, attendu] : {std::pair{Qt::Key_Escape, mrCancel}, std::pair{Qt::Key_Return, mrOk}}) {
+    TFormEditCustomDicts fiche;
+    QTimer::singleShot(0, &fiche, [&fiche, touche] {
+      EXPECT_GT(fiche.BtnOK->mapTo(&fiche, QPoint()).x(), fiche.BtnCancel->mapTo(&fiche, QPoint()).x());
+      EXPECT_EQ(fiche.BtnOK->text(), QStringLiteral("&Valider"));
+      EXPECT_EQ(fiche.BtnAdd->geometry().topLeft(), QPoint(3, 3));
+      EXPECT_EQ(fiche.BtnMod->y(), fiche.BtnAdd->geometry().bottom() + 1 + 3);
+      EXPECT_EQ(fiche.BtnAdd->width(), 138 - 6);
+      fiche.LBWords->setFocus();
+      QTest::keyClick(fiche.LBWords, touche);
+    });
+    EXPECT_EQ(fiche.ShowModal(), attendu);
+  }
 }
 
 }  // namespace edition_dicos_tests

@@ -85,6 +85,15 @@ TEST_F(FicheNombreBasesTest, ValiderNeSActiveQuePourUnAutreNombre) {
   });
   EXPECT_EQ(fiche.ShowModal(), mrCancel);
   EXPECT_EQ(fiche.FNombreBases, 7);
+
+  // Escape is "Annuler"'s: the number chosen meanwhile is dropped.
+  QTimer::singleShot(0, &fiche, [&fiche] {
+    fiche.ComboNombreBases->setCurrentIndex(2);
+    QTest::keyClick(fiche.ComboNombreBases, Qt::Key_Escape);
+    if (fiche.isVisible()) fiche.Fermer(mrOk);  // not closed: the test fails instead of waiting
+  });
+  EXPECT_EQ(fiche.ShowModal(), mrCancel);
+  EXPECT_EQ(fiche.FNombreBases, 7);
 }
 
 TEST_F(FicheNombreBasesTest, UnMaximumSousUnNeListeRien) {

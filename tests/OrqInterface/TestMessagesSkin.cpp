@@ -1,6 +1,7 @@
 // The dialog base, the skinned message boxes and their queue, the boxes with check boxes and a countdown, and
 // the message manager that shows them.
 
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +114,41 @@ TEST_F(MessagesSkin, LeBoutonInfoAppelleSansFermerEtLaLargeurMinimaleDonne450Sur
   boite.AjusterTailleAuContenu(true);
   EXPECT_GE(boite.Contenu()->width(), 450);
   EXPECT_GE(boite.Contenu()->height(), 80);
+}
+
+// The box takes the room its content's children need, widens for its caption, never passes the content's
+// maximum height, and keeps a size given by SetTailleContenu whatever the children and the caption ask.
+TEST_F(MessagesSkin, LaTailleSuitLeContenuLeTitreLeMaximumOuLaTailleDonnee) {
+  const QString titreLong = QStringLiteral("Un titre nettement plus large que le contenu de la boîte");
+  {
+    auto* cadre = new TQzFrame(nullptr);
+    cadre->resize(50, 20);
+    auto* enfant = new QLabel(QStringLiteral("x"), cadre);
+    enfant->setGeometry(0, 0, 200, 60);
+    TQzBoiteDeDialogueGenerale boite(nullptr, {QzBOK}, QStringLiteral("T"), cadre);
+    EXPECT_EQ(boite.Contenu()->size(), QSize(200, 60));
+    EXPECT_EQ(boite.TailleContenuDonnee(), QPoint(200, 60));
+  }
+  {
+    TQzBoiteDeDialogueGenerale boite(nullptr, {QzBOK}, titreLong, Etiquette());
+    EXPECT_EQ(boite.Contenu()->width(), QFontMetrics(boite.font()).horizontalAdvance(titreLong) + 160);
+  }
+  {
+    QLabel* etiquette = Etiquette();
+    etiquette->setMaximumHeight(30);
+    TQzBoiteDeDialogueGenerale boite(nullptr, {QzBOK}, QStringLiteral("T"), etiquette);
+    boite.AjusterTailleAuContenu(true);
+    EXPECT_EQ(boite.Contenu()->height(), 30);
+    EXPECT_GE(boite.Contenu()->width(), 450);
+  }
+  {
+    auto* cadre = new TQzFrame(nullptr);
+    auto* enfant = new QLabel(QStringLiteral("x"), cadre);
+    enfant->setGeometry(0, 0, 200, 60);
+    TQzBoiteDeDialogueGenerale boite(nullptr, {QzBOK}, titreLong, cadre);
+    boite.SetTailleContenu(120, 40);
+    EXPECT_EQ(boite.Contenu()->size(), QSize(120, 40));
+  }
 }
 
 TEST_F(MessagesSkin, LesGenresOntLeurTitreLeurCouleurLeurIconeEtLeurFile) {

@@ -75,7 +75,10 @@ TFicheChoixRepertoireOuFichierADistance::TFicheChoixRepertoireOuFichierADistance
   FPanelBoutons = new TQzSkinPanel(this);
   FPanelBoutons->setFixedHeight(36);
   auto* boutons = new QHBoxLayout(FPanelBoutons);
-  boutons->setContentsMargins(0, 6, 6, 8);
+  // Each button sized to its caption, 5 pixels from the right edge and from its neighbour; "Annuler" takes the
+  // edge when "Sélectionner" is hidden.
+  boutons->setContentsMargins(0, 6, 5, 8);
+  boutons->setSpacing(5);
   boutons->addStretch(1);
   FBtnAnnuler = new TQzButton(FPanelBoutons);
   FBtnAnnuler->setObjectName(u"BtnAnnuler"_s);
@@ -141,6 +144,7 @@ int32_t TFicheChoixRepertoireOuFichierADistance::ResultatValidation() {
       return 0;
     }
   }
+  // Every refusal below is a failure of the choice: it shows in an error box, the form staying open.
   if (!TestAccesChemin(FAttente, FSystemeFichiers, CreerProgressionCurseur(), FCible, aTester, true, false)) {
     if (!sauvegarde) {
       MessageAlerteAvecTitre(Format(Fiche_ChoixRepertoireOuFichierADistance_RS_FichierInaccessible, {aTester}), titre);
@@ -188,6 +192,8 @@ namespace {
 
 std::unique_ptr<TFicheChoixRepertoireOuFichierADistance> CreerFicheChoixADistance(const QString& ATitre,
                                                                                    const QString& ALabelBouton) {
+  // Owned by the topmost form rather than the main one: under a modal settings form that asked for it, a window
+  // owned by the main form would open behind it.
   auto fiche = std::make_unique<TFicheChoixRepertoireOuFichierADistance>(FicheActive(nullptr));
   fiche->setWindowTitle(ATitre);
   if (!ALabelBouton.isEmpty()) fiche->BtnValider()->SetCaption(ALabelBouton);

@@ -67,6 +67,8 @@ TQzCustomBoiteDeDialogue::TQzCustomBoiteDeDialogue(QWidget* AOwner, TQzBDBoutons
   SetColor(CouleurFondPanneau());
   FPanneauBoutons->SetColor(CouleurFondPanneau());
 
+  // No header hook here: a constructor cannot reach a descendant's override, so the message boxes make their
+  // title panel in their own constructor.
   SetTitre(ATitre);
   if (!ABoutons.EstVide())
     SetBoutons(ABoutons);
@@ -177,6 +179,7 @@ void TQzCustomBoiteDeDialogue::AjusterTailleAuContenu(bool AAvecLargeurMin) {
         w = besoin.width();
         ht = besoin.height();
       }
+      // The caption needs its text and the width of a minimised title bar (160 pixels) beside it.
       w = std::max(w, QFontMetrics(font()).horizontalAdvance(windowTitle()) + 160);
     }
     if (AAvecLargeurMin) {
@@ -264,6 +267,8 @@ void TQzCustomBoiteDeDialogue::AnnulerModal() {
   hide();
 }
 
+// Qt does not leave the keyboard on the button a box focused as the window system does (the message's viewer may
+// hold it after activation): Return presses the focused button, else the one that accepts.
 TQzBDBouton TQzCustomBoiteDeDialogue::BoutonParDefaut() const {
   const auto utilisable = [this](TQzBDBouton ABouton) {
     const TQzButton* bouton = Bouton(ABouton);

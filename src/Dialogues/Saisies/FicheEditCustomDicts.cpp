@@ -68,7 +68,9 @@ TFormEditCustomDicts::TFormEditCustomDicts(QWidget* AOwner)
   auto panelCmd = new TQzSkinPanel(this);
   panelCmd->setFixedWidth(138);
   auto colonneCmd = new QVBoxLayout(panelCmd);
-  colonneCmd->setContentsMargins(3, 0, 0, 0);
+  // Each button keeps 3 pixels of margin on its left, top and right, none below.
+  colonneCmd->setContentsMargins(3, 3, 3, 0);
+  colonneCmd->setSpacing(3);
   BtnAdd = NouveauBouton(panelCmd, FicheEditCustomDicts_RS_Ajouter.Texte());
   BtnMod = NouveauBouton(panelCmd, FicheEditCustomDicts_RS_Modifier.Texte());
   BtnDel = NouveauBouton(panelCmd, FicheEditCustomDicts_RS_Supprimer.Texte());
@@ -88,7 +90,8 @@ TFormEditCustomDicts::TFormEditCustomDicts(QWidget* AOwner)
   BtnOK = NouveauBouton(panelBtns, FicheEditCustomDicts_RS_Valider.Texte());
   BtnCancel = NouveauBouton(panelBtns, FicheEditCustomDicts_RS_Annuler.Texte());
   BtnOK->setDefault(true);
-  for (TQzButton* bouton : {BtnOK, BtnCancel}) {
+  // "Valider" stands on the right, "Annuler" just left of it.
+  for (TQzButton* bouton : {BtnCancel, BtnOK}) {
     bouton->setFixedWidth(69);
     ligneBtns->addWidget(bouton);
   }
