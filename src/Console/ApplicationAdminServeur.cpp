@@ -62,6 +62,8 @@
 
 namespace {
 
+constexpr int32_t HauteurMinimaleConsole = 720;
+
 // A window that the window system never exposes (started minimised) still gets its deferred work after this time.
 constexpr int DelaiMaxPremiereExpositionMs = 1000;
 
@@ -377,6 +379,8 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  // The console opens taller than its design size, at 96 dpi; the window scales it to its screen.
+  personnalisation.HauteurMinimale = HauteurMinimaleConsole;
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
