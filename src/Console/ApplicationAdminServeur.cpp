@@ -371,6 +371,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (auto* verrouillage =
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
     verrouillage->SetGestionServeurs(serveurs);
+  // The application's title goes to the window only: as the toolkit's display name it would end every title.
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
   // The window every dialog belongs to and is placed over, and the one that the closing of the secondary windows
   // (the inactivity lock) keeps.

@@ -75,6 +75,7 @@ void FermerFiche(QWidget* AFiche) {
   // A form that would ask before closing closes without asking.
   if (auto* forme = dynamic_cast<IQzForm*>(AFiche)) forme->SetFermetureSansConfirmation(true);
   if (TerminerModaleAvecAnnuler(AFiche)) return;
+  // Closed, not only hidden: a form that frees itself when closed goes, instead of lingering unseen.
   AFiche->close();
 }
 
