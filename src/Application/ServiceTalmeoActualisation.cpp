@@ -3,6 +3,8 @@
 #include "Application/FenetresSecondaires.h"
 #include "Plateforme/Horloge.h"
 
+#include <exception>
+
 TServiceTalmeoActualisation::TServiceTalmeoActualisation(int32_t periodeSecondes)
     : FPeriodeMs(int64_t{periodeSecondes} * 1000) {}
 
@@ -37,6 +39,7 @@ void TServiceTalmeoActualisation::ActualiserListe(bool prioritaire) {
     } catch (const EAbort&) {
       return;
     } catch (const Exception&) {
+    } catch (const std::exception&) {
     }
   }
 }

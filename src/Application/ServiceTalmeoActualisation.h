@@ -9,7 +9,7 @@
 #include <cstdint>
 
 struct IActualisable : IInterface {
-  ORQ_INTERFACE(IActualisable, IInterface, "{7D3E6A2B-5C41-4F0E-9B8A-2E6D1F4C7A93}")
+  ORQ_INTERFACE(IActualisable, IInterface, "{4A9C3747-3532-4017-B1C4-A976183B9E78}")
   virtual void Actualiser() = 0;
 };
 

@@ -62,6 +62,8 @@
 
 namespace {
 
+constexpr int32_t HauteurMinimaleConsole = 720;
+
 // A window that the window system never exposes (started minimised) still gets its deferred work after this time.
 constexpr int DelaiMaxPremiereExpositionMs = 1000;
 
@@ -369,6 +371,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (auto* verrouillage =
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
     verrouillage->SetGestionServeurs(serveurs);
+  // The application's title goes to the window only: as the toolkit's display name it would end every title.
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
   // The window every dialog belongs to and is placed over, and the one that the closing of the secondary windows
   // (the inactivity lock) keeps.
@@ -377,6 +380,8 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  // The console opens taller than its design size, at 96 dpi; the window scales it to its screen.
+  personnalisation.HauteurMinimale = HauteurMinimaleConsole;
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTranslator>
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
@@ -164,10 +163,10 @@ void TApplicationCommuneGraphique::Terminer() {
   }
 }
 
+// Asked in the console's own confirmation box, registered since the start of the initialisation.
 bool TApplicationCommuneGraphique::ConfirmerCorrectionDroits(const QString& message) {
-  if (!FMessagesGraphiques || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  return QMessageBox::question(nullptr, QString(), QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) ==
-         QMessageBox::Yes;
+  if (!MessagesEnFenetre()) return false;
+  return MessageConfirmation(message, QString()) == mrYes;
 }
 
 QPair<TGUID, IPtr<IInterface>> TApplicationCommuneGraphique::CreerGestionnaireInterlocuteurs() {

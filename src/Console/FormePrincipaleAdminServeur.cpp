@@ -831,12 +831,13 @@ void TFormePrincipaleAdminServeur::SurAffichage() {
   const int32_t ppi = PPIControle(this);
   if (FPersonnalisation.HauteurMinimale > 0) {
     setMinimumHeight(0);
-    resize(width(), ScaleSelonPPI(FPersonnalisation.HauteurMinimale, ppi));
+    // Never beyond the screen: a restore from the notification area comes back here.
+    resize(width(), std::min(ScaleSelonPPI(FPersonnalisation.HauteurMinimale, ppi), TailleEcranDisponible().height()));
     SetHauteurMinimale(height());
   }
   if (FPersonnalisation.LargeurMinimale > 0) {
     setMinimumWidth(0);
-    resize(ScaleSelonPPI(FPersonnalisation.LargeurMinimale, ppi), height());
+    resize(std::min(ScaleSelonPPI(FPersonnalisation.LargeurMinimale, ppi), TailleEcranDisponible().width()), height());
     SetLargeurMinimale(width());
   }
   if (FAffiche) return;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -63,11 +64,18 @@ bool TerminerModaleAvecAnnuler(QWidget* AFiche) {
   return false;
 }
 
+// The mouse held by a control (a drag, a drop-down being opened) is let go.
+void AbandonnerCapture() {
+  if (QWidget* capture = QWidget::mouseGrabber()) capture->releaseMouse();
+  QDrag::cancel();
+}
+
 void FermerFiche(QWidget* AFiche) {
   if (!AFiche || AFiche == FichePrincipale()) return;
   // A form that would ask before closing closes without asking.
   if (auto* forme = dynamic_cast<IQzForm*>(AFiche)) forme->SetFermetureSansConfirmation(true);
   if (TerminerModaleAvecAnnuler(AFiche)) return;
+  // Closed, not only hidden: a form that frees itself when closed goes, instead of lingering unseen.
   AFiche->close();
 }
 
@@ -80,6 +88,8 @@ bool FermerFenetresSecondaires(QWidget* AControleAGarder) {
     if (!popup->close()) break;
   }
   THintManager::Application().CacherHint();
+  // A drag in progress, in the kept control, the main form or a form about to close, is abandoned.
+  AbandonnerCapture();
   for (const TypeInfosFenetre& info : fenetres) {
     if (info.FenetreX11 != 0)
       DemanderFermetureX11(info.FenetreX11);

@@ -73,6 +73,7 @@ void TFicheChoixLangue::Valider() {
   const TypeDefinitionLangue langue = FLangues[index];
   Fermer(mrOk);
   EcrireLangueRegistre(false, CheminExecutable(), langue.IdLangue);
+  // The choice was saved: an information box, since an alert shows as an error box.
   MessageInformation(Format(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S, {langue.Description}), QString());
 }
 

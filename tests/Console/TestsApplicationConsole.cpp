@@ -176,6 +176,24 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IOutilDuree"}));
 }
 
+// The console's window opens 720 pixels high at 96 dpi, and may not be made lower.
+TEST_F(ApplicationConsole, LaFenetreSOuvreAHauteurMinimaleDe720) {
+  QSize taille, minimum;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      taille = console->FormePrincipale()->size();
+      minimum = console->FormePrincipale()->minimumSize();
+    });
+    console = &application;
+    application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+    application.Execute();
+  }
+  EXPECT_EQ(taille.height(), 720);
+  EXPECT_EQ(minimum.height(), 720);
+  EXPECT_EQ(taille.width(), 1024);
+}
+
 // From its start, the console's Qt dialogs speak French too: the toolkit's own catalogue is loaded (the file list's
 // columns, the standard buttons).
 TEST_F(ApplicationConsole, LesDialoguesDeQtParlentFrancaisDesLeDemarrage) {

@@ -67,6 +67,7 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
     SetMessagesGraphiques(true);
   }
   QString EtapeEnEchec;
+  bool DossierEcrivable = true;
   std::function<void()> Sonde;
   IPtr<TMessagesNotes> Messages = CreerInterface<TMessagesNotes>();
 
@@ -77,6 +78,9 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
       TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>()->Empiler(
           IPtr<IGestionMessageSimple>(Messages.get()));
     if (nom == EtapeEnEchec) throw Exception(QStringLiteral("L'étape %1 a échoué.").arg(nom));
+  }
+  bool DossierEnEcriture(const QString& dossier) override {
+    return DossierEcrivable && TApplicationCommuneGraphique::DossierEnEcriture(dossier);
   }
   void AvantBouclePrincipale() override {
     if (Sonde) Sonde();
@@ -120,6 +124,24 @@ TEST_F(CoucheGraphique, UnEchecDuDemarrageSAfficheEnMessageSimpleSansTitre) {
   const QString attendu = QStringLiteral("%1||L'étape THintManager a échoué.")
                               .arg(static_cast<int>(TypeGenreMessageSimple::gmsAlerte));
   EXPECT_EQ(application.Messages->Notes, QStringList{attendu});
+}
+
+// A data folder the console cannot write to: the console's confirmation box offers to correct its rights; refused,
+// the start stops on "Droits insuffisants".
+TEST_F(CoucheGraphique, UnDossierDeDonneesNonEcrivableSeDemandeEnBoiteDeConfirmation) {
+  TApplicationGraphiqueEssai application;
+  application.DossierEcrivable = false;
+  bool bouclee = false;
+  application.Sonde = [&] { bouclee = true; };
+  application.Execute();
+  EXPECT_FALSE(bouclee);
+  ASSERT_EQ(application.Messages->Notes.size(), 2) << application.Messages->Notes.join(u'\n').toStdString();
+  const QString confirmation = application.Messages->Notes.first();
+  EXPECT_TRUE(confirmation.startsWith(QStringLiteral("%1||Vous devez avoir les droits en écriture sur le dossier")
+                                          .arg(static_cast<int>(TypeGenreMessageSimple::gmsConfirmation))))
+      << confirmation.toStdString();
+  EXPECT_EQ(application.Messages->Notes.last(),
+            QStringLiteral("%1||Droits insuffisants").arg(static_cast<int>(TypeGenreMessageSimple::gmsAlerte)));
 }
 
 TEST_F(CoucheGraphique, LAttenteRendLesFenetresInutilisablesPuisLesRend) {

@@ -96,6 +96,16 @@ TEST_F(FermetureFenetres, SeuleLaFichePrincipaleRienAFermer) {
   EXPECT_TRUE(FPrincipale->isVisible());
 }
 
+TEST_F(FermetureFenetres, LaSourisTenueParUnControleEstLachee) {
+  QLineEdit champ(FPrincipale);
+  champ.show();
+  champ.grabMouse();
+  ASSERT_EQ(QWidget::mouseGrabber(), &champ);
+  EXPECT_FALSE(FermerFenetresSecondaires(&champ));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  EXPECT_TRUE(champ.isVisible());
+}
+
 TEST_F(FermetureFenetres, LesFenetresSeFermentAvantQueLaSaisieNeSoitQuittee) {
   // The edit runs in a secondary form: once the form is closed, no edit is left to abandon.
   auto* fiche = new TQzCustomForm(FPrincipale);

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // A connector without a service that notes when it is asked to start.
@@ -325,6 +327,31 @@ TEST_F(ServeurAdministre, LActualisationMiseEnRouteAGitAuProchainTourDInactivite
   serveur->SetActualisationActive(true);
   tour();
   EXPECT_EQ(passages, (QList<int>{0, 1, 1, 1, 2, 2, 3}));
+}
+
+// At the idle turn: an abort ends the priority walk only; any other failure skips its object; an object
+// subscribed twice to a list is refreshed once.
+TEST_F(ServeurAdministre, UnAbandonArreteLesPrioritairesSeulsEtUneErreurSauteSonObjet) {
+  auto serveur = Creer(false);
+  auto abandon = CreerInterface<TActualisableEssai>();
+  abandon->Pendant = [] { throw EAbort(QString()); };
+  auto prioritaireApres = CreerInterface<TActualisableEssai>();
+  auto enErreur = CreerInterface<TActualisableEssai>();
+  enErreur->Pendant = [] { throw std::runtime_error("panne"); };
+  auto ordinaire = CreerInterface<TActualisableEssai>();
+  const int32_t abonnes = serveur->ServiceActualisation()->NombreAbonnes(false);
+  serveur->AjouterActualisable(abandon, true);
+  serveur->AjouterActualisable(prioritaireApres, true);
+  serveur->AjouterActualisable(enErreur, false);
+  serveur->AjouterActualisable(ordinaire, false);
+  serveur->AjouterActualisable(ordinaire, false);
+  serveur->SetActualisationActive(true);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(abandon->Passages, 1);
+  EXPECT_EQ(prioritaireApres->Passages, 0);
+  EXPECT_EQ(enErreur->Passages, 1);
+  EXPECT_EQ(ordinaire->Passages, 1);
+  EXPECT_EQ(serveur->ServiceActualisation()->NombreAbonnes(false), abonnes + 2);
 }
 
 TEST_F(ServeurAdministre, ActualisationForcee) {

@@ -154,6 +154,7 @@ void TQzCustomMessage::paintEvent(QPaintEvent* AEvenement) {
 
 void TQzCustomMessage::Glisser(Qt::MouseButton ABouton) {
   if (ABouton != Qt::LeftButton) return;
+  // The window system moves the box, as a drag of its title bar would.
   if (QWindow* fenetre = windowHandle()) fenetre->startSystemMove();
 }
 
