@@ -7,6 +7,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Saisies/SaisieStd.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
 
@@ -521,6 +522,31 @@ TEST_F(SaisieStd, LaCaseDuTitreCocheTouteUneListePartielleEtDecocheUneListePlein
     EXPECT_EQ(strings.GetEtatCocheGeneral(&liste->Coches()), c.Strings) << c.Cochees.size();
   }
   liste->DetacherContenu();
+}
+
+TEST_F(SaisieStd, LaLigneChoisieLoinDansLaListeEstAmeneeALaVueEtLaListeNExportePas) {
+  QStringList cent;
+  for (int i = 0; i < 100; ++i) cent << QStringLiteral("Ligne %1").arg(i);
+  bool exportVisible = true, choisieVisible = false;
+  int32_t haut = -1;
+  QuandSelecVisible([&](TQzSelec* s) {
+    TTalmeoListe* grille = s->Liste()->ListeChoix->Grille();
+    exportVisible = s->Liste()->ListeChoix->AvecBouton(TypeBoutonInterne::bExport);
+    haut = grille->TopRow();
+    const int32_t rang = grille->FixedRows() + 80;
+    const TRect rect = grille->CellRect(grille->FixedCols(), rang);
+    choisieVisible = rect.Bottom > rect.Top && rect.Bottom <= grille->height();
+    Echap(s);
+  });
+  EXPECT_EQ(TSaisieStd::SaisirEnumeration(QStringLiteral("Choix"), cent, {}, {}, {}, 80, -1, {cSelecModale}, {},
+                                          TRect()),
+            -1);
+  EXPECT_GT(haut, 50);
+  EXPECT_TRUE(choisieVisible);
+  EXPECT_FALSE(exportVisible);
+  // A page's list keeps the list panel's export button.
+  QWidget page;
+  EXPECT_TRUE(TListeSelec::Create(&page, nullptr)->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
 }
 
 }  // namespace qz_selec_tests

@@ -297,9 +297,7 @@ void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t, int32_t ARow, Ty
 
 void TListeSelec::ListeChoixSurTerminerEdition() {
   SignalerEdition(false);
-  const std::vector<int32_t> selection = GetLignesSelectionneesGrille();
-  if (!selection.empty()) ListeChoix->Grille()->RendreVisible({ListeChoix->Grille()->Current().X,
-                                                               LignesFixes() + selection.front()});
+  MontrerSelection();
 }
 
 void TListeSelec::SupprimerSelection() {

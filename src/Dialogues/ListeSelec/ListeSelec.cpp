@@ -38,6 +38,8 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   BrancherListeChoix();
   BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
+  // A page's list copies itself to the clipboard; the "Choix" dialog's does not.
+  SetAvecBoutonExportCSV(!ADansDialogue);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
   resize(ScaleSelonPPI(251, FPPI), ScaleSelonPPI(304, FPPI));
   Disposer();
@@ -87,6 +89,16 @@ std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
   for (int32_t i = 0; i < FCoches.GetNbLignes(); ++i)
     if (FContenu->EstSelectionnable(&FCoches, i, 0)) lignes.push_back(i);
   return FCoches.FiltrerLignesVisibles(lignes);
+}
+
+void TListeSelec::SetAvecBoutonExportCSV(bool AValeur) {
+  ListeChoix->SetAvecBouton(TypeBoutonInterne::bExport, AValeur);
+}
+
+void TListeSelec::MontrerSelection() {
+  const std::vector<int32_t> selection = GetLignesSelectionneesGrille();
+  if (!selection.empty())
+    ListeChoix->Grille()->RendreVisible({ListeChoix->Grille()->Current().X, LignesFixes() + selection.front()});
 }
 
 void TListeSelec::SetLignesSelectionnees(std::span<const int32_t> ALignes) {
@@ -215,6 +227,7 @@ void TListeSelec::DisposerLignes() {
     resize(taille);
   FEnMiseAJour = false;
   if (!FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto)) PartagerLargeurs();
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecSansColorierSelection)) MontrerSelection();
 }
 
 int32_t TListeSelec::LargeurFixe() {

@@ -192,6 +192,10 @@ class TListeSelec : public TQzSkinFrame,
   int32_t LargeurFixe();
   QSize TailleVoulue();
   void SetLibelleTri(const QString& ATexte);
+  // Shows or hides the list panel's CSV export button.
+  void SetAvecBoutonExportCSV(bool AValeur);
+  // Scrolls the first selected row into view.
+  void MontrerSelection();
 
   // Columns: content columns with their widths at 96 dpi (negative: fixed, 0: hidden width), those kept hidden,
   // and their titles (by position; a missing one gives the default name).
