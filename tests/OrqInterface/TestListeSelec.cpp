@@ -252,6 +252,31 @@ TEST_F(ListeSelecColonnes, LesLargeursDeclareesLesNomsEtLesColonnesMasquees) {
   EXPECT_FALSE(liste->EstConstruit());
 }
 
+TEST_F(ListeSelecColonnes, AvantToutContenuLaDeclarationDonneAuCadreLaLargeurVoulue) {
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  EXPECT_EQ(liste->width(), liste->LargeurFixe() + 150);
+  // Held wider, the frame gives the difference to its last shared column.
+  liste->setMinimumWidth(400);
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  EXPECT_EQ(liste->LargeurColonne(0), 400 - liste->LargeurFixe() - 50);
+  EXPECT_EQ(liste->width(), 400);
+  EXPECT_FALSE(liste->EstConstruit());
+}
+
+TEST_F(ListeSelecColonnes, UneColonneDeTriMasqueeCedeLaPlaceAuxPremieresColonnes) {
+  struct Cas {
+    int32_t Tri1, Tri2;
+    QList<int32_t> Masquees;
+    int32_t Attendu1, Attendu2;
+  };
+  for (const Cas& c : {Cas{2, 1, {2}, 0, 1}, Cas{2, 1, {1, 2}, 0, 1}, Cas{2, 3, {}, 2, 3}, Cas{1, -1, {1}, 0, -1}}) {
+    liste->SetColonnesTri(c.Tri1, c.Tri2);
+    liste->DefinirColonnes({0, 1, 2, 3}, {50, 50, 50, 50}, c.Masquees);
+    EXPECT_EQ(liste->ColonneTri1(), c.Attendu1) << c.Tri1 << c.Masquees.size();
+    EXPECT_EQ(liste->ColonneTri2(), c.Attendu2) << c.Tri1 << c.Masquees.size();
+  }
+}
+
 TEST_F(ListeSelecColonnes, LaColonneCheckEstLaPremiere) {
   liste->DefinirColonnes({0}, {100});
   ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));

@@ -560,6 +560,7 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
   FLargeursColonnes.clear();
   FNomInterneColonnes.clear();
   TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t derniereElastique = -1;
   for (qsizetype i = 0; i < AColonnes.size(); ++i) {
     const int32_t colonne = AColonnes[i];
     const int32_t declaree = NormaliserLargeurDeclareeSelec(i < ALargeurs.size() ? ALargeurs[i] : 0);
@@ -568,13 +569,28 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
     FLargeursColonnes.insert(colonne, declaree < 0 ? -echelle : echelle);
     if (!ATitres.isEmpty() && i < ATitres.size())
       FNomInterneColonnes.insert(colonne, ATitres[i]);
+    if (declaree > 0) derniereElastique = colonne;
   }
+  // A frame held wider than its columns gives the difference to its last shared column.
+  if (const int32_t manque = minimumWidth() - TailleVoulue().width(); manque > 0 && derniereElastique >= 0)
+    FLargeursColonnes[derniereElastique] += manque;
+  GarderColonnesTriVisibles();
   ReconstruireColonnes();
   if (FConstruit) {
     if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
     DisposerLignes();
     ChargerColonnes();
+  } else if (!FConteneur) {
+    // A host sizes its list itself (SurDemandeDimensions), once the list is built.
+    resize(TailleVoulue().width(), height());
   }
+}
+
+void TListeSelec::GarderColonnesTriVisibles() {
+  if (FColonneTri1 < 0 || FRangsColonnesVisibles.contains(FColonneTri1) || FRangsColonnes.isEmpty()) return;
+  FColonneTri1 = FRangsColonnes.first();
+  if (FColonneTri2 >= 0 && !FRangsColonnesVisibles.contains(FColonneTri2))
+    FColonneTri2 = FRangsColonnes.size() > 1 ? FRangsColonnes[1] : -1;
 }
 
 void TListeSelec::ReconstruireColonnes() {

@@ -204,6 +204,8 @@ class TListeSelec : public TQzSkinFrame,
   // Once built: the current width and the grid column take ALargeur when already scaled; otherwise the declared
   // width takes it and the current width and the grid column take it scaled.
   void SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMiseAEchelle);
+  // A sort column that the declaration hides gives way to the first declared columns.
+  void GarderColonnesTriVisibles();
   QString NomColonne(int32_t AColonne) const;
   // The content column of a grid column's name (-1 for "Check"), or -2 when no declared column has it.
   int32_t ColonneContenuDuNom(const QString& ANom) const;
