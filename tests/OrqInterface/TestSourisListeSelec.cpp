@@ -338,6 +338,25 @@ TEST_F(SourisListeSelec, LesRequetesDeSelectionDeLaGrille) {
   liste->DetacherContenu();
 }
 
+TEST_F(SourisListeSelec, LesLignesSelectionnablesSuiventLaColonneDuDernierClic) {
+  struct TContenuRefus : TContenuNoms {
+    // Row 2 may not be chosen by its length, row 3 by its name.
+    bool EstSelectionnable(TCochesListeSelec*, int32_t ALigne, int32_t ACol) override {
+      return !(ACol == 1 && ALigne == 2) && !(ACol == 0 && ALigne == 3);
+    }
+  };
+  TContenuRefus refus;
+  ASSERT_TRUE(liste->SetContenu(&refus, {cSelecAvecCheck, cSelecEditableCrayon}));
+  const Lignes sauf2{0, 1, 3, 4, 5, 6, 7}, sauf3{0, 1, 2, 4, 5, 6, 7};
+  // Before any click: the last shown column.
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf2);
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(1, Rang(0)));
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf3);
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(2, Rang(1)));
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf2);
+  liste->DetacherContenu();
+}
+
 TEST_F(SourisListeSelec, LeMenuContextuelRecoitLesLignesChoisies) {
   Construire({cSelecAvecMultiSelection});
   liste->SetLignesCochees(Lignes{2, 4});

@@ -82,12 +82,14 @@ void TListeSelec::SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMi
 }
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
-  // The current column is the list's last selection request; without columns of its own the list answers the
-  // rows the content lets select in its first column.
+  // The shown column at the position of the last selection request; before any request, or after one on the
+  // check column, the last shown column.
   std::vector<int32_t> lignes;
-  if (!FContenu) return lignes;
+  const QList<int32_t> affichees = ColonnesAffichees();
+  const qsizetype position = FColonneCourante < 0 ? affichees.size() - 1 : FColonneCourante;
+  if (!FContenu || position < 0 || position >= affichees.size()) return lignes;
   for (int32_t i = 0; i < FCoches.GetNbLignes(); ++i)
-    if (FContenu->EstSelectionnable(&FCoches, i, 0)) lignes.push_back(i);
+    if (FContenu->EstSelectionnable(&FCoches, i, affichees[position])) lignes.push_back(i);
   return FCoches.FiltrerLignesVisibles(lignes);
 }
 
