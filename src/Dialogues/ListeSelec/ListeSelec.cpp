@@ -45,8 +45,13 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   Disposer();
 }
 
-// The panel's list of columns points at the grid's, which the grid frees with itself.
-TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
+// The panel's list of columns points at the grid's, which the grid frees with itself. The frame hides first:
+// the focus then leaves an open search box while the list it calls back (its arrow buttons, its selection) is
+// still whole.
+TListeSelec::~TListeSelec() {
+  hide();
+  ListeChoix->FColonnesOrdonnees.clear();
+}
 
 HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
   if (AIid == ISaisieCustomEdition::IID) {
@@ -161,6 +166,7 @@ void TListeSelec::Construire() {
     // Total rows only with a total column.
     if (NombreLignesTotal > 0) ListeChoix->DefinirNombreFixedBottomRows(ColonnesTotal.isEmpty() ? 0 : NombreLignesTotal);
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
+    ListeChoix->SetAvecBoutonsFleches(FOptions.Contient(cSelecAvecBoutonsFleches));
 
     TOrqOptions orq;
     if (ListeChoix->OrqOptions().Contient(TOrqOption::AvecSelectionFixedCol)) orq.Inclure(TOrqOption::AvecSelectionFixedCol);
