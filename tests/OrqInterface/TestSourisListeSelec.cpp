@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "PersistanceColonnesMemoire.h"
 #include "SelecEditionEssai.h"
 
 #include <QCollator>
@@ -405,10 +406,18 @@ TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
   EXPECT_EQ(cumuls.Deploiements, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
   EXPECT_EQ(liste->Coches().GetNbLignes(), 10);
   EXPECT_EQ(Grille()->RowCount(), Grille()->FixedRows() + 10);
-  // A grouping row's button, as the grid reports its click and asks its hint to the list panel.
-  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(1, TypeBoutonCumul::bcPlus, {}));
+  // A grouping row's button, as the grid reports its click and asks its hint to the list panel; the clicked
+  // button stores the column layout.
+  IPtr<TPersistanceColonnesMemoire> magasin = CreerInterface<TPersistanceColonnesMemoire>();
+  liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  liste->ColonnesCumulables = {0};
+  const auto stocke = [&] { return !magasin->Colonnes.isEmpty() || magasin->Niveaux.has_value(); };
   EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(4, TypeBoutonCumul::bcPlus, {}));  // no grouping row there
+  EXPECT_FALSE(stocke());
+  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(1, TypeBoutonCumul::bcPlus, {}));
   EXPECT_EQ(cumuls.Clics, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+  EXPECT_TRUE(stocke());
+  liste->SetPersistanceColonnes(nullptr);
   QString hint;
   EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulHint(2, 1, hint));
   EXPECT_EQ(hint, "4");
