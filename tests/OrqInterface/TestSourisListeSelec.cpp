@@ -449,6 +449,22 @@ TEST_F(SourisListeSelec, LaLigneDeCreationSaisieParLaGrilleAnnonceSaFin) {
   EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{0, -1}}));
 }
 
+TEST_F(SourisListeSelec, LaLigneDeCreationSuitLOrdreDeSesColonnesEtNeSaisitQuElles) {
+  for (const TypeOptionsListeSelec options :
+       {TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic},
+        TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecAvecCheck}}) {
+    contenu.Editions.clear();
+    Construire(options);
+    // Column 0 is editable in existing rows only; the creation row takes column 1 first, then column 0.
+    liste->DefinirColonnesEditables({0}, {1, 0});
+    QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(Grille()->FixedCols(), Grille()->FixedRows() - 1));
+    EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{TypeModeEditionSelec::cEditSelecNouveau, 1, -1},
+                                                       {TypeModeEditionSelec::cEditSelecNouveau, 0, -1}}));
+    EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{0, -1}}));
+    liste->DetacherContenu();
+  }
+}
+
 TEST_F(SourisListeSelec, SansCasesLeDoubleClicValideLaLigneChoisie) {
   Construire({cSelecEditableDoubleClic});
   liste->DefinirColonnesEditables({1}, {});

@@ -67,6 +67,19 @@ void TListeSelec::DefinirColonnesEditables(const QList<int32_t>& AColonnesCellul
       colonne->SetEditable(AColonnesCellule.contains(colonne->ColContenu()) ||
                            AColonnesCreation.contains(colonne->ColContenu()));
   }
+  AppliquerOrdreCreation();
+}
+
+void TListeSelec::AppliquerOrdreCreation() {
+  if (FColonnesCreation.isEmpty()) return;
+  // The creation row is input in the order of its columns, and only those: the 0 ends the grid's order before
+  // the editable columns of existing rows and the check column.
+  TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t rang = 0;
+  for (const int32_t colonne : FColonnesCreation)
+    if (const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne)); numero > 0)
+      grille->SetOrdreSaisieColonne(numero, ++rang);
+  grille->SetOrdreSaisieColonne(0, rang + 1);
 }
 
 void TListeSelec::SignalerEdition(bool AEnCours) {

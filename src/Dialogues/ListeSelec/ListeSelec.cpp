@@ -615,6 +615,7 @@ void TListeSelec::ReconstruireColonnes() {
       grille->SetColonneVisible(numero, false);
   }
   SynchroniserColonnesPanneau();
+  AppliquerOrdreCreation();
 }
 
 // The list panel finds its sort cursors' columns in its own list of the grid's columns in display order.
@@ -635,6 +636,7 @@ void TListeSelec::AjouterColonneCheck() {
   grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
   grille->DeplacerColonneNumero(numero, 1);
   SynchroniserColonnesPanneau();
+  AppliquerOrdreCreation();
 }
 
 int32_t TListeSelec::HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles) {

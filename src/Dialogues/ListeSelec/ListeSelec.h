@@ -252,6 +252,8 @@ class TListeSelec : public TQzSkinFrame,
   void DefinirColonnesEditables(const QList<int32_t>& AColonnesCellule, const QList<int32_t>& AColonnesCreation);
   const QList<int32_t>& ColonnesEditables() const { return FColonnesEditables; }
   const QList<int32_t>& ColonnesCreation() const { return FColonnesCreation; }
+  // The grid's input order of the creation row: the creation columns in their order, then none.
+  void AppliquerOrdreCreation();
   bool EstCelluleEditable(int32_t ACol, int32_t ALigne);
   // Edits one cell; ALigne follows the data when the edit moved it.
   bool EditerCelluleListe(int32_t& ALigne, int32_t ACol, bool ATerminer);
