@@ -465,6 +465,19 @@ TEST_F(ListeSelecColonnes, UnTexteQuiPasseALaLigneDonneSaHauteurALaLigne) {
   EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
 }
 
+TEST_F(ListeSelecColonnes, LeContenuAttacheCacheLesColonnesGardeesEtPlaceLeCurseurSurLaColonneDeTri) {
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesCachees = {2};
+  liste->SetColonnesTri(1, -1);
+  liste->ListeChoix->SetNombreTris(1);
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  EXPECT_FALSE(Grille()->ColonneVisible(Grille()->GetNumeroColonne("TListeSelec_2")));
+  EXPECT_TRUE(Grille()->ColonneVisible(Grille()->GetNumeroColonne("TListeSelec_1")));
+  ASSERT_NE(liste->ListeChoix->CurseurTri(1), nullptr);
+  EXPECT_EQ(liste->ListeChoix->CurseurTri(1)->NomColonne(), "TListeSelec_1");
+  liste->DetacherContenu();
+}
+
 TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
   class TContenuColonnesTri : public TContenuCadre {
    public:

@@ -129,6 +129,10 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   FCellulesSelectionnees.clear();
   ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
   ListeChoix->SetFixedRows(LignesFixes());
+  // The owner may have kept columns hidden after declaring them.
+  for (const int32_t colonne : ColonnesCachees)
+    if (const int32_t numero = ListeChoix->Grille()->GetNumeroColonne(NomColonne(colonne)); numero > 0)
+      ListeChoix->Grille()->SetColonneVisible(numero, false);
   AContenu->SurAttacher(&FCoches);
   if (FColonneTri1 >= 0) AContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
   std::vector<int32_t> coches, decoches;
@@ -137,6 +141,7 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   FCoches.SetNbLignes(nombre);
   FCoches.SetEnsemblesCoches(coches, decoches);
   Construire();
+  AppliquerColonnesTri();
   return true;
 }
 
