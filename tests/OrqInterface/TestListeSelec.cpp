@@ -638,6 +638,8 @@ TEST_F(ListeSelecDessin, LaLigneDeCreationDemandeLeTexteDeLaLigneMoinsUn) {
 TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
   dessin.EtatsInitiaux = {cEtatCoche, cEtatCoche, cEtatCoche};
   dessin.LignesCumul = {1};
+  // The rows of a page's list, where the large box has its full height (the dialog's smaller rows crop it).
+  liste->ListeChoix->DefinirTailleLignes(1);
   liste->DefinirColonnes({0}, {100});
   ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecCheck}));
   const QImage& bitmap = Peindre();

@@ -524,14 +524,15 @@ TEST_F(SaisieStd, LaCaseDuTitreCocheTouteUneListePartielleEtDecocheUneListePlein
   liste->DetacherContenu();
 }
 
-TEST_F(SaisieStd, LaLigneChoisieLoinDansLaListeEstAmeneeALaVueEtLaListeNExportePas) {
+TEST_F(SaisieStd, LaLigneChoisieLoinEstAmeneeALaVueDansUneListeAPetitesLignesSansExport) {
   QStringList cent;
   for (int i = 0; i < 100; ++i) cent << QStringLiteral("Ligne %1").arg(i);
   bool exportVisible = true, choisieVisible = false;
-  int32_t haut = -1;
+  int32_t haut = -1, hauteurLigne = 0;
   QuandSelecVisible([&](TQzSelec* s) {
     TTalmeoListe* grille = s->Liste()->ListeChoix->Grille();
     exportVisible = s->Liste()->ListeChoix->AvecBouton(TypeBoutonInterne::bExport);
+    hauteurLigne = s->Liste()->ListeChoix->DefaultRowHeight();
     haut = grille->TopRow();
     const int32_t rang = grille->FixedRows() + 80;
     const TRect rect = grille->CellRect(grille->FixedCols(), rang);
@@ -544,9 +545,12 @@ TEST_F(SaisieStd, LaLigneChoisieLoinDansLaListeEstAmeneeALaVueEtLaListeNExporteP
   EXPECT_GT(haut, 50);
   EXPECT_TRUE(choisieVisible);
   EXPECT_FALSE(exportVisible);
-  // A page's list keeps the list panel's export button.
+  EXPECT_EQ(hauteurLigne, 18);
+  // A page's list keeps the list panel's export button and its rows.
   QWidget page;
-  EXPECT_TRUE(TListeSelec::Create(&page, nullptr)->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
+  TListeSelec* liste = TListeSelec::Create(&page, nullptr);
+  EXPECT_TRUE(liste->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
+  EXPECT_EQ(liste->ListeChoix->DefaultRowHeight(), 22);
 }
 
 }  // namespace qz_selec_tests

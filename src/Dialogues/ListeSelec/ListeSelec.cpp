@@ -38,8 +38,9 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   BrancherListeChoix();
   BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
-  // A page's list copies itself to the clipboard; the "Choix" dialog's does not.
+  // A page's list copies itself to the clipboard; the "Choix" dialog's does not, and has the smaller rows.
   SetAvecBoutonExportCSV(!ADansDialogue);
+  if (ADansDialogue) ListeChoix->DefinirTailleLignes(0);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
   resize(ScaleSelonPPI(251, FPPI), ScaleSelonPPI(304, FPPI));
   Disposer();
