@@ -354,6 +354,22 @@ TEST_F(EditionListeSelec, LesFlechesDeplacentLaLigneEtSesCoches) {
   EXPECT_FALSE(bas || haut);
 }
 
+TEST_F(EditionListeSelec, LesBoutonsFlechesDuPanneauNApparaissentQuAvecLOptionEtDeplacentLaLigneCliquee) {
+  Construire({cSelecAvecCheck});
+  EXPECT_FALSE(liste->ListeChoix->AvecBoutonsFleches());
+  liste->DetacherContenu();
+  Construire({cSelecAvecCheck, cSelecAvecBoutonsFleches});
+  ASSERT_TRUE(liste->ListeChoix->AvecBoutonsFleches());
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(1, Rang(0)));
+  ASSERT_EQ(liste->ListeChoix->SelectionManager()->GetLignes(), Lignes{1});
+  QWidget* bas = liste->ListeChoix->GetBoutonInterne(TypeBoutonInterne::bFlecheBas);
+  ASSERT_TRUE(bas->isEnabled());
+  EXPECT_FALSE(liste->ListeChoix->GetBoutonInterne(TypeBoutonInterne::bFlecheHaut)->isEnabled());
+  QTest::mouseClick(bas, Qt::LeftButton);
+  EXPECT_EQ(contenu.Noms.mid(0, 2), (QStringList{"Bruno", "Alice"}));
+  EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{3, SansLigne}}));
+}
+
 TEST_F(EditionListeSelec, LesFlechesSEteignentQuandLaRechercheSAffiche) {
   Construire({cSelecAvecCheck, cSelecAvecBoutonsFleches});
   SelectionnerGrille({3});

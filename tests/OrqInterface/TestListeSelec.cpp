@@ -252,6 +252,31 @@ TEST_F(ListeSelecColonnes, LesLargeursDeclareesLesNomsEtLesColonnesMasquees) {
   EXPECT_FALSE(liste->EstConstruit());
 }
 
+TEST_F(ListeSelecColonnes, AvantToutContenuLaDeclarationDonneAuCadreLaLargeurVoulue) {
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  EXPECT_EQ(liste->width(), liste->LargeurFixe() + 150);
+  // Held wider, the frame gives the difference to its last shared column.
+  liste->setMinimumWidth(400);
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  EXPECT_EQ(liste->LargeurColonne(0), 400 - liste->LargeurFixe() - 50);
+  EXPECT_EQ(liste->width(), 400);
+  EXPECT_FALSE(liste->EstConstruit());
+}
+
+TEST_F(ListeSelecColonnes, UneColonneDeTriMasqueeCedeLaPlaceAuxPremieresColonnes) {
+  struct Cas {
+    int32_t Tri1, Tri2;
+    QList<int32_t> Masquees;
+    int32_t Attendu1, Attendu2;
+  };
+  for (const Cas& c : {Cas{2, 1, {2}, 0, 1}, Cas{2, 1, {1, 2}, 0, 1}, Cas{2, 3, {}, 2, 3}, Cas{1, -1, {1}, 0, -1}}) {
+    liste->SetColonnesTri(c.Tri1, c.Tri2);
+    liste->DefinirColonnes({0, 1, 2, 3}, {50, 50, 50, 50}, c.Masquees);
+    EXPECT_EQ(liste->ColonneTri1(), c.Attendu1) << c.Tri1 << c.Masquees.size();
+    EXPECT_EQ(liste->ColonneTri2(), c.Attendu2) << c.Tri1 << c.Masquees.size();
+  }
+}
+
 TEST_F(ListeSelecColonnes, LaColonneCheckEstLaPremiere) {
   liste->DefinirColonnes({0}, {100});
   ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
@@ -440,6 +465,19 @@ TEST_F(ListeSelecColonnes, UnTexteQuiPasseALaLigneDonneSaHauteurALaLigne) {
   EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
 }
 
+TEST_F(ListeSelecColonnes, LeContenuAttacheCacheLesColonnesGardeesEtPlaceLeCurseurSurLaColonneDeTri) {
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesCachees = {2};
+  liste->SetColonnesTri(1, -1);
+  liste->ListeChoix->SetNombreTris(1);
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  EXPECT_FALSE(Grille()->ColonneVisible(Grille()->GetNumeroColonne("TListeSelec_2")));
+  EXPECT_TRUE(Grille()->ColonneVisible(Grille()->GetNumeroColonne("TListeSelec_1")));
+  ASSERT_NE(liste->ListeChoix->CurseurTri(1), nullptr);
+  EXPECT_EQ(liste->ListeChoix->CurseurTri(1)->NomColonne(), "TListeSelec_1");
+  liste->DetacherContenu();
+}
+
 TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
   class TContenuColonnesTri : public TContenuCadre {
    public:
@@ -600,6 +638,8 @@ TEST_F(ListeSelecDessin, LaLigneDeCreationDemandeLeTexteDeLaLigneMoinsUn) {
 TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
   dessin.EtatsInitiaux = {cEtatCoche, cEtatCoche, cEtatCoche};
   dessin.LignesCumul = {1};
+  // The rows of a page's list, where the large box has its full height (the dialog's smaller rows crop it).
+  liste->ListeChoix->DefinirTailleLignes(1);
   liste->DefinirColonnes({0}, {100});
   ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecCheck}));
   const QImage& bitmap = Peindre();

@@ -7,6 +7,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Saisies/SaisieStd.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
 
@@ -521,6 +522,35 @@ TEST_F(SaisieStd, LaCaseDuTitreCocheTouteUneListePartielleEtDecocheUneListePlein
     EXPECT_EQ(strings.GetEtatCocheGeneral(&liste->Coches()), c.Strings) << c.Cochees.size();
   }
   liste->DetacherContenu();
+}
+
+TEST_F(SaisieStd, LaLigneChoisieLoinEstAmeneeALaVueDansUneListeAPetitesLignesSansExport) {
+  QStringList cent;
+  for (int i = 0; i < 100; ++i) cent << QStringLiteral("Ligne %1").arg(i);
+  bool exportVisible = true, choisieVisible = false;
+  int32_t haut = -1, hauteurLigne = 0;
+  QuandSelecVisible([&](TQzSelec* s) {
+    TTalmeoListe* grille = s->Liste()->ListeChoix->Grille();
+    exportVisible = s->Liste()->ListeChoix->AvecBouton(TypeBoutonInterne::bExport);
+    hauteurLigne = s->Liste()->ListeChoix->DefaultRowHeight();
+    haut = grille->TopRow();
+    const int32_t rang = grille->FixedRows() + 80;
+    const TRect rect = grille->CellRect(grille->FixedCols(), rang);
+    choisieVisible = rect.Bottom > rect.Top && rect.Bottom <= grille->height();
+    Echap(s);
+  });
+  EXPECT_EQ(TSaisieStd::SaisirEnumeration(QStringLiteral("Choix"), cent, {}, {}, {}, 80, -1, {cSelecModale}, {},
+                                          TRect()),
+            -1);
+  EXPECT_GT(haut, 50);
+  EXPECT_TRUE(choisieVisible);
+  EXPECT_FALSE(exportVisible);
+  EXPECT_EQ(hauteurLigne, 18);
+  // A page's list keeps the list panel's export button and its rows.
+  QWidget page;
+  TListeSelec* liste = TListeSelec::Create(&page, nullptr);
+  EXPECT_TRUE(liste->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
+  EXPECT_EQ(liste->ListeChoix->DefaultRowHeight(), 22);
 }
 
 }  // namespace qz_selec_tests

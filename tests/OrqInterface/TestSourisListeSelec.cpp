@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "PersistanceColonnesMemoire.h"
 #include "SelecEditionEssai.h"
 
 #include <QCollator>
@@ -338,6 +339,25 @@ TEST_F(SourisListeSelec, LesRequetesDeSelectionDeLaGrille) {
   liste->DetacherContenu();
 }
 
+TEST_F(SourisListeSelec, LesLignesSelectionnablesSuiventLaColonneDuDernierClic) {
+  struct TContenuRefus : TContenuNoms {
+    // Row 2 may not be chosen by its length, row 3 by its name.
+    bool EstSelectionnable(TCochesListeSelec*, int32_t ALigne, int32_t ACol) override {
+      return !(ACol == 1 && ALigne == 2) && !(ACol == 0 && ALigne == 3);
+    }
+  };
+  TContenuRefus refus;
+  ASSERT_TRUE(liste->SetContenu(&refus, {cSelecAvecCheck, cSelecEditableCrayon}));
+  const Lignes sauf2{0, 1, 3, 4, 5, 6, 7}, sauf3{0, 1, 2, 4, 5, 6, 7};
+  // Before any click: the last shown column.
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf2);
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(1, Rang(0)));
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf3);
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(2, Rang(1)));
+  EXPECT_EQ(liste->GetLignesSelectionnablesColonneCourante(), sauf2);
+  liste->DetacherContenu();
+}
+
 TEST_F(SourisListeSelec, LeMenuContextuelRecoitLesLignesChoisies) {
   Construire({cSelecAvecMultiSelection});
   liste->SetLignesCochees(Lignes{2, 4});
@@ -386,10 +406,18 @@ TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
   EXPECT_EQ(cumuls.Deploiements, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
   EXPECT_EQ(liste->Coches().GetNbLignes(), 10);
   EXPECT_EQ(Grille()->RowCount(), Grille()->FixedRows() + 10);
-  // A grouping row's button, as the grid reports its click and asks its hint to the list panel.
-  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(1, TypeBoutonCumul::bcPlus, {}));
+  // A grouping row's button, as the grid reports its click and asks its hint to the list panel; the clicked
+  // button stores the column layout.
+  IPtr<TPersistanceColonnesMemoire> magasin = CreerInterface<TPersistanceColonnesMemoire>();
+  liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  liste->ColonnesCumulables = {0};
+  const auto stocke = [&] { return !magasin->Colonnes.isEmpty() || magasin->Niveaux.has_value(); };
   EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(4, TypeBoutonCumul::bcPlus, {}));  // no grouping row there
+  EXPECT_FALSE(stocke());
+  EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulClick(1, TypeBoutonCumul::bcPlus, {}));
   EXPECT_EQ(cumuls.Clics, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+  EXPECT_TRUE(stocke());
+  liste->SetPersistanceColonnes(nullptr);
   QString hint;
   EXPECT_TRUE(liste->ListeChoix->SurBoutonCumulHint(2, 1, hint));
   EXPECT_EQ(hint, "4");
@@ -419,6 +447,22 @@ TEST_F(SourisListeSelec, LaLigneDeCreationSaisieParLaGrilleAnnonceSaFin) {
   ASSERT_FALSE(hote->Editions.empty());
   EXPECT_FALSE(hote->Editions.back());
   EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{0, -1}}));
+}
+
+TEST_F(SourisListeSelec, LaLigneDeCreationSuitLOrdreDeSesColonnesEtNeSaisitQuElles) {
+  for (const TypeOptionsListeSelec options :
+       {TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic},
+        TypeOptionsListeSelec{cSelecAvecLigneNouveau, cSelecEditableDoubleClic, cSelecAvecCheck}}) {
+    contenu.Editions.clear();
+    Construire(options);
+    // Column 0 is editable in existing rows only; the creation row takes column 1 first, then column 0.
+    liste->DefinirColonnesEditables({0}, {1, 0});
+    QTest::mouseClick(Grille(), Qt::LeftButton, {}, Centre(Grille()->FixedCols(), Grille()->FixedRows() - 1));
+    EXPECT_EQ(contenu.Editions, (std::vector<TEdition>{{TypeModeEditionSelec::cEditSelecNouveau, 1, -1},
+                                                       {TypeModeEditionSelec::cEditSelecNouveau, 0, -1}}));
+    EXPECT_EQ(hote->Modifications, (std::vector<Modification>{{0, -1}}));
+    liste->DetacherContenu();
+  }
 }
 
 TEST_F(SourisListeSelec, SansCasesLeDoubleClicValideLaLigneChoisie) {

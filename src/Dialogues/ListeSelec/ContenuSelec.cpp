@@ -195,6 +195,7 @@ void TContenuSelec::SurValidation(TCochesListeSelec*, TypeEtatValidation) {}
 bool TContenuSelec::GererException(uint8_t, const std::exception&) { return false; }
 
 void TContenuSelec::SignalerSuppressionImpossible(TCochesListeSelec*, std::span<const int32_t>) {
+  // A refused deletion is a failure: it shows as an error box, not as an information.
   MessageAlerteAvecTitre(QzListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable,
                          QzListeSelec_RS_SuppressionImpossible);
 }

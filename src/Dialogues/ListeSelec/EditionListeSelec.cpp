@@ -67,6 +67,19 @@ void TListeSelec::DefinirColonnesEditables(const QList<int32_t>& AColonnesCellul
       colonne->SetEditable(AColonnesCellule.contains(colonne->ColContenu()) ||
                            AColonnesCreation.contains(colonne->ColContenu()));
   }
+  AppliquerOrdreCreation();
+}
+
+void TListeSelec::AppliquerOrdreCreation() {
+  if (FColonnesCreation.isEmpty()) return;
+  // The creation row is input in the order of its columns, and only those: the 0 ends the grid's order before
+  // the editable columns of existing rows and the check column.
+  TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t rang = 0;
+  for (const int32_t colonne : FColonnesCreation)
+    if (const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne)); numero > 0)
+      grille->SetOrdreSaisieColonne(numero, ++rang);
+  grille->SetOrdreSaisieColonne(0, rang + 1);
 }
 
 void TListeSelec::SignalerEdition(bool AEnCours) {
@@ -297,9 +310,7 @@ void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t, int32_t ARow, Ty
 
 void TListeSelec::ListeChoixSurTerminerEdition() {
   SignalerEdition(false);
-  const std::vector<int32_t> selection = GetLignesSelectionneesGrille();
-  if (!selection.empty()) ListeChoix->Grille()->RendreVisible({ListeChoix->Grille()->Current().X,
-                                                               LignesFixes() + selection.front()});
+  MontrerSelection();
 }
 
 void TListeSelec::SupprimerSelection() {

@@ -38,13 +38,21 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   BrancherListeChoix();
   BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
+  // A page's list copies itself to the clipboard; the "Choix" dialog's does not, and has the smaller rows.
+  SetAvecBoutonExportCSV(!ADansDialogue);
+  if (ADansDialogue) ListeChoix->DefinirTailleLignes(0);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
   resize(ScaleSelonPPI(251, FPPI), ScaleSelonPPI(304, FPPI));
   Disposer();
 }
 
-// The panel's list of columns points at the grid's, which the grid frees with itself.
-TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
+// The panel's list of columns points at the grid's, which the grid frees with itself. The frame hides first:
+// the focus then leaves an open search box while the list it calls back (its arrow buttons, its selection) is
+// still whole.
+TListeSelec::~TListeSelec() {
+  hide();
+  ListeChoix->FColonnesOrdonnees.clear();
+}
 
 HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
   if (AIid == ISaisieCustomEdition::IID) {
@@ -80,13 +88,25 @@ void TListeSelec::SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMi
 }
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
-  // The current column is the list's last selection request; without columns of its own the list answers the
-  // rows the content lets select in its first column.
+  // The shown column at the position of the last selection request; before any request, or after one on the
+  // check column, the last shown column.
   std::vector<int32_t> lignes;
-  if (!FContenu) return lignes;
+  const QList<int32_t> affichees = ColonnesAffichees();
+  const qsizetype position = FColonneCourante < 0 ? affichees.size() - 1 : FColonneCourante;
+  if (!FContenu || position < 0 || position >= affichees.size()) return lignes;
   for (int32_t i = 0; i < FCoches.GetNbLignes(); ++i)
-    if (FContenu->EstSelectionnable(&FCoches, i, 0)) lignes.push_back(i);
+    if (FContenu->EstSelectionnable(&FCoches, i, affichees[position])) lignes.push_back(i);
   return FCoches.FiltrerLignesVisibles(lignes);
+}
+
+void TListeSelec::SetAvecBoutonExportCSV(bool AValeur) {
+  ListeChoix->SetAvecBouton(TypeBoutonInterne::bExport, AValeur);
+}
+
+void TListeSelec::MontrerSelection() {
+  const std::vector<int32_t> selection = GetLignesSelectionneesGrille();
+  if (!selection.empty())
+    ListeChoix->Grille()->RendreVisible({ListeChoix->Grille()->Current().X, LignesFixes() + selection.front()});
 }
 
 void TListeSelec::SetLignesSelectionnees(std::span<const int32_t> ALignes) {
@@ -110,6 +130,10 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   FCellulesSelectionnees.clear();
   ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
   ListeChoix->SetFixedRows(LignesFixes());
+  // The owner may have kept columns hidden after declaring them.
+  for (const int32_t colonne : ColonnesCachees)
+    if (const int32_t numero = ListeChoix->Grille()->GetNumeroColonne(NomColonne(colonne)); numero > 0)
+      ListeChoix->Grille()->SetColonneVisible(numero, false);
   AContenu->SurAttacher(&FCoches);
   if (FColonneTri1 >= 0) AContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
   std::vector<int32_t> coches, decoches;
@@ -118,6 +142,7 @@ bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOpt
   FCoches.SetNbLignes(nombre);
   FCoches.SetEnsemblesCoches(coches, decoches);
   Construire();
+  AppliquerColonnesTri();
   return true;
 }
 
@@ -147,6 +172,7 @@ void TListeSelec::Construire() {
     // Total rows only with a total column.
     if (NombreLignesTotal > 0) ListeChoix->DefinirNombreFixedBottomRows(ColonnesTotal.isEmpty() ? 0 : NombreLignesTotal);
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
+    ListeChoix->SetAvecBoutonsFleches(FOptions.Contient(cSelecAvecBoutonsFleches));
 
     TOrqOptions orq;
     if (ListeChoix->OrqOptions().Contient(TOrqOption::AvecSelectionFixedCol)) orq.Inclure(TOrqOption::AvecSelectionFixedCol);
@@ -215,6 +241,7 @@ void TListeSelec::DisposerLignes() {
     resize(taille);
   FEnMiseAJour = false;
   if (!FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto)) PartagerLargeurs();
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecSansColorierSelection)) MontrerSelection();
 }
 
 int32_t TListeSelec::LargeurFixe() {
@@ -547,6 +574,7 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
   FLargeursColonnes.clear();
   FNomInterneColonnes.clear();
   TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t derniereElastique = -1;
   for (qsizetype i = 0; i < AColonnes.size(); ++i) {
     const int32_t colonne = AColonnes[i];
     const int32_t declaree = NormaliserLargeurDeclareeSelec(i < ALargeurs.size() ? ALargeurs[i] : 0);
@@ -555,13 +583,28 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
     FLargeursColonnes.insert(colonne, declaree < 0 ? -echelle : echelle);
     if (!ATitres.isEmpty() && i < ATitres.size())
       FNomInterneColonnes.insert(colonne, ATitres[i]);
+    if (declaree > 0) derniereElastique = colonne;
   }
+  // A frame held wider than its columns gives the difference to its last shared column.
+  if (const int32_t manque = minimumWidth() - TailleVoulue().width(); manque > 0 && derniereElastique >= 0)
+    FLargeursColonnes[derniereElastique] += manque;
+  GarderColonnesTriVisibles();
   ReconstruireColonnes();
   if (FConstruit) {
     if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
     DisposerLignes();
     ChargerColonnes();
+  } else if (!FConteneur) {
+    // A host sizes its list itself (SurDemandeDimensions), once the list is built.
+    resize(TailleVoulue().width(), height());
   }
+}
+
+void TListeSelec::GarderColonnesTriVisibles() {
+  if (FColonneTri1 < 0 || FRangsColonnesVisibles.contains(FColonneTri1) || FRangsColonnes.isEmpty()) return;
+  FColonneTri1 = FRangsColonnes.first();
+  if (FColonneTri2 >= 0 && !FRangsColonnesVisibles.contains(FColonneTri2))
+    FColonneTri2 = FRangsColonnes.size() > 1 ? FRangsColonnes[1] : -1;
 }
 
 void TListeSelec::ReconstruireColonnes() {
@@ -578,6 +621,7 @@ void TListeSelec::ReconstruireColonnes() {
       grille->SetColonneVisible(numero, false);
   }
   SynchroniserColonnesPanneau();
+  AppliquerOrdreCreation();
 }
 
 // The list panel finds its sort cursors' columns in its own list of the grid's columns in display order.
@@ -598,6 +642,7 @@ void TListeSelec::AjouterColonneCheck() {
   grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
   grille->DeplacerColonneNumero(numero, 1);
   SynchroniserColonnesPanneau();
+  AppliquerOrdreCreation();
 }
 
 int32_t TListeSelec::HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles) {

@@ -192,6 +192,10 @@ class TListeSelec : public TQzSkinFrame,
   int32_t LargeurFixe();
   QSize TailleVoulue();
   void SetLibelleTri(const QString& ATexte);
+  // Shows or hides the list panel's CSV export button.
+  void SetAvecBoutonExportCSV(bool AValeur);
+  // Scrolls the first selected row into view.
+  void MontrerSelection();
 
   // Columns: content columns with their widths at 96 dpi (negative: fixed, 0: hidden width), those kept hidden,
   // and their titles (by position; a missing one gives the default name).
@@ -200,6 +204,8 @@ class TListeSelec : public TQzSkinFrame,
   // Once built: the current width and the grid column take ALargeur when already scaled; otherwise the declared
   // width takes it and the current width and the grid column take it scaled.
   void SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMiseAEchelle);
+  // A sort column that the declaration hides gives way to the first declared columns.
+  void GarderColonnesTriVisibles();
   QString NomColonne(int32_t AColonne) const;
   // The content column of a grid column's name (-1 for "Check"), or -2 when no declared column has it.
   int32_t ColonneContenuDuNom(const QString& ANom) const;
@@ -246,6 +252,8 @@ class TListeSelec : public TQzSkinFrame,
   void DefinirColonnesEditables(const QList<int32_t>& AColonnesCellule, const QList<int32_t>& AColonnesCreation);
   const QList<int32_t>& ColonnesEditables() const { return FColonnesEditables; }
   const QList<int32_t>& ColonnesCreation() const { return FColonnesCreation; }
+  // The grid's input order of the creation row: the creation columns in their order, then none.
+  void AppliquerOrdreCreation();
   bool EstCelluleEditable(int32_t ACol, int32_t ALigne);
   // Edits one cell; ALigne follows the data when the edit moved it.
   bool EditerCelluleListe(int32_t& ALigne, int32_t ACol, bool ATerminer);

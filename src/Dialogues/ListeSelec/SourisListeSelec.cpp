@@ -625,6 +625,8 @@ void TListeSelec::ListeChoixBoutonCumulClick(int32_t ANumero, int32_t ABouton, c
   int32_t ligne = -1;
   if (!FContenu || !FContenu->GetLigneDeCumul(ANumero, ligne)) return;
   FContenu->SurClicBoutonCumul(&FCoches, ligne, ABouton, ARect);
+  // The button may have changed the grouping the columns show: the layout is kept as it now stands.
+  SauverColonnes();
 }
 
 QString TListeSelec::ListeChoixBoutonCumulHint(int32_t ANumero, int32_t ABouton) {
