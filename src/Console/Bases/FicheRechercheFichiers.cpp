@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -369,6 +371,7 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   ListeRecherche->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListeRecherche->setSelectionMode(QAbstractItemView::SingleSelection);
   ListeRecherche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListeRecherche->setIconSize(QSize(ScaleDPI(16), ScaleDPI(16)));
   ListeRecherche->setHeaderLabels({Fiche_RechercheFichiers_RS_Nom.Texte(), Fiche_RechercheFichiers_RS_DansDossier.Texte(),
                                    Fiche_RechercheFichiers_RS_RechercherBaseTaille.Texte(),
                                    Fiche_RechercheFichiers_RS_Modifie.Texte()});
@@ -580,12 +583,20 @@ class TItemRecherche : public QTreeWidgetItem {
   int32_t FLigne;
 };
 
+// The desktop's small icon for that kind of file; the style's file icon where the desktop has no icon theme.
+QIcon IconeFichier(const QString& AChemin) {
+  static const QFileIconProvider fournisseur;
+  const QIcon icone = fournisseur.icon(QFileInfo(AChemin));
+  return icone.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icone;
+}
+
 }  // namespace
 
 void TRechercheFichiers::AjouterItem(const TypeLigneRecherche& ALigne) {
   const auto index = static_cast<int32_t>(&ALigne - FLignes.data());
   auto* item = new TItemRecherche(&FLignes, index);
   item->setText(0, ALigne.Nom);
+  item->setIcon(0, IconeFichier(QFile::decodeName(ALigne.Chemin)));
   item->setText(1, ALigne.Dossier);
   item->setText(2, TailleEnTexte(ALigne.Taille));
   item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);

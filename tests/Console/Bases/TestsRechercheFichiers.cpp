@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -314,6 +315,17 @@ TEST_F(FicheRecherche, LaRechercheListeLesFichiersEtSesComptes) {
   EXPECT_EQ(fiche->ListeRecherche->topLevelItem(0)->text(0), u"a.orq"_s);
   fiche->TrierSelonColonne(2);
   EXPECT_EQ(fiche->ListeRecherche->topLevelItem(2)->text(0), u"b.sauv.zip"_s);
+}
+
+TEST_F(FicheRecherche, LeBoutonRechercherListeChaqueFichierAvecSonIcone) {
+  auto fiche = Creer();
+  fiche->show();
+  QTest::mouseClick(fiche->BtnRechercher, Qt::LeftButton);
+  EXPECT_TRUE(fiche->BtnArreter->isEnabled());
+  AttendreFin(*fiche);
+  ASSERT_GT(fiche->ListeRecherche->topLevelItemCount(), 0);
+  for (int i = 0; i < fiche->ListeRecherche->topLevelItemCount(); ++i)
+    EXPECT_FALSE(fiche->ListeRecherche->topLevelItem(i)->icon(0).isNull()) << i;
 }
 
 TEST_F(FicheRecherche, UnArretFinitLaLigneParRechercheStoppee) {
