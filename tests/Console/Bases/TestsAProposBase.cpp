@@ -277,6 +277,23 @@ TEST(FrameBvkInformationBase, LaLigneBasculeSeulementSurSonTexte) {
   EXPECT_EQ(frame.TexteBascule(), u"Cliquer pour masquer l'historique des opérations dans Orq"_s);
 }
 
+// The user's click on the drawn text of the last line, and beside it.
+TEST(FrameBvkInformationBase, UnClicSurLeTexteDessineBasculeLHistorique) {
+  TFrameBvkInformationBase frame(nullptr, IPtr<IGestionAProposBaseBravik>(CreerInterface<TAProposBaseFactice>().get()));
+  frame.resize(400, 300);
+  frame.show();
+  QApplication::processEvents();
+  QWidget* grille = frame.ListeOperations()->Grille();
+  grille->grab();
+  const TRect texte = frame.RectBascule();
+  ASSERT_GT(texte.Right, texte.Left);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(texte.Left - 4, (texte.Top + texte.Bottom) / 2));
+  EXPECT_FALSE(frame.HistoriqueAffiche());
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((texte.Left + texte.Right) / 2, (texte.Top + texte.Bottom) / 2));
+  EXPECT_TRUE(frame.HistoriqueAffiche());
+  EXPECT_EQ(frame.ListeOperations()->RowCount(), 7);
+}
+
 TEST(FrameInfoStructureGrille, TextesDuResume) {
   const struct {
     uint32_t Places;
