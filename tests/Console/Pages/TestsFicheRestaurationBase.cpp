@@ -117,6 +117,25 @@ TEST_F(FicheRestaurationBase, EntreeOuvreLaSauvegardeChoisie) {
   EXPECT_EQ(fiche->Choix().NomFichier, u"D:\\Sauvegardes\\college1.sauvs"_s);
 }
 
+// The administrator's click on a row of the grid chooses it; on the pinned base in service it chooses nothing.
+TEST_F(FicheRestaurationBase, UnClicSurUneLigneLaChoisit) {
+  const auto fiche = Fiche(cOptRestauOuvrir);
+  fiche->show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = fiche->ListeArchives->Grille();
+  const auto cliquer = [&](int32_t ARow) {
+    const TRect cellule = grille->CellRect(2, ARow, false);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(cellule.Left + 4, (cellule.Top + cellule.Bottom) / 2));
+  };
+  cliquer(1);
+  EXPECT_FALSE(fiche->BtnRestauBase->isEnabled());
+  cliquer(2);
+  EXPECT_TRUE(fiche->BtnRestauBase->isEnabled());
+  QTest::mouseClick(fiche->BtnRestauBase, Qt::LeftButton);
+  EXPECT_EQ(fiche->Choix().Action, ARB_Ouvrir);
+  EXPECT_EQ(fiche->Choix().NomFichier, u"D:\\Sauvegardes\\college1.sauvs"_s);
+}
+
 TEST_F(FicheRestaurationBase, LeNomEnregistrerSousEstVerifie) {
   essai->Etat.Fichiers.insert(u"D:\\Bases\\existe.orq"_s);
   const auto fiche = Fiche(cOptRestauOuvrir | cOptRestauRenommer);
