@@ -5,6 +5,7 @@
 #include "Application/Fichiers/QzFile.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/Comparaisons.h"
@@ -203,7 +204,7 @@ void TStockageParametresRechercherBases::InitialiserDimensions(QWidget* AFenetre
     return;
   }
   // Centred on the screen of the main window, at its designed size.
-  QWidget* principale = QApplication::activeWindow();
+  QWidget* principale = FichePrincipale() ? FichePrincipale() : QApplication::activeWindow();
   if (principale && principale != AFenetre && principale->screen()) ecran = principale->screen();
   const QRect moniteur = ecran->geometry();
   AFenetre->move(moniteur.left() + (moniteur.width() - AFenetre->width()) / 2,
@@ -666,6 +667,15 @@ void TRechercheFichiers::keyPressEvent(QKeyEvent* AEvenement) {
     return;
   }
   TFicheModaleSkin::keyPressEvent(AEvenement);
+}
+
+void TRechercheFichiers::showEvent(QShowEvent* AEvenement) {
+  TFicheModaleSkin::showEvent(AEvenement);
+  if (FPlacee) return;
+  FPlacee = true;
+  // Placed at its remembered bounds, or centred at its laid-out size, rather than next to the mouse cursor.
+  FStockage->InitialiserDimensions(this);
+  PlacerA(pos());
 }
 
 void TRechercheFichiers::resizeEvent(QResizeEvent* AEvenement) {

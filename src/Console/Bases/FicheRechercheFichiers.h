@@ -192,6 +192,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
 
  protected:
   void timerEvent(QTimerEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
 
@@ -213,6 +214,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
   QString FRepertoire;
   QBasicTimer FMinuterie;
   bool FFinTraitee = true;
+  bool FPlacee = false;
   bool FListeTriee = false;
   int32_t FColonneTri = 0;
 };

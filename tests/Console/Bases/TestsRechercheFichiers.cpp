@@ -6,6 +6,8 @@
 #include "Console/Bases/FicheRechercheFichiers.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "Texte/Balisage/XMLUtils.h"
 
@@ -326,6 +328,36 @@ TEST_F(FicheRecherche, LeBoutonRechercherListeChaqueFichierAvecSonIcone) {
   ASSERT_GT(fiche->ListeRecherche->topLevelItemCount(), 0);
   for (int i = 0; i < fiche->ListeRecherche->topLevelItemCount(); ++i)
     EXPECT_FALSE(fiche->ListeRecherche->topLevelItem(i)->icon(0).isNull()) << i;
+}
+
+// Without remembered bounds the window opens centred on the screen at its laid-out size, not by the mouse that
+// chose the command in the main window.
+TEST_F(FicheRecherche, SansBornesRetenuesLaFenetreSOuvreAuCentre) {
+  QWidget principale;
+  principale.setGeometry(50, 50, 500, 400);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  DefinirPositionCurseur(QPoint(60, 60));
+  struct TRendu {
+    ~TRendu() {
+      ReinitialiserPositionCurseur();
+      DefinirFichePrincipale(nullptr);
+    }
+  } rendu;
+  QRect bornes, ecran;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TRechercheFichiers*>(w); fiche && fiche->isVisible()) {
+        bornes = fiche->geometry();
+        ecran = fiche->screen()->geometry();
+        fiche->BtnAnnuler->click();
+      }
+  });
+  TRechercheFichiers::Executer(ExtensionsBandeau, IPtr<IActionFichierTrouve>(Action.get()), nullptr, nullptr,
+                               QString(), Persistance(FParametres.filePath(u"app.xcfg"_s)));
+  ASSERT_FALSE(bornes.isEmpty());
+  EXPECT_EQ(bornes.x(), ecran.left() + (ecran.width() - bornes.width()) / 2);
+  EXPECT_EQ(bornes.y(), ecran.top() + (ecran.height() - bornes.height()) / 2);
 }
 
 TEST_F(FicheRecherche, UnArretFinitLaLigneParRechercheStoppee) {
