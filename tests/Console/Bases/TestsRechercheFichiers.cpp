@@ -360,6 +360,31 @@ TEST_F(FicheRecherche, SansBornesRetenuesLaFenetreSOuvreAuCentre) {
   EXPECT_EQ(bornes.y(), ecran.top() + (ecran.height() - bornes.height()) / 2);
 }
 
+// The user's keys and mouse on the list: Delete asks, then removes the file and its row; a double click opens.
+TEST_F(FicheRecherche, SupprimerAuClavierEtOuvrirParDoubleClic) {
+  auto fiche = Creer();
+  fiche->ComboRech->setCurrentIndex(fiche->ComboRech->count() - 1);
+  fiche->show();
+  QTest::mouseClick(fiche->BtnRechercher, Qt::LeftButton);
+  AttendreFin(*fiche);
+  QTreeWidget* liste = fiche->ListeRecherche;
+  ASSERT_EQ(liste->topLevelItem(0)->text(0), u"a.orq"_s);
+  const auto centre = [&](int ALigne) { return liste->visualItemRect(liste->topLevelItem(ALigne)).center(); };
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre(0));
+  EXPECT_TRUE(fiche->BtnOuvrirFichier->isEnabled());
+  liste->setFocus();
+  QTest::keyClick(liste, Qt::Key_Delete);
+  EXPECT_EQ(Boites.Boites->Questions,
+            QStringList{u"Voulez-vous vraiment supprimer le fichier ?\r\n"_s + Racine + u"/a.orq"_s});
+  EXPECT_FALSE(QFile::exists(Racine + u"/a.orq"_s));
+  ASSERT_EQ(liste->topLevelItemCount(), 2);
+  const int sauvegarde = liste->topLevelItem(0)->text(0) == u"b.sauv.zip"_s ? 0 : 1;
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre(sauvegarde));
+  QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, centre(sauvegarde));
+  ASSERT_EQ(Action->Fichiers.size(), 1);
+  EXPECT_EQ(Action->Fichiers.first(), Racine + u"/sous/b.sauv.zip"_s);
+}
+
 TEST_F(FicheRecherche, UnArretFinitLaLigneParRechercheStoppee) {
   auto fiche = Creer();
   fiche->LancerRecherche();
