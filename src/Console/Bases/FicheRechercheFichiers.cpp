@@ -207,8 +207,9 @@ void TStockageParametresRechercherBases::InitialiserDimensions(QWidget* AFenetre
   QWidget* principale = FichePrincipale() ? FichePrincipale() : QApplication::activeWindow();
   if (principale && principale != AFenetre && principale->screen()) ecran = principale->screen();
   const QRect moniteur = ecran->geometry();
-  AFenetre->move(moniteur.left() + (moniteur.width() - AFenetre->width()) / 2,
-                 moniteur.top() + (moniteur.height() - AFenetre->height()) / 2);
+  AFenetre->setGeometry(moniteur.left() + (moniteur.width() - AFenetre->width()) / 2,
+                        moniteur.top() + (moniteur.height() - AFenetre->height()) / 2, AFenetre->width(),
+                        AFenetre->height());
 }
 
 void TStockageParametresRechercherBases::MemoriserDimensions(const QWidget* AFenetre) {
@@ -387,6 +388,7 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   arial.setFamily(u"Arial"_s);
   ListeRecherche->setFont(arial);
   disposition->addWidget(ListeRecherche, 1);
+  ListeRecherche->viewport()->installEventFilter(this);
 
   auto* bas = new QHBoxLayout;
   bas->addStretch(1);
@@ -673,14 +675,27 @@ void TRechercheFichiers::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   if (FPlacee) return;
   FPlacee = true;
-  // Placed at its remembered bounds, or centred at its laid-out size, rather than next to the mouse cursor.
+  // Placed, once the form has placed itself next to the mouse cursor, at its remembered bounds or centred at its
+  // laid-out size.
   FStockage->InitialiserDimensions(this);
-  PlacerA(pos());
 }
 
 void TRechercheFichiers::resizeEvent(QResizeEvent* AEvenement) {
   TFicheModaleSkin::resizeEvent(AEvenement);
+  DisposerColonnes();
+  if (isVisible()) FStockage->MemoriserDimensions(this);
+}
+
+bool TRechercheFichiers::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  // The list takes its size from the layout after the window's resize: its columns follow it then.
+  if (AObjet == ListeRecherche->viewport() && AEvenement->type() == QEvent::Resize) DisposerColonnes();
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
+}
+
+void TRechercheFichiers::DisposerColonnes() {
   // "Modifié" and "Taille" keep their widths; name and folder share the rest in their current proportion.
+  ListeRecherche->setColumnWidth(2, ScaleDPI(70));
+  ListeRecherche->setColumnWidth(3, ScaleDPI(115));
   const int32_t reste =
       ListeRecherche->viewport()->width() - ListeRecherche->columnWidth(2) - ListeRecherche->columnWidth(3);
   const int32_t largeur0 = ListeRecherche->columnWidth(0);
@@ -690,7 +705,4 @@ void TRechercheFichiers::resizeEvent(QResizeEvent* AEvenement) {
     ListeRecherche->setColumnWidth(1, reste * milliemes / 1000);
     ListeRecherche->setColumnWidth(0, reste - reste * milliemes / 1000);
   }
-  ListeRecherche->setColumnWidth(2, ScaleDPI(70));
-  ListeRecherche->setColumnWidth(3, ScaleDPI(115));
-  if (isVisible()) FStockage->MemoriserDimensions(this);
 }

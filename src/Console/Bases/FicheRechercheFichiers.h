@@ -194,6 +194,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
   void timerEvent(QTimerEvent* AEvenement) override;
   void showEvent(QShowEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
@@ -204,6 +205,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
   void FinRecherche();
   void SurSelection();
   void ChoisirRepertoire();
+  void DisposerColonnes();
   int32_t LigneDeItem(int32_t AIndexItem) const;
 
   IPtr<IActionFichierTrouve> FActionFichierTrouve;

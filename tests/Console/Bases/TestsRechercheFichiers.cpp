@@ -330,9 +330,9 @@ TEST_F(FicheRecherche, LeBoutonRechercherListeChaqueFichierAvecSonIcone) {
     EXPECT_FALSE(fiche->ListeRecherche->topLevelItem(i)->icon(0).isNull()) << i;
 }
 
-// Without remembered bounds the window opens centred on the screen at its laid-out size, not by the mouse that
-// chose the command in the main window.
-TEST_F(FicheRecherche, SansBornesRetenuesLaFenetreSOuvreAuCentre) {
+// Without remembered bounds the window opens centred on the screen at its laid-out size, with them at those
+// bounds; in neither case by the mouse that chose the command in the main window.
+TEST_F(FicheRecherche, LaFenetreSOuvreAuCentreOuAuxBornesRetenues) {
   QWidget principale;
   principale.setGeometry(50, 50, 500, 400);
   principale.show();
@@ -344,20 +344,47 @@ TEST_F(FicheRecherche, SansBornesRetenuesLaFenetreSOuvreAuCentre) {
       DefinirFichePrincipale(nullptr);
     }
   } rendu;
-  QRect bornes, ecran;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* fiche = dynamic_cast<TRechercheFichiers*>(w); fiche && fiche->isVisible()) {
-        bornes = fiche->geometry();
-        ecran = fiche->screen()->geometry();
-        fiche->BtnAnnuler->click();
-      }
-  });
-  TRechercheFichiers::Executer(ExtensionsBandeau, IPtr<IActionFichierTrouve>(Action.get()), nullptr, nullptr,
-                               QString(), Persistance(FParametres.filePath(u"app.xcfg"_s)));
-  ASSERT_FALSE(bornes.isEmpty());
-  EXPECT_EQ(bornes.x(), ecran.left() + (ecran.width() - bornes.width()) / 2);
-  EXPECT_EQ(bornes.y(), ecran.top() + (ecran.height() - bornes.height()) / 2);
+  const auto ouvrir = [&] {
+    QRect bornes;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<TRechercheFichiers*>(w); fiche && fiche->isVisible()) {
+          bornes = fiche->geometry();
+          fiche->BtnAnnuler->click();
+        }
+    });
+    TRechercheFichiers::Executer(ExtensionsBandeau, IPtr<IActionFichierTrouve>(Action.get()), nullptr, nullptr,
+                                 QString(), Persistance(FParametres.filePath(u"app.xcfg"_s)));
+    return bornes;
+  };
+  const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+  const QRect centree = ouvrir();
+  ASSERT_FALSE(centree.isEmpty());
+  EXPECT_EQ(centree.x(), ecran.left() + (ecran.width() - centree.width()) / 2);
+  EXPECT_EQ(centree.y(), ecran.top() + (ecran.height() - centree.height()) / 2);
+  TStockageParametresRechercherBases stockage(Persistance(FParametres.filePath(u"app.xcfg"_s)));
+  stockage.SetDimensions(40, 30, 400, 500);
+  stockage.Sauver();
+  EXPECT_EQ(ouvrir(), QRect(30, 40, 500, 400));
+}
+
+// The columns fill the list whatever its size: date and size keep theirs, name and folder share the rest.
+TEST_F(FicheRecherche, LesColonnesRemplissentLaListe) {
+  auto fiche = Creer();
+  QTreeWidget* liste = fiche->ListeRecherche;
+  const auto remplie = [liste] {
+    return liste->columnWidth(0) + liste->columnWidth(1) + liste->columnWidth(2) + liste->columnWidth(3) ==
+           liste->viewport()->width();
+  };
+  fiche->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(remplie()) << "à l'ouverture";
+  for (const int largeur : {700, 900}) {
+    fiche->resize(largeur, 500);
+    QApplication::processEvents();
+    EXPECT_TRUE(remplie()) << largeur;
+    EXPECT_EQ(liste->columnWidth(3), 115);
+  }
 }
 
 // The user's keys and mouse on the list: Delete asks, then removes the file and its row; a double click opens.
