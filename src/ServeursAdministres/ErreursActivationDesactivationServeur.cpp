@@ -1,6 +1,7 @@
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Reseau/Systeme/ServiceNTTalmeo.h"
 
 
 void EErreurActivationDesactivationServeur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
@@ -17,7 +18,12 @@ void EErreurActivationDesactivationServeur::Deserialiser(IFormatter* AFormateur,
 }
 
 void EErreurActivationDesactivationServeur::AfficherMessageDErreur() const {
-  MessageAlerteAvecTitre(Message(), FTitre);
+  // A service has nobody to answer: the box closes by itself.
+  if (TSingletonServiceNTTalmeo::EstLance())
+    MessageSimpleAvecDelai(Message(), FTitre, DelaiMessageErreurService, TypeGenreMessageSimple::gmsAlerte,
+                           {TypeBoutonMessageSimple::bmsOK}, true, 0, {});
+  else
+    MessageAlerteAvecTitre(Message(), FTitre);
 }
 
 bool EErreurActivationServeur::GererErreur(TypeContextePublication&, QString&) {

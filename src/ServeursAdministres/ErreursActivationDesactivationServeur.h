@@ -15,6 +15,8 @@ inline constexpr char IDAffichageUtilisateursConnectes[] = "UTILISATEURSCONNECTE
 inline constexpr char IDAffichageSauvegardeEtArchivage[] = "SAUVEGARDEETARCHIVAGE";
 inline constexpr char IDAffichageDeleguerAuthentification[] = "DELEGUERAUTHENTIFICATION";
 
+inline constexpr int32_t DelaiMessageErreurService = 10000;
+
 // Written: the message, the title, whether it is recoverable (handled without showing the message).
 class EErreurActivationDesactivationServeur : public EExceptionSerialisable {
   ORQ_EXCEPTION_SERIALISABLE(EErreurActivationDesactivationServeur, EExceptionSerialisable)
@@ -28,7 +30,8 @@ class EErreurActivationDesactivationServeur : public EExceptionSerialisable {
   bool Recuperable() const { return FRecuperable; }
   void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
   void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
-  // The message under the title, in an alert.
+  // The message under the title, in an alert; in a process run as a service, one that closes after
+  // DelaiMessageErreurService ms.
   void AfficherMessageDErreur() const;
 
  protected:

@@ -68,6 +68,7 @@ struct TConsoleAdministrationEssai {
   TGestionServeurAdministreProduit& Serveur() const { return *Console->Serveur; }
   QStringList& Messages() const { return Console->Fenetres.Messages->Messages; }
   QList<int32_t>& Reponses() const { return Console->Fenetres.Messages->Reponses; }
+  QList<int32_t>& Delais() const { return Console->Fenetres.Messages->Delais; }
 
   // Connected, logged in with that right in the console's session, the treatments of the connection run.
   bool Connecter(uint32_t AMasqueConsole = TDroitAdministrationServeurSuperAdministrateur::MasqueSuperAdministrateur) {

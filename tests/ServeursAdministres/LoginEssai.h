@@ -93,14 +93,17 @@ class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSim
     if (AOptions.Contient(TypeOptionMessageSimple::omsHTML)) ++MessagesHTML;
     return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
   }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
+  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t ADelai,
+                                 TypeGenreMessageSimple, TypeBoutonsMessageSimple, bool, uint8_t,
+                                 TypeOptionsMessageSimple) override {
     Messages << ATitre + QLatin1Char('|') + AMessage;
+    Delais << ADelai;
     return mrOk;
   }
   bool GetIndicateur() override { return false; }
   QStringList Messages;
   QList<int32_t> Reponses;
+  QList<int32_t> Delais;  // of the boxes that close by themselves, in order
   // Run while a box shows (a stop asked meanwhile, say).
   std::function<void()> PendantMessage;
   int MessagesHTML = 0;

@@ -4,6 +4,7 @@
 // change of the TCP port would disconnect users.
 
 #include "AdministrationEssai.h"
+#include "Application/LigneDeCommande.h"
 #include "ServeursAdministres/Bases/ErreursActivationDesactivationBvk.h"
 #include "ServeursAdministres/Administration/GestionASAdministrationADistance.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
@@ -103,6 +104,21 @@ TEST(MiseEnServiceServeur, LaMiseEnServiceMontreLesUtilisateursOuLaPageQueDemand
       essai.ViderTraitements();
       EXPECT_EQ(essai.Serveur().GestionPublication()->EstPublie(), c.Publie);
     }
+  }
+}
+
+TEST(MiseEnServiceServeur, EnServiceSystemeLeRefusSeFermeSeul) {
+  for (const bool service : {false, true}) {
+    SCOPED_TRACE(service ? "service" : "console");
+    TLigneDeCommande::DefinirArguments(service ? QStringList{u"AdminServeurOrq"_qs, u"-svc"_qs}
+                                               : QStringList{u"AdminServeurOrq"_qs});
+    TConsoleAdministrationEssai essai;
+    ASSERT_TRUE(essai.Connecter());
+    essai.Etat.RefusPublication = {TRefusEssai::BaseNonChargee};
+    essai.Serveur().GestionPublication()->MettreEnService();
+    TLigneDeCommande::OublierArguments();
+    EXPECT_EQ(essai.Messages(), QStringList{u"Mise en service|Aucune base n'est chargée."_qs});
+    EXPECT_EQ(essai.Delais(), service ? QList<int32_t>{10000} : QList<int32_t>{});
   }
 }
 

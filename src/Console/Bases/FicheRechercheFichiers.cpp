@@ -5,6 +5,7 @@
 #include "Application/Fichiers/QzFile.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/Comparaisons.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -201,11 +204,12 @@ void TStockageParametresRechercherBases::InitialiserDimensions(QWidget* AFenetre
     return;
   }
   // Centred on the screen of the main window, at its designed size.
-  QWidget* principale = QApplication::activeWindow();
+  QWidget* principale = FichePrincipale() ? FichePrincipale() : QApplication::activeWindow();
   if (principale && principale != AFenetre && principale->screen()) ecran = principale->screen();
   const QRect moniteur = ecran->geometry();
-  AFenetre->move(moniteur.left() + (moniteur.width() - AFenetre->width()) / 2,
-                 moniteur.top() + (moniteur.height() - AFenetre->height()) / 2);
+  AFenetre->setGeometry(moniteur.left() + (moniteur.width() - AFenetre->width()) / 2,
+                        moniteur.top() + (moniteur.height() - AFenetre->height()) / 2, AFenetre->width(),
+                        AFenetre->height());
 }
 
 void TStockageParametresRechercherBases::MemoriserDimensions(const QWidget* AFenetre) {
@@ -369,6 +373,7 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   ListeRecherche->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListeRecherche->setSelectionMode(QAbstractItemView::SingleSelection);
   ListeRecherche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListeRecherche->setIconSize(QSize(ScaleDPI(16), ScaleDPI(16)));
   ListeRecherche->setHeaderLabels({Fiche_RechercheFichiers_RS_Nom.Texte(), Fiche_RechercheFichiers_RS_DansDossier.Texte(),
                                    Fiche_RechercheFichiers_RS_RechercherBaseTaille.Texte(),
                                    Fiche_RechercheFichiers_RS_Modifie.Texte()});
@@ -383,6 +388,7 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   arial.setFamily(u"Arial"_s);
   ListeRecherche->setFont(arial);
   disposition->addWidget(ListeRecherche, 1);
+  ListeRecherche->viewport()->installEventFilter(this);
 
   auto* bas = new QHBoxLayout;
   bas->addStretch(1);
@@ -580,12 +586,20 @@ class TItemRecherche : public QTreeWidgetItem {
   int32_t FLigne;
 };
 
+// The desktop's small icon for that kind of file; the style's file icon where the desktop has no icon theme.
+QIcon IconeFichier(const QString& AChemin) {
+  static const QFileIconProvider fournisseur;
+  const QIcon icone = fournisseur.icon(QFileInfo(AChemin));
+  return icone.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icone;
+}
+
 }  // namespace
 
 void TRechercheFichiers::AjouterItem(const TypeLigneRecherche& ALigne) {
   const auto index = static_cast<int32_t>(&ALigne - FLignes.data());
   auto* item = new TItemRecherche(&FLignes, index);
   item->setText(0, ALigne.Nom);
+  item->setIcon(0, IconeFichier(QFile::decodeName(ALigne.Chemin)));
   item->setText(1, ALigne.Dossier);
   item->setText(2, TailleEnTexte(ALigne.Taille));
   item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -657,9 +671,31 @@ void TRechercheFichiers::keyPressEvent(QKeyEvent* AEvenement) {
   TFicheModaleSkin::keyPressEvent(AEvenement);
 }
 
+void TRechercheFichiers::showEvent(QShowEvent* AEvenement) {
+  TFicheModaleSkin::showEvent(AEvenement);
+  if (FPlacee) return;
+  FPlacee = true;
+  // Placed, once the form has placed itself next to the mouse cursor, at its remembered bounds or centred at its
+  // laid-out size.
+  FStockage->InitialiserDimensions(this);
+}
+
 void TRechercheFichiers::resizeEvent(QResizeEvent* AEvenement) {
   TFicheModaleSkin::resizeEvent(AEvenement);
+  DisposerColonnes();
+  if (isVisible()) FStockage->MemoriserDimensions(this);
+}
+
+bool TRechercheFichiers::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  // The list takes its size from the layout after the window's resize: its columns follow it then.
+  if (AObjet == ListeRecherche->viewport() && AEvenement->type() == QEvent::Resize) DisposerColonnes();
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
+}
+
+void TRechercheFichiers::DisposerColonnes() {
   // "Modifié" and "Taille" keep their widths; name and folder share the rest in their current proportion.
+  ListeRecherche->setColumnWidth(2, ScaleDPI(70));
+  ListeRecherche->setColumnWidth(3, ScaleDPI(115));
   const int32_t reste =
       ListeRecherche->viewport()->width() - ListeRecherche->columnWidth(2) - ListeRecherche->columnWidth(3);
   const int32_t largeur0 = ListeRecherche->columnWidth(0);
@@ -669,7 +705,4 @@ void TRechercheFichiers::resizeEvent(QResizeEvent* AEvenement) {
     ListeRecherche->setColumnWidth(1, reste * milliemes / 1000);
     ListeRecherche->setColumnWidth(0, reste - reste * milliemes / 1000);
   }
-  ListeRecherche->setColumnWidth(2, ScaleDPI(70));
-  ListeRecherche->setColumnWidth(3, ScaleDPI(115));
-  if (isVisible()) FStockage->MemoriserDimensions(this);
 }

@@ -192,7 +192,9 @@ class TRechercheFichiers : public TFicheModaleSkin {
 
  protected:
   void timerEvent(QTimerEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
@@ -203,6 +205,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
   void FinRecherche();
   void SurSelection();
   void ChoisirRepertoire();
+  void DisposerColonnes();
   int32_t LigneDeItem(int32_t AIndexItem) const;
 
   IPtr<IActionFichierTrouve> FActionFichierTrouve;
@@ -213,6 +216,7 @@ class TRechercheFichiers : public TFicheModaleSkin {
   QString FRepertoire;
   QBasicTimer FMinuterie;
   bool FFinTraitee = true;
+  bool FPlacee = false;
   bool FListeTriee = false;
   int32_t FColonneTri = 0;
 };

@@ -112,6 +112,16 @@ TFicheRestaurationBase::TFicheRestaurationBase(QWidget* AOwner) : TFicheModaleSk
   ListeArchives->SurAccederHint = [this](QObject*, int32_t, int32_t ALigne, const QString& ANomCol, int32_t&) {
     return ListeArchivesSurAccederHint(ALigne, ANomCol);
   };
+  // The title row gives its column's hint; the base in service, pinned among the fixed rows, its own as a data row.
+  ListeArchives->ShowHintTitre = true;
+  ListeArchives->OnHintTitre = [this](QObject*, int32_t ACol, int32_t ARow) -> QString {
+    TTalmeoListe* grille = ListeArchives->Grille();
+    const TAbstractInfoColonneBase* colonne = grille->ColonneEn(ACol);
+    if (!FInfosAffichage || !colonne ||
+        ARow < FInfosAffichage->NbLigneFixe() - FInfosAffichage->NbLigneFixeDansTableAffichage())
+      return {};
+    return ListeArchivesSurAccederHint(ARow - grille->FixedRows() + 1, colonne->Nom);
+  };
   ListeArchives->OnDragTitle = [this](QObject*, int32_t, int32_t ARow) {
     return ListeArchivesSurAccederInfoFantome(ARow - ListeArchives->Grille()->FixedRows() + 1);
   };

@@ -277,6 +277,24 @@ TEST(FrameBvkInformationBase, LaLigneBasculeSeulementSurSonTexte) {
   EXPECT_EQ(frame.TexteBascule(), u"Cliquer pour masquer l'historique des opérations dans Orq"_s);
 }
 
+// The user's click on the last line: beside its centred text nothing happens, on the text the history shows.
+TEST(FrameBvkInformationBase, UnClicSurLeTexteDessineBasculeLHistorique) {
+  TFrameBvkInformationBase frame(nullptr, IPtr<IGestionAProposBaseBravik>(CreerInterface<TAProposBaseFactice>().get()));
+  frame.resize(400, 300);
+  frame.show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = frame.ListeOperations()->Grille();
+  grille->grab();
+  const int32_t rangee = grille->FixedRows() + frame.NombreLignes() - 1;
+  const TRect debut = grille->CellRect(0, rangee, false), fin = grille->CellRect(3, rangee, false);
+  const int32_t milieu = (debut.Top + debut.Bottom) / 2;
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(debut.Left + 2, milieu));
+  EXPECT_FALSE(frame.HistoriqueAffiche());
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((debut.Left + fin.Right) / 2, milieu));
+  EXPECT_TRUE(frame.HistoriqueAffiche());
+  EXPECT_EQ(frame.ListeOperations()->RowCount(), 7);
+}
+
 TEST(FrameInfoStructureGrille, TextesDuResume) {
   const struct {
     uint32_t Places;

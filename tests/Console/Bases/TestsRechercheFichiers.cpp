@@ -6,6 +6,8 @@
 #include "Console/Bases/FicheRechercheFichiers.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "Texte/Balisage/XMLUtils.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -314,6 +317,99 @@ TEST_F(FicheRecherche, LaRechercheListeLesFichiersEtSesComptes) {
   EXPECT_EQ(fiche->ListeRecherche->topLevelItem(0)->text(0), u"a.orq"_s);
   fiche->TrierSelonColonne(2);
   EXPECT_EQ(fiche->ListeRecherche->topLevelItem(2)->text(0), u"b.sauv.zip"_s);
+}
+
+TEST_F(FicheRecherche, LeBoutonRechercherListeChaqueFichierAvecSonIcone) {
+  auto fiche = Creer();
+  fiche->show();
+  QTest::mouseClick(fiche->BtnRechercher, Qt::LeftButton);
+  EXPECT_TRUE(fiche->BtnArreter->isEnabled());
+  AttendreFin(*fiche);
+  ASSERT_GT(fiche->ListeRecherche->topLevelItemCount(), 0);
+  for (int i = 0; i < fiche->ListeRecherche->topLevelItemCount(); ++i)
+    EXPECT_FALSE(fiche->ListeRecherche->topLevelItem(i)->icon(0).isNull()) << i;
+}
+
+// Without remembered bounds the window opens centred on the screen at its laid-out size, with them at those
+// bounds; in neither case by the mouse that chose the command in the main window.
+TEST_F(FicheRecherche, LaFenetreSOuvreAuCentreOuAuxBornesRetenues) {
+  QWidget principale;
+  principale.setGeometry(50, 50, 500, 400);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  DefinirPositionCurseur(QPoint(60, 60));
+  struct TRendu {
+    ~TRendu() {
+      ReinitialiserPositionCurseur();
+      DefinirFichePrincipale(nullptr);
+    }
+  } rendu;
+  const auto ouvrir = [&] {
+    QRect bornes;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<TRechercheFichiers*>(w); fiche && fiche->isVisible()) {
+          bornes = fiche->geometry();
+          fiche->BtnAnnuler->click();
+        }
+    });
+    TRechercheFichiers::Executer(ExtensionsBandeau, IPtr<IActionFichierTrouve>(Action.get()), nullptr, nullptr,
+                                 QString(), Persistance(FParametres.filePath(u"app.xcfg"_s)));
+    return bornes;
+  };
+  const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+  const QRect centree = ouvrir();
+  ASSERT_FALSE(centree.isEmpty());
+  EXPECT_EQ(centree.x(), ecran.left() + (ecran.width() - centree.width()) / 2);
+  EXPECT_EQ(centree.y(), ecran.top() + (ecran.height() - centree.height()) / 2);
+  TStockageParametresRechercherBases stockage(Persistance(FParametres.filePath(u"app.xcfg"_s)));
+  stockage.SetDimensions(40, 30, 400, 500);
+  stockage.Sauver();
+  EXPECT_EQ(ouvrir(), QRect(30, 40, 500, 400));
+}
+
+// The columns fill the list whatever its size: date and size keep theirs, name and folder share the rest.
+TEST_F(FicheRecherche, LesColonnesRemplissentLaListe) {
+  auto fiche = Creer();
+  QTreeWidget* liste = fiche->ListeRecherche;
+  const auto remplie = [liste] {
+    return liste->columnWidth(0) + liste->columnWidth(1) + liste->columnWidth(2) + liste->columnWidth(3) ==
+           liste->viewport()->width();
+  };
+  fiche->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(remplie()) << "à l'ouverture";
+  for (const int largeur : {700, 900}) {
+    fiche->resize(largeur, 500);
+    QApplication::processEvents();
+    EXPECT_TRUE(remplie()) << largeur;
+    EXPECT_EQ(liste->columnWidth(3), 115);
+  }
+}
+
+// The user's keys and mouse on the list: Delete asks, then removes the file and its row; a double click opens.
+TEST_F(FicheRecherche, SupprimerAuClavierEtOuvrirParDoubleClic) {
+  auto fiche = Creer();
+  fiche->ComboRech->setCurrentIndex(fiche->ComboRech->count() - 1);
+  fiche->show();
+  QTest::mouseClick(fiche->BtnRechercher, Qt::LeftButton);
+  AttendreFin(*fiche);
+  QTreeWidget* liste = fiche->ListeRecherche;
+  ASSERT_EQ(liste->topLevelItem(0)->text(0), u"a.orq"_s);
+  const auto centre = [&](int ALigne) { return liste->visualItemRect(liste->topLevelItem(ALigne)).center(); };
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre(0));
+  EXPECT_TRUE(fiche->BtnOuvrirFichier->isEnabled());
+  liste->setFocus();
+  QTest::keyClick(liste, Qt::Key_Delete);
+  EXPECT_EQ(Boites.Boites->Questions,
+            QStringList{u"Voulez-vous vraiment supprimer le fichier ?\r\n"_s + Racine + u"/a.orq"_s});
+  EXPECT_FALSE(QFile::exists(Racine + u"/a.orq"_s));
+  ASSERT_EQ(liste->topLevelItemCount(), 2);
+  const int sauvegarde = liste->topLevelItem(0)->text(0) == u"b.sauv.zip"_s ? 0 : 1;
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, centre(sauvegarde));
+  QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, centre(sauvegarde));
+  ASSERT_EQ(Action->Fichiers.size(), 1);
+  EXPECT_EQ(Action->Fichiers.first(), Racine + u"/sous/b.sauv.zip"_s);
 }
 
 TEST_F(FicheRecherche, UnArretFinitLaLigneParRechercheStoppee) {

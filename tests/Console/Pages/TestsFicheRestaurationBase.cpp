@@ -118,6 +118,43 @@ TEST_F(FicheRestaurationBase, EntreeOuvreLaSauvegardeChoisie) {
   EXPECT_EQ(fiche->Choix().NomFichier, u"D:\\Sauvegardes\\college1.sauvs"_s);
 }
 
+// The administrator's click on a row of the grid chooses it; on the pinned base in service it chooses nothing.
+TEST_F(FicheRestaurationBase, UnClicSurUneLigneLaChoisit) {
+  const auto fiche = Fiche(cOptRestauOuvrir);
+  fiche->show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = fiche->ListeArchives->Grille();
+  const auto cliquer = [&](int32_t ARow) {
+    const TRect cellule = grille->CellRect(2, ARow, false);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(cellule.Left + 4, (cellule.Top + cellule.Bottom) / 2));
+  };
+  cliquer(1);
+  EXPECT_FALSE(fiche->BtnRestauBase->isEnabled());
+  cliquer(2);
+  EXPECT_TRUE(fiche->BtnRestauBase->isEnabled());
+  QTest::mouseClick(fiche->BtnRestauBase, Qt::LeftButton);
+  EXPECT_EQ(fiche->Choix().Action, ARB_Ouvrir);
+  EXPECT_EQ(fiche->Choix().NomFichier, u"D:\\Sauvegardes\\college1.sauvs"_s);
+}
+
+// What the pointer resting on a cell shows: the column's hint on the title row, "en mémoire" on the pinned base in
+// service, the backup's file name on its row.
+TEST_F(FicheRestaurationBase, LesBullesDeLaListe) {
+  const auto fiche = Fiche(cOptRestauOuvrir);
+  fiche->show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = fiche->ListeArchives->Grille();
+  const auto bulle = [&](int32_t ACol, int32_t ARow) {
+    const TRect cellule = grille->CellRect(ACol, ARow, false);
+    QString hint;
+    fiche->ListeArchives->DonnerHintCellule(QPoint(cellule.Left + 4, (cellule.Top + cellule.Bottom) / 2), hint);
+    return hint;
+  };
+  EXPECT_TRUE(bulle(0, 0).contains(u"Type (sauvegarde ou archivage)"_s)) << bulle(0, 0).toStdString();
+  EXPECT_TRUE(bulle(0, 1).contains(u"en mémoire"_s)) << bulle(0, 1).toStdString();
+  EXPECT_TRUE(bulle(0, 2).contains(u"college1.sauvs"_s)) << bulle(0, 2).toStdString();
+}
+
 TEST_F(FicheRestaurationBase, LeNomEnregistrerSousEstVerifie) {
   essai->Etat.Fichiers.insert(u"D:\\Bases\\existe.orq"_s);
   const auto fiche = Fiche(cOptRestauOuvrir | cOptRestauRenommer);
