@@ -181,8 +181,8 @@ void TFrameASConfigClientWsFed::Parcourir(TypeAttributUtilisateurWsFed AAttribut
     }
   const QString titre = Format(FrameAS_ConfigClientWsFed_RS_ChoixRevendication_S.Texte(),
                                {LibellesAttributsWsFed[AAttribut]->Texte()});
-  // No claim offered: an empty list would say nothing of why or what to do.
-  if (FClaims.isEmpty()) {
+  // Nothing to choose from (no claim offered, unique identifier): an empty list would say nothing of why.
+  if (libelles.isEmpty()) {
     MessageInformation(FrameAS_ConfigClientWsFed_RS_AucuneRevendication.Texte(), titre);
     return;
   }
