@@ -952,7 +952,7 @@ TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
   TFenetreCasEssai essai(parametres);
   essai.Fenetre->Initialiser(QString(), nullptr, QString());
   EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->isVisibleTo(essai.Fenetre.get()));
-  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client léger auparavant."_s));
+  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client légér auparavant."_s));
   // The notice sits under the header, the addresses under it; without it they move up and the window shrinks.
   const auto* fenetre = essai.Fenetre.get();
   EXPECT_EQ(fenetre->grpURLCas->y(), fenetre->LabelDoubleAuthentification->geometry().bottom() + 1 + 4);
