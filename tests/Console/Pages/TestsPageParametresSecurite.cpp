@@ -18,7 +18,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -329,6 +333,38 @@ TEST_F(PageSecuriteServeur, LesConnexionsMontrentLesMachinesEtLeDeblocageEnleveL
   EXPECT_EQ(Appels(), QStringList{u"EffacerBlackList"_s});
   EXPECT_TRUE(panneau->DecrireCellule(colPosteconnecteEtat, 0).Texte.isEmpty());
   Page->ChoisirOnglet(0);
+  EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+}
+
+// A sheet service that knows every sheet.
+class TFichesAideSecuriteEssai : public TObjetInterfacable, public IMonsieurFiche {
+  ORQ_INTERFACES(TFichesAideSecuriteEssai, TObjetInterfacable, IMonsieurFiche)
+
+ public:
+  TFichesAideSecuriteEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t AfficherFiche(const QString&) override { return 1; }
+  QString GetTitreFiche(const QString& AIdentifiant) override { return AIdentifiant; }
+};
+
+// The title's help tells of the addresses: the other sheets, chosen by a click on their tab, hide it with the level.
+TEST_F(PageSecuriteServeur, LAideDuTitreNAccompagneQueLesAdresses) {
+  const auto fiches = CreerInterface<TFichesAideSecuriteEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
+                                                     IPtr<IInterface>(static_cast<IMonsieurFiche*>(fiches.get())));
+  Ouvrir();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+  QWidget* aide = Page->OrqPanelTitre->BoutonStd(TypeBoutonTitre::btAide);
+  ASSERT_NE(aide, nullptr);
+  EXPECT_TRUE(aide->isVisibleTo(Page));
+  QTabBar* onglets = Page->PageControlSecurite->tabBar();
+  for (const int onglet : {1, 2}) {
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(onglet).center());
+    EXPECT_EQ(Page->PageControlSecurite->currentIndex(), onglet);
+    EXPECT_FALSE(aide->isVisibleTo(Page)) << onglet;
+    EXPECT_FALSE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page)) << onglet;
+  }
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+  EXPECT_TRUE(aide->isVisibleTo(Page));
   EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
 }
 
