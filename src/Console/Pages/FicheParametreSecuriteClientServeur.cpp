@@ -179,7 +179,8 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
   };
   liste->SurSuppressionEvt = [this, liste](QObject*) {
     ExecuterDansSaisie([this, liste] {
-      SupprimerBloc(ValeurListe(liste), liste->Grille()->GetLigneSelectionnee(0) - liste->FixedRows());
+      // The first selected line, numbered from 1 for the first block.
+      SupprimerBloc(ValeurListe(liste), liste->Grille()->GetLigneSelectionnee(1) - 1);
     });
   };
   // Every block tells its addresses in full, even when its text fits; the title cell names the column.

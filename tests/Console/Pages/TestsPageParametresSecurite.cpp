@@ -9,6 +9,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
@@ -366,6 +367,23 @@ TEST_F(PageSecuriteServeur, LAideDuTitreNAccompagneQueLesAdresses) {
   QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
   EXPECT_TRUE(aide->isVisibleTo(Page));
   EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+}
+
+// The administrator picks a block's line with the mouse and deletes it with the Delete key: the block goes from the
+// list and from the server.
+TEST_F(PageSecuriteServeur, UnBlocChoisiSeSupprimeAuClavier) {
+  Ouvrir();
+  TQzSkinListe* liste = Page->ListeAdressesPrivilegieesClient;
+  TTalmeoListe* grille = liste->Grille();
+  grille->grab();
+  const TRect cellule = grille->CellRect(0, liste->FixedRows());
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+  ASSERT_EQ(grille->GetLigneSelectionnee(1), 1);
+  Appels();
+  QTest::keyClick(grille, Qt::Key_Delete);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_TRUE(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].isEmpty());
+  EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 0);
 }
 
 }  // namespace
