@@ -69,7 +69,7 @@ ORQ_TEXTE(FrameParametresClientCasBvk_RS_AlerteParametres,
 ORQ_TEXTE(FrameParametresClientCasBvk_RS_DoubleAuthentification,
           "ATTENTION, le client lourd n'est pas en mesure de réaliser une double authentification lors de la "
           "première connexion d'un utilisateur.\r\nPour se connecter sur le client lourd, un utilisateur devra "
-          "s'être connecté au moins une fois sur le client léger auparavant.")
+          "s'être connecté au moins une fois sur le client légér auparavant.")
 
 // A web address: http or https, with a host.
 bool EstUrlWeb(const QString& AUrl);

@@ -21,6 +21,7 @@ constexpr int32_t LargeurFrameConfigClientCas = 560;
 constexpr int32_t MargeConfigClientCas = 8;
 constexpr int32_t HauteurLigneConfigClientCas = 26;
 constexpr int32_t HauteurBoutonsConfigClientCas = 41;
+constexpr int32_t LargeurMinEditConfigClientCas = 160;
 
 // The profiles that have an edit, in the order of the filter group.
 constexpr std::array<TypeProfilUtilisateur, 6> ProfilsFiltres{puProfesseurs,   puEleves,      puParents,
@@ -58,6 +59,13 @@ int IndiceModePremiereConnexion(TypeModePremiereConnexion AMode) {
 
 }  // namespace
 
+int32_t LargeurLibellePlusLarge(const QList<TQzLabel*>& ALibelles, int32_t AEcart) {
+  int32_t largeur = 0;
+  for (TQzLabel* libelle : ALibelles)
+    largeur = std::max<int32_t>(largeur, libelle->fontMetrics().horizontalAdvance(libelle->text()) + AEcart);
+  return largeur;
+}
+
 QStringList ValeursFiltreSaisies(const QString& ATexte) {
   QStringList valeurs;
   for (const QString& morceau : ATexte.split(u';')) {
@@ -73,8 +81,22 @@ QStringList ValeursFiltreSaisies(const QString& ATexte) {
 TFrameASConfigClientCasBvkSimple::TFrameASConfigClientCasBvkSimple(QWidget* AProprietaire, const QString& ANomProduit)
     : TQzSkinFrame(AProprietaire), FNomProduit(ANomProduit) {
   setObjectName(u"FrameASConfigClientCasBvkSimple"_s);
-  const int32_t l = LargeurFrameConfigClientCas;
   const int32_t m = MargeConfigClientCas;
+  // Wide enough for the widest padded label of the two columns and an edit that shows an attribute's name.
+  int32_t colonneLibelles = 0;
+  {
+    TQzLabel mesure(this);
+    const QFontMetrics metriques = mesure.fontMetrics();
+    for (const TTexteUtilisateur* texte : {&FrameAS_ConfigClientCas_RS_Nom, &FrameAS_ConfigClientCas_RS_Prenom,
+                                           &FrameAS_ConfigClientCas_RS_DateNaissance,
+                                           &FrameAS_ConfigClientCas_RS_CodePostal, &FrameAS_ConfigClientCas_RS_Profil})
+      colonneLibelles = std::max<int32_t>(colonneLibelles, metriques.horizontalAdvance(texte->Texte()) + 8);
+    for (const TypeProfilUtilisateur profil : ProfilsFiltres)
+      colonneLibelles = std::max<int32_t>(
+          colonneLibelles, metriques.horizontalAdvance(LibelleAvecDeuxPoints(LibelleProfil(profil))) + 8);
+  }
+  const int32_t l = std::max<int32_t>(LargeurFrameConfigClientCas,
+                                      2 * (colonneLibelles + LargeurMinEditConfigClientCas) + 7 * m);
   const int32_t h = HauteurLigneConfigClientCas;
   const int32_t largeurLibelle = 250;
   int32_t y = m;
@@ -90,9 +112,11 @@ TFrameASConfigClientCasBvkSimple::TFrameASConfigClientCasBvkSimple(QWidget* APro
   rbAttributLogin = new TQzRadioButton(GroupBoxAttributLogin);
   rbAttributLogin->setObjectName(u"rbAttributLogin"_s);
   rbAttributLogin->SetCaption(FrameAS_ConfigClientCas_RS_UtiliserAttribut.Texte());
-  rbAttributLogin->setGeometry(m, 2 * h - 4, largeurLibelle, h - 4);
+  // The padded caption is measured: its colon stands before the edit, which takes the rest of the row.
+  const int32_t largeurRadio = std::max<int32_t>(largeurLibelle, static_cast<QWidget*>(rbAttributLogin)->sizeHint().width());
+  rbAttributLogin->setGeometry(m, 2 * h - 4, largeurRadio, h - 4);
   edNomAttributLogin = EditConfigClientCas(GroupBoxAttributLogin, u"edNomAttributLogin"_s,
-                                           QRect(m + largeurLibelle, 2 * h - 4, l - 5 * m - largeurLibelle, h - 6));
+                                           QRect(m + largeurRadio, 2 * h - 4, l - 5 * m - largeurRadio, h - 6));
   rbSubject->OnClick = [this](QObject*) { rbNomAttributLoginClick(); };
   rbAttributLogin->OnClick = [this](QObject*) { rbNomAttributLoginClick(); };
   y += 3 * h + 2 * m;
@@ -134,7 +158,6 @@ TFrameASConfigClientCasBvkSimple::TFrameASConfigClientCasBvkSimple(QWidget* APro
   GroupBoxAutresAttributs->SetCaption(FrameAS_ConfigClientCas_RS_AttributsUtilises.Texte());
   GroupBoxAutresAttributs->setGeometry(0, 0, largeurPanneau, hAttributs);
   const int32_t demi = (largeurPanneau - 3 * m) / 2;
-  const int32_t libelleDemi = 150;
   const struct {
     TypeAttributUtilisateur Attribut;
     const TTexteUtilisateur* Libelle;
@@ -145,27 +168,41 @@ TFrameASConfigClientCasBvkSimple::TFrameASConfigClientCasBvkSimple(QWidget* APro
                    {auCategories, &FrameAS_ConfigClientCas_RS_Profil, 0, 2, u"edNomAttributCategories"},
                    {auPrenom, &FrameAS_ConfigClientCas_RS_Prenom, 1, 0, u"edNomAttributPrenom"},
                    {auCodePostal, &FrameAS_ConfigClientCas_RS_CodePostal, 1, 1, u"edNomAttributCodePostal"}};
+  // The padded labels, right-aligned on the widest of the group, line their colons up; the edit takes what the
+  // column leaves.
+  QList<TQzLabel*> libellesAttributs;
   for (const auto& attribut : attributs) {
+    auto* libelle = LibelleConfigClientCas(GroupBoxAutresAttributs, attribut.Libelle->Texte(), QRect());
+    libelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    libellesAttributs << libelle;
+  }
+  const int32_t libelleDemi = LargeurLibellePlusLarge(libellesAttributs, 8);
+  for (qsizetype i = 0; i < libellesAttributs.size(); ++i) {
+    const auto& attribut = attributs[i];
     const int32_t x = m + attribut.Colonne * (demi + m);
     const int32_t ya = h - 4 + attribut.Ligne * h;
-    // The padded labels line their colons up; the edit takes what the column leaves.
-    LibelleConfigClientCas(GroupBoxAutresAttributs, attribut.Libelle->Texte().simplified(),
-                           QRect(x, ya + 2, libelleDemi - 4, h - 6));
+    libellesAttributs[i]->setGeometry(x, ya + 2, libelleDemi - 4, h - 6);
     EditsAttributs[attribut.Attribut] = EditConfigClientCas(GroupBoxAutresAttributs, QString::fromUtf16(attribut.Nom),
                                                             QRect(x + libelleDemi, ya, demi - libelleDemi, h - 6));
   }
   GroupBoxFiltres = new TQzCustomGroupBox(PanelInfoAuth);
   GroupBoxFiltres->setObjectName(u"GroupBoxFiltres"_s);
   GroupBoxFiltres->setGeometry(0, hAttributs + m, largeurPanneau, hFiltres);
+  QList<TQzLabel*> libellesFiltres;
+  for (const TypeProfilUtilisateur profil : ProfilsFiltres) {
+    auto* libelle = LibelleConfigClientCas(GroupBoxFiltres, LibelleAvecDeuxPoints(LibelleProfil(profil)), QRect());
+    libelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    libellesFiltres << libelle;
+  }
+  const int32_t libelleFiltre = LargeurLibellePlusLarge(libellesFiltres, 8);
   for (size_t i = 0; i < ProfilsFiltres.size(); ++i) {
     const TypeProfilUtilisateur profil = ProfilsFiltres[i];
     const int32_t x = m + static_cast<int32_t>(i % 2) * (demi + m);
     const int32_t yf = h - 4 + static_cast<int32_t>(i / 2) * h;
-    LibelleConfigClientCas(GroupBoxFiltres, LibelleAvecDeuxPoints(LibelleProfil(profil)),
-                           QRect(x, yf + 2, libelleDemi - 4, h - 6));
+    libellesFiltres[static_cast<qsizetype>(i)]->setGeometry(x, yf + 2, libelleFiltre - 4, h - 6);
     EditsCategories[profil] = EditConfigClientCas(
         GroupBoxFiltres, u"edCategorie"_s + TypeInfo<TypeProfilUtilisateur>()->NomValeur(profil).mid(2),
-        QRect(x + libelleDemi, yf, demi - libelleDemi, h - 6));
+        QRect(x + libelleFiltre, yf, demi - libelleFiltre, h - 6));
   }
   const int32_t hPremiere = yPanneaux + PanelInfoAuth->height() + 2 * m;
   GroupBoxPremiereConnexion->setGeometry(m, y, l - 2 * m, hPremiere);

@@ -23,7 +23,7 @@ ORQ_TEXTE(FicheAS_ConfigClientCas_RS_Valider, "Valider")
 ORQ_TEXTE(FicheAS_ConfigClientCas_RS_Annuler, "Annuler")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_AttributLogin_S, "Définition de l'identifiant commun à CAS et %s")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Subject, "Utiliser l'identifiant utilisateur CAS (Subject)")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_UtiliserAttribut, "Utiliser l'attribut CAS :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_UtiliserAttribut, "Utiliser l'attribut CAS                  :")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_PremiereConnexion_S,
           "Reconnaissance de l'utilisateur dans %s à la première connexion")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_AvecIdentite, "Avec l'identité de l'utilisateur")
@@ -32,11 +32,11 @@ ORQ_TEXTE(FrameAS_ConfigClientCas_RS_AccesRefuse_S,
           "Ce choix nécessite que les identifiants CAS soient déjà renseignés dans %s.")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_AttributIdProduit, "Attribut CAS contenant l'identifiant ORQ :")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_AttributsUtilises, "Attributs CAS utilisés")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Nom, "Nom :")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Prenom, "Prénom :")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_DateNaissance, "Date de naissance :")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_CodePostal, "Code Postal :")
-ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Profil, "Profil d'utilisateur :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Nom, "Nom                                       :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Prenom, "Prénom                                    :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_DateNaissance, "Date de naissance                         :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_CodePostal, "Code Postal                               :")
+ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Profil, "Profil d'utilisateur                     :")
 ORQ_TEXTE(FrameAS_ConfigClientCas_RS_Filtres_S, "Personnalisation des valeurs de l'attribut CAS \"%s\"")
 
 // What the CAS dialog asks of its hosted frame. Implemented by the frame, found with dynamic_cast.
@@ -50,6 +50,9 @@ class IGestionFrameConfigClientCas {
   virtual void SurModificationParametres(const TypeParametresCas& AParametres, QObject* ASource) = 0;
   virtual bool Valider(QString& AMessage) = 0;
 };
+
+// The width of the widest caption of the labels at their font, plus AEcart: the column of right-aligned labels.
+int32_t LargeurLibellePlusLarge(const QList<TQzLabel*>& ALibelles, int32_t AEcart);
 
 // The values of one profile edit: cut at ";", trimmed, empty pieces dropped, each once, sorted.
 QStringList ValeursFiltreSaisies(const QString& ATexte);

@@ -9,6 +9,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Saisies/SaisieStd.h"
 #include "Plateforme/Format.h"
+#include "Securite/FichesConfigClientDelegation.h"
 #include "Texte/ChainesStd.h"
 
 using namespace Qt::StringLiterals;
@@ -32,14 +33,6 @@ const char16_t* const NomsLignesWsFed[6] = {u"IdentifiantUnique", u"Nom",       
 int32_t ChoixRevendicationStd(const QString& ATitre, const QStringList& ALibelles, const QStringList& AUris,
                               int32_t ADefaut) {
   return TSaisieStd::SaisirEnumeration(ATitre, ALibelles, AUris, {}, {}, ADefaut, -1, {}, {}, TRect());
-}
-
-// The width of the widest caption at the label's font.
-int32_t LargeurLibellesWsFed(const QList<TQzLabel*>& ALibelles) {
-  int32_t largeur = 0;
-  for (TQzLabel* libelle : ALibelles)
-    largeur = std::max<int32_t>(largeur, libelle->fontMetrics().horizontalAdvance(libelle->text()) + 4);
-  return largeur;
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AFiche, const QLis
     QObject::connect(BoutonsParcourir[d], &QPushButton::clicked, this,
                      [this, d] { Parcourir(static_cast<TypeAttributUtilisateurWsFed>(d)); });
   }
-  const int32_t colonne = LargeurLibellesWsFed(libellesLignes);
+  const int32_t colonne = LargeurLibellePlusLarge(libellesLignes, 4);
   const int32_t xEdit = MargeConfigWsFed + colonne + MargeConfigWsFed;
   int32_t y = 8;
   chkRechercheParIdentite = new TQzCheckBox(this);
@@ -106,7 +99,7 @@ TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AFiche, const QLis
     edit->setProperty("Tag", static_cast<int>(AProfils[i]));
     EditsProfils[AProfils[i]] = edit;
   }
-  const int32_t colonneProfils = LargeurLibellesWsFed(libellesProfils);
+  const int32_t colonneProfils = LargeurLibellePlusLarge(libellesProfils, 4);
   const int32_t largeurGroupe = l - 2 * MargeConfigWsFed;
   for (qsizetype i = 0; i < libellesProfils.size(); ++i) {
     const int32_t yLigne = 24 + static_cast<int32_t>(i) * PasLigneConfigWsFed;
@@ -181,8 +174,8 @@ void TFrameASConfigClientWsFed::Parcourir(TypeAttributUtilisateurWsFed AAttribut
     }
   const QString titre = Format(FrameAS_ConfigClientWsFed_RS_ChoixRevendication_S.Texte(),
                                {LibellesAttributsWsFed[AAttribut]->Texte()});
-  // No claim offered: an empty list would say nothing of why or what to do.
-  if (FClaims.isEmpty()) {
+  // Nothing to choose from (no claim offered, unique identifier): an empty list would say nothing of why.
+  if (libelles.isEmpty()) {
     MessageInformation(FrameAS_ConfigClientWsFed_RS_AucuneRevendication.Texte(), titre);
     return;
   }

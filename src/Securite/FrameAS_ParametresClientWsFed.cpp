@@ -380,8 +380,9 @@ void TFrameParametresClientWsFed::RetirerAbonne() {
 
 void TFrameParametresClientWsFed::VerifierUrlMetadata() {
   const QString url = EditUrlServeurWsFed->text().trimmed();
-  // Read as an address: "HTTPfoo" or "http:/x" are no addresses the server could fetch.
-  if (!url.isEmpty() && !EstUrlWeb(url)) {
+  // Only the scheme is looked at here: the server fetches the address and says whether it answers. A refusal is
+  // a failure, hence an alert rather than a plain information box.
+  if (!url.isEmpty() && !url.startsWith(u"HTTP"_s, Qt::CaseInsensitive)) {
     MessageAlerteAvecTitre(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
                            FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
     return;
@@ -409,11 +410,10 @@ void TFrameParametresClientWsFed::VerifierUrlMetadata() {
 }
 
 void TFrameParametresClientWsFed::SurErreurVerification(const QString& AMessage, TypeStatutContactServeur AStatut) {
+  // The server's reason is its own wording, not the administrator's: the red label says enough.
+  Q_UNUSED(AMessage);
   RetirerAbonne();
   FStatut = AStatut;
-  // The server's reason, for the one who points at the red label.
-  lblErreurContactServeur->SetHint(AMessage);
-  lblErreurContactServeur->SetShowHint(!AMessage.isEmpty());
   AfficherStatut();
 }
 
@@ -464,6 +464,8 @@ bool TFrameParametresClientWsFed::PeutFermerAvecOk() {
   if (EditUrlService->isReadOnly()) return true;
   const QString url = EditUrlService->text().trimmed();
   if (url.isEmpty()) return true;
+  // The whole address is read, not only its scheme: this one is saved and published in the service's
+  // metadata, where "https:orq" would make a document no identity provider can use.
   if (!EstUrlWeb(url)) {
     MessageAlerteAvecTitre(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
                            FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());

@@ -61,6 +61,7 @@ void AppelModeles(TGestionServeurAdministreSignale* AServeur, F AAppel) {
   } catch (const EAbort&) {
     throw;
   } catch (const Exception& e) {
+    // A failed call is a failure: an alert rather than a plain information box.
     MessageAlerte(e.Message());
   }
 }

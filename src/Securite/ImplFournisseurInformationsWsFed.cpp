@@ -41,6 +41,7 @@ QString TFournisseurInformationsWsFed::GetFederationMetadata() {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
+    // A failed call is a failure: an alert, untitled, rather than a plain information box.
     MessageAlerteAvecTitre(TexteErreurUtilisateur(e), QString());
     return {};
   }
@@ -49,6 +50,7 @@ QString TFournisseurInformationsWsFed::GetFederationMetadata() {
 bool TFournisseurInformationsWsFed::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
   const auto service =
       FServeur ? ServiceServeurSiRecense<IServiceASIntegrationWsFed>(FServeur) : IPtr<IServiceASIntegrationWsFed>();
+  // Without the service the window is told nothing was sent, and stops waiting for an answer that never comes.
   if (!service) return false;
   try {
     service->VerifierUrlMetadata(AIdAppel, GetIdParametres(), GetNom(), AUrl);

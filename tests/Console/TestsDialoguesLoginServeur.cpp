@@ -47,7 +47,7 @@ TEST(DialoguesLoginServeur, PremierSuperAdministrateurAvecLesReglesDuServeur) {
   bool resteOuvert = false;
   AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([&resteOuvert](TFicheCreationNouvelUtilisateur& f) {
     EXPECT_EQ(f.windowTitle(), "Création d'un superadministrateur");
-    EXPECT_EQ(f.LblMotDePasse->text(), "Saisie du mot de passe (au moins 10 caractères) :");
+    EXPECT_EQ(f.LblMotDePasse->text(), "Saisie du mot de passe (au moins 10 caractères ) :");
     EXPECT_EQ(f.EditNom->text(), "Durand");
     EXPECT_EQ(f.EditLogin->text(), "adurand");
     // Too short for the server's rules: the dialog stays.

@@ -86,7 +86,7 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 pid_console=$!
 
 # The first super-administrator, with the server's rules.
-attendre_texte "Saisie du mot de passe (au moins 8 caractères) :"
+attendre_texte "Saisie du mot de passe (au moins 8 caractères ) :"
 focaliser "^Création d'un superadministrateur$" "pas de dialogue du premier superadministrateur"
 saisir Durand
 champ_suivant Durand
@@ -103,7 +103,7 @@ cliquer "Valider"
 # The server refuses once: its message, then the dialog again with what was typed.
 attendre_texte "Ce mot de passe a déjà servi sur ce serveur."
 xdotool key Return
-attendre_texte "Saisie du mot de passe (au moins 8 caractères) :"
+attendre_texte "Saisie du mot de passe (au moins 8 caractères ) :"
 focaliser "^Création d'un superadministrateur$" "le dialogue ne revient pas après le refus du serveur"
 "$capture" "$captures/premier-administrateur-retour.png" || true
 cliquer "Valider"

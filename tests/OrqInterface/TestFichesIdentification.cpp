@@ -145,7 +145,7 @@ void Saisir(TFicheCreationNouvelUtilisateur& AFiche, const TSaisieNouvelUtilisat
 TEST(FicheCreationNouvelUtilisateur, TitresEtLibelles) {
   TFicheCreationNouvelUtilisateur fiche(QString(), QString(), {}, 12, nullptr);
   EXPECT_EQ(fiche.windowTitle(), "Création du premier superadministrateur");
-  EXPECT_EQ(fiche.LblMotDePasse->text(), "Saisie du mot de passe (au moins 12 caractères) :");
+  EXPECT_EQ(fiche.LblMotDePasse->text(), "Saisie du mot de passe (au moins 12 caractères ) :");
   EXPECT_EQ(fiche.LabelLogin->text(), "Identifiant de connexion");
   EXPECT_EQ(fiche.LblConfirmationMDP->text(), "Confirmation du mot de passe :");
   EXPECT_EQ(fiche.BtnOK->text(), "Valider");

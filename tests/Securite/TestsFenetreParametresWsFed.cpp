@@ -14,6 +14,7 @@
 #include "Securite/FrameAS_ParametresClientWsFed.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,8 +151,9 @@ TEST(FenetreParametresWsFed, TableDesStatuts) {
   EXPECT_EQ(essai.Fournisseur->Verifications[0].first, f.Abonne()->IdAppel());
   f.Abonne()->SurErreurVerificationMetadata(essai.Fournisseur->Verifications[0].first, u"Délai dépassé"_s, scs_Erreur);
   verifier({scs_Erreur, true, false, false, false});
-  // The server's reason is the red label's hint; no box is shown.
-  EXPECT_EQ(f.lblErreurContactServeur->GetHint(), u"Délai dépassé"_s);
+  // The server's reason is not shown, neither in a box nor as the red label's hint.
+  EXPECT_NE(f.lblErreurContactServeur->GetHint(), u"Délai dépassé"_s);
+  EXPECT_FALSE(f.lblErreurContactServeur->ShowHint());
   EXPECT_TRUE(essai.Boites.Boites->Messages.isEmpty());
   essai.Saisir(u"https://adfs.lycee.fr/md.xml"_s);
   TypeParamAuthWsFed lu;
@@ -191,7 +193,7 @@ TEST(FenetreParametresWsFed, SeuleLaDerniereVerificationCompte) {
 TEST(FenetreParametresWsFed, AdressesRefuseesEtEnvoiImpossible) {
   TFenetreWsFedEssai essai(ParametresFenetreWsFed());
   TFrameParametresClientWsFed& f = *essai.Fenetre;
-  for (const QString& url : {u"ftp://adfs.fr/md.xml"_s, u"HTTPadfs"_s, u"https://"_s}) {
+  for (const QString& url : {u"ftp://adfs.fr/md.xml"_s, u"adfs.lycee.fr/md.xml"_s, u" www.http.fr"_s}) {
     essai.Saisir(url);
     EXPECT_EQ(essai.Boites.Boites->Messages.last(), u"Elle doit impérativement commencer par \"https://\" ou \"http://\""_s);
     EXPECT_EQ(f.Statut(), scs_Contacte) << url.toStdString();
@@ -202,6 +204,23 @@ TEST(FenetreParametresWsFed, AdressesRefuseesEtEnvoiImpossible) {
   essai.Saisir(u"HTTPS://adfs.lycee.fr/md.xml"_s);
   EXPECT_EQ(f.Statut(), scs_Erreur);
   EXPECT_FALSE(f.Abonne());
+}
+
+// Typed and left: only the scheme's four letters are required, in any case; the server judges the rest.
+TEST(FenetreParametresWsFed, QuitterLAdresseLaFaitVerifierParLeServeur) {
+  TFenetreWsFedEssai essai(ParametresFenetreWsFed());
+  TFrameParametresClientWsFed& f = *essai.Fenetre;
+  for (const QString& url : {u"hTtPadfs"_s, u"https://"_s}) {
+    f.EditUrlServeurWsFed->selectAll();
+    QTest::keyClicks(f.EditUrlServeurWsFed, url);
+    QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(f.EditUrlServeurWsFed, &sortie);
+    ASSERT_FALSE(essai.Fournisseur->Verifications.isEmpty()) << url.toStdString();
+    EXPECT_EQ(essai.Fournisseur->Verifications.last().second, url);
+    EXPECT_EQ(f.Statut(), scs_EnCours);
+  }
+  EXPECT_EQ(essai.Fournisseur->Verifications.size(), 2);
+  EXPECT_TRUE(essai.Boites.Boites->Messages.isEmpty());
 }
 
 TEST(FenetreParametresWsFed, TelechargementDesMetadonnees) {
@@ -347,6 +366,19 @@ TEST(FrameIdentificationWsFed, SansRevendicationLeChoixDitPourquoi) {
   EXPECT_TRUE(boites.Boites->Messages.first().startsWith(u"Le serveur WS-Federation n'annonce aucune revendication"_s))
       << boites.Boites->Messages.first().toStdString();
   EXPECT_EQ(f.EditsClaims[auwfIdentifiantUnique]->text(), u"Ne pas lire cet attribut"_s);
+  // Another row still offers "Ne pas lire cet attribut", which clears a claim set before.
+  QStringList offerts;
+  f.ChoixRevendication = [&](const QString&, const QStringList& ALibelles, const QStringList&, int32_t) {
+    offerts = ALibelles;
+    return 0;
+  };
+  parametres.ParamAuthWsFed.RechercheParIdentite = true;
+  parametres.ParamAuthWsFed.NamespacesAttributs[auwfNom] = u"urn:nom"_s;
+  f.AfficherParametres(parametres);
+  QTest::mouseClick(f.BoutonsParcourir[auwfNom], Qt::LeftButton);
+  EXPECT_EQ(offerts, QStringList{u"Ne pas lire cet attribut"_s});
+  EXPECT_TRUE(f.LireParametres().ParamAuthWsFed.NamespacesAttributs[auwfNom].isEmpty());
+  EXPECT_EQ(boites.Boites->Messages.size(), 1);
 }
 
 TEST(FrameIdentificationWsFed, LectureDesParametres) {

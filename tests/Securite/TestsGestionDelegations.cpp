@@ -973,7 +973,7 @@ TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
   TFenetreCasEssai essai(parametres);
   essai.Fenetre->Initialiser(QString(), nullptr, QString());
   EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->isVisibleTo(essai.Fenetre.get()));
-  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client léger auparavant."_s));
+  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client légér auparavant."_s));
   // The notice sits under the header, the addresses under it; without it they move up and the window shrinks.
   const auto* fenetre = essai.Fenetre.get();
   EXPECT_EQ(fenetre->grpURLCas->y(), fenetre->LabelDoubleAuthentification->geometry().bottom() + 1 + 4);
@@ -1020,6 +1020,41 @@ TEST(FrameIdentificationCas, LectureEtAffichage) {
   frame.ComboPremiereConnexion->setCurrentIndex(1);
   frame.RecupererParametres(lus, parametres);
   EXPECT_EQ(lus.PremierReconnaissance.ModePremiereConnexion, mpcRefuserAcces);
+}
+
+// The attribute labels keep their padding, so that their colons line up, and show whole beside edits wide enough
+// to read an attribute's name.
+TEST(FrameIdentificationCas, LesLibellesAlignesSeLisentEnEntier) {
+  TFicheAS_ConfigClientCas fiche(nullptr);
+  auto* frame = new TFrameASConfigClientCasBvkSimple(&fiche, u"ORQ"_s);
+  fiche.HebergerFrame(frame);
+  fiche.show();
+  EXPECT_EQ(frame->rbAttributLogin->Caption(), u"Utiliser l'attribut CAS                  :"_s);
+  const QStringList attendus{u"Nom                                       :"_s,
+                             u"Prénom                                    :"_s,
+                             u"Date de naissance                         :"_s,
+                             u"Code Postal                               :"_s,
+                             u"Profil d'utilisateur                     :"_s};
+  QStringList lus;
+  for (TQzLabel* libelle : frame->GroupBoxAutresAttributs->findChildren<TQzLabel*>(Qt::FindDirectChildrenOnly)) {
+    lus << libelle->text();
+    EXPECT_GE(libelle->width(), libelle->fontMetrics().horizontalAdvance(libelle->text()))
+        << libelle->text().simplified().toStdString();
+  }
+  std::sort(lus.begin(), lus.end());
+  QStringList tries = attendus;
+  std::sort(tries.begin(), tries.end());
+  EXPECT_EQ(lus, tries);
+  QList<TQzEdit*> edits{frame->edNomAttributLogin};
+  for (TQzEdit* edit : frame->EditsAttributs)
+    if (edit) edits << edit;
+  for (TQzEdit* edit : frame->EditsCategories)
+    if (edit) edits << edit;
+  for (TQzEdit* edit : edits) {
+    EXPECT_GE(edit->width(), 120) << edit->objectName().toStdString();
+    EXPECT_LE(edit->geometry().right(), edit->parentWidget()->width()) << edit->objectName().toStdString();
+  }
+  EXPECT_LE(frame->rbAttributLogin->geometry().right(), frame->edNomAttributLogin->x());
 }
 
 TEST(FicheIdentificationCas, LeDialogueMontreLesParametresDonnes) {

@@ -352,7 +352,8 @@ TEST(CacheSecuriteServeur, LeCacheSeLitParLInterlocuteurDuRoleDonne) {
   EXPECT_TRUE(cache->Charge());
   EXPECT_EQ(cache->NiveauSecurite(), 3);
   EXPECT_TRUE(cache->Consistant());
-  EXPECT_TRUE(cache->ModeBlackListageMachine());
+  // Only what the pages show is read.
+  EXPECT_TRUE(essai.Etat.AppelsSecurite.isEmpty()) << essai.Etat.AppelsSecurite.join(u' ').toStdString();
   EXPECT_EQ(cache->BlocsIpBlacklistage(), essai.Etat.BlocsIpBlacklistage);
 
   // Gone with the server: the cache keeps what it read.

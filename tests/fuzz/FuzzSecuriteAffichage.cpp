@@ -9,6 +9,7 @@
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Console/Pages/FicheParametreSecuriteClientServeur.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Listes/QzSkinListe.h"
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 #include <QApplication>
@@ -60,7 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   panneau->RemplirTable(postes);
   if (panneau->NombreLignes() > postes.size()) std::abort();
   for (int32_t ordre = 1; ordre <= 4; ++ordre) {
-    panneau->ChoisirOrdre(ordre);
+    // The order a click on that column's title chooses.
+    static const char16_t* const colonnes[] = {u"ColPosteconnecteHeure", u"ColPosteconnecteIP",
+                                               u"ColPosteconnecteEtat", u"ColPosteconnecteNbSusp"};
+    panneau->OrqSortedStringListIPPosteConnecte->CurseurTri(1)->SetNomColonne(QString::fromUtf16(colonnes[ordre - 1]));
+    panneau->ReconstruireListe();
     for (int32_t ligne = -1; ligne <= panneau->NombreLignes() && ligne < 64; ++ligne)
       for (const auto colonne : {colPosteconnecteHeure, colPosteconnecteIP, colPosteconnecteEtat, colPosteconnecteNbSusp})
         (void)panneau->DecrireCellule(colonne, ligne);

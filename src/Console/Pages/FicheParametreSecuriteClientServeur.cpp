@@ -179,7 +179,8 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
   };
   liste->SurSuppressionEvt = [this, liste](QObject*) {
     ExecuterDansSaisie([this, liste] {
-      SupprimerBloc(ValeurListe(liste), liste->Grille()->GetLigneSelectionnee(0) - liste->FixedRows());
+      // The first selected line, numbered from 1 for the first block.
+      SupprimerBloc(ValeurListe(liste), liste->Grille()->GetLigneSelectionnee(1) - 1);
     });
   };
   // Every block tells its addresses in full, even when its text fits; the title cell names the column.
@@ -677,6 +678,7 @@ void TFicheParametreSecuriteClientServeur::SurModificationDonnees() {
     MettreAJourAffichage();
     return;
   }
+  // From what was read, not from zero: the bits no box shows go back as the server gave them.
   TypeParametreInterdictionApplication interdiction = FInterdictionLue;
   for (size_t i = 0; i < FCasesInterdiction.size(); ++i) {
     const TypeInterdictionAffichee& paire = InterdictionsAffichees()[i];
@@ -698,6 +700,7 @@ void TFicheParametreSecuriteClientServeur::SurModificationDonnees() {
     TypeBlocsIpBlacklistage blocsLus;
     FCache->GetParametresCache(niveau, filtrage, gerer, lue, blocsLus, FConsistant);
   } catch (const Exception& erreur) {
+    // A refusal is a failure: an alert rather than a plain information box.
     MessageAlerte(erreur.Message());
     // Part of the set may have gone: show what the server now holds.
     if (moi) LireParametres();
@@ -729,6 +732,9 @@ void TFicheParametreSecuriteClientServeur::ChoisirOnglet(int32_t AIndex) {
   }
   const bool adresses = AIndex == 0;
   GroupBoxNiveauSecurite->setVisible(adresses);
+  // The help sheet tells of the addresses' sheet only.
+  if (TQzBoutonTitre* aide = OrqPanelTitre->BoutonStd(TypeBoutonTitre::btAide)) aide->setVisible(adresses);
+  OrqPanelTitre->InvaliderDisposition();
   if (AIndex == 1) {
     // The machines as the server now reports them.
     FPanneau->SetNiveau(TrackBarNiveauSecurite->value());

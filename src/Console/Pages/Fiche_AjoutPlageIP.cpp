@@ -57,6 +57,7 @@ TPanelSaisieSauvegarde* ChampAdresseAjoutPlageIP(QWidget* AParent, const QString
 bool LireAdresseSaisie(const QString& ATexte, TypeAdresseIp& AAdresse) {
   TypeAdresseIp adresse;
   if (!EssayerChaineVersAdresseIp(ATexte.trimmed(), adresse) || adresse.isEmpty()) {
+    // Refused input: an alert rather than a plain information box.
     MessageAlerteAvecTitre(Fiche_AjoutPlageIP_RS_AdresseInvalide.Texte(), QString());
     return false;
   }
@@ -227,6 +228,7 @@ void TFicheAjoutePlageIP::RadioConfigClick() {
   const bool plage = irdbtnConfigPlage->Checked();
   pnlConfigMasque->setVisible(!plage);
   pnlConfigPlage->setVisible(plage);
+  // A block already entered can be validated again at once, as a range already entered is.
   if (plage)
     AfficherBlocsPlage();
   else if (!FBloc.Plage.Debut.isEmpty())

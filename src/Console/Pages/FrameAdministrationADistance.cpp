@@ -146,7 +146,7 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
                                                      EditionBlocsIp_RS_BlocsIp.Texte(), EditionBlocsIp_RS_BlocsIp.Texte(),
                                                      300, EditionBlocsIp_RS_BlocsIp.Texte());
   FListe->SurSuppressionEvt = [this](QObject*) {
-    ExecuterDansSaisie([this] { SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(0))); });
+    ExecuterDansSaisie([this] { SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(1))); });
   };
   FListe->OnBoutonPlusClick = [this](QObject*) { ExecuterDansSaisie([this] { EditerBloc(-1); }); };
   FListe->ShowHintTitre = true;

@@ -93,13 +93,14 @@ class TInfoColonneOrqSortedStringListIPPosteConnecte : public TQzInfoColonneClie
 
 }  // namespace
 
-// The list of the panel: a title clicked chooses the order at once.
+// The list of the panel: a title clicked moves the sort cursor, and the rows follow it at once.
 class TListePostesConnectes : public TQzSkinListe {
  public:
   explicit TListePostesConnectes(TFrameCP_PanneauControleSecuriteClientServeur* APanneau)
       : TQzSkinListe(APanneau), FPanneau(APanneau) {}
-  void ClicTitreTri(int32_t ACol, const QPoint&) override {
-    if (ACol >= 0 && ACol < 4) FPanneau->ChoisirOrdre(ACol + 1);
+  void ClicTitreTri(int32_t ACol, const QPoint& APoint) override {
+    TQzSkinListe::ClicTitreTri(ACol, APoint);
+    FPanneau->ReconstruireListe();
   }
 
  protected:
@@ -126,17 +127,23 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
   LabelIPPosteConnecte =
       new QLabel(FrameCP_PanneauControleSecuriteClientServeur_RS_AdressesConnectees.Texte(), this);
   LabelIPPosteConnecte->setObjectName(u"LabelIPPosteConnecte"_s);
-  OrqSortedStringListIPPosteConnecte = new TListePostesConnectes(this);
+  auto* liste = new TListePostesConnectes(this);
+  liste->SurRedimensionnement = [this] { OrqSortedStringListIPPosteConnecteResize(); };
+  OrqSortedStringListIPPosteConnecte = liste;
   OrqSortedStringListIPPosteConnecte->setObjectName(u"OrqSortedStringListIPPosteConnecte"_s);
   OrqSortedStringListIPPosteConnecte->SetAvecBouton(TypeBoutonInterne::bExport, false);
   OrqSortedStringListIPPosteConnecte->SetScrollBars(TScrollStyle::ssVertical);
   OrqSortedStringListIPPosteConnecte->SetFixedRows(1);
   OrqSortedStringListIPPosteConnecte->SetNombreTris(1);
+  // The titles tell what their column holds; the cells say it themselves.
+  OrqSortedStringListIPPosteConnecte->ShowHintTitre = true;
   for (const TypeDescriptionColonnePoste& colonne : ColonnesPostes)
     Creer<TInfoColonneOrqSortedStringListIPPosteConnecte>(this, colonne.Colonne)
         ->CreateTitre(OrqSortedStringListIPPosteConnecte, TObjetsParClasse{}, QString::fromUtf16(colonne.Nom),
                       colonne.Titre->Texte(), colonne.Titre->Texte(), colonne.Largeur,
                       colonne.Hint ? colonne.Hint->Texte() : QString());
+  // The sort cursor finds the columns by their names among the list's own.
+  OrqSortedStringListIPPosteConnecte->AppliquerColonnes();
   QzbsSkinButtonViderListeIPSuspendues1 = new TQzButton(this);
   QzbsSkinButtonViderListeIPSuspendues1->setObjectName(u"QzbsSkinButtonViderListeIPSuspendues1"_s);
   QzbsSkinButtonViderListeIPSuspendues1->SetCaption(FrameCP_PanneauControleSecuriteClientServeur_RS_Debloquer.Texte());
@@ -157,7 +164,6 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
   QObject::connect(OrqSpeedButtonRafraichir, &QPushButton::clicked, this, [this] { OrqSpeedButtonRafraichirClick(); });
   QObject::connect(QzbsSkinButtonViderListeIPSuspendues1, &QPushButton::clicked, this,
                    [this] { QzbsSkinButtonViderListeIPSuspendues1Click(); });
-  OrqSortedStringListIPPosteConnecte->SurRedimensionnement = [this] { OrqSortedStringListIPPosteConnecteResize(); };
   ReconstruireListe();
   QFont gras = LabelDerniereConnexion->font();
   gras.setBold(true);
@@ -203,10 +209,17 @@ int32_t TFrameCP_PanneauControleSecuriteClientServeur::NombreEnregistremenIPDans
 
 int32_t TFrameCP_PanneauControleSecuriteClientServeur::NombreLignes() const { return FTable->NbArticles(); }
 
-void TFrameCP_PanneauControleSecuriteClientServeur::ChoisirOrdre(int32_t AOrdre) {
-  if (AOrdre < 1 || AOrdre > 4) return;
-  FOrdre = AOrdre;
-  ReconstruireListe();
+// The order of the list's sort column; without one (or another), by time, the cursor put on "Heure".
+void TFrameCP_PanneauControleSecuriteClientServeur::SuivreColonneDeTri() {
+  TCurseurTri* curseur = OrqSortedStringListIPPosteConnecte->CurseurTri(1);
+  const QString nom = curseur ? curseur->NomColonne() : QString();
+  for (const TypeDescriptionColonnePoste& colonne : ColonnesPostes)
+    if (nom == QString::fromUtf16(colonne.Nom)) {
+      FOrdre = colonne.Colonne + 1;
+      return;
+    }
+  FOrdre = 1;
+  if (curseur) curseur->SetNomColonne(QString::fromUtf16(ColonnesPostes[colPosteconnecteHeure].Nom));
 }
 
 void TFrameCP_PanneauControleSecuriteClientServeur::ReconstruireListe() {
@@ -217,6 +230,7 @@ void TFrameCP_PanneauControleSecuriteClientServeur::ReconstruireListe() {
     case 4: LabelDerniereConnexion->setText(FrameCP_PanneauControleSecuriteClientServeur_RS_DernieresConnexions10); break;
     default: break;
   }
+  SuivreColonneDeTri();
   OrqSortedStringListIPPosteConnecte->SetRowCount(FTable->NbArticles() + 1);
   OrqSortedStringListIPPosteConnecteResize();
   OrqSortedStringListIPPosteConnecte->Grille()->update();

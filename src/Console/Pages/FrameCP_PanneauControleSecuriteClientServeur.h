@@ -16,7 +16,6 @@ class QLabel;
 class TQzButton;
 class TQzSkinListe;
 class TGestionCacheParametresSecurite;
-class TListePostesConnectes;
 
 ORQ_TEXTE(FrameCP_PanneauControleSecuriteClientServeur_RS_DernieresConnexions60,
           "Dernières connexions TCP (60 dernières minutes)")
@@ -74,8 +73,6 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TQzSkinFrame {
   void SetNiveau(int32_t ANiveau) { FNiveau = ANiveau; }
   // 1 by last event, 2 by address, 3 by suspension, 4 by suspension count.
   int32_t Ordre() const { return FOrdre; }
-  // The order of a column's title clicked: the list rebuilt at once.
-  void ChoisirOrdre(int32_t AOrdre);
   int32_t NombreLignes() const;
   const TXiIPPosteConnecte& Table() const { return *FTable; }
 
@@ -89,11 +86,12 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TQzSkinFrame {
   QLabel* LabelDerniereConnexion = nullptr;
   TQzButton* OrqSpeedButtonRafraichir = nullptr;
   QLabel* LabelIPPosteConnecte = nullptr;
-  TListePostesConnectes* OrqSortedStringListIPPosteConnecte = nullptr;
+  TQzSkinListe* OrqSortedStringListIPPosteConnecte = nullptr;
   TQzButton* QzbsSkinButtonViderListeIPSuspendues1 = nullptr;
 
  private:
   uint32_t ArticleLigne(int32_t ALigne) const;
+  void SuivreColonneDeTri();
   void OrqSortedStringListIPPosteConnecteResize();
 
   int32_t FNiveau = 0;

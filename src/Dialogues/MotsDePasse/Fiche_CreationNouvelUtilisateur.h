@@ -24,7 +24,7 @@ ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Titre, "Création du premier supera
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Nom, "Nom :")
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Prenom, "Prénom :")
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Login, "Identifiant de connexion")
-ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_MotDePasse_D, "Saisie du mot de passe (au moins %d caractères) :")
+ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_MotDePasse_D, "Saisie du mot de passe (au moins %d caractères ) :")
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Confirmation, "Confirmation du mot de passe :")
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Valider, "Valider")
 ORQ_TEXTE(Fiche_CreationNouvelUtilisateur_RS_Annuler, "Annuler")

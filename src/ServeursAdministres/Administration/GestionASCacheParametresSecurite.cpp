@@ -6,7 +6,7 @@
 
 IPtr<IServiceSecuriteServeurTCP> TGestionCacheParametresSecurite::Service() {
   IPtr<IInterlocuteur> interlocuteur;
-  if (!GetInterlocuteur(interlocuteur) || !interlocuteur || !interlocuteur->GetListeProxies()) return nullptr;
+  if (!GetConnexion(interlocuteur) || !interlocuteur || !interlocuteur->GetListeProxies()) return nullptr;
   IPtr<IInterface> trouve;
   if (!interlocuteur->GetListeProxies()->TryGetServiceDeGuid(IServiceSecuriteServeurTCP::IID, trouve) || !trouve)
     return nullptr;
@@ -47,8 +47,6 @@ void TGestionCacheParametresSecurite::Actualiser() {
   if (!service) return;
   service->GetParametres(FNiveauSecurite, FFiltrageDesApplications, FGererParInterdiction, FInterdictionApplication,
                          FBlocsIpBlacklistage, FConsistant);
-  FModePasDeBlackListage = service->GetModePasDeBlackListage();
-  FModeBlackListageMachine = service->GetModeBlackListageMachine();
   FPostesConnectes = service->GetListePostesConnectes();
   FDatesSaturation = service->GetDatesSaturation();
   FCharge = true;
@@ -63,7 +61,7 @@ void TGestionASCacheParametresSecurite::AfterConstruction() {
   FServeur->EnregistrerAssistant(TGestionCacheParametresSecurite::StaticClass(), this, true, true, true);
 }
 
-bool TGestionASCacheParametresSecurite::GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) {
+bool TGestionASCacheParametresSecurite::GetConnexion(IPtr<IInterlocuteur>& AInterlocuteur) {
   AInterlocuteur = FServeur->GetInterlocuteurDeRole(FRoles);
   return AInterlocuteur != nullptr;
 }

@@ -38,16 +38,14 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   const TypeParametreInterdictionApplication& InterdictionApplication() const { return FInterdictionApplication; }
   const TypeBlocsIpBlacklistage& BlocsIpBlacklistage() const { return FBlocsIpBlacklistage; }
   bool Consistant() const { return FConsistant; }
-  bool ModePasDeBlackListage() const { return FModePasDeBlackListage; }
-  bool ModeBlackListageMachine() const { return FModeBlackListageMachine; }
   const TArrayIPsPosteConnecte& PostesConnectes() const { return FPostesConnectes; }
   const QList<double>& DatesSaturation() const { return FDatesSaturation; }
   // Whether a refresh has read the server at least once.
   bool Charge() const { return FCharge; }
 
  protected:
-  // True with the interlocutor that serves the security service.
-  virtual bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) = 0;
+  // True with the server's connection (its interlocutor), from which the security service's proxy is reached.
+  virtual bool GetConnexion(IPtr<IInterlocuteur>& AInterlocuteur) = 0;
 
  private:
   int32_t FNiveauSecurite = 0;
@@ -56,8 +54,6 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   TypeParametreInterdictionApplication FInterdictionApplication;
   TypeBlocsIpBlacklistage FBlocsIpBlacklistage;
   bool FConsistant = false;
-  bool FModePasDeBlackListage = false;
-  bool FModeBlackListageMachine = false;
   TArrayIPsPosteConnecte FPostesConnectes;
   QList<double> FDatesSaturation;
   bool FCharge = false;
@@ -74,7 +70,7 @@ class TGestionASCacheParametresSecurite : public TGestionCacheParametresSecurite
   int32_t Roles() const { return FRoles; }
 
  protected:
-  bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) override;
+  bool GetConnexion(IPtr<IInterlocuteur>& AInterlocuteur) override;
 
  private:
   TGestionServeurAdministreSignale* FServeur;

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QTest>
+
 using namespace serveur_essai;
 using namespace pages_essai;
 using namespace Qt::StringLiterals;
@@ -219,6 +221,21 @@ TEST_P(PageAdministrationADistance, ChaqueEditionOuSuppressionEnvoieToutLaListe)
   Page->SupprimerBloc(Page->IndiceBlocLigne(2));
   EXPECT_EQ(TextesBlocs(Etat.ListesRecues.last()), QStringList{u"10.0.0.0/30"_s});
   EXPECT_EQ(Lignes(), QStringList{u"10.0.0.0/30"_s});
+}
+
+// A block's line picked with the mouse goes with the Delete key, on the page and on the server.
+TEST_P(PageAdministrationADistance, UnBlocChoisiSeSupprimeAuClavier) {
+  Ouvrir();
+  TQzSkinListe* liste = Page->QzSkinListe1();
+  TTalmeoListe* grille = liste->Grille();
+  grille->grab();
+  const TRect cellule = grille->CellRect(0, liste->FixedRows() + 1);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+  ASSERT_EQ(grille->GetLigneSelectionnee(1), 2);
+  QTest::keyClick(grille, Qt::Key_Delete);
+  ASSERT_EQ(Etat.ListesRecues.size(), 1);
+  EXPECT_EQ(TextesBlocs(Etat.ListesRecues.last()), QStringList{u"10.0.0.5/32"_s});
+  EXPECT_EQ(Lignes(), QStringList{u"10.0.0.5/32"_s});
 }
 
 TEST_P(PageAdministrationADistance, UneListeRefuseeMontreLErreurEtRevientALaListeDuServeur) {

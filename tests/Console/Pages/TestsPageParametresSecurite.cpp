@@ -9,6 +9,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
@@ -18,7 +19,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -330,6 +335,55 @@ TEST_F(PageSecuriteServeur, LesConnexionsMontrentLesMachinesEtLeDeblocageEnleveL
   EXPECT_TRUE(panneau->DecrireCellule(colPosteconnecteEtat, 0).Texte.isEmpty());
   Page->ChoisirOnglet(0);
   EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+}
+
+// A sheet service that knows every sheet.
+class TFichesAideSecuriteEssai : public TObjetInterfacable, public IMonsieurFiche {
+  ORQ_INTERFACES(TFichesAideSecuriteEssai, TObjetInterfacable, IMonsieurFiche)
+
+ public:
+  TFichesAideSecuriteEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t AfficherFiche(const QString&) override { return 1; }
+  QString GetTitreFiche(const QString& AIdentifiant) override { return AIdentifiant; }
+};
+
+// The title's help tells of the addresses: the other sheets, chosen by a click on their tab, hide it with the level.
+TEST_F(PageSecuriteServeur, LAideDuTitreNAccompagneQueLesAdresses) {
+  const auto fiches = CreerInterface<TFichesAideSecuriteEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
+                                                     IPtr<IInterface>(static_cast<IMonsieurFiche*>(fiches.get())));
+  Ouvrir();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+  QWidget* aide = Page->OrqPanelTitre->BoutonStd(TypeBoutonTitre::btAide);
+  ASSERT_NE(aide, nullptr);
+  EXPECT_TRUE(aide->isVisibleTo(Page));
+  QTabBar* onglets = Page->PageControlSecurite->tabBar();
+  for (const int onglet : {1, 2}) {
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(onglet).center());
+    EXPECT_EQ(Page->PageControlSecurite->currentIndex(), onglet);
+    EXPECT_FALSE(aide->isVisibleTo(Page)) << onglet;
+    EXPECT_FALSE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page)) << onglet;
+  }
+  QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(0).center());
+  EXPECT_TRUE(aide->isVisibleTo(Page));
+  EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+}
+
+// The administrator picks a block's line with the mouse and deletes it with the Delete key: the block goes from the
+// list and from the server.
+TEST_F(PageSecuriteServeur, UnBlocChoisiSeSupprimeAuClavier) {
+  Ouvrir();
+  TQzSkinListe* liste = Page->ListeAdressesPrivilegieesClient;
+  TTalmeoListe* grille = liste->Grille();
+  grille->grab();
+  const TRect cellule = grille->CellRect(0, liste->FixedRows());
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+  ASSERT_EQ(grille->GetLigneSelectionnee(1), 1);
+  Appels();
+  QTest::keyClick(grille, Qt::Key_Delete);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_TRUE(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].isEmpty());
+  EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 0);
 }
 
 }  // namespace

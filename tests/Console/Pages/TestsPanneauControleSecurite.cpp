@@ -3,6 +3,7 @@
 // an address counted by its index, and the two buttons handing over to the page.
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/TickCount.h"
 #include "Texte/Options/OptionsLibrairies.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,15 @@ QStringList Colonne(const TFrameCP_PanneauControleSecuriteClientServeur& APannea
   QStringList textes;
   for (int32_t i = 0; i < APanneau.NombreLignes(); ++i) textes << APanneau.DecrireCellule(AColonne, i).Texte;
   return textes;
+}
+
+// The order of a column, chosen as a title clicked chooses it: the list's sort cursor on that column.
+void ChoisirOrdre(TFrameCP_PanneauControleSecuriteClientServeur& APanneau, int32_t AOrdre) {
+  static const char16_t* const noms[] = {u"ColPosteconnecteHeure", u"ColPosteconnecteIP", u"ColPosteconnecteEtat",
+                                         u"ColPosteconnecteNbSusp"};
+  if (AOrdre < 1 || AOrdre > 4) return;
+  APanneau.OrqSortedStringListIPPosteConnecte->CurseurTri(1)->SetNomColonne(QString::fromUtf16(noms[AOrdre - 1]));
+  APanneau.ReconstruireListe();
 }
 
 TEST(PanneauControleSecurite, LeTitreSuitLeNiveau) {
@@ -57,7 +68,7 @@ TEST(PanneauControleSecurite, LesMachinesDUneAdresseSontEnItaliqueSousSaLigneEnG
                         PosteEssai(u"10.0.0.30"_s, u"PC-C"_s), PosteEssai(u"10.0.0.30"_s, QString())});
   // The address row shared with exactly one machine is dropped.
   ASSERT_EQ(panneau.NombreLignes(), 5);
-  panneau.ChoisirOrdre(2);
+  ChoisirOrdre(panneau, 2);
   EXPECT_EQ(Colonne(panneau, colPosteconnecteIP),
             (QStringList{u"10.0.0.9"_s, u"   PC-A (10.0.0.9)"_s, u"   PC-B (10.0.0.9)"_s, u"10.0.0.20"_s,
                          u"10.0.0.30 - PC-C"_s}));
@@ -69,7 +80,7 @@ TEST(PanneauControleSecurite, LesMachinesDUneAdresseSontEnItaliqueSousSaLigneEnG
   EXPECT_EQ(panneau.NombreEnregistremenIPDansListeIPPosteConnecte(PosteEssai(u"10.0.0.9"_s, u"X"_s)), 3);
   EXPECT_EQ(panneau.NombreEnregistremenIPDansListeIPPosteConnecte(PosteEssai(u"10.0.0.30"_s, QString())), 1);
   // In the other orders, the address and the machine on one line.
-  panneau.ChoisirOrdre(1);
+  ChoisirOrdre(panneau, 1);
   EXPECT_TRUE(Colonne(panneau, colPosteconnecteIP).contains(u"10.0.0.9 - PC-A"_s));
   // Outside the rows, nothing.
   EXPECT_TRUE(panneau.DecrireCellule(colPosteconnecteIP, 5).Texte.isEmpty());
@@ -79,7 +90,7 @@ TEST(PanneauControleSecurite, LesMachinesDUneAdresseSontEnItaliqueSousSaLigneEnG
 TEST(PanneauControleSecurite, UneAdresseSuspendueEstEnRougeAvecSesSuspensions) {
   TFrameCP_PanneauControleSecuriteClientServeur panneau(nullptr);
   panneau.RemplirTable({PosteEssai(u"10.0.0.1"_s, u"A"_s, true, 3, 7), PosteEssai(u"10.0.0.2"_s, u"B"_s, false, 0, 2)});
-  panneau.ChoisirOrdre(2);
+  ChoisirOrdre(panneau, 2);
   const TypeCellulePosteConnecte etat = panneau.DecrireCellule(colPosteconnecteEtat, 0);
   EXPECT_EQ(etat.Texte, u"S"_s);
   EXPECT_EQ(etat.CouleurFond, RGB(224, 0, 0));
@@ -103,14 +114,35 @@ TEST(PanneauControleSecurite, LesOrdresEtLesLignesIllisibles) {
                         PosteEssai(u"10.0.0.1"_s, u"A"_s), illisible});
   // The repeated row and the row of no family are left out.
   ASSERT_EQ(panneau.NombreLignes(), 2);
-  panneau.ChoisirOrdre(1);
+  ChoisirOrdre(panneau, 1);
   EXPECT_EQ(Colonne(panneau, colPosteconnecteIP), (QStringList{u"10.0.0.2 - B"_s, u"10.0.0.1 - A"_s}));
-  panneau.ChoisirOrdre(3);
+  ChoisirOrdre(panneau, 3);
   EXPECT_EQ(Colonne(panneau, colPosteconnecteIP), (QStringList{u"10.0.0.2 - B"_s, u"10.0.0.1 - A"_s}));
-  panneau.ChoisirOrdre(4);
+  ChoisirOrdre(panneau, 4);
   EXPECT_EQ(Colonne(panneau, colPosteconnecteIP), (QStringList{u"10.0.0.1 - A"_s, u"10.0.0.2 - B"_s}));
-  panneau.ChoisirOrdre(9);
+  ChoisirOrdre(panneau, 9);
   EXPECT_EQ(panneau.Ordre(), 4);
+}
+
+// A click on a column's title moves the sort cursor there and the rows follow at once; with no sort column the
+// order is by time, the cursor on "Heure". The titles carry their hints.
+TEST(PanneauControleSecurite, UnClicSurUnTitreTrieParSaColonne) {
+  TFrameCP_PanneauControleSecuriteClientServeur panneau(nullptr);
+  panneau.RemplirTable({PosteEssai(u"10.0.0.2"_s, u"B"_s, false, 5, 0, 3000),
+                        PosteEssai(u"10.0.0.1"_s, u"A"_s, true, 1, 0, 9000)});
+  panneau.resize(600, 300);
+  panneau.show();
+  TQzSkinListe* liste = panneau.OrqSortedStringListIPPosteConnecte;
+  EXPECT_EQ(panneau.Ordre(), 1);
+  EXPECT_EQ(liste->CurseurTri(1)->NomColonne(), u"ColPosteconnecteHeure"_s);
+  EXPECT_TRUE(liste->ShowHintTitre);
+  TTalmeoListe* grille = liste->Grille();
+  QApplication::processEvents();
+  const TRect titre = grille->CellRect(colPosteconnecteIP, 0);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((titre.Left + titre.Right) / 2, (titre.Top + titre.Bottom) / 2));
+  EXPECT_EQ(liste->CurseurTri(1)->NomColonne(), u"ColPosteconnecteIP"_s);
+  EXPECT_EQ(panneau.Ordre(), 2);
+  EXPECT_EQ(Colonne(panneau, colPosteconnecteIP), (QStringList{u"10.0.0.1 - A"_s, u"10.0.0.2 - B"_s}));
 }
 
 // The tick comes from the server: one that no date of this machine can hold leaves its hour blank, and the row

@@ -174,8 +174,15 @@ class TSecuriteServeurTCPEssai : public TObjetInterfacable, public IServiceSecur
  public:
   explicit TSecuriteServeurTCPEssai(TEtatAdministrationEssai* AEtat)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
-  bool GetModePasDeBlackListage() override { return false; }
-  bool GetModeBlackListageMachine() override { return true; }
+  // Noted: the console never asks them.
+  bool GetModePasDeBlackListage() override {
+    Recevoir(u"GetModePasDeBlackListage");
+    return false;
+  }
+  bool GetModeBlackListageMachine() override {
+    Recevoir(u"GetModeBlackListageMachine");
+    return true;
+  }
   TArrayIPsPosteConnecte GetListePostesConnectes() override { return FEtat->PostesConnectes; }
   QList<double> GetDatesSaturation() override { return FEtat->DatesSaturation; }
   int32_t GetNiveauSecurite() override { return FEtat->NiveauSecurite; }
