@@ -1190,12 +1190,20 @@ TEST_F(Fenetre, LaFinDeSessionArreteSansRienDemander) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// An unreachable server's tile has its light too (a grey one), as a reached one has its state's.
-TEST_F(BarreServeurs, UnServeurEteintASaLumiere) {
+// An unreachable server's tile has no state light: the state text alone, centred under the name.
+TEST_F(BarreServeurs, UnServeurInaccessibleNAQueSonTexteDEtatCentre) {
   FServeurs->Preparer(QStringLiteral("Serveur ORQ"));
   FServeurs->Preparer(QStringLiteral("Autre"));
   Initialiser(600);
-  for (auto* tuile : FBarre.TuilesTriees()) EXPECT_TRUE(tuile->ImageEtatVisible());
+  for (auto* tuile : FBarre.TuilesTriees()) {
+    EXPECT_FALSE(tuile->ImageEtatVisible());
+    ASSERT_FALSE(tuile->LibelleEtat().isEmpty());
+    const auto etats = tuile->findChildren<TQzLabel*>();
+    const auto etat = std::find_if(etats.begin(), etats.end(),
+                                   [tuile](TQzLabel* ALibelle) { return ALibelle->Caption() == tuile->LibelleEtat(); });
+    ASSERT_NE(etat, etats.end());
+    EXPECT_LE(std::abs((*etat)->geometry().center().x() - tuile->width() / 2), 1);
+  }
 }
 
 // A server of the set as the console makes them, without a connection: a remote one at its address and port, one of
