@@ -22,6 +22,7 @@
 #include "Console/ActionsAssistance/UtilAffichageListeActions.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/Options/OptionsAdminServeur.h"
@@ -35,6 +36,7 @@
 
 #include <functional>
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLayout>
 #include <QCloseEvent>
@@ -1066,6 +1068,28 @@ TEST_F(Fenetre, LesCommandesInternesSurLeServeurFontChacuneLeurPart) {
 }
 
 // ---- Keyboard, lock screen, tiles ---------------------------------------------------------------------------------
+
+// The active server going out of reach closes the secondary windows at once, before its treatment runs, and the
+// page area follows at the examination.
+TEST_F(Fenetre, LePassageALEtatEteintFermeLesFenetresDesLaDemande) {
+  InstallerReponsesFenetresSecondaires();
+  const auto retrait = qScopeGuard([] { RetirerReponsesFenetresSecondaires(); });
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  serveur->Accessible = true;
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_EQ(forme.EntiteActive(), serveur);
+  QWidget secondaire;
+  secondaire.show();
+  ASSERT_TRUE(secondaire.isVisible());
+  serveur->Accessible = false;
+  forme.SurChangementEtat(serveur);
+  EXPECT_FALSE(secondaire.isVisible());
+  EXPECT_TRUE(FGestion->ContientTraitements());
+  FGestion->Traiter(false);
+  EXPECT_FALSE(FGestion->ContientTraitements());
+}
 
 // A server whose login the lock screen asks again.
 class TServeurAConnexion : public TServeurFactice {
