@@ -7,6 +7,11 @@
 
 #include <QPointer>
 
+// The two steps, for the treatments that have another base: leave the input and ask the windows to close (when
+// made), and the readiness answer (at each examination).
+void SortirSaisieEtFermerFichesSauf(QObject* AFicheAConserver);
+uint8_t PretApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver, bool ATerminaison);
+
 class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementDiffere {
   ORQ_CLASSE(TTraitementDiffereApresSortieSaisieEtFermetureFiches, TTraitementDiffere)
 
