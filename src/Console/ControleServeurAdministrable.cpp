@@ -310,8 +310,8 @@ void TControleServeurAdministrable::MettreAJourTextes() {
   QString image;
   QString libelle;
   FServeur->GetLibelleEtat(image, libelle);
-  // A server that is off or out of reach has its light too: a grey one.
-  const QPixmap pixmap = ImageRessourceConsole(image.isEmpty() ? QStringLiteral("DiodeGrise") : image);
+  // A server that is off or out of reach has no light: its state text stands alone, centred.
+  const QPixmap pixmap = ImageRessourceConsole(image);
   FImageEtat->setPixmap(pixmap);
   FImageEtat->setVisible(!pixmap.isNull());
   if (pixmap.isNull()) FImageEtat->resize(0, 0);

@@ -132,7 +132,7 @@ class TBarreServeursAdministrables : public QWidget {
   IPtr<IGestionServeursAdministres> GestionServeurs() const { return FGestionServeurs; }
   IPtr<IGestionTraitementDiffere> GestionTraitementDiffere() const { return FGestionTraitementDiffere; }
 
-  // The edit of a server's name and description (none yet: the action does nothing).
+  // The edit of a server's name and description (the main window's labels form).
   std::function<void(TGestionServeurAdministre*)> SurModifierLibelles;
 
   // Subscriber of the set of servers.

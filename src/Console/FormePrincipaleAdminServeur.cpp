@@ -25,6 +25,7 @@
 #include "ServeursAdministres/Sessions/LoginServeurAdministre.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
+#include "ServeursAdministres/TraitementDiffereApresSortieSaisieEtFermetureFiches.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "Console/ActionsAssistance/BoutonAssistance.h"
 #include "Dessin/EchelleEcran.h"
@@ -291,13 +292,13 @@ class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
 };
 
 // The active server became unreachable: its windows close and the input in progress ends first.
-class TTraitementDifferePassageALEtatEteint : public TTraitementDiffere {
+class TTraitementDifferePassageALEtatEteint : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
  public:
   TTraitementDifferePassageALEtatEteint(TFormePrincipaleAdminServeur* AForme, TGestionServeurAdministre* AServeur)
-      : FForme(AForme), FServeur(AServeur) {}
+      : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AForme), FForme(AForme), FServeur(AServeur) {}
   uint8_t PeutEtreExecute(bool terminaison) override {
-    if (terminaison || !FForme) return tdAbandonner;
-    return SortirSaisieEtFermerFenetresSecondaires(FForme.data()) ? tdPasEncore : tdExecuterMaintenant;
+    if (!FForme) return tdAbandonner;
+    return TTraitementDiffereApresSortieSaisieEtFermetureFiches::PeutEtreExecute(terminaison);
   }
   bool Executer() override {
     // The server may have gone meanwhile: only the active one is refreshed.

@@ -76,7 +76,8 @@ void TGestionRapportErreur::EnvoyerRapport(const TypeErreurRapportee& AErreur, c
 }
 
 void TGestionRapportErreur::Expedier(const TypeErreurRapportee& AErreur, const TypeValeursRapportErreur& AValeurs) {
-  if (!FInformationApplication) throw EInvalidOperation(QStringLiteral("IInformationApplication"));
+  // Said in the user's words: the box that tells of the failure shows this text.
+  if (!FInformationApplication) throw EInvalidOperation(I_GestionRapportErreur_RS_IdentiteInconnue.Texte());
   // The senders whose thread has ended are done with.
   FEnvois.removeIf([](const IPtr<TServiceRapportErreur>& AEnvoi) { return !AEnvoi->GetActif(); });
   const auto envoi = CreerInterface<TServiceRapportErreur>(

@@ -11,10 +11,13 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
+#include "Plateforme/TextesUtilisateur.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+
+ORQ_TEXTE(I_GestionRapportErreur_RS_IdentiteInconnue, "le programme ne connaît pas sa propre identité")
 
 class QObject;
 

@@ -4,7 +4,6 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
-#include "Dialogues/FermetureFenetres.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QMouseEvent>
@@ -60,15 +59,11 @@ void TControleurActiviteUtilisateurVerrouillageIU::SurInactivite() {
 
 TTraitementVerrouillageDiffere::TTraitementVerrouillageDiffere(
     const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage, QWidget* AFicheAGarder)
-    : FVerrouillage(AVerrouillage),
-      FFicheAGarder(AFicheAGarder),
-      FFenetresOuvertes(SortirSaisieEtFermerFenetres(AFicheAGarder)) {}
+    : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AFicheAGarder), FVerrouillage(AVerrouillage) {}
 
 uint8_t TTraitementVerrouillageDiffere::PeutEtreExecute(bool ATerminaison) {
-  if (ATerminaison) return tdAbandonner;
-  // The first examination knows what the construction found; later ones ask the windows again.
-  const bool ouvertes = std::exchange(FFenetresOuvertes, false) || SortirSaisieEtFermerFenetres(FFicheAGarder);
-  if (ouvertes) return tdPasEncore;
+  const uint8_t reponse = TTraitementDiffereApresSortieSaisieEtFermetureFiches::PeutEtreExecute(ATerminaison);
+  if (reponse != tdExecuterMaintenant) return reponse;
   const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   if (attente && attente->AttenteEnCours()) return tdPasEncore;
   return tdExecuterMaintenant;

@@ -10,6 +10,7 @@
 #include "Console/ControleurActiviteUtilisateur.h"
 #include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
+#include "ServeursAdministres/TraitementDiffereApresSortieSaisieEtFermetureFiches.h"
 
 #include <QPointer>
 #include <memory>
@@ -54,8 +55,8 @@ class TControleurActiviteUtilisateurVerrouillageIU : public TControleurActiviteU
 
 // Ready once no input is left to end and no secondary window is left to close (both asked again at each
 // examination), and no wait is in progress; given up while the application terminates.
-class TTraitementVerrouillageDiffere : public TTraitementDiffere {
-  ORQ_CLASSE(TTraitementVerrouillageDiffere, TTraitementDiffere)
+class TTraitementVerrouillageDiffere : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
+  ORQ_CLASSE(TTraitementVerrouillageDiffere, TTraitementDiffereApresSortieSaisieEtFermetureFiches)
 
  public:
   TTraitementVerrouillageDiffere(const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
@@ -65,8 +66,6 @@ class TTraitementVerrouillageDiffere : public TTraitementDiffere {
 
  private:
   IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
-  QPointer<QWidget> FFicheAGarder;
-  bool FFenetresOuvertes;
 };
 
 class TCustomVerrouillageAdmin : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {

@@ -93,9 +93,10 @@ bool TQzFenetrePrincipaleCommune::RaccourciAccepte(QKeyCombination ATouche, QWid
   const Qt::KeyboardModifiers modificateurs = ATouche.keyboardModifiers() & ~Qt::KeypadModifier;
   const bool menu = (modificateurs == Qt::AltModifier && ATouche.key() >= Qt::Key_A && ATouche.key() <= Qt::Key_Z) ||
                     (modificateurs == Qt::NoModifier && ATouche.key() == Qt::Key_F10);
-  // In an edit-like control the keys are the control's, unless the derived window lets the shortcut through;
-  // elsewhere the window's shortcuts act as Qt finds them.
-  if (!menu && EstControleSaisie(AFocus)) return RaccourciAutorise(ATouche);
+  // In an edit-like control the keys are the control's. The menus' letters and F10 pass: here they are shortcuts
+  // too, where the system handles them apart from the shortcuts. Elsewhere the window's shortcuts act as Qt finds
+  // them, so what RaccourciAutorise allows already passes.
+  if (!menu && EstControleSaisie(AFocus)) return false;
   return true;
 }
 

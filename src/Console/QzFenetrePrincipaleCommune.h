@@ -32,8 +32,8 @@ class TQzFenetrePrincipaleCommune : public QWidget {
   IPtr<IServiceTalmeo> ServiceAffichage() const { return FService; }
   // Whether the key typed in AFocus (a widget of this window) may act as a shortcut: always when
   // TraiterRaccourciSpecifique takes it; never while an in-place edit is in progress or the window is hidden, nor
-  // in an edit-like control (EstControleSaisie) unless it is a menu mnemonic (Alt+letter), F10 or
-  // RaccourciAutorise takes it; otherwise the window's shortcuts act.
+  // in an edit-like control (EstControleSaisie) unless it is a menu mnemonic (Alt+letter) or F10; otherwise the
+  // window's shortcuts act.
   bool RaccourciAccepte(QKeyCombination ATouche, QWidget* AFocus);
   // The desktop session ends: nothing is asked, the program ends as by a stop request, saving what it saves
   // when it quits.

@@ -134,8 +134,8 @@ void TGraphicOngletAS::paintEvent(QPaintEvent*) {
   peintre.setFont(PoliceOngletAS());
   peintre.setPen(courant ? QColor(Qt::white) : TColorVersQColor(CouleurTexte(true)));
   const QRect zone = RectTexteOnglet();
+  // No accelerator: an ampersand of the caption is drawn as it is.
   QString texte = Caption();
-  texte.remove(u'&');
   const QFontMetrics mesures(peintre.font());
   // Word-wrapped; what does not fit ends with an ellipsis.
   const QRect besoin = mesures.boundingRect(zone, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, texte);

@@ -52,8 +52,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace essai_console {
 
@@ -434,6 +438,31 @@ TEST_F(ApplicationConsole, LaFenetreRafraichitAuPlusToutesLes500msEtIgnoreLesAut
   fenetre.SetSurArretDemande([&] { ++arrets; });
   fenetre.TraiterMessage(fenetre.MessageArretDemande(), 0);
   EXPECT_EQ(arrets, 1);
+}
+
+// A key typed in an edit is the edit's, even one that the derived window allows as a shortcut.
+class TFenetreRaccourcisPermis : public TQzFenetrePrincipaleCommune {
+ protected:
+  bool RaccourciAutorise(QKeyCombination) override { return true; }
+};
+
+TEST_F(ApplicationConsole, UnRaccourciPermisNePrendPasLaToucheDUneSaisie) {
+  TFenetreRaccourcisPermis fenetre;
+  auto* edit = new QLineEdit(&fenetre);
+  auto* bouton = new QPushButton(&fenetre);
+  bouton->move(0, 40);
+  int declenchements = 0;
+  auto* raccourci = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q), &fenetre);
+  QObject::connect(raccourci, &QShortcut::activated, [&declenchements] { ++declenchements; });
+  fenetre.show();
+  fenetre.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(declenchements, 0);
+  bouton->setFocus();
+  QTest::keyClick(bouton, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(declenchements, 1);
 }
 
 // The servers of the display model become tiles with their name and state text, each new one selected.

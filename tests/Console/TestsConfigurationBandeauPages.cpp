@@ -730,6 +730,25 @@ TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
   EXPECT_EQ(dessin->HauteurOnglet(), std::max(35, bas));
 }
 
+// A tab's caption has no accelerator: its ampersand is drawn, not taken away.
+TEST_F(Pages, LEsperluetteDUnOngletEstDessinee) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  // The same tab alone in its strip, once with the ampersand and once with the caption it would have without.
+  const auto image = [&serveur](const QString& ALibelle) {
+    TQzControleCollectionAffichageAS strip;
+    strip.resize(200, 600);
+    TCollectionAffichage collection;
+    Creer<TOngletAS>(&collection, QStringLiteral("A"), serveur.get())->Libelle = ALibelle;
+    strip.SetCollection(&collection);
+    strip.show();
+    return strip.OngletParID(QStringLiteral("A"))->grab().toImage();
+  };
+  const QImage avec = image(QStringLiteral("Sauvegardes & archives"));
+  const QImage sans = image(QStringLiteral("Sauvegardes  archives"));
+  ASSERT_EQ(avec.size(), sans.size());
+  EXPECT_NE(avec, sans);
+}
+
 TEST_F(Pages, LOngletCourantEstFonceEtLeSurvolClair) {
   auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
   TQzControleCollectionAffichageAS strip;

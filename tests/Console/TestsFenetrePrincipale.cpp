@@ -22,6 +22,7 @@
 #include "Console/ActionsAssistance/UtilAffichageListeActions.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/Options/OptionsAdminServeur.h"
@@ -35,6 +36,7 @@
 
 #include <functional>
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLayout>
 #include <QCloseEvent>
@@ -1067,6 +1069,28 @@ TEST_F(Fenetre, LesCommandesInternesSurLeServeurFontChacuneLeurPart) {
 
 // ---- Keyboard, lock screen, tiles ---------------------------------------------------------------------------------
 
+// The active server going out of reach closes the secondary windows at once, before its treatment runs, and the
+// page area follows at the examination.
+TEST_F(Fenetre, LePassageALEtatEteintFermeLesFenetresDesLaDemande) {
+  InstallerReponsesFenetresSecondaires();
+  const auto retrait = qScopeGuard([] { RetirerReponsesFenetresSecondaires(); });
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  serveur->Accessible = true;
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_EQ(forme.EntiteActive(), serveur);
+  QWidget secondaire;
+  secondaire.show();
+  ASSERT_TRUE(secondaire.isVisible());
+  serveur->Accessible = false;
+  forme.SurChangementEtat(serveur);
+  EXPECT_FALSE(secondaire.isVisible());
+  EXPECT_TRUE(FGestion->ContientTraitements());
+  FGestion->Traiter(false);
+  EXPECT_FALSE(FGestion->ContientTraitements());
+}
+
 // A server whose login the lock screen asks again.
 class TServeurAConnexion : public TServeurFactice {
  public:
@@ -1190,12 +1214,20 @@ TEST_F(Fenetre, LaFinDeSessionArreteSansRienDemander) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// An unreachable server's tile has its light too (a grey one), as a reached one has its state's.
-TEST_F(BarreServeurs, UnServeurEteintASaLumiere) {
+// An unreachable server's tile has no state light: the state text alone, centred under the name.
+TEST_F(BarreServeurs, UnServeurInaccessibleNAQueSonTexteDEtatCentre) {
   FServeurs->Preparer(QStringLiteral("Serveur ORQ"));
   FServeurs->Preparer(QStringLiteral("Autre"));
   Initialiser(600);
-  for (auto* tuile : FBarre.TuilesTriees()) EXPECT_TRUE(tuile->ImageEtatVisible());
+  for (auto* tuile : FBarre.TuilesTriees()) {
+    EXPECT_FALSE(tuile->ImageEtatVisible());
+    ASSERT_FALSE(tuile->LibelleEtat().isEmpty());
+    const auto etats = tuile->findChildren<TQzLabel*>();
+    const auto etat = std::find_if(etats.begin(), etats.end(),
+                                   [tuile](TQzLabel* ALibelle) { return ALibelle->Caption() == tuile->LibelleEtat(); });
+    ASSERT_NE(etat, etats.end());
+    EXPECT_LE(std::abs((*etat)->geometry().center().x() - tuile->width() / 2), 1);
+  }
 }
 
 // A server of the set as the console makes them, without a connection: a remote one at its address and port, one of

@@ -268,7 +268,7 @@ TEST_F(RapportErreur, UnRapportImpossibleAConstruireLeDitEtLaDestructionRendLeGe
   rapports->SaisirCommentaire = [](QString&) { return true; };
   rapports->EchecConstruction = true;
   Lever(u"Erreur"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
-  EXPECT_EQ(FAlertes->Alertes->Messages, (QStringList{u"Le rapport d'erreur n'a pas pu être envoyé : IInformationApplication"_s}));
+  EXPECT_EQ(FAlertes->Alertes->Messages, (QStringList{u"Le rapport d'erreur n'a pas pu être envoyé : le programme ne connaît pas sa propre identité"_s}));
   EXPECT_TRUE(rapports->Envois.isEmpty());
   // The newest manager handed the event back to the one before it, which hands it back to nobody.
   rapports = nullptr;

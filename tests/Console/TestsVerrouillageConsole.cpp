@@ -3,8 +3,10 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/ImplVerrouillageAdminAS.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursEssai.h"
@@ -12,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +211,19 @@ TEST_F(Verrouillage, UnDelaiHorsBornesEstRefuseSansRienEcrire) {
 
 // ---- The automatic lock -----------------------------------------------------------------------------------------
 
+// A window that refuses to close while told to.
+class TFenetreRetive : public QWidget {
+ public:
+  bool Refuser = true;
+  int DemandesFermeture = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* AEvenement) override {
+    ++DemandesFermeture;
+    if (Refuser) AEvenement->ignore();
+  }
+};
+
 TEST_F(Verrouillage, SansEntreePendantLeDelaiLeVerrouillageAttendLesFenetresEtLAttentePuisVerrouilleTout) {
   CreerVerrou();
   Activer(FS1);
@@ -221,16 +238,30 @@ TEST_F(Verrouillage, SansEntreePendantLeDelaiLeVerrouillageAttendLesFenetresEtLA
   FHorloge.Avancer(179000);
   controleur->VerifierEcheance();
   EXPECT_FALSE(FGestion->ContientTraitements());
-  // 180 s without input: a window open, then a wait in progress, hold it back.
-  QWidget dialogue;
+  // 180 s without input: a window open, asked to close at once and again at each examination, then a wait in
+  // progress, hold it back.
+  InstallerReponsesFenetresSecondaires();
+  QWidget principale;
+  DefinirFichePrincipale(&principale);
+  const auto retrait = qScopeGuard([] {
+    RetirerReponsesFenetresSecondaires();
+    DefinirFichePrincipale(nullptr);
+  });
+  TFenetreRetive dialogue;
   dialogue.setWindowTitle(u"Dialogue"_s);
   dialogue.show();
   FHorloge.Avancer(1000);
   controleur->VerifierEcheance();
   EXPECT_FALSE(controleur->EstActif());
   ASSERT_TRUE(FGestion->ContientTraitements());
+  EXPECT_EQ(dialogue.DemandesFermeture, 1);
+  FGestion->Traiter(false);
+  EXPECT_EQ(dialogue.DemandesFermeture, 2);
+  EXPECT_FALSE(FS1->Verrouille());
+  dialogue.Refuser = false;
   FGestion->Traiter(false);
   EXPECT_FALSE(FS1->Verrouille());
+  EXPECT_FALSE(dialogue.isVisible());
   QCoreApplication::processEvents();
   FAttente->EnCours = true;
   FGestion->Traiter(false);

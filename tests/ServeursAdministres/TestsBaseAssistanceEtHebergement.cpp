@@ -2,6 +2,7 @@
 // generation of the hosting files, against the Orq test server over TCP and a local pipe.
 
 #include "AdministrationWindowsEssai.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "FichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeursAdministres/Bases/GestionASInfosBasePourAssistance.h"
@@ -10,6 +11,9 @@
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
+#include <QWidget>
 
 namespace {
 
@@ -134,6 +138,29 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
       EXPECT_TRUE(essai.Etat.Operations.contains(QStringLiteral("existe ") + archive));
     }
   }
+}
+
+// The file picked, the secondary windows are asked to close at once, the main window kept; the base opens only
+// once none is left.
+TEST(OuvertureFichierTrouve, LesFenetresSecondairesSeFermentDesLeChoix) {
+  TConsoleFichierBaseEssai essai(true);
+  ASSERT_TRUE(essai.Connecter());
+  const TExtensionEssai<IGestionTraitementDiffere> gestion(essai.Console->Gestion.get());
+  InstallerReponsesFenetresSecondaires();
+  const auto retrait = qScopeGuard([] { RetirerReponsesFenetresSecondaires(); });
+  QWidget principale;
+  principale.show();
+  QWidget secondaire;
+  secondaire.show();
+  const IPtr<IActionFichierTrouve> action(
+      CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(ServeurSignaleAssistance(essai), &principale));
+  const int chargements = essai.Etat.Chargements.size();
+  EXPECT_TRUE(action->TraiterFichierTrouve(QStringLiteral("D:\\Bases\\base.orq")));
+  EXPECT_FALSE(secondaire.isVisible());
+  EXPECT_TRUE(principale.isVisible());
+  EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
+  login_essai::ViderTraitementsEssai(*essai.Console);
+  EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
 }
 
 TEST(OuvertureFichierTrouve, UnServeurDisparuAvantLaFileEstOublie) {

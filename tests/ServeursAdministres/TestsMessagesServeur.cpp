@@ -185,10 +185,17 @@ TEST(MessagesServeurSansFixture, LeMagasinSeRetireAvecLeServeur) {
   EXPECT_EQ(invocateur->NombreAbonnes(), 0);
 }
 
-// Over the wire: the test server sends two messages to its console.
-TEST(MessagesServeurSansFixture, LesMessagesDuServeurArriventParLeCanal) {
+// Over the wire, TCP and the tube: the test server sends two messages to its console.
+class MessagesServeurParLeCanal : public ::testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, MessagesServeurParLeCanal, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "Tcp" : "Tube");
+                         });
+
+TEST_P(MessagesServeurParLeCanal, LesMessagesDuServeurArriventEtSAffichentDansLOrdre) {
   serveur_essai::TEtatLoginServeurEssai etat;
-  TConsoleLoginEssai console(&etat);
+  TConsoleLoginEssai console(&etat, GetParam());
   serveur_essai::TUtilisateurServeurEssai utilisateur;
   utilisateur.Login = u"admin"_s;
   utilisateur.MotDePasse = u"Secret 1"_s;

@@ -1,11 +1,11 @@
 #include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
 
 #include "Application/ConstNetBase.h"
-#include "Application/FenetresSecondaires.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/TraitementDiffereApresSortieSaisieEtFermetureFiches.h"
 
 #include <algorithm>
 
@@ -18,11 +18,14 @@ bool TGestionOuvertureFichierTrouveAdminServeur::TraiterFichierTrouve(const QStr
 // Mapped network drives do not exist here: the file's name is already the one the server reads.
 TTraitementOuvertureBase::TTraitementOuvertureBase(TGestionServeurAdministreSignale* AServeur, const QString& AFichier,
                                                    QObject* AFenetreAGarder)
-    : TTraitementDiffereAbonneEntiteAdministrable(AServeur), FFichier(AFichier), FFenetreAGarder(AFenetreAGarder) {}
+    : TTraitementDiffereAbonneEntiteAdministrable(AServeur), FFichier(AFichier), FFenetreAGarder(AFenetreAGarder) {
+  SortirSaisieEtFermerFichesSauf(AFenetreAGarder);
+}
 
+// It follows its server, so it waits for the windows as the treatments of that base do, without deriving from it.
 uint8_t TTraitementOuvertureBase::PeutEtreExecute(bool terminaison) {
-  if (terminaison || !Entite()) return tdAbandonner;
-  return SortirSaisieEtFermerFenetresSecondaires(FFenetreAGarder.data()) ? tdPasEncore : tdExecuterMaintenant;
+  if (!Entite()) return tdAbandonner;
+  return PretApresSortieSaisieEtFermetureFiches(FFenetreAGarder.data(), terminaison);
 }
 
 bool TTraitementOuvertureBase::Executer() {
