@@ -333,7 +333,9 @@ class TClientSmtp {
   TypeMethodeAuthSmtp ChoisirMethodeAuth();
   bool AuthentificationIgnoree();
   bool CourrierSuivant(TypeCourrierSmtp& ACourrier);
-  // Notes how the command being handed out shows in the trace.
+  // Notes how the command being handed out shows in the trace. The trace goes to a log file the user may send on:
+  // credentials (and the server's challenges) never show in it, and a mail's data, which may carry personal data
+  // and attachments as large as the batch, show by their size.
   void NoterTraceCommande(const QString& ACommande, TypeTraceCommandeSmtp ATrace);
   // A mail's data, traced by their size only.
   void EnvoyerDonneesCourrier(const QString& ADonnees);

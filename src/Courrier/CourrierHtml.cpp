@@ -170,7 +170,7 @@ QString TCourrierHtml::EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExped
   if (!AInfoExpediteur.AdresseReponse.isEmpty())
     entetes.append(QStringLiteral("Reply-To: ") + AInfoExpediteur.AdresseReponse);
   if (!FDeLaPartDe.isEmpty()) entetes.append(QStringLiteral("Sender: ") + FDeLaPartDe);
-  // In blind copy for all, the recipients are in the envelope alone.
+  // In blind copy for all, the recipients are in the envelope alone: the user asked that their addresses be hidden.
   if (!AInfoExpediteur.TousEnCopieCachee) {
     AjouterLignesDestinataires(entetes, QStringLiteral("TO"), FDestinataires[gdeDirect]);
     AjouterLignesDestinataires(entetes, QStringLiteral("CC"), FDestinataires[gdeEnCopie]);

@@ -15,7 +15,9 @@ ORQ_TEXTE(ProtectionEnvoiCasParCas_RS_ConfirmationEnvoi_S,
 ORQ_TEXTE(ProtectionEnvoiCasParCas_RS_TitreConfirmationEnvoi,
           "Message interne : confirmation d'envoi de courriers électroniques à des adresses hors Talmeo")
 
-// Whether the domain of an address (after its last "@") is one of the maker's own, case ignored.
+// Whether the domain of an address (after its last "@") is one of the maker's own, case ignored as DNS ignores it.
+// Only the whole domain counts: a display name or a longer domain holding one of ours ("x@talmeo.fr.ailleurs.com")
+// would otherwise let a mail out without consent.
 bool EstAdresseInterne(const QString& AAdresse);
 
 class TProtectionEnvoi : public TObjetInterfacable, public IProtectionEnvoi {

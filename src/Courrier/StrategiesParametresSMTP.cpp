@@ -567,6 +567,7 @@ bool LireConfigConsole(TypeConfigSmtp& AConfig) {
   LireBoolSiPresent(cle, QStringLiteral("TLSImplicite"), AConfig.TLSImplicite);
   LireBoolSiPresent(cle, QStringLiteral("IgnorerStartTls"), AConfig.SansChiffrement);
   LireBoolSiPresent(cle, QStringLiteral("AccepterAnciennesVersionsTLS"), AConfig.AccepterAnciennesVersionsTLS);
+  // A zero wait, as an older version could leave it, would fail every reply at once: the default stands.
   uint32_t delai = 0;
   if (LireDword(cle, QStringLiteral("TimeOut"), delai) && delai > 0) AConfig.TimeOut = delai;
   AConfig.CompleterValeursParDefaut();

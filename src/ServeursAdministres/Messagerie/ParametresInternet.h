@@ -98,10 +98,12 @@ struct TypeInfoExpediteurSmtp {
   TypeNomEtAdresseEMail NomEtAdresse;
   // Written in "Reply-To" when not empty.
   QString AdresseReponse;
-  // Every mail is also sent to AdresseDesCopies.
+  // Every mail is also sent to AdresseDesCopies: the sending's result tells the user a copy is kept, and a copy
+  // never sent would be a failure reported as success.
   bool ConserverUneCopie = false;
   QString AdresseDesCopies;
-  // The recipients go to the envelope only, never to a "TO" or "CC" line.
+  // The recipients go to the envelope only, never to a "TO" or "CC" line: the form offers to hide their
+  // addresses, and ignoring the choice would disclose them to one another.
   bool TousEnCopieCachee = true;
   // The mails go through the administered server instead of our own SMTP client.
   bool EnvoyerSurLeServeur = true;
