@@ -8,6 +8,7 @@
 #include "ApplicationGraphique.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "EssaiBancs.h"
+#include "Listes/QzSkinListe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +64,8 @@ void PanneauSecurite_RemplirTrierDessiner(benchmark::State& etat) {
   ApresBancsGraphiques([panneau] { delete panneau; });
   panneau->resize(LargeurEcranBanc, HauteurEcranBanc);
   panneau->SetNiveau(3);
-  panneau->ChoisirOrdre(2);
+  // Ordered by address, as a click on that column's title orders it.
+  panneau->OrqSortedStringListIPPosteConnecte->CurseurTri(1)->SetNomColonne(QStringLiteral("ColPosteconnecteIP"));
   double nous = 0;
   double pair = 0;
   for (auto _ : etat) {
