@@ -291,11 +291,14 @@ class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
   QString FCle;
 };
 
-// The active server became unreachable: its windows close and the input in progress ends first.
+// The active server became unreachable: its windows close and the input in progress ends first. They are asked at
+// the examinations, not when the server goes: a server closes a connection that has not logged in within its delay,
+// and the login dialog then open would close with what the user typed; it stays, and its login goes over the
+// connection the console makes again by itself.
 class TTraitementDifferePassageALEtatEteint : public TTraitementDiffereApresSortieSaisieEtFermetureFiches {
  public:
   TTraitementDifferePassageALEtatEteint(TFormePrincipaleAdminServeur* AForme, TGestionServeurAdministre* AServeur)
-      : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AForme), FForme(AForme), FServeur(AServeur) {}
+      : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AForme, false), FForme(AForme), FServeur(AServeur) {}
   uint8_t PeutEtreExecute(bool terminaison) override {
     if (!FForme) return tdAbandonner;
     return TTraitementDiffereApresSortieSaisieEtFermetureFiches::PeutEtreExecute(terminaison);

@@ -15,8 +15,12 @@ uint8_t PretApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver, bool A
 
 TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
     QObject* AFicheAConserver)
+    : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AFicheAConserver, true) {}
+
+TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
+    QObject* AFicheAConserver, bool ADemanderALaCreation)
     : FFicheAConserver(AFicheAConserver) {
-  SortirSaisieEtFermerFichesSauf(AFicheAConserver);
+  if (ADemanderALaCreation) SortirSaisieEtFermerFichesSauf(AFicheAConserver);
 }
 
 uint8_t TTraitementDiffereApresSortieSaisieEtFermetureFiches::PeutEtreExecute(bool ATerminaison) {

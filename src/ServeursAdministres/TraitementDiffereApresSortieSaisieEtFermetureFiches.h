@@ -17,6 +17,8 @@ class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementD
 
  public:
   explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver);
+  // ADemanderALaCreation false: the windows are asked at the examinations only, not when the treatment is made.
+  TTraitementDiffereApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver, bool ADemanderALaCreation);
   uint8_t PeutEtreExecute(bool ATerminaison) override;
 
  protected:

@@ -1069,9 +1069,9 @@ TEST_F(Fenetre, LesCommandesInternesSurLeServeurFontChacuneLeurPart) {
 
 // ---- Keyboard, lock screen, tiles ---------------------------------------------------------------------------------
 
-// The active server going out of reach closes the secondary windows at once, before its treatment runs, and the
-// page area follows at the examination.
-TEST_F(Fenetre, LePassageALEtatEteintFermeLesFenetresDesLaDemande) {
+// The active server going out of reach closes the secondary windows at the treatment's first examination, not when
+// it goes (a login dialog open then keeps what the user typed), and the page area follows once they are closed.
+TEST_F(Fenetre, LePassageALEtatEteintFermeLesFenetresALExamen) {
   InstallerReponsesFenetresSecondaires();
   const auto retrait = qScopeGuard([] { RetirerReponsesFenetresSecondaires(); });
   auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
@@ -1085,8 +1085,10 @@ TEST_F(Fenetre, LePassageALEtatEteintFermeLesFenetresDesLaDemande) {
   ASSERT_TRUE(secondaire.isVisible());
   serveur->Accessible = false;
   forme.SurChangementEtat(serveur);
-  EXPECT_FALSE(secondaire.isVisible());
+  EXPECT_TRUE(secondaire.isVisible());
   EXPECT_TRUE(FGestion->ContientTraitements());
+  FGestion->Traiter(false);
+  EXPECT_FALSE(secondaire.isVisible());
   FGestion->Traiter(false);
   EXPECT_FALSE(FGestion->ContientTraitements());
 }
