@@ -80,6 +80,7 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   FGrille = CreerListe();
   FGrille->setObjectName(u"Liste"_s);
   FGrille->setParent(this);
+  FGrille->SurAjusterCouleurs = [this](TCouleursEtatsCellule& ACouleurs) { AjusterCouleurs(ACouleurs); };
   SetCaptionTexte(QString());
   FAscenseurV = new TQzAscenseurVListe(this);
   FAscenseurH = new TQzAscenseurHListe(this);

@@ -539,3 +539,57 @@ TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
 }
 
 }  // namespace TestQzTreeviewListeNs
+namespace TestQzTreeviewListeNs {
+
+TEST_F(QzTreeviewListe, LesLignesNonSelectionneesEtLeFondSontBlancs) {
+  Fils(0, u"a"_s);
+  Fils(0, u"b"_s);
+  const QImage image = Image();
+  for (const QPoint& point : {PointNoeud(1, 0), PointNoeud(2, 0)})
+    EXPECT_EQ(image.pixelColor(image.width() - 20, point.y()), QColor(255, 255, 255)) << point.y();
+  EXPECT_EQ(image.pixelColor(image.width() - 20, image.height() - 5), QColor(255, 255, 255)) << "below the rows";
+}
+
+TEST_F(QzTreeviewListe, UnLibelleHtmlPrendLaCouleurDuNoeud) {
+  TypeTreeNode html = TypeTreeNode::DefaultHtmlTreeNode(u"<b>Rouge</b>"_s, nullptr);
+  html.FontColor = CouleurRGB(0xFF0000);
+  const uint32_t n = Arbre->AjouterNoeudFils(0, html);
+  const QImage image = Image();
+  const QPoint point = PointNoeud(n, 0);
+  int32_t rouges = 0;
+  for (int32_t x = point.x(); x < point.x() + 60; ++x)
+    for (int32_t y = point.y() - 5; y <= point.y() + 5; ++y) {
+      const QColor c = image.pixelColor(x, y);
+      rouges += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+    }
+  EXPECT_GT(rouges, 5);
+}
+
+TEST_F(QzTreeviewListe, LesFlechesDeDeploiementPassentSurLesLignes) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  Fils(0, u"b"_s);
+  Arbre->DeployerNoeud(a, false);
+  TypeInfoCumul infos;
+  ASSERT_TRUE(Arbre->InfosCumulNoeud(a, infos));
+  TTalmeoListe* grille = Arbre->Grille();
+  const TRect rect = grille->CellRect(0, Arbre->Table()->LigneArticle(a) + Arbre->FixedRows() - 1);
+  const int32_t x = grille->PositionBoutonNiveau(infos, true);
+  const int32_t taille = grille->TailleFleche(true);
+  const QImage avec = Image();
+  Arbre->SetShowLines(false);
+  const QImage sans = Image();
+  // Over every pixel of the arrow itself, the lines leave the arrow as it is.
+  int32_t fleche = 0;
+  int32_t differents = 0;
+  for (int32_t dx = 0; dx < taille; ++dx)
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+      if (sans.pixelColor(x + dx, y) == QColor(255, 255, 255)) continue;
+      ++fleche;
+      differents += avec.pixelColor(x + dx, y) != sans.pixelColor(x + dx, y);
+    }
+  ASSERT_GT(fleche, 5);
+  EXPECT_EQ(differents, 0) << "no dot of the lines over the arrow";
+}
+
+}  // namespace TestQzTreeviewListeNs
