@@ -860,8 +860,11 @@ void TQzTreeviewListe::SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState 
     const TypeDecisionDepotNoeud decision = EvaluerDepotNoeud(origine, destination, descente, sousMilieu);
     ADrag->Hint = decision.Hint;
     ADrag->AcceptDrag = decision.Accepte;
-    ADrag->LookDragAction = decision.Action == TypeActionDepotNoeud::adnInsererDedans ? TDragAction::dlaInsererDedans
-                                                                                    : TDragAction::dlaChangerPosition;
+    // Over its own row the drag keeps the grid's action: a drop there does nothing, and says nothing.
+    if (origine.AbsoluteIndex != destination.AbsoluteIndex)
+      ADrag->LookDragAction = decision.Action == TypeActionDepotNoeud::adnInsererDedans
+                                  ? TDragAction::dlaInsererDedans
+                                  : TDragAction::dlaChangerPosition;
     if (decision.Accepte) {
       grille->FGlissementContinu = decision.ReevaluerDansLaLigne;
       ADrag->OverlayRect = rect;

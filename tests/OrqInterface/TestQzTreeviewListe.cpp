@@ -494,6 +494,62 @@ TEST_F(QzTreeviewListe, UnClicSurLaFlecheDeploieEtPrevientAvecLeNoeud) {
 }
 
 // A node dragged with the mouse onto another node goes below it; the drag carries the node for other controls.
+TEST_F(QzTreeviewListe, LeCompteSuitUnLibelleSurFondAuMemeEndroitSelectionneOuNon) {
+  TypeTreeNode fond = Noeud(u"H"_s);
+  fond.RareModifiable().BkgColor = CouleurRGB(0xFFFF00);
+  const uint32_t n = Arbre->AjouterNoeudFils(0, fond);
+  Fils(n, u"x"_s);
+  Fils(0, u"autre"_s);
+  Arbre->SetShowChildCount(true);
+  // The right end of what the row shows: the last pixel unlike the row's own background far right.
+  auto finTexte = [this, n](const QImage& AImage) {
+    const int32_t y0 = PointNoeud(n, 0).y();
+    int32_t fin = -1;
+    for (int32_t y = y0 - 4; y <= y0 + 4; ++y) {
+      const QColor vide = AImage.pixelColor(AImage.width() - 30, y);
+      for (int32_t x = 0; x < AImage.width() - 30; ++x)
+        if (AImage.pixelColor(x, y) != vide) fin = std::max(fin, x);
+    }
+    return fin;
+  };
+  const int32_t nonSelectionne = finTexte(Image());
+  Arbre->SelectionnerNoeud(n);
+  const int32_t selectionne = finTexte(Image());
+  ASSERT_GT(nonSelectionne, 0);
+  EXPECT_EQ(selectionne, nonSelectionne);
+}
+
+TEST_F(QzTreeviewListe, UnNoeudGlisseSurSaPropreLigneNAnnonceAucuneAction) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(0, u"b"_s);
+  Arbre->SetActiverDragDrop(true);
+  Arbre->show();
+  TTalmeoListe* grille = Arbre->Grille();
+  TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
+    return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
+  });
+  grille->grab();
+  const QPoint depart = PointNoeud(a, 4);
+  Arbre->SelectionnerNoeud(a);
+  DefinirPositionCurseur(grille->mapToGlobal(depart));
+  QTest::mousePress(grille, Qt::LeftButton, {}, depart);
+  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  // Back over its own row.
+  const QPoint retour = depart + QPoint(6, 0);
+  DefinirPositionCurseur(grille->mapToGlobal(retour));
+  QTest::mouseMove(grille, retour);
+  const TDragControlTalmeo* glissement = TGestionGlissement::Instance().Glissement();
+  ASSERT_NE(glissement, nullptr);
+  EXPECT_FALSE(glissement->AcceptDrag);
+  EXPECT_EQ(glissement->LookDragAction, TDragAction::dlaAucun);
+  EXPECT_TRUE(glissement->TexteActionAffiche().isEmpty()) << glissement->TexteActionAffiche().toStdString();
+  QTest::keyClick(grille, Qt::Key_Escape);
+  ReinitialiserPositionCurseur();
+  TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+}
+
 TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
   const uint32_t a = Fils(0, u"a"_s);
   const uint32_t b = Fils(0, u"b"_s);
