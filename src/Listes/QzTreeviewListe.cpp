@@ -176,17 +176,19 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
     cellule.CreateStd(u"(%1)"_s.arg(nombre), TAlignment::taLeftJustify, QString());
     cellule.FFontStyle = grasItalique;
   }
-  if (cellule.FTexte.isEmpty()) return;
-  const TColor couleur = cellule.FFontColor != 0 ? cellule.FFontColor : CouleurGrisClair(selectionne);
+  if (!cellule.Initialized()) return;
+  if (cellule.FFontColor == 0 || cellule.FFontColor == clNone) cellule.FFontColor = CouleurGrisClair(selectionne);
   TRect r = AR;
   if (cellule.FTxtHAlign == TAlignment::taRightJustify) {
     ICanvas& canvas = grille->CanvasMesures();
     TGardeCanevas garde(canvas);
     canvas.Font.Style = cellule.FFontStyle;
+    canvas.Font.Name = grille->NomPoliceCellule(cellule.FontName);
     r.Left = ALineRect.Right - canvas.TextWidth(cellule.FTexte) - 3 * grille->MargeCellule();
   }
-  grille->DrawStdCell(r, cellule.FTexte, AState, TAlignment::taLeftJustify, cellule.FFontStyle, couleur,
-                      TBrushStyle::bsClear, TVerticalAlignment::taVerticalCenter, 0);
+  // The owner's description may hold more than a text: the grid paints it as any cell of its own.
+  cellule.DefaultsProps(r, QPoint(0, 0));
+  grille->PeindreInfosCell(cellule, AState, false);
 }
 
 void TInfoColonneTreeList::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect, TListOrqDrawState) {

@@ -519,6 +519,22 @@ TEST_F(QzTreeviewListe, LeCompteSuitUnLibelleSurFondAuMemeEndroitSelectionneOuNo
   EXPECT_EQ(selectionne, nonSelectionne);
 }
 
+TEST_F(QzTreeviewListe, LeCompteDecritParLeProprietaireEstPeintCommeUneCellule) {
+  const uint32_t n = Fils(0, u"H"_s);
+  Arbre->SetShowChildCount(true);
+  Arbre->OnNodeCountInfos = [](QObject*, uint32_t, const TypeTreeNode&) {
+    TypeInfosCell cellule;
+    cellule.CreateStd(u"(7)"_s, TAlignment::taLeftJustify, QString());
+    cellule.SetCustomBkgColor(CouleurRGB(0x00FF00));
+    return cellule;
+  };
+  const QImage image = Image();
+  const QPoint point = PointNoeud(n, 0);
+  int32_t verts = 0;
+  for (int32_t x = point.x(); x < image.width(); ++x) verts += image.pixelColor(x, point.y()) == QColor(0, 255, 0);
+  EXPECT_GT(verts, 5) << "the description's own background";
+}
+
 TEST_F(QzTreeviewListe, UnNoeudGlisseSurSaPropreLigneNAnnonceAucuneAction) {
   const uint32_t a = Fils(0, u"a"_s);
   Fils(0, u"b"_s);

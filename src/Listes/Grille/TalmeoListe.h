@@ -801,6 +801,8 @@ class TTalmeoListe : public QWidget,
   // Painting one cell.
   void PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
   void PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul);
+  // The face of a cell description's font number.
+  static QString NomPoliceCellule(uint8_t AFontName);
   void PeindreCelluleErreur(const TRect& ARect, const QString& AMessage);
   QString DerniereErreurPeinture() const { return FDerniereErreurPeinture; }
 
