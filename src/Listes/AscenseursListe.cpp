@@ -261,7 +261,7 @@ void TQzAscenseurHListe::AjusterPlage(const TListOrqDrawInfo& AInfo) {
   const int32_t maximum = std::max(1, TailleTotale());
   int32_t etendue = FListe->width() -
                     (FListe->AscenseurVerticalVisible() ? FListe->LargeurAscenseurVertical() + 1 : 2) -
-                    AInfo.FixedBoundaryX;
+                    FListe->BandesEntetesTableur().width() - AInfo.FixedBoundaryX;
   etendue = std::max(etendue, 0);
   DefinirPlage(maximum, std::max(1, std::min(maximum, etendue)));
 }
@@ -342,6 +342,8 @@ void TQzAscenseurVListe::CliquerBouton(TypeBoutonInterne AType) {
       if (liste->OuvrirRecherche) liste->OuvrirRecherche();
       break;
     case TypeBoutonInterne::bCle:
+      // The columns are chosen on the plain list, whoever chooses them.
+      liste->QuitterModeTableur();
       if (liste->OnBoutonCleClick)
         liste->OnBoutonCleClick(liste);
       else if (liste->PersonnaliserColonnes)

@@ -226,6 +226,7 @@ void TDragControlTalmeo::RecreateImgDrag(QObject* ASender, TDragState) {
   const int32_t largeurImage = std::max(c + titre.width(), action.width() + c);
   const int32_t hauteurImage = titre.height() + (texteAction.isEmpty() ? 0 : g + action.height());
   FImage = QImage(largeurImage, hauteurImage, QImage::Format_ARGB32_Premultiplied);
+  // Transparent around the boxes: the image window shows through its alpha, no mask colour is needed.
   FImage.fill(Qt::transparent);
   FRectTitre = TRect{0, 0, c + titre.width(), titre.height()};
   FRectAction = texteAction.isEmpty()

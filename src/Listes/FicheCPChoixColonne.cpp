@@ -522,6 +522,7 @@ void TFicheCPChoixColonne::CBNombresCumulsChange() {
     return;
   }
   SelectionnerComboCumuls();
+  // A refused choice is shown as the refusal it is, in the error box.
   MessageAlerteAvecTitre(FicheCP_ChoixColonne_RS_ProblemeCumul.Texte(),
                          FicheCP_ChoixColonne_RS_ModificationImpossible.Texte());
 }
@@ -850,7 +851,29 @@ bool TInfoColonneChoixColonne::GetInfosCell(uint32_t ARow, TListOrqDrawState& AE
 }
 
 void TInfoColonneChoixColonne::DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  DessinerCelluleParRang(ACol, ARow, ARect, AEtats);
+  const TFicheCPChoixColonne* fiche = FFicheCPChoixColonne;
+  const QImage* image = nullptr;
+  if (fiche && ORQStringList) {
+    const QHash<QString, TypeDescriptifColonne>& descriptifs = fiche->GetDescriptifs();
+    const auto it = descriptifs.constFind(fiche->GetNomColonne(FZone, ARow - ORQStringList->FixedRows() + 1));
+    if (it != descriptifs.cend()) image = it->Image;
+  }
+  if (!image) {
+    DessinerCelluleParRang(ACol, ARow, ARect, AEtats);
+    return;
+  }
+  // A column's title picture is no element of a cell description: it is drawn first, in a square at the left,
+  // and the row's texts after it.
+  TListOrqDrawState etats = AEtats;
+  etats.Inclure(TOrqDrawState::gdNotEditable);
+  ORQStringList->FillStdCell(ARect, etats);
+  const TRect carre{ARect.Left, ARect.Top, ARect.Left + ARect.Height(), ARect.Bottom};
+  const TypeZonesCellule zones =
+      ORQStringList->DrawPicCell(carre, image, etats, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                                 QString(), TAlignment::taLeftJustify, {}, clNone, TBrushStyle::bsClear);
+  TRect reste = ARect;
+  reste.Left = std::min(ARect.Right, std::max(zones.RectImage.Right, carre.Left) + ORQStringList->MargeCellule());
+  DessinerCelluleParRang(ACol, ARow, reste, AEtats);
 }
 
 // ---- Dynamic variant

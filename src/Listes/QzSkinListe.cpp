@@ -80,6 +80,7 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   FGrille = CreerListe();
   FGrille->setObjectName(u"Liste"_s);
   FGrille->setParent(this);
+  FGrille->SurAjusterCouleurs = [this](TCouleursEtatsCellule& ACouleurs) { AjusterCouleurs(ACouleurs); };
   SetCaptionTexte(QString());
   FAscenseurV = new TQzAscenseurVListe(this);
   FAscenseurH = new TQzAscenseurHListe(this);
@@ -759,7 +760,12 @@ void TCurseurTri::SetNomColonne(const QString& ANom) {
 }
 
 bool TCurseurTri::Acceptable(int32_t AColonne, int32_t AAutre) const {
-  return AColonne != AAutre && FQzSkinListe->ColonneAffichee(AColonne);
+  if (AColonne == AAutre) return false;
+  if (FQzSkinListe->ColonneAffichee(AColonne)) return true;
+  // A fixed right column shows outside the grid's columns, and sorts as well.
+  for (int32_t i = 0; const TAbstractInfoColonneBase* fixe = FQzSkinListe->ColonneFixeDroite(i); ++i)
+    if (fixe->Numero == AColonne) return true;
+  return false;
 }
 
 bool TCurseurTri::Autorise(int32_t AColonne) const {

@@ -372,7 +372,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   virtual TTalmeoListe* CreerListe();
   virtual void DoDeploiement(bool ADeployer, int32_t ANumero);
   virtual void MettreAJourBoutons();
-  virtual void AjusterCouleurs(TJeuxCouleurs&) {}
+  virtual void AjusterCouleurs(TCouleursEtatsCellule&) {}
   // Answers False, doing nothing, when the panel is locked already; only a caller that got True ends the bracket.
   virtual bool BeginUpdate();
   virtual void EndUpdate();

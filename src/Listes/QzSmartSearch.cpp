@@ -616,6 +616,7 @@ void TQzListBoxForm::DrawRow(QPainter& APeintre, int32_t ALigne, const TRect& AR
   const int32_t y = ARect.Top + (cote - mesures.height()) / 2;
   std::vector<bool> surlignes;
   if (FBox->HighLightWords() && !selectionnee) {
+    // The masks belong to the rows only when the results filled the list: a custom list keeps an older search's.
     if (ALigne < Results.Count() && FBox->FillDropDown && FBox->SearchDepth() != TypeSearchDepth::sdCustom)
       surlignes = CaracteresSurlignes(texte, Results[ALigne].FWordMask);
     else

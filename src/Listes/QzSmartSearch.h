@@ -49,7 +49,7 @@ class TQzSmartSearch : public TQzEdit {
   int32_t DropDownItemHeight() const { return FDropDownItemHeight; }
   void SetDropDownItemHeight(int32_t AValeur) { FDropDownItemHeight = std::max(16, AValeur); }
   int32_t MaxResults() const { return FMaxResults; }
-  void SetMaxResults(int32_t AValeur) { FMaxResults = std::max(1, AValeur); }
+  void SetMaxResults(int32_t AValeur) { FMaxResults = AValeur; }
   bool AutosizeListWidth() const { return FAutosizeListWidth; }
   void SetAutosizeListWidth(bool AValeur);
   TypeSearchDepth SearchDepth() const { return FSearchDepth; }

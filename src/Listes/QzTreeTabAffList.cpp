@@ -549,6 +549,7 @@ bool TTableAffTreeList::DeplacerNoeudVers(uint32_t ANumero, uint32_t ADestinatio
   // A node moved into its own subtree would leave the tree as a loop that no walk reaches.
   if (EstDansSousArbre(ADestination, ANumero)) return false;
   const uint32_t p = source->NumeroPere;
+  // Dropped into its own parent, the node would be listed twice there.
   if (ADropKind == TypeDropKind::dkInside && ADestination == p) return false;
   TypeTreeNode noeud = *source;
   TypeTreeNode dest = *destination;

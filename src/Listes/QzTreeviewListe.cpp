@@ -135,14 +135,14 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(uint32_t ANumero, const TRe
       canvas.FillRect(fond);
       texte = grille->DrawStdCell(r, noeud.Caption, AState, TAlignment::taLeftJustify, noeud.FontStyles, couleur,
                                   TBrushStyle::bsClear, TVerticalAlignment::taVerticalCenter, 0);
-      r.Left = texte.Right + 2 * m;
-    } else {
-      r.Left = texte.Right + m;
     }
+    r.Left = texte.Right + (noeud.Rare().BkgColor != 0 ? 2 * m : m);
   } else {
     TRect zone = r;
     if (noeud.NombreLignes > 1) zone.Top -= m;
     zone.Left -= m;
+    noeud.HtmlDocument->SetOverrideFontColor(noeud.FontColor);
+    noeud.HtmlDocument->SetVCLEnabled(actif);
     const TRect peint = grille->DrawStdHTMLCache(zone, noeud.HtmlDocument, AState, nullptr, true);
     r.Left = peint.Right + m;
   }
@@ -176,17 +176,19 @@ void TInfoColonneTreeList::DessinerCompte(uint32_t ANumero, const TypeTreeNode& 
     cellule.CreateStd(u"(%1)"_s.arg(nombre), TAlignment::taLeftJustify, QString());
     cellule.FFontStyle = grasItalique;
   }
-  if (cellule.FTexte.isEmpty()) return;
-  const TColor couleur = cellule.FFontColor != 0 ? cellule.FFontColor : CouleurGrisClair(selectionne);
+  if (!cellule.Initialized()) return;
+  if (cellule.FFontColor == 0 || cellule.FFontColor == clNone) cellule.FFontColor = CouleurGrisClair(selectionne);
   TRect r = AR;
   if (cellule.FTxtHAlign == TAlignment::taRightJustify) {
     ICanvas& canvas = grille->CanvasMesures();
     TGardeCanevas garde(canvas);
     canvas.Font.Style = cellule.FFontStyle;
+    canvas.Font.Name = grille->NomPoliceCellule(cellule.FontName);
     r.Left = ALineRect.Right - canvas.TextWidth(cellule.FTexte) - 3 * grille->MargeCellule();
   }
-  grille->DrawStdCell(r, cellule.FTexte, AState, TAlignment::taLeftJustify, cellule.FFontStyle, couleur,
-                      TBrushStyle::bsClear, TVerticalAlignment::taVerticalCenter, 0);
+  // The owner's description may hold more than a text: the grid paints it as any cell of its own.
+  cellule.DefaultsProps(r, QPoint(0, 0));
+  grille->PeindreInfosCell(cellule, AState, false);
 }
 
 void TInfoColonneTreeList::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect, TListOrqDrawState) {
@@ -234,6 +236,9 @@ void TQzTreeviewListe::ConfigurerTreeview() {
   const double zoom = Grille()->FacteurZoom();
   SetDefaultRowHeight(zoom == 1.0 ? 16 : static_cast<int32_t>(std::lrint(16 * zoom)));
   SetScrollBars(TScrollStyle::ssVertical);
+  Grille()->SetCouleurFond(CouleurFondInverse());
+  // Applied again now that the view's own adjustment answers.
+  Grille()->AppliquerJeuCouleurs(Grille()->JeuCouleurs());
   FTable = CreerUnique<TTableAffTreeList>();
   auto relaisAcceptation = [this](TTVAcceptNodeEvent TQzTreeviewListe::*AEvenement) {
     return [this, AEvenement](TObject*, uint32_t ANumero, const TypeTreeNode& ANoeud, bool& AAccept) {
@@ -737,7 +742,10 @@ void TQzTreeviewListe::MettreAJourBoutons() {
   activer(TypeBoutonInterne::bCrayon, selection);
 }
 
-void TQzTreeviewListe::AjusterCouleurs(TJeuxCouleurs& AColors) { TQzCustomSkinListe::AjusterCouleurs(AColors); }
+// Every row that is not selected on the plain background: white, black in the dark theme.
+void TQzTreeviewListe::AjusterCouleurs(TCouleursEtatsCellule& AColors) {
+  std::fill(AColors.begin(), AColors.begin() + 7, AColors[7]);
+}
 
 bool TQzTreeviewListe::AccepterSelonEvenement(uint32_t ANumero, const TypeTreeNode& ANoeud,
                                               const TTVAcceptNodeEvent& AEvenement) {
@@ -854,8 +862,11 @@ void TQzTreeviewListe::SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState 
     const TypeDecisionDepotNoeud decision = EvaluerDepotNoeud(origine, destination, descente, sousMilieu);
     ADrag->Hint = decision.Hint;
     ADrag->AcceptDrag = decision.Accepte;
-    ADrag->LookDragAction = decision.Action == TypeActionDepotNoeud::adnInsererDedans ? TDragAction::dlaInsererDedans
-                                                                                    : TDragAction::dlaChangerPosition;
+    // Over its own row the drag keeps the grid's action: a drop there does nothing, and says nothing.
+    if (origine.AbsoluteIndex != destination.AbsoluteIndex)
+      ADrag->LookDragAction = decision.Action == TypeActionDepotNoeud::adnInsererDedans
+                                  ? TDragAction::dlaInsererDedans
+                                  : TDragAction::dlaChangerPosition;
     if (decision.Accepte) {
       grille->FGlissementContinu = decision.ReevaluerDansLaLigne;
       ADrag->OverlayRect = rect;
@@ -998,4 +1009,13 @@ void TQzTreeviewListe::DessinerLignes() {
                                  ? ligneRacine
                                  : (derniere == RowCount() - 1 ? derniere : derniere + 1);
   ligneVerticale(1, premiere, finNiveau1);
+  // The expand arrows over the lines.
+  for (int32_t r = premiere; r <= derniere; ++r) {
+    const uint32_t numero = FTable->NumeroArticleLigne(r - FixedRows() + 1);
+    TypeInfoCumul infos;
+    if (grille->GetRowHeights(r) <= 0 || !FTable->AFils(numero) || !InfosCumulNoeud(numero, infos)) continue;
+    const TRect rect = grille->CellRect(0, r);
+    grille->DessinerFlecheDeploiement(canvas, numero, TRect{0, rect.Top, grille->width(), rect.Bottom}, infos,
+                                      (r - FixedRows()) % 2 == 0 ? 1 : 0, false);
+  }
 }

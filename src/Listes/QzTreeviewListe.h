@@ -193,7 +193,7 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
   bool DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHautEnabled) override;
   void DoDeploiement(bool ADeployer, int32_t ANumero) override;
   void MettreAJourBoutons() override;
-  void AjusterCouleurs(TJeuxCouleurs& AColors) override;
+  void AjusterCouleurs(TCouleursEtatsCellule& AColors) override;
   void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
   bool BeginUpdate() override;
   void EndUpdate() override;

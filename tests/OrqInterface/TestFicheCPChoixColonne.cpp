@@ -267,6 +267,29 @@ TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait
   EXPECT_EQ(rouges(grille->CellRect(0, 2)), 0);
 }
 
+TEST_F(FicheCPChoixColonne, LImageDuTitreDUneColonnePrecedeSonLibelle) {
+  QImage bleue(12, 12, QImage::Format_ARGB32);
+  bleue.fill(QColor(0, 0, 255));
+  QList<TypeDescriptifColonne> descriptifs = Descriptifs(Simples({u"A"_s, u"B"_s}));
+  descriptifs[0].Image = &bleue;
+  FFiche->Initialiser(descriptifs, 0, u"Personnalisation de la liste"_s, false, 0, 0, false);
+  FFiche->show();
+  QApplication::processEvents();
+  TTalmeoListe* grille = Transfert()->ListeDestination()->Grille();
+  const QImage image = grille->grab().toImage();
+  const auto bleus = [&image](const TRect& ARect) {
+    int32_t n = 0;
+    for (int32_t y = ARect.Top; y < ARect.Bottom; ++y)
+      for (int32_t x = ARect.Left; x < ARect.Right; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(bleus(grille->CellRect(0, 1)), 20);
+  EXPECT_EQ(bleus(grille->CellRect(0, 2)), 0);
+}
+
 TEST_F(FicheCPChoixColonne, ToutesFixesRienNeBouge) {
   Ouvrir({{u"A"_s, true, false, true}, {u"B"_s, true, false, true}, {u"C"_s, true, false, true}});
   EXPECT_TRUE(FFiche->GetToutesFixes());

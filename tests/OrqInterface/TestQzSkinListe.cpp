@@ -833,6 +833,15 @@ TEST_F(CurseursTri, UnRefusDeLEvenementSauteLaColonne) {
   EXPECT_EQ(tris, 1);
 }
 
+TEST_F(CurseursTri, UneColonneFixeADroiteEstAccepteeHorsDeLaGrille) {
+  Afficher({1, 2, 3});
+  FListe.AjouterFixedRightCol(&FColonnes[3], 0);
+  TCurseurTri* premier = FListe.CurseurTri(1);
+  premier->SetNomColonne(u"C4"_s);
+  EXPECT_EQ(premier->NumeroColonne(), 4);
+  FListe.SupprimerColonnes();
+}
+
 // ---- Mouse
 
 // Every press reaches the list's OnMouseDown, a right one too; a left click then its OnMouseUp.

@@ -138,6 +138,35 @@ TEST_F(QzSkinListeTableur, EntrerPuisQuitterRendLesOptionsExactement) {
   EXPECT_EQ(Libelle(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
 }
 
+TEST_F(QzSkinListeTableur, LeBoutonDesColonnesQuitteLeModeAvantSonEvenement) {
+  EnregistrerFabrique();
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  std::vector<bool> modes;
+  FListe.OnBoutonCleClick = [&](QObject*) { modes.push_back(FListe.ModeTableur()); };
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.ModeTableur());
+  TQzSkinListeBoutonImage* cle = FListe.GetBoutonInterne(TypeBoutonInterne::bCle);
+  ASSERT_TRUE(cle->isVisible());
+  QTest::mouseClick(cle, Qt::LeftButton, {}, cle->rect().center());
+  EXPECT_EQ(modes, std::vector<bool>{false});
+  EXPECT_FALSE(FListe.ModeTableur());
+}
+
+TEST_F(QzSkinListeTableur, LaPageHorizontaleDuModeLaisseLaBandeDesEntetes) {
+  EnregistrerFabrique();
+  FListe.resize(150, 250);
+  QApplication::processEvents();
+  const TQzScrollBar* barre = FListe.AscenseurH()->ScrollBar();
+  const int32_t avant = barre->PageSize();
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.ModeTableur());
+  QApplication::processEvents();
+  const int32_t bande = FListe.BandesEntetesTableur().width();
+  ASSERT_GT(bande, 0);
+  ASSERT_LT(barre->PageSize(), barre->maximum() + barre->PageSize()) << "more columns than room";
+  EXPECT_EQ(barre->PageSize(), avant - bande);
+}
+
 TEST_F(QzSkinListeTableur, FermerLaFenetreQuitteLeMode) {
   EnregistrerFabrique();
   FListe.ActiverModeTableur();

@@ -94,6 +94,15 @@ TEST_F(QzSmartSearch, UneSeuleRecherche150msApresLaDerniereFrappe) {
   EXPECT_FALSE(FBoite->MinuterieRecherche().Active());
 }
 
+TEST_F(QzSmartSearch, UnMaximumDeZeroGardeLesResultatsSansOuvrirLaListe) {
+  Items({u"rue Haute"_s, u"rue Basse"_s});
+  FBoite->SetMaxResults(0);
+  Taper(u"rue"_s);
+  EXPECT_EQ(FBoite->DropDownForm()->Results.Count(), 2);
+  EXPECT_EQ(Liste()->count(), 0);
+  EXPECT_FALSE(FBoite->DroppedDown());
+}
+
 TEST_F(QzSmartSearch, LaListeMontreAuPlusMaxResultsEtLaLigneDAjoutEnPlus) {
   QStringList textes;
   for (int i = 0; i < 20; ++i) textes << u"rue numéro %1"_s.arg(i, 2, 10, QChar(u'0'));

@@ -494,6 +494,78 @@ TEST_F(QzTreeviewListe, UnClicSurLaFlecheDeploieEtPrevientAvecLeNoeud) {
 }
 
 // A node dragged with the mouse onto another node goes below it; the drag carries the node for other controls.
+TEST_F(QzTreeviewListe, LeCompteSuitUnLibelleSurFondAuMemeEndroitSelectionneOuNon) {
+  TypeTreeNode fond = Noeud(u"H"_s);
+  fond.RareModifiable().BkgColor = CouleurRGB(0xFFFF00);
+  const uint32_t n = Arbre->AjouterNoeudFils(0, fond);
+  Fils(n, u"x"_s);
+  Fils(0, u"autre"_s);
+  Arbre->SetShowChildCount(true);
+  // The right end of what the row shows: the last pixel unlike the row's own background far right.
+  auto finTexte = [this, n](const QImage& AImage) {
+    const int32_t y0 = PointNoeud(n, 0).y();
+    int32_t fin = -1;
+    for (int32_t y = y0 - 4; y <= y0 + 4; ++y) {
+      const QColor vide = AImage.pixelColor(AImage.width() - 30, y);
+      for (int32_t x = 0; x < AImage.width() - 30; ++x)
+        if (AImage.pixelColor(x, y) != vide) fin = std::max(fin, x);
+    }
+    return fin;
+  };
+  const int32_t nonSelectionne = finTexte(Image());
+  Arbre->SelectionnerNoeud(n);
+  const int32_t selectionne = finTexte(Image());
+  ASSERT_GT(nonSelectionne, 0);
+  EXPECT_EQ(selectionne, nonSelectionne);
+}
+
+TEST_F(QzTreeviewListe, LeCompteDecritParLeProprietaireEstPeintCommeUneCellule) {
+  const uint32_t n = Fils(0, u"H"_s);
+  Arbre->SetShowChildCount(true);
+  Arbre->OnNodeCountInfos = [](QObject*, uint32_t, const TypeTreeNode&) {
+    TypeInfosCell cellule;
+    cellule.CreateStd(u"(7)"_s, TAlignment::taLeftJustify, QString());
+    cellule.SetCustomBkgColor(CouleurRGB(0x00FF00));
+    return cellule;
+  };
+  const QImage image = Image();
+  const QPoint point = PointNoeud(n, 0);
+  int32_t verts = 0;
+  for (int32_t x = point.x(); x < image.width(); ++x) verts += image.pixelColor(x, point.y()) == QColor(0, 255, 0);
+  EXPECT_GT(verts, 5) << "the description's own background";
+}
+
+TEST_F(QzTreeviewListe, UnNoeudGlisseSurSaPropreLigneNAnnonceAucuneAction) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(0, u"b"_s);
+  Arbre->SetActiverDragDrop(true);
+  Arbre->show();
+  TTalmeoListe* grille = Arbre->Grille();
+  TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
+    return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
+  });
+  grille->grab();
+  const QPoint depart = PointNoeud(a, 4);
+  Arbre->SelectionnerNoeud(a);
+  DefinirPositionCurseur(grille->mapToGlobal(depart));
+  QTest::mousePress(grille, Qt::LeftButton, {}, depart);
+  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  // Back over its own row.
+  const QPoint retour = depart + QPoint(6, 0);
+  DefinirPositionCurseur(grille->mapToGlobal(retour));
+  QTest::mouseMove(grille, retour);
+  const TDragControlTalmeo* glissement = TGestionGlissement::Instance().Glissement();
+  ASSERT_NE(glissement, nullptr);
+  EXPECT_FALSE(glissement->AcceptDrag);
+  EXPECT_EQ(glissement->LookDragAction, TDragAction::dlaAucun);
+  EXPECT_TRUE(glissement->TexteActionAffiche().isEmpty()) << glissement->TexteActionAffiche().toStdString();
+  QTest::keyClick(grille, Qt::Key_Escape);
+  ReinitialiserPositionCurseur();
+  TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+}
+
 TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
   const uint32_t a = Fils(0, u"a"_s);
   const uint32_t b = Fils(0, u"b"_s);
@@ -536,6 +608,60 @@ TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
     ordre.push_back(Arbre->Table()->NumeroArticleLigne(ligne));
   EXPECT_EQ(ordre, (std::vector<uint32_t>{b, c, a}));
   EXPECT_EQ(Arbre->NoeudSelectionne(), a);
+}
+
+}  // namespace TestQzTreeviewListeNs
+namespace TestQzTreeviewListeNs {
+
+TEST_F(QzTreeviewListe, LesLignesNonSelectionneesEtLeFondSontBlancs) {
+  Fils(0, u"a"_s);
+  Fils(0, u"b"_s);
+  const QImage image = Image();
+  for (const QPoint& point : {PointNoeud(1, 0), PointNoeud(2, 0)})
+    EXPECT_EQ(image.pixelColor(image.width() - 20, point.y()), QColor(255, 255, 255)) << point.y();
+  EXPECT_EQ(image.pixelColor(image.width() - 20, image.height() - 5), QColor(255, 255, 255)) << "below the rows";
+}
+
+TEST_F(QzTreeviewListe, UnLibelleHtmlPrendLaCouleurDuNoeud) {
+  TypeTreeNode html = TypeTreeNode::DefaultHtmlTreeNode(u"<b>Rouge</b>"_s, nullptr);
+  html.FontColor = CouleurRGB(0xFF0000);
+  const uint32_t n = Arbre->AjouterNoeudFils(0, html);
+  const QImage image = Image();
+  const QPoint point = PointNoeud(n, 0);
+  int32_t rouges = 0;
+  for (int32_t x = point.x(); x < point.x() + 60; ++x)
+    for (int32_t y = point.y() - 5; y <= point.y() + 5; ++y) {
+      const QColor c = image.pixelColor(x, y);
+      rouges += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+    }
+  EXPECT_GT(rouges, 5);
+}
+
+TEST_F(QzTreeviewListe, LesFlechesDeDeploiementPassentSurLesLignes) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  Fils(0, u"b"_s);
+  Arbre->DeployerNoeud(a, false);
+  TypeInfoCumul infos;
+  ASSERT_TRUE(Arbre->InfosCumulNoeud(a, infos));
+  TTalmeoListe* grille = Arbre->Grille();
+  const TRect rect = grille->CellRect(0, Arbre->Table()->LigneArticle(a) + Arbre->FixedRows() - 1);
+  const int32_t x = grille->PositionBoutonNiveau(infos, true);
+  const int32_t taille = grille->TailleFleche(true);
+  const QImage avec = Image();
+  Arbre->SetShowLines(false);
+  const QImage sans = Image();
+  // Over every pixel of the arrow itself, the lines leave the arrow as it is.
+  int32_t fleche = 0;
+  int32_t differents = 0;
+  for (int32_t dx = 0; dx < taille; ++dx)
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+      if (sans.pixelColor(x + dx, y) == QColor(255, 255, 255)) continue;
+      ++fleche;
+      differents += avec.pixelColor(x + dx, y) != sans.pixelColor(x + dx, y);
+    }
+  ASSERT_GT(fleche, 5);
+  EXPECT_EQ(differents, 0) << "no dot of the lines over the arrow";
 }
 
 }  // namespace TestQzTreeviewListeNs

@@ -1145,6 +1145,7 @@ void TTalmeoListe::AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu) {
                                           0x000000, 0x4B4B4B, 0x000000, 0xC5C5C5};
   const uint32_t* valeurs = EstThemeSombre() ? cSombre : cClair;
   for (size_t i = 0; i < FCouleursEtats.size(); ++i) FCouleursEtats[i] = CouleurRGB(valeurs[i]);
+  if (SurAjusterCouleurs) SurAjusterCouleurs(FCouleursEtats);
   DeriverCouleursNiveaux();
   Invalider();
 }

@@ -510,10 +510,16 @@ class TTalmeoListe : public QWidget,
   void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
   const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
   const TCouleursEtatsCellule& CouleursEtats() const { return FCouleursEtats; }
+  // Lets the owner change the backgrounds by draw state each time a colour set is applied.
+  std::function<void(TCouleursEtatsCellule&)> SurAjusterCouleurs;
   TColor CouleurSelonEtatCellule(TGridDrawState AEtats) const { return CouleurSelonEtat(AEtats, FCouleursEtats); }
   // The edit frame, hover frames and sort arrows: the set's dark colour, its light one in the dark theme.
   TColor CouleurContraste() const;
   TColor CouleurFond() const { return FCouleurFond; }
+  void SetCouleurFond(TColor ACouleur) {
+    FCouleurFond = ACouleur;
+    Invalider();
+  }
   TColor CouleurLignes() const { return FCouleurLignes; }
   // Grouping levels: a level row above the deepest level; its background (ALevelMax -1: the list's level
   // count) and readable text; the deepest level looks like a row that cannot be edited.
@@ -795,6 +801,8 @@ class TTalmeoListe : public QWidget,
   // Painting one cell.
   void PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
   void PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul);
+  // The face of a cell description's font number.
+  static QString NomPoliceCellule(uint8_t AFontName);
   void PeindreCelluleErreur(const TRect& ARect, const QString& AMessage);
   QString DerniereErreurPeinture() const { return FDerniereErreurPeinture; }
 

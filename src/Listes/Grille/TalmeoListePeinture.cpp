@@ -28,14 +28,6 @@ namespace {
 constexpr TColor cCouleurErreurCellule = CouleurRGB(0xDC001E);
 constexpr TColor cCouleurMarqueur = CouleurRGB(0x008000);
 
-QString NomPoliceCellule(uint8_t AFontName) {
-  switch (static_cast<TypeFontName>(AFontName)) {
-    case TypeFontName::fontSmall: return QStringLiteral("Small Fonts");
-    case TypeFontName::fontChasseFixe: return QStringLiteral("Courier New");
-    default: return QStringLiteral("Arial");
-  }
-}
-
 QString MessageExceptionCellule(const std::exception_ptr& AErreur) {
   try {
     std::rethrow_exception(AErreur);
@@ -410,6 +402,14 @@ void TTalmeoListe::PeindreCelluleErreur(const TRect& ARect, const QString& AMess
                             : QStringLiteral(" %1 ").arg(QzSkinListe_RS_ErrorShort.Texte());
   canvas.Brush.Style = TBrushStyle::bsClear;
   DessinerTexteAligne(canvas, ARect, texte, AlignCentreH, OptionTexteUneLigne, clNone);
+}
+
+QString TTalmeoListe::NomPoliceCellule(uint8_t AFontName) {
+  switch (static_cast<TypeFontName>(AFontName)) {
+    case TypeFontName::fontSmall: return QStringLiteral("Small Fonts");
+    case TypeFontName::fontChasseFixe: return QStringLiteral("Courier New");
+    default: return QStringLiteral("Arial");
+  }
 }
 
 void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul) {
