@@ -488,8 +488,8 @@ TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiPasseParLeServeurEtMontreSonResu
   EXPECT_TRUE(AppelsVus().isEmpty());
 }
 
-// The address of the test is typed in its own dialog: the field has the focus, a malformed address comes back in
-// red in a new dialog, and Return validates a good one, which the server then receives.
+// The page's test button asks the address in its own dialog: the field has the focus, a malformed address comes
+// back in red in a new dialog, and Return validates a good one, which the server then receives.
 TEST_P(PageConfigurationEnvoiEmail, LAdresseDuTestSeSaisitAuClavierEtRevientEnRougeSiMalFormee) {
   Ouvrir();
   AppelsVus();
@@ -513,10 +513,12 @@ TEST_P(PageConfigurationEnvoiEmail, LAdresseDuTestSeSaisitAuClavierEtRevientEnRo
     });
   };
   dialogue(u"pas-une-adresse"_s, [&] { dialogue(u"test@college.fr"_s, nullptr); });
-  EXPECT_TRUE(Page->TesterEnvoi());
+  QTest::mouseClick(Controle<QPushButton>(u"btnTesterEnvoi"_s), Qt::LeftButton);
   const QString invite = u"Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."_s;
   EXPECT_EQ(vus, (QStringList{invite, u"focus"_s, u"noir"_s, invite, u"focus"_s, u"rouge"_s}));
   EXPECT_EQ(AppelsVus(), QStringList{u"Tester test@college.fr"_s});
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_TRUE(Console.Messages().first().startsWith(u"La connexion avec le serveur SMTP a pu être établie"_s));
 }
 
 TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSonSeulUtilisateur) {
