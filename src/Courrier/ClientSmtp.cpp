@@ -261,6 +261,7 @@ void TTacheEhlo::TraiterMessage(const QString& AMessage) {
     FClientSmtp->TraiterCapacite(AMessage.mid(4));
     if (!FApresStartTls) FClientSmtp->VerifierStartTlsPropose();
   } else if (const int tiret = TClientSmtp::PositionTiretSuite(AMessage); tiret > 0) {
+    // Only the lines of an accepting reply announce capabilities; those of a refusal are its explanation.
     if (AMessage.startsWith(QStringLiteral("250-"))) FClientSmtp->TraiterCapacite(AMessage.mid(tiret));
   } else {
     FTerminee = true;
@@ -310,6 +311,7 @@ void TTacheAuth::Construire() {
       break;
     case masLogin:
       ajouter(QStringLiteral("AUTH LOGIN\r\n"), "334 ", TypeTraceCommandeSmtp::Visible);
+      // The system's own code page here is UTF-8.
       ajouter(base64(identifiant) + FinLigneSmtp, "334 ", TypeTraceCommandeSmtp::Masquee);
       ajouter(base64(config.MotDePasse.EnClair()) + FinLigneSmtp, "235 ", TypeTraceCommandeSmtp::Masquee);
       break;

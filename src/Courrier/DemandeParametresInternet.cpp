@@ -42,6 +42,7 @@ TypeParametresEmail ObtenirParametresEmail() {
     raison = ParametresInternet_RS_ParametresSmtpIncomplets.Texte();
   } else if (stockage->VerifierJetonsOAuth(true) == ejoEchecActualisation) {
     raison = ParametresInternet_RS_EchecMajJetonsOAuthSmtp.Texte();
+    // A failure, told as one.
     MessageAlerte(raison);
   }
   if (!raison.isEmpty() && !TDemandeParametresInternet::EditerParametres(stockage, false, nullptr))

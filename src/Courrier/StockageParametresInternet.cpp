@@ -64,6 +64,7 @@ TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
   const TypeParametresSmtp parametres = LireParametresSmtp();
   if (parametres.ParametresIncomplets()) throw EAbort(ParametresInternet_RS_ParametresSmtpIncomplets.Texte());
   if (parametres.JetonsOAuthAMettreAJour()) throw Exception(StockageParametresInternet_RS_JetonsAActualiser.Texte());
+  // Before the main form gives the manager: no method, which the batch refuses as incomplete settings.
   if (!FGestionnaireMethodeEnvoiEMail) return {};
   return ParametresEmail(*FGestionnaireMethodeEnvoiEMail, parametres);
 }

@@ -20,7 +20,7 @@ ORQ_TEXTE(StrategiesParametresSMTP_RS_ErreurEcritureRegistre_S,
 inline constexpr char16_t NomFichierParametresSmtp[] = u"Config.xcfg";
 inline constexpr char16_t CleRegistreParametresSmtp[] = u"\\Software\\Talmeo\\Parametres SMTP";
 
-// A port as stored: 1..65535, anything else 0 (incomplete settings), never its low 16 bits.
+// A port as stored: 1..65535, anything else 0 (incomplete settings), never its low 16 bits (65561 is not port 25).
 uint16_t PortTcpDepuisEntier(int64_t AValeur);
 
 class TStrategieParametresSMTPXCFG : public TObjetInterfacable {

@@ -18,10 +18,13 @@
 #include "ServeurSmtpEssai.h"
 #include "StockageEssai.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QTest>
 #include <sys/stat.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -203,6 +206,32 @@ TEST_F(FicheParametresInternet, UneAdresseDeReponseVideLaisseLaCaseDecochee) {
   // A malformed address comes red, with its explanation.
   EXPECT_FALSE(fiche->EditEmail->toolTip().isEmpty());
   EXPECT_EQ(fiche->EditEmail->text(), u"pas une adresse"_s);
+}
+
+// An address typed by the user is judged when the field is left: red with its explanation, then back to the
+// window-text colour without a hint once corrected.
+TEST_F(FicheParametresInternet, UneAdresseSaisieEstJugeeEnQuittantLeChamp) {
+  auto fiche = Fiche();
+  fiche->ChargerParametres(Complets());
+  fiche->show();
+  QApplication::setActiveWindow(fiche.get());
+  for (const auto& [saisie, indication, couleur] :
+       {std::tuple{u"a@b.fr;cd.fr"_s, u"Au moins une des adresses e-mail est mal formée."_s, QColor(0xDC, 0x00, 0x1E)},
+        std::tuple{u"c@d.fr"_s, QString(), TColorVersQColor(clWindowText)}}) {
+    TQzEdit* champ = fiche->EditAdresseDesCopies;
+    champ->setEnabled(true);
+    champ->show();
+    champ->setFocus();
+    ASSERT_TRUE(champ->hasFocus());
+    const QString avant = champ->toolTip();
+    champ->clear();
+    QTest::keyClicks(champ, saisie);
+    // Mid-typing nothing is judged yet.
+    EXPECT_EQ(champ->toolTip(), avant) << qPrintable(saisie);
+    fiche->EditEmail->setFocus();
+    EXPECT_EQ(champ->toolTip(), indication) << qPrintable(saisie);
+    EXPECT_EQ(champ->palette().color(QPalette::Text), couleur) << qPrintable(saisie);
+  }
 }
 
 TEST_F(FicheParametresInternet, SansIdentiteConnecteeLeChoixEstMasqueEtLeNomSaisiEstPris) {

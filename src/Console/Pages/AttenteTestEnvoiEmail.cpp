@@ -34,6 +34,7 @@ void TConditionFinDAttenteTestSMTP::SurFinEnvoi(const IPtr<IResultat>& AResultat
 }
 
 bool TConditionFinDAttenteTestSMTP::AttenteTerminee(bool AArretApplication, bool) {
+  if (!FTermine && AArretApplication) FArretApplication = true;
   FTermine = FTermine || AArretApplication || (Arret && Arret()) || FEcheance < Horloge().TickCount();
   return FTermine;
 }
@@ -47,7 +48,8 @@ void TConditionFinDAttenteTestSMTP::Attendre() {
       attente->Attendre(IPtr<IConditionFinDAttente>(static_cast<IConditionFinDAttenteTestSMTP*>(this)),
                         PeriodeVerificationTestSMTPMs);
   }
-  // No answer: an error that says so rather than an empty message.
+  // No answer: an error that says why rather than an empty message.
   if (!FRepondu)
-    FResultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(AttenteTestSMTP_RS_AucuneReponse.Texte())));
+    FResultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(
+        FArretApplication ? I_Attente_RS_ArretApplication.Texte() : AttenteTestSMTP_RS_AucuneReponse.Texte())));
 }

@@ -48,6 +48,8 @@ class TConditionFinDAttenteTestSMTP : public TObjetInterfacable,
   IPtr<IResultat> FResultat;
   bool FTermine = false;
   bool FRepondu = false;
+  // Ended by the application's stop, not by the deadline.
+  bool FArretApplication = false;
   QString FTrace;
   int64_t FEcheance;
 };

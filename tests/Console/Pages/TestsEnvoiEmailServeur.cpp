@@ -8,6 +8,7 @@
 #include "support/HorlogeFactice.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +86,20 @@ TEST(AttenteTestSMTP, SansReponseLErreurDitLesTroisMinutes) {
   EXPECT_EQ(condition->GetResultat()->GetTexte(), u"Aucune réponse du serveur dans les 3 minutes"_s);
   EXPECT_TRUE(condition->GetTrace().isEmpty());
   EXPECT_FALSE(QGuiApplication::overrideCursor()) << "the hourglass goes with the wait";
+}
+
+// Stopped by the application, the error says so, not the 3 minutes.
+TEST(AttenteTestSMTP, ALArretDeLApplicationLErreurDitLArret) {
+  THorlogeFactice horloge;
+  const auto attente = CreerInterface<TAttenteHorlogeEnvoiEmail>(&horloge);
+  const auto condition = CreerInterface<TConditionFinDAttenteTestSMTP>(IPtr<IAttente>(attente.get()));
+  DemanderArretApplication(true);
+  const auto remettre = qScopeGuard([] { DemanderArretApplication(false); });
+  condition->Attendre();
+  ASSERT_TRUE(condition->GetResultat());
+  EXPECT_TRUE(condition->GetResultat()->EstErreur());
+  EXPECT_EQ(condition->GetResultat()->GetTexte(), u"Arrêt de l'application en cours..."_s);
+  EXPECT_LT(attente->Ecoule, DelaiMaxTestSMTPMs);
 }
 
 TEST(AttenteTestSMTP, LaReponseVenuePendantLAttenteEstGardee) {

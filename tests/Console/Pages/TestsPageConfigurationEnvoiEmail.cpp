@@ -16,6 +16,7 @@
 #include "ServeurEssai/ServeurSMTPLocalEssai.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Messages/QzMerePatience.h"
+#include "Dialogues/Saisies/FrameSaisieAdresseEMail.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 #include "ServeurEssai/ServiceEnvoiMailServeurEssai.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
@@ -485,6 +486,39 @@ TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiPasseParLeServeurEtMontreSonResu
   Page->DemanderAdresseTest = [](QString&) { return false; };
   EXPECT_FALSE(Page->TesterEnvoi());
   EXPECT_TRUE(AppelsVus().isEmpty());
+}
+
+// The page's test button asks the address in its own dialog: the field has the focus, a malformed address comes
+// back in red in a new dialog, and Return validates a good one, which the server then receives.
+TEST_P(PageConfigurationEnvoiEmail, LAdresseDuTestSeSaisitAuClavierEtRevientEnRougeSiMalFormee) {
+  Ouvrir();
+  AppelsVus();
+  QStringList vus;
+  std::function<void()> saisir;
+  const auto dialogue = [&](const QString& ATexte, std::function<void()> ASuite) {
+    QTimer::singleShot(50, [&, ATexte, ASuite] {
+      QWidget* modale = QApplication::activeModalWidget();
+      auto* frame = modale ? dynamic_cast<TFrameSaisieAdresseEMail*>(
+                                 modale->findChild<QWidget*>(u"FrameSaisieAdresseEMail"_s))
+                           : nullptr;
+      if (!frame) return vus.append(u"pas de dialogue"_s);
+      QLineEdit* champ = frame->edtSaisieAdresse();
+      vus.append(frame->lblSaisieAdresse()->Caption());
+      vus.append(champ->hasFocus() ? u"focus"_s : u"sans focus"_s);
+      vus.append(champ->palette().color(QPalette::Text) == QColor(0xDC, 0x00, 0x1E) ? u"rouge"_s : u"noir"_s);
+      champ->clear();
+      QTest::keyClicks(champ, ATexte);
+      if (ASuite) ASuite();
+      QTest::keyClick(champ, Qt::Key_Return);
+    });
+  };
+  dialogue(u"pas-une-adresse"_s, [&] { dialogue(u"test@college.fr"_s, nullptr); });
+  QTest::mouseClick(Controle<QPushButton>(u"btnTesterEnvoi"_s), Qt::LeftButton);
+  const QString invite = u"Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."_s;
+  EXPECT_EQ(vus, (QStringList{invite, u"focus"_s, u"noir"_s, invite, u"focus"_s, u"rouge"_s}));
+  EXPECT_EQ(AppelsVus(), QStringList{u"Tester test@college.fr"_s});
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_TRUE(Console.Messages().first().startsWith(u"La connexion avec le serveur SMTP a pu être établie"_s));
 }
 
 TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSonSeulUtilisateur) {
