@@ -121,6 +121,8 @@ void TFicheGenerationFichiersHebergement::FBoutonValiderClick() {
   Fermer(genere ? mrOk : mrCancel);
 }
 
+// The proposed folder is made once chosen, and by the server: the folders are the server machine's, and one made
+// before the choice would be left behind when the user cancels.
 QString TFicheGenerationFichiersHebergement::ChoisirDossier() {
   const QString propose = DossierPropose(FTraitement->GetCheminBase());
   QString dossier = propose;
