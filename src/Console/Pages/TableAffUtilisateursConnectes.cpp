@@ -104,6 +104,7 @@ QString TexteModeUtilisateur(uint8_t AGenreUtilisateur) {
   }
 }
 
+// The machine name before the colon of "poste:port", whatever blanks stand around the colon.
 QString NomPosteSession(const QString& APoste) {
   const qsizetype deuxPoints = APoste.indexOf(u':');
   return (deuxPoints < 0 ? APoste : APoste.left(deuxPoints)).trimmed();
