@@ -609,10 +609,10 @@ QList<TypeInfosMenus> TFrameBandeauServeurDonneesOrq::GetMenus() {
   menus << ConstruireInfosMenus({fichier, FrameBandeauServeurOrq_RS_Hebergement}, {false, false}, {0, 20},
                                 {ActionFichiersHebergement}, {{}});
   const auto information = Serveur() ? Serveur()->InformationApplicationServeur() : IPtr<IInformationApplication>();
-  const QString version = information ? (information->GetVersion().Numeros.isEmpty()
-                                             ? QString()
-                                             : QString::number(information->GetVersion().Numeros.first()))
-                                      : QString();
+  // The product's year where its numbering maps the first number to one, else the number itself.
+  const QString version = information && !information->GetVersion().Numeros.isEmpty()
+                              ? information->LibelleNumeroVersionAffiche(information->GetVersion().Numeros.first())
+                              : QString();
   ActionTransfertMerlune->setText(Format(FrameBandeauServeurOrq_RS_TransfertMerlune_S, {version}));
   return menus;
 }

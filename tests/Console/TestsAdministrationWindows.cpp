@@ -229,7 +229,8 @@ TEST_F(AdministrationWindows, UneInstallationRefuseeDitPourquoiEtQuoiFaire) {
     }
 }
 
-// A server whose service is not installed: its start says why and what to do, never only "try later".
+// A server whose service is not installed: its start says why and what to do, never only "try later"; silent, it
+// says nothing.
 TEST_F(AdministrationWindows, DemarrerOuArreterUnServiceNonInstalleDitPourquoiEtQuoiFaire) {
   for (const TypeGenreActionServiceWindows action : {GASW_Demarrage, GASW_Arret}) {
     FMessages->Messages.clear();
@@ -241,6 +242,10 @@ TEST_F(AdministrationWindows, DemarrerOuArreterUnServiceNonInstalleDitPourquoiEt
               QStringList{QStringLiteral("Le service système Serveur Orq n'est pas installé sur ce poste. Installez-le "
                                          "d'abord (« Installer le service système du serveur »), ou lancez le "
                                          "serveur vous-même.")});
+    // Silent: nothing is shown.
+    FMessages->Messages.clear();
+    EXPECT_FALSE(ExecuterActionService(p, true, false, FAttente));
+    EXPECT_TRUE(FMessages->Messages.isEmpty()) << FMessages->Messages.join(u'|').toStdString();
   }
 }
 

@@ -33,9 +33,9 @@ namespace essai_configuration {
 
 // ---- Fakes ------------------------------------------------------------------------------------------------------
 
-IPtr<IInformationApplication> InformationProduit() {
+IPtr<IInformationApplication> InformationProduit(uint32_t AVersionMajeure = 2025) {
   return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-      QStringLiteral("ORQ"), ZKV_ORQ, GAT_ServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_ServeurDonnees, TypeVersion{AVersionMajeure, 0, 1, 3}, TypePlateforme::win64,
       TypePaysDistribution::FRANCE, sedAucune));
 }
 
@@ -66,9 +66,9 @@ class TServeurProduitFactice : public TGestionServeurAdministre, public IServeur
   ORQ_INTERFACES(TServeurProduitFactice, TGestionServeurAdministre, IServeurProduitAdministre)
 
  public:
-  TServeurProduitFactice(const QString& ANom, bool ALocal)
-      : TGestionServeurAdministre(nullptr, nullptr, InformationProduit(), false, QStringLiteral("IconeServeur"),
-                                  QStringLiteral("IconeServeur64"), GAT_ServeurDonnees) {
+  TServeurProduitFactice(const QString& ANom, bool ALocal, uint32_t AVersionMajeure = 2025)
+      : TGestionServeurAdministre(nullptr, nullptr, InformationProduit(AVersionMajeure), false,
+                                  QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees) {
     MettreAJourLibelles(ANom, QString());
     SetIdentifiantUnique(ANom);
     FEstLocal = ALocal;
@@ -364,6 +364,21 @@ TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
   EXPECT_TRUE(FMenus[6].Actions.isEmpty());
   EXPECT_EQ(FMenus[7].MenusPeres.last().Caption, QStringLiteral("Vers Merlune"));
   EXPECT_EQ(FMenus[8].MenusPeres.last().Caption, QStringLiteral("HEBERGEMENT ORQ"));
+}
+
+// The Merlune command names the server's version as the product's year where its numbering maps it to one.
+TEST_F(Bandeau, LeTransfertMerluneNommeLAnneeDeLaVersion) {
+  const struct {
+    uint32_t Majeur;
+    const char* Attendu;
+  } cas[] = {{26, "Transfert automatisé (Merlune 2015)"},
+             {13, "Transfert automatisé (Merlune 2007)"},
+             {2025, "Transfert automatisé (Merlune 2025)"}};
+  for (const auto& c : cas) {
+    auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false, c.Majeur);
+    std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
+    EXPECT_EQ(frame->ActionTransfertMerlune->text(), QString::fromUtf8(c.Attendu)) << c.Majeur;
+  }
 }
 
 // The three buttons of the base: disabled, they are drawn grey and their hint says why; usable, the plain hint.

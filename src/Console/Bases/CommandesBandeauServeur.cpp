@@ -17,6 +17,7 @@
 #include "ServeursAdministres/Hebergement/ImplTraitementGenerationFichiersHebergementAS.h"
 #include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Plateforme/Format.h"
+#include "Texte/Options/OptionsBravik.h"
 
 #include <QDir>
 #include <QPointer>
@@ -72,7 +73,7 @@ void TCommandesBandeauServeur::GenererFichiersHebergement(TGestionServeurAdminis
   ExecuterCommandeServeur([serveur, ANomPropose] {
     ::GenererFichiersHebergement(
         IPtr<ITraitementGenerationFichiersHebergement>(CreerInterface<TTraitementGenerationFichiersHebergementAS>(serveur).get()),
-        serveur->Commandes().CreerChoixRepertoire(false, false), ANomPropose, false, false);
+        serveur->Commandes().CreerChoixRepertoire(false, false), ANomPropose, false, OptionsBravik()->debug);
   });
 }
 

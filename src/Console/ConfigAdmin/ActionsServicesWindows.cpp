@@ -126,9 +126,10 @@ bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bo
       break;
     case GASW_Demarrage:
     case GASW_Arret:
-      // A service that cannot be reached is said so: "try later" would not help.
+      // A service that cannot be reached is said so, in place of "try later" which would not help (and, as that,
+      // not in silent mode).
       if (const QString raison = RaisonServiceInjoignable(AParametres); !raison.isEmpty()) {
-        MessageAlerte(raison);
+        if (!AModeSilencieux) MessageAlerte(raison);
         return false;
       }
       reussi = ChangerEtatServiceParIdentifiant(AParametres.Identifiant,

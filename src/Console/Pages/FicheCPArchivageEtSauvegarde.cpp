@@ -506,7 +506,8 @@ QWidget* ArretTabulationSuivant(QWidget* AControle, bool AAvant) {
 
 }  // namespace
 
-// Tab and Shift+Tab go on to the next stop, whose input opens as the keyboard arrives; Return validates and stays.
+// Tab and Shift+Tab go on to the next stop, whose input opens as the keyboard arrives; Return validates and stays
+// (moving on, it would open the next input, which Return did not ask for).
 void TFicheCPArchivageEtSauvegarde::FocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {
   const bool avant = ATouche == TypeToucheDeValidation::tvTabulationAvant;
   if (!avant && ATouche != TypeToucheDeValidation::tvTabulationArriere) return;

@@ -69,7 +69,10 @@ TFicheGenerationFichiersHebergement::TFicheGenerationFichiersHebergement(QWidget
   FBoutonAnnuler->setGeometry(l - 2 * (2 * m + LargeurBoutonHebergement) + 2 * m, yBoutons, LargeurBoutonHebergement,
                               HauteurBoutonHebergement);
   resize(l, yBoutons + HauteurBoutonHebergement + 2 * m);
+  // Tab goes down the form, then along the buttons as they stand, left to right.
   setTabOrder(FEditNumeroHebergement, FCBOuvrirDossier);
+  setTabOrder(FCBOuvrirDossier, FBoutonAnnuler);
+  setTabOrder(FBoutonAnnuler, FBoutonValider);
 
   // Without a number the server would generate files for no hosting.
   auto suivreNumero = [this] { FBoutonValider->setEnabled(!Trim(FEditNumeroHebergement->text()).isEmpty()); };
@@ -121,6 +124,8 @@ void TFicheGenerationFichiersHebergement::FBoutonValiderClick() {
   Fermer(genere ? mrOk : mrCancel);
 }
 
+// The proposed folder is made once chosen, and by the server: the folders are the server machine's, and one made
+// before the choice would be left behind when the user cancels.
 QString TFicheGenerationFichiersHebergement::ChoisirDossier() {
   const QString propose = DossierPropose(FTraitement->GetCheminBase());
   QString dossier = propose;

@@ -52,7 +52,10 @@ TFicheSaisieLibellesServeurAdministre::TFicheSaisieLibellesServeurAdministre(QWi
   BtnAnnuler->setGeometry(l - 2 * (m + LargeurBoutonSaisieLibelles), yb, LargeurBoutonSaisieLibelles,
                           HauteurBoutonSaisieLibelles);
   resize(l, yBoutons + HauteurBoutonsSaisieLibelles);
+  // Tab goes down the fields, then along the buttons as they stand, left to right.
   setTabOrder(EditNom, EditDescription);
+  setTabOrder(EditDescription, BtnAnnuler);
+  setTabOrder(BtnAnnuler, BtnValider);
   BtnValider->setDefault(true);
 
   QObject::connect(EditNom, &QLineEdit::textChanged, this, [this] { EditNomChange(); });

@@ -162,6 +162,7 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* AOwner) : TQzSki
   bas->setContentsMargins(ScaleDPI(4), 0, ScaleDPI(4), ScaleDPI(4));
   FBtnAssistance = new TQzButton(FPanelBas);
   FBtnAssistance->setObjectName(QStringLiteral("EnvoyerJournalSav"));
+  // The console's images have no picture of a sending to the support: "@" stands for it, the hint says what it does.
   FBtnAssistance->SetCaption(QStringLiteral("@"));
   FBtnAssistance->setToolTip(FrameJournalDesEvenements_RS_HintAssistance.Texte());
   FBtnAssistance->setEnabled(static_cast<bool>(LanceurAssistanceJournal()));

@@ -83,12 +83,12 @@ TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(QWidget* AOwner, TGes
     // The page still shows, empty; the next refresh tries again.
     SignalerErreurLecture(erreur.Message());
   }
-  if (FServeur) FServeur->AjouterActualisable(CommeActualisable(), true);
+  if (FServeur) FServeur->AjouterActualisable(CommeActualisable(), false);
   MettreAJourCaseRapports();
 }
 
 TFrameJournalDesEvenementsAS::~TFrameJournalDesEvenementsAS() {
-  if (FServeur) FServeur->EnleverActualisable(CommeActualisable(), true);
+  if (FServeur) FServeur->EnleverActualisable(CommeActualisable(), false);
   FSourceServeur = nullptr;
 }
 

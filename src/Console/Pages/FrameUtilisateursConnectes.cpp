@@ -317,8 +317,9 @@ void TFrameUtilisateurConnecte::resizeEvent(QResizeEvent* AEvent) {
 }
 
 bool TFrameUtilisateurConnecte::eventFilter(QObject* AObjet, QEvent* AEvenement) {
-  // The list has its new size once the frame is laid out.
-  if (AObjet == FListe && AEvenement->type() == QEvent::Resize) AjusterLargeurs();
+  // The list has its new size once the frame is laid out; sized before it shows, it shares its width when it shows.
+  if (AObjet == FListe && (AEvenement->type() == QEvent::Resize || AEvenement->type() == QEvent::Show))
+    AjusterLargeurs();
   return TQzSkinFrame::eventFilter(AObjet, AEvenement);
 }
 

@@ -63,7 +63,8 @@ QString TexteEtatConnexion(const TypeAffUtilisateurConnecte& ALigne, bool AServe
   return LibelleStatutConnexion(ALigne.Statut);
 }
 
-// Whole days ("2 jours", "1 jour", nothing for none), a blank, then the rest as a time of day.
+// Whole days ("2 jours", "1 jour", nothing for none), a blank (glued, "2 jours13:05" reads as one number), then the
+// rest as a time of day.
 QString TexteDureeConnexion(const TypeAffUtilisateurConnecte& ALigne, TDateTime AMaintenant) {
   if (ALigne.HeureConnexion == 0) return u"-"_s;
   if (!EstStatutConnecte(ALigne.Statut)) return {};
@@ -103,6 +104,7 @@ QString TexteModeUtilisateur(uint8_t AGenreUtilisateur) {
   }
 }
 
+// The machine name before the colon of "poste:port", whatever blanks stand around the colon.
 QString NomPosteSession(const QString& APoste) {
   const qsizetype deuxPoints = APoste.indexOf(u':');
   return (deuxPoints < 0 ? APoste : APoste.left(deuxPoints)).trimmed();

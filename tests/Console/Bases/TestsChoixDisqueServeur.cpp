@@ -3,6 +3,7 @@
 // stopped, an archive made where the server writes it, the hosting files shown in their folder. Paths are the
 // server's, written with its own delimiter.
 
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
@@ -15,6 +16,7 @@
 #include "Listes/QzTreeviewListe.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
+#include "Texte/Options/OptionsBravik.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,51 @@ TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
   EXPECT_EQ(nomsExplores, u"College.HPhotos,College.horq,College.orq"_s);
   EXPECT_EQ(selection, u"College.horq"_s);
   EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
+}
+
+// In debug mode, with "Ouvrir le dossier" unchecked, the banner's hosting command ends on the statistics of the files
+// the server generated, over TCP and the local pipe.
+TEST_P(ChoixDisqueServeur, EnModeDebugLesStatistiquesDHebergementSontMontrees) {
+  serveur_essai::TEtatGestionHebergementEssai hebergement;
+  hebergement.FichiersGeneres = {u"College.horq"_s, u"College.HPhotos"_s};
+  hebergement.Details[0] = {u"College.HPhotos"_s, 3};
+  TConsoleFichierBaseEssai essai(GetParam(), false, true, true, true, true,
+                                 [&](serveur_essai::TServeurOrqEssai& AServeur) {
+                                   serveur_essai::ServirGestionHebergementEssai(AServeur, &hebergement);
+                                 });
+  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  hebergement.Disque = &essai.Etat.Fichiers;
+  UtiliserChoixConsole(essai);
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+  const bool debug = OptionsBravik()->debug;
+  PublicationOptionsBravik().Modifier([](TypeOptionsBravik& o) { o.debug = true; });
+
+  QStringList fenetres;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale || !modale->isVisible() || fenetres.contains(modale->windowTitle())) return;
+    fenetres << modale->windowTitle();
+    if (auto* fiche = dynamic_cast<TFicheGenerationFichiersHebergement*>(modale)) {
+      QTest::keyClicks(fiche->FEditNumeroHebergement, u"H-1234"_s);
+      QTest::mouseClick(fiche->FCBOuvrirDossier, Qt::LeftButton);
+      QTimer::singleShot(0, fiche, [fiche] { QTest::mouseClick(fiche->FBoutonValider, Qt::LeftButton); });
+    } else if (auto* choix = dynamic_cast<TFicheChoixRepertoireOuFichierADistance*>(modale)) {
+      QTest::mouseClick(choix->BtnValider(), Qt::LeftButton);
+    } else {
+      modale->close();
+    }
+  });
+  minuterie.start(20);
+  CreerInterface<TCommandesBandeauServeur>()->GenererFichiersHebergement(&essai.Serveur(), u"College.horq"_s);
+  minuterie.stop();
+  PublicationOptionsBravik().Modifier([debug](TypeOptionsBravik& o) { o.debug = debug; });
+  EXPECT_EQ(fenetres, (QStringList{u"Générer le fichier College.horq pour l'hébergement"_s,
+                                   u"Choisir l'emplacement du répertoire de destination"_s}));
+  ASSERT_FALSE(hebergement.Appels.isEmpty());
+  EXPECT_EQ(essai.Messages(),
+            QStringList{u"La génération est terminée|- 3 photos générées (fichier College.HPhotos)"_s});
 }
 
 // A base name typed in the server's chooser, as a user types it: "Nouvelle base" (its grid validated) and

@@ -113,3 +113,23 @@ TEST(FicheSaisieLibelles, UnNomVideNeValidePas) {
   EXPECT_FALSE(saisie.SaisirLibelles(nom, descriptif));
   EXPECT_EQ(nom, u"Serveur"_s);
 }
+
+// The keyboard: Tab goes name, description, "Annuler", "Valider"; Escape cancels and sends nothing back.
+TEST(FicheSaisieLibelles, LeClavierParcourtLaFicheEtEchapAnnule) {
+  TSaisieLibellesServeurAdministreConsole saisie;
+  QString nom = u"Serveur"_s, descriptif = u"Ancien"_s;
+  AgirSurFicheLibelles([](TFicheSaisieLibellesServeurAdministre& AFiche) {
+    AFiche.activateWindow();
+    AFiche.EditNom->setFocus();
+    const QWidget* attendus[] = {AFiche.EditDescription, AFiche.BtnAnnuler, AFiche.BtnValider, AFiche.EditNom};
+    for (const QWidget* attendu : attendus) {
+      QTest::keyClick(AFiche.focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(AFiche.focusWidget(), attendu) << attendu->objectName().toStdString();
+    }
+    AFiche.EditNom->setText(u"Autre"_s);
+    QTest::keyClick(AFiche.EditNom, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(saisie.SaisirLibelles(nom, descriptif));
+  EXPECT_EQ(nom, u"Serveur"_s);
+  EXPECT_EQ(descriptif, u"Ancien"_s);
+}

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Application/ServiceTalmeoActualisation.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "LoginEssai.h"
 #include "SourceJournalEssai.h"
@@ -62,6 +63,24 @@ TEST_F(FrameJournalDesEvenementsAS, LaCaseSuitLeServeurEtNEnvoieQueLesClicsDeLUt
   // No journal service: an empty list, no message.
   EXPECT_EQ(page.Table()->NombreLignesAffichees(), 0);
   EXPECT_TRUE(Fenetres.Messages->Messages.isEmpty()) << Fenetres.Messages->Messages.join(u';').toStdString();
+}
+
+// The page is refreshed with the server's other pages, by every refresh of the server, partial ones too, and leaves
+// the refresh with itself.
+TEST_F(FrameJournalDesEvenementsAS, LaPageSuitChaqueActualisationDuServeur) {
+  TServiceTalmeoActualisation* service = Serveur.Serveur->ServiceActualisation();
+  const int32_t ordinaires = service->NombreAbonnes(false), prioritaires = service->NombreAbonnes(true);
+  {
+    TFrameJournalDesEvenementsAS page(nullptr, Serveur.Serveur.get(), nullptr, nullptr, GAT_ServeurDonnees,
+                                      {u"HIST"_s});
+    EXPECT_EQ(service->NombreAbonnes(false), ordinaires + 1);
+    EXPECT_EQ(service->NombreAbonnes(true), prioritaires);
+    service->SetActif(true);
+    ValeurServeur = false;
+    service->Actualiser(false);
+    EXPECT_FALSE(page.CaseRapportsErreurs()->Checked());
+  }
+  EXPECT_EQ(service->NombreAbonnes(false), ordinaires);
 }
 
 TEST_F(FrameJournalDesEvenementsAS, UnEchecDuBasculementMontreSonMessageEtRendLaValeurDuServeur) {

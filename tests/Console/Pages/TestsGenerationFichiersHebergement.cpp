@@ -171,6 +171,28 @@ TEST_F(GenerationFichiersHebergement, EntreeDansLeNumeroValide) {
   EXPECT_EQ(FTraitement->Appels.last(), u"Generer "_s + ProposeHebergement + u"/ [H-1234] 0"_s);
 }
 
+// The keyboard: Tab goes number, "Ouvrir le dossier", "Annuler", "Valider"; Escape cancels and generates nothing.
+TEST_F(GenerationFichiersHebergement, LeClavierParcourtLaFicheEtEchapAnnule) {
+  TFicheGenerationFichiersHebergement fiche;
+  fiche.Initialiser(IPtr<ITraitementGenerationFichiersHebergement>(FTraitement.get()),
+                    IPtr<IGUIChoixRepertoire>(FChoix.get()), false);
+  QTimer::singleShot(0, [&fiche] {
+    fiche.activateWindow();
+    fiche.FEditNumeroHebergement->setFocus();
+    QTest::keyClicks(fiche.FEditNumeroHebergement, u"H-1234"_s);
+    const QWidget* attendus[] = {fiche.FCBOuvrirDossier, fiche.FBoutonAnnuler, fiche.FBoutonValider,
+                                 fiche.FEditNumeroHebergement};
+    for (const QWidget* attendu : attendus) {
+      QTest::keyClick(fiche.focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(fiche.focusWidget(), attendu) << attendu->objectName().toStdString();
+    }
+    QTest::keyClick(fiche.FEditNumeroHebergement, Qt::Key_Escape);
+  });
+  EXPECT_EQ(fiche.ShowModal(), mrCancel);
+  EXPECT_FALSE(fiche.Genere());
+  EXPECT_TRUE(FTraitement->Appels.isEmpty()) << FTraitement->Appels.join(u'|').toStdString();
+}
+
 TEST_F(GenerationFichiersHebergement, ValiderAttendUnNumero) {
   TFicheGenerationFichiersHebergement fiche;
   const std::pair<QString, bool> cas[] = {

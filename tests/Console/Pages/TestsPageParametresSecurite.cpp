@@ -96,7 +96,8 @@ TEST_F(PageParametresSecurite, LaPageSInscritAuRafraichissementEtLeQuitteEnParta
   const int32_t avant = AbonnesActualisation();
   std::unique_ptr<QWidget> page(
       TFabriqueInstanciateursPagesConsole::CreateurPage(u"PARAMETRESSECURITE"_s)(nullptr, Console.Serveur.get()));
-  EXPECT_EQ(AbonnesActualisation(), avant + 1);
+  // The page and the journal of its security events.
+  EXPECT_EQ(AbonnesActualisation(), avant + 2);
   page.reset();
   EXPECT_EQ(AbonnesActualisation(), avant);
 }

@@ -254,6 +254,20 @@ TEST_P(PageUtilisateursConnectes, UnRedimensionnementGardeModeEtatDureeEtPartage
   EXPECT_NEAR(somme, liste->width() - liste->LargeurHorsColonnes(), 4);
 }
 
+// Shown at its size, as the page engine shows it, the page's columns fill its list at once: the duration is not left
+// beyond the list's right edge.
+TEST_P(PageUtilisateursConnectes, ALAffichageLesColonnesRemplissentLaListe) {
+  TFrameUtilisateursConnectesAS* page = Ouvrir();
+  ASSERT_NE(page, nullptr);
+  QCoreApplication::processEvents();
+  TQzSkinListe* liste = page->FrameUtilisateurConnecte()->ListeConnections();
+  TTalmeoListe* grille = liste->Grille();
+  int32_t somme = 0;
+  for (int c = TCUC_Poste; c <= TCUC_Appli; ++c)
+    somme += grille->GetLargeurColonneNom(TColonneUtilisateurConnecte::VersChaine(static_cast<TypeColonneUtilisateurConnecte>(c)));
+  EXPECT_NEAR(somme, liste->width() - liste->LargeurHorsColonnes(), 4);
+}
+
 // Nobody connected: the page says so in a sentence, not by an empty list alone; a client makes it go.
 TEST_P(PageUtilisateursConnectes, SansClientLaPageDitQuePersonneNEstConnecte) {
   Etat.Clients = {};
