@@ -226,6 +226,13 @@ FIN
     >/dev/null 2>&1 &
   pid_idp=$!
   trap 'kill "$pid_idp" 2>/dev/null' EXIT
+  # The server reads the metadata when the address is left: the peer listens first (else "Impossible de contacter").
+  essais_idp=0
+  until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port_idp), 1).close()" 2>/dev/null; do
+    essais_idp=$((essais_idp + 1))
+    [ "$essais_idp" -ge 100 ] && echec "le serveur des métadonnées n'écoute pas"
+    sleep 0.2
+  done
   cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
   saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
   cliquer_champ_vide --window "$saml" 240 17
@@ -247,10 +254,11 @@ FIN
 fi
 
 # Deleting the WS-Federation set, once confirmed.
-# The row, then the list's bin beside it; again while the page still rebuilds after the creation.
+# The row, then the list's bin beside it; again while the page still rebuilds after the creation. The list brings
+# a set just created into view, at its end: it is scrolled back to its top first, where the page showed the row.
 question="Confirmez-vous la suppression des paramètres de délégation \"Annuaire de l'académie\"?"
 essais=0
-until cliquer 499 333 && cliquer 973 252 && "$lecture" "$question" 8000 >/dev/null; do
+until defiler_jeux -6 && cliquer 499 333 && cliquer 973 252 && "$lecture" "$question" 8000 >/dev/null; do
   essais=$((essais + 1))
   [ "$essais" -ge 4 ] && { "$capture" "$dossier/delegations-echec.png"; echec "pas de confirmation de la suppression"; }
   sleep 1
