@@ -2,6 +2,7 @@
 // click, the focus frame, the refused value that keeps the focus, the masked field, the password eye and the
 // telephone fields.
 
+#include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Couleur.h"
@@ -129,6 +130,16 @@ TEST_F(QzComCtrls, SeulLePassageAUnAutreControleEstUneSortie) {
   QApplication::processEvents();
   EXPECT_EQ(*sorties, 101);
   champ->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  // The windows disabled while a call runs, then enabled again: the field had the focus and has it back, unleft.
+  const IPtr<IDesactivateurFenetres> desactivateur = CreerDesactivateurFenetres();
+  desactivateur->Desactiver();
+  QApplication::processEvents();
+  ASSERT_FALSE(champ->hasFocus());
+  desactivateur->Reactiver();
+  QApplication::processEvents();
+  EXPECT_TRUE(champ->hasFocus());
+  EXPECT_EQ(*sorties, 101);
   FFiche->hide();
   QApplication::processEvents();
   EXPECT_EQ(*sorties, 101);

@@ -152,6 +152,23 @@ TEST_F(DesactivateurFenetres, UneFormeFermeeOuDejaDesactiveeEstLaisseeEtLaLibera
 
 // A click made during a short wait, on a window it disabled, is not lost: the button gets it once the wait is
 // over, once; a button no longer under the pointer, or a window left disabled, gets nothing.
+TEST_F(DesactivateurFenetres, LesTouchesFrappeesPendantLAttenteArriventApresElleDansLeChamp) {
+  auto* champ = new QLineEdit(Formes[1].get());
+  champ->show();
+  champ->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Formes[1].get()));
+  QTest::keyClicks(champ, QStringLiteral("ab"));
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  QTest::keyClicks(champ, QStringLiteral("cd"));
+  EXPECT_EQ(champ->text(), QStringLiteral("ab"));
+  d->Reactiver();
+  EXPECT_TRUE(QTest::qWaitFor([champ] { return champ->text() == QStringLiteral("abcd"); }, 1000))
+      << champ->text().toStdString();
+  QTest::keyClicks(champ, QStringLiteral("e"));
+  EXPECT_EQ(champ->text(), QStringLiteral("abcde"));
+}
+
 TEST_F(DesactivateurFenetres, UnClicPendantLAttenteArriveApresElle) {
   Formes[1]->resize(200, 100);
   auto* bouton = new QPushButton(QStringLiteral("Ouvrir"), Formes[1].get());

@@ -1,7 +1,10 @@
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,7 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
   // still under the press's place and can take it then.
   void Rendre() {
     qApp->removeEventFilter(this);
+    RendreTouches();
     if (!FAppui || !FCible) return;
     std::shared_ptr<QMouseEvent> appui(FAppui.release()), relache(FRelache.release());
     QMetaObject::invokeMethod(
@@ -47,6 +51,7 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
     const QEvent::Type type = AEvenement->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) return RetenirTouche(AObjet, AEvenement);
     if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !AObjet->isWidgetType())
       return false;
     auto* souris = static_cast<QMouseEvent*>(AEvenement);
@@ -63,6 +68,36 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
   }
 
  private:
+  // At most this many keys typed meanwhile are kept (a held key repeats).
+  static constexpr std::size_t MaxTouchesRetenues = 256;
+
+  // A key typed on a disabled window (the user typing on while a call runs) is kept, not lost: the window gets it
+  // back once it is usable again.
+  bool RetenirTouche(QObject* AObjet, QEvent* AEvenement) {
+    if (!AObjet->isWidgetType() || !Desactivee(static_cast<QWidget*>(AObjet)->window())) return false;
+    if (FTouches.size() < MaxTouchesRetenues) FTouches.emplace_back(static_cast<QKeyEvent*>(AEvenement)->clone());
+    return true;
+  }
+
+  // Given, from the event loop, to the control that has the focus again, in the order typed; none once another
+  // modal window holds the keyboard.
+  void RendreTouches() {
+    if (FTouches.empty()) return;
+    auto touches = std::make_shared<std::vector<std::unique_ptr<QKeyEvent>>>(std::move(FTouches));
+    QMetaObject::invokeMethod(
+        qApp,
+        [touches] {
+          for (const std::unique_ptr<QKeyEvent>& touche : *touches) {
+            QWidget* cible = QApplication::focusWidget();
+            const QWidget* modale = QApplication::activeModalWidget();
+            if (!cible || !cible->isEnabled() || (modale && cible->window() != modale)) return;
+            const std::unique_ptr<QKeyEvent> copie(touche->clone());
+            QApplication::sendEvent(cible, copie.get());
+          }
+        },
+        Qt::QueuedConnection);
+  }
+
   bool Desactivee(const QWidget* AFenetre) const {
     for (const TFenetreDesactivee& desactivee : FFenetres)
       if (desactivee.Fenetre == AFenetre) return true;
@@ -72,6 +107,7 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
   QList<TFenetreDesactivee> FFenetres;
   std::unique_ptr<QMouseEvent> FAppui, FRelache;
   QPointer<QWidget> FCible;
+  std::vector<std::unique_ptr<QKeyEvent>> FTouches;
 };
 
 TDesactivateurFenetres::TDesactivateurFenetres() : TObjetInterfacable(TLiberation::AuDernierRelease) {}

@@ -3,7 +3,8 @@
 // and everything is put back when the wait is over, the keyboard focus included (a disabled window drops the focus
 // of its control: without it, what the user types after a remote call would go nowhere). A click made on a disabled
 // window meanwhile (a remote call of a few milliseconds, the user did not see it) is given back to the control it
-// was made on, when that control is still under the pointer's place and usable: it is not lost. It remembers the windows it disabled through guarded
+// was made on, when that control is still under the pointer's place and usable: it is not lost; the keys typed
+// meanwhile go, in their order, to the control that has the focus again. It remembers the windows it disabled through guarded
 // pointers, so a window closed meanwhile is skipped and never confused with a window created later.
 
 #include "Application/Attente.h"

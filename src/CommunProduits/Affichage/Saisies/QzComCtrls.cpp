@@ -90,6 +90,9 @@ QFont PoliceChampSelonPPI(const QFont& AActuelle, int32_t ANouveau, int32_t AAnc
 bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle) {
   const Qt::FocusReason raison = AEvenement.reason();
   if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) return false;
+  // The windows disabled while a call runs take the focus for that time only: the user has not left the field,
+  // and its exit check would read what is typed so far.
+  if (!AControle->window()->isEnabled()) return false;
   return AControle->window()->isVisible();
 }
 
