@@ -14,10 +14,6 @@ uint8_t PretApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver, bool A
 }
 
 TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
-    QObject* AFicheAConserver)
-    : TTraitementDiffereApresSortieSaisieEtFermetureFiches(AFicheAConserver, true) {}
-
-TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
     QObject* AFicheAConserver, bool ADemanderALaCreation)
     : FFicheAConserver(AFicheAConserver) {
   if (ADemanderALaCreation) SortirSaisieEtFermerFichesSauf(AFicheAConserver);

@@ -16,9 +16,9 @@ class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementD
   ORQ_CLASSE(TTraitementDiffereApresSortieSaisieEtFermetureFiches, TTraitementDiffere)
 
  public:
-  explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver);
   // ADemanderALaCreation false: the windows are asked at the examinations only, not when the treatment is made.
-  TTraitementDiffereApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver, bool ADemanderALaCreation);
+  explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QObject* AFicheAConserver,
+                                                                bool ADemanderALaCreation = true);
   uint8_t PeutEtreExecute(bool ATerminaison) override;
 
  protected:

@@ -54,6 +54,27 @@ class QzTreeviewListe : public FixtureMinuteriesManuelles {
     return QPoint(Arbre->Grille()->DecalageTexteCumul(infos) + ADx, (rect.Top + rect.Bottom) / 2);
   }
   void Cliquer(const QPoint& APoint) { QTest::mouseClick(Arbre->Grille(), Qt::LeftButton, {}, APoint); }
+  // The tree, dragging on, shown, its grid the only drop target under the pointer.
+  TTalmeoListe* PreparerGlissement() {
+    Arbre->SetActiverDragDrop(true);
+    Arbre->show();
+    TTalmeoListe* grille = Arbre->Grille();
+    TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
+      return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
+    });
+    return grille;
+  }
+  // The user presses on a node's row and moves down: the point pressed.
+  QPoint CommencerGlissement(uint32_t ANumero) {
+    TTalmeoListe* grille = Arbre->Grille();
+    grille->grab();
+    const QPoint depart = PointNoeud(ANumero, 4);
+    Arbre->SelectionnerNoeud(ANumero);
+    DefinirPositionCurseur(grille->mapToGlobal(depart));
+    QTest::mousePress(grille, Qt::LeftButton, {}, depart);
+    QTest::mouseMove(grille, depart + QPoint(0, 12));
+    return depart;
+  }
   QImage Image() {
     Arbre->show();
     Arbre->Grille()->Invalider();
@@ -538,18 +559,8 @@ TEST_F(QzTreeviewListe, LeCompteDecritParLeProprietaireEstPeintCommeUneCellule) 
 TEST_F(QzTreeviewListe, UnNoeudGlisseSurSaPropreLigneNAnnonceAucuneAction) {
   const uint32_t a = Fils(0, u"a"_s);
   Fils(0, u"b"_s);
-  Arbre->SetActiverDragDrop(true);
-  Arbre->show();
-  TTalmeoListe* grille = Arbre->Grille();
-  TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
-    return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
-  });
-  grille->grab();
-  const QPoint depart = PointNoeud(a, 4);
-  Arbre->SelectionnerNoeud(a);
-  DefinirPositionCurseur(grille->mapToGlobal(depart));
-  QTest::mousePress(grille, Qt::LeftButton, {}, depart);
-  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  TTalmeoListe* grille = PreparerGlissement();
+  const QPoint depart = CommencerGlissement(a);
   ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
   // Back over its own row.
   const QPoint retour = depart + QPoint(6, 0);
@@ -570,12 +581,7 @@ TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
   const uint32_t a = Fils(0, u"a"_s);
   const uint32_t b = Fils(0, u"b"_s);
   const uint32_t c = Fils(0, u"c"_s);
-  Arbre->SetActiverDragDrop(true);
-  Arbre->show();
-  TTalmeoListe* grille = Arbre->Grille();
-  TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
-    return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
-  });
+  TTalmeoListe* grille = PreparerGlissement();
   TypeNodeInfo porte;
   bool cree = false;
   Arbre->OnDragCreateNoeud = [&](QObject*, const TypeNodeInfo& AOrigine, TDragControlTalmeo* ADrag) {
@@ -587,12 +593,7 @@ TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
     EXPECT_EQ(AOrigine.Numero, a);
     return true;
   };
-  grille->grab();
-  const QPoint depart = PointNoeud(a, 4);
-  Arbre->SelectionnerNoeud(a);
-  DefinirPositionCurseur(grille->mapToGlobal(depart));
-  QTest::mousePress(grille, Qt::LeftButton, {}, depart);
-  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  CommencerGlissement(a);
   ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
   EXPECT_TRUE(cree);
   EXPECT_EQ(porte.Numero, a);

@@ -172,24 +172,39 @@ TEST_P(ChoixDisqueServeur, LArchiveSeNommeSurLeDisqueDuServeur) {
                                           u"/srv/orq/Bases/College(orq).zip"_s});
 }
 
+// A remote server whose base is "/srv/orq/Bases/College.orq" and which generates its hosting files (the main file
+// and 3 photos) in a folder of its disk, connected to a console with its own dialogs and chooser of the server's
+// disk, its base's data read.
+struct TEssaiHebergement {
+  explicit TEssaiHebergement(bool ATube)
+      : Essai(ATube, false, true, true, true, true, [this](serveur_essai::TServeurOrqEssai& AServeur) {
+          serveur_essai::ServirGestionHebergementEssai(AServeur, &Hebergement);
+        }) {
+    Hebergement.FichiersGeneres = {u"College.horq"_s, u"College.HPhotos"_s};
+    Hebergement.Details[0] = {u"College.HPhotos"_s, 3};
+    Hebergement.Disque = &Essai.Etat.Fichiers;
+    Essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
+  }
+  bool Connecter() {
+    UtiliserChoixConsole(Essai);
+    if (!Essai.Connecter()) return false;
+    Essai.FichierBase()->Actualiser();
+    return true;
+  }
+  serveur_essai::TEtatGestionHebergementEssai Hebergement;
+  TConsoleFichierBaseEssai Essai;
+};
+
 // The hosting files of a remote server's base, with the console's dialogs and its chooser of the server's disk, over
 // TCP and the local pipe: the user types the number and clicks "Valider"; the folder chooser opens in the base's
 // folder (the proposed one is not made yet), "Valider" there has the server write its files in it; then, "Ouvrir le
 // dossier" checked, the explorer of the server's disk opens in that folder, the main file selected.
 TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
-  serveur_essai::TEtatGestionHebergementEssai hebergement;
-  hebergement.FichiersGeneres = {u"College.horq"_s, u"College.HPhotos"_s};
-  hebergement.Details[0] = {u"College.HPhotos"_s, 3};
-  TConsoleFichierBaseEssai essai(GetParam(), false, true, true, true, true,
-                                 [&](serveur_essai::TServeurOrqEssai& AServeur) {
-                                   serveur_essai::ServirGestionHebergementEssai(AServeur, &hebergement);
-                                 });
-  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
-  essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
-  hebergement.Disque = &essai.Etat.Fichiers;
-  UtiliserChoixConsole(essai);
-  ASSERT_TRUE(essai.Connecter());
-  essai.FichierBase()->Actualiser();
+  TEssaiHebergement h(GetParam());
+  h.Essai.Etat.Dernieres.DernieresBasesOuvertes = {u"/srv/orq/Bases/College.orq"_s};
+  ASSERT_TRUE(h.Connecter());
+  auto& essai = h.Essai;
+  auto& hebergement = h.Hebergement;
 
   QStringList fenetres;
   QString dossierChoix, dossierExplore, nomsExplores, selection;
@@ -239,18 +254,10 @@ TEST_P(ChoixDisqueServeur, LesFichiersDHebergementSeMontrentDansLeurDossier) {
 // In debug mode, with "Ouvrir le dossier" unchecked, the banner's hosting command ends on the statistics of the files
 // the server generated, over TCP and the local pipe.
 TEST_P(ChoixDisqueServeur, EnModeDebugLesStatistiquesDHebergementSontMontrees) {
-  serveur_essai::TEtatGestionHebergementEssai hebergement;
-  hebergement.FichiersGeneres = {u"College.horq"_s, u"College.HPhotos"_s};
-  hebergement.Details[0] = {u"College.HPhotos"_s, 3};
-  TConsoleFichierBaseEssai essai(GetParam(), false, true, true, true, true,
-                                 [&](serveur_essai::TServeurOrqEssai& AServeur) {
-                                   serveur_essai::ServirGestionHebergementEssai(AServeur, &hebergement);
-                                 });
-  essai.Etat.Base.NomFichier = u"/srv/orq/Bases/College.orq"_s;
-  hebergement.Disque = &essai.Etat.Fichiers;
-  UtiliserChoixConsole(essai);
-  ASSERT_TRUE(essai.Connecter());
-  essai.FichierBase()->Actualiser();
+  TEssaiHebergement h(GetParam());
+  ASSERT_TRUE(h.Connecter());
+  auto& essai = h.Essai;
+  auto& hebergement = h.Hebergement;
   const bool debug = OptionsBravik()->debug;
   PublicationOptionsBravik().Modifier([](TypeOptionsBravik& o) { o.debug = true; });
 
