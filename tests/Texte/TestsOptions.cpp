@@ -98,7 +98,10 @@ TEST(Options, NomsAffichesEtDescriptionsParChamp) {
   EXPECT_TRUE(OptionsCommunProduits()->ControlerPays);
   EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsCommunProduitsFichiersInternet>()).size(), 23u);
   EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsServeurBravik>()).size(), 8u);
-  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsBravik>()).size(), 119u);
+  const auto bravik = ListerOptions(TypeInfo<TypeOptionsBravik>());
+  EXPECT_EQ(bravik.size(), 119u);
+  // Names reach override files and servers as they are spelled.
+  EXPECT_TRUE(Chercher(bravik, "MiseEnServiceBase.DepuisClientORQSurServeurQM"));
   for (PTypeInfo info : {TypeInfo<TypeOptionsLibrairies>(), TypeInfo<TypeOptionsCommunProduits>(),
                          TypeInfo<TypeOptionsCommunProduitsFichiersInternet>(), TypeInfo<TypeOptionsServeurBravik>(),
                          TypeInfo<TypeOptionsBravik>()})

@@ -186,12 +186,12 @@ ORQ_RECORD(TypeOptionsBravik_NetSynchro,
            ORQ_CHAMP(ExportVersFichierVieEtab, ORQ_ATTRIBUT(DeclOption, u"Export vers fichier vie etab")))
 
 struct TypeOptionsBravik_MiseEnServiceBase {
-  bool DepuisClientOrqSurServeurQM = false;
+  bool DepuisClientORQSurServeurQM = false;
   bool DepuisClientQMSurServeurQM = false;
 };
 ORQ_RECORD(TypeOptionsBravik_MiseEnServiceBase,
-           ORQ_CHAMP(DepuisClientOrqSurServeurQM, ORQ_ATTRIBUT(DeclOption, u"Depuis client orq sur serveur qm")),
-           ORQ_CHAMP(DepuisClientQMSurServeurQM, ORQ_ATTRIBUT(DeclOption, u"Depuis client qmsur serveur qm")))
+           ORQ_CHAMP(DepuisClientORQSurServeurQM, ORQ_ATTRIBUT(DeclOption, u"Depuis client ORQ sur serveur QM")),
+           ORQ_CHAMP(DepuisClientQMSurServeurQM, ORQ_ATTRIBUT(DeclOption, u"Depuis client QM sur serveur QM")))
 
 struct TypeOptionsBravik_affichageT {
   bool AvecAffichageOccRessourceLiberable = true;

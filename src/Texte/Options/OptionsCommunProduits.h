@@ -529,6 +529,7 @@ ORQ_RECORD(TypeOptionsCommunProduits,
            ORQ_CHAMP(PropositionAmeliorationTest),
            ORQ_CHAMP(RapportErreurTest),
            ORQ_CHAMP(SMS),
+           // On Linux the menu's switch lives in the system's configuration store, not in a Windows registry.
            ORQ_CHAMP(VerifRegistreMenuTalmeo, ORQ_ATTRIBUT(DeclOption, u"Spécifie s'il faut vérifier dans la configuration du système qu'on peut afficher le menu talmeo")),
            ORQ_CHAMP(serveurhttp),
            ORQ_CHAMP(sauvegardeserveur),
