@@ -233,6 +233,7 @@ QString TInformationApplication::GetLibelleVersionProduit(const TypeVersion& AVe
       r += QStringLiteral(" - ") + TypeVersion(AVersion, ANombreNumeros, false).EnChaine();
     } else {
       r += QLatin1Char(' ') + QString::number(d);
+      // A version of one number has nothing after the year: no lone "." is appended.
       if (ANombreNumeros > 1 && AVersion.Numeros.size() > 1) r += QLatin1Char('.') + AVersion.EnChaine(".", 1);
     }
   }
