@@ -750,6 +750,7 @@ class TConfigAdminWindowsFenetreEssai : public TApplicationConfigAdminWindows {
             TypePaysDistribution::FRANCE, sedAucune))),
         FEntree(AEntree) {}
   QStringList Titres;
+  QList<int> OngletsVisibles;
 
  protected:
   QByteArray LireEntree() override { return FEntree; }
@@ -761,6 +762,9 @@ class TConfigAdminWindowsFenetreEssai : public TApplicationConfigAdminWindows {
     QTimer::singleShot(50, [this] {
       if (!Fiche()) return;
       Titres << Fiche()->windowTitle();
+      QTabBar* barre = Fiche()->Frame()->Onglets->tabBar();
+      for (int onglet = 0; onglet < barre->count(); ++onglet)
+        if (barre->isTabVisible(onglet)) OngletsVisibles << onglet;
       Fiche()->close();
     });
   }
@@ -784,6 +788,25 @@ TEST_F(FrameConfigAdmin, LeModeEleveOuvreSaFenetreEtSeTermineASaFermeture) {
   DefinirBouclePrincipaleActive(false);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(titres, QStringList{u"Paramètres Windows"_s});
+}
+
+// Started by hand, with nothing on its input, the mode opens all its pages under the program's name.
+TEST_F(FrameConfigAdmin, SansEnregistrementLeModeEleveOuvreToutesSesPagesSousLeNomDuProgramme) {
+  int code = -1;
+  QStringList titres;
+  QList<int> onglets;
+  {
+    TConfigAdminWindowsFenetreEssai application{QByteArray()};
+    application.Execute();
+    code = application.CodeSortie();
+    titres = application.Titres;
+    onglets = application.OngletsVisibles;
+  }
+  TServicesApplication::Finaliser();
+  DefinirBouclePrincipaleActive(false);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(titres, QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+  EXPECT_EQ(onglets, (QList<int>{0, 1, 2}));
 }
 
 TEST_F(FrameConfigAdmin, LUniteDUnServiceInstalleParLAdministrationPasseSystemdAnalyze) {

@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -67,8 +69,12 @@ class ModesProgramme : public ::testing::Test {
     return true;
   }
 
-  std::unique_ptr<QProcess> Demarrer(const QStringList& AArguments, const QByteArray& AEntree = {}) {
+  // AEntreeTerminal: a terminal's file for the program's standard input, as when it is started by hand.
+  std::unique_ptr<QProcess> Demarrer(const QStringList& AArguments, const QByteArray& AEntree = {},
+                                     int AEntreeTerminal = -1) {
     auto processus = std::make_unique<QProcess>();
+    if (AEntreeTerminal >= 0)
+      processus->setChildProcessModifier([AEntreeTerminal] { ::dup2(AEntreeTerminal, STDIN_FILENO); });
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Under the sanitizers, the settings of the smoke tests: the system libraries' known leaks and string reads.
@@ -202,6 +208,28 @@ INSTANTIATE_TEST_SUITE_P(
         CasModeSeul{"DesinstallationLangueHorsBornes", {"UNINSTALL", "--lang", "70000"}, SansEntree,
                     CodeSortieInstallationParametres}),
     [](const ::testing::TestParamInfo<CasModeSeul>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// Started by hand, the elevated mode gets no record: nothing on its input, or a terminal it must not wait on. Its
+// window opens (on all its pages) and the stop request of the program's other copies closes it, ending with 0.
+TEST_F(ModesProgramme, LeModeEleveSansEnregistrementOuvreSaFenetreEtSeFermeALaDemande) {
+  const int maitre = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(maitre, 0);
+  ASSERT_EQ(::grantpt(maitre), 0);
+  ASSERT_EQ(::unlockpt(maitre), 0);
+  const int terminal = ::open(::ptsname(maitre), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  for (const int entree : {-1, terminal}) {
+    SCOPED_TRACE(entree < 0 ? "entrée vide" : "terminal");
+    FConsole = Demarrer({QStringLiteral("CONFIG_ADMIN_WINDOWS")}, {}, entree);
+    ASSERT_TRUE(AttendreFenetre(FConsole.get())) << QString::fromUtf8(FConsole->readAll()).toStdString();
+    EXPECT_EQ(DemanderArret(), 1);
+    ASSERT_TRUE(FConsole->waitForFinished(30000));
+    EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+  }
+  ::close(terminal);
+  ::close(maitre);
+}
 
 // The elevated mode that follows the update service, on a machine whose settings file has no update settings yet:
 // its defaults are no automatic update, hour 0, no update at start, and that is what it writes (the console's own

@@ -2,6 +2,7 @@
 
 #include "Plateforme/Exceptions.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -26,6 +27,13 @@ TypeParamConfigAdminWindows LireEntreeConfigAdminWindows(const QByteArray& AOcte
   } catch (const Exception&) {
     EntreeConfigAdminWindowsIncorrecte();
   }
+}
+
+TypeParamConfigAdminWindows ParametresConfigAdminWindowsSansEntree(const QString& AExecutable) {
+  TypeParamConfigAdminWindows parametres;
+  parametres.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
+  parametres.Titre = QFileInfo(AExecutable).fileName();
+  return parametres;
 }
 
 QByteArray EcrireEntreeConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

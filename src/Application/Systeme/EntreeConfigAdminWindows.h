@@ -13,5 +13,8 @@ inline constexpr qsizetype TailleMaxEntreeConfigAdminWindows = 64 * 1024;
 
 // Raises ParamConfigAdminWindows_RS_ParametreIncorrect for any input that is not exactly one valid record.
 TypeParamConfigAdminWindows LireEntreeConfigAdminWindows(const QByteArray& AOctets);
+// What the mode does when started with no record at all (by hand): both pages shown, the executable's file name
+// as title, nothing else asked.
+TypeParamConfigAdminWindows ParametresConfigAdminWindowsSansEntree(const QString& AExecutable);
 // The bytes the console writes: the record's line and "\n".
 QByteArray EcrireEntreeConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres);

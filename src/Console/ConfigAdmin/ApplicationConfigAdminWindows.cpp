@@ -1,6 +1,7 @@
 #include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
 
 #include "Application/Systeme/DroitsWindows.h"
+#include "Application/Fichiers/QzPath.h"
 #include "Application/Systeme/EntreeConfigAdminWindows.h"
 #include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
 #include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 
 TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(
@@ -26,7 +28,9 @@ void TApplicationConfigAdminWindows::Initialiser() {
     FMessagesEnregistres = true;
   }
   try {
-    FParametres = LireEntreeConfigAdminWindows(LireEntree());
+    const QByteArray entree = LireEntree();
+    FParametres = entree.isEmpty() ? ParametresConfigAdminWindowsSansEntree(CheminExecutable())
+                                   : LireEntreeConfigAdminWindows(entree);
     FParametresLus = true;
   } catch (const Exception& e) {
     // Refused before the main loop, with the exit code of a wrong record.
@@ -62,6 +66,8 @@ void TApplicationConfigAdminWindows::ApresBouclePrincipale() {
 }
 
 QByteArray TApplicationConfigAdminWindows::LireEntree() {
+  // A terminal gives no record: the mode was started by hand.
+  if (::isatty(STDIN_FILENO)) return QByteArray();
   QFile entree;
   if (!entree.open(stdin, QIODevice::ReadOnly)) return QByteArray();
   QByteArray octets;

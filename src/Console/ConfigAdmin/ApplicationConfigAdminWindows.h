@@ -1,7 +1,8 @@
 #pragma once
 // The elevated administration mode (first word "CONFIG_ADMIN_WINDOWS"), started by the console through pkexec.
 // It reads its "CAW3" record on its standard input (EntreeConfigAdminWindows.h): a record that does not read is
-// refused with "Paramètre incorrect" and nothing is done. The record's changes are then carried out and told in
+// refused with "Paramètre incorrect" and nothing is done; no record at all (an empty input, or a terminal) opens
+// both pages under the executable's name. The record's changes are then carried out and told in
 // message boxes; when the record asks for tabs, the administration window opens on them and the mode ends when it
 // is closed. The exit code tells the console how it went: 0 done, 1 a change failed, 2 a wrong record.
 //

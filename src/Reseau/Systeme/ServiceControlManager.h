@@ -32,6 +32,7 @@ ORQ_TEXTE(ServiceControlManager_RS_EtatServiceNTPaused, "Suspendu")
 ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTAutomatique, "Automatique")
 ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTManuel, "Manuel")
 ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTDesactive, "Désactivé")
+// The services are the system's (systemd) here, so these two texts name its services and its restart.
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceEstSupprime,
           "Le service %s a été supprimé, il n'est plus enregistré comme service système.")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceEstArrete,
