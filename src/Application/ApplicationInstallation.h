@@ -10,7 +10,8 @@
 // (refused: "Option --service non supportée").
 //
 // The firewall is reached through IParefeuSysteme; the process's own is the one registered in the extension
-// dictionary, or none (the step is then skipped, as a failure of it would be).
+// dictionary, or none (the step is then skipped, as a failure of it would be). The program registers none: the
+// firewalls of Linux filter by port and address, and have no rule that opens them to one program.
 
 #include "Application/ApplicationTalmeoConsole.h"
 #include "Application/Fichiers/DossierSpecial.h"

@@ -4,8 +4,8 @@
 //
 // Executer runs AvantBouclePrincipale, then the main loop until Terminate, then ApresBouclePrincipale. A failure
 // of AvantBouclePrincipale shows its message as an alert (nothing for EAbort) and skips the loop. The failures of
-// Initialiser and Executer show their message as an information (nothing for an empty message) and leave the exit
-// code alone; a failure of Terminer is dropped. How a message shows is the graphic layers' business
+// Initialiser and Executer show their message as an alert too, since they are failures (nothing for an empty
+// message), and leave the exit code alone; a failure of Terminer is dropped. How a message shows is the graphic layers' business
 // (AfficherInformation, AfficherAlerte): this layer only writes it on the error output.
 //
 // SIGTERM, SIGINT and SIGHUP, from Initialiser to Terminer, ask the termination as Terminate does (TArretParSignal).

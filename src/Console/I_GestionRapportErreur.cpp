@@ -80,8 +80,9 @@ void TGestionRapportErreur::Expedier(const TypeErreurRapportee& AErreur, const T
   if (!FInformationApplication) throw EInvalidOperation(I_GestionRapportErreur_RS_IdentiteInconnue.Texte());
   // The senders whose thread has ended are done with.
   FEnvois.removeIf([](const IPtr<TServiceRapportErreur>& AEnvoi) { return !AEnvoi->GetActif(); });
+  // The report names the product and the component by their codes, not by their display names.
   const auto envoi = CreerInterface<TServiceRapportErreur>(
-      FSessionsHttp, FInformationApplication->GetNomProduit(), FInformationApplication->GetNomApplication(),
+      FSessionsHttp, FInformationApplication->GetCodeProduit(), FInformationApplication->GetCodeGenreApplication(),
       CodePaysDistribution(FInformationApplication->GetPaysDistribution()), FInformationApplication->GetVersion(),
       FInformationApplication->GetPlateforme(), AErreur.Adresse);
   envoi->Envoyer(AValeurs.Date, QString(), AValeurs.NomMachine, AValeurs.VersionWindows, AValeurs.ClassName,

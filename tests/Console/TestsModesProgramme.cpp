@@ -427,6 +427,30 @@ TEST_F(ModesProgramme, UnFichierDOptionsIllisibleNArretePasLaConsole) {
   EXPECT_TRUE(QFileInfo::exists(fichier));
 }
 
+// A console installed without its distribution file does not start: it says "Installation incorrecte." in its
+// box, which waits for the user, and ends with code 0 once stopped, without a window.
+TEST_F(ModesProgramme, UneConsoleSansSonFichierDeDistributionNeDemarrePas) {
+  ASSERT_TRUE(QFile::remove(FDossier.filePath(QStringLiteral("programme/AdminServeurOrq.distrib"))));
+  FConsole = Demarrer({});
+  QString sortie;
+  QElapsedTimer chrono;
+  chrono.start();
+  while (!sortie.contains(QStringLiteral("Installation incorrecte.")) && chrono.elapsed() < 30000 &&
+         FConsole->state() == QProcess::Running) {
+    FConsole->waitForReadyRead(200);
+    sortie += QString::fromUtf8(FConsole->readAll());
+  }
+  ASSERT_TRUE(sortie.contains(QStringLiteral("Installation incorrecte."))) << sortie.toStdString();
+  // The box is up: the console goes no further until it is closed.
+  EXPECT_FALSE(FConsole->waitForFinished(500));
+  EXPECT_FALSE(QFileInfo::exists(FDossier.filePath(QStringLiteral("execution/orq-messages/")) +
+                                 QString::number(FConsole->processId())));
+  ASSERT_EQ(::kill(static_cast<pid_t>(FConsole->processId()), SIGTERM), 0);
+  ASSERT_TRUE(FConsole->waitForFinished(30000));
+  EXPECT_EQ(FConsole->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FConsole->exitCode(), 0) << QString::fromUtf8(FConsole->readAll()).toStdString();
+}
+
 // A console killed outright (SIGKILL) leaves its receiver of requests: the next console removes it as it starts,
 // and only the receivers of the processes that have gone.
 TEST_F(ModesProgramme, LeRecepteurDUneConsoleTueeDisparaitAuDemarrageSuivant) {

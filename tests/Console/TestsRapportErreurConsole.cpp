@@ -337,6 +337,11 @@ TEST_F(RapportErreur, LeRapportArriveAuServeurDeRapports) {
   EXPECT_EQ(racine.PremierElementFils(u"AffichageCourant").Texte(), QString());
   // The address is that of the code that handled the error, in its module: 'module+offset'.
   const TNoeudXml produit = racine.PremierElementFils(u"IdentificationErreur").PremierElementFils(u"Produit");
+  // The product and the component by their codes.
+  EXPECT_EQ(produit.Attribut(u"NomProduit"), u"ORQ"_s);
+  EXPECT_EQ(produit.Attribut(u"NomComposant"), u"ADMINSERVEUR"_s);
+  EXPECT_EQ(produit.Attribut(u"PaysDistrib"), u"FR"_s);
+  EXPECT_EQ(produit.Attribut(u"Plateforme"), u"64bit"_s);
   const QString adresse = produit.PremierElementFils(u"AdresseErreur").Texte();
   EXPECT_TRUE(QRegularExpression(u"^[^/+]+\\+[0-9A-F]+$"_s).match(adresse).hasMatch()) << adresse.toStdString();
   // The thread ends before the manager goes.
