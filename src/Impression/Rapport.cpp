@@ -124,6 +124,31 @@ void TImprimable::DessinerPiedPersonnalise(ICanvas& ACanvas, const TRect& ARect)
   if (FModelePied) FModelePied->Dessiner(ACanvas, ARect);
 }
 
+TRect TImprimable::ReduireRectParMarges(const TRect& ARect, bool AHorizontal, bool AVertical) const {
+  TRect rect = ARect;
+  if (!FOptions) return rect;
+  const TMarges& marges = FOptions->MargesTexte;
+  if (AHorizontal) {
+    rect.Right -= marges.DroiteEnPixels();
+    rect.Left += marges.GaucheEnPixels();
+    rect.Right = std::max(rect.Right, rect.Left);
+  }
+  if (AVertical) {
+    rect.Top += marges.HautEnPixels();
+    rect.Bottom -= marges.BasEnPixels();
+    rect.Bottom = std::max(rect.Bottom, rect.Top);
+  }
+  return rect;
+}
+
+void TImprimable::EcrireTexteDansMarges(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte,
+                                        uint8_t AAlignHoriz, uint8_t AAlignVert, bool ACouperSiDepasse,
+                                        const QString& ATexteCoupure) const {
+  const TRect rect = RectDansMarges(ARect);
+  if (RectVide(rect)) return;
+  TDessinImp::EcrireTexte(ACanvas, rect, ATexte, AAlignHoriz, AAlignVert, ACouperSiDepasse, ATexteCoupure);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 void TPageRapport::Fermer() {
@@ -532,6 +557,8 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
     FImprimableCourant = nullptr;
     return;
   }
+  // A run that failed left the page numbers it had placed.
+  FReservationRectsNumeroPage.Vider();
   FSauvegardeOrientation = FOptions.Orientation;
   const QSize papier = FTaillePapier;
   const auto restaurer = [&] {
@@ -566,6 +593,7 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
     }
     if (FBlocEstReserve) ReleaseBloc(true);
     if (!imprime) {
+      // An empty refusal tells nothing: the other causes are told instead.
       raisons.removeAll(QString());
       raisons.sort();
       if (!raisons.isEmpty()) throw EExceptionImpressionToutesSourcesIncompatibles(raisons);

@@ -147,6 +147,13 @@ class TImprimable : public TObjetInterfacable {
   TOptionsImprimable& Options() const { return *FOptions; }
   int32_t HauteurPiedPersonnalise(ICanvas& ACanvas, int32_t ALargeur);
   void DessinerPiedPersonnalise(ICanvas& ACanvas, const TRect& ARect);
+  // The rectangle less the text margins of the options on the axes asked; a side never passes its opposite.
+  TRect ReduireRectParMarges(const TRect& ARect, bool AHorizontal, bool AVertical) const;
+  TRect RectDansMarges(const TRect& ARect) const { return ReduireRectParMarges(ARect, true, true); }
+  // Writes the text inside the text margins; nothing when no room is left. Alignments: 0 left/top, 1 right/bottom,
+  // 2 centre.
+  void EcrireTexteDansMarges(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte, uint8_t AAlignHoriz,
+                             uint8_t AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure) const;
 
  protected:
   std::unique_ptr<TOptionsImprimable> FOptions;

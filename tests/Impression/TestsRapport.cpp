@@ -80,6 +80,10 @@ class TImprimableEssai : public TImprimable {
       ABloc.Canvas()->Brush.Color = clBlack;
       ABloc.Canvas()->FillRect({ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Left + 100, ABloc.Rect().Top + 100});
     }
+    int32_t position = -1;
+    NumeroDejaPlace = Rapport()->ReservationRectsNumeroPage().ChercherPage(Rapport()->NumeroDernierePage(), position);
+    if (PlacerNumero)
+      Rapport()->ReservationRectsNumeroPage().Ajouter(Rapport()->NumeroDernierePage(), TRect{0, 0, 100, 20});
     if (Interrompre) Rapport()->Progresser(1);
     return !RienADessiner && (SansRien == nullptr || Source() != SansRien);
   }
@@ -93,6 +97,10 @@ class TImprimableEssai : public TImprimable {
   bool Dessiner = false;
   bool RienADessiner = false;
   bool Interrompre = false;
+  // Places the page number of the current page at its top left.
+  bool PlacerNumero = false;
+  // The current page's number was placed already when the last block came.
+  bool NumeroDejaPlace = false;
   TSourceImprimable* Refusee = nullptr;
   // The source for which nothing is drawn.
   TSourceImprimable* SansRien = nullptr;
@@ -278,6 +286,22 @@ TEST_F(Rapport, UneInterruptionLibereLesPages) {
   EXPECT_TRUE(Journal.contains(QStringLiteral("LibererSupport")));
   EXPECT_EQ(Journal.last(), QStringLiteral("LibererSupport"));
   EXPECT_TRUE(Journal.contains(QStringLiteral("Terminer")));
+}
+
+TEST_F(Rapport, UnRunInterrompuNeLaissePasSesNumerosDePageAuSuivant) {
+  auto* imprimable = AjouterImprimable(2, 100);
+  imprimable->PlacerNumero = true;
+  imprimable->Interrompre = true;
+  AjouterSource();
+  IPtr<IProgression> progression(Creer<TProgressionInterrompue>());
+  FRapport.SetProgression(progression.get());
+  EXPECT_EQ(MessageDuLancement(), QStringLiteral("Interruption impression utilisateur"));
+  FRapport.SetProgression(nullptr);
+  imprimable->PlacerNumero = false;
+  imprimable->Interrompre = false;
+  FRapport.GenererPages();
+  EXPECT_FALSE(imprimable->NumeroDejaPlace);
+  FRapport.LibererPages();
 }
 
 TEST_F(Rapport, LesOptionsVontDansOptionsRapportEtUnSacParImprimable) {
