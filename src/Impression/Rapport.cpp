@@ -842,14 +842,13 @@ void TRapport::NouvellePage(bool APremierePage) {
       FTaillePage = {};
     }
   }
-  if (FTaillePage.isEmpty() || FListePages.empty()) CalculerMiseEnPage();
-  auto page = std::make_unique<TPageRapport>();
-  page->Taille = FTaillePleine;
-  page->Orientation = FOptions.Orientation;
-  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
-  page->Peintre = std::make_unique<QPainter>(&page->Picture);
-  page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
-  FListePages.push_back(std::move(page));
+  // Where the page before stood, should this one be taken out unused.
+  FDernierePagePosBlocLibre = FPosBlocLibre;
+  FDernierePagePosLigneLibreY = FPosLigneLibreY;
+  // A printable that starts the page has its own footer band.
+  if (FTaillePage.isEmpty() || FListePages.empty() || (FImprimableCourant != nullptr && FImprimableCourant->EnDebut()))
+    CalculerMiseEnPage();
+  AjouterPage();
   if (FOptions.NbRepetitionsPourMassicotage > 1) CreerPageTampon();
   FPremierePage = APremierePage;
   FOriginePage = FOriginePourNouvellePage;
@@ -875,9 +874,21 @@ void TRapport::ReinitialiserPositionLibre() {
   FAnciennePosLigneLibreY = -1;
 }
 
+void TRapport::AjouterPage() {
+  auto page = std::make_unique<TPageRapport>();
+  page->Taille = FTaillePleine;
+  page->Orientation = FOptions.Orientation;
+  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
+  page->Peintre = std::make_unique<QPainter>(&page->Picture);
+  page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
+  FListePages.push_back(std::move(page));
+}
+
 void TRapport::NouvellePageBlanche() {
+  if (FBlocEstReserve) ReleaseBloc(true);
   FinaliserPage();
-  NouvellePage(false);
+  // A back side left blank: the printable neither prepares it nor draws its page head on it.
+  AjouterPage();
   FinaliserPage();
 }
 
@@ -1015,6 +1026,10 @@ void TRapport::RetirerDernierePage() {
   FPageTampon.reset();
   FListePages.back()->Fermer();
   FListePages.pop_back();
+  if (FDernierePagePosLigneLibreY != -1) {
+    FPosBlocLibre = FDernierePagePosBlocLibre;
+    FPosLigneLibreY = FDernierePagePosLigneLibreY;
+  }
   FDernierePageEnregistree = std::min(FDernierePageEnregistree, NumeroDernierePage());
 }
 
@@ -1058,6 +1073,9 @@ TBlocImpression* TRapport::GetBloc(const QSize& ATaille, const TGouttieres& AGou
     FPosBlocLibre.setX(rect.Right);
     FPosLigneLibreY = std::max(FPosLigneLibreY, rect.Bottom);
   }
+  // A clip that the previous block left would hide this one.
+  TPageRapport* page = FPageTampon ? FPageTampon.get() : FListePages.empty() ? nullptr : FListePages.back().get();
+  if (page != nullptr && page->Peintre) page->Peintre->setClipping(false);
   FBloc.Reset(CanevasCourant(), rect);
   FBlocEstReserve = true;
   return &FBloc;

@@ -373,6 +373,8 @@ class TRapport {
 
  private:
   friend class TImprimable;
+  // A new page of the target at the end of the lists, neither laid out nor set up.
+  void AjouterPage();
   TBlocImpression FBloc;
   bool FBlocEstReserve = false;
   bool FGenerationEnCours = false;
@@ -402,6 +404,9 @@ class TRapport {
   int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
   int32_t FPosLigneLibreY = 0, FAnciennePosLigneLibreY = -1;
+  // The cursor when the last page was started; -1: none.
+  QPoint FDernierePagePosBlocLibre;
+  int32_t FDernierePagePosLigneLibreY = -1;
   TPrinterOrientation FSauvegardeOrientation = QPageLayout::Portrait;
   bool FEstApercu = false;
   int32_t FResolution = 96;
