@@ -35,6 +35,8 @@ std::unique_ptr<TImprimantesSysteme>& SystemeCourant() {
 
 int32_t gIndexImprimante = -1;
 
+// A printer that cannot be used stops the print: told in an alert box, as the other print errors are, rather than
+// as a piece of information.
 void Informer(const QString& AMessage) { MessageAlerteAvecTitre(AMessage, GestionImprimante_RS_ImpressionImpossible); }
 
 QString MessageErreurDriver(const QString& ADetail) {

@@ -2,7 +2,7 @@
 // Whether a printer can be used, before a print or a print dialog, and the settings of the current printer for a
 // job. The printers are those of the workstation's print system; the current printer is the one the index
 // selects, or the default printer while the index is -1. The driver settings of a printer become a QPrinter built
-// for each job (nothing to lock or give back). What is missing is told to the user in an information box titled
+// for each job (nothing to lock or give back). What is missing is told to the user in an alert box titled
 // "Impression impossible !".
 //
 // The print system is reached through TImprimantesSysteme, so that a test can stand a failing driver in for it.

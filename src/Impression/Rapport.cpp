@@ -124,6 +124,31 @@ void TImprimable::DessinerPiedPersonnalise(ICanvas& ACanvas, const TRect& ARect)
   if (FModelePied) FModelePied->Dessiner(ACanvas, ARect);
 }
 
+TRect TImprimable::ReduireRectParMarges(const TRect& ARect, bool AHorizontal, bool AVertical) const {
+  TRect rect = ARect;
+  if (!FOptions) return rect;
+  const TMarges& marges = FOptions->MargesTexte;
+  if (AHorizontal) {
+    rect.Right -= marges.DroiteEnPixels();
+    rect.Left += marges.GaucheEnPixels();
+    rect.Right = std::max(rect.Right, rect.Left);
+  }
+  if (AVertical) {
+    rect.Top += marges.HautEnPixels();
+    rect.Bottom -= marges.BasEnPixels();
+    rect.Bottom = std::max(rect.Bottom, rect.Top);
+  }
+  return rect;
+}
+
+void TImprimable::EcrireTexteDansMarges(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte,
+                                        uint8_t AAlignHoriz, uint8_t AAlignVert, bool ACouperSiDepasse,
+                                        const QString& ATexteCoupure) const {
+  const TRect rect = RectDansMarges(ARect);
+  if (RectVide(rect)) return;
+  TDessinImp::EcrireTexte(ACanvas, rect, ATexte, AAlignHoriz, AAlignVert, ACouperSiDepasse, ATexteCoupure);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 void TPageRapport::Fermer() {
@@ -532,6 +557,8 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
     FImprimableCourant = nullptr;
     return;
   }
+  // A run that failed left the page numbers it had placed.
+  FReservationRectsNumeroPage.Vider();
   FSauvegardeOrientation = FOptions.Orientation;
   const QSize papier = FTaillePapier;
   const auto restaurer = [&] {
@@ -566,6 +593,7 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
     }
     if (FBlocEstReserve) ReleaseBloc(true);
     if (!imprime) {
+      // An empty refusal tells nothing: the other causes are told instead.
       raisons.removeAll(QString());
       raisons.sort();
       if (!raisons.isEmpty()) throw EExceptionImpressionToutesSourcesIncompatibles(raisons);
@@ -814,14 +842,13 @@ void TRapport::NouvellePage(bool APremierePage) {
       FTaillePage = {};
     }
   }
-  if (FTaillePage.isEmpty() || FListePages.empty()) CalculerMiseEnPage();
-  auto page = std::make_unique<TPageRapport>();
-  page->Taille = FTaillePleine;
-  page->Orientation = FOptions.Orientation;
-  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
-  page->Peintre = std::make_unique<QPainter>(&page->Picture);
-  page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
-  FListePages.push_back(std::move(page));
+  // Where the page before stood, should this one be taken out unused.
+  FDernierePagePosBlocLibre = FPosBlocLibre;
+  FDernierePagePosLigneLibreY = FPosLigneLibreY;
+  // A printable that starts the page has its own footer band.
+  if (FTaillePage.isEmpty() || FListePages.empty() || (FImprimableCourant != nullptr && FImprimableCourant->EnDebut()))
+    CalculerMiseEnPage();
+  AjouterPage();
   if (FOptions.NbRepetitionsPourMassicotage > 1) CreerPageTampon();
   FPremierePage = APremierePage;
   FOriginePage = FOriginePourNouvellePage;
@@ -847,9 +874,21 @@ void TRapport::ReinitialiserPositionLibre() {
   FAnciennePosLigneLibreY = -1;
 }
 
+void TRapport::AjouterPage() {
+  auto page = std::make_unique<TPageRapport>();
+  page->Taille = FTaillePleine;
+  page->Orientation = FOptions.Orientation;
+  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
+  page->Peintre = std::make_unique<QPainter>(&page->Picture);
+  page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
+  FListePages.push_back(std::move(page));
+}
+
 void TRapport::NouvellePageBlanche() {
+  if (FBlocEstReserve) ReleaseBloc(true);
   FinaliserPage();
-  NouvellePage(false);
+  // A back side left blank: the printable neither prepares it nor draws its page head on it.
+  AjouterPage();
   FinaliserPage();
 }
 
@@ -987,6 +1026,10 @@ void TRapport::RetirerDernierePage() {
   FPageTampon.reset();
   FListePages.back()->Fermer();
   FListePages.pop_back();
+  if (FDernierePagePosLigneLibreY != -1) {
+    FPosBlocLibre = FDernierePagePosBlocLibre;
+    FPosLigneLibreY = FDernierePagePosLigneLibreY;
+  }
   FDernierePageEnregistree = std::min(FDernierePageEnregistree, NumeroDernierePage());
 }
 
@@ -1030,6 +1073,9 @@ TBlocImpression* TRapport::GetBloc(const QSize& ATaille, const TGouttieres& AGou
     FPosBlocLibre.setX(rect.Right);
     FPosLigneLibreY = std::max(FPosLigneLibreY, rect.Bottom);
   }
+  // A clip that the previous block left would hide this one.
+  TPageRapport* page = FPageTampon ? FPageTampon.get() : FListePages.empty() ? nullptr : FListePages.back().get();
+  if (page != nullptr && page->Peintre) page->Peintre->setClipping(false);
   FBloc.Reset(CanevasCourant(), rect);
   FBlocEstReserve = true;
   return &FBloc;

@@ -147,6 +147,13 @@ class TImprimable : public TObjetInterfacable {
   TOptionsImprimable& Options() const { return *FOptions; }
   int32_t HauteurPiedPersonnalise(ICanvas& ACanvas, int32_t ALargeur);
   void DessinerPiedPersonnalise(ICanvas& ACanvas, const TRect& ARect);
+  // The rectangle less the text margins of the options on the axes asked; a side never passes its opposite.
+  TRect ReduireRectParMarges(const TRect& ARect, bool AHorizontal, bool AVertical) const;
+  TRect RectDansMarges(const TRect& ARect) const { return ReduireRectParMarges(ARect, true, true); }
+  // Writes the text inside the text margins; nothing when no room is left. Alignments: 0 left/top, 1 right/bottom,
+  // 2 centre.
+  void EcrireTexteDansMarges(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte, uint8_t AAlignHoriz,
+                             uint8_t AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure) const;
 
  protected:
   std::unique_ptr<TOptionsImprimable> FOptions;
@@ -366,6 +373,8 @@ class TRapport {
 
  private:
   friend class TImprimable;
+  // A new page of the target at the end of the lists, neither laid out nor set up.
+  void AjouterPage();
   TBlocImpression FBloc;
   bool FBlocEstReserve = false;
   bool FGenerationEnCours = false;
@@ -395,6 +404,9 @@ class TRapport {
   int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
   int32_t FPosLigneLibreY = 0, FAnciennePosLigneLibreY = -1;
+  // The cursor when the last page was started; -1: none.
+  QPoint FDernierePagePosBlocLibre;
+  int32_t FDernierePagePosLigneLibreY = -1;
   TPrinterOrientation FSauvegardeOrientation = QPageLayout::Portrait;
   bool FEstApercu = false;
   int32_t FResolution = 96;

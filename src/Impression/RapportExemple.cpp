@@ -58,8 +58,7 @@ bool TImprimableGrilleExemple::ImprimerBloc(TBlocImpression& ABloc, bool) {
     canevas->Rectangle(cellule.Left, cellule.Top, cellule.Right, cellule.Bottom);
     const QString texte = c == 0 ? QStringLiteral("%1 - ligne %2").arg(classe).arg(FLigne + 1)
                                  : MatieresExemple()[(FLigne + c) % MatieresExemple().size()];
-    TRect zone{cellule.Left + 4, cellule.Top, cellule.Right - 4, cellule.Bottom};
-    canevas->DrawText(texte, zone, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    EcrireTexteDansMarges(*canevas, cellule, texte, 0, 2, true, QStringLiteral("..."));
   }
   return true;
 }

@@ -69,6 +69,8 @@ class TImprimableEssai : public TImprimable {
     TImprimable::Initialiser();
   }
   void Vider() override { FCourant = 0; }
+  void PreparerPage() override { ++PagesPreparees; }
+  bool AutoriserPiedDePage() override { return PiedAutorise; }
   TPrinterOrientation GetOrientation() override { return Orientation; }
   QSize GetTailleBloc(bool, bool, TypeOptionsBloc& AOptions) override {
     AOptions = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
@@ -76,10 +78,19 @@ class TImprimableEssai : public TImprimable {
   }
   bool ImprimerBloc(TBlocImpression& ABloc, bool) override {
     FJournal->append(QStringLiteral("ImprimerBloc"));
+    Blocs.append(ABloc.Rect());
+    Tailles.append(Rapport()->TaillePage());
+    if (FCourant >= RienAPartirDe) return false;
     if (Dessiner && ABloc.Canvas() != nullptr) {
       ABloc.Canvas()->Brush.Color = clBlack;
       ABloc.Canvas()->FillRect({ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Left + 100, ABloc.Rect().Top + 100});
     }
+    if (Decouper)
+      if (auto* canevas = dynamic_cast<TCanvasPeintre*>(ABloc.Canvas())) canevas->Peintre().setClipRect(0, 0, 1, 1);
+    int32_t position = -1;
+    NumeroDejaPlace = Rapport()->ReservationRectsNumeroPage().ChercherPage(Rapport()->NumeroDernierePage(), position);
+    if (PlacerNumero)
+      Rapport()->ReservationRectsNumeroPage().Ajouter(Rapport()->NumeroDernierePage(), TRect{0, 0, 100, 20});
     if (Interrompre) Rapport()->Progresser(1);
     return !RienADessiner && (SansRien == nullptr || Source() != SansRien);
   }
@@ -89,10 +100,24 @@ class TImprimableEssai : public TImprimable {
   void Terminer() override { FJournal->append(QStringLiteral("Terminer")); }
 
   bool Refuser = false;
+  int32_t PagesPreparees = 0;
+  bool PiedAutorise = true;
+  // The free area of the page at each block.
+  QList<QSize> Tailles;
+  // Leaves a clip of one pixel behind each block, as a drawing cut to its cell can.
+  bool Decouper = false;
+  // The blocks given, in order.
+  QList<TRect> Blocs;
+  // The elements from this one on draw nothing.
+  int32_t RienAPartirDe = 1000;
   // A black square of 100 pixels at the block's top left.
   bool Dessiner = false;
   bool RienADessiner = false;
   bool Interrompre = false;
+  // Places the page number of the current page at its top left.
+  bool PlacerNumero = false;
+  // The current page's number was placed already when the last block came.
+  bool NumeroDejaPlace = false;
   TSourceImprimable* Refusee = nullptr;
   // The source for which nothing is drawn.
   TSourceImprimable* SansRien = nullptr;
@@ -227,6 +252,8 @@ TEST_F(Rapport, RectoVersoAjouteUnePageBlancheApresUnePremiereSourceImpaire) {
   ASSERT_TRUE(FRapport.Lancer());
   // 3 pages, a blank 4th, 3 pages of the second source and the blank page that closes it.
   EXPECT_EQ(Cible->PagesAuLancement, 8);
+  // The printable prepares its own pages, not the blank ones.
+  EXPECT_EQ(static_cast<TImprimableEssai*>(FRapport.GetImprimable(0))->PagesPreparees, 6);
 }
 
 TEST_F(Rapport, UneImprimablePaysageSurUnePagePortraitOccupeeOuvreUnePage) {
@@ -245,6 +272,19 @@ TEST_F(Rapport, UneImprimableQuiFinitSurUnePageFraicheNeLaissePasDePageVide) {
   ASSERT_TRUE(FRapport.Lancer());
   EXPECT_EQ(Cible->PagesAuLancement, 1);
   EXPECT_EQ(Journal.filter(QStringLiteral("EnregistrerPage")).join(u','), QStringLiteral("EnregistrerPage 1"));
+}
+
+// The page the first printable opened for nothing goes, and the second one goes on under what the first drew.
+TEST_F(Rapport, ApresUnePageRetireeLImprimableSuivanteReprendSousCeQuiEstDessine) {
+  TImprimableEssai* premiere = AjouterImprimable(2, 600);
+  premiere->RienAPartirDe = 1;
+  TImprimableEssai* seconde = AjouterImprimable(1, 100);
+  AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Cible->PagesAuLancement, 1);
+  ASSERT_EQ(premiere->Blocs.size(), 2);
+  ASSERT_EQ(seconde->Blocs.size(), 1);
+  EXPECT_GE(seconde->Blocs[0].Top, premiere->Blocs[0].Bottom);
 }
 
 TEST_F(Rapport, ApresLancerIlNeResteNiSourceNiPage) {
@@ -278,6 +318,22 @@ TEST_F(Rapport, UneInterruptionLibereLesPages) {
   EXPECT_TRUE(Journal.contains(QStringLiteral("LibererSupport")));
   EXPECT_EQ(Journal.last(), QStringLiteral("LibererSupport"));
   EXPECT_TRUE(Journal.contains(QStringLiteral("Terminer")));
+}
+
+TEST_F(Rapport, UnRunInterrompuNeLaissePasSesNumerosDePageAuSuivant) {
+  auto* imprimable = AjouterImprimable(2, 100);
+  imprimable->PlacerNumero = true;
+  imprimable->Interrompre = true;
+  AjouterSource();
+  IPtr<IProgression> progression(Creer<TProgressionInterrompue>());
+  FRapport.SetProgression(progression.get());
+  EXPECT_EQ(MessageDuLancement(), QStringLiteral("Interruption impression utilisateur"));
+  FRapport.SetProgression(nullptr);
+  imprimable->PlacerNumero = false;
+  imprimable->Interrompre = false;
+  FRapport.GenererPages();
+  EXPECT_FALSE(imprimable->NumeroDejaPlace);
+  FRapport.LibererPages();
 }
 
 TEST_F(Rapport, LesOptionsVontDansOptionsRapportEtUnSacParImprimable) {
@@ -397,6 +453,45 @@ TEST_F(RapportMarges, AvecLesMargesPostalesLaPlusGrandeMargeNonImprimableDeplace
   EXPECT_EQ(FRapport.OriginePage(), origine);
   EXPECT_EQ(FRapport.TaillePage(), QSize(800 - std::max(30, np.DroiteEnPixels()) - origine.x(),
                                          1000 - std::max(20, np.BasEnPixels()) - origine.y()));
+  FRapport.LibererPages();
+}
+
+// The footer band is made for the printable that starts the page: its lines never lie over what is printed.
+TEST_F(Rapport, LaBandeDuPiedSeCalculePourLImprimableQuiCommenceLaPage) {
+  FRapport.Options().Pied = QStringList{QStringLiteral("Ligne 1"), QStringLiteral("Ligne 2")};
+  TImprimableEssai* sansPied = AjouterImprimable(1, 100);
+  sansPied->PiedAutorise = false;
+  TImprimableEssai* avecPied = AjouterImprimable(1, 100);
+  TSourceImprimable* premiere = AjouterSource();
+  TSourceImprimable* seconde = AjouterSource();
+  sansPied->Refusee = seconde;
+  avecPied->Refusee = premiere;
+  FRapport.GenererPages();
+  ASSERT_EQ(FRapport.NumeroDernierePage(), 2);
+  ASSERT_EQ(sansPied->Tailles.size(), 1);
+  ASSERT_EQ(avecPied->Tailles.size(), 1);
+  const int32_t lignes = 2 * FRapport.Options().PolicePied.TailleSouhaiteeEnPixels();
+  EXPECT_EQ(avecPied->Tailles[0].height(), sansPied->Tailles[0].height() - lignes);
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, LaDecoupeLaisseeParUnBlocNeCachePasLeSuivant) {
+  FRapport.Options().AvecCopyright = false;
+  FRapport.Options().Pied.clear();
+  TImprimableEssai* imprimable = AjouterImprimable(2, 200);
+  imprimable->Dessiner = true;
+  imprimable->Decouper = true;
+  FRapport.GenererPages();
+  FRapport.ValiderGenerationPage();
+  ASSERT_EQ(imprimable->Blocs.size(), 2);
+  QImage feuille(800, 1000, QImage::Format_RGB32);
+  feuille.fill(Qt::white);
+  {
+    QPainter peintre(&feuille);
+    FRapport.GetPage(1)->Picture.play(&peintre);
+  }
+  const TRect second = imprimable->Blocs[1];
+  EXPECT_LT(qGray(feuille.pixel(second.Left + 50, second.Top + 50)), 128);
   FRapport.LibererPages();
 }
 

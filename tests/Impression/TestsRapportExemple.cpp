@@ -183,6 +183,35 @@ TEST_F(RapportExemple, LesFluxEnHexadecimalRestentUnPDFValideEnTexteSeul) {
   FRapport.LibererPages();
 }
 
+// The cells' texts are written inside the printable's text margins: margins wider or taller than a cell leave
+// no room, and the cell stays without text.
+TEST_F(RapportExemple, LesTextesDesCellulesRestentDansLesMargesDeTexte) {
+  const auto texteDuPDF = [this] {
+    FRapport.GenererPages();
+    FRapport.ValiderGenerationPage();
+    const QString chemin = Chemin(QStringLiteral("marges.pdf"));
+    QFile::remove(chemin);
+    {
+      QFile fichier(chemin);
+      EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+      Cible->CreerExportPDF(false);
+      EXPECT_TRUE(Cible->GenererPDFDocument(Cible->ListeDocuments().DocumentUnique(), &fichier, 0));
+      Cible->LibererExportPDF();
+    }
+    FRapport.LibererPages();
+    return Executer(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")}).Sortie;
+  };
+  TMarges& marges = FRapport.GetImprimable(0)->Options().MargesTexte;
+  EXPECT_TRUE(texteDuPDF().contains(QStringLiteral("5e B - ligne 40")));
+  for (const int position : {0, 2, 1, 3}) {
+    TMarges defaut;
+    defaut.Assign(marges);
+    marges.SetValeur(position, 50);
+    EXPECT_FALSE(texteDuPDF().contains(QStringLiteral("5e B - ligne 40"))) << position;
+    marges.Assign(defaut);
+  }
+}
+
 TEST_F(RapportExemple, LaTraceMontreLesZonesDEnteteEtDeNumeroSurChaquePageEtRienSansElle) {
   for (const bool trace : {true, false}) {
     SCOPED_TRACE(trace);
