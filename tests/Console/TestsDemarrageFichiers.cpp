@@ -1,6 +1,7 @@
 // What the console's start does with the files it reads and the locks that guard them, seen through the real
 // application object in a home of the test's own.
 
+#include "Application/LigneDeCommande.h"
 #include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -256,6 +262,56 @@ TEST_F(DemarrageOptions, LeFichierDOptionsDeLaConsoleSAppliqueDesLeDemarrage) {
   EXPECT_TRUE(f.readAll() == contenu);
 }
 
+// Started with no argument at all, the console asks before it reads an option file, in a box whose every text is
+// French; answered "Non" with the mouse, the file is left where it is and not read.
+TEST_F(DemarrageOptions, SansArgumentLaConsoleDemandeEnFrancaisAvantDeLireUnFichierDOptions) {
+  TOptionsWrapper::DefinirQuestionLecture(nullptr);
+  TLigneDeCommande::DefinirArguments({QCoreApplication::applicationFilePath()});
+  const auto arguments = qScopeGuard([] { TLigneDeCommande::OublierArguments(); });
+  const QString chemin = FMaison.path() + QStringLiteral("/options/Options Admin Serveur.xml");
+  const QByteArray contenu = "<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n</Options>\n";
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(contenu), contenu.size());
+  }
+  ::chmod(QFile::encodeName(chemin).constData(), 0644);
+  EnregistrerClassesOptionsProgramme();
+  QString question;
+  QStringList boutons;
+  QTimer veille;
+  QObject::connect(&veille, &QTimer::timeout, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* boite = qobject_cast<QMessageBox*>(fenetre);
+      if (!boite || !boite->isVisible()) continue;
+      veille.stop();
+      question = boite->text();
+      for (QAbstractButton* bouton : boite->buttons()) boutons << bouton->text();
+      QTest::mouseClick(boite->button(QMessageBox::No), Qt::LeftButton);
+      return;
+    }
+  });
+  veille.start(10);
+  bool debug = true;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] { debug = OptionsAdminServeur()->debug; });
+    console = &application;
+    application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(question.startsWith(QString::fromUtf8("Voulez-vous lire le fichier xml (TOptionsWrapperAdminServeur) "
+                                                    "d'options alors que le logiciel a été compilé en mode release\n")))
+      << question.toStdString();
+  boutons.sort();
+  EXPECT_EQ(boutons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+  EXPECT_FALSE(debug);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == contenu);
+}
+
 // Each file the console reads at its start, spoilt each way: the console runs all the same, shows its window, and
 // says once, in French, which file could not be read and what became of it; the file is kept as it was (in its
 // place, or set aside under a name that the message gives, with its bytes).
@@ -321,9 +377,10 @@ TEST_P(FichiersDemarrage, LaConsoleDemarreLeDitEtNePerdRien) {
                                    QString::fromUtf8(" » ne peut pas être lu")))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8("le fichier est laissé tel quel"))) << message.toStdString();
-    if (c.Defaut == TypeDefaut::BaliseInconnue)
+    if (c.Defaut == TypeDefaut::BaliseInconnue) {
       EXPECT_TRUE(message.contains(QString::fromUtf8(" ne peut pas être lu, ligne 4 : Tag de type inconnu : Entier.")))
           << message.toStdString();
+    }
     // Nothing of a refused file is taken, not even what comes before the fault.
     EXPECT_FALSE(OptionsLibrairies()->debug);
   } else if (c.Defaut == TypeDefaut::Dossier) {
