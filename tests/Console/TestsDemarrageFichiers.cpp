@@ -1,6 +1,7 @@
 // What the console's start does with the files it reads and the locks that guard them, seen through the real
 // application object in a home of the test's own.
 
+#include "Application/LigneDeCommande.h"
 #include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -155,7 +161,7 @@ TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaCons
 // ---- Bad files read at the start --------------------------------------------------------------------------------
 
 enum class TypeFichierDemarrage { Options, Module, Config, ListeServeurs };
-enum class TypeDefaut { Tronque, NImporteQuoi, Vide, Enorme, Dossier };
+enum class TypeDefaut { Tronque, NImporteQuoi, Vide, Enorme, Dossier, BaliseInconnue };
 
 struct CasFichierDemarrage {
   const char* Nom;
@@ -177,11 +183,16 @@ QByteArray ContenuDefaut(TypeDefaut ADefaut) {
     case TypeDefaut::Vide: return {};
     case TypeDefaut::Enorme: return QByteArray(50 * 1024 * 1024, 'a');
     case TypeDefaut::Dossier: return {};
+    // Well-formed, with an element of a kind that the options reader does not know.
+    case TypeDefaut::BaliseInconnue:
+      return "<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n<Entier nom=\"debug\" "
+             "val=\"1\"/>\n</Options>\n";
   }
   return {};
 }
 
-class FichiersDemarrage : public DemarrageFichiers, public ::testing::WithParamInterface<CasFichierDemarrage> {
+// A home whose option override files lie in a folder of the test's own, read without the question.
+class DemarrageOptions : public DemarrageFichiers {
  protected:
   void SetUp() override {
     DemarrageFichiers::SetUp();
@@ -195,9 +206,14 @@ class FichiersDemarrage : public DemarrageFichiers, public ::testing::WithParamI
     TOptionsWrapper::DefinirDossierFichiers(QString());
     TOptionsWrapper::DefinirQuestionLecture(std::move(FQuestionAvant));
     PublicationOptionsLibrairies().Reinitialiser();
+    PublicationOptionsAdminServeur().Reinitialiser();
     DemarrageFichiers::TearDown();
   }
+  TOptionsWrapper::TQuestionLecture FQuestionAvant;
+};
 
+class FichiersDemarrage : public DemarrageOptions, public ::testing::WithParamInterface<CasFichierDemarrage> {
+ protected:
   // The path of the file the case spoils, as the console finds it.
   QString Chemin(TypeFichierDemarrage AFichier) {
     if (AFichier == TypeFichierDemarrage::Options)
@@ -207,9 +223,94 @@ class FichiersDemarrage : public DemarrageFichiers, public ::testing::WithParamI
     if (AFichier == TypeFichierDemarrage::Config) return parametres.value(1);
     return FListe;
   }
-  TOptionsWrapper::TQuestionLecture FQuestionAvant;
   QString FListe;
 };
+
+// The console's own option file, as a tester leaves it on a machine: the console starts with its options on, the
+// server bar shown although there is no server, and says nothing of the file, which stays.
+TEST_F(DemarrageOptions, LeFichierDOptionsDeLaConsoleSAppliqueDesLeDemarrage) {
+  const QString chemin = FMaison.path() + QStringLiteral("/options/Options Admin Serveur.xml");
+  const QByteArray contenu =
+      "<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n<Boolean "
+      "nom=\"ForcerVisibiliteBarre\" val=\"-1\"/>\n</Options>\n";
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(contenu), contenu.size());
+  }
+  ::chmod(QFile::encodeName(chemin).constData(), 0644);
+  EnregistrerClassesOptionsProgramme();
+  bool debug = false;
+  bool barre = false;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      debug = OptionsAdminServeur()->debug;
+      barre = console->FormePrincipale() && !console->FormePrincipale()->PanelListeServeurs()->isHidden();
+    });
+    console = &application;
+    // Until the window is on the screen, where the bar is laid out.
+    application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(debug);
+  EXPECT_TRUE(barre);
+  EXPECT_TRUE(FJournal.filter(QStringLiteral("Options Admin Serveur")).isEmpty()) << FJournal.join(u'\n').toStdString();
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == contenu);
+}
+
+// Started with no argument at all, the console asks before it reads an option file, in a box whose every text is
+// French; answered "Non" with the mouse, the file is left where it is and not read.
+TEST_F(DemarrageOptions, SansArgumentLaConsoleDemandeEnFrancaisAvantDeLireUnFichierDOptions) {
+  TOptionsWrapper::DefinirQuestionLecture(nullptr);
+  TLigneDeCommande::DefinirArguments({QCoreApplication::applicationFilePath()});
+  const auto arguments = qScopeGuard([] { TLigneDeCommande::OublierArguments(); });
+  const QString chemin = FMaison.path() + QStringLiteral("/options/Options Admin Serveur.xml");
+  const QByteArray contenu = "<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n</Options>\n";
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(contenu), contenu.size());
+  }
+  ::chmod(QFile::encodeName(chemin).constData(), 0644);
+  EnregistrerClassesOptionsProgramme();
+  QString question;
+  QStringList boutons;
+  QTimer veille;
+  QObject::connect(&veille, &QTimer::timeout, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+      auto* boite = qobject_cast<QMessageBox*>(fenetre);
+      if (!boite || !boite->isVisible()) continue;
+      veille.stop();
+      question = boite->text();
+      for (QAbstractButton* bouton : boite->buttons()) boutons << bouton->text();
+      QTest::mouseClick(boite->button(QMessageBox::No), Qt::LeftButton);
+      return;
+    }
+  });
+  veille.start(10);
+  bool debug = true;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] { debug = OptionsAdminServeur()->debug; });
+    console = &application;
+    application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(question.startsWith(QString::fromUtf8("Voulez-vous lire le fichier xml (TOptionsWrapperAdminServeur) "
+                                                    "d'options alors que le logiciel a été compilé en mode release\n")))
+      << question.toStdString();
+  boutons.sort();
+  EXPECT_EQ(boutons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+  EXPECT_FALSE(debug);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == contenu);
+}
 
 // Each file the console reads at its start, spoilt each way: the console runs all the same, shows its window, and
 // says once, in French, which file could not be read and what became of it; the file is kept as it was (in its
@@ -276,6 +377,12 @@ TEST_P(FichiersDemarrage, LaConsoleDemarreLeDitEtNePerdRien) {
                                    QString::fromUtf8(" » ne peut pas être lu")))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8("le fichier est laissé tel quel"))) << message.toStdString();
+    if (c.Defaut == TypeDefaut::BaliseInconnue) {
+      EXPECT_TRUE(message.contains(QString::fromUtf8(" ne peut pas être lu, ligne 4 : Tag de type inconnu : Entier.")))
+          << message.toStdString();
+    }
+    // Nothing of a refused file is taken, not even what comes before the fault.
+    EXPECT_FALSE(OptionsLibrairies()->debug);
   } else if (c.Defaut == TypeDefaut::Dossier) {
     EXPECT_EQ(message, QString::fromUtf8("Le fichier de paramètres « ") + chemin +
                            QString::fromUtf8(" » ne peut pas être ouvert (Est un dossier) : les réglages par défaut "
@@ -314,6 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasFichierDemarrage{"OptionsVide", TypeFichierDemarrage::Options, TypeDefaut::Vide},
         CasFichierDemarrage{"OptionsEnorme", TypeFichierDemarrage::Options, TypeDefaut::Enorme},
         CasFichierDemarrage{"OptionsDossier", TypeFichierDemarrage::Options, TypeDefaut::Dossier},
+        CasFichierDemarrage{"OptionsBaliseInconnue", TypeFichierDemarrage::Options, TypeDefaut::BaliseInconnue},
         CasFichierDemarrage{"ModuleTronque", TypeFichierDemarrage::Module, TypeDefaut::Tronque},
         CasFichierDemarrage{"ModuleNImporteQuoi", TypeFichierDemarrage::Module, TypeDefaut::NImporteQuoi},
         CasFichierDemarrage{"ModuleVide", TypeFichierDemarrage::Module, TypeDefaut::Vide},

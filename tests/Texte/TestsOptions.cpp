@@ -32,6 +32,13 @@ class JournalOptions : public ::testing::Test {
   TJournalOptions FAncien;
 };
 
+// A record named twice.
+struct TypeOptionsNommeeDeuxFois {
+  bool actif = false;
+};
+ORQ_RECORD(TypeOptionsNommeeDeuxFois, ORQ_ATTRIBUT_TYPE(DeclNomOptions, u"Premier nom"),
+           ORQ_ATTRIBUT_TYPE(DeclNomOptions, u"Second nom"), ORQ_CHAMP(actif, ORQ_ATTRIBUT(DeclOption, u"actif")))
+
 }  // namespace
 
 TEST(Options, ValeursParDefaut) {
@@ -81,6 +88,7 @@ TEST(Options, NomsAffichesEtDescriptionsParChamp) {
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsServeurBravik>()), "Options Serveur BRAVIK");
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsBravik>()), "Options BRAVIK");
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsAdminServeur>()), "Options Admin Serveur");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsNommeeDeuxFois>()), "Second nom");
 
   const auto librairies = ListerOptions(TypeInfo<TypeOptionsLibrairies>());
   EXPECT_EQ(librairies.size(), 50u);

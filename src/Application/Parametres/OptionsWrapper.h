@@ -11,8 +11,10 @@
 // Override files: "<internal files of the program>/<set name>.xml", root "Options", the bag under it. At
 // start-up every registered wrapper class reads its file (LireFichiersOptionsAuDemarrage): an option missing from
 // the file keeps its compiled-in value, a property that matches no option is ignored. A file that does not load
-// or whose values do not fit the options is deleted. A file that someone other than the administrator (or the
-// program's own user) may change is not read: it is left in place and the refusal goes to the options journal.
+// or whose values do not fit the options is not applied at all and is kept as it is, for the one who wrote it to
+// mend: the start says so in French and goes on with the compiled-in values. A file that someone other than the
+// administrator (or the program's own user) may change is not read: it is left in place and the refusal goes to
+// the options journal.
 //
 //   TOptionsWrapperLibrairies w;  w.Initialiser();        // the bags take the live and default values
 //   for (int i = 0; i < w.NbOptions(); ++i) … w.NomOption(i), w.ValeurOptionEnTexte(i) …

@@ -78,8 +78,12 @@ std::vector<TDescriptionOption> ListerOptions(PTypeInfo info) {
 }
 
 QString NomOptions(PTypeInfo info) {
-  const DeclNomOptions* nom = info->Attribut<DeclNomOptions>();
-  return nom ? nom->FDescription : QString();
+  // A record named twice takes its last name.
+  QString nom;
+  for (const TCustomAttribute* attribut : info->Attributs)
+    if (attribut->InheritsFrom(DeclNomOptions::StaticClass()))
+      nom = static_cast<const DeclNomOptions*>(attribut)->FDescription;
+  return nom;
 }
 
 bool EstVersionDeveloppeur() {

@@ -68,7 +68,7 @@ struct TDescriptionOption {
 
 // Every option of a record described by info, in declaration order, groups walked in place.
 std::vector<TDescriptionOption> ListerOptions(PTypeInfo info);
-// The display name of a record (its DeclNomOptions), empty when it has none.
+// The display name of a record (its DeclNomOptions, the last one when it has several), empty when it has none.
 QString NomOptions(PTypeInfo info);
 
 // True when this program was built for developers (ORQ_VERSION_DEVELOPPEUR).

@@ -137,6 +137,7 @@ ORQ_RECORD(TypeOptionsLibrairies_ServiceWeb,
 struct TypeOptionsLibrairies_GestionThemesVCL {
   bool themeactif = true;
   bool chargementdepuisfichier = false;
+  // No default: the theme file lies on a development machine, and the tester who loads one names it.
   QString fichier;
   bool ModeSombre = false;
 };

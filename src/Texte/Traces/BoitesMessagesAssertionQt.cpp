@@ -35,20 +35,28 @@ class TBoitesMessagesAssertionQt : public TObjetInterfacable, public IBoitesMess
     struct Bouton {
       int32_t Id;
       QMessageBox::StandardButton Standard;
+      const TTexteUtilisateur* Nom;
     };
     QList<Bouton> boutons;
     switch (AStyle & 0xF) {
       case MB_YESNOCANCEL:
-        boutons = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
+        boutons = {{IDYES, QMessageBox::Yes, &GestionAssert_RS_BoutonOui},
+                   {IDNO, QMessageBox::No, &GestionAssert_RS_BoutonNon},
+                   {IDCANCEL, QMessageBox::Cancel, &GestionAssert_RS_BoutonAnnuler}};
         break;
-      case MB_YESNO: boutons = {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}}; break;
-      default: boutons = {{IDOK, QMessageBox::Ok}}; break;
+      case MB_YESNO:
+        boutons = {{IDYES, QMessageBox::Yes, &GestionAssert_RS_BoutonOui},
+                   {IDNO, QMessageBox::No, &GestionAssert_RS_BoutonNon}};
+        break;
+      default: boutons = {{IDOK, QMessageBox::Ok, &GestionAssert_RS_BoutonOK}}; break;
     }
     QMessageBox::StandardButtons standards;
     for (const Bouton& b : boutons) standards |= b.Standard;
     boite.setStandardButtons(standards);
+    // The box may come before the toolkit's own French texts are loaded (an option file read at the start): its
+    // buttons are named here, never left to the toolkit's English.
     for (const Bouton& b : boutons)
-      if (!ANoms.Nom[b.Id - 1].isEmpty()) boite.button(b.Standard)->setText(ANoms.Nom[b.Id - 1]);
+      boite.button(b.Standard)->setText(ANoms.Nom[b.Id - 1].isEmpty() ? b.Nom->Texte() : ANoms.Nom[b.Id - 1]);
     // Escape answers Cancel in the dialog and the last button elsewhere: "Non" of the confirmation, which goes back
     // to the dialog and loses nothing.
     boite.setEscapeButton(boutons.size() == 3 ? QMessageBox::Cancel : boutons.last().Standard);

@@ -34,6 +34,11 @@ ORQ_TEXTE(GestionAssert_RS_AucunMessage, "(Aucun message)")
 ORQ_TEXTE(GestionAssert_RS_Ligne, " (ligne ")
 ORQ_TEXTE(GestionAssert_RS_DesactiverAssertion, "Etes vous certains de vouloir désactiver cette assertion ?")
 ORQ_TEXTE(GestionAssert_RS_LigneConfirmation, "Ligne : ")
+// The captions of the system box's own buttons, as a French system writes them.
+ORQ_TEXTE(GestionAssert_RS_BoutonOui, "&Oui")
+ORQ_TEXTE(GestionAssert_RS_BoutonNon, "&Non")
+ORQ_TEXTE(GestionAssert_RS_BoutonAnnuler, "Annuler")
+ORQ_TEXTE(GestionAssert_RS_BoutonOK, "OK")
 
 // Message-box buttons and styles, with the values of the platform's message boxes.
 inline constexpr int32_t IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7,
