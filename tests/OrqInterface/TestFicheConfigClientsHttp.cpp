@@ -32,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -170,6 +171,29 @@ TEST_F(FicheConfigClientsHttp, SeRedessineDepuisLeServiceEtLuiEnvoieChaqueChoix)
   Controle<QRadioButton>(fiche.get(), "rbWpad")->click();
   EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpWpad);
   EXPECT_FALSE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+}
+
+// The inside of an edit, as painted: the read-only face for the system's rows and the rows not in force, the
+// window colour for the rows in force.
+TEST_F(FicheConfigClientsHttp, LesChampsHorsVigueurOntLeFondDesChampsEnLectureSeule) {
+  const auto fiche = Fiche();
+  fiche->resize(700, fiche->sizeHint().height());
+  fiche->show();
+  const QColor lectureSeule = fiche->palette().color(QPalette::Window);
+  const QColor fenetre = fiche->palette().color(QPalette::Base);
+  ASSERT_NE(lectureSeule, fenetre);
+  const auto fond = [&](const char* nom) {
+    QLineEdit* edit = Controle<QLineEdit>(fiche.get(), nom);
+    return edit->grab().toImage().pixelColor(edit->width() - 6, edit->height() / 2);
+  };
+  EXPECT_EQ(fond("edProxyHttpSysteme"), lectureSeule);
+  EXPECT_EQ(fond("edProxyHttpTalmeo"), lectureSeule);
+  EXPECT_EQ(fond("edUrlConfigProxies"), lectureSeule);
+  Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->click();
+  EXPECT_EQ(fond("edProxyHttpTalmeo"), fenetre);
+  EXPECT_EQ(fond("edTabExceptionsProxiesTalmeo"), fenetre);
+  EXPECT_EQ(fond("edProxyHttpSysteme"), lectureSeule);
+  EXPECT_EQ(fond("edUrlConfigProxies"), lectureSeule);
 }
 
 TEST_F(FicheConfigClientsHttp, LaCaseDesAnciennesVersionsTLSSuitLeChoixDuSysteme) {
@@ -537,6 +561,35 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
   QFile f(victime);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("intact"));
+}
+
+TEST_F(FicheConfigClientsHttp, LesProxiesAvecAuthentifiantsSeListentSousLeurTitreEtSeSuppriment) {
+  Service->ProxiesAvecInfoAuth = {QStringLiteral("a.lycee.fr:3128"), X};
+  const auto fiche = Fiche();
+  fiche->show();
+  auto* liste = Controle<QTreeWidget>(fiche.get(), "lstProxiesAvecInfoAuth");
+  auto* aucun = Controle<QLabel>(fiche.get(), "lbAucunAuthentifiant");
+  auto* supprimer = Controle<QPushButton>(fiche.get(), "btnSupprimerInfoAuth");
+  EXPECT_EQ(liste->headerItem()->text(0), QStringLiteral("Serveurs proxy avec authentifiants"));
+  EXPECT_FALSE(liste->isHeaderHidden());
+  ASSERT_EQ(liste->topLevelItemCount(), 2);
+  EXPECT_EQ(liste->topLevelItem(1)->text(0), X);
+  EXPECT_TRUE(aucun->isHidden());
+  EXPECT_TRUE(supprimer->isEnabled());
+
+  const QRect ligne = liste->visualItemRect(liste->topLevelItem(1));
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ligne.center());
+  QTest::mouseClick(supprimer, Qt::LeftButton);
+  EXPECT_EQ(Service->ProxiesAvecInfoAuth, QStringList{QStringLiteral("a.lycee.fr:3128")});
+  ASSERT_EQ(liste->topLevelItemCount(), 1);
+
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+  QTest::mouseClick(supprimer, Qt::LeftButton);
+  EXPECT_TRUE(Service->ProxiesAvecInfoAuth.isEmpty());
+  EXPECT_EQ(liste->topLevelItemCount(), 0);
+  EXPECT_FALSE(aucun->isHidden());
+  EXPECT_EQ(aucun->text(), QStringLiteral("Aucun authentifiant n'est enregistré pour l'instant"));
+  EXPECT_FALSE(supprimer->isEnabled());
 }
 
 TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) {
