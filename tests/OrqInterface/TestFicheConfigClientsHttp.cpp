@@ -247,6 +247,26 @@ TEST_F(FicheConfigClientsHttp, LeChoixDuProxyOffreUneLigneVideEtProtegeLesProxie
   EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo")->text(), "");
 }
 
+// A proxy typed in the choice is held to 200 characters as it is typed.
+TEST_F(FicheConfigClientsHttp, UnProxyAjouteSeSaisitSur200CaracteresAuPlus) {
+  Service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  const auto fiche = Fiche();
+  const QString saisi(250, u'p');
+  Repondre([](QWidget* boite) {
+    QPushButton* ajouter = boite->findChild<QPushButton*>(QStringLiteral("btnAjouter"));
+    QTimer::singleShot(0, ajouter, [ajouter] { ajouter->click(); });
+  });
+  Repondre([&](QWidget* boite) {
+    auto* edit = boite->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, saisi);
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });
+  QTest::mouseClick(Controle<QPushButton>(fiche.get(), "btnProxyHttpTalmeo"), Qt::LeftButton);
+  EXPECT_EQ(Service->Config.TabProxiesConnus(), QStringList{saisi.left(200)});
+}
+
 TEST_F(FicheConfigClientsHttp, CtrlMajSurTesterVaDroitALaRecherche) {
   const auto fiche = Fiche();
   Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });  // a results box, were one shown

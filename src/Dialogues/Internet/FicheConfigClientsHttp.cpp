@@ -76,10 +76,14 @@ bool AdresseAcceptee(const QString& url) {
 // refused by valider.
 bool SaisirValeur(QWidget* parent, const QString& initiale, QString& valeur,
                   const std::function<bool(const QString&)>& valider) {
-  bool ok = false;
-  valeur = QInputDialog::getText(parent, parent->windowTitle(), QString(), QLineEdit::Normal, initiale, &ok)
-               .left(LongueurMaxSaisie)
-               .trimmed();
+  QInputDialog saisie(parent);
+  saisie.setWindowTitle(parent->windowTitle());
+  saisie.setInputMode(QInputDialog::TextInput);
+  // The edit takes no more than the limit: nothing typed is lost without being seen.
+  if (auto* edit = saisie.findChild<QLineEdit*>()) edit->setMaxLength(LongueurMaxSaisie);
+  saisie.setTextValue(initiale);
+  const bool ok = saisie.exec() == QDialog::Accepted;
+  valeur = saisie.textValue().trimmed();
   if (!ok || valeur.isEmpty()) return false;
   return !valider || valider(valeur);
 }
