@@ -1,6 +1,7 @@
 // The administration of the machine's settings: the service actions and their messages, the launcher that starts
 // the elevated mode (a process double in place of pkexec), and the elevated mode itself, run in process as the
 // current user against temporary folders and the service manager's double.
+#include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GestionnaireServicesFactice.h"
 
 #include "Application/Systeme/EntreeConfigAdminWindows.h"
@@ -10,6 +11,7 @@
 #include "Console/ConfigAdmin/ApplicationConfigAdminWindows.h"
 #include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
 #include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
+#include "Dialogues/Internet/FicheConfigClientsHttp.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -462,6 +466,37 @@ TEST_F(AdministrationWindows, UnAdministrateurAgitEnProcessusSansFicheNiElevatio
   EXPECT_TRUE(FExecuteur->Programmes.isEmpty());
   EXPECT_EQ((*FGestionnaire)[QStringLiteral("ServeurORQ")].Statut.Etat, SERVICE_RUNNING);
   EXPECT_TRUE(FMessages->Messages.isEmpty());
+}
+
+// "Copier ces paramètres vers ceux par défaut du système" of the HTTP configuration dialog: a console without the
+// rights starts the administration mode elevated for that copy alone; an administrator's copies in process.
+TEST_F(AdministrationWindows, LaCopieDuProxyPersonnaliseVersLeSystemePasseParLAdministration) {
+  const auto service = CreerInterface<TSessionsClientsHttpEssai>();
+  service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  TSingletonDictionnaireExtensions::AjouterExtension(ISessionsClientsHttp::IID,
+                                                     IPtr<ISessionsClientsHttp>(service.get()));
+  const auto copier = [&](bool administrateur) {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        ILanceurConfigAdminWindows::IID, IPtr<ILanceurConfigAdminWindows>(Lanceur(administrateur).get()));
+    TFicheConfigClientsHttp fiche(nullptr, IPtr<IConfigClientsHttp>(service.get()), FAttente, false);
+    fiche.findChild<QPushButton*>(QStringLiteral("btnCopierConfigTalmeoVersConfigSysteme"))->click();
+    TSingletonDictionnaireExtensions::SupprimerExtension(ILanceurConfigAdminWindows::IID);
+    return fiche.findChild<QRadioButton*>(QStringLiteral("rbConfigSysteme"))->isChecked();
+  };
+
+  EXPECT_FALSE(copier(false));
+  ASSERT_EQ(FExecuteur->Arguments.size(), 1);
+  EXPECT_EQ(FExecuteur->Arguments[0], QStringList{QStringLiteral("CONFIG_ADMIN_WINDOWS")});
+  TypeParamConfigAdminWindows attendus;
+  attendus.ChangerConfigHttpSysteme = true;
+  EXPECT_EQ(LireEntreeConfigAdminWindows(FExecuteur->Entrees[0]), attendus);
+  EXPECT_EQ(service->Config.GenreConfigProxy(), gcpConfigTalmeo);  // the elevated copy did it, not this one
+
+  EXPECT_TRUE(copier(true));
+  EXPECT_EQ(FExecuteur->Arguments.size(), 1);
+  EXPECT_EQ(service->Config.GenreConfigProxy(), gcpConfigSysteme);
+  EXPECT_TRUE(FMessages->Messages.isEmpty()) << qPrintable(FMessages->Messages.join(u'|'));
+  TSingletonDictionnaireExtensions::SupprimerExtension(ISessionsClientsHttp::IID);
 }
 
 TEST_F(AdministrationWindows, UneInstallationSansExecutableEchoueAvantToutLancement) {

@@ -32,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -172,6 +173,29 @@ TEST_F(FicheConfigClientsHttp, SeRedessineDepuisLeServiceEtLuiEnvoieChaqueChoix)
   EXPECT_FALSE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
 }
 
+// The inside of an edit, as painted: the read-only face for the system's rows and the rows not in force, the
+// window colour for the rows in force.
+TEST_F(FicheConfigClientsHttp, LesChampsHorsVigueurOntLeFondDesChampsEnLectureSeule) {
+  const auto fiche = Fiche();
+  fiche->resize(700, fiche->sizeHint().height());
+  fiche->show();
+  const QColor lectureSeule = fiche->palette().color(QPalette::Window);
+  const QColor fenetre = fiche->palette().color(QPalette::Base);
+  ASSERT_NE(lectureSeule, fenetre);
+  const auto fond = [&](const char* nom) {
+    QLineEdit* edit = Controle<QLineEdit>(fiche.get(), nom);
+    return edit->grab().toImage().pixelColor(edit->width() - 6, edit->height() / 2);
+  };
+  EXPECT_EQ(fond("edProxyHttpSysteme"), lectureSeule);
+  EXPECT_EQ(fond("edProxyHttpTalmeo"), lectureSeule);
+  EXPECT_EQ(fond("edUrlConfigProxies"), lectureSeule);
+  Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->click();
+  EXPECT_EQ(fond("edProxyHttpTalmeo"), fenetre);
+  EXPECT_EQ(fond("edTabExceptionsProxiesTalmeo"), fenetre);
+  EXPECT_EQ(fond("edProxyHttpSysteme"), lectureSeule);
+  EXPECT_EQ(fond("edUrlConfigProxies"), lectureSeule);
+}
+
 TEST_F(FicheConfigClientsHttp, LaCaseDesAnciennesVersionsTLSSuitLeChoixDuSysteme) {
   struct Cas {
     bool DuSysteme;
@@ -221,6 +245,26 @@ TEST_F(FicheConfigClientsHttp, LeChoixDuProxyOffreUneLigneVideEtProtegeLesProxie
   EXPECT_TRUE(renommerConnu) << "un proxy ajouté se renomme";
   EXPECT_EQ(Service->Config.ProxyHttpTalmeo(), "") << "la ligne vide vide le proxy";
   EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo")->text(), "");
+}
+
+// A proxy typed in the choice is held to 200 characters as it is typed.
+TEST_F(FicheConfigClientsHttp, UnProxyAjouteSeSaisitSur200CaracteresAuPlus) {
+  Service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  const auto fiche = Fiche();
+  const QString saisi(250, u'p');
+  Repondre([](QWidget* boite) {
+    QPushButton* ajouter = boite->findChild<QPushButton*>(QStringLiteral("btnAjouter"));
+    QTimer::singleShot(0, ajouter, [ajouter] { ajouter->click(); });
+  });
+  Repondre([&](QWidget* boite) {
+    auto* edit = boite->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, saisi);
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });
+  QTest::mouseClick(Controle<QPushButton>(fiche.get(), "btnProxyHttpTalmeo"), Qt::LeftButton);
+  EXPECT_EQ(Service->Config.TabProxiesConnus(), QStringList{saisi.left(200)});
 }
 
 TEST_F(FicheConfigClientsHttp, CtrlMajSurTesterVaDroitALaRecherche) {
@@ -537,6 +581,35 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
   QFile f(victime);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("intact"));
+}
+
+TEST_F(FicheConfigClientsHttp, LesProxiesAvecAuthentifiantsSeListentSousLeurTitreEtSeSuppriment) {
+  Service->ProxiesAvecInfoAuth = {QStringLiteral("a.lycee.fr:3128"), X};
+  const auto fiche = Fiche();
+  fiche->show();
+  auto* liste = Controle<QTreeWidget>(fiche.get(), "lstProxiesAvecInfoAuth");
+  auto* aucun = Controle<QLabel>(fiche.get(), "lbAucunAuthentifiant");
+  auto* supprimer = Controle<QPushButton>(fiche.get(), "btnSupprimerInfoAuth");
+  EXPECT_EQ(liste->headerItem()->text(0), QStringLiteral("Serveurs proxy avec authentifiants"));
+  EXPECT_FALSE(liste->isHeaderHidden());
+  ASSERT_EQ(liste->topLevelItemCount(), 2);
+  EXPECT_EQ(liste->topLevelItem(1)->text(0), X);
+  EXPECT_TRUE(aucun->isHidden());
+  EXPECT_TRUE(supprimer->isEnabled());
+
+  const QRect ligne = liste->visualItemRect(liste->topLevelItem(1));
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ligne.center());
+  QTest::mouseClick(supprimer, Qt::LeftButton);
+  EXPECT_EQ(Service->ProxiesAvecInfoAuth, QStringList{QStringLiteral("a.lycee.fr:3128")});
+  ASSERT_EQ(liste->topLevelItemCount(), 1);
+
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+  QTest::mouseClick(supprimer, Qt::LeftButton);
+  EXPECT_TRUE(Service->ProxiesAvecInfoAuth.isEmpty());
+  EXPECT_EQ(liste->topLevelItemCount(), 0);
+  EXPECT_FALSE(aucun->isHidden());
+  EXPECT_EQ(aucun->text(), QStringLiteral("Aucun authentifiant n'est enregistré pour l'instant"));
+  EXPECT_FALSE(supprimer->isEnabled());
 }
 
 TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) {

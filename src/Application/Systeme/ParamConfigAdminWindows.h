@@ -13,6 +13,7 @@
 // an absolute path, or that holds a ".." step, raises ParamConfigAdminWindows_RS_CheminIncorrect_S.
 
 #include "Plateforme/EnumSet.h"
+#include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
 
@@ -80,6 +81,15 @@ struct TypeParamConfigAdminWindows {
   // Boolean or hexadecimal field that does not read, ParamConfigAdminWindows_RS_CheminIncorrect_S for a path
   // refused. An action name that is none of the values reads as GASW_Aucune.
   static TypeParamConfigAdminWindows DepuisChaine(QStringView AChaine);
+};
+
+class QWidget;
+
+// Runs the Windows administration (elevated when the console is not); registered by the start-up layer. True when
+// what the record asked was done (the form shown, or its changes made).
+struct ILanceurConfigAdminWindows : IInterface {
+  ORQ_INTERFACE(ILanceurConfigAdminWindows, IInterface, "{6A0F3C52-1D7E-4B8A-9F26-3E5C7A41D0B9}")
+  virtual bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) = 0;
 };
 
 // True for an absolute path none of whose steps is "..".

@@ -42,13 +42,6 @@ inline constexpr char SecteurConfigurationConfig[] = "SecteurConfigurationConfig
 inline constexpr char SecteurConfigurationAdmin[] = "SecteurConfigurationAdmin";
 inline constexpr char SecteurAPropos[] = "SecteurAPropos";
 
-// Runs the Windows administration (elevated when the console is not); registered by the start-up layer. True when
-// what the record asked was done (the form shown, or its changes made).
-struct ILanceurConfigAdminWindows : IInterface {
-  ORQ_INTERFACE(ILanceurConfigAdminWindows, IInterface, "{6A0F3C52-1D7E-4B8A-9F26-3E5C7A41D0B9}")
-  virtual bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) = 0;
-};
-
 // The language form and the folder opener, replaceable by tests.
 struct TypeCommandesMenuConfiguration {
   std::function<void()> ChoisirLangue;

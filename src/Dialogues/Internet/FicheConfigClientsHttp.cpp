@@ -1,12 +1,16 @@
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
 
 #include "Application/GestionInstancesApplication.h"
+#include "Application/Systeme/DroitsWindows.h"
+#include "Application/Systeme/ParamConfigAdminWindows.h"
+#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Saisies/SaisieStd.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/CommandeShell.h"
 #include "Plateforme/Format.h"
@@ -30,6 +34,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -71,10 +76,14 @@ bool AdresseAcceptee(const QString& url) {
 // refused by valider.
 bool SaisirValeur(QWidget* parent, const QString& initiale, QString& valeur,
                   const std::function<bool(const QString&)>& valider) {
-  bool ok = false;
-  valeur = QInputDialog::getText(parent, parent->windowTitle(), QString(), QLineEdit::Normal, initiale, &ok)
-               .left(LongueurMaxSaisie)
-               .trimmed();
+  QInputDialog saisie(parent);
+  saisie.setWindowTitle(parent->windowTitle());
+  saisie.setInputMode(QInputDialog::TextInput);
+  // The edit takes no more than the limit: nothing typed is lost without being seen.
+  if (auto* edit = saisie.findChild<QLineEdit*>()) edit->setMaxLength(LongueurMaxSaisie);
+  saisie.setTextValue(initiale);
+  const bool ok = saisie.exec() == QDialog::Accepted;
+  valeur = saisie.textValue().trimmed();
   if (!ok || valeur.isEmpty()) return false;
   return !valider || valider(valeur);
 }
@@ -239,12 +248,21 @@ class TDialogueChoix : public TQzSelec {
   QPushButton* FBoutonSupprimer = nullptr;
 };
 
+// An edit's background: the window colour when its setting is in force, else the read-only one (the form's face).
+// A line edit paints its inside with the palette's base.
+void ColorerEdit(QLineEdit* edit, bool enVigueur) {
+  const QPalette& forme = edit->window()->palette();
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, forme.color(enVigueur ? QPalette::Base : QPalette::Window));
+  edit->setPalette(palette);
+}
+
 QLineEdit* CreerEdit(QWidget* parent, const char* nom, const QString& indication, bool lectureSeule) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(nom));
   edit->setPlaceholderText(indication);
   edit->setReadOnly(true);
-  if (lectureSeule) edit->setBackgroundRole(QPalette::Window);
+  if (lectureSeule) ColorerEdit(edit, false);
   return edit;
 }
 
@@ -354,6 +372,10 @@ void TFicheConfigClientsHttp::Creer() {
   btnCopierConfigTalmeoVersConfigSysteme =
       CreerBoutonFiche(this, "btnCopierConfigTalmeoVersConfigSysteme", FicheConfigClientsHttp_RS_CopierVersSysteme);
   gpConfigTalmeo->addWidget(btnCopierConfigTalmeoVersConfigSysteme, 3, 1, 1, 2);
+  // The copy changes a machine setting: without the rights it asks for them, as the shield says.
+  QIcon bouclier;
+  if (!EstAdministrateurWindows() && IconeBouclierSysteme(bouclier))
+    btnCopierConfigTalmeoVersConfigSysteme->setIcon(bouclier);
   disposition->addLayout(gpConfigTalmeo);
 
   rbUrlConfigProxies = new QRadioButton(FicheConfigClientsHttp_RS_UrlConfigProxies, this);
@@ -371,11 +393,17 @@ void TFicheConfigClientsHttp::Creer() {
   disposition->addWidget(rbWpad);
 
   titre("ptAuthentification", FicheConfigClientsHttp_RS_Authentification);
-  lstProxiesAvecInfoAuth = new QListWidget(this);
+  // One column, "Proxy", under its title cell; four rows high.
+  lstProxiesAvecInfoAuth = new QTreeWidget(this);
   lstProxiesAvecInfoAuth->setObjectName(QStringLiteral("lstProxiesAvecInfoAuth"));
+  lstProxiesAvecInfoAuth->setColumnCount(1);
+  lstProxiesAvecInfoAuth->headerItem()->setText(0, FicheConfigClientsHttp_RS_TitreColonne);
+  lstProxiesAvecInfoAuth->setRootIsDecorated(false);
+  lstProxiesAvecInfoAuth->setUniformRowHeights(true);
   lstProxiesAvecInfoAuth->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lstProxiesAvecInfoAuth->setToolTip(FicheConfigClientsHttp_RS_TitreColonne);
-  lstProxiesAvecInfoAuth->setFixedHeight(4 * lstProxiesAvecInfoAuth->fontMetrics().height() + 8);
+  lstProxiesAvecInfoAuth->setFixedHeight(lstProxiesAvecInfoAuth->header()->sizeHint().height() +
+                                         4 * (lstProxiesAvecInfoAuth->fontMetrics().height() + 2) +
+                                         2 * lstProxiesAvecInfoAuth->frameWidth());
   disposition->addWidget(lstProxiesAvecInfoAuth);
   lbAucunAuthentifiant = new QLabel(FicheConfigClientsHttp_RS_AucunAuthentifiant, this);
   lbAucunAuthentifiant->setObjectName(QStringLiteral("lbAucunAuthentifiant"));
@@ -430,10 +458,6 @@ void TFicheConfigClientsHttp::Redessiner() {
     const QSignalBlocker blocage(bouton);
     bouton->setChecked(coche);
   };
-  const auto couleur = [](QLineEdit* edit, bool enVigueur) {
-    edit->setBackgroundRole(enVigueur ? QPalette::Base : QPalette::Window);
-    edit->setAutoFillBackground(true);
-  };
   cocher(rbConfigSysteme, genre == gcpConfigSysteme);
   edProxyHttpSysteme->setText(FConfigHttp->GetProxyHttpSysteme());
   edProxyHttpsSysteme->setText(FConfigHttp->GetProxyHttpsSysteme());
@@ -447,13 +471,14 @@ void TFicheConfigClientsHttp::Redessiner() {
   for (QPushButton* bouton : {btnProxyHttpTalmeo, btnProxyHttpsTalmeo, btnTabExceptionsProxiesTalmeo,
                               btnCopierConfigTalmeoVersConfigSysteme})
     bouton->setEnabled(talmeo);
-  for (QLineEdit* edit : {edProxyHttpTalmeo, edProxyHttpsTalmeo, edTabExceptionsProxiesTalmeo}) couleur(edit, talmeo);
+  for (QLineEdit* edit : {edProxyHttpTalmeo, edProxyHttpsTalmeo, edTabExceptionsProxiesTalmeo})
+    ColorerEdit(edit, talmeo);
 
   const bool url = genre == gcpUrlConfig;
   cocher(rbUrlConfigProxies, url);
   edUrlConfigProxies->setText(FConfigHttp->GetUrlConfigProxies());
   btnUrlConfigProxies->setEnabled(url);
-  couleur(edUrlConfigProxies, url);
+  ColorerEdit(edUrlConfigProxies, url);
 
   cocher(rbWpad, genre == gcpWpad);
 
@@ -463,7 +488,7 @@ void TFicheConfigClientsHttp::Redessiner() {
 
   const QStringList proxies = FConfigHttp->GetTabProxiesAvecInfoAuth();
   lstProxiesAvecInfoAuth->clear();
-  lstProxiesAvecInfoAuth->addItems(proxies);
+  for (const QString& proxy : proxies) new QTreeWidgetItem(lstProxiesAvecInfoAuth, QStringList{proxy});
   btnSupprimerInfoAuth->setEnabled(!proxies.isEmpty());
   lbAucunAuthentifiant->setVisible(proxies.isEmpty());
 }
@@ -560,13 +585,22 @@ void TFicheConfigClientsHttp::ChoisirUrlConfig() {
 
 void TFicheConfigClientsHttp::SupprimerInfoAuth() {
   QStringList proxies;
-  for (const QListWidgetItem* element : lstProxiesAvecInfoAuth->selectedItems()) proxies.append(element->text());
+  for (const QTreeWidgetItem* element : lstProxiesAvecInfoAuth->selectedItems()) proxies.append(element->text(0));
   if (!proxies.isEmpty()) FConfigHttp->SupprimerInfoAuthDeProxies(proxies);
   Redessiner();
 }
 
 void TFicheConfigClientsHttp::CopierVersConfigSysteme() {
-  // The machine's default proxy is written through the registry store; no rights are asked for.
+  // The machine's default proxy is the administration mode's to change: elevated when the console is not
+  // administrator, in process when it is. A program without that mode writes it by itself.
+  if (const auto lanceur = TSingletonDictionnaireExtensions::Get<ILanceurConfigAdminWindows>(true)) {
+    TypeParamConfigAdminWindows parametres;
+    parametres.ChangerConfigHttpSysteme = true;
+    lanceur->LancerConfigAdminWindows(this, parametres);
+    FConfigHttp->VerifierChangementConfig(true);
+    Redessiner();
+    return;
+  }
   try {
     FConfigHttp->CopierConfigTalmeoVersConfigSysteme();
   } catch (const Exception& e) {

@@ -21,7 +21,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -158,7 +158,7 @@ class TFicheConfigClientsHttp : public QDialog {
   QLineEdit* edUrlConfigProxies = nullptr;
   QPushButton* btnUrlConfigProxies = nullptr;
   QRadioButton* rbWpad = nullptr;
-  QListWidget* lstProxiesAvecInfoAuth = nullptr;
+  QTreeWidget* lstProxiesAvecInfoAuth = nullptr;
   QLabel* lbAucunAuthentifiant = nullptr;
   QPushButton* btnSupprimerInfoAuth = nullptr;
   QCheckBox* cbAnciennesVersionsTLS = nullptr;

@@ -155,6 +155,7 @@ TypeInfoAuthHttp TypeInfoAuthHttp::Dupliquer() const {
   return copie;
 }
 
+// A value comes whole however long it is: a cut-off buffer would lose a long cookie or location.
 QString ChercherEnteteHttp(const QByteArray& entetes, const QString& nom) {
   const QByteArray nomLatin1 = nom.toLatin1();
   const QList<QByteArray> lignes = LignesEntetes(entetes);

@@ -37,6 +37,7 @@
 struct ICertificat;
 
 ORQ_TEXTE(ClientHttp_RS_Interrompue, "La requête HTTP a été interrompue.")
+// The proxy's NTLM scheme is the system's integrated authentication here, not a Windows one.
 ORQ_TEXTE(ClientHttp_RS_VersionHttpIncorrecteSquid_SS,
           "L'authentification intégrée du système a échoué car vous utilisez la version %0:s de Squid qui ne gère "
           "pas HTTP version 1.1\r\nEntêtes HTTP :\r\n%1:s")
