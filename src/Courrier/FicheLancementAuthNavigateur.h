@@ -20,6 +20,7 @@ class TQzFlatBoutonImage;
 class TQzGaugeInfinie;
 class TQzHTMLViewer;
 class TQzLabel;
+class TQzPanelTitre;
 class TQzSkinPanel;
 class TRequeteHttp;
 class QLabel;
@@ -62,8 +63,8 @@ class TFicheLancementAuthNavigateur : public TFicheModaleSkin {
 
   TQzHTMLViewer* HtlmViewerExplications = nullptr;
   TQzSkinPanel* PanelDemandes = nullptr;
-  TQzLabel* LabelDepuisCePoste = nullptr;
-  TQzLabel* LabelDepuisAutrePeripherique = nullptr;
+  TQzPanelTitre* LabelDepuisCePoste = nullptr;
+  TQzPanelTitre* LabelDepuisAutrePeripherique = nullptr;
   TQzSkinPanel* PanelBoutonNavigateur = nullptr;
   TQzButton* btnNavigateur = nullptr;
   TQzLabel* LabelErreur = nullptr;
