@@ -19,6 +19,7 @@
 #include "Serialisation/Services/Resultat.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 
@@ -216,6 +217,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   lbInfoJetons->setObjectName(QStringLiteral("lbInfoJetons"));
   lbInfoJetons->setWordWrap(true);
   lbInfoJetons->resize(li, 36);
+  lbInfoJetons->installEventFilter(this);
   lbEnSavoirPlus = new TQzLabel(this);
   lbEnSavoirPlus->setObjectName(QStringLiteral("lbEnSavoirPlus"));
   lbEnSavoirPlus->setTextFormat(Qt::RichText);
@@ -337,6 +339,11 @@ void TFicheConfigOAuthSmtp::MettreAJourVisibilite() {
   btnValider->setGeometry(LargeurFicheOAuth - m - 100, y, 100, 26);
   btnAnnuler->setGeometry(LargeurFicheOAuth - 2 * m - 200, y, 100, 26);
   resize(LargeurFicheOAuth, y + 26 + m);
+}
+
+bool TFicheConfigOAuthSmtp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == lbInfoJetons && AEvenement->type() == QEvent::MouseButtonRelease) MettreAJourVisibilite();
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
 }
 
 void TFicheConfigOAuthSmtp::MettreAJourInfoJetons() {

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -438,4 +439,17 @@ TEST_F(FormesMessagerie, LesJetonsSontPerdusALAnnulation) {
   frame->EditerConfigOAuth = [](const TypeParametresSmtp&, bool, TypeConfigOAuthSmtp&) { return false; };
   frame->EditerOAuth(Qt::NoModifier);
   EXPECT_FALSE(frame->Configuration().ConfigOAuth.AvecJetons);
+}
+
+// A click on the token line lays the form out again: a control put out of its place goes back into the stack.
+TEST_F(FormesMessagerie, UnClicSurLaLigneDesJetonsReordonneLaFiche) {
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, Parametres(), u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  fiche.show();
+  ASSERT_FALSE(fiche.gbAppPerso->isHidden());
+  const QPoint place = fiche.gbAppPerso->pos();
+  fiche.gbAppPerso->move(place.x(), place.y() + 300);
+  QTest::mouseClick(fiche.lbInfoJetons, Qt::LeftButton);
+  EXPECT_EQ(fiche.gbAppPerso->pos(), place);
 }
