@@ -659,7 +659,7 @@ TEST(FicheLancementAuthNavigateur, LesBoutonsCopierDessinentLeurPictogramme) {
     EXPECT_GT(encre, 12) << "no pictogram drawn";
     if (!qEnvironmentVariableIsEmpty("ORQ_CAPTURES_ESSAI"))
       image.scaled(image.size() * 8).save(qEnvironmentVariable("ORQ_CAPTURES_ESSAI") + u'/' + bouton->objectName() + u".png"_s);
-    EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-paprier"_s);
+    EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-papiers"_s);
   }
 }
 
