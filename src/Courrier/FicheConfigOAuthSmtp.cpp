@@ -15,10 +15,10 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/TickCount.h"
 #include "Serialisation/Services/Resultat.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -349,9 +349,9 @@ bool TFicheConfigOAuthSmtp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
 void TFicheConfigOAuthSmtp::MettreAJourInfoJetons() {
   const TypeConfigOAuthSmtp& c = FParametresSmtp.ConfigSmtp.ConfigOAuth;
   if (c.AvecJetons) {
-    const QDateTime expiration = QDateTime::currentDateTime().addMSecs(c.ExpirationJetonAcces - TickCountCourant());
+    // The expiry as local date and time, as the run-time library writes a date and time.
     lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_AvecJetons.Texte() + u' ' + FicheConfigOAuthSmtp_RS_Expiration.Texte() +
-                             u' ' + QLocale(QLocale::French).toString(expiration, QLocale::ShortFormat));
+                             u' ' + FormatDateTime(u"c", TickCountEnDateTime(c.ExpirationJetonAcces, false)));
   } else {
     lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_SansJeton.Texte());
   }

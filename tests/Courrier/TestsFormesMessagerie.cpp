@@ -14,6 +14,8 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/FormatDateHeure.h"
+#include "Plateforme/TickCount.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "ServeurSmtpEssai.h"
@@ -452,4 +454,18 @@ TEST_F(FormesMessagerie, UnClicSurLaLigneDesJetonsReordonneLaFiche) {
   fiche.gbAppPerso->move(place.x(), place.y() + 300);
   QTest::mouseClick(fiche.lbInfoJetons, Qt::LeftButton);
   EXPECT_EQ(fiche.gbAppPerso->pos(), place);
+}
+
+// The tokens' line gives the access token's expiry as local date and time, seconds included.
+TEST_F(FormesMessagerie, LaFicheOAuthDitLExpirationDuJetonEnDateEtHeureLocales) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.ConfigOAuth.AvecJetons = true;
+  p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces = TickCountCourant() + 2 * 3600 * 1000 + 17000;
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  EXPECT_EQ(fiche.lbInfoJetons->text(),
+            u"Il y a un jeton d'accès et un jeton d'actualisation OAuth. Expiration du jeton d'accès : "_s +
+                FormatDateTime(u"c", TickCountEnDateTime(p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, false)));
+  EXPECT_TRUE(fiche.btnActualiserJetons->isEnabled());
 }
