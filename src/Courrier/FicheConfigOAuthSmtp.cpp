@@ -189,10 +189,14 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   auto* lbSecretClient = new TQzLabel(gbAppPerso);
   lbSecretClient->SetCaption(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
   lbSecretClient->setGeometry(m, 48, 90, 18);
-  edSecretClient = new TQzEdit(gbAppPerso);
+  {
+    // Masked by stars, and never shown: it is the stored secret.
+    auto* secret = new TQzEditPassword(gbAppPerso);
+    secret->SetModeBouton(2);
+    edSecretClient = secret;
+  }
   edSecretClient->setObjectName(QStringLiteral("edSecretClient"));
   edSecretClient->setAccessibleName(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
-  edSecretClient->setEchoMode(QLineEdit::Password);
   edSecretClient->setGeometry(100, 46, li - 110, 21);
   btnVersAppTalmeo = bouton(gbAppPerso, FicheConfigOAuthSmtp_RS_VersAppTalmeo.Texte(), "btnVersAppTalmeo");
   btnVersAppTalmeo->setGeometry(li - 250 - m, 72, 250, 24);

@@ -173,8 +173,14 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   pnMotDePasse = new TQzSkinPanel(pnAuthentification);
   pnMotDePasse->setGeometry(2 * m, 54, la - 2 * m, 58);
   LabelMotDePasseSMTP = label(pnMotDePasse, FrameParametresMessagerie_RS_MotDePasse.Texte(), 0, 3, 100);
-  EditMotDePasseSMTP = edit(pnMotDePasse, "EditMotDePasseSMTP", 105, 2, la - 2 * m - 110);
-  EditMotDePasseSMTP->setEchoMode(QLineEdit::Password);
+  {
+    // Masked by stars, and never shown: it is the stored password.
+    auto* motDePasse = new TQzEditPassword(pnMotDePasse);
+    motDePasse->SetModeBouton(2);
+    motDePasse->setObjectName(QStringLiteral("EditMotDePasseSMTP"));
+    motDePasse->setGeometry(105, 2, la - 2 * m - 110, 21);
+    EditMotDePasseSMTP = motDePasse;
+  }
   lbMdpGMail = label(pnMotDePasse, FrameParametresMessagerie_RS_MdpGMail.Texte(), 0, 26, la - 2 * m, 32);
   lbMdpGMail->setObjectName(QStringLiteral("lbMdpGMail"));
   rbOAuth = new TQzRadioButton(pnAuthentification);

@@ -469,3 +469,31 @@ TEST_F(FormesMessagerie, LaFicheOAuthDitLExpirationDuJetonEnDateEtHeureLocales) 
                 FormatDateTime(u"c", TickCountEnDateTime(p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, false)));
   EXPECT_TRUE(fiche.btnActualiserJetons->isEnabled());
 }
+
+// The SMTP password and the OAuth client secret are masked by stars and have no button that would show them.
+TEST_F(FormesMessagerie, LeMotDePasseEtLeSecretSontMasquesParDesEtoiles) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.GenreAuthentification = gasIdentifiantMotDePasse;
+  p.ConfigSmtp.MotDePasse = TypeMotDePasseOffusque::Create(u"abcd"_s);
+  p.ConfigSmtp.ConfigOAuth.SecretClient = TypeMotDePasseOffusque::Create(u"secret"_s);
+  p.ConfigSmtp.ConfigOAuth.IdClient = TypeLoginOffusque::Create(u"console-orq"_s);
+  auto frame = Frame(p);
+  frame->show();
+  frame->EditMotDePasseSMTP->setFocus();
+  EXPECT_EQ(frame->EditMotDePasseSMTP->displayText(), u"****"_s);
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  fiche.show();
+  fiche.edSecretClient->setFocus();
+  EXPECT_EQ(fiche.edSecretClient->text(), u"secret"_s);
+  EXPECT_EQ(fiche.edSecretClient->displayText(), u"******"_s);
+  for (TQzEdit* champ : {frame->EditMotDePasseSMTP, fiche.edSecretClient}) {
+    const auto* masque = dynamic_cast<TQzEditPassword*>(champ);
+    ASSERT_NE(masque, nullptr) << champ->objectName().toStdString();
+    QApplication::setActiveWindow(champ->window());
+    champ->setFocus();
+    ASSERT_TRUE(masque->Actif()) << champ->objectName().toStdString();
+    EXPECT_FALSE(masque->BoutonVisible()) << champ->objectName().toStdString();
+  }
+}
