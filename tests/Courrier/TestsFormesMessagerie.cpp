@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
@@ -495,5 +496,33 @@ TEST_F(FormesMessagerie, LeMotDePasseEtLeSecretSontMasquesParDesEtoiles) {
     champ->setFocus();
     ASSERT_TRUE(masque->Actif()) << champ->objectName().toStdString();
     EXPECT_FALSE(masque->BoutonVisible()) << champ->objectName().toStdString();
+  }
+}
+
+// The port is a number field: typed at the keyboard, a letter is refused and the digits make the port read back.
+TEST_F(FormesMessagerie, LePortSeSaisitEnChiffresSeulement) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.PortTcpServeur = 587;
+  auto frame = Frame(p);
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  EXPECT_EQ(frame->EditPortSmtp->text(), u"587"_s);
+  frame->EditPortSmtp->setFocus();
+  frame->EditPortSmtp->selectAll();
+  QTest::keyClicks(frame->EditPortSmtp, u"2a525"_s);
+  EXPECT_EQ(frame->EditPortSmtp->text(), u"2525"_s);
+  EXPECT_EQ(frame->LireConfiguration().PortTcpServeur, 2525);
+}
+
+// What the two groups of the messaging settings hold stays inside their borders, a margin away.
+TEST_F(FormesMessagerie, LesControlesDesGroupesRestentDansLeursBordures) {
+  auto frame = Frame(Parametres());
+  frame->show();
+  for (QGroupBox* groupe : frame->findChildren<QGroupBox*>()) {
+    for (QWidget* controle : groupe->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (controle->isHidden()) continue;
+      EXPECT_LE(controle->geometry().right(), groupe->width() - 1 - 4)
+          << groupe->objectName().toStdString() << " / " << controle->objectName().toStdString();
+    }
   }
 }
