@@ -321,6 +321,8 @@ void TFicheConfigOAuthSmtp::MettreAJourVisibilite() {
   gbAppPerso->setVisible(!FAppPredefinie);
   gbAppTalmeo->setVisible(FAppPredefinie);
   btnVersAppTalmeo->setVisible(!FAppPredefinie && Predefinie(FScenario));
+  // Without its button the group ends below the secret: no empty band.
+  gbAppPerso->resize(gbAppPerso->width(), btnVersAppTalmeo->isHidden() ? 76 : 100);
   pnPointTermAutorisation->setVisible(FScenario == soaCodeGrant);
   cbPkce->setVisible(FScenario == soaCodeGrant);
   pnPointTermPeripherique->setVisible(FScenario == soaDeviceGrant);

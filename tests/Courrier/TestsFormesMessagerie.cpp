@@ -526,3 +526,27 @@ TEST_F(FormesMessagerie, LesControlesDesGroupesRestentDansLeursBordures) {
     }
   }
 }
+
+// The own registration's group holds the way back to the predefined one only when there is one; without it the group
+// ends below the secret.
+TEST_F(FormesMessagerie, LeGroupeDeLApplicationPersonnelleNeGardeQueLaPlaceDeSesControles) {
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp sans(nullptr, Info, session, Attente, Parametres(), u"https://relais.test"_s, false, nullptr,
+                             Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  sans.show();
+  ASSERT_TRUE(sans.btnVersAppTalmeo->isHidden());
+  EXPECT_LE(sans.gbAppPerso->height(), sans.btnVersAppTalmeo->y() + 4);
+  EXPECT_GE(sans.gbAppPerso->height(), sans.edSecretClient->geometry().bottom() + 1);
+
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"SMTP.office365.com"_s;
+  p.ConfigSmtp.Identifiant = TypeLoginOffusque::Create(u"prof@college.test"_s);
+  TypeReglagesOAuthSmtp reglages;
+  reglages.IdClientTalmeo = TypeLoginOffusque::Create(u"id-talmeo"_s);
+  TFicheConfigOAuthSmtp avec(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                             Qt::NoModifier, reglages);
+  avec.show();
+  QTest::mouseClick(avec.btnVersAppPerso, Qt::LeftButton);
+  ASSERT_FALSE(avec.btnVersAppTalmeo->isHidden());
+  EXPECT_GE(avec.gbAppPerso->height(), avec.btnVersAppTalmeo->geometry().bottom() + 1);
+}
