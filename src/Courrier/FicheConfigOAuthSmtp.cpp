@@ -15,10 +15,11 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/CodeLangueCourante.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/TickCount.h"
 #include "Serialisation/Services/Resultat.h"
 
-#include <QDateTime>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 
@@ -188,10 +189,14 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   auto* lbSecretClient = new TQzLabel(gbAppPerso);
   lbSecretClient->SetCaption(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
   lbSecretClient->setGeometry(m, 48, 90, 18);
-  edSecretClient = new TQzEdit(gbAppPerso);
+  {
+    // Masked by stars, and never shown: it is the stored secret.
+    auto* secret = new TQzEditPassword(gbAppPerso);
+    secret->SetModeBouton(2);
+    edSecretClient = secret;
+  }
   edSecretClient->setObjectName(QStringLiteral("edSecretClient"));
   edSecretClient->setAccessibleName(FicheConfigOAuthSmtp_RS_SecretClient.Texte());
-  edSecretClient->setEchoMode(QLineEdit::Password);
   edSecretClient->setGeometry(100, 46, li - 110, 21);
   btnVersAppTalmeo = bouton(gbAppPerso, FicheConfigOAuthSmtp_RS_VersAppTalmeo.Texte(), "btnVersAppTalmeo");
   btnVersAppTalmeo->setGeometry(li - 250 - m, 72, 250, 24);
@@ -216,6 +221,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   lbInfoJetons->setObjectName(QStringLiteral("lbInfoJetons"));
   lbInfoJetons->setWordWrap(true);
   lbInfoJetons->resize(li, 36);
+  lbInfoJetons->installEventFilter(this);
   lbEnSavoirPlus = new TQzLabel(this);
   lbEnSavoirPlus->setObjectName(QStringLiteral("lbEnSavoirPlus"));
   lbEnSavoirPlus->setTextFormat(Qt::RichText);
@@ -315,6 +321,8 @@ void TFicheConfigOAuthSmtp::MettreAJourVisibilite() {
   gbAppPerso->setVisible(!FAppPredefinie);
   gbAppTalmeo->setVisible(FAppPredefinie);
   btnVersAppTalmeo->setVisible(!FAppPredefinie && Predefinie(FScenario));
+  // Without its button the group ends below the secret: no empty band.
+  gbAppPerso->resize(gbAppPerso->width(), btnVersAppTalmeo->isHidden() ? 76 : 100);
   pnPointTermAutorisation->setVisible(FScenario == soaCodeGrant);
   cbPkce->setVisible(FScenario == soaCodeGrant);
   pnPointTermPeripherique->setVisible(FScenario == soaDeviceGrant);
@@ -339,12 +347,17 @@ void TFicheConfigOAuthSmtp::MettreAJourVisibilite() {
   resize(LargeurFicheOAuth, y + 26 + m);
 }
 
+bool TFicheConfigOAuthSmtp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == lbInfoJetons && AEvenement->type() == QEvent::MouseButtonRelease) MettreAJourVisibilite();
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
+}
+
 void TFicheConfigOAuthSmtp::MettreAJourInfoJetons() {
   const TypeConfigOAuthSmtp& c = FParametresSmtp.ConfigSmtp.ConfigOAuth;
   if (c.AvecJetons) {
-    const QDateTime expiration = QDateTime::currentDateTime().addMSecs(c.ExpirationJetonAcces - TickCountCourant());
+    // The expiry as local date and time, as the run-time library writes a date and time.
     lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_AvecJetons.Texte() + u' ' + FicheConfigOAuthSmtp_RS_Expiration.Texte() +
-                             u' ' + QLocale(QLocale::French).toString(expiration, QLocale::ShortFormat));
+                             u' ' + FormatDateTime(u"c", TickCountEnDateTime(c.ExpirationJetonAcces, false)));
   } else {
     lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_SansJeton.Texte());
   }

@@ -146,6 +146,10 @@ class TFicheConfigOAuthSmtp : public TFicheModaleSkin {
   TQzButton* btnAnnuler = nullptr;
   TQzButton* btnValider = nullptr;
 
+ protected:
+  // A click on the token line lays the form out again.
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+
  private:
   void Charger(const TypeConfigOAuthSmtp& AConfig, bool AAvecScenario);
   void LireControles();

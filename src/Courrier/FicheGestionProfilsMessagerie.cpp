@@ -113,6 +113,7 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(
       FAvecOptionAnciennesVersionsTLS(AAvecOptionAnciennesVersionsTLS) {
   setObjectName(QStringLiteral("FicheGestionProfilsMessagerie"));
   setWindowTitle(FicheGestionProfilsMessagerie_RS_Titre.Texte());
+  SetPosition(TPosition::poMainFormCenter);
   TypeParametresSmtp parametres = ParametresSmtpParDefaut();
   parametres.ConfigSmtp = ConfigSmtpNouveauProfil();
 

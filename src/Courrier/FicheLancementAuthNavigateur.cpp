@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -77,12 +78,15 @@ TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
 
   PanelDemandes = new TQzSkinPanel(this);
   PanelDemandes->setObjectName(QStringLiteral("PanelDemandes"));
-  LabelDepuisCePoste = new TQzLabel(PanelDemandes);
+  // The two ways to sign in, each under its heading.
+  LabelDepuisCePoste = new TQzPanelTitre(PanelDemandes);
+  LabelDepuisCePoste->setObjectName(QStringLiteral("LabelDepuisCePoste"));
   LabelDepuisCePoste->SetCaption(FicheLancementAuthNavigateur_RS_DepuisCePoste.Texte());
-  LabelDepuisCePoste->setGeometry(m, 0, demi, 20);
-  LabelDepuisAutrePeripherique = new TQzLabel(PanelDemandes);
+  LabelDepuisCePoste->setGeometry(m, 0, demi, 24);
+  LabelDepuisAutrePeripherique = new TQzPanelTitre(PanelDemandes);
+  LabelDepuisAutrePeripherique->setObjectName(QStringLiteral("LabelDepuisAutrePeripherique"));
   LabelDepuisAutrePeripherique->SetCaption(FicheLancementAuthNavigateur_RS_DepuisAutrePeripherique.Texte());
-  LabelDepuisAutrePeripherique->setGeometry(2 * m + demi, 0, demi, 20);
+  LabelDepuisAutrePeripherique->setGeometry(2 * m + demi, 0, demi, 24);
 
   PanelBoutonNavigateur = new TQzSkinPanel(PanelDemandes);
   PanelBoutonNavigateur->setGeometry(m, 28, demi, 34);

@@ -20,6 +20,7 @@ class TQzFlatBoutonImage;
 class TQzGaugeInfinie;
 class TQzHTMLViewer;
 class TQzLabel;
+class TQzPanelTitre;
 class TQzSkinPanel;
 class TRequeteHttp;
 class QLabel;
@@ -33,7 +34,7 @@ ORQ_TEXTE(FicheLancementAuthNavigateur_RS_QRCode, "... en flashant le code ci-de
 ORQ_TEXTE(FicheLancementAuthNavigateur_RS_Adresse, "... en recopiant l'adresse ci-dessous ...")
 ORQ_TEXTE(FicheLancementAuthNavigateur_RS_Code, "Il peut vous être demandé de saisir ou de confirmer ce code :")
 ORQ_TEXTE(FicheLancementAuthNavigateur_RS_Patience, "En attente de l'authentification")
-ORQ_TEXTE(FicheLancementAuthNavigateur_RS_Copier, "Copier dans le presse-paprier")
+ORQ_TEXTE(FicheLancementAuthNavigateur_RS_Copier, "Copier dans le presse-papiers")
 ORQ_TEXTE(FicheLancementAuthNavigateur_RS_NavigateurImpossible, "Impossible de lancer votre navigateur par défaut")
 
 inline constexpr int32_t mrAbort = 3;
@@ -62,8 +63,8 @@ class TFicheLancementAuthNavigateur : public TFicheModaleSkin {
 
   TQzHTMLViewer* HtlmViewerExplications = nullptr;
   TQzSkinPanel* PanelDemandes = nullptr;
-  TQzLabel* LabelDepuisCePoste = nullptr;
-  TQzLabel* LabelDepuisAutrePeripherique = nullptr;
+  TQzPanelTitre* LabelDepuisCePoste = nullptr;
+  TQzPanelTitre* LabelDepuisAutrePeripherique = nullptr;
   TQzSkinPanel* PanelBoutonNavigateur = nullptr;
   TQzButton* btnNavigateur = nullptr;
   TQzLabel* LabelErreur = nullptr;

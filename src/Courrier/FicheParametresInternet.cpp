@@ -72,6 +72,8 @@ TFicheParametresInternet::TFicheParametresInternet(
       FAvecOptionAnciennesVersionsTLS(AAvecOptionAnciennesVersionsTLS) {
   setObjectName(QStringLiteral("FicheParametresInternet"));
   setWindowTitle(FicheParametresInternet_RS_Titre.Texte());
+  // Centred on the window that asked, not beside the pointer.
+  SetPosition(TPosition::poMainFormCenter);
   const int l = LargeurFicheInternet, m = MargeInternet;
   const int lg = l - 2 * m, li = lg - 2 * m;
   auto titre = [](QWidget* parent, const char* nom, const QString& texte, int largeur) {

@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "Courrier/FicheConfigOAuthSmtp.h"
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -20,6 +21,8 @@
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "Texte/Traces/Traceur.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -95,7 +98,8 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   FParametresSmtp.ConfigSmtp = AParametresSmtp.ConfigSmtp.Dupliquer();
   FNomCompteParDefaut = FParametresSmtp.GetInfoExpediteur().NomEtAdresse.Adresse;
   const int l = LargeurFrameMessagerie, m = MargeMessagerie, h = HauteurLigneMessagerie;
-  const int li = l - 4 * m;
+  // Inside a group, two margins each side: nothing covers its border.
+  const int li = l - 6 * m;
   auto label = [](QWidget* parent, const QString& texte, int x, int y, int largeur, int hauteur = 18) {
     auto* lb = new TQzLabel(parent);
     lb->SetCaption(texte);
@@ -116,8 +120,14 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   EditSmtp = edit(gbServeurSmtp, "EditSmtp", 2 * m, 54, li);
   EditSmtp->setAccessibleName(FrameParametresMessagerie_RS_NomServeurSmtp.Texte());
   lbPortTcp = label(gbServeurSmtp, FrameParametresMessagerie_RS_Port.Texte(), 2 * m, 82, li);
-  EditPortSmtp = edit(gbServeurSmtp, "EditPortSmtp", 2 * m, 102, 70);
-  EditPortSmtp->setValidator(nullptr);
+  // A number field: a letter typed is refused and said, never read as port 0.
+  EditPortSmtp = new TQzNumericEdit(gbServeurSmtp);
+  EditPortSmtp->setObjectName(QStringLiteral("EditPortSmtp"));
+  EditPortSmtp->SetValueType(TypeValueType::vtInteger);
+  EditPortSmtp->SetMinValue(0);
+  EditPortSmtp->SetMaxValue(65535);
+  EditPortSmtp->SetIncrement(1);
+  EditPortSmtp->setGeometry(2 * m, 102, 70, 21);
   EditPortSmtp->setAccessibleName(FrameParametresMessagerie_RS_NomPort.Texte());
   btnInterroger = new TQzButton(gbServeurSmtp);
   btnInterroger->setObjectName(QStringLiteral("btnInterroger"));
@@ -173,8 +183,14 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   pnMotDePasse = new TQzSkinPanel(pnAuthentification);
   pnMotDePasse->setGeometry(2 * m, 54, la - 2 * m, 58);
   LabelMotDePasseSMTP = label(pnMotDePasse, FrameParametresMessagerie_RS_MotDePasse.Texte(), 0, 3, 100);
-  EditMotDePasseSMTP = edit(pnMotDePasse, "EditMotDePasseSMTP", 105, 2, la - 2 * m - 110);
-  EditMotDePasseSMTP->setEchoMode(QLineEdit::Password);
+  {
+    // Masked by stars, and never shown: it is the stored password.
+    auto* motDePasse = new TQzEditPassword(pnMotDePasse);
+    motDePasse->SetModeBouton(2);
+    motDePasse->setObjectName(QStringLiteral("EditMotDePasseSMTP"));
+    motDePasse->setGeometry(105, 2, la - 2 * m - 110, 21);
+    EditMotDePasseSMTP = motDePasse;
+  }
   lbMdpGMail = label(pnMotDePasse, FrameParametresMessagerie_RS_MdpGMail.Texte(), 0, 26, la - 2 * m, 32);
   lbMdpGMail->setObjectName(QStringLiteral("lbMdpGMail"));
   rbOAuth = new TQzRadioButton(pnAuthentification);
@@ -220,7 +236,7 @@ void TFrameParametresMessagerie::ChargerConfiguration(const TypeConfigSmtp& ACon
   FParametresSmtp.ConfigSmtp = AConfig.Dupliquer();
   const TypeConfigSmtp& c = FParametresSmtp.ConfigSmtp;
   EditSmtp->setText(c.NomServeur);
-  EditPortSmtp->setText(QString::number(c.PortTcpServeur));
+  EditPortSmtp->SetValueSansEvenement(c.PortTcpServeur);
   EditNomClient->setText(c.NomClient);
   const int secondes = static_cast<int>(c.TimeOut / 1000);
   RegletteTimeout->setRange(std::min(5, secondes), std::max(300, secondes));
@@ -244,9 +260,7 @@ void TFrameParametresMessagerie::ChargerConfiguration(const TypeConfigSmtp& ACon
 TypeConfigSmtp TFrameParametresMessagerie::LireConfiguration() {
   TypeConfigSmtp& c = FParametresSmtp.ConfigSmtp;
   c.NomServeur = EditSmtp->text().trimmed();
-  bool ok = false;
-  const uint port = EditPortSmtp->text().trimmed().toUInt(&ok);
-  c.PortTcpServeur = ok && port <= 65535 ? static_cast<uint16_t>(port) : 0;
+  c.PortTcpServeur = static_cast<uint16_t>(std::clamp<long>(std::lround(EditPortSmtp->Value()), 0, 65535));
   c.NomClient = EditNomClient->text().trimmed();
   c.TimeOut = int64_t(RegletteTimeout->value()) * 1000;
   c.SansChiffrement = !cbChiffrement->Checked();

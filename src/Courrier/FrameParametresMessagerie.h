@@ -23,6 +23,7 @@ class TQzCheckBox;
 class TQzEdit;
 class TQzFlatBoutonImage;
 class TQzLabel;
+class TQzNumericEdit;
 class TQzRadioButton;
 class TQzSkinPanel;
 class TQzTrackBar;
@@ -150,7 +151,7 @@ class TFrameParametresMessagerie : public TQzSkinFrame {
   TQzLabel* lbServeurSmtp = nullptr;
   TQzEdit* EditSmtp = nullptr;
   TQzLabel* lbPortTcp = nullptr;
-  TQzEdit* EditPortSmtp = nullptr;
+  TQzNumericEdit* EditPortSmtp = nullptr;
   TQzButton* btnInterroger = nullptr;
   QGroupBox* gbConfig = nullptr;
   TQzLabel* lbNomClient = nullptr;

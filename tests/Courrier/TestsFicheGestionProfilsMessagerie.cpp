@@ -5,11 +5,13 @@
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeurEssai/ServiceProfilsMessagerieEssai.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
@@ -201,4 +203,24 @@ TEST_F(GestionProfilsMessagerie, AnnulerNEnvoieRien) {
       },
       false);
   EXPECT_TRUE(appels.isEmpty());
+}
+
+// The dialog opens centred on the main window, not beside the pointer.
+TEST_F(GestionProfilsMessagerie, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) {
+  QWidget principale;
+  principale.setGeometry(40, 30, 1024, 650);
+  principale.show();
+  QApplication::setActiveWindow(&principale);
+  DefinirFichePrincipale(&principale);
+  QPoint centre;
+  Gerer(
+      [&centre](TFicheGestionProfilsMessagerie* AFiche) {
+        QMetaObject::invokeMethod(
+            AFiche, [AFiche, &centre] { centre = AFiche->geometry().center(); }, Qt::QueuedConnection);
+      },
+      false);
+  DefinirFichePrincipale(nullptr);
+  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " / " << principale.geometry().center().x() << ","
+      << principale.geometry().center().y();
 }

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
@@ -19,6 +20,7 @@
 #include "StockageEssai.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -635,4 +637,33 @@ TEST_F(FicheParametresInternet, UnPosteSansParametresLesDemandeLesTesteEtLesGard
   EXPECT_TRUE(contenu.contains("<InfoExpediteur")) << contenu.toStdString();
   EXPECT_TRUE(contenu.contains("<ConfigSMTP")) << contenu.toStdString();
   EXPECT_FALSE(stockage->LireParametresSmtp().ParametresIncomplets());
+}
+
+// Asked for over the main window, the dialog opens centred on it, wherever the pointer is.
+TEST_F(FicheParametresInternet, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) {
+  QWidget principale;
+  principale.setGeometry(40, 30, 1024, 650);
+  principale.show();
+  QApplication::setActiveWindow(&principale);
+  DefinirFichePrincipale(&principale);
+  QCursor::setPos(5, 5);
+  const auto editeur = CreerInterface<TAncienEditeurParametresEmails>(nullptr, Information(), nullptr, Attente, true,
+                                                                     nullptr);
+  QPoint centre;
+  TAncienEditeurParametresEmails::AvantAffichage() = [&centre](TFicheParametresInternet* AFiche) {
+    QMetaObject::invokeMethod(
+        AFiche,
+        [AFiche, &centre] {
+          centre = AFiche->geometry().center();
+          AFiche->Fermer(mrCancel);
+        },
+        Qt::QueuedConnection);
+  };
+  TypeParametresSmtp p = Complets();
+  EXPECT_FALSE(editeur->Editer(p, nullptr, 0, nullptr, nullptr));
+  TAncienEditeurParametresEmails::AvantAffichage() = nullptr;
+  DefinirFichePrincipale(nullptr);
+  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " / " << principale.geometry().center().x() << ","
+      << principale.geometry().center().y();
 }

@@ -11,9 +11,12 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/FormatDateHeure.h"
+#include "Plateforme/TickCount.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "ServeurSmtpEssai.h"
@@ -27,6 +30,7 @@
 #include <QGroupBox>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -438,4 +442,111 @@ TEST_F(FormesMessagerie, LesJetonsSontPerdusALAnnulation) {
   frame->EditerConfigOAuth = [](const TypeParametresSmtp&, bool, TypeConfigOAuthSmtp&) { return false; };
   frame->EditerOAuth(Qt::NoModifier);
   EXPECT_FALSE(frame->Configuration().ConfigOAuth.AvecJetons);
+}
+
+// A click on the token line lays the form out again: a control put out of its place goes back into the stack.
+TEST_F(FormesMessagerie, UnClicSurLaLigneDesJetonsReordonneLaFiche) {
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, Parametres(), u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  fiche.show();
+  ASSERT_FALSE(fiche.gbAppPerso->isHidden());
+  const QPoint place = fiche.gbAppPerso->pos();
+  fiche.gbAppPerso->move(place.x(), place.y() + 300);
+  QTest::mouseClick(fiche.lbInfoJetons, Qt::LeftButton);
+  EXPECT_EQ(fiche.gbAppPerso->pos(), place);
+}
+
+// The tokens' line gives the access token's expiry as local date and time, seconds included.
+TEST_F(FormesMessagerie, LaFicheOAuthDitLExpirationDuJetonEnDateEtHeureLocales) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.ConfigOAuth.AvecJetons = true;
+  p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces = TickCountCourant() + 2 * 3600 * 1000 + 17000;
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  EXPECT_EQ(fiche.lbInfoJetons->text(),
+            u"Il y a un jeton d'accès et un jeton d'actualisation OAuth. Expiration du jeton d'accès : "_s +
+                FormatDateTime(u"c", TickCountEnDateTime(p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, false)));
+  EXPECT_TRUE(fiche.btnActualiserJetons->isEnabled());
+}
+
+// The SMTP password and the OAuth client secret are masked by stars and have no button that would show them.
+TEST_F(FormesMessagerie, LeMotDePasseEtLeSecretSontMasquesParDesEtoiles) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.GenreAuthentification = gasIdentifiantMotDePasse;
+  p.ConfigSmtp.MotDePasse = TypeMotDePasseOffusque::Create(u"abcd"_s);
+  p.ConfigSmtp.ConfigOAuth.SecretClient = TypeMotDePasseOffusque::Create(u"secret"_s);
+  p.ConfigSmtp.ConfigOAuth.IdClient = TypeLoginOffusque::Create(u"console-orq"_s);
+  auto frame = Frame(p);
+  frame->show();
+  frame->EditMotDePasseSMTP->setFocus();
+  EXPECT_EQ(frame->EditMotDePasseSMTP->displayText(), u"****"_s);
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  fiche.show();
+  fiche.edSecretClient->setFocus();
+  EXPECT_EQ(fiche.edSecretClient->text(), u"secret"_s);
+  EXPECT_EQ(fiche.edSecretClient->displayText(), u"******"_s);
+  for (TQzEdit* champ : {frame->EditMotDePasseSMTP, fiche.edSecretClient}) {
+    const auto* masque = dynamic_cast<TQzEditPassword*>(champ);
+    ASSERT_NE(masque, nullptr) << champ->objectName().toStdString();
+    QApplication::setActiveWindow(champ->window());
+    champ->setFocus();
+    ASSERT_TRUE(masque->Actif()) << champ->objectName().toStdString();
+    EXPECT_FALSE(masque->BoutonVisible()) << champ->objectName().toStdString();
+  }
+}
+
+// The port is a number field: typed at the keyboard, a letter is refused and the digits make the port read back.
+TEST_F(FormesMessagerie, LePortSeSaisitEnChiffresSeulement) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.PortTcpServeur = 587;
+  auto frame = Frame(p);
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  EXPECT_EQ(frame->EditPortSmtp->text(), u"587"_s);
+  frame->EditPortSmtp->setFocus();
+  frame->EditPortSmtp->selectAll();
+  QTest::keyClicks(frame->EditPortSmtp, u"2a525"_s);
+  EXPECT_EQ(frame->EditPortSmtp->text(), u"2525"_s);
+  EXPECT_EQ(frame->LireConfiguration().PortTcpServeur, 2525);
+}
+
+// What the two groups of the messaging settings hold stays inside their borders, a margin away.
+TEST_F(FormesMessagerie, LesControlesDesGroupesRestentDansLeursBordures) {
+  auto frame = Frame(Parametres());
+  frame->show();
+  for (QGroupBox* groupe : frame->findChildren<QGroupBox*>()) {
+    for (QWidget* controle : groupe->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (controle->isHidden()) continue;
+      EXPECT_LE(controle->geometry().right(), groupe->width() - 1 - 4)
+          << groupe->objectName().toStdString() << " / " << controle->objectName().toStdString();
+    }
+  }
+}
+
+// The own registration's group holds the way back to the predefined one only when there is one; without it the group
+// ends below the secret.
+TEST_F(FormesMessagerie, LeGroupeDeLApplicationPersonnelleNeGardeQueLaPlaceDeSesControles) {
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp sans(nullptr, Info, session, Attente, Parametres(), u"https://relais.test"_s, false, nullptr,
+                             Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  sans.show();
+  ASSERT_TRUE(sans.btnVersAppTalmeo->isHidden());
+  EXPECT_LE(sans.gbAppPerso->height(), sans.btnVersAppTalmeo->y() + 4);
+  EXPECT_GE(sans.gbAppPerso->height(), sans.edSecretClient->geometry().bottom() + 1);
+
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"SMTP.office365.com"_s;
+  p.ConfigSmtp.Identifiant = TypeLoginOffusque::Create(u"prof@college.test"_s);
+  TypeReglagesOAuthSmtp reglages;
+  reglages.IdClientTalmeo = TypeLoginOffusque::Create(u"id-talmeo"_s);
+  TFicheConfigOAuthSmtp avec(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                             Qt::NoModifier, reglages);
+  avec.show();
+  QTest::mouseClick(avec.btnVersAppPerso, Qt::LeftButton);
+  ASSERT_FALSE(avec.btnVersAppTalmeo->isHidden());
+  EXPECT_GE(avec.gbAppPerso->height(), avec.btnVersAppTalmeo->geometry().bottom() + 1);
 }

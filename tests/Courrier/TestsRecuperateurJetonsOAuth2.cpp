@@ -3,6 +3,7 @@
 #include "Courrier/FicheLancementAuthNavigateur.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -658,6 +659,29 @@ TEST(FicheLancementAuthNavigateur, LesBoutonsCopierDessinentLeurPictogramme) {
     EXPECT_GT(encre, 12) << "no pictogram drawn";
     if (!qEnvironmentVariableIsEmpty("ORQ_CAPTURES_ESSAI"))
       image.scaled(image.size() * 8).save(qEnvironmentVariable("ORQ_CAPTURES_ESSAI") + u'/' + bouton->objectName() + u".png"_s);
-    EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-paprier"_s);
+    EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-papiers"_s);
   }
+}
+
+// The two ways to sign in are headed by title panels, this computer's above the browser button, the other device's
+// above the QR code.
+TEST(FicheLancementAuthNavigateur, ChaqueManiereDeSIdentifierASonTitre) {
+  TSessionClientsHttp session{TypeInfoCreationSessionClientsHttp{}};
+  TClientHttp client(session, u"localhost"_s, 9);
+  const IPtr<IAttente> attente{CreerInterface<TAttenteBloquante>()};
+  TFicheLancementAuthNavigateur fiche(nullptr, u"CODE-12"_s, u"https://a.test/"_s, client, attente, u"/essai"_s, true,
+                                      QString::fromLatin1(EnteteFormulaireOAuth2), "corps", 40, nullptr, {});
+  fiche.show();
+  const auto* cePoste = fiche.findChild<TQzPanelTitre*>(u"LabelDepuisCePoste"_s);
+  const auto* autre = fiche.findChild<TQzPanelTitre*>(u"LabelDepuisAutrePeripherique"_s);
+  ASSERT_NE(cePoste, nullptr);
+  ASSERT_NE(autre, nullptr);
+  EXPECT_EQ(cePoste->Caption(), u"Authentification depuis ce poste"_s);
+  EXPECT_EQ(autre->Caption(), u"Authentification depuis un autre appareil"_s);
+  EXPECT_TRUE(cePoste->isVisible());
+  EXPECT_TRUE(autre->isVisible());
+  const auto bas = [&fiche](const QWidget* w) { return w->mapTo(&fiche, QPoint(0, w->height())).y(); };
+  const auto haut = [&fiche](const QWidget* w) { return w->mapTo(&fiche, QPoint(0, 0)).y(); };
+  EXPECT_LE(bas(cePoste), haut(fiche.btnNavigateur));
+  EXPECT_LE(bas(autre), haut(fiche.imgFlashCode));
 }

@@ -275,9 +275,10 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   int ligne = 0;
   grille->addWidget(FCBActivationNotificationEmail, ligne++, 0, 1, 3);
   grille->addWidget(FPanelNomExpediteur, ligne++, 0, 1, 3);
-  grille->addWidget(FRBServiceTalmeo, ligne++, 0, 1, 3);
-  grille->addWidget(FRBPropreSmtp, ligne, 0, 1, 2);
+  // The bounced addresses are the hosted service's: the button stands on its line.
+  grille->addWidget(FRBServiceTalmeo, ligne, 0, 1, 2);
   grille->addWidget(FBtnAdressesIncorrectes, ligne++, 2);
+  grille->addWidget(FRBPropreSmtp, ligne++, 0, 1, 3);
   grille->addWidget(FPanelPropreSmtp, ligne++, 0, 1, 3);
   grille->addWidget(FPanelParametresSmtp, ligne++, 1, 1, 2);
   grille->addWidget(FLBAdresseExpediteurSmtp, ligne, 1);

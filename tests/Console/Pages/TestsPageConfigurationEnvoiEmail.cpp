@@ -277,6 +277,10 @@ TEST_P(PageConfigurationEnvoiEmail, AvecLeServiceHebergeLeTestNeDemandeQueLeNom)
   // Both ways are offered; the archives are the hosted service's.
   EXPECT_FALSE(Controle<QWidget>(u"RBServiceTalmeo"_s)->isHidden());
   EXPECT_TRUE(Controle<QWidget>(u"PanelPropreSMTP"_s)->isHidden());
+  // The bounced addresses are the hosted service's: their button stands on its line.
+  const auto milieu = [this](const QWidget* w) { return w->mapTo(Page, QPoint(0, w->height() / 2)).y(); };
+  EXPECT_LE(std::abs(milieu(Controle<QWidget>(u"btnAdressesIncorrectes"_s)) - milieu(Controle<QWidget>(u"RBServiceTalmeo"_s))),
+            4);
   EXPECT_TRUE(Controle<QWidget>(u"grpArchivage"_s)->isHidden());
   EXPECT_TRUE(Controle<TQzRadioButton>(u"RBPropreSMTP"_s)->Checked());
   EXPECT_FALSE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());

@@ -574,7 +574,9 @@ void TQzEditPassword::Masquer() {
   setEchoMode(QLineEdit::Password);
 }
 
-bool TQzEditPassword::BoutonVisible() const { return !text().isEmpty() && Actif() && !RevelerSiActif; }
+bool TQzEditPassword::BoutonVisible() const {
+  return FModeBouton < 2 && !text().isEmpty() && Actif() && !RevelerSiActif;
+}
 
 void TQzEditPassword::BoutonEnfonce() {
   TQzEdit::BoutonEnfonce();

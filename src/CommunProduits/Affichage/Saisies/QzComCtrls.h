@@ -195,7 +195,8 @@ class TQzEditPassword : public TQzEdit {
  public:
   explicit TQzEditPassword(QWidget* AOwner = nullptr);
 
-  // 0: an eye that shows the text while held; 1: a button that empties the field.
+  // 0: an eye that shows the text while held; 1: a button that empties the field; 2: no button (a stored secret is
+  // never shown).
   uint8_t ModeBouton() const { return FModeBouton; }
   void SetModeBouton(uint8_t AMode);
   QChar CaractereMasque() const { return FCaractereMasque; }
