@@ -203,7 +203,7 @@ struct IJwk : IInterface {
 
 // A certificate on the library's X509* (and optional EVP_PKEY*), duplicated first when dupliquer, else owned.
 IPtr<ICertificat> CreerCertificat(void* contexte, bool dupliquer, void* clePrivee = nullptr);
-// DER bytes; anything else raises "Impossible de charger le certificat [0x…] : …".
+// DER bytes; anything else raises "Impossible de charger le certificat : …" with the French reason.
 IPtr<ICertificat> ChargerCertificatDer(const QByteArray& donnees);
 // A PEM text holding one certificate; bad input raises as ChargerCertificatDer.
 IPtr<ICertificat> ChargerCertificatPem(const QByteArray& donnees);
@@ -218,7 +218,7 @@ QString RacineMagasinsCertificats(bool machine);
 // it lectureSeule: nothing is made, and a missing folder is an empty store.
 IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule = false);
 // A store in memory on PKCS#12 data. The password's clear text is wiped after use; a wrong password or bad data
-// raises "Impossible d'ouvrir le magasin de certificats [0x…] : …". With oscProcessus the private key stays in the
+// raises "Impossible d'ouvrir le magasin de certificats : …" with the French reason. With oscProcessus the private key stays in the
 // process: a folder store the certificate is added to keeps the certificate and never writes the key.
 IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,
                                     TypeOptionStockageClesPriveesPfx option, bool cleExportable);
