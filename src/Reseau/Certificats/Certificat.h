@@ -40,7 +40,9 @@ ORQ_TEXTE(Certificat_RS_ClePriveeInaccessible, "Impossible d'accéder à la clé
 ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
           "L'algorithme de hachage 0x%.8x n'est pas géré par l'ancienne API cryptographque.")
 ORQ_TEXTE(Certificat_RS_FonctionnaliteNonImplementee, "Fonctionnalité non implémentée")
-ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrect.")
+// A distinguished name that does not read: the failure of the name conversion, with its meaning.
+ORQ_TEXTE(Certificat_RS_NomCertificatInaccessible_DS, "Impossible d'obtenir le nom du certificat : %1:s.")
+ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "le nom distinctif \"%0:s\" est incorrect")
 ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
           "Impossible de modifier les droits du conteneur de la clé privée du certificat importé : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
@@ -158,7 +160,7 @@ struct ICertificat : IInterface {
   virtual bool DechiffrerAvecClePrivee(const void* donnees, int32_t taille, const TypeBourrageRsa& bourrage,
                                        QByteArray& clair) = 0;
   // serial little-endian (as the servers' platform keeps serial numbers), trailing zero bytes optional; issuer
-  // in the X.500 form. An issuer that does not parse raises Certificat_RS_NomIncorrect_S when the serial matches.
+  // in the X.500 form. An issuer that does not parse raises "Impossible d'obtenir le nom du certificat : …" when the serial matches.
   virtual bool CorrespondA(const QString& emetteur, const QByteArray& numeroSerie) = 0;
   virtual IPtr<ICertificat> Dupliquer() = 0;
   // DebutValidite <= instant < FinValidite.
@@ -186,7 +188,7 @@ struct IMagasinCertificats : IInterface {
   virtual IPtr<ICertificat> ChercherParEmpreinte(const QByteArray& empreinte) = 0;
   // The first certificate whose subject contains texte, ignoring case.
   virtual IPtr<ICertificat> ChercherParSujet(const QString& texte) = 0;
-  // An issuer that does not parse raises Certificat_RS_NomIncorrect_S.
+  // An issuer that does not parse raises "Impossible d'obtenir le nom du certificat : …".
   virtual IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) = 0;
 };
 
