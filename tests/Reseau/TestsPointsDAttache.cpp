@@ -347,7 +347,7 @@ TEST(AdressesSocket, TextesEtAccesseurs) {
     EXPECT_FALSE(EssayerChaineVersAdresseSocket(AF_INET, QString::fromLatin1(mauvais), ignore)) << mauvais;
   // The text is named; neither the system's call nor its code.
   EXPECT_EQ(MessageLeve<Exception>([] { ChaineVersAdresseSocket(AF_INET, QStringLiteral("1.2.3")); }),
-            QStringLiteral("L'adresse \"1.2.3\" n'est pas une adresse IP valide."));
+            QStringLiteral("Adresse invalide : \"1.2.3\" n'est pas une adresse IP valide."));
 
   sockaddr_storage v6 = ChaineVersAdresseSocket(AF_INET6, QStringLiteral("::1"));
   try {

@@ -80,10 +80,13 @@ bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_
   return true;
 }
 
+QString MessageAdresseSocketIllisible(const QString& texte) {
+  return Format(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, Format(AdresseIp_RS_ChaineAdresseIpInvalide_S, {texte})});
+}
+
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte) {
   sockaddr_storage adresse;
-  if (!EssayerChaineVersAdresseSocket(famille, texte, adresse))
-    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, texte});
+  if (!EssayerChaineVersAdresseSocket(famille, texte, adresse)) throw Exception(MessageAdresseSocketIllisible(texte));
   return adresse;
 }
 

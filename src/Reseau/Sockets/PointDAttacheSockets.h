@@ -8,8 +8,8 @@
 #include <QList>
 #include <netinet/in.h>
 
-// An address that does not read (%1: the text) or that cannot be written (%1: why); %0, the code, is not shown.
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "L'adresse \"%1:s\" n'est pas une adresse IP valide.")
+// An address that does not read or that cannot be written, %1 saying why in French; %0, the code, is not shown.
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "Adresse invalide : %1:s")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide : %1:s.")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseProtocole, "L'adresse n'est pas une adresse valide pour ce protocole.")
 // What a user reads of a failed name resolution: the name twice, on two lines, and the failure's meaning (%1),
@@ -40,7 +40,10 @@ using TypeAdressesSocket = QList<sockaddr_storage>;
 
 // The text of an address of that family (AF_INET, AF_INET6), with an optional port (a.b.c.d:port,
 // [v6]:port); IPv4 groups may have leading zeros. Numbers are decimal digits only.
+// Raises "Adresse invalide : "texte" n'est pas une adresse IP valide.".
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte);
+// That error's message.
+QString MessageAdresseSocketIllisible(const QString& texte);
 bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_storage& adresse);
 // 192.0.2.1:8080, [2001:db8::1]:443; no port part when the port is 0.
 QString AdresseSocketVersChaine(const sockaddr_storage& adresse);
