@@ -91,7 +91,7 @@ TypeServeurAdministreADistance LireServeurListeADistance(TNoeudXml ANoeud) {
     QString adresse;
     if (famille != 0 && TexteListeADistance(ANoeud, u"ADRESSERETENUE/text()", adresse) &&
         !AdresseDepuisFichier(famille, adresse, serveur.AdresseIPRetenue))
-      throw Exception(Format(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {famille, adresse}));
+      throw Exception(MessageAdresseSocketIllisible(adresse));
   }
   return serveur;
 }

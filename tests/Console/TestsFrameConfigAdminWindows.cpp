@@ -739,6 +739,23 @@ TEST_F(LiaisonsCertificats, LOngletCreeLesLiaisonsDuCertificatChoisi) {
   EXPECT_EQ(frame->Liaisons().size(), 1);
 }
 
+// A certificate that issued itself, chosen on the tab, binds the port as it is: it has no issuer to look for.
+TEST_F(LiaisonsCertificats, UnCertificatAutoSigneChoisiSurLOngletLieLePort) {
+  TypeParametresCertificatTest p;
+  p.Bits = 1024;
+  const IPtr<ICertificat> certificat = Stocker(CreerCertificatTest(p));
+  TFrameConfigAdminWindows* frame = Ouvrir(Tout());
+  frame->cbHote->SetChecked(false);
+  frame->cbDefautIpV6->SetChecked(false);
+  frame->cbDefautIpV4->SetChecked(true);
+  frame->EdPortTcp->SetValeur(9443);
+  frame->DialoguesCertificats.Choisir = [&](QWidget*) { return certificat; };
+  QTest::mouseClick(frame->BtnCreerLiaisons, Qt::LeftButton);
+  EXPECT_EQ(MessagesVus(), QStringList{u"Liaison créée avec succès"_s});
+  EXPECT_EQ(Decrire(frame->Liaisons()), QStringList{u"v4||9443"_s});
+  EXPECT_EQ(OuvrirMagasinCertificats(u"CA"_s, true)->Certificats().size(), 0);
+}
+
 // The elevated mode with its window: the record's tabs open, closing the window ends the mode with its code.
 class TConfigAdminWindowsFenetreEssai : public TApplicationConfigAdminWindows {
   ORQ_CLASSE(TConfigAdminWindowsFenetreEssai, TApplicationConfigAdminWindows)

@@ -320,9 +320,9 @@ TEST_F(FormesMessagerie, UnNomDeServeurIntrouvableEstDitEnFrancais) {
   frame->OuvrirTrace = [&](const QString& AChemin) { traceOuverte = AChemin; };
   frame->Interroger(Qt::ShiftModifier | Qt::ControlModifier);
   ASSERT_EQ(fins.size(), 1);
-  // Without a resolver that answers, the name may also be unverifiable: the same start, still in French.
-  EXPECT_TRUE(fins[0] == u"Le nom du serveur smtp.lycee.invalid est introuvable."_s ||
-              fins[0].startsWith(u"Le nom du serveur smtp.lycee.invalid n'a pas pu être vérifié"_s))
+  // Without a resolver that answers, the name may also be unverifiable: the same frame, still in French.
+  EXPECT_TRUE(fins[0].startsWith(u"Échec de la résolution DNS du nom \"smtp.lycee.invalid\" : "_s)) << qPrintable(fins[0]);
+  EXPECT_TRUE(fins[0].endsWith(u".\r\nVeuillez vérifier que l'adresse saisie \"smtp.lycee.invalid\" est correcte."_s))
       << qPrintable(fins[0]);
   for (const char* technique : {"GetAddrInfo", "getaddrinfo", "0x", "Name or service"})
     EXPECT_FALSE(fins[0].contains(QString::fromLatin1(technique), Qt::CaseInsensitive)) << technique;

@@ -94,7 +94,7 @@ TEST(Certificat, CorrespondAuNumeroDeSerieSansZerosFinauxEtALEmetteur) {
   // A name that does not parse is refused with its own error, not taken for another issuer.
   for (const QString& malForme : {QStringLiteral("n'importe quoi"), QStringLiteral("CN=\"a, O=b"), QStringLiteral("=x")})
     EXPECT_EQ(MessageDe([&] { c->CorrespondA(malForme, Hex("3480")); }),
-              QStringLiteral("Le nom distinctif \"%1\" est incorrect.").arg(malForme));
+              QStringLiteral("Impossible d'obtenir le nom du certificat : le nom distinctif \"%1\" est incorrect.").arg(malForme));
   EXPECT_FALSE(c->CorrespondA(QStringLiteral("n'importe quoi"), Hex("3481")));
 }
 
@@ -184,7 +184,7 @@ TEST_F(MagasinsCertificats, AjouterChercherSupprimer) {
   EXPECT_EQ(parSerie->NomSujet(CERT_SIMPLE_NAME_STR), QStringLiteral("serveur.test"));
   EXPECT_TRUE(relu->ChercherParEmetteurEtNumeroSerie(QStringLiteral("O=Orq Test, CN=Autorité de test"), Hex("3480")));
   EXPECT_EQ(MessageDe([&] { relu->ChercherParEmetteurEtNumeroSerie(QStringLiteral("CN"), Hex("99")); }),
-            QStringLiteral("Le nom distinctif \"CN\" est incorrect."));
+            QStringLiteral("Impossible d'obtenir le nom du certificat : le nom distinctif \"CN\" est incorrect."));
 
   EXPECT_FALSE(ChercherCertificatAvecUsages(QStringLiteral("MY"), QByteArray(), 0, false));
   EXPECT_TRUE(ChercherCertificatAvecUsages(QStringLiteral("MY"), stocke->Empreinte(phSha1), ucChiffrementCle, false));

@@ -347,7 +347,7 @@ TEST(AdressesSocket, TextesEtAccesseurs) {
     EXPECT_FALSE(EssayerChaineVersAdresseSocket(AF_INET, QString::fromLatin1(mauvais), ignore)) << mauvais;
   // The text is named; neither the system's call nor its code.
   EXPECT_EQ(MessageLeve<Exception>([] { ChaineVersAdresseSocket(AF_INET, QStringLiteral("1.2.3")); }),
-            QStringLiteral("L'adresse \"1.2.3\" n'est pas une adresse IP valide."));
+            QStringLiteral("Adresse invalide : \"1.2.3\" n'est pas une adresse IP valide."));
 
   sockaddr_storage v6 = ChaineVersAdresseSocket(AF_INET6, QStringLiteral("::1"));
   try {
@@ -394,8 +394,12 @@ TEST(AdressesSocket, UnNomQuiNeSeResoutPasEstDitEnFrancais) {
     const char* Message;
   };
   // Numeric only, or a service unknown: the resolver answers at once without asking any server.
-  for (const Cas& c : {Cas{"smtp.lycee.fr", "25", AI_NUMERICHOST, "Le nom du serveur smtp.lycee.fr est introuvable."},
-                       Cas{"127.0.0.1", "service-inconnu", 0, "Le port \"service-inconnu\" n'est pas valide."}}) {
+  for (const Cas& c : {Cas{"smtp.lycee.fr", "25", AI_NUMERICHOST,
+                           "Échec de la résolution DNS du nom \"smtp.lycee.fr\" : hôte inconnu.\r\n"
+                           "Veuillez vérifier que l'adresse saisie \"smtp.lycee.fr\" est correcte."},
+                       Cas{"127.0.0.1", "service-inconnu", 0,
+                           "Échec de la résolution DNS du nom \"127.0.0.1\" : le port \"service-inconnu\" n'est pas "
+                           "valide.\r\nVeuillez vérifier que l'adresse saisie \"127.0.0.1\" est correcte."}}) {
     SCOPED_TRACE(c.Nom);
     try {
       ResoudreNomDns(QString::fromLatin1(c.Nom), QString::fromLatin1(c.Service), c.Options, AF_UNSPEC, SOCK_STREAM, 0);

@@ -89,7 +89,7 @@ TEST_F(TestCertificatServeur, SansAdministrateurLesMagasinsDeLaMachineSontLusSan
   EXPECT_FALSE(QFileInfo::exists(machine));
 }
 
-TEST_F(TestCertificatServeur, IntermediaireAjouteSansQuestionEtAutoSigneRefuse) {
+TEST_F(TestCertificatServeur, IntermediaireAjouteSansQuestionEtAutoSigneAccepteSansRienAjouter) {
   const Jeu& j = JeuCommun();
   Machine("ROOT")->Ajouter(ChargerCertificatDer(j.Autorite.Der()).get());
   TypeParametresCertificatTest pi;
@@ -106,9 +106,13 @@ TEST_F(TestCertificatServeur, IntermediaireAjouteSansQuestionEtAutoSigneRefuse) 
   EXPECT_EQ(FConfirmations, 0);
   EXPECT_EQ(Machine("CA")->Certificats().size(), 1);
 
+  // A certificate that issued itself has a chain of one: no issuer to look for, nothing added, even without rights.
   TypeCertificatTest autoSigne = CreerCertificatTest(ps);
-  EXPECT_EQ(MessageDe([&] { VerifierCertificatServeurTls(CertificatAvecCle(autoSigne).get(), options); }),
-            QStringLiteral("Le certificat ne convient pas car son certificat racine n'est pas approuvé."));
+  VerifierCertificatServeurTls(CertificatAvecCle(autoSigne).get(), Options(false, true));
+  VerifierCertificatServeurTls(CertificatAvecCle(autoSigne).get(), options);
+  EXPECT_EQ(FConfirmations, 0);
+  EXPECT_EQ(Machine("ROOT")->Certificats().size(), 1);
+  EXPECT_EQ(Machine("CA")->Certificats().size(), 1);
 }
 
 TEST_F(TestCertificatServeur, EchangeDansLeProcessusPourUneUrl) {

@@ -167,6 +167,11 @@ TEST_F(EnsembleServeurs, UnNomQuiNeSeResoutPas) {
   EXPECT_TRUE(FEnsemble->GetServeurs().isEmpty());
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains(u"hote-inexistant.invalid"_s));
+  // The name twice, on two lines, around the failure's meaning.
+  EXPECT_TRUE(Messages[0].contains(u"Échec de la résolution DNS du nom \"hote-inexistant.invalid\" : "_s))
+      << qPrintable(Messages[0]);
+  EXPECT_TRUE(Messages[0].contains(u".\r\nVeuillez vérifier que l'adresse saisie \"hote-inexistant.invalid\" est correcte."_s))
+      << qPrintable(Messages[0]);
 
   // Without a message box, the server exists, keeps the error and resolves again at each attempt.
   Messages.clear();

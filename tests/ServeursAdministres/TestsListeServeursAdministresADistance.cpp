@@ -120,6 +120,9 @@ TEST_F(ListeServeursADistance, EntreesIllisiblesSignaleesEtReecritesTellesQuelle
     EXPECT_EQ(serveurs[1].Nom, u"e"_s);
     ASSERT_EQ(liste->GetErreursChargement().size(), 3);
     EXPECT_TRUE(liste->GetErreursChargement()[1].contains(u"70000"_s));
+    EXPECT_TRUE(liste->GetErreursChargement()[2].endsWith(
+        u" ne peut pas être lu : Adresse invalide : \"pas une adresse\" n'est pas une adresse IP valide."_s))
+        << qPrintable(liste->GetErreursChargement()[2]);
     // Nothing was dropped, so nothing is written at load.
     EXPECT_EQ(LireFichier(), avant);
     liste->SupprimerServeur(serveurs[0].Identifiant);

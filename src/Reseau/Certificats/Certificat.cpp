@@ -172,7 +172,7 @@ bool MemeNumeroSerie(X509* x509, const QByteArray& numeroSerie) {
 // A name given by the caller: one that does not parse raises the name error.
 X509_NAME* AnalyserNomDonne(const QString& texte, bool inverse) {
   X509_NAME* nom = AnalyserNom(texte, inverse);
-  if (!nom) throw Exception(Certificat_RS_NomIncorrect_S, {texte});
+  if (!nom) throw Exception(Certificat_RS_NomCertificatInaccessible_DS, {0, Format(Certificat_RS_NomIncorrect_S, {texte})});
   return nom;
 }
 

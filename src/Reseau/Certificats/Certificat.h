@@ -40,7 +40,9 @@ ORQ_TEXTE(Certificat_RS_ClePriveeInaccessible, "Impossible d'accéder à la clé
 ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
           "L'algorithme de hachage 0x%.8x n'est pas géré par l'ancienne API cryptographque.")
 ORQ_TEXTE(Certificat_RS_FonctionnaliteNonImplementee, "Fonctionnalité non implémentée")
-ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrect.")
+// A distinguished name that does not read: the failure of the name conversion, with its meaning.
+ORQ_TEXTE(Certificat_RS_NomCertificatInaccessible_DS, "Impossible d'obtenir le nom du certificat : %1:s.")
+ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "le nom distinctif \"%0:s\" est incorrect")
 ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
           "Impossible de modifier les droits du conteneur de la clé privée du certificat importé : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
@@ -158,7 +160,7 @@ struct ICertificat : IInterface {
   virtual bool DechiffrerAvecClePrivee(const void* donnees, int32_t taille, const TypeBourrageRsa& bourrage,
                                        QByteArray& clair) = 0;
   // serial little-endian (as the servers' platform keeps serial numbers), trailing zero bytes optional; issuer
-  // in the X.500 form. An issuer that does not parse raises Certificat_RS_NomIncorrect_S when the serial matches.
+  // in the X.500 form. An issuer that does not parse raises "Impossible d'obtenir le nom du certificat : …" when the serial matches.
   virtual bool CorrespondA(const QString& emetteur, const QByteArray& numeroSerie) = 0;
   virtual IPtr<ICertificat> Dupliquer() = 0;
   // DebutValidite <= instant < FinValidite.
@@ -186,7 +188,7 @@ struct IMagasinCertificats : IInterface {
   virtual IPtr<ICertificat> ChercherParEmpreinte(const QByteArray& empreinte) = 0;
   // The first certificate whose subject contains texte, ignoring case.
   virtual IPtr<ICertificat> ChercherParSujet(const QString& texte) = 0;
-  // An issuer that does not parse raises Certificat_RS_NomIncorrect_S.
+  // An issuer that does not parse raises "Impossible d'obtenir le nom du certificat : …".
   virtual IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) = 0;
 };
 
@@ -203,7 +205,7 @@ struct IJwk : IInterface {
 
 // A certificate on the library's X509* (and optional EVP_PKEY*), duplicated first when dupliquer, else owned.
 IPtr<ICertificat> CreerCertificat(void* contexte, bool dupliquer, void* clePrivee = nullptr);
-// DER bytes; anything else raises "Impossible de charger le certificat [0x…] : …".
+// DER bytes; anything else raises "Impossible de charger le certificat : …" with the French reason.
 IPtr<ICertificat> ChargerCertificatDer(const QByteArray& donnees);
 // A PEM text holding one certificate; bad input raises as ChargerCertificatDer.
 IPtr<ICertificat> ChargerCertificatPem(const QByteArray& donnees);
@@ -218,7 +220,7 @@ QString RacineMagasinsCertificats(bool machine);
 // it lectureSeule: nothing is made, and a missing folder is an empty store.
 IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule = false);
 // A store in memory on PKCS#12 data. The password's clear text is wiped after use; a wrong password or bad data
-// raises "Impossible d'ouvrir le magasin de certificats [0x…] : …". With oscProcessus the private key stays in the
+// raises "Impossible d'ouvrir le magasin de certificats : …" with the French reason. With oscProcessus the private key stays in the
 // process: a folder store the certificate is added to keeps the certificate and never writes the key.
 IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,
                                     TypeOptionStockageClesPriveesPfx option, bool cleExportable);

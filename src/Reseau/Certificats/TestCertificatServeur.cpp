@@ -84,7 +84,9 @@ void VerifierCertificatServeurTls(ICertificat* certificat, const TypeOptionsVeri
     }
   }
   const long verdict = ConstruireChaine(certificat, options.Emetteurs, chaine);
-  if (verdict == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || verdict == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT)
+  // A certificate that issued itself has no issuer to hold: it serves TLS as it is.
+  if (verdict == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT) return;
+  if (verdict == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN)
     throw Exception(TestCertificatServeur_RS_RacineNonApprouvee.Texte());
   if (verdict != X509_V_OK)
     throw Exception(TestCertificatServeur_RS_ChaineCertificationInvalide_DSS,

@@ -38,7 +38,7 @@ struct TypeOptionsVerificationCertificatServeur {
 
 // Returns normally when the certificate suits. An issuer missing from both machine stores is added to "CA"
 // (an intermediate, silently, as administrator) or to "ROOT" (a root, only on the user's confirmation); then the
-// chain check's own verdict decides.
+// chain check's own verdict decides, except for a certificate that issued itself, which passes.
 void VerifierCertificatServeurTls(ICertificat* certificat, const TypeOptionsVerificationCertificatServeur& options = {});
 void TesterCertificatPourUrl(const QString& url, const IPtr<ICertificat>& certificat);
 // Moves bytes between two contexts until neither has any to send.

@@ -93,7 +93,8 @@ struct TypeLoginOffusque : TypeValeurOffusquee<TypeLoginOffusque> {
 };
 
 struct TypeMotDePasseOffusque : TypeValeurOffusquee<TypeMotDePasseOffusque> {
-  // The password exactly as typed (blanks count), compared exactly.
+  // The password exactly as typed, compared exactly. Not trimmed: blanks around it may belong to a mail or proxy
+  // account's password, which must reach that server as the user typed it.
   void AffecterEnClair(const QString& valeur);
 };
 

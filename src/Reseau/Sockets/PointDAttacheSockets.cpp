@@ -80,10 +80,13 @@ bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_
   return true;
 }
 
+QString MessageAdresseSocketIllisible(const QString& texte) {
+  return Format(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, Format(AdresseIp_RS_ChaineAdresseIpInvalide_S, {texte})});
+}
+
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte) {
   sockaddr_storage adresse;
-  if (!EssayerChaineVersAdresseSocket(famille, texte, adresse))
-    throw Exception(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, {EINVAL, texte});
+  if (!EssayerChaineVersAdresseSocket(famille, texte, adresse)) throw Exception(MessageAdresseSocketIllisible(texte));
   return adresse;
 }
 
@@ -131,7 +134,8 @@ void TypeAdresseSocket::SetAdresseIPv6(sockaddr_storage& adresse, const TypeAdre
 
 namespace {
 
-QString MessageResolution(const QString& nom, const QString& service, int code, int erreur) {
+// The meaning of the resolver's failure, in French.
+QString SensEchecResolution(const QString& service, int code, int erreur) {
   switch (code) {
     case EAI_NONAME:
 #ifdef EAI_NODATA
@@ -140,15 +144,18 @@ QString MessageResolution(const QString& nom, const QString& service, int code, 
 #ifdef EAI_ADDRFAMILY
     case EAI_ADDRFAMILY:
 #endif
-      return Format(UtilitairesWinsock_RS_NomIntrouvable_S, {nom});
-    case EAI_FAIL:
-      return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, UtilitairesWinsock_RS_EchecServiceNoms.Texte()});
-    case EAI_AGAIN: return Format(UtilitairesWinsock_RS_ServiceNomsMuet_S, {nom});
+      return UtilitairesWinsock_RS_NomIntrouvable.Texte();
+    case EAI_FAIL: return UtilitairesWinsock_RS_EchecServiceNoms.Texte();
+    case EAI_AGAIN: return UtilitairesWinsock_RS_ServiceNomsMuet.Texte();
     case EAI_SERVICE: return Format(UtilitairesWinsock_RS_PortInvalide_S, {service});
-    case EAI_MEMORY: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(ENOMEM)});
-    case EAI_SYSTEM: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(erreur)});
-    default: return Format(UtilitairesWinsock_RS_EchecResolution_SS, {nom, TexteErreurSysteme(EINVAL)});
+    case EAI_MEMORY: return TexteErreurSysteme(ENOMEM);
+    case EAI_SYSTEM: return TexteErreurSysteme(erreur);
+    default: return TexteErreurSysteme(EINVAL);
   }
+}
+
+QString MessageResolution(const QString& nom, const QString& service, int code, int erreur) {
+  return Format(UtilitairesWinsock_RS_EchecResolutionDns_SDS, {nom, SensEchecResolution(service, code, erreur)});
 }
 
 }  // namespace

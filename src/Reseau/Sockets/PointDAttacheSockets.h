@@ -8,17 +8,18 @@
 #include <QList>
 #include <netinet/in.h>
 
-// An address that does not read (%1: the text) or that cannot be written (%1: why); %0, the code, is not shown.
-ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "L'adresse \"%1:s\" n'est pas une adresse IP valide.")
+// An address that does not read or that cannot be written, %1 saying why in French; %0, the code, is not shown.
+ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideTexte_DS, "Adresse invalide : %1:s")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseInvalideAdresse_DS, "Adresse invalide : %1:s.")
 ORQ_TEXTE(UtilitairesWinsock_RS_AdresseProtocole, "L'adresse n'est pas une adresse valide pour ce protocole.")
-// What a user reads of a failed name resolution: its meaning, never the resolver's code or English text.
-ORQ_TEXTE(UtilitairesWinsock_RS_NomIntrouvable_S, "Le nom du serveur %s est introuvable.")
-ORQ_TEXTE(UtilitairesWinsock_RS_ServiceNomsMuet_S,
-          "Le nom du serveur %s n'a pas pu être vérifié : le service de noms (DNS) ne répond pas. Vérifiez la "
-          "connexion du poste au réseau, puis réessayez.")
-ORQ_TEXTE(UtilitairesWinsock_RS_PortInvalide_S, "Le port \"%s\" n'est pas valide.")
-ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolution_SS, "Le nom du serveur %0:s n'a pas pu être résolu (%1:s).")
+// What a user reads of a failed name resolution: the name twice, on two lines, and the failure's meaning (%1),
+// never the resolver's call, code or English text.
+ORQ_TEXTE(UtilitairesWinsock_RS_EchecResolutionDns_SDS,
+          "Échec de la résolution DNS du nom \"%0:s\" : %1:s.\r\nVeuillez vérifier que l'adresse saisie \"%0:s\" est "
+          "correcte.")
+ORQ_TEXTE(UtilitairesWinsock_RS_NomIntrouvable, "hôte inconnu")
+ORQ_TEXTE(UtilitairesWinsock_RS_ServiceNomsMuet, "le service de noms (DNS) ne répond pas")
+ORQ_TEXTE(UtilitairesWinsock_RS_PortInvalide_S, "le port \"%s\" n'est pas valide")
 ORQ_TEXTE(UtilitairesWinsock_RS_EchecServiceNoms, "le service de noms (DNS) a échoué")
 ORQ_TEXTE(UtilitairesWinsock_RS_SurServeur_S, " (serveur %s)")
 
@@ -39,7 +40,10 @@ using TypeAdressesSocket = QList<sockaddr_storage>;
 
 // The text of an address of that family (AF_INET, AF_INET6), with an optional port (a.b.c.d:port,
 // [v6]:port); IPv4 groups may have leading zeros. Numbers are decimal digits only.
+// Raises "Adresse invalide : "texte" n'est pas une adresse IP valide.".
 sockaddr_storage ChaineVersAdresseSocket(int famille, const QString& texte);
+// That error's message.
+QString MessageAdresseSocketIllisible(const QString& texte);
 bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_storage& adresse);
 // 192.0.2.1:8080, [2001:db8::1]:443; no port part when the port is 0.
 QString AdresseSocketVersChaine(const sockaddr_storage& adresse);
