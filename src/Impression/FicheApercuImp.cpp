@@ -1,5 +1,6 @@
 #include "Impression/FicheApercuImp.h"
 
+#include "Dessin/DessinVornFont.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Impression/CibleMaileva.h"
@@ -39,9 +40,16 @@ std::optional<int32_t> EntierSaisi(const QString& ATexte) {
   return ok ? std::optional<int32_t>(valeur) : std::nullopt;
 }
 
-QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString& AInfo, const QString& ANom) {
+// The glyphs of the icon font on the tools.
+constexpr TypeCodeChar GlypheZoomPlus = 61454, GlypheZoomMoins = 61456, GlypheZoomAjuste = 61618,
+                       GlypheZoomLargeur = 61566, GlypheZoom100 = 59815, GlyphePremierePage = 61536,
+                       GlyphePagePrec = 59817, GlyphePageSuiv = 59816, GlypheDernierePage = 61537,
+                       GlypheOutilImpression = 61613;
+constexpr int32_t CoteGlypheOutil = 16;
+
+QToolButton* BoutonOutil(QWidget* AParent, TypeCodeChar AGlyphe, const QString& AInfo, const QString& ANom) {
   auto* bouton = new QToolButton(AParent);
-  bouton->setText(ATexte);
+  bouton->setIcon(IconeVornFont(AGlyphe, CoteGlypheOutil));
   bouton->setToolTip(AInfo);
   // Read aloud by its hint: the glyph on its face says nothing.
   bouton->setAccessibleName(AInfo);
@@ -197,26 +205,26 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   auto* disposition = new QVBoxLayout(this);
   auto* outils = new QHBoxLayout;
-  FBoutonPremiere = BoutonOutil(this, QStringLiteral("|◀"), FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
-  FBoutonPrecedente = BoutonOutil(this, QStringLiteral("◀"), FicheApercuImp_RS_PagePrecedente, QStringLiteral("BoutonPagePrec"));
+  FBoutonPremiere = BoutonOutil(this, GlyphePremierePage, FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
+  FBoutonPrecedente = BoutonOutil(this, GlyphePagePrec, FicheApercuImp_RS_PagePrecedente, QStringLiteral("BoutonPagePrec"));
   auto* lblPage = new QLabel(FicheApercuImp_RS_Page.Texte(), this);
   FEditPage = new QSpinBox(this);
   FEditPage->setObjectName(QStringLiteral("EditPage"));
   FEditPage->setRange(1, 1);
-  FBoutonSuivante = BoutonOutil(this, QStringLiteral("▶"), FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
-  FBoutonDerniere = BoutonOutil(this, QStringLiteral("▶|"), FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
-  FBoutonZoomAjuste = BoutonOutil(this, QStringLiteral("▣"), FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
-  FBoutonZoom100 = BoutonOutil(this, QStringLiteral("1:1"), FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
-  FBoutonZoomLargeur = BoutonOutil(this, QStringLiteral("⬌"), FicheApercuImp_RS_AjusterLargeur,
+  FBoutonSuivante = BoutonOutil(this, GlyphePageSuiv, FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
+  FBoutonDerniere = BoutonOutil(this, GlypheDernierePage, FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
+  FBoutonZoomAjuste = BoutonOutil(this, GlypheZoomAjuste, FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
+  FBoutonZoom100 = BoutonOutil(this, GlypheZoom100, FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
+  FBoutonZoomLargeur = BoutonOutil(this, GlypheZoomLargeur, FicheApercuImp_RS_AjusterLargeur,
                                    QStringLiteral("BoutonZoomLargeur"));
   for (QToolButton* mode : {FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur}) mode->setCheckable(true);
-  FBoutonZoomMoins = BoutonOutil(this, QStringLiteral("−"), FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
+  FBoutonZoomMoins = BoutonOutil(this, GlypheZoomMoins, FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
   FEditZoom = new QSpinBox(this);
   FEditZoom->setObjectName(QStringLiteral("EditZoom"));
   FEditZoom->setRange(ZoomApercuMin, ZoomApercuMax);
   FEditZoom->setSingleStep(5);
   FEditZoom->setSuffix(QStringLiteral(" %"));
-  FBoutonZoomPlus = BoutonOutil(this, QStringLiteral("+"), FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
+  FBoutonZoomPlus = BoutonOutil(this, GlypheZoomPlus, FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
   FInfoPage = new QLabel(this);
   FInfoPage->setObjectName(QStringLiteral("InfoPage"));
   for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonPremiere, FBoutonPrecedente, lblPage, FEditPage,
@@ -253,9 +261,12 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   disposition->addLayout(centre, 1);
   auto* bas = new QHBoxLayout;
   bas->addStretch();
-  FBoutonOutil = new QPushButton(FicheApercuImp_RS_Configurer.Texte() + QStringLiteral("..."), this);
+  // The printer tool shows its glyph alone; its hint, read aloud too, names it.
+  FBoutonOutil = new QPushButton(this);
+  FBoutonOutil->setIcon(IconeVornFont(GlypheOutilImpression, CoteGlypheOutil));
   FBoutonOutil->setObjectName(QStringLiteral("BoutonOutilImpression"));
   FBoutonOutil->setToolTip(FicheApercuImp_RS_Configurer);
+  FBoutonOutil->setAccessibleName(FicheApercuImp_RS_Configurer);
   FBoutonImprimer = new QPushButton(FicheApercuImp_RS_Imprimer.Texte(), this);
   FBoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
   FBoutonFermer = new QPushButton(FicheApercuImp_RS_Fermer.Texte(), this);

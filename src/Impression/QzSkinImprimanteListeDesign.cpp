@@ -51,11 +51,7 @@ int32_t HauteurBande(const QWidget* AControle) {
 }
 
 // The advanced PDF options' toggle shows the icon font's "font" glyph, pressed or not.
-QIcon IconeOptionsAvancees() {
-  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(GlypheOptionsAvancees, clBlack, TypeVornFontState::efsNormal,
-                                                        TypeVornFontRatio::rNormal);
-  return QIcon(QPixmap::fromImage(BitmapDepuisVornFont(glyphe, QSize(16, 16), clWhite)));
-}
+QIcon IconeOptionsAvancees() { return IconeVornFont(GlypheOptionsAvancees, 16); }
 
 QHBoxLayout* Ligne(QWidget* AParent) {
   auto* ligne = new QHBoxLayout(AParent);

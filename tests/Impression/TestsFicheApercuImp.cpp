@@ -2,6 +2,7 @@
 // queues print into PDF files read back by the command-line tools.
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "Dessin/DessinVornFont.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CibleMaileva.h"
 #include "Impression/CiblesPDF.h"
@@ -129,6 +130,42 @@ TEST_F(FicheApercu, LeTitreEtLeBoutonDeSortieSuiventLaCible) {
   }
 }
 
+
+// Each tool shows its glyph of the icon font alone, and is named by its hint.
+TEST_F(FicheApercu, ChaqueOutilMontreSonGlypheEtSonInfoBulle) {
+  struct TCas {
+    const char* Nom;
+    TypeCodeChar Glyphe;
+    const char* Info;
+  };
+  const TCas cas[] = {{"BoutonZoomPlus", 61454, "Zoom +"},
+                      {"BoutonZoomMoins", 61456, "Zoom -"},
+                      {"BoutonZoomAjuste", 61618, "Ajuster"},
+                      {"BoutonZoomLargeur", 61566, "Ajuster sur la largeur"},
+                      {"BoutonZoom100", 59815, "Taille réelle"},
+                      {"BoutonPremierePage", 61536, "Première page"},
+                      {"BoutonPagePrec", 59817, "Page précédente"},
+                      {"BoutonPageSuiv", 59816, "Page suivante"},
+                      {"BoutonDernierePage", 61537, "Dernière page"},
+                      {"BoutonOutilImpression", 61613, "Configurer"}};
+  TFicheApercuImp fiche;
+  for (const TCas& c : cas) {
+    auto* bouton = fiche.findChild<QAbstractButton*>(QString::fromLatin1(c.Nom));
+    ASSERT_NE(bouton, nullptr) << c.Nom;
+    EXPECT_TRUE(bouton->text().isEmpty()) << c.Nom;
+    EXPECT_EQ(bouton->toolTip(), QString::fromUtf8(c.Info)) << c.Nom;
+    EXPECT_EQ(bouton->accessibleName(), QString::fromUtf8(c.Info)) << c.Nom;
+    const QImage image = bouton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage attendue = IconeVornFont(c.Glyphe, 16).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << c.Nom;
+    EXPECT_EQ(image, attendue) << c.Nom;
+    // The glyph is drawn: some pixel is opaque.
+    bool trace = false;
+    for (int y = 0; y < image.height() && !trace; ++y)
+      for (int x = 0; x < image.width() && !trace; ++x) trace = qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_TRUE(trace) << c.Nom;
+  }
+}
 TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
