@@ -416,8 +416,14 @@ void TFicheApercuImp::AfficherPage(int32_t ANumero, bool ARafraichirMiniatures) 
   {
     QPainter peintre(&cadre);
     peintre.drawPixmap(BordApercu, BordApercu, image);
-    peintre.setPen(Qt::black);
-    peintre.drawRect(QRect(QPoint(BordApercu, BordApercu), image.size()).adjusted(-1, -1, 0, 0));
+    if (FRapport->Options().DebugTrace) {
+      // The layout's frames: silver around the view, red around the paper. The pages are drawn from the sheet's
+      // corner, so the paper is the page itself and its red frame covers the page's black one.
+      peintre.setPen(QColor(0xC0, 0xC0, 0xC0));
+      peintre.drawRect(cadre.rect().adjusted(0, 0, -1, -1));
+      peintre.setPen(Qt::red);
+      peintre.drawRect(QRect(QPoint(BordApercu, BordApercu), image.size()).adjusted(-1, -1, 0, 0));
+    }
     if (AvecCadreMaileva(ANumero)) DessinerCadreMaileva(peintre);
   }
   FVue->setPixmap(cadre);

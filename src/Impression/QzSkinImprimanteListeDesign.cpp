@@ -4,6 +4,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/ImagePng.h"
 #include "Listes/QzSkinListeParametrable.h"
 #include "Listes/QzSkinTransfert.h"
 
@@ -48,6 +49,28 @@ T* Nomme(T* AControle, const char* ANom) {
 int32_t HauteurBande(const QWidget* AControle) {
   if (AControle == nullptr || AControle->isHidden()) return 0;
   return std::max(AControle->sizeHint().height(), AControle->minimumSizeHint().height());
+}
+
+// A picture of the program's resources, scaled to the screen; empty when it is missing.
+QPixmap ImageRessource(const QString& ANom) {
+  TQzPngImage png;
+  try {
+    png.LoadFromResourceName(ANom);
+  } catch (const Exception&) {
+    return {};
+  }
+  return QPixmap::fromImage(png.Image());
+}
+
+// A choice of orientation with the picture of its sheet just before it.
+void AjouterAvecImage(QHBoxLayout* ALigne, QRadioButton* AChoix, const QString& AImage, const char* ANomImage) {
+  auto* image = new QLabel(AChoix->parentWidget());
+  image->setObjectName(QLatin1String(ANomImage));
+  image->setPixmap(ImageRessource(AImage));
+  // The picture keeps its size: the room to spare goes to the choices, not between a picture and its choice.
+  image->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  ALigne->addWidget(image);
+  ALigne->addWidget(AChoix);
 }
 
 // The advanced PDF options' toggle shows the icon font's "font" glyph, pressed or not.
@@ -124,7 +147,7 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   LabelImp1 = Nomme(new QLabel(PanelImprimante), "LabelImp1");
   LabelImp2 = Nomme(new QLabel(PanelImprimante), "LabelImp2");
   BoutonImprimante = Nomme(new QToolButton(PanelImprimante), "BoutonImprimante");
-  BoutonImprimante->setText(QStringLiteral("…"));
+  BoutonImprimante->setIcon(QIcon(ImageRessource(QStringLiteral("ImpParametres"))));
   QObject::connect(BoutonImprimante, &QToolButton::clicked, this, [this] { ChoisirImprimante(); });
   ligneNom->addWidget(LabelImp1);
   ligneNom->addWidget(LabelImp2, 1);
@@ -190,8 +213,8 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   auto* orientation = new QHBoxLayout(GBOrientation);
   Portrait = Nomme(new QRadioButton(GBOrientation), "Portrait");
   Paysage = Nomme(new QRadioButton(GBOrientation), "Paysage");
-  orientation->addWidget(Portrait);
-  orientation->addWidget(Paysage);
+  AjouterAvecImage(orientation, Portrait, QStringLiteral("ImpPortrait"), "ImagePortrait");
+  AjouterAvecImage(orientation, Paysage, QStringLiteral("ImpPaysage"), "ImagePaysage");
   GBMarges = Nomme(new QGroupBox(FCadreMMP), "GBMarges");
   auto* marges = new QGridLayout(GBMarges);
   const char* nomsMarges[] = {"EHaut", "EBas", "EGauche", "EDroite"};

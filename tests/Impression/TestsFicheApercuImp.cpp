@@ -148,6 +148,7 @@ TEST_F(FicheApercu, ChaqueOutilMontreSonGlypheEtSonInfoBulle) {
                       {"BoutonPageSuiv", 59816, "Page suivante"},
                       {"BoutonDernierePage", 61537, "Dernière page"},
                       {"BoutonOutilImpression", 61613, "Configurer"}};
+  ASSERT_GE(ChargerPoliceVornFont(), 0);
   TFicheApercuImp fiche;
   for (const TCas& c : cas) {
     auto* bouton = fiche.findChild<QAbstractButton*>(QString::fromLatin1(c.Nom));
@@ -247,11 +248,12 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
     QApplication::processEvents();
     const QImage vue = fiche.Vue()->pixmap().toImage();
     ASSERT_FALSE(vue.isNull());
-    // Some of the page is drawn in dark strokes.
+    // Some of the page is drawn in strokes darker than the view's grey: every pixel is looked at, the page having no
+    // frame of its own, and its text being grey at small zooms.
     int sombres = 0;
-    for (int y = 0; y < vue.height(); y += 3)
-      for (int x = 0; x < vue.width(); x += 3) sombres += qGray(vue.pixel(x, y)) < 100 ? 1 : 0;
-    EXPECT_GT(sombres, 50) << zoom;
+    for (int y = 0; y < vue.height(); ++y)
+      for (int x = 0; x < vue.width(); ++x) sombres += qGray(vue.pixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(sombres, 500) << zoom;
     fiche.grab().save(QDir::current().filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
   }
   EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
@@ -261,6 +263,27 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
 
 // "Ajuster" shows the whole page in the view, "Ajuster sur la largeur" the page's width, in windows wider than the
 // portrait page; each keeps fitting when the window changes size, and a zoom of the user's leaves the mode.
+// The page lies on the grey of the view without a frame; with the layout's debug view, the view has a silver frame
+// and the page's paper a red one.
+TEST_F(FicheApercu, LesCadresDeLaMiseEnPageNeSeMontrentQuAvecLaTraceDeDebogage) {
+  FRapport.LancerApercu();
+  for (const bool trace : {false, true}) {
+    SCOPED_TRACE(trace);
+    FRapport.Options().DebugTrace = trace;
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&FRapport);
+    fiche.AfficherPage(1, true);
+    const QImage vue = fiche.Vue()->pixmap().toImage();
+    ASSERT_FALSE(vue.isNull());
+    // The view's corner, the pixel just outside the page's corner, and a pixel on the page's left edge.
+    const QColor coin = vue.pixelColor(0, 0), horsPage = vue.pixelColor(9, 9), bordPage = vue.pixelColor(9, vue.height() / 2);
+    EXPECT_EQ(coin, trace ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xD9, 0xDB, 0xDC));
+    EXPECT_EQ(horsPage, trace ? QColor(Qt::red) : QColor(0xD9, 0xDB, 0xDC));
+    EXPECT_EQ(bordPage, trace ? QColor(Qt::red) : QColor(0xD9, 0xDB, 0xDC));
+  }
+  FRapport.LibererApercu();
+}
+
 TEST_F(FicheApercu, LesDeuxAjustementsMontrentLaPageEntiereEtSaLargeur) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;

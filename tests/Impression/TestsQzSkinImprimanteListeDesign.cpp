@@ -1,6 +1,7 @@
 // The print panel of lists: its font sizes, copies and printer name, its button bar, its tabs and the height it
 // needs, and the print dialog that fits its height to it.
 
+#include "Dessin/ImagePng.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
 #include "Impression/GestionImprimante.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
@@ -286,6 +287,50 @@ TEST(PanneauImpressionListe, LesSortiesEMailPDFEtICalOntLeursReglagesEtLeursUnit
 }
 
 // The two advanced-options toggles show the icon font's glyph 61489, which the font holds, pressed or not.
+// The printer's configuration button shows its picture and no text; each orientation has its sheet's picture just
+// before it, upright for portrait, lying for landscape.
+TEST(PanneauImpressionListe, LImprimanteEtLesOrientationsMontrentLeursImages) {
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.Loaded();
+  EXPECT_TRUE(panneau.BoutonImprimante->text().isEmpty());
+  EXPECT_EQ(panneau.BoutonImprimante->toolTip(), QStringLiteral("Configuration"));
+  const QImage imprimante = panneau.BoutonImprimante->icon().pixmap(QSize(22, 22)).toImage();
+  ASSERT_FALSE(imprimante.isNull());
+  TQzPngImage reglages;
+  reglages.LoadFromResourceNameNoDPI(QStringLiteral("ImpParametres"));
+  EXPECT_EQ(imprimante.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            reglages.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  // Wide, so that the orientation box has room to spare.
+  panneau.resize(1200, 500);
+  panneau.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panneau));
+  const struct {
+    const char* Nom;
+    QRadioButton* Choix;
+    bool Debout;
+  } cas[] = {{"ImagePortrait", panneau.Portrait, true}, {"ImagePaysage", panneau.Paysage, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const auto* image = panneau.findChild<QLabel*>(QLatin1String(c.Nom));
+    ASSERT_NE(image, nullptr);
+    const QImage feuille = image->pixmap().toImage();
+    ASSERT_FALSE(feuille.isNull());
+    // The sheet's inked box: taller than wide in portrait, wider than tall in landscape.
+    QRect encre;
+    for (int y = 0; y < feuille.height(); ++y)
+      for (int x = 0; x < feuille.width(); ++x)
+        if (qAlpha(feuille.pixel(x, y)) > 128) encre |= QRect(x, y, 1, 1);
+    EXPECT_EQ(encre.height() > encre.width(), c.Debout);
+    EXPECT_TRUE(image->isVisible());
+    const QPoint ouImage = image->mapTo(&panneau, QPoint(0, 0));
+    const QPoint ouChoix = c.Choix->mapTo(&panneau, QPoint(0, 0));
+    EXPECT_LT(ouImage.x(), ouChoix.x());
+    // The picture, drawn from its label's left, ends just before its choice.
+    EXPECT_LE(ouChoix.x() - (ouImage.x() + feuille.width()), 12);
+    EXPECT_LT(std::abs(ouImage.y() + image->height() / 2 - ouChoix.y() - c.Choix->height() / 2), 8);
+  }
+}
+
 TEST(PanneauImpressionListe, LesBasculesDesOptionsAvanceesMontrentLeGlypheDeLaPoliceDIcones) {
   ASSERT_GE(ChargerPoliceVornFont(), 0);
   QFont police(QStringLiteral("Vorn-Font"));
