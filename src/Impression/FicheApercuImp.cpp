@@ -223,7 +223,7 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FEditZoom->setObjectName(QStringLiteral("EditZoom"));
   FEditZoom->setRange(ZoomApercuMin, ZoomApercuMax);
   FEditZoom->setSingleStep(5);
-  FEditZoom->setSuffix(QStringLiteral(" %"));
+  FEditZoom->setSuffix(QStringLiteral("%"));
   FBoutonZoomPlus = BoutonOutil(this, GlypheZoomPlus, FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
   FInfoPage = new QLabel(this);
   FInfoPage->setObjectName(QStringLiteral("InfoPage"));
@@ -366,6 +366,7 @@ void TFicheApercuImp::Dimensionner(const QSize& AFenetrePrincipale) {
 
 bool TFicheApercuImp::Executer() {
   if (FRapport == nullptr) {
+    // A preview that cannot show is a failure: told in an alert, not an information box.
     MessageAlerteAvecTitre(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
     return false;
   }

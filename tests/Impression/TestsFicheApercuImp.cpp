@@ -2,6 +2,7 @@
 // queues print into PDF files read back by the command-line tools.
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/DessinVornFont.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CibleMaileva.h"
@@ -166,6 +167,13 @@ TEST_F(FicheApercu, ChaqueOutilMontreSonGlypheEtSonInfoBulle) {
       for (int x = 0; x < image.width() && !trace; ++x) trace = qAlpha(image.pixel(x, y)) > 128;
     EXPECT_TRUE(trace) << c.Nom;
   }
+  // The zoom is typed from 20 to 240 %, by steps of 5, its unit "%" after it.
+  auto* zoom = fiche.findChild<QSpinBox*>(QStringLiteral("EditZoom"));
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->minimum(), 20);
+  EXPECT_EQ(zoom->maximum(), 240);
+  EXPECT_EQ(zoom->singleStep(), 5);
+  EXPECT_EQ(zoom->suffix(), QStringLiteral("%"));
 }
 TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
   FRapport.LancerApercu();
@@ -398,6 +406,37 @@ TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntierEtNommeSe
   EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("EditDernierePageImp"))->accessibleName(),
             QStringLiteral("Dernière page à imprimer"));
   fiche.hide();
+}
+
+// The printer tool's pages dialog opens centred on the main window, not on the preview that opened it.
+TEST_F(FicheApercu, LesPagesAImprimerSOuvrentAuCentreDeLaFenetrePrincipale) {
+  QWidget principale;
+  principale.setGeometry(100, 80, 900, 600);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const auto oublier = qScopeGuard([] { DefinirFichePrincipale(nullptr); });
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+  fiche.setGeometry(700, 500, 600, 500);
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  QPoint centre;
+  fiche.OuvrirConfiguration = [&](TFicheApercuImpConfiguration& APages) {
+    APages.show();
+    QApplication::processEvents();
+    centre = APages.geometry().center();
+    APages.hide();
+    return static_cast<int>(mrCancel);
+  };
+  fiche.BoutonOutilImpression()->setVisible(true);
+  QTest::mouseClick(fiche.BoutonOutilImpression(), Qt::LeftButton);
+  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " " << principale.geometry().center().x() << ","
+      << principale.geometry().center().y();
+  fiche.hide();
+  FRapport.LibererApercu();
 }
 
 TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {
