@@ -111,15 +111,33 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   auto* bande = new QVBoxLayout(FBandeHaut);
   bande->setContentsMargins(0, 0, 0, 0);
   bande->setSpacing(8);
+  PanelSurChoixDonnees = Nomme(new QWidget(FBandeHaut), "PanelSurChoixDonnees");
+  bande->addWidget(PanelSurChoixDonnees);
   GBRessAImprimer = Nomme(new QGroupBox(FBandeHaut), "GBRessAImprimer");
-  auto* lignesRess = Ligne(GBRessAImprimer);
-  lignesRess->setContentsMargins(5, 0, 5, 5);
-  RBSelection = Nomme(new QRadioButton(GBRessAImprimer), "RBSelection");
-  RBExtraction = Nomme(new QRadioButton(GBRessAImprimer), "RBExtraction");
-  RBTout = Nomme(new QRadioButton(GBRessAImprimer), "RBTout");
+  auto* ress = new QVBoxLayout(GBRessAImprimer);
+  ress->setContentsMargins(5, 0, 5, 5);
+  ress->setSpacing(4);
+  auto* panelRess = Nomme(new QWidget(GBRessAImprimer), "PanelRessAImprimer");
+  auto* lignesRess = Ligne(panelRess);
+  RBSelection = Nomme(new QRadioButton(panelRess), "RBSelection");
+  RBExtraction = Nomme(new QRadioButton(panelRess), "RBExtraction");
+  RBTout = Nomme(new QRadioButton(panelRess), "RBTout");
   for (QRadioButton* r : {RBSelection, RBExtraction, RBTout}) lignesRess->addWidget(r);
   lignesRess->addStretch();
+  ress->addWidget(panelRess);
+  PanelDetailRessAImprimer = Nomme(new QWidget(GBRessAImprimer), "PanelDetailRessAImprimer");
+  auto* detail = Ligne(PanelDetailRessAImprimer);
+  detail->setSpacing(5);
+  LabelTitreDetailRessources = Nomme(new QLabel(PanelDetailRessAImprimer), "LabelTitreDetailRessources");
+  LabelDetailRessources = Nomme(new QLabel(PanelDetailRessAImprimer), "LabelDetailRessources");
+  detail->addWidget(LabelTitreDetailRessources);
+  detail->addWidget(LabelDetailRessources);
+  detail->addStretch();
+  ress->addWidget(PanelDetailRessAImprimer);
+  PanelDetailRessAImprimer->hide();
   bande->addWidget(GBRessAImprimer);
+  PanelSousChoixDonnees = Nomme(new QWidget(FBandeHaut), "PanelSousChoixDonnees");
+  bande->addWidget(PanelSousChoixDonnees);
 
   GBSortieImpression = Nomme(new QGroupBox(FBandeHaut), "GBSortieImpression");
   auto* sortie = new QVBoxLayout(GBSortieImpression);
@@ -185,6 +203,12 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     panneauSortie->hide();
   }
   bande->addWidget(GBSortieImpression);
+  PanelSousChoixCible = Nomme(new QWidget(FBandeHaut), "PanelSousChoixCible");
+  bande->addWidget(PanelSousChoixCible);
+  for (QWidget* intercalaire : {PanelSurChoixDonnees, PanelSousChoixDonnees, PanelSousChoixCible}) {
+    intercalaire->setFixedHeight(0);
+    intercalaire->hide();
+  }
   disposition->addWidget(FBandeHaut);
 
   // The page control and its tabs.
@@ -587,6 +611,7 @@ void TQzSkinImprimanteListeDesign::MettreAJourEtatsImprimante() {
 
 void TQzSkinImprimanteListeDesign::TraduireLibelles() {
   GBRessAImprimer->setTitle(TitreGroupe(ImprimanteListe_RS_DonneesAImprimer));
+  LabelTitreDetailRessources->setText(ImprimanteListe_RS_Detail);
   RBSelection->setText(ImprimanteListe_RS_Selection);
   RBExtraction->setText(ImprimanteListe_RS_Extraction);
   RBTout->setText(ImprimanteListe_RS_Tout);
@@ -757,6 +782,16 @@ void TQzSkinImprimanteListeDesign::SetRaisonImpressionImpossible(const QString& 
 }
 
 void TQzSkinImprimanteListeDesign::SetAvecChoixDonnees(bool AValeur) { GBRessAImprimer->setVisible(AValeur); }
+
+void TQzSkinImprimanteListeDesign::SetB_DetailRessources(bool AValeur) { PanelDetailRessAImprimer->setVisible(AValeur); }
+
+void TQzSkinImprimanteListeDesign::SetHauteurIntercalaire(int32_t AIndex, int32_t AValeur) {
+  QWidget* const intercalaires[] = {PanelSurChoixDonnees, PanelSousChoixDonnees, PanelSousChoixCible};
+  FHauteursIntercalaires[AIndex] = std::max(0, AValeur);
+  intercalaires[AIndex]->setFixedHeight(FHauteursIntercalaires[AIndex]);
+  // A spacer of no height takes no room, not even the band's spacing.
+  intercalaires[AIndex]->setVisible(FHauteursIntercalaires[AIndex] > 0);
+}
 void TQzSkinImprimanteListeDesign::SetAvecChoixCible(bool AValeur) { GBSortieImpression->setVisible(AValeur); }
 
 void TQzSkinImprimanteListeDesign::SetAvecChoixInfosPageEntete(bool AValeur) {
@@ -845,12 +880,13 @@ int32_t TQzSkinImprimanteListeDesign::HauteurFixe() const {
   const int32_t espacement = layout()->spacing();
   int32_t hauteur = marges.top() + marges.bottom();
   int32_t bandes = 0;
-  for (const QWidget* bande : {static_cast<const QWidget*>(GBRessAImprimer), static_cast<const QWidget*>(GBSortieImpression)}) {
+  for (const QWidget* bande : {PanelSurChoixDonnees, static_cast<QWidget*>(GBRessAImprimer), PanelSousChoixDonnees,
+                               static_cast<QWidget*>(GBSortieImpression), PanelSousChoixCible}) {
     if (bande->isHidden()) continue;
-    hauteur += HauteurBande(bande);
+    hauteur += std::max(HauteurBande(bande), bande->minimumHeight());
     ++bandes;
   }
-  if (bandes > 1) hauteur += static_cast<QVBoxLayout*>(FBandeHaut->layout())->spacing();
+  if (bandes > 1) hauteur += (bandes - 1) * static_cast<QVBoxLayout*>(FBandeHaut->layout())->spacing();
   if (!PanelBoutons->isHidden()) hauteur += PanelBoutons->height() + (bandes > 0 ? espacement : 0);
   return hauteur;
 }

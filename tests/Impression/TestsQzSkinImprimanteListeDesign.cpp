@@ -287,6 +287,71 @@ TEST(PanneauImpressionListe, LesSortiesEMailPDFEtICalOntLeursReglagesEtLeursUnit
 }
 
 // The two advanced-options toggles show the icon font's glyph 61489, which the font holds, pressed or not.
+// The detail of the rows to print shows under their choice, its value just right of "Détail :"; each spacer of the
+// top band takes its height, and the band's spacing, only when that height is not 0.
+TEST(PanneauImpressionListe, LeDetailDesDonneesEtLesIntercalairesSeMontrentALaDemande) {
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.Loaded();
+  panneau.resize(900, 600);
+  panneau.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panneau));
+  EXPECT_TRUE(panneau.PanelDetailRessAImprimer->isHidden());
+  const int32_t sansDetail = panneau.HauteurNecessaire();
+  panneau.SetB_DetailRessources(true);
+  panneau.LabelDetailRessources->setText(QStringLiteral("12 lignes"));
+  QApplication::processEvents();
+  EXPECT_TRUE(panneau.PanelDetailRessAImprimer->isVisible());
+  EXPECT_EQ(panneau.LabelTitreDetailRessources->text(), QStringLiteral("Détail :"));
+  const QRect titre = panneau.LabelTitreDetailRessources->geometry();
+  const QRect valeur = panneau.LabelDetailRessources->geometry();
+  EXPECT_GE(valeur.left(), titre.right());
+  EXPECT_LE(valeur.left(), titre.right() + 10);
+  EXPECT_EQ(valeur.top(), titre.top());
+  // Under the choice of rows, inside their box.
+  EXPECT_GT(panneau.PanelDetailRessAImprimer->mapTo(&panneau, QPoint(0, 0)).y(),
+            panneau.RBTout->mapTo(&panneau, QPoint(0, 0)).y());
+  EXPECT_GT(panneau.HauteurNecessaire(), sansDetail);
+  panneau.SetB_DetailRessources(false);
+
+  const struct {
+    const char* Nom;
+    void (TQzSkinImprimanteListeDesign::*Definir)(int32_t);
+    int32_t (TQzSkinImprimanteListeDesign::*Lire)() const;
+    QWidget* Panneau;
+    // The bands it lies between (none: the band's edge).
+    QWidget* Dessus;
+    QWidget* Dessous;
+  } cas[] = {
+      {"PanelSurChoixDonnees", &TQzSkinImprimanteListeDesign::SetHauteurPanelSurChoixDonnees,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSurChoixDonnees, panneau.PanelSurChoixDonnees, nullptr,
+       panneau.GBRessAImprimer},
+      {"PanelSousChoixDonnees", &TQzSkinImprimanteListeDesign::SetHauteurPanelSousChoixDonnees,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSousChoixDonnees, panneau.PanelSousChoixDonnees,
+       panneau.GBRessAImprimer, panneau.GBSortieImpression},
+      {"PanelSousChoixCible", &TQzSkinImprimanteListeDesign::SetHauteurPanelSousChoixCible,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSousChoixCible, panneau.PanelSousChoixCible,
+       panneau.GBSortieImpression, nullptr},
+  };
+  const int32_t base = panneau.HauteurNecessaire();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_TRUE(c.Panneau->isHidden());
+    (panneau.*c.Definir)(20);
+    QApplication::processEvents();
+    EXPECT_EQ((panneau.*c.Lire)(), 20);
+    EXPECT_TRUE(c.Panneau->isVisible());
+    EXPECT_EQ(c.Panneau->height(), 20);
+    const auto haut = [&](const QWidget* AControle) { return AControle->mapTo(&panneau, QPoint(0, 0)).y(); };
+    if (c.Dessus) EXPECT_GE(haut(c.Panneau), haut(c.Dessus) + c.Dessus->height());
+    if (c.Dessous) EXPECT_LE(haut(c.Panneau) + 20, haut(c.Dessous));
+    EXPECT_EQ(panneau.HauteurNecessaire(), base + 20 + 8);
+    (panneau.*c.Definir)(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.Panneau->isHidden());
+    EXPECT_EQ(panneau.HauteurNecessaire(), base);
+  }
+}
+
 // The printer's configuration button shows its picture and no text; each orientation has its sheet's picture just
 // before it, upright for portrait, lying for landscape.
 TEST(PanneauImpressionListe, LImprimanteEtLesOrientationsMontrentLeursImages) {
