@@ -1,6 +1,9 @@
 #include "Impression/FicheApercuImp.h"
 
+#include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Impression/CibleMaileva.h"
@@ -20,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -57,6 +61,44 @@ QToolButton* BoutonOutil(QWidget* AParent, TypeCodeChar AGlyphe, const QString& 
   bouton->setAutoRaise(true);
   return bouton;
 }
+
+// One page of the strip: the page's picture fitted in the cell under the height of a line, the page number at the
+// cell's top left; the page shown framed and its number on the focus colour.
+class TDessinMiniature : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int32_t Cote = 110;
+
+  void paint(QPainter* APeintre, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    const QRect cellule = AOption.rect;
+    APeintre->save();
+    APeintre->fillRect(cellule, TColorVersQColor(CouleurFondPanneau()));
+    const bool courante = AOption.state.testFlag(QStyle::State_Selected);
+    const QPixmap image = AIndex.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(Cote, Cote));
+    const QRect zone = cellule.adjusted(5, AOption.fontMetrics.height(), -5, -5);
+    if (!image.isNull() && !zone.isEmpty()) {
+      const QSize taille = image.size().scaled(zone.size(), Qt::KeepAspectRatio);
+      const QRect page(zone.left() + (zone.width() - taille.width()) / 2, zone.top() + (zone.height() - taille.height()) / 2,
+                       taille.width(), taille.height());
+      APeintre->drawPixmap(page, image);
+      if (courante) {
+        const int32_t epaisseur = ScaleDPI(4);
+        APeintre->setPen(QPen(TColorVersQColor(CouleurFocus()), epaisseur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        APeintre->setBrush(Qt::NoBrush);
+        APeintre->drawRect(QRectF(page).adjusted(-epaisseur / 2.0, -epaisseur / 2.0, epaisseur / 2.0, epaisseur / 2.0));
+      }
+    }
+    const QString numero = AIndex.data(Qt::DisplayRole).toString();
+    const QRect texte = AOption.fontMetrics.boundingRect(numero).translated(-AOption.fontMetrics.boundingRect(numero).topLeft())
+                            .translated(cellule.topLeft() + QPoint(2, 2));
+    if (courante) APeintre->fillRect(texte.adjusted(-1, 0, 1, 0), TColorVersQColor(CouleurFocus()));
+    APeintre->setPen(TColorVersQColor(courante ? CouleurTexteSelection() : CouleurPremierPlan()));
+    APeintre->drawText(texte, Qt::AlignLeft | Qt::AlignTop, numero);
+    APeintre->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {Cote, Cote}; }
+};
 
 }  // namespace
 
@@ -244,7 +286,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FMiniatures->setViewMode(QListView::IconMode);
   FMiniatures->setFlow(QListView::TopToBottom);
   FMiniatures->setWrapping(false);
-  FMiniatures->setIconSize(QSize(90, 120));
+  FMiniatures->setIconSize(QSize(TDessinMiniature::Cote, TDessinMiniature::Cote));
+  FMiniatures->setItemDelegate(new TDessinMiniature(FMiniatures));
   FMiniatures->setFixedWidth(130);
   FMiniatures->setMovement(QListView::Static);
   FMiniatures->viewport()->installEventFilter(this);
@@ -441,9 +484,9 @@ void TFicheApercuImp::RemplirMiniatures() {
     FMiniatures->clear();
     for (int32_t numero = 1; numero <= FRapport->NumeroDernierePage(); ++numero) {
       const TPageRapport* page = FRapport->GetPage(numero);
-      const double echelle = page ? std::min(90.0 / page->Taille.width(), 120.0 / page->Taille.height()) : 1.0;
-      auto* element = new QListWidgetItem(QIcon(ImagePage(numero, echelle)), QString::number(numero), FMiniatures);
-      element->setTextAlignment(Qt::AlignHCenter);
+      const double cote = TDessinMiniature::Cote;
+      const double echelle = page ? std::min(cote / page->Taille.width(), cote / page->Taille.height()) : 1.0;
+      new QListWidgetItem(QIcon(ImagePage(numero, echelle)), QString::number(numero), FMiniatures);
     }
   }
   FMiniatures->setCurrentRow(FPageCourante - 1);

@@ -90,6 +90,12 @@ class FicheApercu : public ::testing::Test {
   }
   int Travaux() const { return static_cast<int>(Fichiers().size()); }
   QString Travail(int ANumero) const { return Fichiers().value(ANumero - 1); }
+  // The preview of the report's pages, sized for a main window of 1024 × 650 and shown.
+  void Montrer(TFicheApercuImp& AFiche) {
+    AFiche.SetRapport(&FRapport);
+    AFiche.Dimensionner(QSize(1024, 650));
+    AFiche.show();
+  }
   int NombrePages(const QString& AFichier) const {
     const QString info = SortieOutil(QStringLiteral("pdfinfo"), {AFichier});
     const int i = info.indexOf(QStringLiteral("Pages:"));
@@ -246,9 +252,7 @@ TEST_F(FicheApercu, LaPageALeFocusEtCtrlZoomeAuPaveEtALaMolettePartout) {
 TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
-  fiche.SetRapport(&FRapport);
-  fiche.Dimensionner(QSize(1024, 650));
-  fiche.show();
+  Montrer(fiche);
   fiche.AfficherPage(1, true);
   // The pictures of the window, left beside the test program to be looked at.
   for (const int32_t zoom : {100, 40}) {
@@ -269,8 +273,39 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
   FRapport.LibererApercu();
 }
 
-// "Ajuster" shows the whole page in the view, "Ajuster sur la largeur" the page's width, in windows wider than the
-// portrait page; each keeps fitting when the window changes size, and a zoom of the user's leaves the mode.
+// In the strip of pages, the page shown is framed in the focus colour and its number, at the cell's top left, lies
+// on that colour; the other pages have neither.
+TEST_F(FicheApercu, LaMiniatureDeLaPageMontreeEstEncadreeEtSonNumeroEnHautAGauche) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  Montrer(fiche);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  fiche.AfficherPage(1, true);
+  QApplication::processEvents();
+  QListWidget* miniatures = fiche.Miniatures();
+  const QColor focus(0x01, 0x75, 0xE4);
+  // The pixels of the focus colour in a cell of the strip as it shows, or in a corner of that cell.
+  const auto compter = [&](int ALigne, const QRect& AZone) {
+    const QImage vue = miniatures->viewport()->grab().toImage();
+    const QRect cellule = miniatures->visualItemRect(miniatures->item(ALigne));
+    const QRect zone = AZone.isNull() ? cellule : AZone.translated(cellule.topLeft()).intersected(cellule);
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x) n += vue.pixelColor(x, y) == focus ? 1 : 0;
+    return n;
+  };
+  const QRect coin(0, 0, 12, 12);
+  EXPECT_GT(compter(0, {}), 200);
+  EXPECT_GT(compter(0, coin), 20);
+  EXPECT_EQ(compter(1, {}), 0);
+  fiche.AfficherPage(2, true);
+  QApplication::processEvents();
+  EXPECT_GT(compter(1, {}), 200);
+  EXPECT_EQ(compter(0, {}), 0);
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
 // The page lies on the grey of the view without a frame; with the layout's debug view, the view has a silver frame
 // and the page's paper a red one.
 TEST_F(FicheApercu, LesCadresDeLaMiseEnPageNeSeMontrentQuAvecLaTraceDeDebogage) {
@@ -292,6 +327,8 @@ TEST_F(FicheApercu, LesCadresDeLaMiseEnPageNeSeMontrentQuAvecLaTraceDeDebogage) 
   FRapport.LibererApercu();
 }
 
+// "Ajuster" shows the whole page in the view, "Ajuster sur la largeur" the page's width, in windows wider than the
+// portrait page; each keeps fitting when the window changes size, and a zoom of the user's leaves the mode.
 TEST_F(FicheApercu, LesDeuxAjustementsMontrentLaPageEntiereEtSaLargeur) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
