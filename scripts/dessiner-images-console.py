@@ -491,9 +491,15 @@ def mode_operation(automatique):
     return dessiner(16, 16, couleur)
 
 
-def main():
-    dossier = Path(sys.argv[1])
+def ecrire(dossier, images):
+    """Writes each picture of the dictionary name -> PNG bytes into the folder, as name.png."""
+    dossier = Path(dossier)
     dossier.mkdir(parents=True, exist_ok=True)
+    for nom, donnees in images.items():
+        (dossier / (nom + ".png")).write_bytes(donnees)
+
+
+def main():
     images = {
         "ConsoleFlecheHautPlanning": fleche(True),
         "ConsoleFlecheBasPlanning": fleche(False),
@@ -563,8 +569,7 @@ def main():
         "IconeProduitQMPrim": icone_produit((220, 120, 30, 255)),
         "AssistanceLogoTalmeo": logo_assistance(),
     }
-    for nom, donnees in images.items():
-        (dossier / (nom + ".png")).write_bytes(donnees)
+    ecrire(sys.argv[1], images)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -522,6 +523,12 @@ QImage BitmapDepuisVornFont(const TypeInfoChar& AInfoChar, const QSize& ASize, T
   }
   RendreCouleurTransparente(image, ACouleurTransparente);
   return image;
+}
+
+QIcon IconeVornFont(TypeCodeChar ACode, int32_t ACote) {
+  const TypeInfoChar glyphe =
+      TypeInfoChar::CreateBasic(ACode, clBlack, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+  return QIcon(QPixmap::fromImage(BitmapDepuisVornFont(glyphe, QSize(ACote, ACote), clWhite)));
 }
 
 std::unique_ptr<TQzPngImage> PngDepuisVornFont(const QSize& ASize, const TypeInfoChar& AInfoChar, bool ATransparent,

@@ -16,6 +16,7 @@
 #include "Dessin/DessinGP.h"
 #include "Dessin/DrawTypes.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -65,6 +66,9 @@ TResultatForme DessinerFormeVornFont(ICanvas& ACanvas, const TRect& ARect, const
                                      bool AMesureSeule, bool AAntiAlias);
 // The glyph centred on an ASize picture whose ACouleurTransparente pixels are transparent.
 QImage BitmapDepuisVornFont(const TypeInfoChar& AInfoChar, const QSize& ASize, TColor ACouleurTransparente);
+// The glyph in black, ACote pixels square on a transparent ground, as the icon of a Qt button (greyed by Qt when
+// the button is disabled).
+QIcon IconeVornFont(TypeCodeChar ACode, int32_t ACote);
 // The glyph in ACouleur on white (white transparent with ATransparent); none for an undefined record.
 std::unique_ptr<TQzPngImage> PngDepuisVornFont(const QSize& ASize, const TypeInfoChar& AInfoChar, bool ATransparent,
                                                TColor ACouleur);

@@ -150,6 +150,17 @@ QSize TCibleRapportImprimante::GetTaillePage() {
   return FRapport->Options().Orientation == QPageLayout::Landscape ? papier.transposed() : papier;
 }
 
+void TCibleRapportImprimante::ChangerOrientation(TPrinterOrientation AOrientation) {
+  QSize papier(2100, 2970);
+  if (TUtilitaireGestionImprimante::ImprimanteParDefautExiste()) {
+    const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
+    papier = QSize(static_cast<int>(std::floor(mm.width() * 10)), static_cast<int>(std::floor(mm.height() * 10)));
+    if (AOrientation == QPageLayout::Landscape) papier.transpose();
+  }
+  FRapport->SetTaillePapier(papier);
+  OptionsImprimante().CalculerMargesNonImprimable(AOrientation);
+}
+
 int32_t TCibleRapportImprimante::VerifierFormatPapier(int32_t AFormat, const QList<int32_t>& ACodes) {
   if (ACodes.isEmpty() || ACodes.contains(AFormat)) return AFormat;
   return ACodes.contains(CodeA4) ? CodeA4 : ACodes.first();
@@ -240,6 +251,8 @@ bool TCibleRapportImprimante::ImprimerDocument(const TDocument& ADocument, int32
                                                const QString& ATitre) {
   if (ADocument.Pages().Count() == 0) return false;
   std::unique_ptr<QPrinter> imprimante = CreerTravail(ATitre);
+  // A job once begun cannot be withdrawn through Qt's print support (its abort does nothing here): an interruption
+  // or a sheet that fails ends the job with the pages drawn so far, and the error goes on to the caller.
   QPainter peintre;
   bool commence = false;
   const TPrinterOrientation orientationImprimante = FRapport->Options().Orientation;

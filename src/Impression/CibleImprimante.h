@@ -39,6 +39,11 @@ class TCibleRapportImprimante : public TCibleRapport {
   // The queue's papers into the options (every known paper without a queue, or from a queue that tells none); a
   // paper the queue lacks becomes A4 when offered, else its first.
   void ActualiserParametres(bool& AFormatPapierModifie) override;
+  // A run starts at the report's orientation.
+  void DebuterGeneration() override { ChangerOrientation(FRapport->Options().Orientation); }
+  // The report's paper in tenths of a millimetre (A4 portrait without a default printer) and the band the printer
+  // cannot print, both for a sheet of that orientation.
+  void ChangerOrientation(TPrinterOrientation AOrientation) override;
   bool Lancer() override;
   bool EstNoirEtBlanc() override { return OptionsImprimante().NoirEtBlanc; }
   bool EstLisibiliteNoirEtBlanc() override { return OptionsImprimante().LisibiliteNoirEtBlanc; }

@@ -138,6 +138,13 @@ void TCibleRapportImage::GetTaillePapier(QSize& ATaillePapier) {
   ATaillePapier = GetTaillePage();
 }
 
+void TCibleRapportImage::DebuterGeneration() { FRapport->SetTaillePapier(OptionsImage().RenduImage().TailleDocumentMM()); }
+
+void TCibleRapportImage::ChangerOrientation(TPrinterOrientation AOrientation) {
+  const QSize papier = OptionsImage().RenduImage().TailleDocumentMM();
+  FRapport->SetTaillePapier(AOrientation == QPageLayout::Landscape ? papier.transposed() : papier);
+}
+
 // --- the PDF of one document -------------------------------------------------------------------------------------
 
 TCibleRapportGenerationPDF::TCibleRapportGenerationPDF(TRapport* ARapport) : TCibleRapportImage(ARapport) {

@@ -82,6 +82,10 @@ class TCibleRapportImage : public TCibleRapport {
   void GetTaillePapier(QSize& ATaillePapier) override;
   QSize GetTaillePage() override;
   int32_t CreerConvertisseur() override { return GetResolution(); }
+  // The report's paper, in tenths of a millimetre, is the rendering's format from the start of each run (reading
+  // the parameters changes nothing else), turned with the pages' orientation.
+  void DebuterGeneration() override;
+  void ChangerOrientation(TPrinterOrientation AOrientation) override;
   bool Lancer() override { return false; }
   // The pages are laid out at 600 dpi, whatever the screen: a font's size in points rounds to a pixel of 1/600 inch
   // (8 points stay 8 points, where 96 dpi made them 8.25).

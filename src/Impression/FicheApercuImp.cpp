@@ -1,5 +1,9 @@
 #include "Impression/FicheApercuImp.h"
 
+#include "Dessin/Couleur.h"
+#include "Dessin/DessinVornFont.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Impression/CibleMaileva.h"
@@ -19,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -39,9 +44,16 @@ std::optional<int32_t> EntierSaisi(const QString& ATexte) {
   return ok ? std::optional<int32_t>(valeur) : std::nullopt;
 }
 
-QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString& AInfo, const QString& ANom) {
+// The glyphs of the icon font on the tools.
+constexpr TypeCodeChar GlypheZoomPlus = 61454, GlypheZoomMoins = 61456, GlypheZoomAjuste = 61618,
+                       GlypheZoomLargeur = 61566, GlypheZoom100 = 59815, GlyphePremierePage = 61536,
+                       GlyphePagePrec = 59817, GlyphePageSuiv = 59816, GlypheDernierePage = 61537,
+                       GlypheOutilImpression = 61613;
+constexpr int32_t CoteGlypheOutil = 16;
+
+QToolButton* BoutonOutil(QWidget* AParent, TypeCodeChar AGlyphe, const QString& AInfo, const QString& ANom) {
   auto* bouton = new QToolButton(AParent);
-  bouton->setText(ATexte);
+  bouton->setIcon(IconeVornFont(AGlyphe, CoteGlypheOutil));
   bouton->setToolTip(AInfo);
   // Read aloud by its hint: the glyph on its face says nothing.
   bouton->setAccessibleName(AInfo);
@@ -49,6 +61,44 @@ QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString&
   bouton->setAutoRaise(true);
   return bouton;
 }
+
+// One page of the strip: the page's picture fitted in the cell under the height of a line, the page number at the
+// cell's top left; the page shown framed and its number on the focus colour.
+class TDessinMiniature : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int32_t Cote = 110;
+
+  void paint(QPainter* APeintre, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    const QRect cellule = AOption.rect;
+    APeintre->save();
+    APeintre->fillRect(cellule, TColorVersQColor(CouleurFondPanneau()));
+    const bool courante = AOption.state.testFlag(QStyle::State_Selected);
+    const QPixmap image = AIndex.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(Cote, Cote));
+    const QRect zone = cellule.adjusted(5, AOption.fontMetrics.height(), -5, -5);
+    if (!image.isNull() && !zone.isEmpty()) {
+      const QSize taille = image.size().scaled(zone.size(), Qt::KeepAspectRatio);
+      const QRect page(zone.left() + (zone.width() - taille.width()) / 2, zone.top() + (zone.height() - taille.height()) / 2,
+                       taille.width(), taille.height());
+      APeintre->drawPixmap(page, image);
+      if (courante) {
+        const int32_t epaisseur = ScaleDPI(4);
+        APeintre->setPen(QPen(TColorVersQColor(CouleurFocus()), epaisseur, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        APeintre->setBrush(Qt::NoBrush);
+        APeintre->drawRect(QRectF(page).adjusted(-epaisseur / 2.0, -epaisseur / 2.0, epaisseur / 2.0, epaisseur / 2.0));
+      }
+    }
+    const QString numero = AIndex.data(Qt::DisplayRole).toString();
+    const QRect texte = AOption.fontMetrics.boundingRect(numero).translated(-AOption.fontMetrics.boundingRect(numero).topLeft())
+                            .translated(cellule.topLeft() + QPoint(2, 2));
+    if (courante) APeintre->fillRect(texte.adjusted(-1, 0, 1, 0), TColorVersQColor(CouleurFocus()));
+    APeintre->setPen(TColorVersQColor(courante ? CouleurTexteSelection() : CouleurPremierPlan()));
+    APeintre->drawText(texte, Qt::AlignLeft | Qt::AlignTop, numero);
+    APeintre->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {Cote, Cote}; }
+};
 
 }  // namespace
 
@@ -197,26 +247,26 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   auto* disposition = new QVBoxLayout(this);
   auto* outils = new QHBoxLayout;
-  FBoutonPremiere = BoutonOutil(this, QStringLiteral("|◀"), FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
-  FBoutonPrecedente = BoutonOutil(this, QStringLiteral("◀"), FicheApercuImp_RS_PagePrecedente, QStringLiteral("BoutonPagePrec"));
+  FBoutonPremiere = BoutonOutil(this, GlyphePremierePage, FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
+  FBoutonPrecedente = BoutonOutil(this, GlyphePagePrec, FicheApercuImp_RS_PagePrecedente, QStringLiteral("BoutonPagePrec"));
   auto* lblPage = new QLabel(FicheApercuImp_RS_Page.Texte(), this);
   FEditPage = new QSpinBox(this);
   FEditPage->setObjectName(QStringLiteral("EditPage"));
   FEditPage->setRange(1, 1);
-  FBoutonSuivante = BoutonOutil(this, QStringLiteral("▶"), FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
-  FBoutonDerniere = BoutonOutil(this, QStringLiteral("▶|"), FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
-  FBoutonZoomAjuste = BoutonOutil(this, QStringLiteral("▣"), FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
-  FBoutonZoom100 = BoutonOutil(this, QStringLiteral("1:1"), FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
-  FBoutonZoomLargeur = BoutonOutil(this, QStringLiteral("⬌"), FicheApercuImp_RS_AjusterLargeur,
+  FBoutonSuivante = BoutonOutil(this, GlyphePageSuiv, FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
+  FBoutonDerniere = BoutonOutil(this, GlypheDernierePage, FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
+  FBoutonZoomAjuste = BoutonOutil(this, GlypheZoomAjuste, FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
+  FBoutonZoom100 = BoutonOutil(this, GlypheZoom100, FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
+  FBoutonZoomLargeur = BoutonOutil(this, GlypheZoomLargeur, FicheApercuImp_RS_AjusterLargeur,
                                    QStringLiteral("BoutonZoomLargeur"));
   for (QToolButton* mode : {FBoutonZoomAjuste, FBoutonZoom100, FBoutonZoomLargeur}) mode->setCheckable(true);
-  FBoutonZoomMoins = BoutonOutil(this, QStringLiteral("−"), FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
+  FBoutonZoomMoins = BoutonOutil(this, GlypheZoomMoins, FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
   FEditZoom = new QSpinBox(this);
   FEditZoom->setObjectName(QStringLiteral("EditZoom"));
   FEditZoom->setRange(ZoomApercuMin, ZoomApercuMax);
   FEditZoom->setSingleStep(5);
-  FEditZoom->setSuffix(QStringLiteral(" %"));
-  FBoutonZoomPlus = BoutonOutil(this, QStringLiteral("+"), FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
+  FEditZoom->setSuffix(QStringLiteral("%"));
+  FBoutonZoomPlus = BoutonOutil(this, GlypheZoomPlus, FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
   FInfoPage = new QLabel(this);
   FInfoPage->setObjectName(QStringLiteral("InfoPage"));
   for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonPremiere, FBoutonPrecedente, lblPage, FEditPage,
@@ -236,7 +286,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FMiniatures->setViewMode(QListView::IconMode);
   FMiniatures->setFlow(QListView::TopToBottom);
   FMiniatures->setWrapping(false);
-  FMiniatures->setIconSize(QSize(90, 120));
+  FMiniatures->setIconSize(QSize(TDessinMiniature::Cote, TDessinMiniature::Cote));
+  FMiniatures->setItemDelegate(new TDessinMiniature(FMiniatures));
   FMiniatures->setFixedWidth(130);
   FMiniatures->setMovement(QListView::Static);
   FMiniatures->viewport()->installEventFilter(this);
@@ -253,9 +304,12 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   disposition->addLayout(centre, 1);
   auto* bas = new QHBoxLayout;
   bas->addStretch();
-  FBoutonOutil = new QPushButton(FicheApercuImp_RS_Configurer.Texte() + QStringLiteral("..."), this);
+  // The printer tool shows its glyph alone; its hint, read aloud too, names it.
+  FBoutonOutil = new QPushButton(this);
+  FBoutonOutil->setIcon(IconeVornFont(GlypheOutilImpression, CoteGlypheOutil));
   FBoutonOutil->setObjectName(QStringLiteral("BoutonOutilImpression"));
   FBoutonOutil->setToolTip(FicheApercuImp_RS_Configurer);
+  FBoutonOutil->setAccessibleName(FicheApercuImp_RS_Configurer);
   FBoutonImprimer = new QPushButton(FicheApercuImp_RS_Imprimer.Texte(), this);
   FBoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
   FBoutonFermer = new QPushButton(FicheApercuImp_RS_Fermer.Texte(), this);
@@ -355,6 +409,7 @@ void TFicheApercuImp::Dimensionner(const QSize& AFenetrePrincipale) {
 
 bool TFicheApercuImp::Executer() {
   if (FRapport == nullptr) {
+    // A preview that cannot show is a failure: told in an alert, not an information box.
     MessageAlerteAvecTitre(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
     return false;
   }
@@ -405,8 +460,14 @@ void TFicheApercuImp::AfficherPage(int32_t ANumero, bool ARafraichirMiniatures) 
   {
     QPainter peintre(&cadre);
     peintre.drawPixmap(BordApercu, BordApercu, image);
-    peintre.setPen(Qt::black);
-    peintre.drawRect(QRect(QPoint(BordApercu, BordApercu), image.size()).adjusted(-1, -1, 0, 0));
+    if (FRapport->Options().DebugTrace) {
+      // The layout's frames: silver around the view, red around the paper. The pages are drawn from the sheet's
+      // corner, so the paper is the page itself and its red frame covers the page's black one.
+      peintre.setPen(QColor(0xC0, 0xC0, 0xC0));
+      peintre.drawRect(cadre.rect().adjusted(0, 0, -1, -1));
+      peintre.setPen(Qt::red);
+      peintre.drawRect(QRect(QPoint(BordApercu, BordApercu), image.size()).adjusted(-1, -1, 0, 0));
+    }
     if (AvecCadreMaileva(ANumero)) DessinerCadreMaileva(peintre);
   }
   FVue->setPixmap(cadre);
@@ -423,9 +484,9 @@ void TFicheApercuImp::RemplirMiniatures() {
     FMiniatures->clear();
     for (int32_t numero = 1; numero <= FRapport->NumeroDernierePage(); ++numero) {
       const TPageRapport* page = FRapport->GetPage(numero);
-      const double echelle = page ? std::min(90.0 / page->Taille.width(), 120.0 / page->Taille.height()) : 1.0;
-      auto* element = new QListWidgetItem(QIcon(ImagePage(numero, echelle)), QString::number(numero), FMiniatures);
-      element->setTextAlignment(Qt::AlignHCenter);
+      const double cote = TDessinMiniature::Cote;
+      const double echelle = page ? std::min(cote / page->Taille.width(), cote / page->Taille.height()) : 1.0;
+      new QListWidgetItem(QIcon(ImagePage(numero, echelle)), QString::number(numero), FMiniatures);
     }
   }
   FMiniatures->setCurrentRow(FPageCourante - 1);

@@ -90,6 +90,8 @@ class TFicheApercuImpConfiguration : public TFicheModaleSkin {
  protected:
   // Before showing: the texts and states, then a size that shows every text whole.
   void PreparerAffichage() override;
+  // Centred on the main window, whatever form opened it.
+  void AppliquerPosition() override { CentrerSur(nullptr); }
 
  private:
   TDocumentImprime FDocument;

@@ -147,17 +147,20 @@ bool TUtilitaireGestionImprimante::ImprimanteDisponible() {
   return true;
 }
 
-std::optional<QPoint> TUtilitaireGestionImprimante::DecalagesPhysiques() {
+std::optional<QPoint> TUtilitaireGestionImprimante::DecalagesPhysiques(QPageLayout::Orientation AOrientation) {
   try {
     const QString nom = NomImprimanteCourante();
     if (nom.isEmpty()) return std::nullopt;
     const auto printer = Systeme().CreerPrinter(nom);
+    // The queue tells its band for a portrait sheet: a landscape sheet has it turned a quarter.
+    printer->setPageOrientation(QPageLayout::Portrait);
     QPageLayout mise = printer->pageLayout();
     mise.setUnits(QPageLayout::Point);
     const QMarginsF minimum = mise.minimumMargins();
     const double parPoint = printer->resolution() / 72.0;
-    return QPoint(static_cast<int>(std::lround(minimum.left() * parPoint)),
-                  static_cast<int>(std::lround(minimum.top() * parPoint)));
+    const QPoint decalages(static_cast<int>(std::lround(minimum.left() * parPoint)),
+                           static_cast<int>(std::lround(minimum.top() * parPoint)));
+    return AOrientation == QPageLayout::Landscape ? decalages.transposed() : decalages;
   } catch (const Exception&) {
     return std::nullopt;
   }

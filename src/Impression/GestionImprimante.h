@@ -10,6 +10,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QPageLayout>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -57,8 +58,9 @@ class TUtilitaireGestionImprimante {
   static void SetPrinterIndex(int32_t AIndex);
   // The name of the current printer, empty without one.
   static QString NomImprimanteCourante();
-  // The part of the sheet the current printer cannot print, at its left and top, in its device pixels.
-  static std::optional<QPoint> DecalagesPhysiques();
+  // The part of the sheet the current printer cannot print, at its left and top, in its device pixels, for a sheet
+  // of that orientation.
+  static std::optional<QPoint> DecalagesPhysiques(QPageLayout::Orientation AOrientation = QPageLayout::Portrait);
   // The resolution of the current printer, or none with the reason.
   static std::optional<QSize> ResolutionImprimanteCourante(QString& ARaison);
   // The converters of the current printer ask this class from now on.

@@ -238,13 +238,13 @@ void TOptionsCibleImprimante::Assign(const TOptionsCible& ASource) {
   NoirEtBlanc = source.NoirEtBlanc;
 }
 
-void TOptionsCibleImprimante::CalculerMargesNonImprimable() {
+void TOptionsCibleImprimante::CalculerMargesNonImprimable(TPrinterOrientation AOrientation) {
   TMarges& marges = MargesNonImprimable();
   marges.SetUnite(TypeUniteImp::impCentimetre);
   marges.SetGauche(0);
   marges.SetHaut(0);
   if (TUtilitaireGestionImprimante::ImprimanteParDefautExiste()) {
-    if (const auto decalages = TUtilitaireGestionImprimante::DecalagesPhysiques()) {
+    if (const auto decalages = TUtilitaireGestionImprimante::DecalagesPhysiques(AOrientation)) {
       try {
         const TConvertisseurUnitesImp convertisseur(TypeGenreHandleConvertisseur::ghcImprimante);
         marges.SetGauche(std::ceil(convertisseur.PixelsEn10eMillimetresX(decalages->x())) / 100);

@@ -230,8 +230,8 @@ class TOptionsCibleImprimante : public TOptionsCible {
   void EcrireProps(TProprietes& AProprietes) const override;
   void Assign(const TOptionsCible& ASource) override;
   // The part of the sheet the default printer cannot print, in centimetres rounded up to a tenth of a
-  // millimetre, the same on both sides of each axis; 0 without a default printer.
-  void CalculerMargesNonImprimable();
+  // millimetre, the same on both sides of each axis, for a sheet of that orientation; 0 without a default printer.
+  void CalculerMargesNonImprimable(TPrinterOrientation AOrientation = QPageLayout::Portrait);
 
   int32_t NbCopies = 1;
   int16_t FormatPapier = 0;

@@ -4,6 +4,7 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/ImagePng.h"
 #include "Listes/QzSkinListeParametrable.h"
 #include "Listes/QzSkinTransfert.h"
 
@@ -50,12 +51,30 @@ int32_t HauteurBande(const QWidget* AControle) {
   return std::max(AControle->sizeHint().height(), AControle->minimumSizeHint().height());
 }
 
-// The advanced PDF options' toggle shows the icon font's "font" glyph, pressed or not.
-QIcon IconeOptionsAvancees() {
-  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(GlypheOptionsAvancees, clBlack, TypeVornFontState::efsNormal,
-                                                        TypeVornFontRatio::rNormal);
-  return QIcon(QPixmap::fromImage(BitmapDepuisVornFont(glyphe, QSize(16, 16), clWhite)));
+// A picture of the program's resources, scaled to the screen; empty when it is missing.
+QPixmap ImageRessource(const QString& ANom) {
+  TQzPngImage png;
+  try {
+    png.LoadFromResourceName(ANom);
+  } catch (const Exception&) {
+    return {};
+  }
+  return QPixmap::fromImage(png.Image());
 }
+
+// A choice of orientation with the picture of its sheet just before it.
+void AjouterAvecImage(QHBoxLayout* ALigne, QRadioButton* AChoix, const QString& AImage, const char* ANomImage) {
+  auto* image = new QLabel(AChoix->parentWidget());
+  image->setObjectName(QLatin1String(ANomImage));
+  image->setPixmap(ImageRessource(AImage));
+  // The picture keeps its size: the room to spare goes to the choices, not between a picture and its choice.
+  image->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  ALigne->addWidget(image);
+  ALigne->addWidget(AChoix);
+}
+
+// The advanced PDF options' toggle shows the icon font's "font" glyph, pressed or not.
+QIcon IconeOptionsAvancees() { return IconeVornFont(GlypheOptionsAvancees, 16); }
 
 QHBoxLayout* Ligne(QWidget* AParent) {
   auto* ligne = new QHBoxLayout(AParent);
@@ -92,15 +111,33 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   auto* bande = new QVBoxLayout(FBandeHaut);
   bande->setContentsMargins(0, 0, 0, 0);
   bande->setSpacing(8);
+  PanelSurChoixDonnees = Nomme(new QWidget(FBandeHaut), "PanelSurChoixDonnees");
+  bande->addWidget(PanelSurChoixDonnees);
   GBRessAImprimer = Nomme(new QGroupBox(FBandeHaut), "GBRessAImprimer");
-  auto* lignesRess = Ligne(GBRessAImprimer);
-  lignesRess->setContentsMargins(5, 0, 5, 5);
-  RBSelection = Nomme(new QRadioButton(GBRessAImprimer), "RBSelection");
-  RBExtraction = Nomme(new QRadioButton(GBRessAImprimer), "RBExtraction");
-  RBTout = Nomme(new QRadioButton(GBRessAImprimer), "RBTout");
+  auto* ress = new QVBoxLayout(GBRessAImprimer);
+  ress->setContentsMargins(5, 0, 5, 5);
+  ress->setSpacing(4);
+  auto* panelRess = Nomme(new QWidget(GBRessAImprimer), "PanelRessAImprimer");
+  auto* lignesRess = Ligne(panelRess);
+  RBSelection = Nomme(new QRadioButton(panelRess), "RBSelection");
+  RBExtraction = Nomme(new QRadioButton(panelRess), "RBExtraction");
+  RBTout = Nomme(new QRadioButton(panelRess), "RBTout");
   for (QRadioButton* r : {RBSelection, RBExtraction, RBTout}) lignesRess->addWidget(r);
   lignesRess->addStretch();
+  ress->addWidget(panelRess);
+  PanelDetailRessAImprimer = Nomme(new QWidget(GBRessAImprimer), "PanelDetailRessAImprimer");
+  auto* detail = Ligne(PanelDetailRessAImprimer);
+  detail->setSpacing(5);
+  LabelTitreDetailRessources = Nomme(new QLabel(PanelDetailRessAImprimer), "LabelTitreDetailRessources");
+  LabelDetailRessources = Nomme(new QLabel(PanelDetailRessAImprimer), "LabelDetailRessources");
+  detail->addWidget(LabelTitreDetailRessources);
+  detail->addWidget(LabelDetailRessources);
+  detail->addStretch();
+  ress->addWidget(PanelDetailRessAImprimer);
+  PanelDetailRessAImprimer->hide();
   bande->addWidget(GBRessAImprimer);
+  PanelSousChoixDonnees = Nomme(new QWidget(FBandeHaut), "PanelSousChoixDonnees");
+  bande->addWidget(PanelSousChoixDonnees);
 
   GBSortieImpression = Nomme(new QGroupBox(FBandeHaut), "GBSortieImpression");
   auto* sortie = new QVBoxLayout(GBSortieImpression);
@@ -128,7 +165,7 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   LabelImp1 = Nomme(new QLabel(PanelImprimante), "LabelImp1");
   LabelImp2 = Nomme(new QLabel(PanelImprimante), "LabelImp2");
   BoutonImprimante = Nomme(new QToolButton(PanelImprimante), "BoutonImprimante");
-  BoutonImprimante->setText(QStringLiteral("…"));
+  BoutonImprimante->setIcon(QIcon(ImageRessource(QStringLiteral("ImpParametres"))));
   QObject::connect(BoutonImprimante, &QToolButton::clicked, this, [this] { ChoisirImprimante(); });
   ligneNom->addWidget(LabelImp1);
   ligneNom->addWidget(LabelImp2, 1);
@@ -166,6 +203,12 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     panneauSortie->hide();
   }
   bande->addWidget(GBSortieImpression);
+  PanelSousChoixCible = Nomme(new QWidget(FBandeHaut), "PanelSousChoixCible");
+  bande->addWidget(PanelSousChoixCible);
+  for (QWidget* intercalaire : {PanelSurChoixDonnees, PanelSousChoixDonnees, PanelSousChoixCible}) {
+    intercalaire->setFixedHeight(0);
+    intercalaire->hide();
+  }
   disposition->addWidget(FBandeHaut);
 
   // The page control and its tabs.
@@ -194,8 +237,8 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   auto* orientation = new QHBoxLayout(GBOrientation);
   Portrait = Nomme(new QRadioButton(GBOrientation), "Portrait");
   Paysage = Nomme(new QRadioButton(GBOrientation), "Paysage");
-  orientation->addWidget(Portrait);
-  orientation->addWidget(Paysage);
+  AjouterAvecImage(orientation, Portrait, QStringLiteral("ImpPortrait"), "ImagePortrait");
+  AjouterAvecImage(orientation, Paysage, QStringLiteral("ImpPaysage"), "ImagePaysage");
   GBMarges = Nomme(new QGroupBox(FCadreMMP), "GBMarges");
   auto* marges = new QGridLayout(GBMarges);
   const char* nomsMarges[] = {"EHaut", "EBas", "EGauche", "EDroite"};
@@ -568,6 +611,7 @@ void TQzSkinImprimanteListeDesign::MettreAJourEtatsImprimante() {
 
 void TQzSkinImprimanteListeDesign::TraduireLibelles() {
   GBRessAImprimer->setTitle(TitreGroupe(ImprimanteListe_RS_DonneesAImprimer));
+  LabelTitreDetailRessources->setText(ImprimanteListe_RS_Detail);
   RBSelection->setText(ImprimanteListe_RS_Selection);
   RBExtraction->setText(ImprimanteListe_RS_Extraction);
   RBTout->setText(ImprimanteListe_RS_Tout);
@@ -738,6 +782,16 @@ void TQzSkinImprimanteListeDesign::SetRaisonImpressionImpossible(const QString& 
 }
 
 void TQzSkinImprimanteListeDesign::SetAvecChoixDonnees(bool AValeur) { GBRessAImprimer->setVisible(AValeur); }
+
+void TQzSkinImprimanteListeDesign::SetB_DetailRessources(bool AValeur) { PanelDetailRessAImprimer->setVisible(AValeur); }
+
+void TQzSkinImprimanteListeDesign::SetHauteurIntercalaire(int32_t AIndex, int32_t AValeur) {
+  QWidget* const intercalaires[] = {PanelSurChoixDonnees, PanelSousChoixDonnees, PanelSousChoixCible};
+  FHauteursIntercalaires[AIndex] = std::max(0, AValeur);
+  intercalaires[AIndex]->setFixedHeight(FHauteursIntercalaires[AIndex]);
+  // A spacer of no height takes no room, not even the band's spacing.
+  intercalaires[AIndex]->setVisible(FHauteursIntercalaires[AIndex] > 0);
+}
 void TQzSkinImprimanteListeDesign::SetAvecChoixCible(bool AValeur) { GBSortieImpression->setVisible(AValeur); }
 
 void TQzSkinImprimanteListeDesign::SetAvecChoixInfosPageEntete(bool AValeur) {
@@ -826,12 +880,13 @@ int32_t TQzSkinImprimanteListeDesign::HauteurFixe() const {
   const int32_t espacement = layout()->spacing();
   int32_t hauteur = marges.top() + marges.bottom();
   int32_t bandes = 0;
-  for (const QWidget* bande : {static_cast<const QWidget*>(GBRessAImprimer), static_cast<const QWidget*>(GBSortieImpression)}) {
+  for (const QWidget* bande : {PanelSurChoixDonnees, static_cast<QWidget*>(GBRessAImprimer), PanelSousChoixDonnees,
+                               static_cast<QWidget*>(GBSortieImpression), PanelSousChoixCible}) {
     if (bande->isHidden()) continue;
-    hauteur += HauteurBande(bande);
+    hauteur += std::max(HauteurBande(bande), bande->minimumHeight());
     ++bandes;
   }
-  if (bandes > 1) hauteur += static_cast<QVBoxLayout*>(FBandeHaut->layout())->spacing();
+  if (bandes > 1) hauteur += (bandes - 1) * static_cast<QVBoxLayout*>(FBandeHaut->layout())->spacing();
   if (!PanelBoutons->isHidden()) hauteur += PanelBoutons->height() + (bandes > 0 ? espacement : 0);
   return hauteur;
 }

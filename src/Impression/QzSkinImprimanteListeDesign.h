@@ -144,6 +144,16 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void SetAvecChoixMarges(bool AValeur);
   void SetAvecChoixPolice(bool AValeur);
   void SetAvecChoixDonnees(bool AValeur);
+  // The detail of the rows to print, under their choice: "Détail :" and the value the host writes beside it.
+  void SetB_DetailRessources(bool AValeur);
+  // The spacers above and below the rows to print and below the output: shown, at that height, only when it is not
+  // 0.
+  int32_t HauteurPanelSurChoixDonnees() const { return FHauteursIntercalaires[0]; }
+  void SetHauteurPanelSurChoixDonnees(int32_t AValeur) { SetHauteurIntercalaire(0, AValeur); }
+  int32_t HauteurPanelSousChoixDonnees() const { return FHauteursIntercalaires[1]; }
+  void SetHauteurPanelSousChoixDonnees(int32_t AValeur) { SetHauteurIntercalaire(1, AValeur); }
+  int32_t HauteurPanelSousChoixCible() const { return FHauteursIntercalaires[2]; }
+  void SetHauteurPanelSousChoixCible(int32_t AValeur) { SetHauteurIntercalaire(2, AValeur); }
   void SetAvecChoixCible(bool AValeur);
   void SetAvecChoixInfosPageEntete(bool AValeur);
   void SetAvecChoixInfosPageTitreDePage(bool AValeur);
@@ -183,6 +193,12 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   QRadioButton* RBSelection;
   QRadioButton* RBExtraction;
   QRadioButton* RBTout;
+  QWidget* PanelDetailRessAImprimer;
+  QLabel* LabelTitreDetailRessources;
+  QLabel* LabelDetailRessources;
+  QWidget* PanelSurChoixDonnees;
+  QWidget* PanelSousChoixDonnees;
+  QWidget* PanelSousChoixCible;
   QGroupBox* GBSortieImpression;
   QRadioButton* RBSortieImprimante;
   QRadioButton* RBSortieEmail;
@@ -319,6 +335,8 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
 
   QWidget* FCadreMMP;
   QWidget* FBandeHaut;
+  void SetHauteurIntercalaire(int32_t AIndex, int32_t AValeur);
+  int32_t FHauteursIntercalaires[3] = {0, 0, 0};
   TQzSkinListeParametrable* FListeParametrable = nullptr;
   TypeBoutons FBoutonsVisible = BitBouton(TypeBouton::BoutonFermer) | BitBouton(TypeBouton::BoutonApercu) |
                                 BitBouton(TypeBouton::BoutonImprimer);

@@ -32,6 +32,7 @@ class TGrilleTexte : public TImprimable {
   }
   bool ImprimerBloc(TBlocImpression& ABloc, bool) override {
     QPainter& peintre = *Rapport()->GetPage(Rapport()->NumeroDernierePage())->Peintre;
+    Papiers.append(Rapport()->TaillePapier());
     peintre.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
     peintre.drawText(QRect(ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Width(), Pixels(40)), Qt::AlignLeft,
                      QStringLiteral("Ligne %1").arg(FCourant + 1));
@@ -42,6 +43,8 @@ class TGrilleTexte : public TImprimable {
   bool EstTermine() override { return FCourant >= FLignes; }
   TPrinterOrientation GetOrientation() override { return Orientation; }
   TPrinterOrientation Orientation = QPageLayout::Portrait;
+  // The report's paper, in tenths of a millimetre, as each line was printed.
+  QList<QSize> Papiers;
 
  private:
   int32_t FLignes;
@@ -165,6 +168,28 @@ TEST(CiblesPDF, LaPageAuFormatChoisi) {
     const QList<QSizeF> tailles = TaillesPages(info);
     ASSERT_EQ(tailles.size(), 1) << c.Nom << info.toStdString();
     EXPECT_TRUE(ATaille(tailles[0], c.Points)) << c.Nom << "\n" << info.toStdString();
+  }
+}
+
+// While its pages are made, the report's paper is the format chosen, turned for landscape pages.
+TEST(CiblesPDF, LePapierDuRapportEstLeFormatChoisiTourneSelonLesPages) {
+  struct TCas {
+    const char* Nom;
+    TypeFormatDocument Format;
+    TPrinterOrientation Orientation;
+    QSize Papier;
+  };
+  const TCas cas[] = {{"A3", TypeFormatDocument::impA3, QPageLayout::Portrait, {2970, 4200}},
+                      {"A5 paysage", TypeFormatDocument::impA5, QPageLayout::Landscape, {2100, 1480}}};
+  for (const TCas& c : cas) {
+    TRapportPDF pdf(2);
+    pdf.Cible->OptionsPDF().RenduImage().FormatDocument = c.Format;
+    // The report starts in portrait; the lines ask for their own orientation.
+    pdf.Grille->Orientation = c.Orientation;
+    pdf.Rapport.GenererPages();
+    ASSERT_FALSE(pdf.Grille->Papiers.isEmpty()) << c.Nom;
+    for (const QSize& papier : pdf.Grille->Papiers) EXPECT_EQ(papier, c.Papier) << c.Nom;
+    pdf.Rapport.LibererPages();
   }
 }
 

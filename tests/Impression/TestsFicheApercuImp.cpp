@@ -2,6 +2,8 @@
 // queues print into PDF files read back by the command-line tools.
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Dessin/DessinVornFont.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CibleMaileva.h"
 #include "Impression/CiblesPDF.h"
@@ -88,6 +90,12 @@ class FicheApercu : public ::testing::Test {
   }
   int Travaux() const { return static_cast<int>(Fichiers().size()); }
   QString Travail(int ANumero) const { return Fichiers().value(ANumero - 1); }
+  // The preview of the report's pages, sized for a main window of 1024 × 650 and shown.
+  void Montrer(TFicheApercuImp& AFiche) {
+    AFiche.SetRapport(&FRapport);
+    AFiche.Dimensionner(QSize(1024, 650));
+    AFiche.show();
+  }
   int NombrePages(const QString& AFichier) const {
     const QString info = SortieOutil(QStringLiteral("pdfinfo"), {AFichier});
     const int i = info.indexOf(QStringLiteral("Pages:"));
@@ -129,6 +137,50 @@ TEST_F(FicheApercu, LeTitreEtLeBoutonDeSortieSuiventLaCible) {
   }
 }
 
+
+// Each tool shows its glyph of the icon font alone, and is named by its hint.
+TEST_F(FicheApercu, ChaqueOutilMontreSonGlypheEtSonInfoBulle) {
+  struct TCas {
+    const char* Nom;
+    TypeCodeChar Glyphe;
+    const char* Info;
+  };
+  const TCas cas[] = {{"BoutonZoomPlus", 61454, "Zoom +"},
+                      {"BoutonZoomMoins", 61456, "Zoom -"},
+                      {"BoutonZoomAjuste", 61618, "Ajuster"},
+                      {"BoutonZoomLargeur", 61566, "Ajuster sur la largeur"},
+                      {"BoutonZoom100", 59815, "Taille réelle"},
+                      {"BoutonPremierePage", 61536, "Première page"},
+                      {"BoutonPagePrec", 59817, "Page précédente"},
+                      {"BoutonPageSuiv", 59816, "Page suivante"},
+                      {"BoutonDernierePage", 61537, "Dernière page"},
+                      {"BoutonOutilImpression", 61613, "Configurer"}};
+  ASSERT_GE(ChargerPoliceVornFont(), 0);
+  TFicheApercuImp fiche;
+  for (const TCas& c : cas) {
+    auto* bouton = fiche.findChild<QAbstractButton*>(QString::fromLatin1(c.Nom));
+    ASSERT_NE(bouton, nullptr) << c.Nom;
+    EXPECT_TRUE(bouton->text().isEmpty()) << c.Nom;
+    EXPECT_EQ(bouton->toolTip(), QString::fromUtf8(c.Info)) << c.Nom;
+    EXPECT_EQ(bouton->accessibleName(), QString::fromUtf8(c.Info)) << c.Nom;
+    const QImage image = bouton->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage attendue = IconeVornFont(c.Glyphe, 16).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << c.Nom;
+    EXPECT_EQ(image, attendue) << c.Nom;
+    // The glyph is drawn: some pixel is opaque.
+    bool trace = false;
+    for (int y = 0; y < image.height() && !trace; ++y)
+      for (int x = 0; x < image.width() && !trace; ++x) trace = qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_TRUE(trace) << c.Nom;
+  }
+  // The zoom is typed from 20 to 240 %, by steps of 5, its unit "%" after it.
+  auto* zoom = fiche.findChild<QSpinBox*>(QStringLiteral("EditZoom"));
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->minimum(), 20);
+  EXPECT_EQ(zoom->maximum(), 240);
+  EXPECT_EQ(zoom->singleStep(), 5);
+  EXPECT_EQ(zoom->suffix(), QStringLiteral("%"));
+}
 TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
@@ -200,9 +252,7 @@ TEST_F(FicheApercu, LaPageALeFocusEtCtrlZoomeAuPaveEtALaMolettePartout) {
 TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
-  fiche.SetRapport(&FRapport);
-  fiche.Dimensionner(QSize(1024, 650));
-  fiche.show();
+  Montrer(fiche);
   fiche.AfficherPage(1, true);
   // The pictures of the window, left beside the test program to be looked at.
   for (const int32_t zoom : {100, 40}) {
@@ -210,15 +260,70 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
     QApplication::processEvents();
     const QImage vue = fiche.Vue()->pixmap().toImage();
     ASSERT_FALSE(vue.isNull());
-    // Some of the page is drawn in dark strokes.
+    // Some of the page is drawn in strokes darker than the view's grey: every pixel is looked at, the page having no
+    // frame of its own, and its text being grey at small zooms.
     int sombres = 0;
-    for (int y = 0; y < vue.height(); y += 3)
-      for (int x = 0; x < vue.width(); x += 3) sombres += qGray(vue.pixel(x, y)) < 100 ? 1 : 0;
-    EXPECT_GT(sombres, 50) << zoom;
+    for (int y = 0; y < vue.height(); ++y)
+      for (int x = 0; x < vue.width(); ++x) sombres += qGray(vue.pixel(x, y)) < 160 ? 1 : 0;
+    EXPECT_GT(sombres, 500) << zoom;
     fiche.grab().save(QDir::current().filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
   }
   EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
   fiche.hide();
+  FRapport.LibererApercu();
+}
+
+// In the strip of pages, the page shown is framed in the focus colour and its number, at the cell's top left, lies
+// on that colour; the other pages have neither.
+TEST_F(FicheApercu, LaMiniatureDeLaPageMontreeEstEncadreeEtSonNumeroEnHautAGauche) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  Montrer(fiche);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  fiche.AfficherPage(1, true);
+  QApplication::processEvents();
+  QListWidget* miniatures = fiche.Miniatures();
+  const QColor focus(0x01, 0x75, 0xE4);
+  // The pixels of the focus colour in a cell of the strip as it shows, or in a corner of that cell.
+  const auto compter = [&](int ALigne, const QRect& AZone) {
+    const QImage vue = miniatures->viewport()->grab().toImage();
+    const QRect cellule = miniatures->visualItemRect(miniatures->item(ALigne));
+    const QRect zone = AZone.isNull() ? cellule : AZone.translated(cellule.topLeft()).intersected(cellule);
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x) n += vue.pixelColor(x, y) == focus ? 1 : 0;
+    return n;
+  };
+  const QRect coin(0, 0, 12, 12);
+  EXPECT_GT(compter(0, {}), 200);
+  EXPECT_GT(compter(0, coin), 20);
+  EXPECT_EQ(compter(1, {}), 0);
+  fiche.AfficherPage(2, true);
+  QApplication::processEvents();
+  EXPECT_GT(compter(1, {}), 200);
+  EXPECT_EQ(compter(0, {}), 0);
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
+// The page lies on the grey of the view without a frame; with the layout's debug view, the view has a silver frame
+// and the page's paper a red one.
+TEST_F(FicheApercu, LesCadresDeLaMiseEnPageNeSeMontrentQuAvecLaTraceDeDebogage) {
+  FRapport.LancerApercu();
+  for (const bool trace : {false, true}) {
+    SCOPED_TRACE(trace);
+    FRapport.Options().DebugTrace = trace;
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&FRapport);
+    fiche.AfficherPage(1, true);
+    const QImage vue = fiche.Vue()->pixmap().toImage();
+    ASSERT_FALSE(vue.isNull());
+    // The view's corner, the pixel just outside the page's corner, and a pixel on the page's left edge.
+    const QColor coin = vue.pixelColor(0, 0), horsPage = vue.pixelColor(9, 9), bordPage = vue.pixelColor(9, vue.height() / 2);
+    EXPECT_EQ(coin, trace ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xD9, 0xDB, 0xDC));
+    EXPECT_EQ(horsPage, trace ? QColor(Qt::red) : QColor(0xD9, 0xDB, 0xDC));
+    EXPECT_EQ(bordPage, trace ? QColor(Qt::red) : QColor(0xD9, 0xDB, 0xDC));
+  }
   FRapport.LibererApercu();
 }
 
@@ -338,6 +443,37 @@ TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntierEtNommeSe
   EXPECT_EQ(fiche.findChild<QLineEdit*>(QStringLiteral("EditDernierePageImp"))->accessibleName(),
             QStringLiteral("Dernière page à imprimer"));
   fiche.hide();
+}
+
+// The printer tool's pages dialog opens centred on the main window, not on the preview that opened it.
+TEST_F(FicheApercu, LesPagesAImprimerSOuvrentAuCentreDeLaFenetrePrincipale) {
+  QWidget principale;
+  principale.setGeometry(100, 80, 900, 600);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const auto oublier = qScopeGuard([] { DefinirFichePrincipale(nullptr); });
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+  fiche.setGeometry(700, 500, 600, 500);
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  QPoint centre;
+  fiche.OuvrirConfiguration = [&](TFicheApercuImpConfiguration& APages) {
+    APages.show();
+    QApplication::processEvents();
+    centre = APages.geometry().center();
+    APages.hide();
+    return static_cast<int>(mrCancel);
+  };
+  fiche.BoutonOutilImpression()->setVisible(true);
+  QTest::mouseClick(fiche.BoutonOutilImpression(), Qt::LeftButton);
+  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
+      << centre.x() << "," << centre.y() << " " << principale.geometry().center().x() << ","
+      << principale.geometry().center().y();
+  fiche.hide();
+  FRapport.LibererApercu();
 }
 
 TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {

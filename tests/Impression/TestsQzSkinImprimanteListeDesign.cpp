@@ -1,6 +1,7 @@
 // The print panel of lists: its font sizes, copies and printer name, its button bar, its tabs and the height it
 // needs, and the print dialog that fits its height to it.
 
+#include "Dessin/ImagePng.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
 #include "Impression/GestionImprimante.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
@@ -286,6 +287,115 @@ TEST(PanneauImpressionListe, LesSortiesEMailPDFEtICalOntLeursReglagesEtLeursUnit
 }
 
 // The two advanced-options toggles show the icon font's glyph 61489, which the font holds, pressed or not.
+// The detail of the rows to print shows under their choice, its value just right of "Détail :"; each spacer of the
+// top band takes its height, and the band's spacing, only when that height is not 0.
+TEST(PanneauImpressionListe, LeDetailDesDonneesEtLesIntercalairesSeMontrentALaDemande) {
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.Loaded();
+  panneau.resize(900, 600);
+  panneau.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panneau));
+  EXPECT_TRUE(panneau.PanelDetailRessAImprimer->isHidden());
+  const int32_t sansDetail = panneau.HauteurNecessaire();
+  panneau.SetB_DetailRessources(true);
+  panneau.LabelDetailRessources->setText(QStringLiteral("12 lignes"));
+  QApplication::processEvents();
+  EXPECT_TRUE(panneau.PanelDetailRessAImprimer->isVisible());
+  EXPECT_EQ(panneau.LabelTitreDetailRessources->text(), QStringLiteral("Détail :"));
+  const QRect titre = panneau.LabelTitreDetailRessources->geometry();
+  const QRect valeur = panneau.LabelDetailRessources->geometry();
+  EXPECT_GE(valeur.left(), titre.right());
+  EXPECT_LE(valeur.left(), titre.right() + 10);
+  EXPECT_EQ(valeur.top(), titre.top());
+  // Under the choice of rows, inside their box.
+  EXPECT_GT(panneau.PanelDetailRessAImprimer->mapTo(&panneau, QPoint(0, 0)).y(),
+            panneau.RBTout->mapTo(&panneau, QPoint(0, 0)).y());
+  EXPECT_GT(panneau.HauteurNecessaire(), sansDetail);
+  panneau.SetB_DetailRessources(false);
+
+  const struct {
+    const char* Nom;
+    void (TQzSkinImprimanteListeDesign::*Definir)(int32_t);
+    int32_t (TQzSkinImprimanteListeDesign::*Lire)() const;
+    QWidget* Panneau;
+    // The bands it lies between (none: the band's edge).
+    QWidget* Dessus;
+    QWidget* Dessous;
+  } cas[] = {
+      {"PanelSurChoixDonnees", &TQzSkinImprimanteListeDesign::SetHauteurPanelSurChoixDonnees,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSurChoixDonnees, panneau.PanelSurChoixDonnees, nullptr,
+       panneau.GBRessAImprimer},
+      {"PanelSousChoixDonnees", &TQzSkinImprimanteListeDesign::SetHauteurPanelSousChoixDonnees,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSousChoixDonnees, panneau.PanelSousChoixDonnees,
+       panneau.GBRessAImprimer, panneau.GBSortieImpression},
+      {"PanelSousChoixCible", &TQzSkinImprimanteListeDesign::SetHauteurPanelSousChoixCible,
+       &TQzSkinImprimanteListeDesign::HauteurPanelSousChoixCible, panneau.PanelSousChoixCible,
+       panneau.GBSortieImpression, nullptr},
+  };
+  const int32_t base = panneau.HauteurNecessaire();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_TRUE(c.Panneau->isHidden());
+    (panneau.*c.Definir)(20);
+    QApplication::processEvents();
+    EXPECT_EQ((panneau.*c.Lire)(), 20);
+    EXPECT_TRUE(c.Panneau->isVisible());
+    EXPECT_EQ(c.Panneau->height(), 20);
+    const auto haut = [&](const QWidget* AControle) { return AControle->mapTo(&panneau, QPoint(0, 0)).y(); };
+    if (c.Dessus) EXPECT_GE(haut(c.Panneau), haut(c.Dessus) + c.Dessus->height());
+    if (c.Dessous) EXPECT_LE(haut(c.Panneau) + 20, haut(c.Dessous));
+    EXPECT_EQ(panneau.HauteurNecessaire(), base + 20 + 8);
+    (panneau.*c.Definir)(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.Panneau->isHidden());
+    EXPECT_EQ(panneau.HauteurNecessaire(), base);
+  }
+}
+
+// The printer's configuration button shows its picture and no text; each orientation has its sheet's picture just
+// before it, upright for portrait, lying for landscape.
+TEST(PanneauImpressionListe, LImprimanteEtLesOrientationsMontrentLeursImages) {
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.Loaded();
+  EXPECT_TRUE(panneau.BoutonImprimante->text().isEmpty());
+  EXPECT_EQ(panneau.BoutonImprimante->toolTip(), QStringLiteral("Configuration"));
+  const QImage imprimante = panneau.BoutonImprimante->icon().pixmap(QSize(22, 22)).toImage();
+  ASSERT_FALSE(imprimante.isNull());
+  TQzPngImage reglages;
+  reglages.LoadFromResourceNameNoDPI(QStringLiteral("ImpParametres"));
+  EXPECT_EQ(imprimante.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            reglages.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  // Wide, so that the orientation box has room to spare.
+  panneau.resize(1200, 500);
+  panneau.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panneau));
+  const struct {
+    const char* Nom;
+    QRadioButton* Choix;
+    bool Debout;
+  } cas[] = {{"ImagePortrait", panneau.Portrait, true}, {"ImagePaysage", panneau.Paysage, false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const auto* image = panneau.findChild<QLabel*>(QLatin1String(c.Nom));
+    ASSERT_NE(image, nullptr);
+    const QImage feuille = image->pixmap().toImage();
+    ASSERT_FALSE(feuille.isNull());
+    // The sheet's inked box: taller than wide in portrait, wider than tall in landscape.
+    QRect encre;
+    for (int y = 0; y < feuille.height(); ++y)
+      for (int x = 0; x < feuille.width(); ++x)
+        if (qAlpha(feuille.pixel(x, y)) > 128) encre |= QRect(x, y, 1, 1);
+    EXPECT_EQ(encre.height() > encre.width(), c.Debout);
+    EXPECT_TRUE(image->isVisible());
+    const QPoint ouImage = image->mapTo(&panneau, QPoint(0, 0));
+    const QPoint ouChoix = c.Choix->mapTo(&panneau, QPoint(0, 0));
+    EXPECT_LT(ouImage.x(), ouChoix.x());
+    // The picture, drawn from its label's left, ends just before its choice.
+    EXPECT_LE(ouChoix.x() - (ouImage.x() + feuille.width()), 12);
+    EXPECT_LT(std::abs(ouImage.y() + image->height() / 2 - ouChoix.y() - c.Choix->height() / 2), 8);
+  }
+}
+
 TEST(PanneauImpressionListe, LesBasculesDesOptionsAvanceesMontrentLeGlypheDeLaPoliceDIcones) {
   ASSERT_GE(ChargerPoliceVornFont(), 0);
   QFont police(QStringLiteral("Vorn-Font"));

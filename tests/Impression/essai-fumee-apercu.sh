@@ -4,7 +4,7 @@
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -", then fitted to
 # the window ("Ajuster") and to the page's width ("Ajuster sur la largeur"); the next page is shown; "Fermer" closes
 # the preview; the page has the focus, and Ctrl with the keypad's plus and minus or with the wheel zooms. Opened again
-# at the zoom it was closed at, its printer tool "Configurer..." asks "Pages à imprimer":
+# at the zoom it was closed at, its printer tool "Configurer" asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
 # Then "Impression d'un rapport exemple..." shows the print panel; "E-mail", "PDF" and "iCal" show the settings of
 # those outputs; back on "Imprimante", "Paysage" and "Imprimer" print the whole report in landscape; opened again,
@@ -108,7 +108,7 @@ attendre_fermeture '^Aperçu avant impression$' 20 || echec "« Fermer » ne fer
 ouvrir_par_fichier "Aperçu d'un rapport exemple..." '^Aperçu avant impression$' "l'aperçu ne s'ouvre pas une deuxième fois"
 # The zoom it was closed at is kept for the next preview.
 attendre_motif "^Page 1 sur [0-9]+ - $zoom_largeur%$" "l'aperçu ne s'ouvre pas une deuxième fois au zoom où il a été fermé"
-cliquer "Configurer..."
+cliquer "Configurer"
 pages=$(attendre_fenetre '^Pages à imprimer$' 30)
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
 attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre de copies"

@@ -337,6 +337,27 @@ TEST_F(ImprimantesCups, LesMargesDemandeesTiennentSurLaFeuilleImprimee) {
   for (const auto& c : cotes) EXPECT_NEAR(c.Mesure, c.Demandee, 1.0) << c.Cote;
 }
 
+// A run in landscape takes the band the queue cannot print on a landscape sheet (its portrait top and bottom at
+// the left and right), and the paper of the report turned.
+TEST_F(ImprimantesCups, UnePagePaysagePrendLesMargesNonImprimablesDeLaFeuillePaysage) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
+  const TEnregistrementBoites boites;
+  const QString titre = QStringLiteral("paysage%1").arg(QDateTime::currentMSecsSinceEpoch());
+  TRapportSurFile impression(titre);
+  impression.Rapport.Options().Orientation = QPageLayout::Landscape;
+  auto* grille = dynamic_cast<TImprimableGrilleExemple*>(impression.Rapport.GetImprimable(0));
+  ASSERT_NE(grille, nullptr);
+  grille->Orientation = QPageLayout::Landscape;
+  impression.Rapport.SetRangePage(1, 1);
+  ASSERT_TRUE(impression.Rapport.Lancer()) << boites.Textes().join('\n').toStdString();
+  const TNettoyage nettoyage{AttendreSortiePDF(FOrdonnanceur, titre)};
+  const TMarges& marges = impression.Cible->Options().MargesNonImprimable();
+  EXPECT_DOUBLE_EQ(marges.Gauche(), 1.27);
+  EXPECT_DOUBLE_EQ(marges.Haut(), 0.64);
+  EXPECT_EQ(impression.Rapport.TaillePapier(), QSize(2970, 2100));
+}
+
 TEST_F(ImprimantesCups, LesPagesDeuxATroisDuRapportExempleSortentDeLaFilePDFSurLaFeuille) {
   ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
   FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
