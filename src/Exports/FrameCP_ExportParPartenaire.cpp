@@ -272,6 +272,14 @@ void TFrameExportParPartenaire::SetSocle(const QString& ASocle, const TypeInform
   AjusterHauteurs();
 }
 
+QList<QWidget*> TFrameExportParPartenaire::OrdreTabulation() const {
+  QList<QWidget*> ordre{CBOrqALaSemaine, RBVersURL, EditURL, CBUneUrlParEtab};
+  if (FTableURL) ordre << FTableURL->ControlesSaisie();
+  ordre << QList<QWidget*>{RBVersUnDir, EditPath, BtnParcourir, CBUnDirParEtab};
+  if (FTableRepertoire) ordre << FTableRepertoire->ControlesSaisie();
+  return ordre;
+}
+
 bool TFrameExportParPartenaire::VersURL() const {
   return PanelURL->isVisibleTo(this) && RBVersURL->isEnabled() && RBVersURL->Checked();
 }

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
@@ -118,6 +119,12 @@ void TFrameOptionsPourExportMerlune::AfficherValeurs() {
   const auto it = FComposants.constFind(CleLigne);
   if (it == FComposants.constEnd() || !it->REdit) return;
   it->REdit->setText(FInfos->LireDestination(FInfos->GetNumeroEtablissementPrincipal(), FGenre));
+}
+
+QList<QWidget*> TFrameOptionsPourExportMerlune::OrdreTabulation() const {
+  QList<QWidget*> ordre;
+  for (const TypeComposantsEtabs& ligne : std::as_const(FComposants)) ordre << ligne.REdit << ligne.RBtnParcourir;
+  return ordre;
 }
 
 void TFrameOptionsPourExportMerlune::SetActif(bool AActif) {
@@ -307,6 +314,13 @@ bool TFrame_ExportMerlune::Initialiser(const IPtr<IExportOrqVersENT_Bvk>& AInfos
   const int32_t h2 = FOptionsRepertoire->Initialiser(choix, FInfos, TypeExportGenre::Merlune, true,
                                                      [this] { MettreAJourBoutonValider(); });
   Disposer(h1, h2);
+  // Tab follows the dialog from the top, the activation box first.
+  ChainerTabulation(FFrameAuto->OrdreTabulation() +
+                    QList<QWidget*>{CheckBoxOrq, CheckBoxAbsences, CheckBoxRessources, CheckBoxGAEV, RBHeberge} +
+                    FOptionsHeberge->OrdreTabulation() + QList<QWidget*>{RBPath} +
+                    FOptionsRepertoire->OrdreTabulation() + QList<QWidget*>{BtnExporter, BtnAnnuler});
+  // The dialog opens there, not on "Annuler".
+  FFrameAuto->CheckBoxActiver->setFocus(Qt::OtherFocusReason);
   AfficherValeurs();
   AppliquerLibelles();
   MettreAJourEtats();

@@ -68,6 +68,8 @@ void TSaisiePourUnEtablissement::Activer(bool AActive) {
   Verifier();
 }
 
+QList<QWidget*> TSaisiePourUnEtablissement::ControlesSaisie() const { return {FEdit}; }
+
 void TSaisiePourUnEtablissement::Conclure(bool AEstOK, const QString& ARaison) {
   FEstOK = AEstOK;
   FLabel->SetPoliceCouleur(AEstOK ? clBlack : CouleurSaisieRefusee);
@@ -126,6 +128,8 @@ void TSaisiePathPourUnEtablissement::Activer(bool AActive) {
   TSaisiePourUnEtablissement::Activer(AActive);
 }
 
+QList<QWidget*> TSaisiePathPourUnEtablissement::ControlesSaisie() const { return {FEdit, FBouton}; }
+
 void TSaisiePathPourUnEtablissement::Verifier() {
   const QString valeur = LaValeurSaisie();
   bool ok = !FEdit->isEnabled();
@@ -169,6 +173,12 @@ void TTableauSaisiePourLesEtablissements::CreerLignes(
     FHauteur += ligne->Hauteur();
     FSaisies.push_back(std::move(ligne));
   }
+}
+
+QList<QWidget*> TTableauSaisiePourLesEtablissements::ControlesSaisie() const {
+  QList<QWidget*> controles;
+  for (const auto& ligne : FSaisies) controles << ligne->ControlesSaisie();
+  return controles;
 }
 
 QString TTableauSaisiePourLesEtablissements::PremiereRaisonRefus() const {

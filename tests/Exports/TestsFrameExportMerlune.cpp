@@ -270,4 +270,70 @@ TEST_F(OuvertureExport, UnServeurSansParametresDExportDonneUneAlerte) {
   EXPECT_EQ(Messages(), QStringList{u"Export impossible|Échec simulé de LireInfosBasePourExportAuto."_s});
 }
 
+// The names of the controls that Tab reaches from the focus the dialog opens with, until it comes back to it.
+QStringList ArretsTabulation(QWidget& AFiche) {
+  QApplication::setActiveWindow(&AFiche);
+  AFiche.activateWindow();
+  QApplication::processEvents();
+  QStringList arrets;
+  QWidget* premier = QApplication::focusWidget();
+  for (QWidget* w = premier; w && arrets.size() < 40;) {
+    // A line of an establishment is named by its panel.
+    arrets << (w->objectName() == u"EditEtablissement"_s ? w->parentWidget()->objectName() : w->objectName());
+    QTest::keyClick(w, Qt::Key_Tab);
+    w = QApplication::focusWidget();
+    if (w == premier) break;
+  }
+  return arrets;
+}
+
+TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
+  // Both dialogs on, their destination usable: every control that can be reached is enabled.
+  const QString kosmos = u"KOSMOS"_s;
+  Etat().SocleActif = kosmos;
+  TypeExportationNewPourENT ent;
+  ent.Partenaire = kosmos;
+  ent.URL = u"https://ent.exemple.fr/k"_s;
+  ent.Destination = TypeExportDestination::URL;
+  ent.ExportActif = true;
+  ent.GenreFiltres = {Modif_Orq};
+  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
+                                          ent);
+  Etat().Etablissements[1].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
+                                          ent);
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  TypeExportationNewPourENT copie;
+  copie.Partenaire = u"ClientServeur"_s;
+  copie.GenreFiltres = {Modif_Orq};
+  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(Merlune, u"ClientServeur"_s), copie);
+  Etat().Etablissements[0].PathExport = u"/srv/merlune"_s;
+  Choix->Valides << u"/srv/merlune"_s;
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, Merlune, u"ClientServeur"_s),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  const struct {
+    TypeExportGenre Genre;
+    QStringList Arrets;
+  } cas[] = {
+      {TypeExportGenre::ExportENT,
+       {u"CheckBoxActiver"_s, u"BtnChoixDonneesExport"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s,
+        u"CheckBoxGAEV"_s, u"CheckBoxRessources"_s, u"ComboBoxSocleENT"_s, u"RBVersURL"_s, u"CBUneUrlParEtab"_s,
+        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"BtnExporterImmediatement"_s, u"BtnExporter"_s,
+        u"BtnAnnuler"_s}},
+      {Merlune,
+       {u"CheckBoxActiver"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s, u"CheckBoxRessources"_s,
+        u"CheckBoxGAEV"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnExporter"_s, u"BtnAnnuler"_s}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Genre));
+    QStringList arrets;
+    AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+      arrets = ArretsTabulation(AFiche);
+      AFiche.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), c.Genre));
+    EXPECT_EQ(arrets.join(u' ').toStdString(), c.Arrets.join(u' ').toStdString());
+  }
+}
+
 }  // namespace
