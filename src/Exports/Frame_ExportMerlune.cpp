@@ -332,8 +332,9 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   const int32_t largeur = width();
   PanelMessageIntro->setGeometry(0, 0, largeur, MerluneHauteurIntro);
   LabelExplication->setGeometry(10, 4, largeur - 20, MerluneHauteurIntro - 6);
-  const int32_t hauteurAuto = qMax(88, FFrameAuto->childrenRect().bottom() + 6);
-  FFrameAuto->resize(largeur, hauteurAuto - 2);
+  FFrameAuto->resize(largeur, qMax(86, FFrameAuto->childrenRect().bottom() + 4));
+  // The separator goes under the height the trigger frame keeps (at least its minimum), not over it.
+  const int32_t hauteurAuto = FFrameAuto->height() + 2;
   PanelAutomatique->setGeometry(0, MerluneHauteurIntro, largeur, hauteurAuto);
   PanelSep2->setGeometry(10, hauteurAuto - 2, largeur - 20, 2);
   PanelSep2->SetColor(0xC0C0C0);
@@ -421,7 +422,7 @@ void TFrame_ExportMerlune::RBPathClick() {
 }
 
 void TFrame_ExportMerlune::CheckBoxOrqClick() {
-  // Only the four conditions change: the other members the server stored stay.
+  // Only the four conditions change: a click here does not drop the other members the server stored.
   const auto suivre = [this](TQzCheckBox* ACase, TypeFiltreImportExport AMembre) {
     if (ACase->Checked())
       FExportation.GenreFiltres.Inclure(AMembre);

@@ -336,4 +336,19 @@ TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
   }
 }
 
+TEST_F(OuvertureExport, LeTransfertVersMerluneMontreLeTraitSousSonDeclenchement) {
+  bool traitVisible = false;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    const QRect trait = frame->PanelSep2->geometry();
+    // Nothing of the trigger frame covers the line.
+    traitVisible = frame->PanelSep2->isVisible() && trait.height() == 2 &&
+                   frame->PanelAutomatique->childAt(trait.center()) == frame->PanelSep2;
+    frame->BtnAnnuler->click();
+  });
+  EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune));
+  EXPECT_TRUE(traitVisible);
+}
+
 }  // namespace
