@@ -5,9 +5,11 @@
 #include "FramesExportEssai.h"
 
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/Frame_ExportMerlune.h"
@@ -278,8 +280,11 @@ QStringList ArretsTabulation(QWidget& AFiche) {
   QStringList arrets;
   QWidget* premier = QApplication::focusWidget();
   for (QWidget* w = premier; w && arrets.size() < 40;) {
-    // A line of an establishment is named by its panel.
-    arrets << (w->objectName() == u"EditEtablissement"_s ? w->parentWidget()->objectName() : w->objectName());
+    // A line of an establishment is named by its panel, a button without name by its caption.
+    const auto* bouton = qobject_cast<QAbstractButton*>(w);
+    arrets << (w->objectName() == u"EditEtablissement"_s ? w->parentWidget()->objectName()
+               : w->objectName().isEmpty() && bouton  ? bouton->text()
+                                                      : w->objectName());
     QTest::keyClick(w, Qt::Key_Tab);
     w = QApplication::focusWidget();
     if (w == premier) break;
@@ -349,6 +354,40 @@ TEST_F(OuvertureExport, LeTransfertVersMerluneMontreLeTraitSousSonDeclenchement)
   });
   EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune));
   EXPECT_TRUE(traitVisible);
+}
+
+TEST_F(OuvertureExport, LeChoixDesDonneesSeParcourtAuClavierColonneApresColonne) {
+  // KOSMOS active with its automation on: the data choice of the trigger can be opened.
+  const QString kosmos = u"KOSMOS"_s;
+  Etat().SocleActif = kosmos;
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  TypeExportationNewPourENT ent;
+  ent.Partenaire = kosmos;
+  for (const TypeFiltreImportExport membre :
+       {Std_OrqAnnuel, ExpStd_OrqOperationnel, ExpStd_AbsencesEnseignant, ExpStd_LiensRemplacement,
+        ExpStd_PersonnalisationEleve, ExpStd_Matieres, ExpStd_Professeurs, ExpStd_Eleves, ExpStd_Responsables,
+        ExpStd_Personnels, ExpStd_Structures, ExpStd_InscriptionsEleves, ExpStd_Salles, ExpStd_MotifsAbsences})
+    ent.GenreFiltres.Inclure(membre);
+  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
+                                          ent);
+  QStringList arrets;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    AgirSurFicheModale<TQzBoiteDeDialogueGenerale>([&](TQzBoiteDeDialogueGenerale& ABoite) {
+      arrets = ArretsTabulation(ABoite);
+      ABoite.AnnulerModal();
+    });
+    QTest::mouseClick(frame->FrameAuto()->BtnChoixDonneesExport, Qt::LeftButton);
+    AFiche.SetModalResult(mrCancel);
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT);
+  // Every box on: every one of them is a stop, the timetable first, then the resources from the top.
+  EXPECT_EQ(arrets.join(u' ').toStdString(),
+            "CBOrqAnnuel CBOrqOperationnel CBLiensRemplacements CBMatieres CBProfesseurs CBAbsencesEnseignant "
+            "CBMotifsAbsences CBEleves CBPersonnalisationEleve CBResponsables CBPersonnels CBStructures "
+            "CBInscriptionsEleves CBSalles HTMLViewerDonneesSensibles &Annuler &Valider");
 }
 
 }  // namespace
