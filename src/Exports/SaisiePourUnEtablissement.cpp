@@ -111,8 +111,7 @@ TSaisiePathPourUnEtablissement::TSaisiePathPourUnEtablissement(QWidget* AParent,
   FBouton = new TQzFlatBoutonImage(FPanel);
   FBouton->setObjectName(u"BoutonParcourir"_s);
   FBouton->SetStyleParcourir();
-  // The browse button takes the end of the edit's margin.
-  FEdit->resize(qMax(0, FEdit->width() - FEdit->height()), FEdit->height());
+  // The browse button stands in the line's right margin: the edit keeps the width of a URL line's.
   FBouton->setGeometry(FEdit->x() + FEdit->width() + FEdit->contentsMargins().right(), FEdit->y(), FEdit->height(),
                        FEdit->height());
   FBouton->SetOnClick([this](QObject*) { Parcourir(); });

@@ -14,6 +14,8 @@
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/Frame_ExportMerlune.h"
 #include "Exports/FrameNewParametresAutomatique.h"
+#include "Exports/SaisiePourUnEtablissement.h"
+#include "Exports/FrameCP_ExportParPartenaire.h"
 #include "Exports/OuvertureExport.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Exports/VerificationSaisieDifferee.h"
@@ -388,6 +390,42 @@ TEST_F(OuvertureExport, LeChoixDesDonneesSeParcourtAuClavierColonneApresColonne)
             "CBOrqAnnuel CBOrqOperationnel CBLiensRemplacements CBMatieres CBProfesseurs CBAbsencesEnseignant "
             "CBMotifsAbsences CBEleves CBPersonnalisationEleve CBResponsables CBPersonnels CBStructures "
             "CBInscriptionsEleves CBSalles HTMLViewerDonneesSensibles &Annuler &Valider");
+}
+
+TEST_F(OuvertureExport, LesLignesDesRepertoiresOntLaLargeurDesLignesDURLEtLeurBoutonALaSuite) {
+  struct TLigne {
+    QRect Edit, Bouton;
+    int LargeurPanneau = 0;
+  };
+  QList<TLigne> url, repertoires;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    const TFrameExportParPartenaire* partenaire = frame->FramePartenaire();
+    ASSERT_NE(partenaire->TableURL(), nullptr);
+    for (const auto& ligne : partenaire->TableURL()->Saisies())
+      url << TLigne{ligne->Edit()->geometry(), {}, ligne->Panel()->width()};
+    for (const auto& ligne : partenaire->TableRepertoire()->Saisies())
+      repertoires << TLigne{ligne->Edit()->geometry(),
+                            static_cast<TSaisiePathPourUnEtablissement*>(ligne.get())->Bouton()->geometry(),
+                            ligne->Panel()->width()};
+    frame->BtnAnnuler->click();
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT);
+  ASSERT_EQ(url.size(), 2);
+  ASSERT_EQ(repertoires.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    // 40 pixels left and right of the edit, whichever the line.
+    EXPECT_EQ(url[i].Edit.x(), 40);
+    EXPECT_EQ(url[i].Edit.width(), url[i].LargeurPanneau - 80);
+    EXPECT_EQ(repertoires[i].Edit.x(), url[i].Edit.x());
+    EXPECT_EQ(repertoires[i].Edit.width(), url[i].Edit.width());
+    // The browse button right after the edit, at its top, inside the line.
+    EXPECT_EQ(repertoires[i].Bouton.x(), repertoires[i].Edit.right() + 1);
+    EXPECT_EQ(repertoires[i].Bouton.y(), repertoires[i].Edit.y());
+    EXPECT_LE(repertoires[i].Bouton.right(), repertoires[i].LargeurPanneau - 1);
+  }
 }
 
 }  // namespace
