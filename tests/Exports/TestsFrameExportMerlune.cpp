@@ -22,7 +22,9 @@
 #include "support/FicheModaleEnCours.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace exports_essai;
 using namespace serveur_essai;
@@ -294,22 +296,25 @@ QStringList ArretsTabulation(QWidget& AFiche) {
   return arrets;
 }
 
-TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
-  // Both dialogs on, their destination usable: every control that can be reached is enabled.
+// KOSMOS active with its automation on, a URL of its own for each establishment.
+void ActiverKosmos(TEtatParametresTacheAutoEssai& AEtat) {
   const QString kosmos = u"KOSMOS"_s;
-  Etat().SocleActif = kosmos;
+  AEtat.SocleActif = kosmos;
   TypeExportationNewPourENT ent;
   ent.Partenaire = kosmos;
   ent.URL = u"https://ent.exemple.fr/k"_s;
   ent.Destination = TypeExportDestination::URL;
   ent.ExportActif = true;
   ent.GenreFiltres = {Modif_Orq};
-  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
-                                          ent);
-  Etat().Etablissements[1].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
-                                          ent);
-  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
-                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  for (TEtablissementTacheAutoEssai& etablissement : AEtat.Etablissements)
+    etablissement.Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos), ent);
+  AEtat.Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
+                            {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+}
+
+TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
+  // Both dialogs on, their destination usable: every control that can be reached is enabled.
+  ActiverKosmos(Etat());
   TypeExportationNewPourENT copie;
   copie.Partenaire = u"ClientServeur"_s;
   copie.GenreFiltres = {Modif_Orq};
@@ -360,19 +365,15 @@ TEST_F(OuvertureExport, LeTransfertVersMerluneMontreLeTraitSousSonDeclenchement)
 
 TEST_F(OuvertureExport, LeChoixDesDonneesSeParcourtAuClavierColonneApresColonne) {
   // KOSMOS active with its automation on: the data choice of the trigger can be opened.
-  const QString kosmos = u"KOSMOS"_s;
-  Etat().SocleActif = kosmos;
-  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
-                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
-  TypeExportationNewPourENT ent;
-  ent.Partenaire = kosmos;
+  ActiverKosmos(Etat());
+  TypeFiltresImportExport& filtres =
+      Etat().Etablissements[0].Exports[TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, u"KOSMOS"_s)]
+          .GenreFiltres;
   for (const TypeFiltreImportExport membre :
        {Std_OrqAnnuel, ExpStd_OrqOperationnel, ExpStd_AbsencesEnseignant, ExpStd_LiensRemplacement,
         ExpStd_PersonnalisationEleve, ExpStd_Matieres, ExpStd_Professeurs, ExpStd_Eleves, ExpStd_Responsables,
         ExpStd_Personnels, ExpStd_Structures, ExpStd_InscriptionsEleves, ExpStd_Salles, ExpStd_MotifsAbsences})
-    ent.GenreFiltres.Inclure(membre);
-  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos),
-                                          ent);
+    filtres.Inclure(membre);
   QStringList arrets;
   AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
     auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
@@ -425,6 +426,35 @@ TEST_F(OuvertureExport, LesLignesDesRepertoiresOntLaLargeurDesLignesDURLEtLeurBo
     EXPECT_EQ(repertoires[i].Bouton.x(), repertoires[i].Edit.right() + 1);
     EXPECT_EQ(repertoires[i].Bouton.y(), repertoires[i].Edit.y());
     EXPECT_LE(repertoires[i].Bouton.right(), repertoires[i].LargeurPanneau - 1);
+  }
+}
+
+TEST_F(OuvertureExport, UneHeureSaisieDansLeDialogueENTEstCelleDuDeclenchementEnregistre) {
+  ActiverKosmos(Etat());
+  Etat().BaseClient = false;
+  QString affichee;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    // The hour's editor opens over the panel on a click; 9h15 typed there and validated by Return.
+    QWidget* panneau = frame->FrameAuto()->PanelHeureExport;
+    QTimer::singleShot(0, [panneau] {
+      auto* editeur = panneau->findChild<QLineEdit*>();
+      ASSERT_NE(editeur, nullptr);
+      editeur->selectAll();
+      QTest::keyClicks(editeur, u"9h15"_s);
+      QTest::keyClick(editeur, Qt::Key_Return);
+    });
+    QTest::mouseClick(panneau, Qt::LeftButton);
+    affichee = frame->FrameAuto()->PanelHeureExport->Caption();
+    QTest::mouseClick(frame->BtnExporter, Qt::LeftButton);
+  });
+  EXPECT_TRUE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT));
+  EXPECT_EQ(affichee, "09h15");
+  for (const uint32_t numero : {1u, 2u}) {
+    const TypeDeclencheurTacheAuto declencheur = Etat().Declencheurs.value(
+        TEtatParametresTacheAutoEssai::CleDeclencheur(numero, TypeExportGenre::ExportENT, u"KOSMOS"_s));
+    EXPECT_NEAR(declencheur.DateOuHeure, 9.25 / 24, 1e-9) << numero;
   }
 }
 
