@@ -318,6 +318,8 @@ void TFrameExportParPartenaire::MettreAJourEtats(bool AActif) {
   CBUneUrlParEtab->setEnabled(ok && FPlusieursEtablissements && VersURL());
   EditURL->setEnabled(ok && URLCommune() && FInfosSocle.URLModifiable);
   if (FTableURL) FTableURL->Activer(URLParEtab() && FInfosSocle.URLModifiable);
+  // Each choice is alone in its panel: both stay Tab stops, or the unchecked one could not be reached by keyboard.
+  for (TQzRadioButton* choix : {RBVersURL, RBVersUnDir}) choix->setFocusPolicy(Qt::StrongFocus);
   Changement();
 }
 

@@ -408,6 +408,8 @@ void TFrame_ExportMerlune::MettreAJourEtats() {
   for (QWidget* w : std::initializer_list<QWidget*>{RBHeberge, RBPath, CheckBoxOrq, CheckBoxAbsences, CheckBoxGAEV,
                                                     CheckBoxRessources})
     w->setEnabled(automatique);
+  // Each choice is alone in its panel: both stay Tab stops, or the unchecked one could not be reached by keyboard.
+  for (TQzRadioButton* choix : {RBHeberge, RBPath}) choix->setFocusPolicy(Qt::StrongFocus);
   MettreAJourBoutonValider();
 }
 

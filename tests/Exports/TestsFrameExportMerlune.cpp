@@ -330,11 +330,11 @@ TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
       {TypeExportGenre::ExportENT,
        {u"CheckBoxActiver"_s, u"BtnChoixDonneesExport"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s,
         u"CheckBoxGAEV"_s, u"CheckBoxRessources"_s, u"ComboBoxSocleENT"_s, u"RBVersURL"_s, u"CBUneUrlParEtab"_s,
-        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"BtnExporterImmediatement"_s, u"BtnExporter"_s,
+        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"RBVersUnDir"_s, u"BtnExporterImmediatement"_s, u"BtnExporter"_s,
         u"BtnAnnuler"_s}},
       {Merlune,
        {u"CheckBoxActiver"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s, u"CheckBoxRessources"_s,
-        u"CheckBoxGAEV"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnExporter"_s, u"BtnAnnuler"_s}},
+        u"CheckBoxGAEV"_s, u"RBHeberge"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnExporter"_s, u"BtnAnnuler"_s}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(static_cast<int>(c.Genre));
@@ -455,6 +455,40 @@ TEST_F(OuvertureExport, UneHeureSaisieDansLeDialogueENTEstCelleDuDeclenchementEn
     const TypeDeclencheurTacheAuto declencheur = Etat().Declencheurs.value(
         TEtatParametresTacheAutoEssai::CleDeclencheur(numero, TypeExportGenre::ExportENT, u"KOSMOS"_s));
     EXPECT_NEAR(declencheur.DateOuHeure, 9.25 / 24, 1e-9) << numero;
+  }
+}
+
+TEST_F(OuvertureExport, LAutreDestinationSeChoisitAuClavier) {
+  // Both automations on, on their URL and on their folder.
+  ActiverKosmos(Etat());
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, Merlune, u"ClientServeur"_s),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  const struct {
+    TypeExportGenre Genre;
+    QString Choix, Autre;
+  } cas[] = {{TypeExportGenre::ExportENT, u"RBVersUnDir"_s, u"RBVersURL"_s}, {Merlune, u"RBHeberge"_s, u"RBPath"_s}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.Choix));
+    bool choisi = false, autreDecoche = false;
+    AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+      QApplication::setActiveWindow(&AFiche);
+      AFiche.activateWindow();
+      QApplication::processEvents();
+      // Tab up to the unchecked choice, then Space.
+      for (int i = 0; i < 30 && QApplication::focusWidget() &&
+                      QApplication::focusWidget()->objectName() != c.Choix;
+           ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      auto* choix = AFiche.findChild<TQzRadioButton*>(c.Choix);
+      auto* autre = AFiche.findChild<TQzRadioButton*>(c.Autre);
+      if (choix && QApplication::focusWidget() == choix) QTest::keyClick(choix, Qt::Key_Space);
+      choisi = choix && choix->Checked();
+      autreDecoche = autre && !autre->Checked();
+      AFiche.SetModalResult(mrCancel);
+    });
+    CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), c.Genre);
+    EXPECT_TRUE(choisi);
+    EXPECT_TRUE(autreDecoche);
   }
 }
 
