@@ -272,6 +272,9 @@ TFrame_ExportMerlune::TFrame_ExportMerlune(QWidget* AOwner) : TQzSkinFrame(AOwne
   BtnAnnuler->setObjectName(u"BtnAnnuler"_s);
   BtnExporter = new TQzButton(PanelBtn);
   BtnExporter->setObjectName(u"BtnExporter"_s);
+  // One group aligned on the right: a button that its caption widens pushes the other away, the gap kept.
+  BtnAnnuler->SetGroupeAlignementIndex(1);
+  BtnExporter->SetGroupeAlignementIndex(1);
   LabelRaisonValider = new TQzLabel(PanelBtn);
   LabelRaisonValider->setObjectName(u"LabelRaisonValider"_s);
   LabelRaisonValider->SetAutoSize(false);
@@ -364,7 +367,6 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   PanelBtn->setGeometry(0, PanelFormat->geometry().bottom() + 1, largeur, MerluneHauteurBoutons + 18);
   BtnExporter->setGeometry(largeur - 9 - 2 * 69 - 6, 9, 69, MerluneHauteurBoutons);
   BtnAnnuler->setGeometry(largeur - 9 - 69, 9, 69, MerluneHauteurBoutons);
-  LabelRaisonValider->setGeometry(10, 0, BtnExporter->x() - 20, PanelBtn->height());
   FHauteurNecessaire = PanelBtn->geometry().bottom() + 1;
   resize(largeur, FHauteurNecessaire);
 }
@@ -399,6 +401,8 @@ void TFrame_ExportMerlune::AppliquerLibelles() {
   for (QWidget* w : std::initializer_list<QWidget*>{LabelSi, LabelEnregistrer, RBHeberge, RBPath, CheckBoxOrq,
                                                     CheckBoxAbsences, CheckBoxGAEV, CheckBoxRessources})
     w->adjustSize();
+  // Left of the buttons as their captions placed them.
+  LabelRaisonValider->setGeometry(10, 0, qMax(0, BtnExporter->x() - 20), PanelBtn->height());
 }
 
 void TFrame_ExportMerlune::MettreAJourEtats() {

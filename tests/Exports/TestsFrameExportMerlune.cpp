@@ -492,4 +492,26 @@ TEST_F(OuvertureExport, LAutreDestinationSeChoisitAuClavier) {
   }
 }
 
+TEST_F(OuvertureExport, LesBoutonsDuTransfertVersMerluneRestentAlignesADroiteAvecLeurEcart) {
+  QRect valider, annuler, raison;
+  int largeur = 0;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    valider = frame->BtnExporter->geometry();
+    annuler = frame->BtnAnnuler->geometry();
+    raison = frame->LabelRaisonValider->geometry();
+    largeur = frame->PanelBtn->width();
+    frame->BtnAnnuler->click();
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune);
+  // "Annuler" 9 pixels from the right edge, "Valider" 6 pixels left of it.
+  EXPECT_EQ(annuler.right(), largeur - 1 - 9);
+  EXPECT_EQ(annuler.left() - valider.right() - 1, 6);
+  EXPECT_GE(valider.width(), 69);
+  // The reason of a greyed "Valider" takes the room left of it, 10 pixels from either side.
+  EXPECT_EQ(raison.left(), 10);
+  EXPECT_EQ(raison.right(), valider.left() - 11);
+}
+
 }  // namespace
