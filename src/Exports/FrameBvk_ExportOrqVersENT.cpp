@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -179,6 +180,14 @@ void TFrameExportOrqVersENT::Initialiser(TypeRetourConfiguration& ARetour, const
   ChargerValeurs(true);
   MettreAJourEtats(true);
   MettreAJourBoutons();
+  // Tab reads the dialog: the automation on the left, then the partner and its destinations, then the buttons.
+  ChainerTabulation(FFrameAuto->OrdreTabulation() +
+                    QList<QWidget*>{CheckBoxOrq, CheckBoxAbsences, CheckBoxGAEV, CheckBoxRessources, ComboBoxSocleENT,
+                                    BtnChoixDonneesExport} +
+                    FFramePartenaire->OrdreTabulation() +
+                    QList<QWidget*>{BtnExporterImmediatement, BtnExporter, BtnAnnuler});
+  // The dialog opens there, not on "Annuler".
+  FFrameAuto->CheckBoxActiver->setFocus(Qt::OtherFocusReason);
   FInitialise = true;
   AjusterTaille();
 }

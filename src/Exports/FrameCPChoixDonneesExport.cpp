@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
@@ -94,6 +95,10 @@ TFrameCPChoixDonneesExport::TFrameCPChoixDonneesExport(QWidget* AOwner) : TQzSki
   disposition->addWidget(HTMLViewerDonneesSensibles);
   // The room a larger dialog leaves goes under the note.
   disposition->addStretch();
+  // Tab goes down the timetable column, then down the resources one, as they are laid out.
+  ChainerTabulation({CBOrqAnnuel, CBOrqOperationnel, CBLiensRemplacements, CBMatieres, CBProfesseurs,
+                     CBAbsencesEnseignant, CBMotifsAbsences, CBEleves, CBPersonnalisationEleve, CBResponsables,
+                     CBPersonnels, CBStructures, CBInscriptionsEleves, CBSalles, HTMLViewerDonneesSensibles});
   FrameCreate();
 }
 

@@ -272,6 +272,14 @@ void TFrameExportParPartenaire::SetSocle(const QString& ASocle, const TypeInform
   AjusterHauteurs();
 }
 
+QList<QWidget*> TFrameExportParPartenaire::OrdreTabulation() const {
+  QList<QWidget*> ordre{CBOrqALaSemaine, RBVersURL, EditURL, CBUneUrlParEtab};
+  if (FTableURL) ordre << FTableURL->ControlesSaisie();
+  ordre << QList<QWidget*>{RBVersUnDir, EditPath, BtnParcourir, CBUnDirParEtab};
+  if (FTableRepertoire) ordre << FTableRepertoire->ControlesSaisie();
+  return ordre;
+}
+
 bool TFrameExportParPartenaire::VersURL() const {
   return PanelURL->isVisibleTo(this) && RBVersURL->isEnabled() && RBVersURL->Checked();
 }
@@ -310,6 +318,8 @@ void TFrameExportParPartenaire::MettreAJourEtats(bool AActif) {
   CBUneUrlParEtab->setEnabled(ok && FPlusieursEtablissements && VersURL());
   EditURL->setEnabled(ok && URLCommune() && FInfosSocle.URLModifiable);
   if (FTableURL) FTableURL->Activer(URLParEtab() && FInfosSocle.URLModifiable);
+  // Each choice is alone in its panel: both stay Tab stops, or the unchecked one could not be reached by keyboard.
+  for (TQzRadioButton* choix : {RBVersURL, RBVersUnDir}) choix->setFocusPolicy(Qt::StrongFocus);
   Changement();
 }
 

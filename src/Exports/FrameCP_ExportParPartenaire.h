@@ -78,6 +78,8 @@ class TFrameExportParPartenaire : public TQzSkinFrame {
   bool RepertoireParEtab() const;
 
   const TypeTableParamEtab& ParamEtab() const { return FParamEtab; }
+  // Its controls from the top: the URL side, its lines, then the folder side and its lines.
+  QList<QWidget*> OrdreTabulation() const;
   const QString& Socle() const { return FSocle; }
   TTableauSaisieURLPourLesEtablissements* TableURL() const { return FTableURL.get(); }
   TTableauSaisiePathPourLesEtablissements* TableRepertoire() const { return FTableRepertoire.get(); }

@@ -223,6 +223,11 @@ void TFrameNewParametresAuto::Disposer(bool ADispositionCompacte) {
   if (height() < bas + 5) resize(width(), bas + 5);
 }
 
+QList<QWidget*> TFrameNewParametresAuto::OrdreTabulation() const {
+  return {CheckBoxActiver, CBServicesData, BtnChoixDonneesExport, RadioFermeture, RadioSave, PanelHeureExport,
+          CBFrequence, ButtonTester};
+}
+
 void TFrameNewParametresAuto::SetActivable(bool AActivable) {
   CheckBoxActiver->setEnabled(AActivable);
   MettreAJourEtats();

@@ -81,6 +81,8 @@ class TFrameNewParametresAuto : public TQzSkinFrame {
   TDateTime Heure() const { return FHeure; }
   // The rows the interval combo offers.
   const QList<TypeIntervalleTacheAuto>& Intervalles() const { return FIntervalles; }
+  // Its controls in the order a reader meets them: the activation, the data choice, the hour, the interval.
+  QList<QWidget*> OrdreTabulation() const;
 
   // The handlers of the controls.
   void CheckBoxActiverClick();

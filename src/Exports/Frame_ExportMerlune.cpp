@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
@@ -118,6 +119,12 @@ void TFrameOptionsPourExportMerlune::AfficherValeurs() {
   const auto it = FComposants.constFind(CleLigne);
   if (it == FComposants.constEnd() || !it->REdit) return;
   it->REdit->setText(FInfos->LireDestination(FInfos->GetNumeroEtablissementPrincipal(), FGenre));
+}
+
+QList<QWidget*> TFrameOptionsPourExportMerlune::OrdreTabulation() const {
+  QList<QWidget*> ordre;
+  for (const TypeComposantsEtabs& ligne : std::as_const(FComposants)) ordre << ligne.REdit << ligne.RBtnParcourir;
+  return ordre;
 }
 
 void TFrameOptionsPourExportMerlune::SetActif(bool AActif) {
@@ -265,6 +272,9 @@ TFrame_ExportMerlune::TFrame_ExportMerlune(QWidget* AOwner) : TQzSkinFrame(AOwne
   BtnAnnuler->setObjectName(u"BtnAnnuler"_s);
   BtnExporter = new TQzButton(PanelBtn);
   BtnExporter->setObjectName(u"BtnExporter"_s);
+  // One group aligned on the right: a button that its caption widens pushes the other away, the gap kept.
+  BtnAnnuler->SetGroupeAlignementIndex(1);
+  BtnExporter->SetGroupeAlignementIndex(1);
   LabelRaisonValider = new TQzLabel(PanelBtn);
   LabelRaisonValider->setObjectName(u"LabelRaisonValider"_s);
   LabelRaisonValider->SetAutoSize(false);
@@ -307,6 +317,13 @@ bool TFrame_ExportMerlune::Initialiser(const IPtr<IExportOrqVersENT_Bvk>& AInfos
   const int32_t h2 = FOptionsRepertoire->Initialiser(choix, FInfos, TypeExportGenre::Merlune, true,
                                                      [this] { MettreAJourBoutonValider(); });
   Disposer(h1, h2);
+  // Tab follows the dialog from the top, the activation box first.
+  ChainerTabulation(FFrameAuto->OrdreTabulation() +
+                    QList<QWidget*>{CheckBoxOrq, CheckBoxAbsences, CheckBoxRessources, CheckBoxGAEV, RBHeberge} +
+                    FOptionsHeberge->OrdreTabulation() + QList<QWidget*>{RBPath} +
+                    FOptionsRepertoire->OrdreTabulation() + QList<QWidget*>{BtnExporter, BtnAnnuler});
+  // The dialog opens there, not on "Annuler".
+  FFrameAuto->CheckBoxActiver->setFocus(Qt::OtherFocusReason);
   AfficherValeurs();
   AppliquerLibelles();
   MettreAJourEtats();
@@ -318,8 +335,9 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   const int32_t largeur = width();
   PanelMessageIntro->setGeometry(0, 0, largeur, MerluneHauteurIntro);
   LabelExplication->setGeometry(10, 4, largeur - 20, MerluneHauteurIntro - 6);
-  const int32_t hauteurAuto = qMax(88, FFrameAuto->childrenRect().bottom() + 6);
-  FFrameAuto->resize(largeur, hauteurAuto - 2);
+  FFrameAuto->resize(largeur, qMax(86, FFrameAuto->childrenRect().bottom() + 4));
+  // The separator goes under the height the trigger frame keeps (at least its minimum), not over it.
+  const int32_t hauteurAuto = FFrameAuto->height() + 2;
   PanelAutomatique->setGeometry(0, MerluneHauteurIntro, largeur, hauteurAuto);
   PanelSep2->setGeometry(10, hauteurAuto - 2, largeur - 20, 2);
   PanelSep2->SetColor(0xC0C0C0);
@@ -349,7 +367,6 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   PanelBtn->setGeometry(0, PanelFormat->geometry().bottom() + 1, largeur, MerluneHauteurBoutons + 18);
   BtnExporter->setGeometry(largeur - 9 - 2 * 69 - 6, 9, 69, MerluneHauteurBoutons);
   BtnAnnuler->setGeometry(largeur - 9 - 69, 9, 69, MerluneHauteurBoutons);
-  LabelRaisonValider->setGeometry(10, 0, BtnExporter->x() - 20, PanelBtn->height());
   FHauteurNecessaire = PanelBtn->geometry().bottom() + 1;
   resize(largeur, FHauteurNecessaire);
 }
@@ -384,6 +401,8 @@ void TFrame_ExportMerlune::AppliquerLibelles() {
   for (QWidget* w : std::initializer_list<QWidget*>{LabelSi, LabelEnregistrer, RBHeberge, RBPath, CheckBoxOrq,
                                                     CheckBoxAbsences, CheckBoxGAEV, CheckBoxRessources})
     w->adjustSize();
+  // Left of the buttons as their captions placed them.
+  LabelRaisonValider->setGeometry(10, 0, qMax(0, BtnExporter->x() - 20), PanelBtn->height());
 }
 
 void TFrame_ExportMerlune::MettreAJourEtats() {
@@ -393,6 +412,8 @@ void TFrame_ExportMerlune::MettreAJourEtats() {
   for (QWidget* w : std::initializer_list<QWidget*>{RBHeberge, RBPath, CheckBoxOrq, CheckBoxAbsences, CheckBoxGAEV,
                                                     CheckBoxRessources})
     w->setEnabled(automatique);
+  // Each choice is alone in its panel: both stay Tab stops, or the unchecked one could not be reached by keyboard.
+  for (TQzRadioButton* choix : {RBHeberge, RBPath}) choix->setFocusPolicy(Qt::StrongFocus);
   MettreAJourBoutonValider();
 }
 
@@ -407,7 +428,7 @@ void TFrame_ExportMerlune::RBPathClick() {
 }
 
 void TFrame_ExportMerlune::CheckBoxOrqClick() {
-  // Only the four conditions change: the other members the server stored stay.
+  // Only the four conditions change: a click here does not drop the other members the server stored.
   const auto suivre = [this](TQzCheckBox* ACase, TypeFiltreImportExport AMembre) {
     if (ACase->Checked())
       FExportation.GenreFiltres.Inclure(AMembre);

@@ -90,6 +90,8 @@ class TFrameOptionsPourExportMerlune : public TQzSkinFrame {
   void AfficherValeurs();
   const QString& MessageErreur() const { return FMessageErreur; }
   TypeComposantsEtabs Composants() const { return FComposants.value(CleLigne); }
+  // The entry, then its browse button.
+  QList<QWidget*> OrdreTabulation() const;
 
   void SurModificationSaisie();
   void SurClicParcourir(int32_t ACle);

@@ -68,6 +68,8 @@ void TSaisiePourUnEtablissement::Activer(bool AActive) {
   Verifier();
 }
 
+QList<QWidget*> TSaisiePourUnEtablissement::ControlesSaisie() const { return {FEdit}; }
+
 void TSaisiePourUnEtablissement::Conclure(bool AEstOK, const QString& ARaison) {
   FEstOK = AEstOK;
   FLabel->SetPoliceCouleur(AEstOK ? clBlack : CouleurSaisieRefusee);
@@ -109,8 +111,7 @@ TSaisiePathPourUnEtablissement::TSaisiePathPourUnEtablissement(QWidget* AParent,
   FBouton = new TQzFlatBoutonImage(FPanel);
   FBouton->setObjectName(u"BoutonParcourir"_s);
   FBouton->SetStyleParcourir();
-  // The browse button takes the end of the edit's margin.
-  FEdit->resize(qMax(0, FEdit->width() - FEdit->height()), FEdit->height());
+  // The browse button stands in the line's right margin: the edit keeps the width of a URL line's.
   FBouton->setGeometry(FEdit->x() + FEdit->width() + FEdit->contentsMargins().right(), FEdit->y(), FEdit->height(),
                        FEdit->height());
   FBouton->SetOnClick([this](QObject*) { Parcourir(); });
@@ -125,6 +126,8 @@ void TSaisiePathPourUnEtablissement::Activer(bool AActive) {
   FBouton->setEnabled(AActive);
   TSaisiePourUnEtablissement::Activer(AActive);
 }
+
+QList<QWidget*> TSaisiePathPourUnEtablissement::ControlesSaisie() const { return {FEdit, FBouton}; }
 
 void TSaisiePathPourUnEtablissement::Verifier() {
   const QString valeur = LaValeurSaisie();
@@ -169,6 +172,12 @@ void TTableauSaisiePourLesEtablissements::CreerLignes(
     FHauteur += ligne->Hauteur();
     FSaisies.push_back(std::move(ligne));
   }
+}
+
+QList<QWidget*> TTableauSaisiePourLesEtablissements::ControlesSaisie() const {
+  QList<QWidget*> controles;
+  for (const auto& ligne : FSaisies) controles << ligne->ControlesSaisie();
+  return controles;
 }
 
 QString TTableauSaisiePourLesEtablissements::PremiereRaisonRefus() const {

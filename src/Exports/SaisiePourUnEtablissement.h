@@ -13,6 +13,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -52,6 +53,8 @@ class TSaisiePourUnEtablissement {
 
   virtual void Verifier() = 0;
   virtual void Activer(bool AActive);
+  // The line's controls that Tab reaches, in order.
+  virtual QList<QWidget*> ControlesSaisie() const;
 
   uint32_t NumeroEtablissement() const { return FEtab; }
   bool EstOK() const { return FEstOK; }
@@ -93,6 +96,7 @@ class TSaisiePathPourUnEtablissement : public TSaisiePourUnEtablissement {
                                  std::function<void()> AFaireSurModification);
   void Verifier() override;
   void Activer(bool AActive) override;
+  QList<QWidget*> ControlesSaisie() const override;
   // The chooser opens on the text; a chosen folder becomes the text.
   void Parcourir();
   TQzFlatBoutonImage* Bouton() const { return FBouton; }
@@ -121,6 +125,8 @@ class TTableauSaisiePourLesEtablissements {
   // At least one line is acceptable.
   bool EstOK() const { return FEstOK; }
   const std::vector<std::unique_ptr<TSaisiePourUnEtablissement>>& Saisies() const { return FSaisies; }
+  // The controls of every line, line after line.
+  QList<QWidget*> ControlesSaisie() const;
   // "Établissement : raison" of the first line refused, empty when none is.
   QString PremiereRaisonRefus() const;
 

@@ -5,20 +5,26 @@
 #include "FramesExportEssai.h"
 
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/Frame_ExportMerlune.h"
 #include "Exports/FrameNewParametresAutomatique.h"
+#include "Exports/SaisiePourUnEtablissement.h"
+#include "Exports/FrameCP_ExportParPartenaire.h"
 #include "Exports/OuvertureExport.h"
 #include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Exports/VerificationSaisieDifferee.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace exports_essai;
 using namespace serveur_essai;
@@ -268,6 +274,244 @@ TEST_F(OuvertureExport, UnServeurSansParametresDExportDonneUneAlerte) {
   Messages().clear();
   EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT));
   EXPECT_EQ(Messages(), QStringList{u"Export impossible|Échec simulé de LireInfosBasePourExportAuto."_s});
+}
+
+// The names of the controls that Tab reaches from the focus the dialog opens with, until it comes back to it.
+QStringList ArretsTabulation(QWidget& AFiche) {
+  QApplication::setActiveWindow(&AFiche);
+  AFiche.activateWindow();
+  QApplication::processEvents();
+  QStringList arrets;
+  QWidget* premier = QApplication::focusWidget();
+  for (QWidget* w = premier; w && arrets.size() < 40;) {
+    // A line of an establishment is named by its panel, a button without name by its caption.
+    const auto* bouton = qobject_cast<QAbstractButton*>(w);
+    arrets << (w->objectName() == u"EditEtablissement"_s ? w->parentWidget()->objectName()
+               : w->objectName().isEmpty() && bouton  ? bouton->text()
+                                                      : w->objectName());
+    QTest::keyClick(w, Qt::Key_Tab);
+    w = QApplication::focusWidget();
+    if (w == premier) break;
+  }
+  return arrets;
+}
+
+// KOSMOS active with its automation on, a URL of its own for each establishment.
+void ActiverKosmos(TEtatParametresTacheAutoEssai& AEtat) {
+  const QString kosmos = u"KOSMOS"_s;
+  AEtat.SocleActif = kosmos;
+  TypeExportationNewPourENT ent;
+  ent.Partenaire = kosmos;
+  ent.URL = u"https://ent.exemple.fr/k"_s;
+  ent.Destination = TypeExportDestination::URL;
+  ent.ExportActif = true;
+  ent.GenreFiltres = {Modif_Orq};
+  for (TEtablissementTacheAutoEssai& etablissement : AEtat.Etablissements)
+    etablissement.Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, kosmos), ent);
+  AEtat.Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, kosmos),
+                            {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+}
+
+TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
+  // Both dialogs on, their destination usable: every control that can be reached is enabled.
+  ActiverKosmos(Etat());
+  TypeExportationNewPourENT copie;
+  copie.Partenaire = u"ClientServeur"_s;
+  copie.GenreFiltres = {Modif_Orq};
+  Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(Merlune, u"ClientServeur"_s), copie);
+  Etat().Etablissements[0].PathExport = u"/srv/merlune"_s;
+  Choix->Valides << u"/srv/merlune"_s;
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, Merlune, u"ClientServeur"_s),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  const struct {
+    TypeExportGenre Genre;
+    QStringList Arrets;
+  } cas[] = {
+      {TypeExportGenre::ExportENT,
+       {u"CheckBoxActiver"_s, u"BtnChoixDonneesExport"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s,
+        u"CheckBoxGAEV"_s, u"CheckBoxRessources"_s, u"ComboBoxSocleENT"_s, u"RBVersURL"_s, u"CBUneUrlParEtab"_s,
+        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"RBVersUnDir"_s, u"BtnExporterImmediatement"_s, u"BtnExporter"_s,
+        u"BtnAnnuler"_s}},
+      {Merlune,
+       {u"CheckBoxActiver"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s, u"CheckBoxRessources"_s,
+        u"CheckBoxGAEV"_s, u"RBHeberge"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnExporter"_s, u"BtnAnnuler"_s}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Genre));
+    QStringList arrets;
+    AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+      arrets = ArretsTabulation(AFiche);
+      AFiche.SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), c.Genre));
+    EXPECT_EQ(arrets.join(u' ').toStdString(), c.Arrets.join(u' ').toStdString());
+  }
+}
+
+TEST_F(OuvertureExport, LeTransfertVersMerluneMontreLeTraitSousSonDeclenchement) {
+  bool traitVisible = false;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    const QRect trait = frame->PanelSep2->geometry();
+    // Nothing of the trigger frame covers the line.
+    traitVisible = frame->PanelSep2->isVisible() && trait.height() == 2 &&
+                   frame->PanelAutomatique->childAt(trait.center()) == frame->PanelSep2;
+    frame->BtnAnnuler->click();
+  });
+  EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune));
+  EXPECT_TRUE(traitVisible);
+}
+
+TEST_F(OuvertureExport, LeChoixDesDonneesSeParcourtAuClavierColonneApresColonne) {
+  // KOSMOS active with its automation on: the data choice of the trigger can be opened.
+  ActiverKosmos(Etat());
+  TypeFiltresImportExport& filtres =
+      Etat().Etablissements[0].Exports[TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, u"KOSMOS"_s)]
+          .GenreFiltres;
+  for (const TypeFiltreImportExport membre :
+       {Std_OrqAnnuel, ExpStd_OrqOperationnel, ExpStd_AbsencesEnseignant, ExpStd_LiensRemplacement,
+        ExpStd_PersonnalisationEleve, ExpStd_Matieres, ExpStd_Professeurs, ExpStd_Eleves, ExpStd_Responsables,
+        ExpStd_Personnels, ExpStd_Structures, ExpStd_InscriptionsEleves, ExpStd_Salles, ExpStd_MotifsAbsences})
+    filtres.Inclure(membre);
+  QStringList arrets;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    AgirSurFicheModale<TQzBoiteDeDialogueGenerale>([&](TQzBoiteDeDialogueGenerale& ABoite) {
+      arrets = ArretsTabulation(ABoite);
+      ABoite.AnnulerModal();
+    });
+    QTest::mouseClick(frame->FrameAuto()->BtnChoixDonneesExport, Qt::LeftButton);
+    AFiche.SetModalResult(mrCancel);
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT);
+  // Every box on: every one of them is a stop, the timetable first, then the resources from the top.
+  EXPECT_EQ(arrets.join(u' ').toStdString(),
+            "CBOrqAnnuel CBOrqOperationnel CBLiensRemplacements CBMatieres CBProfesseurs CBAbsencesEnseignant "
+            "CBMotifsAbsences CBEleves CBPersonnalisationEleve CBResponsables CBPersonnels CBStructures "
+            "CBInscriptionsEleves CBSalles HTMLViewerDonneesSensibles &Annuler &Valider");
+}
+
+TEST_F(OuvertureExport, LesLignesDesRepertoiresOntLaLargeurDesLignesDURLEtLeurBoutonALaSuite) {
+  struct TLigne {
+    QRect Edit, Bouton;
+    int LargeurPanneau = 0;
+  };
+  QList<TLigne> url, repertoires;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    const TFrameExportParPartenaire* partenaire = frame->FramePartenaire();
+    ASSERT_NE(partenaire->TableURL(), nullptr);
+    for (const auto& ligne : partenaire->TableURL()->Saisies())
+      url << TLigne{ligne->Edit()->geometry(), {}, ligne->Panel()->width()};
+    for (const auto& ligne : partenaire->TableRepertoire()->Saisies())
+      repertoires << TLigne{ligne->Edit()->geometry(),
+                            static_cast<TSaisiePathPourUnEtablissement*>(ligne.get())->Bouton()->geometry(),
+                            ligne->Panel()->width()};
+    frame->BtnAnnuler->click();
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT);
+  ASSERT_EQ(url.size(), 2);
+  ASSERT_EQ(repertoires.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    // 40 pixels left and right of the edit, whichever the line.
+    EXPECT_EQ(url[i].Edit.x(), 40);
+    EXPECT_EQ(url[i].Edit.width(), url[i].LargeurPanneau - 80);
+    EXPECT_EQ(repertoires[i].Edit.x(), url[i].Edit.x());
+    EXPECT_EQ(repertoires[i].Edit.width(), url[i].Edit.width());
+    // The browse button right after the edit, at its top, inside the line.
+    EXPECT_EQ(repertoires[i].Bouton.x(), repertoires[i].Edit.right() + 1);
+    EXPECT_EQ(repertoires[i].Bouton.y(), repertoires[i].Edit.y());
+    EXPECT_LE(repertoires[i].Bouton.right(), repertoires[i].LargeurPanneau - 1);
+  }
+}
+
+TEST_F(OuvertureExport, UneHeureSaisieDansLeDialogueENTEstCelleDuDeclenchementEnregistre) {
+  ActiverKosmos(Etat());
+  Etat().BaseClient = false;
+  QString affichee;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    // The hour's editor opens over the panel on a click; 9h15 typed there and validated by Return.
+    QWidget* panneau = frame->FrameAuto()->PanelHeureExport;
+    QTimer::singleShot(0, [panneau] {
+      auto* editeur = panneau->findChild<QLineEdit*>();
+      ASSERT_NE(editeur, nullptr);
+      editeur->selectAll();
+      QTest::keyClicks(editeur, u"9h15"_s);
+      QTest::keyClick(editeur, Qt::Key_Return);
+    });
+    QTest::mouseClick(panneau, Qt::LeftButton);
+    affichee = frame->FrameAuto()->PanelHeureExport->Caption();
+    QTest::mouseClick(frame->BtnExporter, Qt::LeftButton);
+  });
+  EXPECT_TRUE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT));
+  EXPECT_EQ(affichee, "09h15");
+  for (const uint32_t numero : {1u, 2u}) {
+    const TypeDeclencheurTacheAuto declencheur = Etat().Declencheurs.value(
+        TEtatParametresTacheAutoEssai::CleDeclencheur(numero, TypeExportGenre::ExportENT, u"KOSMOS"_s));
+    EXPECT_NEAR(declencheur.DateOuHeure, 9.25 / 24, 1e-9) << numero;
+  }
+}
+
+TEST_F(OuvertureExport, LAutreDestinationSeChoisitAuClavier) {
+  // Both automations on, on their URL and on their folder.
+  ActiverKosmos(Etat());
+  Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, Merlune, u"ClientServeur"_s),
+                             {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  const struct {
+    TypeExportGenre Genre;
+    QString Choix, Autre;
+  } cas[] = {{TypeExportGenre::ExportENT, u"RBVersUnDir"_s, u"RBVersURL"_s}, {Merlune, u"RBHeberge"_s, u"RBPath"_s}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.Choix));
+    bool choisi = false, autreDecoche = false;
+    AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+      QApplication::setActiveWindow(&AFiche);
+      AFiche.activateWindow();
+      QApplication::processEvents();
+      // Tab up to the unchecked choice, then Space.
+      for (int i = 0; i < 30 && QApplication::focusWidget() &&
+                      QApplication::focusWidget()->objectName() != c.Choix;
+           ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      auto* choix = AFiche.findChild<TQzRadioButton*>(c.Choix);
+      auto* autre = AFiche.findChild<TQzRadioButton*>(c.Autre);
+      if (choix && QApplication::focusWidget() == choix) QTest::keyClick(choix, Qt::Key_Space);
+      choisi = choix && choix->Checked();
+      autreDecoche = autre && !autre->Checked();
+      AFiche.SetModalResult(mrCancel);
+    });
+    CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), c.Genre);
+    EXPECT_TRUE(choisi);
+    EXPECT_TRUE(autreDecoche);
+  }
+}
+
+TEST_F(OuvertureExport, LesBoutonsDuTransfertVersMerluneRestentAlignesADroiteAvecLeurEcart) {
+  QRect valider, annuler, raison;
+  int largeur = 0;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    valider = frame->BtnExporter->geometry();
+    annuler = frame->BtnAnnuler->geometry();
+    raison = frame->LabelRaisonValider->geometry();
+    largeur = frame->PanelBtn->width();
+    frame->BtnAnnuler->click();
+  });
+  CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune);
+  // "Annuler" 9 pixels from the right edge, "Valider" 6 pixels left of it.
+  EXPECT_EQ(annuler.right(), largeur - 1 - 9);
+  EXPECT_EQ(annuler.left() - valider.right() - 1, 6);
+  EXPECT_GE(valider.width(), 69);
+  // The reason of a greyed "Valider" takes the room left of it, 10 pixels from either side.
+  EXPECT_EQ(raison.left(), 10);
+  EXPECT_EQ(raison.right(), valider.left() - 11);
 }
 
 }  // namespace

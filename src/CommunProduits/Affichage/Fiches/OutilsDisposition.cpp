@@ -179,6 +179,16 @@ QSize TailleContenuAvecMarges(QWidget* AWinControl, bool ARecursif) {
                taille.height() + m.top() + m.bottom() + p.top() + p.bottom());
 }
 
+void ChainerTabulation(const QList<QWidget*>& AControles) {
+  QWidget* precedent = nullptr;
+  for (QWidget* w : AControles) {
+    // Qt leaves the order as it is around a widget that never takes the focus: the chain would break there.
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (precedent) QWidget::setTabOrder(precedent, w);
+    precedent = w;
+  }
+}
+
 int32_t OrdonnerControlesAlignes(const QList<QWidget*>& AControles) {
   QList<QWidget*> controles;
   for (QWidget* w : AControles)

@@ -57,6 +57,9 @@ QSize TailleContenuAvecMarges(QWidget* AWinControl, bool ARecursif);
 // hidden ones keep their place and take no room. Answers the position after the last one; 0, with nothing
 // changed, for no widget, widgets of different containers or alignments, or another alignment.
 int32_t OrdonnerControlesAlignes(const QList<QWidget*>& AControles);
+// Chains the tab order of the widgets in the order given (the null ones and those that never take the focus left
+// out): Tab goes from each to the next.
+void ChainerTabulation(const QList<QWidget*>& AControles);
 
 // Told of a move of a scroll bar (the action of QAbstractSlider) before it scrolls, with the position it goes to;
 // the handler may change the position (the whole position: no 16-bit truncation).
