@@ -163,6 +163,11 @@ TEST(ExceptionWinhttp, Messages) {
   EXPECT_EQ(EExceptionWinhttp(12153, QString()).Message(),
             QStringLiteral("Échec de la requête http\r\nEntête HTTP invalide."));
   EXPECT_EQ(EExceptionWinhttp(12153, QString()).Detail(), QStringLiteral("0x00002F79"));
+  // A trace line carries everything, in the order of the message: call and code in parentheses, then the meaning.
+  EXPECT_EQ(envoi.TexteTrace(), QStringLiteral("Échec de la requête http (WinHttpSendRequest - 0x00002EFD)\r\n"
+                                               "Impossible d'établir une connexion avec le serveur."));
+  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).TexteTrace(), QStringLiteral("Échec de la requête http (détail)"));
+  EXPECT_EQ(EExceptionWinhttp(0, QString()).TexteTrace(), QStringLiteral("Échec de la requête http"));
   EXPECT_EQ(EExceptionWinhttp(12186, QString()).Code(), 12186u);
   EXPECT_EQ(ExplicationErreurHttp(12999), QStringLiteral("Erreur non précisée."));
   EXPECT_EQ(ExplicationErreurHttp(12178), QStringLiteral("Auncun proxy n'a pu être localisé pour l'URL spécifiée."));

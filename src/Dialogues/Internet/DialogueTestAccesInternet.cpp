@@ -56,6 +56,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
     const QString nomApplication = information ? information->GetNomApplication() : QCoreApplication::applicationName();
     if (AvecAccesHttpsTestConfigClientsHttp(resultats)) {
       acces = true;
+      // A success reads in an information box, like every success of the console.
       if (afficherSucces)
         MessageSimple(true, Format(Type_ResultatTestConfigClientsHttp_RS_AccesAInternet_S, {nomApplication}), {},
                       TypeGenreMessageSimple::gmsInformation, {TypeBoutonMessageSimple::bmsOK}, nullptr, false, false,
@@ -74,6 +75,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
     }
     if (acces && siAcces) siAcces();
   } catch (const Exception& e) {
+    // A failure reads in an error box, like every failure of the console.
     MessageSimple(true, e.Message(), {}, TypeGenreMessageSimple::gmsAlerte, {TypeBoutonMessageSimple::bmsOK},
                   nullptr, false, false, 0, {});
     return false;

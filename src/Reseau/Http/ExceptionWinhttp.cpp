@@ -42,6 +42,13 @@ EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, c
   SetMessage(message);
 }
 
+QString EExceptionWinhttp::TexteTrace() const {
+  QString texte = ExceptionWinhttp_RS_EchecWinhttp.Texte();
+  if (!FDetail.isEmpty()) texte += QStringLiteral(" (") + FDetail + u')';
+  if (FCode != 0) texte += QStringLiteral("\r\n") + ExplicationErreurHttp(FCode);
+  return texte;
+}
+
 QString ExplicationErreurHttp(uint32_t code) {
   using namespace CodesErreurHttp;
   switch (code) {

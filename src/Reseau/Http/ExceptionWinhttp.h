@@ -56,6 +56,9 @@ class EExceptionWinhttp : public Exception {
   uint32_t Code() const { return FCode; }
   // The failed call and the code, for a trace: "WinHttpSendRequest - 0x00002EFD".
   const QString& Detail() const { return FDetail; }
+  // The whole failure for a trace line: "Échec de la requête http (WinHttpSendRequest - 0x00002EFD)", then on a
+  // new line the explanation of the code; the complement alone in parentheses when there is no code.
+  QString TexteTrace() const;
 
  private:
   uint32_t FCode = 0;

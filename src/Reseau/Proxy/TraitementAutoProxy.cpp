@@ -254,19 +254,14 @@ void TThreadAutoProxy::Execute() {
     Tracer(Format(TraitementAutoProxy_RS_UrlEvaluee_S, {FUrl}));
     const QString urlConfig = FUrlConfig.isEmpty() ? TReglagesDecouverteProxy::DetecterUrlWpad(3) : FUrlConfig;
     if (urlConfig.isEmpty()) {
-      {
-      const EExceptionWinhttp e(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl"));
-      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
-    }
+      Tracer(EExceptionWinhttp(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl")).TexteTrace());
       return;
     }
     const TResultatPac resultat =
         TEvaluateurPac::Evaluer(TelechargerScript(urlConfig), FUrl, TReglagesDecouverteProxy::DelaiEvaluation(), &FAnnuler);
     if (!resultat.Succes) {
-      {
-      const EExceptionWinhttp e(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl"));
-      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
-    }
+      Tracer(EExceptionWinhttp(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl"))
+                 .TexteTrace());
       Tracer(resultat.Erreur);
       return;
     }
