@@ -1,8 +1,8 @@
 #pragma once
 // Errors of the HTTP client. Every failure of the transfer library, of a URL crack or of a URL build raises
 // EExceptionWinhttp: "Échec de la requête http", the server when it is known, then on a new line the explanation of
-// the code, in French. The failed call and the code go to the trace (category orq.http) and to Detail(), never to
-// the message a user reads. Codes are the console's numbered HTTP error codes (12001 and up); the transfer
+// the code, in French. The failed call and the code go to the trace (category orq.http) and to TexteTrace(), never
+// to the message a user reads. Codes are the console's numbered HTTP error codes (12001 and up); the transfer
 // library's own codes are turned into them by one table (CodeErreurHttpDepuisCurl) so that a message reads the
 // same whatever layer saw the failure.
 
@@ -54,8 +54,6 @@ class EExceptionWinhttp : public Exception {
 
  public:
   uint32_t Code() const { return FCode; }
-  // The failed call and the code, for a trace: "WinHttpSendRequest - 0x00002EFD".
-  const QString& Detail() const { return FDetail; }
   // The whole failure for a trace line: "Échec de la requête http (WinHttpSendRequest - 0x00002EFD)", then on a
   // new line the explanation of the code; the complement alone in parentheses when there is no code.
   QString TexteTrace() const;
