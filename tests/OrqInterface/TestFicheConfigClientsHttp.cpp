@@ -589,10 +589,16 @@ using AccesInternet = FicheConfigClientsHttp;
 TEST_F(AccesInternet, UneAdresseHttpsAtteinteSuffit) {
   for (const bool afficher : {false, true}) {
     Gestion->Messages.clear();
+    // The test runs under a progress window that says what is being checked.
+    QList<QStringList> vues;
+    Service->PendantTest = [&] { vues.append(ProgressionsVisibles()); };
     Service->ResultatsTests = {{Resultat(QStringLiteral("HTTPS://a.fr/"), etcErreurServeur),
                                 Resultat(QStringLiteral("https://b.fr/"), etcErreurComm)}};
     int appels = 0;
     EXPECT_TRUE(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, afficher, [&] { ++appels; }));
+    Service->PendantTest = {};
+    EXPECT_EQ(vues, QList<QStringList>{{QStringLiteral("Vérification de la connexion Internet")}});
+    EXPECT_TRUE(ProgressionsVisibles().isEmpty());
     EXPECT_EQ(appels, 1);
     EXPECT_EQ(NbBoites, 0);
     ASSERT_EQ(Gestion->Messages.size(), afficher ? 1 : 0);
