@@ -226,6 +226,16 @@ TEST_F(ThreadConfigClientsHttp, ScriptDeConfigurationAutomatiqueADeuxProxies) {
                                            u"Auncun proxy n'a pu être localisé pour l'URL spécifiée.\r\n"_s))
       << erreur->GetTraces().toStdString();
 
+  // WPAD that finds no script: the traces say the automatic detection failed.
+  FUrlWpad.clear();
+  const IPtr<TTraitementAutoProxy> wpad = CreerInterface<TTraitementAutoProxy>(
+      FAttente, FThread.get(), u"AgentEssai/1.0"_s, QString(), u"http://a.fr/"_s);
+  AttendreTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(wpad.get())));
+  EXPECT_FALSE(wpad->GetSucces());
+  EXPECT_TRUE(wpad->GetTraces().contains(u"Échec de la requête http (WinHttpGetProxyForUrl - 0x00002F94)\r\n"
+                                         u"La détection automatique du proxy a échoué.\r\n"_s))
+      << wpad->GetTraces().toStdString();
+
   // A script that loops: stopping the thread cancels it.
   const IPtr<TTraitementAutoProxy> boucle = CreerInterface<TTraitementAutoProxy>(
       IPtr<IReveilThread>(), FThread.get(), u"AgentEssai/1.0"_s, base + u"/boucle.pac"_s, u"http://a.fr/"_s);

@@ -41,6 +41,7 @@ inline constexpr uint32_t EchecRedirection = 12156;
 inline constexpr uint32_t ErreurCanalSecurise = 12157;
 inline constexpr uint32_t EchecSecurite = 12175;
 inline constexpr uint32_t ErreurServiceAutoProxy = 12178;
+inline constexpr uint32_t DetectionAutoEchouee = 12180;
 inline constexpr uint32_t CertificatClientSansCle = 12185;
 inline constexpr uint32_t CertificatClientCleInaccessible = 12186;
 inline constexpr uint32_t ReponseTropLongue = 12184;

@@ -50,9 +50,6 @@ QString DomaineDns() {
   return point < 0 ? QString() : canonique.mid(point + 1);
 }
 
-// Automatic detection found no script (the code the HTTP client gives that case).
-constexpr uint32_t CodeDetectionEchouee = 12180;
-
 QStringList& DossiersBauxDefinis() {
   static auto* dossiers = new QStringList;
   return *dossiers;
@@ -254,7 +251,7 @@ void TThreadAutoProxy::Execute() {
     Tracer(Format(TraitementAutoProxy_RS_UrlEvaluee_S, {FUrl}));
     const QString urlConfig = FUrlConfig.isEmpty() ? TReglagesDecouverteProxy::DetecterUrlWpad(3) : FUrlConfig;
     if (urlConfig.isEmpty()) {
-      Tracer(EExceptionWinhttp(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl")).TexteTrace());
+      Tracer(EExceptionWinhttp(CodesErreurHttp::DetectionAutoEchouee, QStringLiteral("WinHttpGetProxyForUrl")).TexteTrace());
       return;
     }
     const TResultatPac resultat =
