@@ -15,7 +15,7 @@ class TThreadEnvoiRapport : public TQzThread {
 
  public:
   TThreadEnvoiRapport(const IPtr<IEnvoiRequeteHttp>& envoi, const TypeRequeteHttpSortante& requete)
-      : TQzThread(nullptr, false), FEnvoi(envoi), FRequete(requete) {
+      : TQzThread(nullptr, false), FEnvoi(envoi ? envoi->PourThread() : envoi), FRequete(requete) {
     // Texts and bytes of the thread's own, shared with no one.
     FRequete.Url.detach();
     FRequete.Entetes.detach();

@@ -45,6 +45,9 @@ struct TypeReponseHttpRecue {
 struct IEnvoiRequeteHttp : IInterface {
   ORQ_INTERFACE(IEnvoiRequeteHttp, IInterface, "{6E0C1B8A-93D4-4F57-A5B2-1C7D2E9F4A60}")
   virtual TypeReponseHttpRecue EnvoyerRequete(const TypeRequeteHttpSortante& ARequete) = 0;
+  // The sender that a new thread uses, asked for on the creating thread; this one unless the service keeps
+  // state per thread.
+  virtual IPtr<IEnvoiRequeteHttp> PourThread() { return IPtr<IEnvoiRequeteHttp>(this); }
 };
 
 // The maker's error-report address, used unless the test address of the products' options is active.

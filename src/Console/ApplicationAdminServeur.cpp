@@ -193,13 +193,15 @@ void TApplicationAdminServeur::Initialiser() {
                                    ->CommeIInterface()),
               QStringLiteral("IVerrouillageAdministrationAuthentification"));
   if (information) {
-    // The reports go on threads of their own, each with a session of its own.
+    // The reports go on threads of their own, through the HTTP configuration in force when the sessions service
+    // runs, each thread with its own sessions object.
+    const auto sessionsHttp = GetExtension<ISessionsClientsHttp>(true);
     TypeInfoCreationSessionClientsHttp sessionRapports;
     sessionRapports.UserAgent = information->GetNomApplication();
+    const IPtr<IEnvoiRequeteHttp> envoi(sessionsHttp ? CreerInterface<TEnvoiRequeteHttp>(sessionsHttp)
+                                                     : CreerInterface<TEnvoiRequeteHttp>(sessionRapports));
     Enregistrer(IGestionRapportErreur::IID,
-                IPtr<IInterface>(CreerInterface<TGestionRapportErreurAppGraphique>(
-                                     information, IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(sessionRapports)))
-                                     ->CommeIInterface()),
+                IPtr<IInterface>(CreerInterface<TGestionRapportErreurAppGraphique>(information, envoi)->CommeIInterface()),
                 QStringLiteral("IGestionRapportErreur"));
   }
   Enregistrer(IDialoguesLoginServeur::IID,

@@ -21,6 +21,12 @@
 #include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/I_GestionRapportErreur.h"
+#include "Application/ExceptionApplication.h"
+#include "Application/ServicesApplication.h"
+#include "Dialogues/Messages/QzMessagesNCheckBox.h"
+#include "Dialogues/Saisies/SaisirMemo.h"
+#include "Texte/Options/OptionsCommunProduits.h"
+#include "../Reseau/ServeurHttpEssai.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
@@ -58,6 +64,10 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace essai_console {
 
@@ -211,6 +221,54 @@ TEST_F(ApplicationConsole, LesDialoguesDeQtParlentFrancaisDesLeDemarrage) {
   }
   EXPECT_EQ(nom, QStringLiteral("Nom"));
   EXPECT_EQ(annuler, QStringLiteral("Annuler"));
+}
+
+// An error report that the user sends from the error box goes out through the HTTP configuration in force: here
+// the custom proxy set in the console's sessions service gets the request for the report's address.
+TEST_F(ApplicationConsole, UnRapportDErreurPasseParLaConfigurationHttpEnVigueur) {
+  TServeurHttpEssai proxy([](const TRequeteRecueEssai&, TReponseEssai& reponse) { reponse.Corps = "merci"; });
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) {
+    o.RapportErreurTest.urlactive = true;
+    o.RapportErreurTest.url = QStringLiteral("http://rapports.orq.invalid/rapport-erreur.php");
+  });
+  const auto oublier = qScopeGuard(
+      [] { PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.RapportErreurTest = {}; }); });
+  QList<TRequeteRecueEssai> requetes;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      const auto sessions = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+      ASSERT_TRUE(sessions);
+      const QString adresse = QStringLiteral("127.0.0.1:%1").arg(proxy.Port());
+      sessions->SetGenreConfigProxy(gcpConfigTalmeo);
+      sessions->SetProxyHttpTalmeo(adresse);
+      sessions->SetProxyHttpsTalmeo(adresse);
+      // The user sends the report from the error's box and writes the circumstances in the memo.
+      QTimer::singleShot(0, [] {
+        auto* boite = dynamic_cast<TQzInformationNCheckBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(boite);
+        QTimer::singleShot(0, [] {
+          TFicheMemo* memo = nullptr;
+          for (QWidget* fenetre : QApplication::topLevelWidgets())
+            if (auto* fiche = dynamic_cast<TFicheMemo*>(fenetre); fiche && fiche->isVisible()) memo = fiche;
+          ASSERT_TRUE(memo);
+          memo->SetTexte(QStringLiteral("En ouvrant la base"));
+          memo->BtnValider->click();
+        });
+        boite->PresserBouton(TQzBDBouton::QzBRappErr);
+      });
+      TraiterExceptionApplication(nullptr, std::make_exception_ptr(Exception(QStringLiteral("Fichier introuvable"))));
+      const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (proxy.Requetes().isEmpty() && std::chrono::steady_clock::now() < limite) {
+        TServicesApplication::Invoquer(dsiIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      requetes = proxy.Requetes();
+    });
+    application.Execute();
+  }
+  ASSERT_EQ(requetes.size(), 1);
+  EXPECT_EQ(requetes[0].Methode, "POST");
+  EXPECT_EQ(requetes[0].Chemin, "http://rapports.orq.invalid/rapport-erreur.php");
 }
 
 // The workstation's mail settings store (its interface's identifier) is there from the start and leaves with the

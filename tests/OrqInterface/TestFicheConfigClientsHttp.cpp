@@ -3,7 +3,9 @@
 
 #include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Dialogues/Messages/QzMessages.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
 #include "Application/Systeme/MagasinRegistre.h"
@@ -28,9 +30,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -663,10 +662,16 @@ using AccesInternet = FicheConfigClientsHttp;
 TEST_F(AccesInternet, UneAdresseHttpsAtteinteSuffit) {
   for (const bool afficher : {false, true}) {
     Gestion->Messages.clear();
+    // The test runs under a progress window that says what is being checked.
+    QList<QStringList> vues;
+    Service->PendantTest = [&] { vues.append(ProgressionsVisibles()); };
     Service->ResultatsTests = {{Resultat(QStringLiteral("HTTPS://a.fr/"), etcErreurServeur),
                                 Resultat(QStringLiteral("https://b.fr/"), etcErreurComm)}};
     int appels = 0;
     EXPECT_TRUE(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, afficher, [&] { ++appels; }));
+    Service->PendantTest = {};
+    EXPECT_EQ(vues, QList<QStringList>{{QStringLiteral("Vérification de la connexion Internet")}});
+    EXPECT_TRUE(ProgressionsVisibles().isEmpty());
     EXPECT_EQ(appels, 1);
     EXPECT_EQ(NbBoites, 0);
     ASSERT_EQ(Gestion->Messages.size(), afficher ? 1 : 0);
@@ -695,20 +700,32 @@ TEST_F(AccesInternet, SansHttpsLaBoiteExpliqueEtSonLienOuvreLaConfiguration) {
     Service->NbTests = 0;
     Service->NbAffichages = 0;
     QString html;
-    Repondre([&](QWidget* boite) {
-      auto* visionneuse = boite->findChild<QTextBrowser*>(QStringLiteral("Visionneuse"));
-      html = visionneuse->toPlainText();
+    Repondre([&](QWidget* fenetre) {
+      // The console's information box, with its title bar and its close button.
+      auto* boite = dynamic_cast<TQzInformation*>(fenetre);
+      ASSERT_NE(boite, nullptr) << c.Nom;
+      EXPECT_TRUE(boite->windowTitle().startsWith(QStringLiteral("Information - "))) << c.Nom;
+      ASSERT_NE(boite->Bouton(TQzBDBouton::QzBFermer), nullptr) << c.Nom;
+      auto* visionneuse = boite->findChild<TQzHTMLViewer*>(QStringLiteral("Visionneuse"));
+      ASSERT_NE(visionneuse, nullptr) << c.Nom;
+      html = visionneuse->TexteBrut();
       EXPECT_EQ(visionneuse->size(), QSize(550, 400));
-      // The advice carries the link to the configuration dialog; the user follows it.
+      // The advice carries the link to the configuration dialog; the user follows it with the mouse.
       QStringList liens;
-      for (QTextBlock bloc = visionneuse->document()->begin(); bloc.isValid(); bloc = bloc.next())
-        for (auto it = bloc.begin(); !it.atEnd(); ++it)
-          if (it.fragment().charFormat().isAnchor()) liens.append(it.fragment().charFormat().anchorHref());
+      THtmlContent* lien = nullptr;
+      for (THtmlContent* noeud : visionneuse->Document()->FlatChildNodes()) {
+        if (noeud->URL().isEmpty() || noeud->Rects().empty()) continue;
+        if (!liens.contains(noeud->URL())) liens.append(noeud->URL());
+        if (!lien) lien = noeud;
+      }
       EXPECT_EQ(liens, QStringList{QStringLiteral("ConfHtml")}) << c.Nom;
-      if (c.Lien && !liens.isEmpty())
-        emit visionneuse->anchorClicked(QUrl(liens.first()));
-      else
-        static_cast<QDialog*>(boite)->reject();
+      if (c.Lien && lien) {
+        const TRect r = lien->Rects().front();
+        QTest::mouseClick(visionneuse->Zone(), Qt::LeftButton, {},
+                          QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - visionneuse->PositionDefilement()));
+      } else {
+        boite->Bouton(TQzBDBouton::QzBFermer)->click();
+      }
     });
     int appels = 0;
     EXPECT_EQ(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, true, [&] { ++appels; }), c.Attendu)

@@ -122,7 +122,7 @@ TEST(UrlDecomposee, AdressesRefuseesLaissentLesChamps) {
     ADD_FAILURE() << "aucune erreur";
   } catch (const EExceptionWinhttp& e) {
     EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Échec de la requête http\r\n"))) << qPrintable(e.Message());
-    EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("WinHttpCreateUrl - 0x"))) << qPrintable(e.Detail());
+    EXPECT_TRUE(e.TexteTrace().contains(QStringLiteral(" (WinHttpCreateUrl - 0x"))) << qPrintable(e.TexteTrace());
   }
 }
 
@@ -155,14 +155,18 @@ TEST(ExceptionWinhttp, Messages) {
   // A user reads the meaning and the server; the call and the code are for the trace only.
   EXPECT_EQ(EExceptionWinhttp(0, QString()).Message(), QStringLiteral("Échec de la requête http"));
   EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Message(), QStringLiteral("Échec de la requête http"));
-  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Detail(), QStringLiteral("détail"));
   const EExceptionWinhttp envoi(12029, QStringLiteral("WinHttpSendRequest"), QStringLiteral("aide.orq.fr:443"));
   EXPECT_EQ(envoi.Message(), QStringLiteral("Échec de la requête http vers aide.orq.fr:443\r\n"
                                             "Impossible d'établir une connexion avec le serveur."));
-  EXPECT_EQ(envoi.Detail(), QStringLiteral("WinHttpSendRequest - 0x00002EFD"));
   EXPECT_EQ(EExceptionWinhttp(12153, QString()).Message(),
             QStringLiteral("Échec de la requête http\r\nEntête HTTP invalide."));
-  EXPECT_EQ(EExceptionWinhttp(12153, QString()).Detail(), QStringLiteral("0x00002F79"));
+  EXPECT_EQ(EExceptionWinhttp(12153, QString()).TexteTrace(),
+            QStringLiteral("Échec de la requête http (0x00002F79)\r\nEntête HTTP invalide."));
+  // A trace line carries everything, in the order of the message: call and code in parentheses, then the meaning.
+  EXPECT_EQ(envoi.TexteTrace(), QStringLiteral("Échec de la requête http (WinHttpSendRequest - 0x00002EFD)\r\n"
+                                               "Impossible d'établir une connexion avec le serveur."));
+  EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).TexteTrace(), QStringLiteral("Échec de la requête http (détail)"));
+  EXPECT_EQ(EExceptionWinhttp(0, QString()).TexteTrace(), QStringLiteral("Échec de la requête http"));
   EXPECT_EQ(EExceptionWinhttp(12186, QString()).Code(), 12186u);
   EXPECT_EQ(ExplicationErreurHttp(12999), QStringLiteral("Erreur non précisée."));
   EXPECT_EQ(ExplicationErreurHttp(12178), QStringLiteral("Auncun proxy n'a pu être localisé pour l'URL spécifiée."));

@@ -93,7 +93,7 @@ TEST_F(ProxySysteme, RucheIllisibleLeveLErreurDeLAppel) {
     ADD_FAILURE() << "aucune erreur";
   } catch (const EExceptionWinhttp& e) {
     // The trace names the call; the user does not read it.
-    EXPECT_TRUE(e.Detail().contains(u"WinHttpSetDefaultProxyConfiguration"_s)) << e.Detail().toStdString();
+    EXPECT_TRUE(e.TexteTrace().contains(u"(WinHttpSetDefaultProxyConfiguration - 0x"_s)) << e.TexteTrace().toStdString();
     EXPECT_FALSE(e.Message().contains(u"WinHttp"_s)) << e.Message().toStdString();
   }
 }

@@ -2,6 +2,7 @@
 #include "Application/ServicesApplication.h"
 #include "Plateforme/DocumentXml.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"
+#include "ConfigClientsHttpEssai.h"
 #include "ServeurHttpEssai.h"
 #include "Texte/Options/OptionsCommunProduits.h"
 
@@ -31,8 +32,10 @@ class RapportErreurHttp : public ::testing::Test {
     TypeInfoCreationSessionClientsHttp info;
     info.UserAgent = QStringLiteral("AdminServeurOrq");
     info.InfoProxy.GenreConfig = GenresConfigProxy::SansProxy;
-    return CreerInterface<TServiceRapportErreur>(IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(info)),
-                                                 QStringLiteral("EDT"), QStringLiteral("ADMINSERVEUR"),
+    return Service(IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(info)));
+  }
+  static IPtr<TServiceRapportErreur> Service(const IPtr<IEnvoiRequeteHttp>& envoi) {
+    return CreerInterface<TServiceRapportErreur>(envoi, QStringLiteral("EDT"), QStringLiteral("ADMINSERVEUR"),
                                                  QStringLiteral("FR"), TypeVersion{2025, 0, 1}, TypePlateforme::win64,
                                                  QStringLiteral("0x00401A2B"));
   }
@@ -72,6 +75,30 @@ TEST_F(RapportErreurHttp, LeServeurRecoitLeRapport) {
   EXPECT_EQ(racine.PremierElementFils(u"FichesOuvertes").Texte(), "Fiche A & B <principale>");
   EXPECT_EQ(racine.PremierElementFils(u"IdentificationErreur").PremierElementFils(u"Produit").Attribut(u"Plateforme"),
             "64bit");
+}
+
+// Sent through the HTTP client sessions service, a report follows the configuration in force: here its custom
+// proxy, which gets the request for the report's address, and its user agent.
+TEST_F(RapportErreurHttp, LeRapportSuitLaConfigurationHttpEnVigueur) {
+  TServeurHttpEssai proxy([](const TRequeteRecueEssai&, TReponseEssai& reponse) { reponse.Corps = "merci"; });
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) {
+    o.RapportErreurTest.urlactive = true;
+    o.RapportErreurTest.url = QStringLiteral("http://rapports.orq.invalid/rapport-erreur.php");
+  });
+  const auto sessions = CreerInterface<TSessionsClientsHttpEssai>();
+  sessions->Config.SetUserAgent(QStringLiteral("EDT_ADMIN/2025.0.1 (64bit; FR)"));
+  sessions->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  sessions->Config.SetProxyHttpTalmeo(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
+  sessions->Config.SetProxyHttpsTalmeo(QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
+  const auto service =
+      Service(IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(IPtr<ISessionsClientsHttp>(sessions))));
+  Envoyer(service);
+  ASSERT_TRUE(FinirEnvoi(service));
+  const QList<TRequeteRecueEssai> requetes = proxy.Requetes();
+  ASSERT_EQ(requetes.size(), 1);
+  EXPECT_EQ(requetes[0].Methode, "POST");
+  EXPECT_EQ(requetes[0].Chemin, "http://rapports.orq.invalid/rapport-erreur.php");
+  EXPECT_EQ(requetes[0].Entete("User-Agent"), "EDT_ADMIN/2025.0.1 (64bit; FR)");
 }
 
 TEST_F(RapportErreurHttp, ServeurEnErreurOuMuetNeBloquePasLeThreadPrincipal) {

@@ -182,7 +182,9 @@ TEST_F(ThreadConfigClientsHttp, UnAncienFichierAvecMotDePasseEstReecritSansLuiQu
 
 TEST_F(ThreadConfigClientsHttp, ScriptDeConfigurationAutomatiqueADeuxProxies) {
   TServeurHttpEssai serveur([](const TRequeteRecueEssai& requete, TReponseEssai& reponse) {
-    if (requete.Chemin == "/boucle.pac") {
+    if (requete.Chemin == "/erreur.pac") {
+      reponse.Corps = "function FindProxyForURL(url, host) { throw new Error('panne'); }";
+    } else if (requete.Chemin == "/boucle.pac") {
       reponse.Corps = "function FindProxyForURL(url, host) { for (;;) {} }";
     } else if (requete.Chemin == "/p.pac") {
       reponse.Corps = "function FindProxyForURL(url, host) { return 'PROXY p1:8080; PROXY p2:8081; DIRECT'; }";
@@ -214,6 +216,25 @@ TEST_F(ThreadConfigClientsHttp, ScriptDeConfigurationAutomatiqueADeuxProxies) {
   EXPECT_TRUE(absent->GetProxy().isEmpty());
   EXPECT_EQ(absent->GetUrl(), u"https://a.fr"_s);
   EXPECT_TRUE(absent->GetTraces().contains(u"404"_s)) << absent->GetTraces().toStdString();
+
+  // A script that fails: the traces say the request failed, with the call, its code and its meaning.
+  const IPtr<TTraitementAutoProxy> erreur = CreerInterface<TTraitementAutoProxy>(
+      FAttente, FThread.get(), u"AgentEssai/1.0"_s, base + u"/erreur.pac"_s, u"http://a.fr/"_s);
+  AttendreTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(erreur.get())));
+  EXPECT_FALSE(erreur->GetSucces());
+  EXPECT_TRUE(erreur->GetTraces().contains(u"Échec de la requête http (WinHttpGetProxyForUrl - 0x00002F92)\r\n"
+                                           u"Auncun proxy n'a pu être localisé pour l'URL spécifiée.\r\n"_s))
+      << erreur->GetTraces().toStdString();
+
+  // WPAD that finds no script: the traces say the automatic detection failed.
+  FUrlWpad.clear();
+  const IPtr<TTraitementAutoProxy> wpad = CreerInterface<TTraitementAutoProxy>(
+      FAttente, FThread.get(), u"AgentEssai/1.0"_s, QString(), u"http://a.fr/"_s);
+  AttendreTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(wpad.get())));
+  EXPECT_FALSE(wpad->GetSucces());
+  EXPECT_TRUE(wpad->GetTraces().contains(u"Échec de la requête http (WinHttpGetProxyForUrl - 0x00002F94)\r\n"
+                                         u"La détection automatique du proxy a échoué.\r\n"_s))
+      << wpad->GetTraces().toStdString();
 
   // A script that loops: stopping the thread cancels it.
   const IPtr<TTraitementAutoProxy> boucle = CreerInterface<TTraitementAutoProxy>(

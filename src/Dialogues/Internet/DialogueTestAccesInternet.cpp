@@ -6,32 +6,29 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/QzHTMLViewer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
-TQzInformationProblemeInternet::TQzInformationProblemeInternet(QWidget* parent, const QString& html)
-    : QDialog(parent) {
+TQzInformationProblemeInternet::TQzInformationProblemeInternet(QWidget* AOwner, const QString& AHtml)
+    : TQzInformation(AOwner, new TQzHTMLViewer()) {
   setObjectName(QStringLiteral("InformationProblemeInternet"));
-  setWindowTitle(DialogueTestAccesInternet_RS_TitreConnexionInternet);
-  auto* disposition = new QVBoxLayout(this);
-  FVisionneuse = new QTextBrowser(this);
+  FVisionneuse = static_cast<TQzHTMLViewer*>(Contenu());
   FVisionneuse->setObjectName(QStringLiteral("Visionneuse"));
-  FVisionneuse->setFixedSize(550, 400);
-  FVisionneuse->setOpenLinks(false);
-  FVisionneuse->setOpenExternalLinks(false);
-  FVisionneuse->setHtml(html);
-  connect(FVisionneuse, &QTextBrowser::anchorClicked, this, [this] {
+  FVisionneuse->SetCouleur(Color());
+  FVisionneuse->setFixedSize(ScaleDPI(550), ScaleDPI(400));
+  SetTailleContenu(FVisionneuse->width(), FVisionneuse->height());
+  FVisionneuse->SetHTMLString(AHtml);
+  FVisionneuse->OnBeforeBrowse = [this](TQzCustomHTMLViewer*, THtmlContent*, bool& AExecuter) {
+    // The advice's links are the console's own command, never followed as addresses; the box closes once the
+    // click is over.
+    AExecuter = false;
     FLienClique = true;
-    accept();
-  });
-  disposition->addWidget(FVisionneuse);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  disposition->addWidget(boutons);
+    QMetaObject::invokeMethod(this, [this] { Fermer(); }, Qt::QueuedConnection);
+  };
 }
 
 namespace {
@@ -56,6 +53,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
     const QString nomApplication = information ? information->GetNomApplication() : QCoreApplication::applicationName();
     if (AvecAccesHttpsTestConfigClientsHttp(resultats)) {
       acces = true;
+      // A success reads in an information box, like every success of the console.
       if (afficherSucces)
         MessageSimple(true, Format(Type_ResultatTestConfigClientsHttp_RS_AccesAInternet_S, {nomApplication}), {},
                       TypeGenreMessageSimple::gmsInformation, {TypeBoutonMessageSimple::bmsOK}, nullptr, false, false,
@@ -64,7 +62,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
       const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
       TQzInformationProblemeInternet boite(
           FicheActiveOuRien(), Format(Type_ResultatTestConfigClientsHttp_RS_AVerifier_S, {nomApplication, executable}));
-      boite.exec();
+      boite.ShowModal();
       if (boite.LienClique()) {
         const auto graphique = Supports<ISessionsClientsHttpAppGraphique>(sessions);
         if (graphique) graphique->AfficherConfigClientsHttp(FicheActiveOuRien(), attente, true);
@@ -74,6 +72,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
     }
     if (acces && siAcces) siAcces();
   } catch (const Exception& e) {
+    // A failure reads in an error box, like every failure of the console.
     MessageSimple(true, e.Message(), {}, TypeGenreMessageSimple::gmsAlerte, {TypeBoutonMessageSimple::bmsOK},
                   nullptr, false, false, 0, {});
     return false;

@@ -6,10 +6,11 @@
 #include "Application/Attente.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 
-#include <QDialog>
+#include "Dialogues/Messages/QzMessages.h"
+
 #include <functional>
 
-class QTextBrowser;
+class TQzHTMLViewer;
 class QWidget;
 
 ORQ_TEXTE(DialogueTestAccesInternet_RS_TitreConnexionInternet, "Vérification de la connexion Internet")
@@ -21,16 +22,16 @@ struct ISessionsClientsHttpAppGraphique : IInterface {
                                          bool chercherMeilleureConfig) = 0;
 };
 
-// The box shown when the internet is not reached: the advice in an HTML viewer of 550 × 400 pixels. A click on a
-// link of the text closes the box and asks for the configuration dialog.
-class TQzInformationProblemeInternet : public QDialog {
+// The information box shown when the internet is not reached: the advice in an HTML viewer of 550 × 400 pixels.
+// A click on a link of the text closes the box and asks for the configuration dialog.
+class TQzInformationProblemeInternet : public TQzInformation {
  public:
-  TQzInformationProblemeInternet(QWidget* parent, const QString& html);
+  TQzInformationProblemeInternet(QWidget* AOwner, const QString& AHtml);
   bool LienClique() const { return FLienClique; }
-  QTextBrowser* Visionneuse() const { return FVisionneuse; }
+  TQzHTMLViewer* Visionneuse() const { return FVisionneuse; }
 
  private:
-  QTextBrowser* FVisionneuse;
+  TQzHTMLViewer* FVisionneuse;
   bool FLienClique = false;
 };
 

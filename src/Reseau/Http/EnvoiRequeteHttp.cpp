@@ -3,15 +3,26 @@
 #include "Application/Attente.h"
 #include "Reseau/Http/UrlDecomposee.h"
 
+#include <optional>
+
 TEnvoiRequeteHttp::TEnvoiRequeteHttp(const TypeInfoCreationSessionClientsHttp& AInfoSession)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FInfoSession(AInfoSession) {}
+
+TEnvoiRequeteHttp::TEnvoiRequeteHttp(const IPtr<ISessionsClientsHttp>& ASessions)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FSessions(ASessions) {}
+
+IPtr<IEnvoiRequeteHttp> TEnvoiRequeteHttp::PourThread() {
+  if (!FSessions) return IPtr<IEnvoiRequeteHttp>(this);
+  return IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(FSessions->CreerSessionsPourThread()));
+}
 
 TypeReponseHttpRecue TEnvoiRequeteHttp::EnvoyerRequete(const TypeRequeteHttpSortante& ARequete) {
   const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
   TypeUrlDecomposee url;
   url.Decomposer(ARequete.Url);
-  TSessionClientsHttp session(FInfoSession);
-  TClientHttp client(session, url.NomServeur, url.PortTcp);
+  std::optional<TSessionClientsHttp> sessionPropre;
+  if (!FSessions) sessionPropre.emplace(FInfoSession);
+  TClientHttp client(FSessions ? FSessions->GetSession() : *sessionPropre, url.NomServeur, url.PortTcp);
   TRequeteHttp requete(client, attente, ARequete.Methode, url.ParamUrl + url.ExtraInfo, url.Https, false,
                        QStringLiteral("HTTP/1.1"));
   requete.AffecterTimeOuts(ARequete.DelaiResolution, ARequete.DelaiConnexion, ARequete.DelaiEnvoi,

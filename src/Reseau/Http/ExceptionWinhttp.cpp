@@ -28,6 +28,7 @@ ORQ_TEXTE(ExceptionWinhttp_RS_EchecRedirection, "La redirection a échoué.")
 ORQ_TEXTE(ExceptionWinhttp_RS_ErreurCanalSecurise, "Une erreur s'est produite dans le canal sécurisé.")
 ORQ_TEXTE(ExceptionWinhttp_RS_EchecSecurite, "Erreur de sécurité : le certificat du serveur n'a pas pu être vérifié.")
 ORQ_TEXTE(ExceptionWinhttp_RS_ReponseTropLongue, "La réponse dépasse la taille maximale autorisée.")
+ORQ_TEXTE(ExceptionWinhttp_RS_DetectionAutoEchouee, "La détection automatique du proxy a échoué.")
 
 }  // namespace
 
@@ -40,6 +41,13 @@ EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, c
   if (code != 0) message += QStringLiteral("\r\n") + ExplicationErreurHttp(code);
   if (!FDetail.isEmpty()) qCInfo(categorieHttp, "%s (%s)", qUtf8Printable(message), qUtf8Printable(FDetail));
   SetMessage(message);
+}
+
+QString EExceptionWinhttp::TexteTrace() const {
+  QString texte = ExceptionWinhttp_RS_EchecWinhttp.Texte();
+  if (!FDetail.isEmpty()) texte += QStringLiteral(" (") + FDetail + u')';
+  if (FCode != 0) texte += QStringLiteral("\r\n") + ExplicationErreurHttp(FCode);
+  return texte;
 }
 
 QString ExplicationErreurHttp(uint32_t code) {
@@ -66,6 +74,7 @@ QString ExplicationErreurHttp(uint32_t code) {
     case CertificatClientSansCle: return ExceptionWinhttp_RS_WinHttpClientCertNoPrivateKey;
     case CertificatClientCleInaccessible: return ExceptionWinhttp_RS_WinHttpClientCertNoAccessPrivateKey;
     case ReponseTropLongue: return ExceptionWinhttp_RS_ReponseTropLongue;
+    case DetectionAutoEchouee: return ExceptionWinhttp_RS_DetectionAutoEchouee;
     default: return ExceptionWinhttp_RS_AutreErreurWinHttp;
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Errors of the HTTP client. Every failure of the transfer library, of a URL crack or of a URL build raises
 // EExceptionWinhttp: "Échec de la requête http", the server when it is known, then on a new line the explanation of
-// the code, in French. The failed call and the code go to the trace (category orq.http) and to Detail(), never to
-// the message a user reads. Codes are the console's numbered HTTP error codes (12001 and up); the transfer
+// the code, in French. The failed call and the code go to the trace (category orq.http) and to TexteTrace(), never
+// to the message a user reads. Codes are the console's numbered HTTP error codes (12001 and up); the transfer
 // library's own codes are turned into them by one table (CodeErreurHttpDepuisCurl) so that a message reads the
 // same whatever layer saw the failure.
 
@@ -41,6 +41,7 @@ inline constexpr uint32_t EchecRedirection = 12156;
 inline constexpr uint32_t ErreurCanalSecurise = 12157;
 inline constexpr uint32_t EchecSecurite = 12175;
 inline constexpr uint32_t ErreurServiceAutoProxy = 12178;
+inline constexpr uint32_t DetectionAutoEchouee = 12180;
 inline constexpr uint32_t CertificatClientSansCle = 12185;
 inline constexpr uint32_t CertificatClientCleInaccessible = 12186;
 inline constexpr uint32_t ReponseTropLongue = 12184;
@@ -54,8 +55,9 @@ class EExceptionWinhttp : public Exception {
 
  public:
   uint32_t Code() const { return FCode; }
-  // The failed call and the code, for a trace: "WinHttpSendRequest - 0x00002EFD".
-  const QString& Detail() const { return FDetail; }
+  // The whole failure for a trace line: "Échec de la requête http (WinHttpSendRequest - 0x00002EFD)", then on a
+  // new line the explanation of the code; the complement alone in parentheses when there is no code.
+  QString TexteTrace() const;
 
  private:
   uint32_t FCode = 0;

@@ -81,6 +81,8 @@ void TThreadConfigClientsHttp::AjouterTraitement(const IPtr<ITraitementConfigCli
 void TThreadConfigClientsHttp::DemanderArret() {
   FArretDemande = true;
   {
+    // The owner waits for this thread without limit when the console closes: pending tests and discoveries are
+    // told to end now rather than hold the closing for their whole time-outs.
     std::lock_guard verrou(FSectionCritique);
     for (const IPtr<ITraitementConfigClientsHttp>& traitement : FTraitementsEnCours) traitement->Annuler();
   }

@@ -50,9 +50,6 @@ QString DomaineDns() {
   return point < 0 ? QString() : canonique.mid(point + 1);
 }
 
-// Automatic detection found no script (the code the HTTP client gives that case).
-constexpr uint32_t CodeDetectionEchouee = 12180;
-
 QStringList& DossiersBauxDefinis() {
   static auto* dossiers = new QStringList;
   return *dossiers;
@@ -254,19 +251,14 @@ void TThreadAutoProxy::Execute() {
     Tracer(Format(TraitementAutoProxy_RS_UrlEvaluee_S, {FUrl}));
     const QString urlConfig = FUrlConfig.isEmpty() ? TReglagesDecouverteProxy::DetecterUrlWpad(3) : FUrlConfig;
     if (urlConfig.isEmpty()) {
-      {
-      const EExceptionWinhttp e(CodeDetectionEchouee, QStringLiteral("WinHttpGetProxyForUrl"));
-      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
-    }
+      Tracer(EExceptionWinhttp(CodesErreurHttp::DetectionAutoEchouee, QStringLiteral("WinHttpGetProxyForUrl")).TexteTrace());
       return;
     }
     const TResultatPac resultat =
         TEvaluateurPac::Evaluer(TelechargerScript(urlConfig), FUrl, TReglagesDecouverteProxy::DelaiEvaluation(), &FAnnuler);
     if (!resultat.Succes) {
-      {
-      const EExceptionWinhttp e(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl"));
-      Tracer(e.Message() + QStringLiteral(" (") + e.Detail() + u')');
-    }
+      Tracer(EExceptionWinhttp(CodesErreurHttp::ErreurServiceAutoProxy, QStringLiteral("WinHttpGetProxyForUrl"))
+                 .TexteTrace());
       Tracer(resultat.Erreur);
       return;
     }
