@@ -6,6 +6,7 @@
 #include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormateurTexte.h"
+#include "Serialisation/Services/Resultat.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -525,6 +526,44 @@ TEST(GestionDonneesAnnexesComposee, ChaineSesComposants) {
   EXPECT_EQ(MessageLeve<Exception>([&] { relue->Deserialiser(formateur->CommeIFormatter(), TFSTout::Classe()); }),
             QStringLiteral("Données annexes invalides : -1 gestionnaires annoncés."));
   EXPECT_EQ(relue->Composants().size(), 2u);
+}
+
+// Read back, a component that is no annex-data manager is refused; an empty one stays empty.
+TEST(GestionDonneesAnnexesComposee, UnComposantQuiNEstPasUnGestionnaireEstRefuse) {
+  TGestionEssai::DeclarerMetaInfoClasse();
+  DeclarerMetaInfoResultats();
+  const auto flux = [](const std::vector<IInterface*>& composants) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    formateur->EcrireInteger(static_cast<int32_t>(composants.size()));
+    for (IInterface* c : composants) formateur->EcrireInterface(c, TFSTout::Classe());
+    formateur->Synchroniser();
+    return octets;
+  };
+  const auto lire = [](TGestionDonneesAnnexesComposee* composee, QByteArray octets) {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    composee->Deserialiser(formateur->CommeIFormatter(), TFSTout::Classe());
+  };
+  const auto gestion = CreerInterface<TGestionEssai>(5);
+  const auto composee = CreerInterface<TGestionDonneesAnnexesComposee>();
+  lire(composee.get(), flux({nullptr, gestion->CommeIInterface()}));
+  ASSERT_EQ(composee->Composants().size(), 2u);
+  EXPECT_EQ(composee->Composants()[0].get(), nullptr);
+
+  const IPtr<IResultat> resultat(CreerInterface<TResultat>());
+  bool refuse = false;
+  try {
+    lire(composee.get(), flux({gestion->CommeIInterface(), resultat.get()}));
+  } catch (const EInvalidCast&) {
+    refuse = true;
+  }
+  EXPECT_TRUE(refuse);
+  EXPECT_EQ(composee->Composants().size(), 2u);
+  EXPECT_EQ(composee->Composants()[0].get(), nullptr);
 }
 
 TEST(TransactionBackendServicesComposee, DebutEtFinDansLOrdre) {
