@@ -438,6 +438,18 @@ TEST(ProxyGenerique, EcritLuEtTrace) {
   EXPECT_TRUE(trace.startsWith(QStringLiteral("Classe\r\n  TProxyGeneriqueServiceInvocable\r\nService\r\n"
                                               "  {BB4581A6-869D-4027-B31F-62656650A4B1}\r\nAsynchronePossible\r\n")))
       << trace.toStdString();
+  // Then the description's own trace.
+  const qsizetype description = trace.indexOf(QStringLiteral("Description\r\n"));
+  ASSERT_GE(description, 0) << trace.toStdString();
+  EXPECT_TRUE(trace.mid(description).contains(QStringLiteral("IEssaiProxy"))) << trace.toStdString();
+
+  // The proxy answers its service's interface, and no other.
+  void* interfaceService = nullptr;
+  ASSERT_EQ(cotes.Proxy->QueryInterface(IEssaiProxy::IID, &interfaceService), S_OK);
+  static_cast<IInterface*>(interfaceService)->_Release();
+  void* autre = nullptr;
+  EXPECT_NE(cotes.Proxy->QueryInterface(INotificationsEssai::IID, &autre), S_OK);
+  EXPECT_EQ(autre, nullptr);
 }
 
 TEST(InvoquerService, TransactionDesDonneesAnnexes) {
