@@ -49,6 +49,8 @@ TQzFenetrePrincipaleCommune::TQzFenetrePrincipaleCommune(QWidget* parent, std::f
   if (FMessageInstance != 0) autorises << FMessageInstance;
   AutoriserMessages(FRecepteur.get(), autorises);
   auto service = CreerInterface<TService>(this);
+  // Active from the start: nothing else switches it on, and an idle refresher left off would never refresh the
+  // window's displays and menus.
   service->SetActif(true);
   FService = IPtr<IServiceTalmeo>(service);
   if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {

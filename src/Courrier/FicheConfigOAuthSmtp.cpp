@@ -420,7 +420,8 @@ void TFicheConfigOAuthSmtp::TesterEMail() {
   test.SetGestionnaireMethodeEnvoiEMail(gestionnaire);
   test.SetTraceur(FTraceur);
   const IPtr<IResultat> resultat = test.Tester(nullptr);
-  resultat && resultat->EstErreur() ? MessageAlerte(resultat->GetTexte())
+  // The summary alone would hide why: each failure's own text follows it.
+  resultat && resultat->EstErreur() ? MessageAlerte(ResultatEnTexte(resultat, QStringLiteral("\r\n")))
                                     : MessageInformation(FicheConfigOAuthSmtp_RS_Succes.Texte(), {});
 }
 

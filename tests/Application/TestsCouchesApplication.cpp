@@ -22,6 +22,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -244,6 +247,46 @@ TEST_F(CouchesApplication, LaBouclePrincipaleTourneJusquATerminate) {
   EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiBouclePrincApp));
   EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
 }
+
+// A main-loop service whose step fails with something that is no Exception: it ends the loop.
+class TServiceEnPanne : public TServiceTalmeoNonReentrant {
+ public:
+  bool Executer() override { throw std::runtime_error("panne"); }
+};
+
+// Whether the loop ends by Terminate or by a failure, the main-loop services stop before the after-loop step, which
+// runs with no main loop left, and the idle services only after it.
+class FinBouclePrincipale : public CouchesApplication, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinBouclePrincipale, LaBoucleSArreteAvantLApresBoucleEtLInactiviteApres) {
+  const bool parPanne = GetParam();
+  TFenetreeEssai application(FJournal);
+  const auto panne = CreerInterface<TServiceEnPanne>();
+  application.Avant = [&] {
+    if (parPanne)
+      TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(panne), dsiBouclePrincApp, psiIndifferent, true);
+    else
+      QTimer::singleShot(0, [&] { application.Terminate(); });
+  };
+  QStringList etats;
+  const auto oui = [](bool b) { return b ? QStringLiteral("oui") : QStringLiteral("non"); };
+  application.Apres = [&] {
+    etats << u"boucle arrêtée "_s + oui(TServicesApplication::GetArretEnCours(dsiBouclePrincApp))
+          << u"boucle active "_s + oui(BouclePrincipaleActive())
+          << u"inactivité arrêtée "_s + oui(TServicesApplication::GetArretEnCours(dsiIdle));
+  };
+  bool panneRemontee = false;
+  try {
+    application.Execute();
+  } catch (const std::runtime_error&) {
+    panneRemontee = true;
+  }
+  EXPECT_EQ(panneRemontee, parPanne);
+  EXPECT_EQ(etats, (QStringList{u"boucle arrêtée oui"_s, u"boucle active non"_s, u"inactivité arrêtée non"_s}));
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminateOuPanne, FinBouclePrincipale, ::testing::Bool());
 
 // Ends when the application stops; after 20 s without it, a broken stop fails the test instead of hanging it.
 class TConditionJusquALArret : public TObjetInterfacable, public IConditionFinDAttente {

@@ -6,6 +6,7 @@
 #include "Communication/Services/SerialisationAuto.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Formateurs/FormateurTexte.h"
+#include "Serialisation/Services/Resultat.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -437,6 +438,18 @@ TEST(ProxyGenerique, EcritLuEtTrace) {
   EXPECT_TRUE(trace.startsWith(QStringLiteral("Classe\r\n  TProxyGeneriqueServiceInvocable\r\nService\r\n"
                                               "  {BB4581A6-869D-4027-B31F-62656650A4B1}\r\nAsynchronePossible\r\n")))
       << trace.toStdString();
+  // Then the description's own trace.
+  const qsizetype description = trace.indexOf(QStringLiteral("Description\r\n"));
+  ASSERT_GE(description, 0) << trace.toStdString();
+  EXPECT_TRUE(trace.mid(description).contains(QStringLiteral("IEssaiProxy"))) << trace.toStdString();
+
+  // The proxy answers its service's interface, and no other.
+  void* interfaceService = nullptr;
+  ASSERT_EQ(cotes.Proxy->QueryInterface(IEssaiProxy::IID, &interfaceService), S_OK);
+  static_cast<IInterface*>(interfaceService)->_Release();
+  void* autre = nullptr;
+  EXPECT_NE(cotes.Proxy->QueryInterface(INotificationsEssai::IID, &autre), S_OK);
+  EXPECT_EQ(autre, nullptr);
 }
 
 TEST(InvoquerService, TransactionDesDonneesAnnexes) {
@@ -525,6 +538,44 @@ TEST(GestionDonneesAnnexesComposee, ChaineSesComposants) {
   EXPECT_EQ(MessageLeve<Exception>([&] { relue->Deserialiser(formateur->CommeIFormatter(), TFSTout::Classe()); }),
             QStringLiteral("Données annexes invalides : -1 gestionnaires annoncés."));
   EXPECT_EQ(relue->Composants().size(), 2u);
+}
+
+// Read back, a component that is no annex-data manager is refused; an empty one stays empty.
+TEST(GestionDonneesAnnexesComposee, UnComposantQuiNEstPasUnGestionnaireEstRefuse) {
+  TGestionEssai::DeclarerMetaInfoClasse();
+  DeclarerMetaInfoResultats();
+  const auto flux = [](const std::vector<IInterface*>& composants) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    formateur->EcrireInteger(static_cast<int32_t>(composants.size()));
+    for (IInterface* c : composants) formateur->EcrireInterface(c, TFSTout::Classe());
+    formateur->Synchroniser();
+    return octets;
+  };
+  const auto lire = [](TGestionDonneesAnnexesComposee* composee, QByteArray octets) {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    composee->Deserialiser(formateur->CommeIFormatter(), TFSTout::Classe());
+  };
+  const auto gestion = CreerInterface<TGestionEssai>(5);
+  const auto composee = CreerInterface<TGestionDonneesAnnexesComposee>();
+  lire(composee.get(), flux({nullptr, gestion->CommeIInterface()}));
+  ASSERT_EQ(composee->Composants().size(), 2u);
+  EXPECT_EQ(composee->Composants()[0].get(), nullptr);
+
+  const IPtr<IResultat> resultat(CreerInterface<TResultat>());
+  bool refuse = false;
+  try {
+    lire(composee.get(), flux({gestion->CommeIInterface(), resultat.get()}));
+  } catch (const EInvalidCast&) {
+    refuse = true;
+  }
+  EXPECT_TRUE(refuse);
+  EXPECT_EQ(composee->Composants().size(), 2u);
+  EXPECT_EQ(composee->Composants()[0].get(), nullptr);
 }
 
 TEST(TransactionBackendServicesComposee, DebutEtFinDansLOrdre) {

@@ -21,6 +21,14 @@ ORQ_INTERFACE_INVOCABLE(IParametresConstants, IInterface, "{8AF962BB-FB35-4927-A
                         (int32_t, Longueur, (const QString&, Texte)),
                         (void, Mettre, (const double&, Valeur)))
 
+enum TypeQuatreEssai : uint8_t { qeUn, qeDeux, qeTrois, qeQuatre };
+ORQ_ENUM(TypeQuatreEssai, qeUn, qeDeux, qeTrois, qeQuatre)
+using TypesQuatreEssai = EnumSet<TypeQuatreEssai>;
+
+ORQ_INTERFACE_INVOCABLE(IParametresEnsembles, IInterface, "{8EAB0B6B-DD20-46BB-A507-834753065853}",
+                        (void, Choisir, (const TypesQuatreEssai&, Ensemble), (TypesQuatreEssai, Copie),
+                         (int32_t, Nombre)))
+
 // The clocks of the machine the test plays.
 int64_t TickEssai = 0;
 int64_t HeureEssai = 0;
@@ -76,6 +84,19 @@ TEST(InfoServiceInvocableAuto, MethodesModesEtSerialisateurs) {
   EXPECT_EQ(valeur->ModesAPriori, TypeModesParametre{mpEntrant});
   EXPECT_NE(dynamic_cast<TSerialisateurParametreFlottant*>(valeur->Serialisateur().get()), nullptr);
   EXPECT_EQ(valeur->Serialisateur()->GetTaille(), 8);
+}
+
+// A set parameter, by value or const, is marked for the 32-to-64-bit rule and goes as its raw bytes, aligned on 1.
+TEST(InfoServiceInvocableAuto, UnEnsembleEstMarqueEtEcritEnOctetsBruts) {
+  const auto d = TInfoServiceInvocableAuto::De<IParametresEnsembles>();
+  const TInfoMethodeServiceInvocable* choisir = d->GetMethodes(3);
+  EXPECT_EQ(choisir->GetParametres(0)->ModesAPriori, (TypeModesParametre{mpEntrant, mpParReference, mpRegles32En64}));
+  EXPECT_EQ(choisir->GetParametres(1)->ModesAPriori, (TypeModesParametre{mpEntrant, mpRegles32En64}));
+  EXPECT_EQ(choisir->GetParametres(2)->ModesAPriori, TypeModesParametre{mpEntrant});
+  const IPtr<ISerialisateurParametre> ensemble = choisir->GetParametres(0)->Serialisateur();
+  EXPECT_NE(dynamic_cast<TSerialisateurParametreRaw*>(ensemble.get()), nullptr);
+  EXPECT_EQ(ensemble->GetTaille(), 1);
+  EXPECT_EQ(ensemble->GetAlignement(), 1);
 }
 
 TEST(InfoServiceInvocableAuto, EnregistrementsEtTableauxSelonLeurDisposition) {

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QTest>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -549,4 +550,39 @@ TEST_F(FormesMessagerie, LeGroupeDeLApplicationPersonnelleNeGardeQueLaPlaceDeSes
   QTest::mouseClick(avec.btnVersAppPerso, Qt::LeftButton);
   ASSERT_FALSE(avec.btnVersAppTalmeo->isHidden());
   EXPECT_GE(avec.gbAppPerso->height(), avec.btnVersAppTalmeo->geometry().bottom() + 1);
+}
+
+// The e-mail test of the OAuth form: a failure shows the whole result, the exchange's own reply under the summary,
+// in an alert box.
+TEST_F(FormesMessagerie, LeTestDEnvoiOAuthMontreLaReponseDuServeurSousLeResume) {
+  TypeParametresSmtp p = ParametresLocaux(1);
+  p.ConfigSmtp.GenreAuthentification = gasOAuth;
+  p.ConfigSmtp.Identifiant = TypeLoginOffusque::Create(u"vie.scolaire@college.test"_s);
+  TypeConfigOAuthSmtp& oauth = p.ConfigSmtp.ConfigOAuth;
+  oauth.IdClient = TypeLoginOffusque::Create(u"id-client"_s);
+  oauth.PointTermAutorisation = u"https://connexion.test/autoriser"_s;
+  oauth.PointTermJeton = u"https://connexion.test/jeton"_s;
+  oauth.Etendue = u"SMTP.Send offline_access"_s;
+  oauth.AvecJetons = true;
+  oauth.JetonAcces = TypeMotDePasseOffusque::Create(u"jeton-acces"_s);
+  oauth.JetonActualisation = TypeMotDePasseOffusque::Create(u"jeton-actualisation"_s);
+  oauth.ExpirationJetonAcces = std::numeric_limits<int64_t>::max();
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                              Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  fiche.show();
+  ASSERT_TRUE(fiche.btnTestEMail->isVisible());
+  ASSERT_TRUE(fiche.btnTestEMail->isEnabled());
+  auto boites = CreerInterface<boites_essai::TBoitesEnregistrees>();
+  const auto pile = TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>();
+  pile->Empiler(IPtr<IGestionMessageSimple>(boites));
+  QTest::mouseClick(fiche.btnTestEMail, Qt::LeftButton);
+  pile->Depiler();
+  ASSERT_EQ(boites->Boites.size(), 1);
+  EXPECT_EQ(boites->Boites[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+  const QStringList lignes = boites->Boites[0].Message.split(u"\r\n"_s);
+  ASSERT_GE(lignes.size(), 5) << boites->Boites[0].Message.toStdString();
+  EXPECT_EQ(lignes[0], u"Envoi d'e-mails : 1"_s);
+  EXPECT_EQ(lignes[2], u"Des e-mails n'ont pas pu être envoyés : 1/1"_s);
+  EXPECT_EQ(lignes[4], u"Erreur de connexion : Connexion refusée (serveur 127.0.0.1:1)"_s);
 }

@@ -225,3 +225,13 @@ TEST(Resultat, UnObjetQuiNEstPasUnResultatLaisseLeMessageTransmis) {
   EXPECT_FALSE(resultat->Resultat());
   EXPECT_EQ(resultat->Message(), "Message transmis");
 }
+
+// Read back, the exception tells its result's text, whatever message the sender gave it.
+TEST(Resultat, UnResultatLuRemplaceLeMessageTransmisParSonTexte) {
+  DeclarerMetaInfoResultats();
+  EResultat e(Erreur(QStringLiteral("Base introuvable")));
+  e.SetMessage(QStringLiteral("Message transmis"));
+  const auto lue = AllerRetourException<EResultat>(e);
+  ASSERT_TRUE(lue->Resultat());
+  EXPECT_EQ(lue->Message(), "Base introuvable");
+}

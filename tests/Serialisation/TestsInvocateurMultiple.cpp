@@ -179,6 +179,23 @@ TEST(InvocateurMultiple, SuspensionImbriqueeSansRejeu) {
   EXPECT_EQ(recus, std::vector<int32_t>({3}));
 }
 
+// The same for an interface's invoker: what is called while suspended is dropped, not replayed.
+TEST(InvocateurMultiple, SuspensionDUnInvocateurDInterface) {
+  QStringList journal;
+  const auto a = CreerInterface<TAbonneEssai>(u"A"_s, &journal);
+  const auto inv = CreerInvocateurMultiple<IAbonneEssai>(geiAbandonner);
+  inv->AjouterAbonne(a.get());
+  const IPtr<IAbonneEssai> diffuseur = inv->Diffuseur<IAbonneEssai>();
+  inv->Suspendre();
+  inv->Suspendre();
+  diffuseur->Noter(1);
+  inv->Reprendre();
+  diffuseur->Noter(2);
+  inv->Reprendre();
+  diffuseur->Noter(3);
+  EXPECT_EQ(journal, QStringList{u"A3"_s});
+}
+
 TEST(InvocateurMultiple, EvenementEnTeteEtExceptions) {
   std::vector<int32_t> recus;
   auto premier = [&](int32_t v) { recus.push_back(v); };

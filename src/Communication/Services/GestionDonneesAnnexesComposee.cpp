@@ -64,6 +64,8 @@ void TTransactionBackendServicesComposee::Commencer(IInterface* AJournalInvocati
 }
 
 void TTransactionBackendServicesComposee::Terminer(bool ASucces) {
+  // Every component is ended even after one fails: a component left open would keep the call's context (the
+  // caller's session, its language) in force for the calls served after it. The first failure goes on.
   std::exception_ptr premiere;
   for (auto i = FComposants.rbegin(); i != FComposants.rend(); ++i) {
     try {
