@@ -271,6 +271,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
       serveur->SetCheminCompletExe(infos.CheminCompletExe);
       it->second.CheminCompletExe = infos.CheminCompletExe;
       it->second.GUIDServeur = infos.GUID;
+      serveur->SetGUIDServeur(infos.GUID);
       it->second.Connecteur->Demarrer();
       continue;
     }
@@ -287,6 +288,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
     entree.Serveur->SetCheminCompletExe(infos.CheminCompletExe);
     entree.CheminCompletExe = infos.CheminCompletExe;
     entree.GUIDServeur = infos.GUID;
+    entree.Serveur->SetGUIDServeur(infos.GUID);
     TGestionServeurAdministreSignale* serveur = Ajouter(cle, std::move(entree));
     if (!ASansNotification && FSurAjout) FSurAjout(serveur);
   }
@@ -365,6 +367,8 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
   const std::unique_ptr<TGestionServeurAdministreSignale> temporaire = CreerServeurLocal(nullptr);
   temporaire->SetIdentifiantServiceWindows(IdentifiantServiceNouveauServeur(guid));
   temporaire->SetCheminCompletExe(executable);
+  // Its service's command line names the instance by that GUID, which the server declares itself with.
+  temporaire->SetGUIDServeur(guid);
   // A service that could not be installed or started brings no server: its failure was told, nothing to wait for.
   if (!temporaire->Commandes().InstallerServiceWindows(GASW_CreationDemarrage, false, true)) {
     progression->Masquer();

@@ -234,13 +234,18 @@ TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
   TGestionServeurAdministreSignale* labellise = nullptr;
   console.SetSurServeurLocalAjoute([&](TGestionServeurAdministreSignale* AServeur) { labellise = AServeur; });
 
-  // The service, once created and started, runs a server that declares itself with its GUID.
+  // The service, once created and started, runs a server that declares itself with the GUID its command line
+  // names.
   const QString guid = u"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}"_s;
   TServeurOrqEssai nouveau(FAttente, etat);
   const QString tubeNouveau = communication_essai::NomTubeEssai();
+  QString ligne;
   administration->SurAction = [&](TypeGenreActionServiceWindows, const IPtr<IParametresServicesNT>& AService) {
+    ligne = AService->GetParametresLigneDeCommande();
     nouveau.EcouterTube(tubeNouveau);
-    DeclarerServeurLocal(FichierLocal(), tubeNouveau, AService->GetIdentifiant(), guid);
+    const QString prefixe = u" -Serveur \""_s;
+    const QString instance = ligne.startsWith(prefixe) ? ligne.mid(prefixe.size()).chopped(1) : QString();
+    DeclarerServeurLocal(FichierLocal(), tubeNouveau, AService->GetIdentifiant(), instance);
   };
   TGestionServeurAdministreSignale* ajoute = console.AjouterServeurLocal(guid);
   ASSERT_NE(ajoute, nullptr);
@@ -248,9 +253,40 @@ TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
   EXPECT_EQ(questions, QStringList({u"Confirmez-vous l'ajout de ce nouveau serveur ?"_s}));
   EXPECT_EQ(administration->Lignes,
             QStringList({u"action %1 orq-serveur-0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d 0 1"_s.arg(GASW_CreationDemarrage)}));
+  EXPECT_EQ(ligne, u" -Serveur \"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}\""_s);
   EXPECT_EQ(ajoute->IdentifiantUnique(), u"orq-serveur-0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d"_s);
+  ASSERT_NE(ajoute->ContexteExecution(), nullptr);
+  EXPECT_EQ(ajoute->ContexteExecution()->GetIdentifiant(), guid);
   EXPECT_EQ(console.GetServeurs().size(), 2);
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// The service command of a listed server whose service is missing installs it under the list's unit name, with
+// the product's title and description and a command line that names the instance by its GUID.
+TEST_F(ConsolesLocales, LeServiceInstalleNommeLInstanceParSonGUID) {
+  TServicesSystemeEssai services;
+  const auto administration = CreerInterface<TAdministrationWindowsEssai>();
+  const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
+  IPtr<IParametresServicesNT> parametres;
+  administration->SurAction = [&](TypeGenreActionServiceWindows, const IPtr<IParametresServicesNT>& AService) {
+    parametres = AService;
+  };
+  const QString guid = u"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}"_s;
+  DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-a"_s, guid);
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  ASSERT_EQ(console.GetServeurs().size(), 1);
+  TGestionServeurAdministreSignale* serveur = console.GetServeurs().first();
+  ASSERT_NE(serveur->ContexteExecution(), nullptr);
+  EXPECT_EQ(serveur->ContexteExecution()->GetIdentifiant(), guid);
+  EXPECT_EQ(serveur->GetEtat()[1], 1);
+  serveur->ActionServiceWindows()->trigger();
+  EXPECT_EQ(administration->Lignes, QStringList({u"action %1 orq-a 0 1"_s.arg(GASW_Creation)}));
+  ASSERT_NE(parametres, nullptr);
+  EXPECT_EQ(parametres->GetParametresLigneDeCommande(), u" -Serveur \"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}\""_s);
+  EXPECT_EQ(parametres->GetExecutable(), u"/bin/sh"_s);
+  EXPECT_TRUE(parametres->GetTitre().startsWith(u"ORQ Serveur "_s)) << parametres->GetTitre().toStdString();
+  EXPECT_FALSE(parametres->GetDescription().isEmpty());
+  FConsoles.clear();
 }
 
 TEST_F(ConsolesLocales, SansAdministrationSystemeLAjoutNAttendRien) {

@@ -333,12 +333,30 @@ void TGestionServeurAdministreSignale::MettreAJourCommandes() {
   if (FActionServiceWindows) FCommandes->MettreAJourActionServiceWindows(FActionServiceWindows.get());
 }
 
+void TGestionServeurAdministreSignale::SetGUIDServeur(const QString& AGUID) {
+  // Built only from the GUID: an empty one must not take the console's own "Serveur" switch.
+  FContexteExecution = AGUID.isEmpty() ? IPtr<IContexteExecution>()
+                                       : CreerContexteExecution(QStringLiteral("Serveur"), GenreContexteServeurs,
+                                                                AGUID, false, true);
+}
+
 IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInstallationServiceWindows() {
   if (FCheminCompletExe.isEmpty())
     return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(FIdentifiantServiceWindows));
+  const IPtr<IContexteExecution> contexte = ContexteExecution();
+  if (!contexte)
+    return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(
+        nullptr, FIdentifiantServiceWindows, Nom(), Descriptif(), FCheminCompletExe, QString(), QStringList(),
+        TypeLoginOffusque(), TypeMotDePasseOffusque()));
+  // The product's builder gives the title, the description and the command line that names the instance. The unit
+  // keeps the name the local list (or the addition of a server) gave it, which the console's other commands use.
+  const IPtr<IParametresServicesNT> produit = CreerParametresServiceServeurOrq(
+      InformationApplicationConsole(), nullptr, QString(), contexte->GetIdentifiant(), FCheminCompletExe,
+      TypeLoginOffusque(), TypeMotDePasseOffusque());
   return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(
-      nullptr, FIdentifiantServiceWindows, Nom(), Descriptif(), FCheminCompletExe, QString(), QStringList(),
-      TypeLoginOffusque(), TypeMotDePasseOffusque()));
+      nullptr, FIdentifiantServiceWindows, produit->GetTitre(), produit->GetDescription(), produit->GetExecutable(),
+      produit->GetParametresLigneDeCommande(), produit->GetDependances(), TypeLoginOffusque(),
+      TypeMotDePasseOffusque()));
 }
 
 TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {

@@ -6,6 +6,7 @@
 #include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/Interlocuteurs/I_Interlocuteur.h"
+#include "Application/Systeme/ContexteExecution.h"
 #include "Communication/SurveillanceSilence.h"
 #include "ServeursAdministres/Administration/GestionOptionsDynamiques.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -145,6 +146,10 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   virtual QString GetLibelleCommandeServiceWindows(uint8_t) { return {}; }
   // What installing the server's Windows service needs: its name, and the rest as the product knows it.
   virtual IPtr<IParametresServicesNT> GetParametresInstallationServiceWindows();
+  // The GUID of a local server's instance: it names its execution context "Serveur", which its service's command
+  // line hands to the program it runs. Empty (a remote server): no context.
+  void SetGUIDServeur(const QString& AGUID);
+  IPtr<IContexteExecution> ContexteExecution() const { return FContexteExecution; }
 
   bool EstConnecte() const { return FConnecte; }
   // Connected, and its calls have waited longer than the silence delay without a byte from it.
@@ -221,6 +226,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
   QString FIdentifiantServiceWindows;
   QString FCheminCompletExe;
+  IPtr<IContexteExecution> FContexteExecution;
   QString FAdresseServeur;
   uint16_t FPortServeur = 0;
   uint8_t FModeDeverrouillageSpecialHebergement = 0;

@@ -181,6 +181,8 @@ void TNotificationsServeurAdministre::SurChangementsLibelles(const QString& ANom
 }
 
 void TNotificationsServeurAdministre::SurArretPourMaj() {
+  // Only the update of this machine replaces the console's files: a remote server, whatever it sends, must not be
+  // able to close the console.
   if (FServeur->EstLocal() && FTerminaison) FTerminaison();
 }
 
