@@ -355,9 +355,15 @@ bool TFicheConfigOAuthSmtp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
 void TFicheConfigOAuthSmtp::MettreAJourInfoJetons() {
   const TypeConfigOAuthSmtp& c = FParametresSmtp.ConfigSmtp.ConfigOAuth;
   if (c.AvecJetons) {
-    // The expiry as local date and time, as the run-time library writes a date and time.
-    lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_AvecJetons.Texte() + u' ' + FicheConfigOAuthSmtp_RS_Expiration.Texte() +
-                             u' ' + FormatDateTime(u"c", TickCountEnDateTime(c.ExpirationJetonAcces, false)));
+    // The expiry as local date and time, as the run-time library writes a date and time. A stored expiry beyond
+    // any date (a token said never to expire) names no date rather than keeping the form from opening.
+    QString expiration;
+    try {
+      expiration = u' ' + FicheConfigOAuthSmtp_RS_Expiration.Texte() + u' ' +
+                   FormatDateTime(u"c", TickCountEnDateTime(c.ExpirationJetonAcces, false));
+    } catch (const Exception&) {
+    }
+    lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_AvecJetons.Texte() + expiration);
   } else {
     lbInfoJetons->SetCaption(FicheConfigOAuthSmtp_RS_SansJeton.Texte());
   }

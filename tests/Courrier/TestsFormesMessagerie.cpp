@@ -470,6 +470,12 @@ TEST_F(FormesMessagerie, LaFicheOAuthDitLExpirationDuJetonEnDateEtHeureLocales) 
             u"Il y a un jeton d'accès et un jeton d'actualisation OAuth. Expiration du jeton d'accès : "_s +
                 FormatDateTime(u"c", TickCountEnDateTime(p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, false)));
   EXPECT_TRUE(fiche.btnActualiserJetons->isEnabled());
+
+  // A stored expiry beyond any date names no date, and the form still opens.
+  p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces = std::numeric_limits<int64_t>::max();
+  TFicheConfigOAuthSmtp sansDate(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                                 Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  EXPECT_EQ(sansDate.lbInfoJetons->text(), u"Il y a un jeton d'accès et un jeton d'actualisation OAuth."_s);
 }
 
 // The SMTP password and the OAuth client secret are masked by stars and have no button that would show them.
