@@ -1007,7 +1007,8 @@ void TRapport::ImprimerNumerosPages() {
     const TRect rect = FReservationRectsNumeroPage.GetRectPageNumero(numero);
     if (page == nullptr || !page->Canevas || RectVide(rect)) continue;
     ICanvas& canevas = *page->Canevas;
-    const TGardeCanevas garde(canevas);
+    // Only the font changes here: the debug frame puts its own pen back.
+    const TFontSauvegarde sauvegarde(canevas.Font);
     if (FOptions.DebugTrace) TTraceDebug::TraceZone(canevas, rect, TColor{0x008000}, QStringLiteral("debug no page"));
     canevas.Font.Name = FReservationRectsNumeroPage.Police.Nom;
     canevas.Font.Height = -std::max(1, FReservationRectsNumeroPage.Police.TailleSouhaiteeEnPixels());

@@ -553,6 +553,22 @@ TEST_F(Rapport, LesNumerosDePageSautentLesDocumentsDUnePage) {
   FRapport.LibererPages();
 }
 
+TEST_F(Rapport, LesNumerosDePageRendentSaPoliceAChaquePage) {
+  auto* imprimable = AjouterImprimable(3, 900);
+  imprimable->PlacerNumero = true;
+  TReservationRectsNumeroPage& numeros = FRapport.ReservationRectsNumeroPage();
+  numeros.Police.Nom = QStringLiteral("DejaVu Serif");
+  numeros.Style = TFontStyles{TFontStyle::fsBold};
+  FRapport.GenererPages();
+  for (int32_t numero = 1; numero <= 3; ++numero) {
+    const TPageRapport* page = FRapport.GetPage(numero);
+    ASSERT_TRUE(page != nullptr && page->Canevas);
+    EXPECT_NE(page->Canevas->Font.Name, QStringLiteral("DejaVu Serif")) << numero;
+    EXPECT_FALSE(page->Canevas->Font.Style.Contient(TFontStyle::fsBold)) << numero;
+  }
+  FRapport.LibererPages();
+}
+
 TEST_F(Rapport, LaHauteurDuPiedCompteSesLignesLeCopyrightEtSaMarge) {
   AjouterImprimable(1, 100);
   FRapport.Options().Pied = QStringList{QStringLiteral("Ligne 1"), QStringLiteral("Ligne 2")};
