@@ -74,6 +74,28 @@ TEST_F(JournalOperations, FichierTropGrosBasculeLaMoitie) {
   EXPECT_EQ(Evenements(journal->GetNomFichier()), 151);
 }
 
+TEST_F(JournalOperations, UnJournalSansListeDesPrecedentsLaRecoitAvantSesEvenements) {
+  QByteArray octets = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><EVENTS>";
+  for (int i = 1; i <= 999; ++i)
+    octets += "<EVENT><CATEGORIE>A</CATEGORIE><STATUT>0</STATUT><MESSAGE>" + QByteArray::number(i) +
+              "</MESSAGE></EVENT>";
+  octets += "</EVENTS></ROOT>";
+  EcrireCourant(octets);
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+  journal->AjouterEvenement({u"A"_s}, 0, u"1000"_s);
+  auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+  QStringList ordre;
+  for (const TNoeudXml& fils : doc->Racine().ElementsFils()) ordre.append(fils.Nom());
+  EXPECT_EQ(ordre, (QStringList{u"JOURNAUXPRECEDENTS"_s, u"EVENTS"_s}));
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 500);
+  EXPECT_EQ(Message(journal->GetNomFichier(), 1), u"501"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(doc->Racine(), u"JOURNAUXPRECEDENTS/JOURNAL", {}), u"JournalOperations_1.xml"_s);
+  // The events that follow are still written where the pages read them.
+  journal->AjouterEvenement({u"A"_s}, 0, u"1001"_s);
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 501);
+  EXPECT_EQ(journal->GetPage({u"A"_s}, 0).ElementsFils(u"EVENTS").value(0).ElementsFils(u"EVENT").size(), 501);
+}
+
 TEST_F(JournalOperations, IndiceMaxManquantReconstruitDepuisLesNoms) {
   EcrireCourant("<ROOT><JOURNAUXPRECEDENTS><JOURNAL>JournalOperations_7.xml</JOURNAL>"
                 "<JOURNAL>JournalOperations_12.xml</JOURNAL></JOURNAUXPRECEDENTS><EVENTS/></ROOT>");

@@ -128,6 +128,17 @@ TEST_F(PersistanceParametres, FichierIllisibleMisDeCoteAvecSonErreur) {
   EXPECT_FALSE(QFileInfo::exists(Chemin(u"config.corrompu.xcfg"_s)));
 }
 
+TEST_F(PersistanceParametres, FichierQuiNeSOuvrePasEssayeCinqFoisPuisLaisseEnPlace) {
+  THorlogeFactice horloge;
+  ASSERT_TRUE(QDir().mkpath(Chemin()));
+  auto p = Store(Chemin());
+  // Five tries, each failure given its 100 ms: half a second for another process to let the file go.
+  EXPECT_EQ(horloge.Sommeils(), (QList<uint32_t>{100, 100, 100, 100, 100}));
+  EXPECT_TRUE(QFileInfo(Chemin()).isDir());
+  EXPECT_FALSE(p->GetCorrompu());
+  EXPECT_FALSE(p->EcrireFichier());
+}
+
 TEST_F(PersistanceParametres, RacineEnMinusculesAcceptee) {
   Ecrire(Chemin(), "<root VERSION=\"1.x\"><A VERSION=\"abc\"/><B VERSION=\"3\"><C/></B></root>");
   auto p = Store(Chemin());

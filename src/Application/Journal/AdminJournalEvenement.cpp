@@ -262,10 +262,10 @@ void TAdminServeurJournalEvenement::Basculer() {
     if (parFichier <= 0 || nombre < 2 * parFichier) return;
     FFinEvenements = -1;
     FNombreEvenements = -1;
+    TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
+    if (!precedents) precedents = AjouterPrecedentsAvantEvenements();
     const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
     SupprimerAnciens(FFichiersConserves - 1);
-    TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
-    if (!precedents) precedents = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS);
     // The number read back may be anything: past the largest one, the numbering starts again from 1.
     int32_t indice = TXMLUtils::ValeurAttributInt(precedents, INDICEMAX, 0);
     indice = indice >= 0 && indice < INT32_MAX ? indice + 1 : 1;
@@ -287,6 +287,23 @@ void TAdminServeurJournalEvenement::Basculer() {
   } catch (...) {
     // Tried again at the next event.
   }
+}
+
+TNoeudXml TAdminServeurJournalEvenement::AjouterPrecedentsAvantEvenements() {
+  // A journal without its list of older files gets one where a new journal has it, before "EVENTS": what stood
+  // from "EVENTS" on is moved after it.
+  TNoeudXml racine = FDocument->Racine();
+  const TNoeudXml precedents = TXMLUtils::AjouterNoeudFils(racine, PRECEDENTS);
+  TNoeudXml evenements;
+  for (TNoeudXml noeud = FEvenements; noeud && noeud != precedents;) {
+    const TNoeudXml suivant = noeud.Suivant();
+    const TNoeudXml copie = racine.AjouterCopie(noeud);
+    if (noeud == FEvenements) evenements = copie;
+    noeud.Supprimer();
+    noeud = suivant;
+  }
+  FEvenements = evenements;
+  return precedents;
 }
 
 void TAdminServeurJournalEvenement::SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier) {

@@ -128,6 +128,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   bool AjouterEnPlace();
   void Ajouter(const QStringList& categories, int32_t statut, QString message, IEvenementJournal* objet);
   void Basculer();
+  // The list of older files added to a journal that has none, before its events; answers it.
+  TNoeudXml AjouterPrecedentsAvantEvenements();
   // Saves the events, the oldest ones, as the document of an older file.
   void SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier);
   bool SupprimerAnciens(int32_t conserves);

@@ -190,6 +190,8 @@ void TPersistanceParametresApplicatif::LireFichier() {
   errno = 0;
   for (int essai = 1; !fichier.open(QIODevice::ReadOnly); ++essai) {
     const int code = errno;
+    // Each failure is given its 100 ms for another process to let go: five tries, half a second in all.
+    Patienter(100);
     if (essai >= 5) {
       NouveauDocumentVide();
       FIllisible = true;
@@ -197,7 +199,6 @@ void TPersistanceParametresApplicatif::LireFichier() {
       SignalerAvertissementDemarrage(Format(PersistanceParametres_RS_Illisible_SS, {FFichier, TexteErreurFichier(FFichier, code)}));
       return;
     }
-    Patienter(100);
     errno = 0;
   }
   const QByteArray octets = fichier.readAll();
