@@ -648,6 +648,25 @@ TEST(IntermediaireServiceCommunication, LeSecretChiffreLeCanalEtEnLeveLePlafond)
             QStringLiteral("taille 7 %1").arg(TReglagesProtocole::TailleMaxMessageAvantSession()));
 }
 
+// A notification marked to wait for the session key is dropped without a word while there is none; any other
+// message without its key is refused to the sender.
+TEST(IntermediaireServiceCommunication, NotificationSansCleDeSessionIgnoreeSiMarquee) {
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  const TGUID s = TGUID::Nouveau();
+  const TGUID c = TGUID::Nouveau();
+  EXPECT_NO_THROW(h->Transmettre(nullptr, s, c, 0, FlagNotification | FlagIgnorerSansCle, QByteArray("n")));
+  EXPECT_TRUE(banc.Service->Envois.isEmpty());
+  EXPECT_EQ(MessageLeve<Exception>([&] { h->Transmettre(nullptr, s, c, 0, FlagNotification, QByteArray("n")); }),
+            QStringLiteral("Clé de chiffrement non définie."));
+  h->DefinirSecretChiffrement(QByteArray("secret"));
+  banc.Pair.DefinirSecretSession(QByteArray("secret"));
+  h->Transmettre(nullptr, s, c, 0, FlagNotification | FlagIgnorerSansCle, QByteArray("n"));
+  ASSERT_EQ(banc.Service->Envois.size(), 1);
+  EXPECT_EQ(banc.Lire(banc.Service->Envois[0].Donnees).value(0).Donnees, QByteArray("n"));
+}
+
 TEST(IntermediaireServiceCommunication, RenvoiALExpediteurEtFermetureNegociee) {
   TBancIntermediaire banc;
   const auto h = banc.Ouvrir();
