@@ -4,6 +4,7 @@
 #include "Communication/TramesCommunication.h"
 #include "CommunicationEssai.h"
 
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/HorlogeFactice.h"
@@ -56,7 +57,8 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   }
   int32_t FermerCanal(THandleCanal canal) override {
     ++Fermetures;
-    return FPort->Fermer(canal);
+    const int32_t code = FPort->Fermer(canal);
+    return CodeFermeture != 0 ? CodeFermeture : code;
   }
   bool EstEnModeMessage() override { return ModeMessage; }
   bool EstCoteServeur() override { return CoteServeur; }
@@ -70,6 +72,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
+  int32_t CodeFermeture = 0;  // what closing a channel answers when set
   int Pair = -1;
   int Fermetures = 0;
 
@@ -594,6 +597,34 @@ TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
   // The meaning, neither the system's call nor its code.
   EXPECT_EQ(evenements[0], QStringLiteral("erreur 1 Erreur d'écriture : Tube rompu"));
   EXPECT_EQ(evenements[1], "fermeture");
+}
+
+// A read that fails for another reason than the end of the stream is an error of the end point's severity, and
+// the channel is closed once.
+TEST_F(FixtureSequenceur, UneLectureEnEchecEstUneErreurEtFermeLeCanal) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderEnvoiDonnees(canal, "jamais lu", 3); };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    // The peer goes with bytes it never read: the channel is reset, its stream does not end.
+    ::close(Point->Pair);
+    Point->Pair = -1;
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"envoi 3", "erreur 1 Erreur de lecture : " + TexteErreurSysteme(ECONNRESET), "fermeture"}));
+}
+
+// A channel that its end point fails to release is still closed; the failure is said after the closing.
+TEST_F(FixtureSequenceur, UneDeconnexionEnEchecEstSignaleeApresLaFermeture) {
+  auto sequenceur = Creer();
+  Point->CodeFermeture = CodeAccesRefuse;
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderFermetureCanal(canal, QString(), gecFatale); };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"fermeture", "erreur 0 Erreur de déconnexion : " + TexteErreurSysteme(EACCES)}));
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
 }
 
 TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {
