@@ -416,6 +416,33 @@ TEST(ServiceCommunication, UnEnvoiEncoreEnFileQuandLeThreadFinitEstSignaleAnnule
   service->SetInvocateurAbonnes(nullptr);
 }
 
+// An end point that fails by an exception at its first opening: the communication thread dies of it.
+class TPointDAttacheEnPanne : public TPointDAttacheRetenu {
+ public:
+  int32_t Initialiser(uint64_t) override { return 0; }
+  int32_t OuvrirCanal(uint64_t, TOverlapped*, void*, THandleCanal&) override {
+    throw Exception(QStringLiteral("point en panne"));
+  }
+};
+
+// The exception that ended the thread reaches the subscribers as an error of no channel, just before the
+// deactivation, and is what the activation that waited for the thread raises.
+TEST(ServiceCommunication, UnThreadMortDUneExceptionLaSignaleAvantLaDesactivation) {
+  const auto point = CreerInterface<TPointDAttacheEnPanne>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  TPileInvocationsMultiples pile;
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  IServiceCommunication* s = service.get();
+  EXPECT_EQ(MessageLeve<Exception>([&] { s->ChangerActivation(true); }), QStringLiteral("point en panne"));
+  EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 point en panne", "désactivation"}));
+  EXPECT_FALSE(s->EstActif());
+  EXPECT_FALSE(point->GetVerrouille());  // the thread and its sequencer are gone
+  service->SetInvocateurAbonnes(nullptr);
+}
+
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {
   // Without a service everything is a no-op.
   {
