@@ -119,7 +119,16 @@ class TAttenteComptee : public TAttenteBloquante {
     ++Reveils;
     TAttenteBloquante::Reveiller(emetteur);
   }
+  void ActiverReveilInactiviteLongue() override {
+    ++ReveilsInactiviteLongue;
+    TAttenteBloquante::ActiverReveilInactiviteLongue();
+  }
+  void DesactiverReveilInactiviteLongue() override {
+    --ReveilsInactiviteLongue;
+    TAttenteBloquante::DesactiverReveilInactiviteLongue();
+  }
   int Reveils = 0;
+  int ReveilsInactiviteLongue = 0;  // the long-idle wake-ups held
 };
 
 // The idle services run while the test waits, as in the console; the stopped triggers are forgotten after.
@@ -566,7 +575,7 @@ struct TBancIntermediaire : TBanc {
   TCodeurTrames Pair;  // the other end of the channel
   static constexpr uint64_t Canal = 7;
 
-  TBancIntermediaire() : TBanc(IPtr<IAttente>(CreerInterface<TAttenteBloquante>())) {
+  explicit TBancIntermediaire(bool reveil = false) : TBanc(IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), reveil) {
     X = CreerInterface<TInterlocuteurEspion>(1024, IPtr<IConnecteurServiceCommunication>(Connecteur.get()), nullptr,
                                              false, nullptr, nullptr);
     X->GetAbonnes()->AjouterAbonne(AbonneX.get());
@@ -776,6 +785,44 @@ TEST(IntermediaireServiceCommunication, InactiviteAvecHorlogeFactice) {
       EXPECT_TRUE(banc.AbonneX->Lignes.last().contains(QStringLiteral("a rejeté la connexion")));
     }
   }
+}
+
+// On a transport that needs waking on long idleness (a TCP client), the application's idle passes check the
+// channels' inactivity: a channel silent for that long gets its keep-alive with nobody calling it. A named pipe's
+// channels are not checked.
+TEST_F(FixtureServices, LesPassesDInactiviteVerifientLesCanauxDUnTransportQuiLeDemande) {
+  THorlogeFactice horloge;
+  for (const bool reveil : {true, false}) {
+    SCOPED_TRACE(reveil);
+    TBancIntermediaire banc(reveil);
+    banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+    banc.S()->ChangerActivation(true);
+    const auto h = banc.Ouvrir();
+    ASSERT_TRUE(h);
+    banc.X->Espionner = true;
+    banc.Recevoir(AssemblerParties(17, {}));
+    TServicesApplication::Invoquer(dsiIdle);
+    horloge.Avancer(DelaiInactiviteCanal);
+    TServicesApplication::Invoquer(dsiIdle);
+    ASSERT_EQ(banc.Service->Envois.size(), reveil ? 1 : 0);
+    if (reveil) EXPECT_EQ(banc.Service->Envois[0].Donnees, AssemblerParties(17, {}));
+  }
+}
+
+// Such a transport holds the wait service's long-idle wake-up while it is active, and gives it back when it stops.
+TEST(ServiceCommunication, LeReveilSurInactiviteLongueDureAutantQueLActivite) {
+  for (const bool reveil : {true, false}) {
+    SCOPED_TRACE(reveil);
+    const auto attente = CreerInterface<TAttenteComptee>();
+    TBanc banc(IPtr<IAttente>(attente.get()), reveil);
+    banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+    banc.S()->ChangerActivation(true);
+    EXPECT_EQ(attente->ReveilsInactiviteLongue, reveil ? 1 : 0);
+    banc.S()->ChangerActivation(false);
+    EXPECT_FALSE(banc.S()->EstActif());
+    EXPECT_EQ(attente->ReveilsInactiviteLongue, 0);
+  }
+  TServicesApplication::Finaliser();
 }
 
 TEST(IntermediaireServiceCommunication, ErreursEtEvenementsDuConnecteur) {
