@@ -53,7 +53,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   }
   bool DecrireCanal(THandleCanal, QString& description) override {
     description = QStringLiteral("{\"type\":\"factice\"}");
-    return true;
+    return Descriptible;
   }
   int32_t FermerCanal(THandleCanal canal) override {
     ++Fermetures;
@@ -69,6 +69,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool ModeMessage = false;
   bool CoteServeur = false;
   bool SansLogin = false;  // an end whose peers do not log in
+  bool Descriptible = true;  // false: the channel opened cannot be described
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
@@ -597,6 +598,20 @@ TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
   // The meaning, neither the system's call nor its code.
   EXPECT_EQ(evenements[0], QStringLiteral("erreur 1 Erreur d'écriture : Tube rompu"));
   EXPECT_EQ(evenements[1], "fermeture");
+}
+
+// A channel that opens but that its end point cannot describe is released at once, without any event: nobody
+// heard of it.
+TEST_F(FixtureSequenceur, UnCanalQuiNeSeDecritPasEstLibereSansEvenement) {
+  Point->Descriptible = false;
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
+  EXPECT_EQ(Point->Fermetures, 1);
+  EXPECT_EQ(Abonne->Evenements, QStringList({"activation"}));
+  sequenceur->Finaliser();
+  EXPECT_EQ(Abonne->Evenements, QStringList({"activation", "désactivation"}));
 }
 
 // A read that fails for another reason than the end of the stream is an error of the end point's severity, and
