@@ -544,8 +544,10 @@ class TInterlocuteurEspion : public TInterlocuteurServiceCommunication {
                    const QByteArray& d) override {
     if (!Espionner) return TInterlocuteurServiceCommunication::Transmettre(source, s, c, e, f, d);
     Recus.append({s, c, e, f, d});
+    if (!LeverPour.isEmpty() && d == LeverPour) throw Exception(QStringLiteral("refusé"));
   }
   bool Espionner = false;
+  QByteArray LeverPour;  // a message with these bytes is refused once recorded
   QList<TMessageRecu> Recus;
 };
 
@@ -728,6 +730,24 @@ TEST(IntermediaireServiceCommunication, RenvoiALExpediteurEtFermetureNegociee) {
   banc.Service->TraiterEnvoiDonnees(TBancIntermediaire::Canal, -1);
   EXPECT_EQ(banc.Service->Journal.last(), QStringLiteral("fermer 7 0 Fermeture négociée du canal de communication."));
   EXPECT_FALSE(h->Attache());
+}
+
+// A message handed back that the interlocutor refuses does not stop the next one.
+TEST(IntermediaireServiceCommunication, UnRenvoiRefuseNArretePasLeSuivant) {
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  banc.X->Espionner = true;
+  banc.X->LeverPour = "premier";
+  const TGUID s = TGUID::Nouveau();
+  const TGUID c = TGUID::Nouveau();
+  h->Transmettre(nullptr, s, c, 5, FlagReponse | FlagRenvoiExpediteur, QByteArray("premier"));
+  h->Transmettre(nullptr, s, c, 6, FlagReponse | FlagRenvoiExpediteur, QByteArray("second"));
+  EXPECT_NO_THROW(banc.Service->Executer());
+  ASSERT_EQ(banc.X->Recus.size(), 2);
+  EXPECT_EQ(banc.X->Recus[1].Donnees, QByteArray("second"));
+  EXPECT_EQ(banc.X->Recus[1].Echange, 6);
+  EXPECT_TRUE(h->Attache());
 }
 
 TEST(IntermediaireServiceCommunication, ReceptionEtTrameCorrompue) {
