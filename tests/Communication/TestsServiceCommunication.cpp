@@ -452,6 +452,33 @@ TEST(ServiceCommunication, UnThreadMortDUneExceptionLaSignaleAvantLaDesactivatio
   service->SetInvocateurAbonnes(nullptr);
 }
 
+// Its end point fails its finalisation as well: the thread ends without reporting its deactivation.
+class TPointDAttacheEnPanneJusquALaFin : public TPointDAttacheEnPanne {
+ public:
+  int32_t Finaliser() override { throw Exception(QStringLiteral("fin en panne")); }
+};
+
+// A thread seen ended with nothing left from it is deactivated by the processing step all the same.
+TEST(ServiceCommunication, UnThreadFiniSansSaDesactivationEstDesactiveQuandMeme) {
+  const auto point = CreerInterface<TPointDAttacheEnPanneJusquALaFin>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  TPileInvocationsMultiples pile;
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  IServiceCommunication* s = service.get();
+  s->Demarrer();
+  // Bounded: without the step's own check, nothing would ever come.
+  for (int i = 0; i < 5000 && !abonne->Lignes.contains(QStringLiteral("désactivation")); ++i) {
+    service->Executer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 fin en panne", "désactivation"}));
+  EXPECT_FALSE(s->GetActif());
+  service->SetInvocateurAbonnes(nullptr);
+}
+
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {
   // Without a service everything is a no-op.
   {
