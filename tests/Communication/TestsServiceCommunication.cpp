@@ -872,6 +872,21 @@ TEST(ServiceCommunication, LeReveilSurInactiviteLongueDureAutantQueLActivite) {
   TServicesApplication::Finaliser();
 }
 
+// Released, the interlocutor leaves its connector's subscribers and lets the connector's service go.
+TEST_F(FixtureServices, LInterlocuteurLibereLaisseAllerLeServiceDeSonConnecteur) {
+  TBanc banc(AttenteConsole());
+  banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+  const auto x = CreerInterface<TInterlocuteurServiceCommunication>(
+      1024, IPtr<IConnecteurServiceCommunication>(banc.Connecteur.get()), nullptr, false, nullptr, nullptr);
+  EXPECT_EQ(banc.Connecteur->GetInvocateurAbonnes()->NombreAbonnes(), 2);
+  banc.Connecteur->ChangerActivation(true);
+  ASSERT_TRUE(banc.Connecteur->GetActif());
+  x->Liberer();
+  EXPECT_FALSE(banc.Connecteur->Service());
+  EXPECT_FALSE(banc.Service->GetActif());
+  EXPECT_EQ(banc.Connecteur->GetInvocateurAbonnes()->NombreAbonnes(), 1);
+}
+
 TEST(IntermediaireServiceCommunication, ErreursEtEvenementsDuConnecteur) {
   TBancIntermediaire banc;
   banc.Service->TraiterActivation();
