@@ -887,6 +887,23 @@ TEST_F(FixtureServices, LInterlocuteurLibereLaisseAllerLeServiceDeSonConnecteur)
   EXPECT_EQ(banc.Connecteur->GetInvocateurAbonnes()->NombreAbonnes(), 1);
 }
 
+// What the channel sends counts as its activity: a channel in use gets no keep-alive.
+TEST(IntermediaireServiceCommunication, UnEnvoiRepousseLeMessageDeMaintien) {
+  THorlogeFactice horloge;
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  banc.X->Espionner = true;
+  banc.Recevoir(AssemblerParties(17, {}));
+  h->VerifierInactivite();  // starts the clock
+  horloge.Avancer(DelaiInactiviteCanal - 1);
+  h->Transmettre(nullptr, TGUID::Nouveau(), TGUID::Nouveau(), 4, FlagRequete | FlagCleTransport, QByteArray("r"));
+  horloge.Avancer(1);
+  h->VerifierInactivite();
+  ASSERT_EQ(banc.Service->Envois.size(), 1);
+  EXPECT_EQ(banc.Service->Envois[0].IdEchange, 4);
+}
+
 TEST(IntermediaireServiceCommunication, ErreursEtEvenementsDuConnecteur) {
   TBancIntermediaire banc;
   banc.Service->TraiterActivation();
