@@ -12,6 +12,7 @@
 #include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Texte/Options/OptionsLibrairies.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
@@ -968,6 +969,22 @@ TEST(GestionAttenteMaxInterlocuteur, UneEcheanceParPeriodeOccupee) {
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_TRUE(attente->Lignes.isEmpty());
   sansLimite->FinEchange(cas.Paire.A.get(), n);
+
+  // Made without a limit of its own, the manager takes the library option's at its creation.
+  const int32_t avant = OptionsLibrairies()->Interlocuteur.DelaiAttenteMax;
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.Interlocuteur.DelaiAttenteMax = 1000; });
+  const auto selonOption = CreerInterface<TTimeoutInterlocuteur>();
+  PublicationOptionsLibrairies().Modifier([avant](TypeOptionsLibrairies& o) { o.Interlocuteur.DelaiAttenteMax = avant; });
+  const auto parOption = CreerInterface<TAbonneReponseEssai>();
+  const int32_t m = cas.Paire.A->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(parOption));
+  cas.Debut(*selonOption, m);
+  horloge.Avancer(1000);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_TRUE(parOption->Lignes.isEmpty());
+  horloge.Avancer(1);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(parOption->Lignes, depasse);
+  selonOption->FinEchange(cas.Paire.A.get(), m);
 }
 
 class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocuteur {

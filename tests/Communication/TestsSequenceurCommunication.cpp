@@ -4,6 +4,7 @@
 #include "Communication/TramesCommunication.h"
 #include "CommunicationEssai.h"
 
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/HorlogeFactice.h"
@@ -52,11 +53,12 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   }
   bool DecrireCanal(THandleCanal, QString& description) override {
     description = QStringLiteral("{\"type\":\"factice\"}");
-    return true;
+    return Descriptible;
   }
   int32_t FermerCanal(THandleCanal canal) override {
     ++Fermetures;
-    return FPort->Fermer(canal);
+    const int32_t code = FPort->Fermer(canal);
+    return CodeFermeture != 0 ? CodeFermeture : code;
   }
   bool EstEnModeMessage() override { return ModeMessage; }
   bool EstCoteServeur() override { return CoteServeur; }
@@ -67,9 +69,11 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool ModeMessage = false;
   bool CoteServeur = false;
   bool SansLogin = false;  // an end whose peers do not log in
+  bool Descriptible = true;  // false: the channel opened cannot be described
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
+  int32_t CodeFermeture = 0;  // what closing a channel answers when set
   int Pair = -1;
   int Fermetures = 0;
 
@@ -594,6 +598,48 @@ TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
   // The meaning, neither the system's call nor its code.
   EXPECT_EQ(evenements[0], QStringLiteral("erreur 1 Erreur d'écriture : Tube rompu"));
   EXPECT_EQ(evenements[1], "fermeture");
+}
+
+// A channel that opens but that its end point cannot describe is released at once, without any event: nobody
+// heard of it.
+TEST_F(FixtureSequenceur, UnCanalQuiNeSeDecritPasEstLibereSansEvenement) {
+  Point->Descriptible = false;
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
+  EXPECT_EQ(Point->Fermetures, 1);
+  EXPECT_EQ(Abonne->Evenements, QStringList({"activation"}));
+  sequenceur->Finaliser();
+  EXPECT_EQ(Abonne->Evenements, QStringList({"activation", "désactivation"}));
+}
+
+// A read that fails for another reason than the end of the stream is an error of the end point's severity, and
+// the channel is closed once.
+TEST_F(FixtureSequenceur, UneLectureEnEchecEstUneErreurEtFermeLeCanal) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderEnvoiDonnees(canal, "jamais lu", 3); };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    // The peer goes with bytes it never read: the channel is reset, its stream does not end.
+    ::close(Point->Pair);
+    Point->Pair = -1;
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"envoi 3", "erreur 1 Erreur de lecture : " + TexteErreurSysteme(ECONNRESET), "fermeture"}));
+}
+
+// A channel that its end point fails to release is still closed; the failure is said after the closing.
+TEST_F(FixtureSequenceur, UneDeconnexionEnEchecEstSignaleeApresLaFermeture) {
+  auto sequenceur = Creer();
+  Point->CodeFermeture = CodeAccesRefuse;
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderFermetureCanal(canal, QString(), gecFatale); };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"fermeture", "erreur 0 Erreur de déconnexion : " + TexteErreurSysteme(EACCES)}));
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
 }
 
 TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {

@@ -119,7 +119,16 @@ class TAttenteComptee : public TAttenteBloquante {
     ++Reveils;
     TAttenteBloquante::Reveiller(emetteur);
   }
+  void ActiverReveilInactiviteLongue() override {
+    ++ReveilsInactiviteLongue;
+    TAttenteBloquante::ActiverReveilInactiviteLongue();
+  }
+  void DesactiverReveilInactiviteLongue() override {
+    --ReveilsInactiviteLongue;
+    TAttenteBloquante::DesactiverReveilInactiviteLongue();
+  }
   int Reveils = 0;
+  int ReveilsInactiviteLongue = 0;  // the long-idle wake-ups held
 };
 
 // The idle services run while the test waits, as in the console; the stopped triggers are forgotten after.
@@ -416,6 +425,60 @@ TEST(ServiceCommunication, UnEnvoiEncoreEnFileQuandLeThreadFinitEstSignaleAnnule
   service->SetInvocateurAbonnes(nullptr);
 }
 
+// An end point that fails by an exception at its first opening: the communication thread dies of it.
+class TPointDAttacheEnPanne : public TPointDAttacheRetenu {
+ public:
+  int32_t Initialiser(uint64_t) override { return 0; }
+  int32_t OuvrirCanal(uint64_t, TOverlapped*, void*, THandleCanal&) override {
+    throw Exception(QStringLiteral("point en panne"));
+  }
+};
+
+// The exception that ended the thread reaches the subscribers as an error of no channel, just before the
+// deactivation, and is what the activation that waited for the thread raises.
+TEST(ServiceCommunication, UnThreadMortDUneExceptionLaSignaleAvantLaDesactivation) {
+  const auto point = CreerInterface<TPointDAttacheEnPanne>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  TPileInvocationsMultiples pile;
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  IServiceCommunication* s = service.get();
+  EXPECT_EQ(MessageLeve<Exception>([&] { s->ChangerActivation(true); }), QStringLiteral("point en panne"));
+  EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 point en panne", "désactivation"}));
+  EXPECT_FALSE(s->EstActif());
+  EXPECT_FALSE(point->GetVerrouille());  // the thread and its sequencer are gone
+  service->SetInvocateurAbonnes(nullptr);
+}
+
+// Its end point fails its finalisation as well: the thread ends without reporting its deactivation.
+class TPointDAttacheEnPanneJusquALaFin : public TPointDAttacheEnPanne {
+ public:
+  int32_t Finaliser() override { throw Exception(QStringLiteral("fin en panne")); }
+};
+
+// A thread seen ended with nothing left from it is deactivated by the processing step all the same.
+TEST(ServiceCommunication, UnThreadFiniSansSaDesactivationEstDesactiveQuandMeme) {
+  const auto point = CreerInterface<TPointDAttacheEnPanneJusquALaFin>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  TPileInvocationsMultiples pile;
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  IServiceCommunication* s = service.get();
+  s->Demarrer();
+  // Bounded: without the step's own check, nothing would ever come.
+  for (int i = 0; i < 5000 && !abonne->Lignes.contains(QStringLiteral("désactivation")); ++i) {
+    service->Executer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 fin en panne", "désactivation"}));
+  EXPECT_FALSE(s->GetActif());
+  service->SetInvocateurAbonnes(nullptr);
+}
+
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {
   // Without a service everything is a no-op.
   {
@@ -508,8 +571,10 @@ class TInterlocuteurEspion : public TInterlocuteurServiceCommunication {
                    const QByteArray& d) override {
     if (!Espionner) return TInterlocuteurServiceCommunication::Transmettre(source, s, c, e, f, d);
     Recus.append({s, c, e, f, d});
+    if (!LeverPour.isEmpty() && d == LeverPour) throw Exception(QStringLiteral("refusé"));
   }
   bool Espionner = false;
+  QByteArray LeverPour;  // a message with these bytes is refused once recorded
   QList<TMessageRecu> Recus;
 };
 
@@ -539,7 +604,7 @@ struct TBancIntermediaire : TBanc {
   TCodeurTrames Pair;  // the other end of the channel
   static constexpr uint64_t Canal = 7;
 
-  TBancIntermediaire() : TBanc(IPtr<IAttente>(CreerInterface<TAttenteBloquante>())) {
+  explicit TBancIntermediaire(bool reveil = false) : TBanc(IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), reveil) {
     X = CreerInterface<TInterlocuteurEspion>(1024, IPtr<IConnecteurServiceCommunication>(Connecteur.get()), nullptr,
                                              false, nullptr, nullptr);
     X->GetAbonnes()->AjouterAbonne(AbonneX.get());
@@ -648,6 +713,25 @@ TEST(IntermediaireServiceCommunication, LeSecretChiffreLeCanalEtEnLeveLePlafond)
             QStringLiteral("taille 7 %1").arg(TReglagesProtocole::TailleMaxMessageAvantSession()));
 }
 
+// A notification marked to wait for the session key is dropped without a word while there is none; any other
+// message without its key is refused to the sender.
+TEST(IntermediaireServiceCommunication, NotificationSansCleDeSessionIgnoreeSiMarquee) {
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  const TGUID s = TGUID::Nouveau();
+  const TGUID c = TGUID::Nouveau();
+  EXPECT_NO_THROW(h->Transmettre(nullptr, s, c, 0, FlagNotification | FlagIgnorerSansCle, QByteArray("n")));
+  EXPECT_TRUE(banc.Service->Envois.isEmpty());
+  EXPECT_EQ(MessageLeve<Exception>([&] { h->Transmettre(nullptr, s, c, 0, FlagNotification, QByteArray("n")); }),
+            QStringLiteral("Clé de chiffrement non définie."));
+  h->DefinirSecretChiffrement(QByteArray("secret"));
+  banc.Pair.DefinirSecretSession(QByteArray("secret"));
+  h->Transmettre(nullptr, s, c, 0, FlagNotification | FlagIgnorerSansCle, QByteArray("n"));
+  ASSERT_EQ(banc.Service->Envois.size(), 1);
+  EXPECT_EQ(banc.Lire(banc.Service->Envois[0].Donnees).value(0).Donnees, QByteArray("n"));
+}
+
 TEST(IntermediaireServiceCommunication, RenvoiALExpediteurEtFermetureNegociee) {
   TBancIntermediaire banc;
   const auto h = banc.Ouvrir();
@@ -673,6 +757,24 @@ TEST(IntermediaireServiceCommunication, RenvoiALExpediteurEtFermetureNegociee) {
   banc.Service->TraiterEnvoiDonnees(TBancIntermediaire::Canal, -1);
   EXPECT_EQ(banc.Service->Journal.last(), QStringLiteral("fermer 7 0 Fermeture négociée du canal de communication."));
   EXPECT_FALSE(h->Attache());
+}
+
+// A message handed back that the interlocutor refuses does not stop the next one.
+TEST(IntermediaireServiceCommunication, UnRenvoiRefuseNArretePasLeSuivant) {
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  banc.X->Espionner = true;
+  banc.X->LeverPour = "premier";
+  const TGUID s = TGUID::Nouveau();
+  const TGUID c = TGUID::Nouveau();
+  h->Transmettre(nullptr, s, c, 5, FlagReponse | FlagRenvoiExpediteur, QByteArray("premier"));
+  h->Transmettre(nullptr, s, c, 6, FlagReponse | FlagRenvoiExpediteur, QByteArray("second"));
+  EXPECT_NO_THROW(banc.Service->Executer());
+  ASSERT_EQ(banc.X->Recus.size(), 2);
+  EXPECT_EQ(banc.X->Recus[1].Donnees, QByteArray("second"));
+  EXPECT_EQ(banc.X->Recus[1].Echange, 6);
+  EXPECT_TRUE(h->Attache());
 }
 
 TEST(IntermediaireServiceCommunication, ReceptionEtTrameCorrompue) {
@@ -730,6 +832,76 @@ TEST(IntermediaireServiceCommunication, InactiviteAvecHorlogeFactice) {
       EXPECT_TRUE(banc.AbonneX->Lignes.last().contains(QStringLiteral("a rejeté la connexion")));
     }
   }
+}
+
+// On a transport that needs waking on long idleness (a TCP client), the application's idle passes check the
+// channels' inactivity: a channel silent for that long gets its keep-alive with nobody calling it. A named pipe's
+// channels are not checked.
+TEST_F(FixtureServices, LesPassesDInactiviteVerifientLesCanauxDUnTransportQuiLeDemande) {
+  THorlogeFactice horloge;
+  for (const bool reveil : {true, false}) {
+    SCOPED_TRACE(reveil);
+    TBancIntermediaire banc(reveil);
+    banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+    banc.S()->ChangerActivation(true);
+    const auto h = banc.Ouvrir();
+    ASSERT_TRUE(h);
+    banc.X->Espionner = true;
+    banc.Recevoir(AssemblerParties(17, {}));
+    TServicesApplication::Invoquer(dsiIdle);
+    horloge.Avancer(DelaiInactiviteCanal);
+    TServicesApplication::Invoquer(dsiIdle);
+    ASSERT_EQ(banc.Service->Envois.size(), reveil ? 1 : 0);
+    if (reveil) EXPECT_EQ(banc.Service->Envois[0].Donnees, AssemblerParties(17, {}));
+  }
+}
+
+// Such a transport holds the wait service's long-idle wake-up while it is active, and gives it back when it stops.
+TEST(ServiceCommunication, LeReveilSurInactiviteLongueDureAutantQueLActivite) {
+  for (const bool reveil : {true, false}) {
+    SCOPED_TRACE(reveil);
+    const auto attente = CreerInterface<TAttenteComptee>();
+    TBanc banc(IPtr<IAttente>(attente.get()), reveil);
+    banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+    banc.S()->ChangerActivation(true);
+    EXPECT_EQ(attente->ReveilsInactiviteLongue, reveil ? 1 : 0);
+    banc.S()->ChangerActivation(false);
+    EXPECT_FALSE(banc.S()->EstActif());
+    EXPECT_EQ(attente->ReveilsInactiviteLongue, 0);
+  }
+  TServicesApplication::Finaliser();
+}
+
+// Released, the interlocutor leaves its connector's subscribers and lets the connector's service go.
+TEST_F(FixtureServices, LInterlocuteurLibereLaisseAllerLeServiceDeSonConnecteur) {
+  TBanc banc(AttenteConsole());
+  banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+  const auto x = CreerInterface<TInterlocuteurServiceCommunication>(
+      1024, IPtr<IConnecteurServiceCommunication>(banc.Connecteur.get()), nullptr, false, nullptr, nullptr);
+  EXPECT_EQ(banc.Connecteur->GetInvocateurAbonnes()->NombreAbonnes(), 2);
+  banc.Connecteur->ChangerActivation(true);
+  ASSERT_TRUE(banc.Connecteur->GetActif());
+  x->Liberer();
+  EXPECT_FALSE(banc.Connecteur->Service());
+  EXPECT_FALSE(banc.Service->GetActif());
+  EXPECT_EQ(banc.Connecteur->GetInvocateurAbonnes()->NombreAbonnes(), 1);
+}
+
+// What the channel sends counts as its activity: a channel in use gets no keep-alive.
+TEST(IntermediaireServiceCommunication, UnEnvoiRepousseLeMessageDeMaintien) {
+  THorlogeFactice horloge;
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  banc.X->Espionner = true;
+  banc.Recevoir(AssemblerParties(17, {}));
+  h->VerifierInactivite();  // starts the clock
+  horloge.Avancer(DelaiInactiviteCanal - 1);
+  h->Transmettre(nullptr, TGUID::Nouveau(), TGUID::Nouveau(), 4, FlagRequete | FlagCleTransport, QByteArray("r"));
+  horloge.Avancer(1);
+  h->VerifierInactivite();
+  ASSERT_EQ(banc.Service->Envois.size(), 1);
+  EXPECT_EQ(banc.Service->Envois[0].IdEchange, 4);
 }
 
 TEST(IntermediaireServiceCommunication, ErreursEtEvenementsDuConnecteur) {
