@@ -266,11 +266,12 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
         continue;
       }
       TGestionServeurAdministreSignale* serveur = it->second.Serveur.get();
-      serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
-      serveur->AffecterInformationApplication(InformationServeur(infos));
+      serveur->AffecterLibellesSignales(infos.Nom, infos.Descriptif);
       serveur->SetCheminCompletExe(infos.CheminCompletExe);
+      serveur->AffecterInformationApplication(InformationServeur(infos));
       it->second.CheminCompletExe = infos.CheminCompletExe;
       it->second.GUIDServeur = infos.GUID;
+      if (!ASansNotification) serveur->SignalerAnnonce();
       it->second.Connecteur->Demarrer();
       continue;
     }
