@@ -150,6 +150,30 @@ TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauPrendSesTextesEtLeFaitSavo
   signale->Desabonner(IPtr<IAbonneGestionServeurAdministre>(abonne.get()));
 }
 
+// A server that stopped and signals its start again is connected again at once, without waiting for the next
+// periodic attempt.
+TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauSeReconnecteAussitot) {
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert(); }));
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsembleEssai;
+  auto serveur = std::make_unique<TServeurOrqEssai>(FAttente, etat);
+  serveur->EcouterTube(tube);
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  ASSERT_TRUE(Attendre([&] { return console.GetServeurs().size() == 1; }));
+  TGestionServeurAdministreSignale* signale = console.GetServeurs().first();
+  ASSERT_TRUE(Attendre([signale] { return signale->EstConnecte(); }));
+  serveur.reset();
+  ASSERT_TRUE(Attendre([signale] { return !signale->EstConnecte(); }));
+
+  serveur = std::make_unique<TServeurOrqEssai>(FAttente, etat);
+  serveur->EcouterTube(tube);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  EXPECT_TRUE(Attendre([signale] { return signale->EstConnecte(); }, 1000));
+}
+
 // The pipe is still held by a console that is going, and its diffusion pipe is already gone: neither serving nor
 // listening works, and the console keeps trying until it serves.
 TEST_F(ConsolesLocales, UneConsoleQuiNePeutNiServirNiEcouterReessaieJusquAServir) {
