@@ -21,6 +21,7 @@
 #include "ServeursAdministres/DeclarationsServeursAdministres.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "ServeursAdministres/Messages/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionRapportErreurAppGraphique.h"
@@ -303,7 +304,7 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   auto liste = CreerInterface<TServeursAffichesModele>();
   if (!FInfosADistance.Active_MonoServeur || !information) return IPtr<IServeursAffiches>(liste);
   const QString nom = FInfosADistance.AdresseServeur + QLatin1Char(':') + QString::number(FInfosADistance.PortServeur);
-  // A name that does not resolve leaves the connector without an address: nothing connects, the error is kept.
+  // A name that does not resolve leaves the connector without an address, and the error for the start-up to say.
   sockaddr_storage adresse{};
   QString erreurResolution;
   try {
@@ -323,6 +324,7 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
                      GetExtension<IVerrouillageAdministrationAuthentification>(true))
                      ->Creer(connecteurs, QString());
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
+  FErreurResolutionMonoServeur = erreurResolution;
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);
   serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);
@@ -343,6 +345,11 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   // A second copy stops silently; the first one has been told to come to the front.
   if (!InstanceUnique()) throw EAbort(QString());
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  // The one server asked for cannot be reached under that name: the resolver's message, and the console stops.
+  if (FInfosADistance.Active_MonoServeur && !FErreurResolutionMonoServeur.isEmpty()) {
+    MessageAlerte(FErreurResolutionMonoServeur);
+    throw EAbort(QString());
+  }
   const auto information = GetInformationApplication(true);
   // The command line's server is the display model's; otherwise the set of administered servers.
   IPtr<IGestionServeursAdministres> serveurs;

@@ -70,6 +70,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   QList<uint16_t> FPortInterdits;
   bool FADistance = false;
   TypeInfosAdministrationADistance FInfosADistance;
+  // Why the command line's server name did not resolve; empty when it did.
+  QString FErreurResolutionMonoServeur;
   TFormePrincipaleAdminServeur* FFormePrincipale = nullptr;
   QList<TGUID> FEnregistres;
 };

@@ -249,6 +249,8 @@ void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const Q
 
 void TGestionServeurAdministre::SignalerModificationLibelles() { Diffuseur()->SurModificationLibelles(this); }
 
+void TGestionServeurAdministre::SignalerAnnonce() { Diffuseur()->SurSignalement(this); }
+
 void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
   const bool verrouillage = AVerrouille && !Verrouille();
   TEntiteAdministrable::SetVerrouille(AVerrouille);

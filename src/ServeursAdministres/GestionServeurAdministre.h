@@ -238,6 +238,13 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   void MettreAJourLibelles(const QString& ANom, const QString& ADescriptif);
   // Tells the subscribers that the texts naming the server changed (its address is one of them).
   void SignalerModificationLibelles();
+  // The server announced itself again: its texts as its declaration gives them (no label notice), then its
+  // subscribers are told of the announcement.
+  void AffecterLibellesSignales(const QString& ANom, const QString& ADescriptif) {
+    FNom = ANom;
+    FDescriptif = ADescriptif;
+  }
+  void SignalerAnnonce();
   void SetVerrouille(bool AVerrouille) override;
   // The console locks this server: told while the console's user session on it is still current, so that the
   // log-out still runs in it; the session closes right after.

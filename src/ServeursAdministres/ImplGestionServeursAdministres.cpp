@@ -266,12 +266,13 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
         continue;
       }
       TGestionServeurAdministreSignale* serveur = it->second.Serveur.get();
-      serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
-      serveur->AffecterInformationApplication(InformationServeur(infos));
+      serveur->AffecterLibellesSignales(infos.Nom, infos.Descriptif);
       serveur->SetCheminCompletExe(infos.CheminCompletExe);
+      serveur->AffecterInformationApplication(InformationServeur(infos));
       it->second.CheminCompletExe = infos.CheminCompletExe;
       it->second.GUIDServeur = infos.GUID;
       serveur->SetGUIDServeur(infos.GUID);
+      if (!ASansNotification) serveur->SignalerAnnonce();
       it->second.Connecteur->Demarrer();
       continue;
     }

@@ -48,6 +48,7 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
 
+#include "support/BoitesEnregistrees.h"
 #include "ConsoleEnregistreuse.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,39 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
                                    "IDialogueParametrageOptions", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
+}
+
+// A console whose message boxes, from its step before the main loop on, are recorded instead of shown.
+class TConsoleBoitesEnregistrees : public TConsoleEnregistreuse {
+ public:
+  using TConsoleEnregistreuse::TConsoleEnregistreuse;
+  IPtr<boites_essai::TBoitesEnregistrees> Boites = CreerInterface<boites_essai::TBoitesEnregistrees>();
+
+ protected:
+  void AvantBouclePrincipale() override {
+    TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>()->Empiler(
+        IPtr<IGestionMessageSimple>(Boites.get()));
+    TConsoleEnregistreuse::AvantBouclePrincipale();
+  }
+};
+
+// Started for one server whose name does not resolve, the console says why and stops before its window opens.
+TEST_F(ApplicationConsole, UnServeurDeLaLigneDeCommandeSansAdresseArreteLaConsole) {
+  // A label longer than 63 characters cannot be asked of any name server: the failure stays on this machine.
+  const QString nom = QString(64, u'x') + QStringLiteral(".invalid");
+  TLigneDeCommande::DefinirArguments(Arguments({"-AdminDistance", "-AdresseServeur", nom, "-PortServeur", "49700"}));
+  bool boucle = false;
+  QStringList messages;
+  {
+    TConsoleBoitesEnregistrees application(FJournal, [&] { boucle = true; });
+    application.JusquA = [] { return true; };
+    application.Execute();
+    EXPECT_EQ(application.FormePrincipale(), nullptr);
+    for (const boites_essai::TBoite& boite : application.Boites->Boites) messages << boite.Message;
+  }
+  EXPECT_FALSE(boucle);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Échec de la résolution DNS du nom \"") + nom)) << qPrintable(messages[0]);
 }
 
 // The console's window opens 720 pixels high at 96 dpi, and may not be made lower.

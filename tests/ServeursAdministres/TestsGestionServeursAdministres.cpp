@@ -311,6 +311,29 @@ TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
   EXPECT_EQ(relue.GetInfosServeursAdministres().InfosServeursSignales[0].IdentifiantServiceWindows, u"orq-ancien"_s);
 }
 
+// With as many local servers as the product allows (2), none may be added; one removed, one may.
+TEST_F(EnsembleServeurs, LeNombreMaximumDeServeursLocauxEmpecheLAjout) {
+  const QString exe = FDossier.Fichier(u"serveur-orq"_s);
+  QFile(exe).open(QIODevice::WriteOnly);
+  {
+    TPersistanceInfosServeursAdministres locale(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
+    TypeInfosServeurAdministre infos;
+    infos.CheminCompletExe = exe;
+    infos.Version = VersionConsoleEnsembleEssai;
+    for (const QString& cle : {u"orq-un"_s, u"orq-deux"_s}) {
+      infos.IdentifiantServiceWindows = cle;
+      infos.NomTubeNomme = communication_essai::NomTubeEssai();
+      locale.DeclarerServeur(infos);
+    }
+  }
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->Charger());
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 2);
+  EXPECT_FALSE(FEnsemble->PeutAjouterServeurLocal());
+  ASSERT_TRUE(FEnsemble->SupprimerServeur(FEnsemble->GetServeur(u"orq-deux"_s), false));
+  EXPECT_TRUE(FEnsemble->PeutAjouterServeurLocal());
+}
+
 TEST_F(EnsembleServeurs, UnServeurDEssaiQuiSeDeclareRejointLeModeLocal) {
   const QString tube = communication_essai::NomTubeEssai();
   TEtatServeurOrqEssai etat;

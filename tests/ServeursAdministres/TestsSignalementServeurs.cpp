@@ -106,6 +106,74 @@ TEST_F(ConsolesLocales, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeuxRelisent
   EXPECT_FALSE(seconde.Signalement()->Ecoute());
 }
 
+class TAbonneAnnonceEssai : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
+  ORQ_INTERFACES(TAbonneAnnonceEssai, TObjetInterfacable, IAbonneGestionServeurAdministre)
+
+ public:
+  TAbonneAnnonceEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurSignalement(TGestionServeurAdministre* AGestion) override { Annonces.append(AGestion->Nom()); }
+  void SurChangementEtat(TGestionServeurAdministre*) override {}
+  void SurModificationLibelles(TGestionServeurAdministre*) override { ++Libelles; }
+  QStringList Annonces;
+  int Libelles = 0;
+};
+
+// A server of the set that signals its start again with other texts in its declaration: it takes them, its
+// subscribers hear of the announcement (with the new name already there) rather than of a label change.
+TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauPrendSesTextesEtLeFaitSavoir) {
+  const QString base = communication_essai::NomTubeEssai();
+  TGestionServeursAdministres& console = NouvelleConsole(base);
+  ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert(); }));
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsembleEssai;
+  TServeurOrqEssai serveur(FAttente, etat);
+  serveur.EcouterTube(tube);
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  ASSERT_TRUE(Attendre([&] { return console.GetServeurs().size() == 1; }));
+  TGestionServeurAdministreSignale* signale = console.GetServeurs().first();
+  const auto abonne = CreerInterface<TAbonneAnnonceEssai>();
+  signale->Abonner(IPtr<IAbonneGestionServeurAdministre>(abonne.get()));
+
+  TPersistanceInfosServeursAdministres liste(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
+  TypeInfosServeurAdministre declaration = liste.GetInfosServeursAdministres().InfosServeursSignales.first();
+  declaration.Nom = u"Serveur renommé"_s;
+  declaration.Descriptif = u"Salle 12"_s;
+  liste.DeclarerServeur(declaration);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  ASSERT_TRUE(Attendre([&] { return !abonne->Annonces.isEmpty(); }));
+  EXPECT_EQ(abonne->Annonces, QStringList{u"Serveur renommé"_s});
+  EXPECT_EQ(signale->Descriptif(), u"Salle 12"_s);
+  EXPECT_EQ(abonne->Libelles, 0);
+  EXPECT_EQ(console.GetServeurs().size(), 1);
+  signale->Desabonner(IPtr<IAbonneGestionServeurAdministre>(abonne.get()));
+}
+
+// A server that stopped and signals its start again is connected again at once, without waiting for the next
+// periodic attempt.
+TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauSeReconnecteAussitot) {
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert(); }));
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsembleEssai;
+  auto serveur = std::make_unique<TServeurOrqEssai>(FAttente, etat);
+  serveur->EcouterTube(tube);
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  ASSERT_TRUE(Attendre([&] { return console.GetServeurs().size() == 1; }));
+  TGestionServeurAdministreSignale* signale = console.GetServeurs().first();
+  ASSERT_TRUE(Attendre([signale] { return signale->EstConnecte(); }));
+  serveur.reset();
+  ASSERT_TRUE(Attendre([signale] { return !signale->EstConnecte(); }));
+
+  serveur = std::make_unique<TServeurOrqEssai>(FAttente, etat);
+  serveur->EcouterTube(tube);
+  ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
+  EXPECT_TRUE(Attendre([signale] { return signale->EstConnecte(); }, 1000));
+}
+
 // The pipe is still held by a console that is going, and its diffusion pipe is already gone: neither serving nor
 // listening works, and the console keeps trying until it serves.
 TEST_F(ConsolesLocales, UneConsoleQuiNePeutNiServirNiEcouterReessaieJusquAServir) {

@@ -16,6 +16,7 @@
 #include "ServeursAdministres/Sessions/Fiche_SaisieConnexionClient.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -197,6 +198,43 @@ TEST_F(FichesRechercheConnexion, LaSaisieDeConnexionSuitLesReglesDuPort) {
   lue = initiale;
   fiche.LireSaisie(initiale, lue);
   EXPECT_EQ(lue.GenreProduit, 7);
+}
+
+// By the keyboard and the mouse in the opened dialog: leaving the port edit with a forbidden port says so and keeps
+// the focus there, an empty port keeps it without a word, and "Annuler" pressed from a bad port closes silently.
+TEST_F(FichesRechercheConnexion, LaSortieDuPortGardeLeFocusSaufVersAnnuler) {
+  TypeParametresRechercheUDPClient parametres;
+  TypeSaisieConnexionClient saisie{u"serveur"_s, 49700, u"Lycée"_s, 0};
+  bool vu = false;
+  QTimer::singleShot(0, [&] {
+    TFicheSaisieConnexionClient* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheSaisieConnexionClient*>(w); fiche && fiche->isVisible()) f = fiche;
+    if (!f) return ADD_FAILURE() << "formulaire introuvable";
+    vu = true;
+    QApplication::setActiveWindow(f);
+    auto taper = [f](const QString& ATexte) {
+      f->EditPort->setFocus();
+      QTest::keyClick(f->EditPort, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(f->EditPort, Qt::Key_Delete);
+      if (!ATexte.isEmpty()) QTest::keyClicks(f->EditPort, ATexte);
+    };
+    taper(u"49300"_s);
+    QTest::keyClick(f->EditPort, Qt::Key_Tab);
+    EXPECT_TRUE(f->EditPort->hasFocus());
+    EXPECT_EQ(FNotes->Notes, QStringList{u"Le port 49300 n'est pas autorisé dans ce contexte"_s});
+    taper(QString());
+    QTest::keyClick(f->EditPort, Qt::Key_Tab);
+    EXPECT_TRUE(f->EditPort->hasFocus());
+    EXPECT_EQ(FNotes->Notes.size(), 1);
+    taper(u"49300"_s);
+    QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+  });
+  EXPECT_FALSE(TFicheSaisieConnexionClient::Executer(ConsoleRecherche(), {}, parametres, false, {},
+                                                     TypePortsTcp{49300}, saisie));
+  EXPECT_TRUE(vu);
+  EXPECT_EQ(FNotes->Notes.size(), 1);
+  EXPECT_EQ(saisie.Port, 49700);
 }
 
 // Through Executer: cancelling writes back only the search parameters; a server picked in the search fills the
