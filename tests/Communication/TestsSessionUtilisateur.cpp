@@ -426,6 +426,15 @@ TEST(SessionUtilisateur, LActeurEntendChaqueFinEtLaRepriseOteLesTransitoires) {
   EXPECT_TRUE(libere);
 }
 
+TEST_F(JournalSessions, LaFinDeLaSessionEstEcriteQuandElleEstLiberee) {
+  NouvelleSession(ClientHttp, 12, 0, JetonTest)->Fermer();
+  const QString id = IdSessionTest.EnChaine();
+  const QStringList textes = Textes(u"2024-03-05"_s);
+  ASSERT_GE(textes.size(), 2);
+  EXPECT_EQ(textes[textes.size() - 2], u"La session "_s + id + u" est invalide"_s);
+  EXPECT_EQ(textes.last(), u"Suppression de la session "_s + id);
+}
+
 TEST_F(JournalSessions, FichiersQuotidiensHorodatesEnIso) {
   EXPECT_EQ(FTraceur->GetNom(), u"SessionsUtilisateurs"_s);
   EXPECT_EQ(FTraceur->TailleMaxMo(), 10u);
