@@ -426,6 +426,29 @@ TEST(SessionUtilisateur, LActeurEntendChaqueFinEtLaRepriseOteLesTransitoires) {
   EXPECT_TRUE(libere);
 }
 
+// A filler that fails while it fills.
+class TRemplisseurDefaillant : public TRemplisseurTest {
+  ORQ_CLASSE(TRemplisseurDefaillant, TRemplisseurTest)
+
+ public:
+  TRemplisseurDefaillant() : TRemplisseurTest(true, true) {}
+  void Remplir(ISessionUtilisateur*) override { throw Exception(u"remplissage impossible"_s); }
+};
+
+TEST(SessionUtilisateur, UnRemplisseurQuiEchoueDefaitLaSessionEnCours) {
+  int fins = 0;
+  bool libere = false;
+  const auto defaillant = CreerInterface<TRemplisseurDefaillant>();
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              NouvelleSession(ClientExecutable, 12, 0, JetonTest,
+                              {IPtr<IRemplisseurSessionUtilisateur>(defaillant.get())},
+                              Creer<TQuiCompteur>(&fins, &libere));
+            }),
+            u"remplissage impossible"_s);
+  // The half-built session went, and its acting user with it.
+  EXPECT_TRUE(libere);
+}
+
 TEST_F(JournalSessions, LaFinDeLaSessionEstEcriteQuandElleEstLiberee) {
   NouvelleSession(ClientHttp, 12, 0, JetonTest)->Fermer();
   const QString id = IdSessionTest.EnChaine();
