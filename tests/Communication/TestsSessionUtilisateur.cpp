@@ -390,6 +390,74 @@ TEST_F(JournalSessions, ReprendreUneSessionGeleeLaRemplitDeNouveau) {
   EXPECT_EQ(TTraceurSessionsUtilisateurs::EmpreinteJeton(JetonTest).size(), 8);
 }
 
+// An administrator that counts the end-of-session notices it gets and says when it is freed.
+class TQuiCompteur : public TQuiAdminServeur {
+  ORQ_CLASSE(TQuiCompteur, TQuiAdminServeur)
+
+ public:
+  TQuiCompteur(int* AFins, bool* ALibere) : TQuiAdminServeur(12), FFins(AFins), FLibere(ALibere) {}
+  ~TQuiCompteur() override { *FLibere = true; }
+  void SurFinSession() override { ++*FFins; }
+
+ private:
+  int* FFins;
+  bool* FLibere;
+};
+
+TEST(SessionUtilisateur, LActeurEntendChaqueFinEtLaRepriseOteLesTransitoires) {
+  int fins = 0;
+  bool libere = false;
+  {
+    const IPtr<ISessionUtilisateur> session =
+        NouvelleSession(ClientExecutable, 12, 0, JetonTest, {}, Creer<TQuiCompteur>(&fins, &libere));
+    const auto transitoire = CreerInterface<TExtensionTest>();
+    session->AjouterExtensionTransitoire(IAbonneFinSession::IID, IPtr<IAbonneFinSession>(transitoire.get()));
+    session->NotifierFinSession();
+    EXPECT_EQ(fins, 1);
+    session->Fermer();
+    EXPECT_EQ(fins, 2);
+    session->ReprendreSession(JetonTest, TGUID::Vide(), TypeProfilConnexionSession());
+    EXPECT_EQ(fins, 3);
+    // Taken up again, the session was current before: what was valid only then has gone.
+    EXPECT_FALSE(session->ConnaitExtension(IAbonneFinSession::IID));
+    EXPECT_TRUE(session->GetExtensionsTransitoires().EstVide());
+    EXPECT_FALSE(libere);
+  }
+  EXPECT_TRUE(libere);
+}
+
+// A filler that fails while it fills.
+class TRemplisseurDefaillant : public TRemplisseurTest {
+  ORQ_CLASSE(TRemplisseurDefaillant, TRemplisseurTest)
+
+ public:
+  TRemplisseurDefaillant() : TRemplisseurTest(true, true) {}
+  void Remplir(ISessionUtilisateur*) override { throw Exception(u"remplissage impossible"_s); }
+};
+
+TEST(SessionUtilisateur, UnRemplisseurQuiEchoueDefaitLaSessionEnCours) {
+  int fins = 0;
+  bool libere = false;
+  const auto defaillant = CreerInterface<TRemplisseurDefaillant>();
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              NouvelleSession(ClientExecutable, 12, 0, JetonTest,
+                              {IPtr<IRemplisseurSessionUtilisateur>(defaillant.get())},
+                              Creer<TQuiCompteur>(&fins, &libere));
+            }),
+            u"remplissage impossible"_s);
+  // The half-built session went, and its acting user with it.
+  EXPECT_TRUE(libere);
+}
+
+TEST_F(JournalSessions, LaFinDeLaSessionEstEcriteQuandElleEstLiberee) {
+  NouvelleSession(ClientHttp, 12, 0, JetonTest)->Fermer();
+  const QString id = IdSessionTest.EnChaine();
+  const QStringList textes = Textes(u"2024-03-05"_s);
+  ASSERT_GE(textes.size(), 2);
+  EXPECT_EQ(textes[textes.size() - 2], u"La session "_s + id + u" est invalide"_s);
+  EXPECT_EQ(textes.last(), u"Suppression de la session "_s + id);
+}
+
 TEST_F(JournalSessions, FichiersQuotidiensHorodatesEnIso) {
   EXPECT_EQ(FTraceur->GetNom(), u"SessionsUtilisateurs"_s);
   EXPECT_EQ(FTraceur->TailleMaxMo(), 10u);

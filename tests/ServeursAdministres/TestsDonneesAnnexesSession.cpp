@@ -254,9 +254,21 @@ TEST(GestionDonneesAnnexesSession, VoyageCommeSaClasseEtTrouveSesSessionsDansLeC
   EXPECT_EQ(orphelin->GestionSessions().get(), nullptr);
   EXPECT_EQ(MessageLeve<Exception>([&] { EcrireDonneesAnnexesEssai(orphelin, 0); }),
             QStringLiteral("Extension non recensée {59D87A08-083F-4770-AC2B-2CB3ED9982C1}"));
+  // Serving with it asks the registry too, before any session is made current.
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireDonneesAnnexesEssai(orphelin, IdClient.EnOctets(), 0); }),
+            QStringLiteral("Extension non recensée {59D87A08-083F-4770-AC2B-2CB3ED9982C1}"));
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
                                                      IPtr<IInterface>(IPtr<IGestionSessionsUtilisateurs>(console.Gestion.get())));
   EXPECT_EQ(EcrireDonneesAnnexesEssai(orphelin, 0), IdClient.EnOctets());
+  const IPtr<IInterface> servi = relire(nullptr);
+  const IPtr<ITransactionBackendServices> transaction =
+      LireDonneesAnnexesEssai(Supports<IGestionDonneesAnnexes>(servi).get(), IdClient.EnOctets(), 0);
+  ASSERT_NE(transaction.get(), nullptr);
+  console.Gestion->SetSessionCourante(nullptr, 0);
+  transaction->Commencer(nullptr);
+  EXPECT_EQ(console.Gestion->GetIdSessionCourante(), IdClient);
+  transaction->Terminer(true);
+  EXPECT_EQ(console.Courante().get(), nullptr);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
 }
 

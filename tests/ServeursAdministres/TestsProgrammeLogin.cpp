@@ -306,6 +306,25 @@ TEST(ProgrammeLogin, UneDemandeDArretPendantLaBoiteNeRouvrePasLeDialogue) {
   EXPECT_TRUE(console.Serveur->Verrouille());
 }
 
+// A server of another process refuses a login start for lack of rights: the console reads its refusal back as
+// such, says it in the server's words, and the try does not count.
+TEST(ProgrammeLogin, UnRefusDeDroitsDuServeurEstDitAvecSesMots) {
+  communication_essai::TFinServices fin;
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "admin"}], "nonAutorises": 1}})");
+  scenario.flush();
+  TProgrammeLoginEssai programme(true, scenario.fileName());
+  ASSERT_TRUE(programme.Pret);
+  TConsoleLoginEssai console(nullptr, true, false, programme.Port, false, {}, true);
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"))
+                                           << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 2);
+  EXPECT_EQ(console.Fenetres.Messages->Messages, QStringList{QStringLiteral("|Vos droits sont insuffisants.")});
+}
+
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeLoginLent, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& AInfo) {
                            return std::string(AInfo.param ? "Tcp" : "Tube");

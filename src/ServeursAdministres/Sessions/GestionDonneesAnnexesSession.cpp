@@ -17,6 +17,8 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesSession::LireDonneesAnne
   if (AAutorisations & AutorisationsSansSession) return nullptr;
   const TGUID id = AFormateur->LireGUID();
   if (id.EstVide()) throw Exception(GestionDonneesAnnexesSession_RS_UtilisateurInconnu.Texte());
+  // A manager read without one in its context takes the registry's, as on writing: a served call never runs
+  // without a sessions manager to make its session current.
   if (!FGestionSessions) FGestionSessions = TSingletonDictionnaireExtensions::Get<IGestionSessionsUtilisateurs>();
   return IPtr<ITransactionBackendServices>(CreerInterface<TTransactionBackendServicesIdSession>(
       FGestionSessions, id, FVerifierCompte && !(AAutorisations & AutorisationSansVerificationCompte)));

@@ -306,6 +306,7 @@ void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& A
   AEtat.ModeSpecial = static_cast<TypeModeDeverrouillageSpecialHebergement>(mode);
   AEtat.RefusSeLoguer = ALogin.value(QStringLiteral("refusSeLoguer")).toString();
   AEtat.RefusCreation = ALogin.value(QStringLiteral("refusCreation")).toString();
+  AEtat.NonAutorises = ALogin.value(QStringLiteral("nonAutorises")).toInt(0);
   const QJsonValue regles = ALogin.value(QStringLiteral("reglesMotDePasse"));
   if (regles.isUndefined()) return;
   if (!regles.isObject()) throw Exception(QStringLiteral("Règles de mot de passe du scénario illisibles."));

@@ -134,7 +134,8 @@ class TServicesLoginEssai : public TObjetInterfacable,
 };
 
 // A scenario's member "login": {"utilisateurs": [{"login", "motDePasse", "ident"}…], "modeSpecial" (0 to 2),
-// "refusSeLoguer", "refusCreation" (the refusal of the next first super-administrator), "reglesMotDePasse":
+// "refusSeLoguer", "refusCreation" (the refusal of the next first super-administrator), "nonAutorises" (the number
+// of the next login starts refused for lack of rights), "reglesMotDePasse":
 // {"tailleMin", "options": ["lettre", "chiffre", "special", "majMin", "identifiantDifferent"]}}; an empty list of
 // users is a new server. Raises a French error on a malformed value.
 void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat);
