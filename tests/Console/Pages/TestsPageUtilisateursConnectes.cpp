@@ -18,6 +18,7 @@
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -147,6 +148,48 @@ TEST_P(PageUtilisateursConnectes, LaPageMontreLesClientsDuServeurEtEnDeconnecteA
   pageUtilisateurs->Actualiser();
   EXPECT_EQ(frame->Erreur(), u"La liste des clients est indisponible."_s);
   EXPECT_EQ(frame->ListeConnections()->RowCount(), 1);
+}
+
+TEST_P(PageUtilisateursConnectes, LaColonneApplicationMontreLImageDuProduitEtDuGenreDuClient) {
+  struct TCas {
+    QString Poste;
+    TypeProduitTalmeo Produit;
+    TypeGenreApplicationTalmeo Genre;
+    QString Image;
+  };
+  const QList<TCas> cas = {{u"PC-1"_s, ZKV_ORQ, GAT_Client, u"IconeClientORQ"_s},
+                           {u"PC-2"_s, ZKV_MERLUNE, GAT_Client, u"IconeClientQM"_s},
+                           {u"PC-3"_s, ZKV_MERLUNEPRIM, GAT_Client, u"IconeClientQMPrim"_s},
+                           {u"PC-4"_s, ZKV_ORQ, GAT_ServeurHttp, u"IconeQMNet"_s},
+                           {u"PC-5"_s, ZKV_MERLUNE, GAT_ServeurHttp, u"IconeQMNet"_s},
+                           {u"PC-6"_s, ZKV_ORQ, GAT_Relais, u"IconeRelaisORQ"_s},
+                           {u"PC-7"_s, ZKV_HQ, GAT_Client, QString()},
+                           {u"PC-8"_s, ZKV_ORQ, GAT_Monoposte, QString()}};
+  for (const TCas& c : cas) {
+    TypeAffUtilisateurConnecte client = ClientPageEssai(c.Poste + u":1"_s, u"Client "_s + c.Poste);
+    client.Produit = c.Produit;
+    client.GenreClient = c.Genre;
+    Etat.Clients.append(client);
+  }
+  TFrameUtilisateursConnectesAS* page = Ouvrir();
+  ASSERT_NE(page, nullptr);
+  TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
+  TTalmeoListe* grille = frame->ListeConnections()->Grille();
+  auto* colonne = grille->GetInfoColonneParNom(u"TCUC_Appli"_s);
+  ASSERT_NE(colonne, nullptr);
+  QMap<QString, QString> images;
+  for (int32_t ligne = 1; ligne < frame->ListeConnections()->RowCount(); ++ligne) {
+    uint32_t article = 0;
+    if (!grille->ArticleDeLigne(grille->FixedRows() - 1 + ligne, article)) continue;
+    TListOrqDrawState etats;
+    TypeInfosCell infos;
+    ASSERT_TRUE(colonne->GetInfosCell(article, etats, infos));
+    images.insert(TexteCellulePage(frame, ligne, TCUC_Poste), infos.FNomRes);
+  }
+  for (const TCas& c : cas) {
+    ASSERT_TRUE(images.contains(c.Poste + u":1"_s)) << c.Poste.toStdString();
+    EXPECT_EQ(images.value(c.Poste + u":1"_s), c.Image) << c.Poste.toStdString();
+  }
 }
 
 TEST_P(PageUtilisateursConnectes, LaSessionDeLaConsoleResteMaisSesInformationsSontDemandees) {
