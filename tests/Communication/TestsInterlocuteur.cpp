@@ -12,6 +12,7 @@
 #include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Tables/NetException.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
@@ -27,7 +28,8 @@ namespace interlocuteur_essai {
 ORQ_INTERFACE_INVOCABLE(IServiceInterlocuteurEssai, IInterface, "{5B1E7C39-84D2-4F6A-9E03-C7A2D61F4B85}",
                         (int32_t, Doubler, (int32_t, A)),
                         (void, Echouer, (const QString&, Message)),
-                        (void, Imbriquer, (int32_t, Echange), (bool, InterieurEchoue)))
+                        (void, Imbriquer, (int32_t, Echange), (bool, InterieurEchoue)),
+                        (void, Arreter))
 
 ORQ_INTERFACE_INVOCABLE(INotificationInterlocuteurEssai, IInterface, "{0D6A3F12-5C7B-4E98-A1D4-2B9E6F07C3A1}",
                         (void, Signaler, (int32_t, N)))
@@ -72,6 +74,8 @@ class TServiceInterlocuteurEssai : public TServiceInvocable, public IServiceInte
     Journal << QStringLiteral("après ") + FInterlocuteur->GetIdAppelant().EnChaine() +
                    QStringLiteral(" %1").arg(FInterlocuteur->GetIdEchangeAppelant());
   }
+  // The server must stop: this goes up to the channel instead of being answered.
+  void Arreter() override { throw EExceptionArretServeurNecessaire(QStringLiteral("arrêt")); }
   TGUID AutreSource;
   bool NoterAppelant = false;
 
@@ -505,6 +509,101 @@ TEST(Interlocuteur, BlocageDesSources) {
             QStringList{QStringLiteral("exception EExceptionRendueSerialisable toujours")});
 }
 
+// Annex data that cannot be written.
+class TGestionAnnexesEnEchecEssai : public TObjetInterfacable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TGestionAnnexesEnEchecEssai, TObjetInterfacable, IGestionDonneesAnnexes)
+
+ public:
+  TGestionAnnexesEnEchecEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void EcrireDonneesAnnexes(IFormatter*, int32_t) override { throw Exception(QStringLiteral("annexes illisibles")); }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
+};
+
+// Withdrawn routes take their sources' blocks with them: the same interlocutor, announced again, is served.
+TEST(Interlocuteur, LeRetraitDesRoutesLeveLesBlocagesDeLaSource) {
+  TPaireLocale paire;
+  paire.B->BloquerSource(paire.A->GetIdentifiant(), 0, QStringLiteral("bloqué"));
+  EXPECT_EQ(paire.Appeler(3, Entier(1))->Lignes, QStringList{QStringLiteral("exception EExceptionRendueSerialisable bloqué")});
+  paire.A->Activer(false);
+  paire.A->Activer(true);
+  Connecter(I(paire.A), I(paire.B));
+  EXPECT_EQ(paire.Appeler(3, Entier(1))->Lignes, QStringList{QStringLiteral("données -1 02000000")});
+}
+
+// A served call that must stop the communication is not answered: it goes up to the channel that brought it.
+TEST(Interlocuteur, UnArretNecessaireRemonteAuCanal) {
+  TPaireDistante paire;
+  paire.SautB->Messages.clear();
+  EXPECT_EQ(MessageLeve<EExceptionArretServeurNecessaire>([&] {
+              paire.B->Transmettre(paire.SautB.get(), paire.A->GetIdentifiant(), paire.B->GetIdentifiant(), 1,
+                                   FlagsMessage::Requete, Requete(IServiceInterlocuteurEssai::IID, 6, {}));
+            }),
+            QStringLiteral("arrêt"));
+  EXPECT_TRUE(paire.SautB->Messages.isEmpty());
+}
+
+// The connector of an interlocutor follows its activation.
+class TConnecteurInterlocuteurEssai : public TObjetInterfacable, public IConnecteurInterlocuteur {
+  ORQ_INTERFACES(TConnecteurInterlocuteurEssai, TObjetInterfacable, IConnecteurInterlocuteur)
+
+ public:
+  TConnecteurInterlocuteurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetActif() override { return Actif; }
+  void ChangerActivation(bool actif) override {
+    Actif = actif;
+    Lignes << (actif ? QStringLiteral("actif") : QStringLiteral("inactif"));
+  }
+  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override { return nullptr; }
+  bool Actif = true;
+  QStringList Lignes;
+};
+
+TEST(Interlocuteur, LeConnecteurSuitLActivation) {
+  const auto connecteur = CreerInterface<TConnecteurInterlocuteurEssai>();
+  const auto x = CreerInterface<TInterlocuteur>(0, static_cast<IConnecteurInterlocuteur*>(connecteur.get()), nullptr, false,
+                                                nullptr, nullptr, false, nullptr, nullptr);
+  EXPECT_TRUE(x->ConnecteurActif());
+  x->Activer(false);
+  EXPECT_EQ(connecteur->Lignes, QStringList{QStringLiteral("inactif")});
+  EXPECT_FALSE(x->ConnecteurActif());
+  x->SetConnecteurActif(true);
+  EXPECT_EQ(connecteur->Lignes, (QStringList{QStringLiteral("inactif"), QStringLiteral("actif")}));
+  EXPECT_TRUE(x->EstActif());
+  x->Liberer();
+}
+
+// The own context is remade over a new parent, and after a deactivation.
+TEST(Interlocuteur, LeContexteSuitSonParent) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const IPtr<IContexteSerialisation> premier = x->GetContexteSerialisation();
+  EXPECT_EQ(x->GetContexteSerialisation().get(), premier.get());
+  const auto parent = CreerInterface<TContexteSerialisation>(nullptr);
+  x->SetContexteParent(parent.get());
+  const IPtr<IContexteSerialisation> second = x->GetContexteSerialisation();
+  EXPECT_NE(second.get(), premier.get());
+  EXPECT_EQ(InterlocuteurDuContexte(second.get()).get(), static_cast<IInterlocuteur*>(x.get()));
+  x->Activer(false);
+  x->Activer(true);
+  EXPECT_NE(x->GetContexteSerialisation().get(), second.get());
+  x->Liberer();
+}
+
+// The callbacks subscribed for a call that was sent are no longer its: a later call whose annex data fail
+// abandons only its own.
+TEST(Interlocuteur, UnEchecDesDonneesAnnexesNAbandonneQueLesAbonnementsDeSonAppel) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto envoye = CreerInterface<TAbonneReponseEssai>();
+  x->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(envoye));
+  x->GetDonneesAnnexes(0);
+  x->SetGestionDonneesAnnexes(CreerInterface<TGestionAnnexesEnEchecEssai>().get());
+  const auto perdu = CreerInterface<TAbonneReponseEssai>();
+  x->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(perdu));
+  EXPECT_EQ(MessageLeve<Exception>([&] { x->GetDonneesAnnexes(0); }), QStringLiteral("annexes illisibles"));
+  EXPECT_EQ(perdu->Lignes, QStringList{QStringLiteral("fin 1 annexes illisibles")});
+  EXPECT_TRUE(envoye->Lignes.isEmpty());
+  x->Liberer();
+}
+
 TEST(Interlocuteur, DesactivationTermineLesAttentes) {
   TPaireLocale paire;
   const auto premier = CreerInterface<TAbonneReponseEssai>();
@@ -561,6 +660,28 @@ TEST(Interlocuteur, NotificationsEnAttenteDesProxiesDUneImage) {
                                   QStringLiteral("Signaler 3")}));
   image->LibererProxies(nullptr);
   EXPECT_FALSE(image->ProxiesPrets());
+  image->Liberer();
+}
+
+// The first loading of the remote proxies fails, the next succeeds.
+int ChargementsEssai = 0;
+void ChargerProxiesUneFoisEnEchec(TListeProxiesServicesInvocables&, IInvocateurService*, TGestionnaireInvocateursMultiplesCS*,
+                                  TypeClasseFormatSerialisation, IPtr<IGestionDonneesAnnexes>&) {
+  if (ChargementsEssai++ == 0) throw Exception(QStringLiteral("chargement impossible"));
+}
+
+// A failed preparation leaves the image as it was before: it can be prepared again.
+TEST(Interlocuteur, UnePreparationRateeDesProxiesPeutEtreReprise) {
+  const TGUID origine = TGUID::Nouveau();
+  const auto image = CreerInterface<TInterlocuteur>(8, nullptr, nullptr, false, nullptr, nullptr, true, &origine, nullptr);
+  ChargementsEssai = 0;
+  TInterlocuteur::DefinirServicesDistants(&ChargerProxiesUneFoisEnEchec, nullptr);
+  EXPECT_EQ(MessageLeve<Exception>([&] { image->PreparerProxies(nullptr); }), QStringLiteral("chargement impossible"));
+  EXPECT_FALSE(image->ProxiesPrets());
+  image->PreparerProxies(nullptr);
+  TInterlocuteur::DefinirServicesDistants(nullptr, nullptr);
+  EXPECT_EQ(ChargementsEssai, 2);
+  EXPECT_TRUE(image->ProxiesPrets());
   image->Liberer();
 }
 
