@@ -1012,6 +1012,9 @@ TEST(InvocateurInterlocuteur, CallbacksEtLeurRetrait) {
   IPtr<IInvocateurService> orphelin = fabrique->CreerInvocateur(cas.X.get(), cas.Images[2], 9, 0);
   Annoncer(cas.X, cas.Saut.get(), TGUID::Nouveau(), {Entree(cas.Images[2], cas.X->GetIdOrigine())}, FlagsMessage::EnvoiRetrait);
   EXPECT_FALSE(cas.X->GetIdentifiantsImages().contains(cas.Images[2]));
+  // An image announced again under that identifier is not the one the callback was for.
+  Annoncer(cas.X, cas.Saut.get(), TGUID::Nouveau(), {Entree(cas.Images[2], cas.X->GetIdOrigine(), 1)});
+  ASSERT_TRUE(cas.X->GetIdentifiantsImages().contains(cas.Images[2]));
   cas.Saut->Messages.clear();
   orphelin->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(2), 0, false);
   orphelin = nullptr;
@@ -1030,6 +1033,29 @@ struct TAttentesSurveillees {
     g.DebutEchange(Paire.A.get(), Paire.A->GetIdentifiant(), Paire.B->GetIdentifiant(), n, 0);
   }
 };
+
+// Counts the interruptions it is asked for.
+class TInterlocuteurInterruptionsComptees : public TInterlocuteur {
+ public:
+  TInterlocuteurInterruptionsComptees() : TInterlocuteur(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr) {}
+  void InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t echange, int32_t flags,
+                          const QString& message) override {
+    Interruptions << QStringLiteral("%1 %2").arg(echange).arg(message);
+    TInterlocuteur::InterrompreAttente(source, cible, echange, flags, message);
+  }
+  QStringList Interruptions;
+};
+
+TEST(GestionAttenteMaxInterlocuteur, DeuxInterruptionsDeSuiteNInterrompentChaqueEchangeQuUneFois) {
+  const auto x = CreerInterface<TInterlocuteurInterruptionsComptees>();
+  const auto gestion = CreerInterface<TTimeoutInterlocuteur>(0);
+  gestion->DebutEchange(x.get(), x->GetIdentifiant(), x->GetIdentifiant(), 1, 0);
+  gestion->DebutEchange(x.get(), x->GetIdentifiant(), x->GetIdentifiant(), 2, 0);
+  gestion->InterrompreEchanges(QStringLiteral("assez"));
+  gestion->InterrompreEchanges(QStringLiteral("encore"));
+  EXPECT_EQ(x->Interruptions, (QStringList{QStringLiteral("1 assez"), QStringLiteral("2 assez")}));
+  x->Liberer();
+}
 
 TEST(GestionAttenteMaxInterlocuteur, SurveillanceEtInterruption) {
   TAttentesSurveillees cas;
