@@ -1129,6 +1129,12 @@ class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocut
       CreerInterface<TFabriqueInvocateursInterlocuteurs>(1024, IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), nullptr));
 };
 
+// A proxy of the notifications of the tests.
+IPtr<TProxyGeneriqueServiceInvocable> ProxyNotificationEssai() {
+  return CreerInterface<TProxyGeneriqueServiceInvocable>(TInfoServiceInvocableAuto::De<INotificationInterlocuteurEssai>(0).get(),
+                                                         TousTypesDeClient, true);
+}
+
 TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
   const IPtr<TInterlocuteur> x = Nouvel();
   TListeProxiesServicesInvocables* liste = x->GetListeProxies();
@@ -1158,6 +1164,17 @@ TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
   EXPECT_FALSE(gestion);
   service->RecupererProxies(1024, services, gestion, notifications);
   EXPECT_EQ(services.size(), 1);
+
+  // The interlocutor's annex-data manager and the proxies of the notifications it sends go with them.
+  const auto annexes = CreerInterface<TGestionAnnexesInterlocuteurEssai>();
+  x->SetGestionDonneesAnnexes(annexes.get());
+  x->GetGestionnaireInvocateursMultiples()->AjouterProxy(ProxyNotificationEssai().get(), apiProxyDelencheInvocateur);
+  service->RecupererProxies(0, services, gestion, notifications);
+  EXPECT_EQ(gestion.get(), static_cast<IGestionDonneesAnnexes*>(annexes.get()));
+  EXPECT_TRUE(notifications.isEmpty());
+  service->RecupererProxies(1024, services, gestion, notifications);
+  ASSERT_EQ(notifications.size(), 1);
+  EXPECT_EQ(notifications[0]->GetGuidService(), INotificationInterlocuteurEssai::IID);
   x->Liberer();
 }
 
@@ -1181,9 +1198,14 @@ TEST(ServiceGestionProxies, UneImageChargeLesProxiesDeLAutreCote) {
   ASSERT_EQ(a->GetInterlocuteursJoignables().size(), 1);
   const IPtr<IInterlocuteur> image = a->GetInterlocuteursJoignables()[0];
   EXPECT_FALSE(image->GetConnecteur());
+  b->GetGestionnaireInvocateursMultiples()->AjouterProxy(ProxyNotificationEssai().get(), apiProxyDelencheInvocateur);
   image->PreparerProxies(nullptr);
   EXPECT_TRUE(image->ProxiesPrets());
   EXPECT_EQ(image->GetListeProxies()->GetService<IServiceInterlocuteurEssai>()->Doubler(21), 42);
+  // The notifications B sends will reach the image's subscribers.
+  const TypeTableauProxies notifications = image->GetGestionnaireInvocateursMultiples()->TableauProxies(TousTypesDeClient);
+  ASSERT_EQ(notifications.size(), 1);
+  EXPECT_EQ(notifications[0]->GetGuidService(), INotificationInterlocuteurEssai::IID);
   // B's subscribers were asked about the image that called.
   EXPECT_EQ(abonne->Lignes.filter(QStringLiteral("contraintes")), QStringList{"contraintes " + image->GetIdentifiant().EnChaine()});
 
