@@ -757,6 +757,8 @@ TEST(RoutageInterlocuteur, CorpsDesMessagesDeRoutage) {
   TypeInfoInterlocuteursConnectesPortableEtDeclarant trop;
   trop.Infos.append(Entree(TGUID::Nouveau(), TGUID::Nouveau(), TReglagesRoutage::NbMaxEtapes() + 1));
   EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(EcrireInfosRoutage(trop)); }), incorrect);
+  const QByteArray etapesNegatives = Entier(2) + id + Entier(1) + id + id + id + id + Entier(0) + Entier(0) + Guid({}) + Entier(-1);
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(etapesNegatives); }), QStringLiteral("Erreur de lecture du flux"));
   const QByteArray grande = Entier(2) + id + Entier(1) + id + id + id + id + Entier(0) + Entier(0x7FFFFFF0);
   EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(grande); }), QStringLiteral("Erreur de lecture du flux"));
   const auto lu = LireInfosRoutage(m.Donnees);
@@ -833,6 +835,12 @@ TEST(RoutageInterlocuteur, IsolationEtConflit) {
   for (const TMessageEssai& m : h2->Messages)
     for (const auto& info : LireInfosRoutage(m.Donnees).Infos) EXPECT_NE(info.Identifiant, distant);
 
+  // Nor when it is announced to it afresh.
+  h2->Messages.clear();
+  x->AnnoncerA(h2.get());
+  ASSERT_EQ(h2->Messages.size(), 1);
+  for (const auto& info : LireInfosRoutage(h2->Messages[0].Donnees).Infos) EXPECT_NE(info.Identifiant, distant);
+
   // The same interlocutor announced by a second hop: a probe on the old route, then the refusal.
   h1->Messages.clear();
   const TypeInfosInterlocuteursConnectes conflit{
@@ -844,6 +852,60 @@ TEST(RoutageInterlocuteur, IsolationEtConflit) {
   EXPECT_EQ(std::tuple(h1->Messages[0].Source, h1->Messages[0].Cible, h1->Messages[0].Flags, h1->Messages[0].Donnees),
             std::tuple(x->GetIdentifiant(), distant, 0x4100, QByteArray()));
   x->Liberer();
+}
+
+// A route learnt from one hop is announced to the other hops, its itinerary ending with this interlocutor's step
+// and the hop's own.
+TEST(RoutageInterlocuteur, UneRouteApprisePasseAuxAutresVoisinsAvecLeursEtapes) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  h1->Messages.clear();
+  const TGUID b = TGUID::Nouveau();
+  Annoncer(x, h2.get(), TGUID::Nouveau(), {Entree(b, b, 1)});
+  TypeInfoItineraire etapes;
+  for (const TMessageEssai& m : h1->Messages) {
+    EXPECT_EQ(m.Flags, 0x521);
+    for (const auto& info : LireInfosRoutage(m.Donnees).Infos)
+      if (info.Identifiant == b) etapes = info.InfoItineraire;
+  }
+  ASSERT_EQ(etapes.size(), 4);
+  EXPECT_EQ(std::pair(etapes[2].EstInterlocuteur, etapes[2].IDInterlocuteur), std::pair(true, x->GetIdentifiant()));
+  EXPECT_FALSE(etapes[3].EstInterlocuteur);
+  EXPECT_EQ(QString::fromUtf8(RefJsonObjectEnOctets(etapes[3].InfoProtection_)), QStringLiteral("{\"canal\":\"1\"}"));
+  x->Liberer();
+}
+
+// An entry this interlocutor once declared and no longer holds is withdrawn on the hop that brought it.
+TEST(RoutageInterlocuteur, UneEntreeDeclareeIciEtDisparueEstRetireeChezLAutre) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  const TGUID origine = TGUID::Nouveau();
+  TypeInfoInterlocuteurConnectePortable perimee = Entree(TGUID::Nouveau(), origine, 1);
+  perimee.IdInterlocuteurDeclarant = x->GetIdentifiant();
+  Annoncer(x, h.get(), TGUID::Nouveau(), {perimee});
+  ASSERT_EQ(h->Messages.size(), 1);
+  EXPECT_EQ(h->Messages[0].Flags, 0x122);
+  const auto retrait = LireInfosRoutage(h->Messages[0].Donnees);
+  EXPECT_EQ(retrait.IdInterlocuteurDeclarant, x->GetIdentifiant());
+  ASSERT_EQ(retrait.Infos.size(), 1);
+  EXPECT_EQ(std::pair(retrait.Infos[0].Identifiant, retrait.Infos[0].IdCible), std::pair(origine, origine));
+  EXPECT_TRUE(x->GetInterlocuteursJoignables().isEmpty());
+  x->Liberer();
+}
+
+// Routes whose passing on fails are not kept.
+TEST(RoutageInterlocuteur, DesRoutesQuiNePassentPasAuxVoisinsNeSontPasGardees) {
+  const IPtr<TInterlocuteur> a = Nouvel(1);
+  const IPtr<TInterlocuteur> b = Nouvel(2);
+  const auto h = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  Annoncer(a, h.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  h->Lever = true;
+  EXPECT_EQ(MessageLeve<Exception>([&] { Connecter(I(a), I(b)); }), QStringLiteral("canal coupé"));
+  EXPECT_FALSE(RouteDe(a, b->GetIdentifiant()).Cible);
+  a->Liberer();
+  b->Liberer();
 }
 
 // Refuses every exchange, as a manager that is interrupting does.
