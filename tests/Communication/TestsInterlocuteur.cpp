@@ -908,6 +908,44 @@ TEST(RoutageInterlocuteur, DesRoutesQuiNePassentPasAuxVoisinsNeSontPasGardees) {
   b->Liberer();
 }
 
+// A probe for an interlocutor reached through another hop goes on along that route, unchanged.
+TEST(RoutageInterlocuteur, UneSondeSuitLaRouteDeSaCible) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  const TGUID cible = TGUID::Nouveau();
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(cible, cible, 1)});
+  h1->Messages.clear();
+  const TGUID sondeur = TGUID::Nouveau();
+  x->Transmettre(h2.get(), sondeur, cible, 0, FlagsMessage::EnvoiSonde, {});
+  ASSERT_EQ(h1->Messages.size(), 1);
+  EXPECT_EQ(std::tuple(h1->Messages[0].Source, h1->Messages[0].Cible, h1->Messages[0].Echange, h1->Messages[0].Flags,
+                       h1->Messages[0].Donnees),
+            std::tuple(sondeur, cible, 0, 0x4100, QByteArray()));
+  EXPECT_TRUE(h2->Messages.isEmpty());
+  x->Liberer();
+}
+
+// A route withdrawn by its hop is withdrawn from the other hops in turn.
+TEST(RoutageInterlocuteur, UnRetraitPasseAuxAutresVoisins) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  const TGUID b = TGUID::Nouveau();
+  const TGUID declarant = TGUID::Nouveau();
+  Annoncer(x, h2.get(), declarant, {Entree(b, b, 1)});
+  h1->Messages.clear();
+  Annoncer(x, h2.get(), declarant, {Entree(b, b)}, FlagsMessage::EnvoiRetrait);
+  QList<TGUID> retires;
+  for (const TMessageEssai& m : h1->Messages) {
+    EXPECT_EQ(m.Flags, 0x122);
+    for (const auto& info : LireInfosRoutage(m.Donnees).Infos) retires.append(info.Identifiant);
+  }
+  EXPECT_TRUE(retires.contains(b));
+  x->Liberer();
+}
+
 // Refuses every exchange, as a manager that is interrupting does.
 class TAttenteMaxRefusEssai : public TObjetInterfacable, public IGestionAttenteMaxInterlocuteur {
   ORQ_INTERFACES(TAttenteMaxRefusEssai, TObjetInterfacable, IGestionAttenteMaxInterlocuteur)
