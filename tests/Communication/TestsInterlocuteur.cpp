@@ -946,6 +946,21 @@ TEST(RoutageInterlocuteur, UnRetraitPasseAuxAutresVoisins) {
   x->Liberer();
 }
 
+// A received announcement refused for a conflict leaves none of its routes, nor an active image of them.
+TEST(RoutageInterlocuteur, UneAnnonceRefuseeNeLaisseRien) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  const TGUID distant = TGUID::Nouveau();
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(distant, distant, 1)});
+  const TGUID nouveau = TGUID::Nouveau();
+  Annoncer(x, h2.get(), TGUID::Nouveau(), {Entree(nouveau, nouveau, 1), Entree(distant, distant, 1)});
+  EXPECT_FALSE(RouteDe(x, nouveau).Cible);
+  EXPECT_EQ(x->GetInterlocuteursJoignables().size(), 1);
+  EXPECT_TRUE(h2->Messages.isEmpty());
+  x->Liberer();
+}
+
 // Refuses every exchange, as a manager that is interrupting does.
 class TAttenteMaxRefusEssai : public TObjetInterfacable, public IGestionAttenteMaxInterlocuteur {
   ORQ_INTERFACES(TAttenteMaxRefusEssai, TObjetInterfacable, IGestionAttenteMaxInterlocuteur)
