@@ -12,6 +12,7 @@
 #include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Tables/NetException.h"
 #include "Texte/Options/OptionsLibrairies.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
@@ -28,7 +29,8 @@ namespace interlocuteur_essai {
 ORQ_INTERFACE_INVOCABLE(IServiceInterlocuteurEssai, IInterface, "{5B1E7C39-84D2-4F6A-9E03-C7A2D61F4B85}",
                         (int32_t, Doubler, (int32_t, A)),
                         (void, Echouer, (const QString&, Message)),
-                        (void, Imbriquer, (int32_t, Echange), (bool, InterieurEchoue)))
+                        (void, Imbriquer, (int32_t, Echange), (bool, InterieurEchoue)),
+                        (void, Arreter))
 
 ORQ_INTERFACE_INVOCABLE(INotificationInterlocuteurEssai, IInterface, "{0D6A3F12-5C7B-4E98-A1D4-2B9E6F07C3A1}",
                         (void, Signaler, (int32_t, N)))
@@ -73,6 +75,8 @@ class TServiceInterlocuteurEssai : public TServiceInvocable, public IServiceInte
     Journal << QStringLiteral("après ") + FInterlocuteur->GetIdAppelant().EnChaine() +
                    QStringLiteral(" %1").arg(FInterlocuteur->GetIdEchangeAppelant());
   }
+  // The server must stop: this goes up to the channel instead of being answered.
+  void Arreter() override { throw EExceptionArretServeurNecessaire(QStringLiteral("arrêt")); }
   TGUID AutreSource;
   bool NoterAppelant = false;
 
@@ -506,6 +510,101 @@ TEST(Interlocuteur, BlocageDesSources) {
             QStringList{QStringLiteral("exception EExceptionRendueSerialisable toujours")});
 }
 
+// Annex data that cannot be written.
+class TGestionAnnexesEnEchecEssai : public TObjetInterfacable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TGestionAnnexesEnEchecEssai, TObjetInterfacable, IGestionDonneesAnnexes)
+
+ public:
+  TGestionAnnexesEnEchecEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void EcrireDonneesAnnexes(IFormatter*, int32_t) override { throw Exception(QStringLiteral("annexes illisibles")); }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
+};
+
+// Withdrawn routes take their sources' blocks with them: the same interlocutor, announced again, is served.
+TEST(Interlocuteur, LeRetraitDesRoutesLeveLesBlocagesDeLaSource) {
+  TPaireLocale paire;
+  paire.B->BloquerSource(paire.A->GetIdentifiant(), 0, QStringLiteral("bloqué"));
+  EXPECT_EQ(paire.Appeler(3, Entier(1))->Lignes, QStringList{QStringLiteral("exception EExceptionRendueSerialisable bloqué")});
+  paire.A->Activer(false);
+  paire.A->Activer(true);
+  Connecter(I(paire.A), I(paire.B));
+  EXPECT_EQ(paire.Appeler(3, Entier(1))->Lignes, QStringList{QStringLiteral("données -1 02000000")});
+}
+
+// A served call that must stop the communication is not answered: it goes up to the channel that brought it.
+TEST(Interlocuteur, UnArretNecessaireRemonteAuCanal) {
+  TPaireDistante paire;
+  paire.SautB->Messages.clear();
+  EXPECT_EQ(MessageLeve<EExceptionArretServeurNecessaire>([&] {
+              paire.B->Transmettre(paire.SautB.get(), paire.A->GetIdentifiant(), paire.B->GetIdentifiant(), 1,
+                                   FlagsMessage::Requete, Requete(IServiceInterlocuteurEssai::IID, 6, {}));
+            }),
+            QStringLiteral("arrêt"));
+  EXPECT_TRUE(paire.SautB->Messages.isEmpty());
+}
+
+// The connector of an interlocutor follows its activation.
+class TConnecteurInterlocuteurEssai : public TObjetInterfacable, public IConnecteurInterlocuteur {
+  ORQ_INTERFACES(TConnecteurInterlocuteurEssai, TObjetInterfacable, IConnecteurInterlocuteur)
+
+ public:
+  TConnecteurInterlocuteurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetActif() override { return Actif; }
+  void ChangerActivation(bool actif) override {
+    Actif = actif;
+    Lignes << (actif ? QStringLiteral("actif") : QStringLiteral("inactif"));
+  }
+  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override { return nullptr; }
+  bool Actif = true;
+  QStringList Lignes;
+};
+
+TEST(Interlocuteur, LeConnecteurSuitLActivation) {
+  const auto connecteur = CreerInterface<TConnecteurInterlocuteurEssai>();
+  const auto x = CreerInterface<TInterlocuteur>(0, static_cast<IConnecteurInterlocuteur*>(connecteur.get()), nullptr, false,
+                                                nullptr, nullptr, false, nullptr, nullptr);
+  EXPECT_TRUE(x->ConnecteurActif());
+  x->Activer(false);
+  EXPECT_EQ(connecteur->Lignes, QStringList{QStringLiteral("inactif")});
+  EXPECT_FALSE(x->ConnecteurActif());
+  x->SetConnecteurActif(true);
+  EXPECT_EQ(connecteur->Lignes, (QStringList{QStringLiteral("inactif"), QStringLiteral("actif")}));
+  EXPECT_TRUE(x->EstActif());
+  x->Liberer();
+}
+
+// The own context is remade over a new parent, and after a deactivation.
+TEST(Interlocuteur, LeContexteSuitSonParent) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const IPtr<IContexteSerialisation> premier = x->GetContexteSerialisation();
+  EXPECT_EQ(x->GetContexteSerialisation().get(), premier.get());
+  const auto parent = CreerInterface<TContexteSerialisation>(nullptr);
+  x->SetContexteParent(parent.get());
+  const IPtr<IContexteSerialisation> second = x->GetContexteSerialisation();
+  EXPECT_NE(second.get(), premier.get());
+  EXPECT_EQ(InterlocuteurDuContexte(second.get()).get(), static_cast<IInterlocuteur*>(x.get()));
+  x->Activer(false);
+  x->Activer(true);
+  EXPECT_NE(x->GetContexteSerialisation().get(), second.get());
+  x->Liberer();
+}
+
+// The callbacks subscribed for a call that was sent are no longer its: a later call whose annex data fail
+// abandons only its own.
+TEST(Interlocuteur, UnEchecDesDonneesAnnexesNAbandonneQueLesAbonnementsDeSonAppel) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto envoye = CreerInterface<TAbonneReponseEssai>();
+  x->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(envoye));
+  x->GetDonneesAnnexes(0);
+  x->SetGestionDonneesAnnexes(CreerInterface<TGestionAnnexesEnEchecEssai>().get());
+  const auto perdu = CreerInterface<TAbonneReponseEssai>();
+  x->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(perdu));
+  EXPECT_EQ(MessageLeve<Exception>([&] { x->GetDonneesAnnexes(0); }), QStringLiteral("annexes illisibles"));
+  EXPECT_EQ(perdu->Lignes, QStringList{QStringLiteral("fin 1 annexes illisibles")});
+  EXPECT_TRUE(envoye->Lignes.isEmpty());
+  x->Liberer();
+}
+
 TEST(Interlocuteur, DesactivationTermineLesAttentes) {
   TPaireLocale paire;
   const auto premier = CreerInterface<TAbonneReponseEssai>();
@@ -562,6 +661,28 @@ TEST(Interlocuteur, NotificationsEnAttenteDesProxiesDUneImage) {
                                   QStringLiteral("Signaler 3")}));
   image->LibererProxies(nullptr);
   EXPECT_FALSE(image->ProxiesPrets());
+  image->Liberer();
+}
+
+// The first loading of the remote proxies fails, the next succeeds.
+int ChargementsEssai = 0;
+void ChargerProxiesUneFoisEnEchec(TListeProxiesServicesInvocables&, IInvocateurService*, TGestionnaireInvocateursMultiplesCS*,
+                                  TypeClasseFormatSerialisation, IPtr<IGestionDonneesAnnexes>&) {
+  if (ChargementsEssai++ == 0) throw Exception(QStringLiteral("chargement impossible"));
+}
+
+// A failed preparation leaves the image as it was before: it can be prepared again.
+TEST(Interlocuteur, UnePreparationRateeDesProxiesPeutEtreReprise) {
+  const TGUID origine = TGUID::Nouveau();
+  const auto image = CreerInterface<TInterlocuteur>(8, nullptr, nullptr, false, nullptr, nullptr, true, &origine, nullptr);
+  ChargementsEssai = 0;
+  TInterlocuteur::DefinirServicesDistants(&ChargerProxiesUneFoisEnEchec, nullptr);
+  EXPECT_EQ(MessageLeve<Exception>([&] { image->PreparerProxies(nullptr); }), QStringLiteral("chargement impossible"));
+  EXPECT_FALSE(image->ProxiesPrets());
+  image->PreparerProxies(nullptr);
+  TInterlocuteur::DefinirServicesDistants(nullptr, nullptr);
+  EXPECT_EQ(ChargementsEssai, 2);
+  EXPECT_TRUE(image->ProxiesPrets());
   image->Liberer();
 }
 
@@ -637,6 +758,8 @@ TEST(RoutageInterlocuteur, CorpsDesMessagesDeRoutage) {
   TypeInfoInterlocuteursConnectesPortableEtDeclarant trop;
   trop.Infos.append(Entree(TGUID::Nouveau(), TGUID::Nouveau(), TReglagesRoutage::NbMaxEtapes() + 1));
   EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(EcrireInfosRoutage(trop)); }), incorrect);
+  const QByteArray etapesNegatives = Entier(2) + id + Entier(1) + id + id + id + id + Entier(0) + Entier(0) + Guid({}) + Entier(-1);
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(etapesNegatives); }), QStringLiteral("Erreur de lecture du flux"));
   const QByteArray grande = Entier(2) + id + Entier(1) + id + id + id + id + Entier(0) + Entier(0x7FFFFFF0);
   EXPECT_EQ(MessageLeve<Exception>([&] { LireInfosRoutage(grande); }), QStringLiteral("Erreur de lecture du flux"));
   const auto lu = LireInfosRoutage(m.Donnees);
@@ -713,6 +836,12 @@ TEST(RoutageInterlocuteur, IsolationEtConflit) {
   for (const TMessageEssai& m : h2->Messages)
     for (const auto& info : LireInfosRoutage(m.Donnees).Infos) EXPECT_NE(info.Identifiant, distant);
 
+  // Nor when it is announced to it afresh.
+  h2->Messages.clear();
+  x->AnnoncerA(h2.get());
+  ASSERT_EQ(h2->Messages.size(), 1);
+  for (const auto& info : LireInfosRoutage(h2->Messages[0].Donnees).Infos) EXPECT_NE(info.Identifiant, distant);
+
   // The same interlocutor announced by a second hop: a probe on the old route, then the refusal.
   h1->Messages.clear();
   const TypeInfosInterlocuteursConnectes conflit{
@@ -723,6 +852,113 @@ TEST(RoutageInterlocuteur, IsolationEtConflit) {
   ASSERT_EQ(h1->Messages.size(), 1);
   EXPECT_EQ(std::tuple(h1->Messages[0].Source, h1->Messages[0].Cible, h1->Messages[0].Flags, h1->Messages[0].Donnees),
             std::tuple(x->GetIdentifiant(), distant, 0x4100, QByteArray()));
+  x->Liberer();
+}
+
+// A route learnt from one hop is announced to the other hops, its itinerary ending with this interlocutor's step
+// and the hop's own.
+TEST(RoutageInterlocuteur, UneRouteApprisePasseAuxAutresVoisinsAvecLeursEtapes) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  h1->Messages.clear();
+  const TGUID b = TGUID::Nouveau();
+  Annoncer(x, h2.get(), TGUID::Nouveau(), {Entree(b, b, 1)});
+  TypeInfoItineraire etapes;
+  for (const TMessageEssai& m : h1->Messages) {
+    EXPECT_EQ(m.Flags, 0x521);
+    for (const auto& info : LireInfosRoutage(m.Donnees).Infos)
+      if (info.Identifiant == b) etapes = info.InfoItineraire;
+  }
+  ASSERT_EQ(etapes.size(), 4);
+  EXPECT_EQ(std::pair(etapes[2].EstInterlocuteur, etapes[2].IDInterlocuteur), std::pair(true, x->GetIdentifiant()));
+  EXPECT_FALSE(etapes[3].EstInterlocuteur);
+  EXPECT_EQ(QString::fromUtf8(RefJsonObjectEnOctets(etapes[3].InfoProtection_)), QStringLiteral("{\"canal\":\"1\"}"));
+  x->Liberer();
+}
+
+// An entry this interlocutor once declared and no longer holds is withdrawn on the hop that brought it.
+TEST(RoutageInterlocuteur, UneEntreeDeclareeIciEtDisparueEstRetireeChezLAutre) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  const TGUID origine = TGUID::Nouveau();
+  TypeInfoInterlocuteurConnectePortable perimee = Entree(TGUID::Nouveau(), origine, 1);
+  perimee.IdInterlocuteurDeclarant = x->GetIdentifiant();
+  Annoncer(x, h.get(), TGUID::Nouveau(), {perimee});
+  ASSERT_EQ(h->Messages.size(), 1);
+  EXPECT_EQ(h->Messages[0].Flags, 0x122);
+  const auto retrait = LireInfosRoutage(h->Messages[0].Donnees);
+  EXPECT_EQ(retrait.IdInterlocuteurDeclarant, x->GetIdentifiant());
+  ASSERT_EQ(retrait.Infos.size(), 1);
+  EXPECT_EQ(std::pair(retrait.Infos[0].Identifiant, retrait.Infos[0].IdCible), std::pair(origine, origine));
+  EXPECT_TRUE(x->GetInterlocuteursJoignables().isEmpty());
+  x->Liberer();
+}
+
+// Routes whose passing on fails are not kept.
+TEST(RoutageInterlocuteur, DesRoutesQuiNePassentPasAuxVoisinsNeSontPasGardees) {
+  const IPtr<TInterlocuteur> a = Nouvel(1);
+  const IPtr<TInterlocuteur> b = Nouvel(2);
+  const auto h = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  Annoncer(a, h.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  h->Lever = true;
+  EXPECT_EQ(MessageLeve<Exception>([&] { Connecter(I(a), I(b)); }), QStringLiteral("canal coupé"));
+  EXPECT_FALSE(RouteDe(a, b->GetIdentifiant()).Cible);
+  a->Liberer();
+  b->Liberer();
+}
+
+// A probe for an interlocutor reached through another hop goes on along that route, unchanged.
+TEST(RoutageInterlocuteur, UneSondeSuitLaRouteDeSaCible) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  const TGUID cible = TGUID::Nouveau();
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(cible, cible, 1)});
+  h1->Messages.clear();
+  const TGUID sondeur = TGUID::Nouveau();
+  x->Transmettre(h2.get(), sondeur, cible, 0, FlagsMessage::EnvoiSonde, {});
+  ASSERT_EQ(h1->Messages.size(), 1);
+  EXPECT_EQ(std::tuple(h1->Messages[0].Source, h1->Messages[0].Cible, h1->Messages[0].Echange, h1->Messages[0].Flags,
+                       h1->Messages[0].Donnees),
+            std::tuple(sondeur, cible, 0, 0x4100, QByteArray()));
+  EXPECT_TRUE(h2->Messages.isEmpty());
+  x->Liberer();
+}
+
+// A route withdrawn by its hop is withdrawn from the other hops in turn.
+TEST(RoutageInterlocuteur, UnRetraitPasseAuxAutresVoisins) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(TGUID::Nouveau(), TGUID::Nouveau(), 1)});
+  const TGUID b = TGUID::Nouveau();
+  const TGUID declarant = TGUID::Nouveau();
+  Annoncer(x, h2.get(), declarant, {Entree(b, b, 1)});
+  h1->Messages.clear();
+  Annoncer(x, h2.get(), declarant, {Entree(b, b)}, FlagsMessage::EnvoiRetrait);
+  QList<TGUID> retires;
+  for (const TMessageEssai& m : h1->Messages) {
+    EXPECT_EQ(m.Flags, 0x122);
+    for (const auto& info : LireInfosRoutage(m.Donnees).Infos) retires.append(info.Identifiant);
+  }
+  EXPECT_TRUE(retires.contains(b));
+  x->Liberer();
+}
+
+// A received announcement refused for a conflict leaves none of its routes, nor an active image of them.
+TEST(RoutageInterlocuteur, UneAnnonceRefuseeNeLaisseRien) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  const auto h1 = CreerInterface<TSautEssai>(QStringLiteral("1"));
+  const auto h2 = CreerInterface<TSautEssai>(QStringLiteral("2"));
+  const TGUID distant = TGUID::Nouveau();
+  Annoncer(x, h1.get(), TGUID::Nouveau(), {Entree(distant, distant, 1)});
+  const TGUID nouveau = TGUID::Nouveau();
+  Annoncer(x, h2.get(), TGUID::Nouveau(), {Entree(nouveau, nouveau, 1), Entree(distant, distant, 1)});
+  EXPECT_FALSE(RouteDe(x, nouveau).Cible);
+  EXPECT_EQ(x->GetInterlocuteursJoignables().size(), 1);
+  EXPECT_TRUE(h2->Messages.isEmpty());
   x->Liberer();
 }
 
@@ -892,6 +1128,9 @@ TEST(InvocateurInterlocuteur, CallbacksEtLeurRetrait) {
   IPtr<IInvocateurService> orphelin = fabrique->CreerInvocateur(cas.X.get(), cas.Images[2], 9, 0);
   Annoncer(cas.X, cas.Saut.get(), TGUID::Nouveau(), {Entree(cas.Images[2], cas.X->GetIdOrigine())}, FlagsMessage::EnvoiRetrait);
   EXPECT_FALSE(cas.X->GetIdentifiantsImages().contains(cas.Images[2]));
+  // An image announced again under that identifier is not the one the callback was for.
+  Annoncer(cas.X, cas.Saut.get(), TGUID::Nouveau(), {Entree(cas.Images[2], cas.X->GetIdOrigine(), 1)});
+  ASSERT_TRUE(cas.X->GetIdentifiantsImages().contains(cas.Images[2]));
   cas.Saut->Messages.clear();
   orphelin->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(2), 0, false);
   orphelin = nullptr;
@@ -910,6 +1149,29 @@ struct TAttentesSurveillees {
     g.DebutEchange(Paire.A.get(), Paire.A->GetIdentifiant(), Paire.B->GetIdentifiant(), n, 0);
   }
 };
+
+// Counts the interruptions it is asked for.
+class TInterlocuteurInterruptionsComptees : public TInterlocuteur {
+ public:
+  TInterlocuteurInterruptionsComptees() : TInterlocuteur(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr) {}
+  void InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t echange, int32_t flags,
+                          const QString& message) override {
+    Interruptions << QStringLiteral("%1 %2").arg(echange).arg(message);
+    TInterlocuteur::InterrompreAttente(source, cible, echange, flags, message);
+  }
+  QStringList Interruptions;
+};
+
+TEST(GestionAttenteMaxInterlocuteur, DeuxInterruptionsDeSuiteNInterrompentChaqueEchangeQuUneFois) {
+  const auto x = CreerInterface<TInterlocuteurInterruptionsComptees>();
+  const auto gestion = CreerInterface<TTimeoutInterlocuteur>(0);
+  gestion->DebutEchange(x.get(), x->GetIdentifiant(), x->GetIdentifiant(), 1, 0);
+  gestion->DebutEchange(x.get(), x->GetIdentifiant(), x->GetIdentifiant(), 2, 0);
+  gestion->InterrompreEchanges(QStringLiteral("assez"));
+  gestion->InterrompreEchanges(QStringLiteral("encore"));
+  EXPECT_EQ(x->Interruptions, (QStringList{QStringLiteral("1 assez"), QStringLiteral("2 assez")}));
+  x->Liberer();
+}
 
 TEST(GestionAttenteMaxInterlocuteur, SurveillanceEtInterruption) {
   TAttentesSurveillees cas;
@@ -999,6 +1261,12 @@ class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocut
       CreerInterface<TFabriqueInvocateursInterlocuteurs>(1024, IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), nullptr));
 };
 
+// A proxy of the notifications of the tests.
+IPtr<TProxyGeneriqueServiceInvocable> ProxyNotificationEssai() {
+  return CreerInterface<TProxyGeneriqueServiceInvocable>(TInfoServiceInvocableAuto::De<INotificationInterlocuteurEssai>(0).get(),
+                                                         TousTypesDeClient, true);
+}
+
 TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
   const IPtr<TInterlocuteur> x = Nouvel();
   TListeProxiesServicesInvocables* liste = x->GetListeProxies();
@@ -1028,6 +1296,17 @@ TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
   EXPECT_FALSE(gestion);
   service->RecupererProxies(1024, services, gestion, notifications);
   EXPECT_EQ(services.size(), 1);
+
+  // The interlocutor's annex-data manager and the proxies of the notifications it sends go with them.
+  const auto annexes = CreerInterface<TGestionAnnexesInterlocuteurEssai>();
+  x->SetGestionDonneesAnnexes(annexes.get());
+  x->GetGestionnaireInvocateursMultiples()->AjouterProxy(ProxyNotificationEssai().get(), apiProxyDelencheInvocateur);
+  service->RecupererProxies(0, services, gestion, notifications);
+  EXPECT_EQ(gestion.get(), static_cast<IGestionDonneesAnnexes*>(annexes.get()));
+  EXPECT_TRUE(notifications.isEmpty());
+  service->RecupererProxies(1024, services, gestion, notifications);
+  ASSERT_EQ(notifications.size(), 1);
+  EXPECT_EQ(notifications[0]->GetGuidService(), INotificationInterlocuteurEssai::IID);
   x->Liberer();
 }
 
@@ -1051,9 +1330,14 @@ TEST(ServiceGestionProxies, UneImageChargeLesProxiesDeLAutreCote) {
   ASSERT_EQ(a->GetInterlocuteursJoignables().size(), 1);
   const IPtr<IInterlocuteur> image = a->GetInterlocuteursJoignables()[0];
   EXPECT_FALSE(image->GetConnecteur());
+  b->GetGestionnaireInvocateursMultiples()->AjouterProxy(ProxyNotificationEssai().get(), apiProxyDelencheInvocateur);
   image->PreparerProxies(nullptr);
   EXPECT_TRUE(image->ProxiesPrets());
   EXPECT_EQ(image->GetListeProxies()->GetService<IServiceInterlocuteurEssai>()->Doubler(21), 42);
+  // The notifications B sends will reach the image's subscribers.
+  const TypeTableauProxies notifications = image->GetGestionnaireInvocateursMultiples()->TableauProxies(TousTypesDeClient);
+  ASSERT_EQ(notifications.size(), 1);
+  EXPECT_EQ(notifications[0]->GetGuidService(), INotificationInterlocuteurEssai::IID);
   // B's subscribers were asked about the image that called.
   EXPECT_EQ(abonne->Lignes.filter(QStringLiteral("contraintes")), QStringList{"contraintes " + image->GetIdentifiant().EnChaine()});
 

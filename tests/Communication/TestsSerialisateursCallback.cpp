@@ -566,6 +566,10 @@ TEST(SerialisateurParametreCallback, DescriptionEcriteEtRelue) {
   const auto inconnue = CreerInterface<TInfoServiceInvocable>();
   inconnue->GuidService = TGUID::Nouveau();
   inconnue->NomService = QStringLiteral("ICallbackInconnu");
+  // A known interface described with other methods than here.
+  const auto autre = CreerInterface<TInfoServiceInvocable>();
+  autre->GuidService = ICallbackEssai::IID;
+  autre->NomService = QStringLiteral("ICallbackEssai");
   const struct {
     TGUID Interface;
     IPtr<IInfoServiceInvocable> Description;
@@ -575,6 +579,8 @@ TEST(SerialisateurParametreCallback, DescriptionEcriteEtRelue) {
        QStringLiteral("L'interface ICallbackInconnu n'est pas déclarée dans ce programme : aucun objet ne peut la représenter.")},
       {IServiceCallbacksEssai::IID, DescriptionLocale<ICallbackEssai>(),
        QStringLiteral("La description reçue du service ICallbackEssai ne correspond pas à sa description locale (GuidInterface).")},
+      {ICallbackEssai::IID, IPtr<IInfoServiceInvocable>(autre),
+       QStringLiteral("La description reçue du service ICallbackEssai ne correspond pas à sa description locale (0).")},
   };
   for (const auto& r : refus) {
     TFluxEssai ecriture(nullptr);
