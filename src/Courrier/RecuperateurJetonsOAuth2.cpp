@@ -161,6 +161,7 @@ bool ReponseRalentirPoll(const TypeReponseHttpOAuth2& AReponse) {
 }
 
 QString ParametreCodeDepuisPasserelle(const TypeReponseHttpOAuth2& AReponse, const QString& AParamCallback) {
+  // A relay error is told as one: its body is never searched for a code.
   if (AReponse.Statut != u"200") LeverRejet(AReponse);
   const QStringList morceaux = QString::fromUtf8(AReponse.Corps).split(u'&');
   QString code;

@@ -40,9 +40,10 @@ inline constexpr char EnteteJsonOAuth2[] = "Content-Type: application/json; char
 inline constexpr char EnteteFormulaireOAuth2[] = "Content-Type: application/x-www-form-urlencoded";
 inline constexpr char TypeMediaJsonOAuth2[] = "application/json";
 inline constexpr char GrantDeviceCodeOAuth2[] = "urn:ietf:params:oauth:grant-type:device_code";
-// Random bytes of the PKCE verifier (43 characters, RFC 7636) and of the state.
+// Random bytes of the PKCE verifier (43 characters, the shortest RFC 7636 allows) and of the state (14
+// characters).
 inline constexpr int OctetsVerificateurPkce = 32;
-inline constexpr int OctetsEtatOAuth2 = 16;
+inline constexpr int OctetsEtatOAuth2 = 10;
 // Poll interval of the relay, and of a device answer without a usable "interval".
 inline constexpr int32_t IntervallePollOAuth2Ms = 5000;
 // What a "slow_down" answer adds to the device poll interval (RFC 8628).

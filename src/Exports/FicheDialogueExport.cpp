@@ -1,5 +1,7 @@
 #include "Exports/FicheDialogueExport.h"
 
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+
 #include <QEventLoop>
 
 namespace {
@@ -33,6 +35,12 @@ void TFicheDialogueExport::SetModalResult(int32_t AResultat) {
 void TFicheDialogueExport::hideEvent(QHideEvent* AEvenement) {
   TQzSkinForm::hideEvent(AEvenement);
   if (FBoucle) FBoucle->quit();
+}
+
+void TFicheDialogueExport::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinForm::resizeEvent(AEvenement);
+  for (QWidget* enfant : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!enfant->isWindow() && Alignement(enfant) == TAlign::alClient) enfant->setGeometry(rect());
 }
 
 bool FermerFicheExport(QWidget* AFrame, int32_t AResultat) {

@@ -1,5 +1,6 @@
 #pragma once
-// The plain skinned form that hosts an export frame as its only content. Shown modally, it answers the modal
+// The plain skinned form that hosts an export frame as its only content; a child aligned alClient fills it
+// whenever it is resized. Shown modally, it answers the modal
 // result its frame set (1 OK, 2 Cancel), or Cancel when the user closed it; a frame sets it through
 // FermerFicheExport, which does nothing when the frame has another parent.
 
@@ -21,6 +22,7 @@ class TFicheDialogueExport : public TQzSkinForm {
 
  protected:
   void hideEvent(QHideEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
 
  private:
   int32_t FModalResult = 0;

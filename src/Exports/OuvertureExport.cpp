@@ -1,5 +1,6 @@
 #include "Exports/OuvertureExport.h"
 
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ErreursUtilisateur.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -40,7 +41,7 @@ bool OuvrirExportVersENT(const IPtr<IExportOrqVersENT_Bvk>& AExport) {
   }
   dialogue.Fiche->setWindowTitle(dialogue.Frame->Titre());
   dialogue.Fiche->resize(dialogue.Frame->width(), dialogue.Frame->height());
-  dialogue.Frame->move(0, 0);
+  DefinirAlignement(dialogue.Frame, TAlign::alClient);
   dialogue.Fiche->CentrerSur(FichePrincipale());
   return dialogue.Fiche->ShowModal() == mrOk;
 }
@@ -54,7 +55,7 @@ bool OuvrirExportVersMerlune(const IPtr<IExportOrqVersENT_Bvk>& AExport, TypeExp
   }
   dialogue.Fiche->setWindowTitle(Frame_ExportMerlune_RS_Titre.Texte());
   dialogue.Fiche->resize(dialogue.Frame->width(), dialogue.Frame->HauteurNecessaire());
-  dialogue.Frame->move(0, 0);
+  DefinirAlignement(dialogue.Frame, TAlign::alClient);
   dialogue.Fiche->CentrerSur(FichePrincipale());
   return dialogue.Fiche->ShowModal() == mrOk;
 }

@@ -80,7 +80,7 @@ TEST(RecuperateurJetonsOAuth2, PkceEtEtatSontDeLongueurSure) {
   const QString verificateur = ValeurAleatoireBase64Url(OctetsVerificateurPkce);
   EXPECT_EQ(verificateur.size(), 43);
   EXPECT_EQ(DefiPkceS256(verificateur).size(), 43);
-  EXPECT_EQ(ValeurAleatoireBase64Url(OctetsEtatOAuth2).size(), 22);
+  EXPECT_EQ(ValeurAleatoireBase64Url(OctetsEtatOAuth2).size(), 14);
   EXPECT_NE(ValeurAleatoireBase64Url(OctetsEtatOAuth2), ValeurAleatoireBase64Url(OctetsEtatOAuth2));
   for (QChar c : verificateur) EXPECT_TRUE(c.isLetterOrNumber() || c == u'-' || c == u'_') << int(c.unicode());
 }
@@ -460,7 +460,7 @@ TEST_F(RecuperateurJetonsReel, CodeGrantParLeRelaisPuisActualisation) {
   EXPECT_TRUE(adresse.startsWith(Fournisseur("/auth?response_type=code&client_id=console-orq&redirect_uri="))) << adresse.toStdString();
   EXPECT_TRUE(adresse.contains(u"&code_challenge_method=S256&code_challenge="_s));
   EXPECT_FALSE(adresse.contains(u"client_secret"_s));
-  EXPECT_EQ(init.value(u"paramcallback").toString().size(), 6 + 22);
+  EXPECT_EQ(init.value(u"paramcallback").toString().size(), 6 + 14);
 
   // The refresh grant renews the access token.
   const QString accesPrecedent = s.Acces.EnClair();

@@ -269,6 +269,34 @@ TEST_F(OuvertureExport, AnnulerRepondFauxEtLaFichePrendLeTitreEtLaLargeurDuCadre
   EXPECT_TRUE(Etat().Appels.filter(u"Modifier"_s).isEmpty());
 }
 
+TEST_F(OuvertureExport, LeCadreSuitLaFicheQuandElleChangeDeTaille) {
+  Etat().Verdict = EEE_ENTAucun;
+  QList<QSize> tailles;
+  const auto agrandirPuisAnnuler = [&](TFicheDialogueExport& AFiche, QWidget* AFrame, auto* AAnnuler) {
+    AFiche.resize(AFiche.width() + 40, AFiche.height() + 30);
+    QCoreApplication::processEvents();
+    tailles << AFiche.size() << AFrame->size() << QSize(AFrame->x(), AFrame->y());
+    AAnnuler->click();
+  };
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    agrandirPuisAnnuler(AFiche, frame, frame->BtnAnnuler);
+  });
+  EXPECT_FALSE(OuvrirExportAutomatise(Essai->Infos(), TypeExportGenre::ExportENT));
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    agrandirPuisAnnuler(AFiche, frame, frame->BtnAnnuler);
+  });
+  EXPECT_FALSE(OuvrirExportAutomatise(Essai->Infos(Merlune), Merlune));
+  ASSERT_EQ(tailles.size(), 6);
+  for (int k = 0; k < tailles.size(); k += 3) {
+    EXPECT_EQ(tailles[k + 1], tailles[k]);
+    EXPECT_EQ(tailles[k + 2], QSize(0, 0));
+  }
+}
+
 TEST_F(OuvertureExport, UnServeurSansParametresDExportDonneUneAlerte) {
   Etat().Echecs << u"LireInfosBasePourExportAuto"_s;
   Messages().clear();
