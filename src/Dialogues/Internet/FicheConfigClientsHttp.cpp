@@ -386,7 +386,6 @@ void TFicheConfigClientsHttp::CreerListeProxiesAvecInfoAuth() {
   lstProxiesAvecInfoAuth->LibelleExtraction()->SetVisible(false);
   lstProxiesAvecInfoAuth->LibelleSelection()->SetVisible(false);
   TOrqOptions options = lstProxiesAvecInfoAuth->OrqOptions();
-  options.Inclure(TOrqOption::AvecMultiSelec);
   options.Inclure(TOrqOption::AvecSuppression);
   // A row dragged out of the list is thrown away; the list takes no drop.
   options.Inclure(TOrqOption::AvecDragDrop);
