@@ -803,7 +803,6 @@ class TTalmeoListe : public QWidget,
     FTexteListeVide = ATexte;
     Invalider();
   }
-  const QString& TexteListeVide() const { return FTexteListeVide; }
   // The text the last paint showed for the empty list; empty when the list had rows.
   const QString& TexteListeVideAffiche() const { return FTexteListeVideAffiche; }
 
