@@ -8,6 +8,8 @@
 #include "Dialogues/Messages/QzMessages.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
+#include "Listes/DragControlTalmeo.h"
+#include "Listes/QzSkinListe.h"
 #include "Application/Systeme/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/CommandeShell.h"
@@ -31,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -132,6 +133,27 @@ class FicheConfigClientsHttp : public ::testing::Test {
       FReponses.takeFirst()(modale);
       if (!FReponses.isEmpty()) Surveiller();
     });
+  }
+
+  // The real sessions service of the graphic application over stores of a temporary folder, the system's proxy
+  // answering "direct".
+  void AvecSessionsGraphiques(const std::function<void(const IPtr<TSessionsClientsHttpAppGraphique>&)>& essai) {
+    QTemporaryDir dossier;
+    TMagasinRegistre::DefinirFichiers(dossier.filePath("machine.json"), dossier.filePath("utilisateur.json"));
+    const TProxySysteme::TSource sourceAvant =
+        TProxySysteme::DefinirSource([](const QString&) { return QStringList{QStringLiteral("direct://")}; });
+    const auto remettre = qScopeGuard([&] {
+      TProxySysteme::DefinirSource(sourceAvant);
+      TMagasinRegistre::DefinirFichiers({}, {});
+    });
+    essai(CreerInterface<TSessionsClientsHttpAppGraphique>(dossier.filePath("Commun"),
+                                                           QStringLiteral("AgentEssai/1.0")));
+  }
+  // The login box answered with a login and a password.
+  static void SeConnecter(QWidget* boite) {
+    boite->findChild<QLineEdit*>(QStringLiteral("PUserName"))->setText(QStringLiteral("élève"));
+    boite->findChild<QLineEdit*>(QStringLiteral("EditMotDePasse"))->setText(QStringLiteral("sésame"));
+    boite->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
   }
 
   IPtr<TGestionEnregistreuse> Gestion;
@@ -583,32 +605,78 @@ TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfiguration
 }
 
 TEST_F(FicheConfigClientsHttp, LesProxiesAvecAuthentifiantsSeListentSousLeurTitreEtSeSuppriment) {
-  Service->ProxiesAvecInfoAuth = {QStringLiteral("a.lycee.fr:3128"), X};
+  const QString a = QStringLiteral("a.lycee.fr:3128"), c = QStringLiteral("c.lycee.fr:8080");
+  Service->ProxiesAvecInfoAuth = {a, X, c};
   const auto fiche = Fiche();
   fiche->show();
-  auto* liste = Controle<QTreeWidget>(fiche.get(), "lstProxiesAvecInfoAuth");
-  auto* aucun = Controle<QLabel>(fiche.get(), "lbAucunAuthentifiant");
-  auto* supprimer = Controle<QPushButton>(fiche.get(), "btnSupprimerInfoAuth");
-  EXPECT_EQ(liste->headerItem()->text(0), QStringLiteral("Serveurs proxy avec authentifiants"));
-  EXPECT_FALSE(liste->isHeaderHidden());
-  ASSERT_EQ(liste->topLevelItemCount(), 2);
-  EXPECT_EQ(liste->topLevelItem(1)->text(0), X);
-  EXPECT_TRUE(aucun->isHidden());
-  EXPECT_TRUE(supprimer->isEnabled());
+  auto* liste = Controle<TQzSkinListe>(fiche.get(), "lstProxiesAvecInfoAuth");
+  TTalmeoListe* grille = liste->Grille();
+  auto* poubelle = liste->GetBoutonInterne(TypeBoutonInterne::bPoubelle);
+  auto* colonne = dynamic_cast<TInfoColProxyAvecAuth*>(liste->GetInfoColonneParNom(QStringLiteral("Proxy")));
+  ASSERT_NE(colonne, nullptr);
+  EXPECT_EQ(liste->NombreColonnes(), 1);
+  EXPECT_EQ(colonne->TitreLong, QStringLiteral("Serveurs proxy avec authentifiants"));
+  ASSERT_EQ(liste->RowCount(), liste->FixedRows() + 3);
+  EXPECT_EQ(colonne->GetProxyALaLigne(liste->FixedRows() + 1), X);
+  EXPECT_TRUE(poubelle->isVisible());
+  EXPECT_TRUE(poubelle->isEnabled());
+  // Four rows show under the title; the single column takes the list's width.
+  EXPECT_GE(grille->height(), grille->GetRowHeights(0) + 4 * (grille->DefaultRowHeight() + grille->ListLineWidth()));
+  EXPECT_EQ(grille->GetColWidths(0), liste->width() - liste->LargeurHorsColonnes());
+  grille->grab();
+  EXPECT_TRUE(grille->TexteListeVideAffiche().isEmpty());
 
-  const QRect ligne = liste->visualItemRect(liste->topLevelItem(1));
-  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ligne.center());
-  QTest::mouseClick(supprimer, Qt::LeftButton);
-  EXPECT_EQ(Service->ProxiesAvecInfoAuth, QStringList{QStringLiteral("a.lycee.fr:3128")});
-  ASSERT_EQ(liste->topLevelItemCount(), 1);
+  // The first and the third rows, the second one added with Ctrl, go with the list's bin.
+  const auto centre = [grille](int32_t ligne) {
+    const TRect r = grille->CellRect(0, ligne);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const int32_t premiere = liste->FixedRows();
+  QTest::mouseClick(grille, Qt::LeftButton, {}, centre(premiere));
+  QTest::mouseClick(grille, Qt::LeftButton, Qt::ControlModifier, centre(premiere + 2));
+  EXPECT_EQ(colonne->GetProxiesSelectionnes(), (QStringList{a, c}));
+  QTest::mouseClick(poubelle, Qt::LeftButton, {}, poubelle->rect().center());
+  EXPECT_EQ(Service->ProxiesAvecInfoAuth, QStringList{X});
+  ASSERT_EQ(liste->RowCount(), premiere + 1);
+  EXPECT_EQ(colonne->GetProxyALaLigne(premiere), X);
 
-  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
-  QTest::mouseClick(supprimer, Qt::LeftButton);
+  // The Delete key of the list does as its bin.
+  grille->grab();
+  QTest::mouseClick(grille, Qt::LeftButton, {}, centre(premiere));
+  QTest::keyClick(grille, Qt::Key_Delete);
   EXPECT_TRUE(Service->ProxiesAvecInfoAuth.isEmpty());
-  EXPECT_EQ(liste->topLevelItemCount(), 0);
-  EXPECT_FALSE(aucun->isHidden());
-  EXPECT_EQ(aucun->text(), QStringLiteral("Aucun authentifiant n'est enregistré pour l'instant"));
-  EXPECT_FALSE(supprimer->isEnabled());
+  EXPECT_EQ(liste->RowCount(), premiere);
+  EXPECT_FALSE(poubelle->isEnabled());
+  grille->grab();
+  EXPECT_EQ(grille->TexteListeVideAffiche(), QStringLiteral("Aucun authentifiant n'est enregistré pour l'instant"));
+}
+
+// A row dragged carries its proxy as its caption; let go inside the list it stays, dragged out it is deleted.
+TEST_F(FicheConfigClientsHttp, UnProxyAvecAuthentifiantsGlisseSousSonNomEtSeJetteHorsDeLaListe) {
+  Service->ProxiesAvecInfoAuth = {QStringLiteral("a.lycee.fr:3128"), X, QStringLiteral("c.lycee.fr:8080")};
+  const auto fiche = Fiche();
+  fiche->show();
+  auto* liste = Controle<TQzSkinListe>(fiche.get(), "lstProxiesAvecInfoAuth");
+  TTalmeoListe* grille = liste->Grille();
+  grille->grab();
+  const TRect r = grille->CellRect(0, grille->FixedRows() + 1);
+  const QPoint depart((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const auto commencer = [&] {
+    QTest::mousePress(grille, Qt::LeftButton, {}, depart);
+    QTest::mouseMove(grille, depart + QPoint(0, 12));
+    return grille->Glissement() != nullptr;
+  };
+  ASSERT_TRUE(commencer());
+  EXPECT_EQ(grille->Glissement()->Title, X);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, depart);
+  EXPECT_EQ(Service->ProxiesAvecInfoAuth.size(), 3) << "let go inside the list, nothing is deleted";
+
+  ASSERT_TRUE(commencer());
+  const QPoint dehors(depart.x(), liste->height() + 40);
+  QTest::mouseMove(grille, dehors);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, dehors);
+  EXPECT_EQ(Service->ProxiesAvecInfoAuth, (QStringList{QStringLiteral("a.lycee.fr:3128"), QStringLiteral("c.lycee.fr:8080")}));
+  EXPECT_EQ(liste->RowCount(), liste->FixedRows() + 2);
 }
 
 TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) {
@@ -629,18 +697,8 @@ TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) 
 }
 
 TEST_F(FicheConfigClientsHttp, LeServiceGraphiqueDemandeLesIdentifiantsParLaBoiteDeConnexion) {
-  QTemporaryDir dossier;
-  TMagasinRegistre::DefinirFichiers(dossier.filePath("machine.json"), dossier.filePath("utilisateur.json"));
-  const TProxySysteme::TSource sourceAvant =
-      TProxySysteme::DefinirSource([](const QString&) { return QStringList{QStringLiteral("direct://")}; });
-  {
-    const IPtr<TSessionsClientsHttpAppGraphique> sessions = CreerInterface<TSessionsClientsHttpAppGraphique>(
-        dossier.filePath("Commun"), QStringLiteral("AgentEssai/1.0"));
-    Repondre([](QWidget* boite) {
-      boite->findChild<QLineEdit*>(QStringLiteral("PUserName"))->setText(QStringLiteral("élève"));
-      boite->findChild<QLineEdit*>(QStringLiteral("EditMotDePasse"))->setText(QStringLiteral("sésame"));
-      boite->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
-    });
+  AvecSessionsGraphiques([this](const IPtr<TSessionsClientsHttpAppGraphique>& sessions) {
+    Repondre(SeConnecter);
     TypeInfoAuthHttp infoAuth;
     EXPECT_TRUE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));
     EXPECT_EQ(infoAuth.Schema, SchemasAuthHttp::Basic);
@@ -650,9 +708,38 @@ TEST_F(FicheConfigClientsHttp, LeServiceGraphiqueDemandeLesIdentifiantsParLaBoit
     const IPtr<ISessionsClientsHttp> autre = sessions->CreerSessionsPourThread();
     EXPECT_TRUE(Supports<ISessionsClientsHttpAppGraphique>(autre));
     EXPECT_TRUE(Supports<ISessionsClientsHttpAppGraphique>(IPtr<ISessionsClientsHttp>(sessions)));
-  }
-  TProxySysteme::DefinirSource(sourceAvant);
-  TMagasinRegistre::DefinirFichiers({}, {});
+  });
+}
+
+// Opened as the console's menu opens it, over the real sessions service: the credentials the user gave for a
+// proxy are deleted from the list, and the next request to that proxy asks for them again.
+TEST_F(FicheConfigClientsHttp, LaPoubelleDeLaListeOublieLesAuthentifiantsDuService) {
+  AvecSessionsGraphiques([this](const IPtr<TSessionsClientsHttpAppGraphique>& sessions) {
+    Repondre(SeConnecter);
+    TypeInfoAuthHttp infoAuth;
+    ASSERT_TRUE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));
+    ASSERT_EQ(sessions->GetTabProxiesAvecInfoAuth(), QStringList{X});
+
+    QStringList lignesApres{QStringLiteral("pas ouverte")};
+    Repondre([&](QWidget* boite) {
+      auto* liste = boite->findChild<TQzSkinListe*>(QStringLiteral("lstProxiesAvecInfoAuth"));
+      TTalmeoListe* grille = liste->Grille();
+      grille->grab();
+      const TRect r = grille->CellRect(0, liste->FixedRows());
+      QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+      auto* poubelle = liste->GetBoutonInterne(TypeBoutonInterne::bPoubelle);
+      QTest::mouseClick(poubelle, Qt::LeftButton, {}, poubelle->rect().center());
+      lignesApres = QStringList{QString::number(liste->RowCount() - liste->FixedRows())};
+      QTest::mouseClick(boite->findChild<QPushButton*>(QStringLiteral("btnFermer")), Qt::LeftButton);
+    });
+    sessions->AfficherConfigClientsHttp(nullptr, {}, false);
+    EXPECT_EQ(lignesApres, QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(sessions->GetTabProxiesAvecInfoAuth().isEmpty());
+    const int avant = NbBoites;
+    Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });
+    EXPECT_FALSE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));
+    EXPECT_EQ(NbBoites, avant + 1) << "the credentials are asked for again";
+  });
 }
 
 // ---- The internet check ----

@@ -9,6 +9,8 @@
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Saisies/SaisieStd.h"
+#include "Dessin/TexteCanevas.h"
+#include "Listes/QzSkinListe.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/ObjetInterfacable.h"
@@ -34,7 +36,6 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -307,6 +308,55 @@ TFenetreProgressionConfigHttp::TFenetreProgressionConfigHttp(QWidget* parent, co
 
 TFenetreProgressionConfigHttp::~TFenetreProgressionConfigHttp() { delete FFenetre.data(); }
 
+// ---- TInfoColProxyAvecAuth ----
+
+void TInfoColProxyAvecAuth::CreateCol(TQzSkinListe* AListe) {
+  FListe = AListe;
+  const QString titre = FicheConfigClientsHttp_RS_TitreColonne;
+  CreateNom(AListe, TObjetsParClasse{}, FicheConfigClientsHttp_RS_NomColonneProxy, 1, titre);
+  DefinirTitres(titre, titre);
+}
+
+void TInfoColProxyAvecAuth::SetTabProxiesAvecInfoAuth(const QStringList& AProxies) {
+  FTabProxiesAvecInfoAuth = AProxies;
+  FListe->Grille()->ViderSelection();
+  FListe->SetRowCount(FListe->FixedRows() + static_cast<int32_t>(AProxies.size()));
+  FListe->Grille()->Invalider();
+}
+
+QString TInfoColProxyAvecAuth::GetProxyALaLigne(int32_t ARow) const {
+  const qsizetype indice = ARow - FListe->FixedRows();
+  return indice >= 0 && indice < FTabProxiesAvecInfoAuth.size() ? FTabProxiesAvecInfoAuth[indice] : QString();
+}
+
+QStringList TInfoColProxyAvecAuth::GetProxiesSelectionnes() const {
+  QStringList proxies;
+  const TTalmeoListe* grille = FListe->Grille();
+  // The selection counts the data rows from 1.
+  for (int32_t i = 1; i <= grille->NombreLignesSelectionnees(); ++i) {
+    const QString proxy = GetProxyALaLigne(grille->GetLigneSelectionnee(i) + FListe->FixedRows() - 1);
+    if (!proxy.isEmpty()) proxies.append(proxy);
+  }
+  return proxies;
+}
+
+void TInfoColProxyAvecAuth::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState) {
+  ICanvas* canvas = ORQStringList ? ORQStringList->GetCanvasDessin() : nullptr;
+  if (!canvas) return;
+  const TGardeCanevas garde(*canvas);
+  canvas->Brush.Style = TBrushStyle::bsClear;
+  TRect texte = ARect;
+  texte.Left += ORQStringList->MargeCellule();
+  DessinerTexteAligne(*canvas, texte, GetProxyALaLigne(ARow), AlignGauche, OptionTexteUneLigne, clNone);
+}
+
+void TInfoColProxyAvecAuth::DessinerCelluleTitre(int32_t, int32_t, TRect& ARect, TListOrqDrawState) {
+  const QString titre = FicheConfigClientsHttp_RS_TitreColonne;
+  DessinerTitre(ARect, titre, titre);
+}
+
+// ---- TFicheConfigClientsHttp ----
+
 TFicheConfigClientsHttp::TFicheConfigClientsHttp(QWidget* owner, const IPtr<IConfigClientsHttp>& configHttp,
                                                  const IPtr<IAttente>& attente, bool chercherMeilleureConfig)
     : QDialog(owner), FConfigHttp(configHttp), FAttente(attente), FChercherMeilleureConfig(chercherMeilleureConfig) {
@@ -318,7 +368,53 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(QWidget* owner, const IPtr<ICon
   FConfigHttp->Abonner(FAbonne);
 }
 
-TFicheConfigClientsHttp::~TFicheConfigClientsHttp() { FConfigHttp->Desabonner(FAbonne); }
+TFicheConfigClientsHttp::~TFicheConfigClientsHttp() {
+  FConfigHttp->Desabonner(FAbonne);
+  lstProxiesAvecInfoAuth->removeEventFilter(this);
+  lstProxiesAvecInfoAuth->SurSuppressionEvt = nullptr;
+  lstProxiesAvecInfoAuth->OnDragTitle = nullptr;
+}
+
+// The proxies with credentials: several rows chosen at once, deleted by the list's bin, the Delete key or a
+// drag to the bin; four rows high, the one column as wide as the list.
+void TFicheConfigClientsHttp::CreerListeProxiesAvecInfoAuth() {
+  lstProxiesAvecInfoAuth = new TQzSkinListe(this);
+  lstProxiesAvecInfoAuth->setObjectName(QStringLiteral("lstProxiesAvecInfoAuth"));
+  lstProxiesAvecInfoAuth->SetAvecBouton(TypeBoutonInterne::bExport, false);
+  lstProxiesAvecInfoAuth->SetAvecBouton(TypeBoutonInterne::bPoubelle, true);
+  lstProxiesAvecInfoAuth->SetScrollBars(TScrollStyle::ssVertical);
+  lstProxiesAvecInfoAuth->LibelleExtraction()->SetVisible(false);
+  lstProxiesAvecInfoAuth->LibelleSelection()->SetVisible(false);
+  TOrqOptions options = lstProxiesAvecInfoAuth->OrqOptions();
+  options.Inclure(TOrqOption::AvecSuppression);
+  // A row dragged out of the list is thrown away; the list takes no drop.
+  options.Inclure(TOrqOption::AvecDragDrop);
+  lstProxiesAvecInfoAuth->SetOrqOptions(options);
+  FColProxies = ::Creer<TInfoColProxyAvecAuth>();
+  FColProxies->CreateCol(lstProxiesAvecInfoAuth);
+  lstProxiesAvecInfoAuth->AppliquerColonnes();
+  lstProxiesAvecInfoAuth->SetFixedCols(0);
+  lstProxiesAvecInfoAuth->SetFixedRows(1);
+  TTalmeoListe* grille = lstProxiesAvecInfoAuth->Grille();
+  grille->SetTexteListeVide(FicheConfigClientsHttp_RS_AucunAuthentifiant);
+  lstProxiesAvecInfoAuth->setFixedHeight(lstProxiesAvecInfoAuth->HauteurPourNombreLignes(4) +
+                                         grille->GetRowHeights(0) + grille->ListLineWidth());
+  lstProxiesAvecInfoAuth->SurSuppressionEvt = [this](QObject*) { lstProxiesAvecInfoAuthSurSuppression(); };
+  lstProxiesAvecInfoAuth->OnDragTitle = [this](QObject*, int32_t, int32_t ARow) {
+    return lstProxiesAvecInfoAuthSurAccederInfoFantome(ARow);
+  };
+  lstProxiesAvecInfoAuth->installEventFilter(this);
+}
+
+bool TFicheConfigClientsHttp::eventFilter(QObject* objet, QEvent* event) {
+  if (objet == lstProxiesAvecInfoAuth && event->type() == QEvent::Resize &&
+      lstProxiesAvecInfoAuth->Grille()->ColCount() > 0) {
+    lstProxiesAvecInfoAuth->Grille()->SetColWidths(
+        0, std::max(1, lstProxiesAvecInfoAuth->width() - lstProxiesAvecInfoAuth->LargeurHorsColonnes()));
+    lstProxiesAvecInfoAuth->Realigner();
+  }
+  return QDialog::eventFilter(objet, event);
+}
 
 void TFicheConfigClientsHttp::Creer() {
   setWindowTitle(FicheConfigClientsHttp_RS_Titre);
@@ -393,23 +489,8 @@ void TFicheConfigClientsHttp::Creer() {
   disposition->addWidget(rbWpad);
 
   titre("ptAuthentification", FicheConfigClientsHttp_RS_Authentification);
-  // One column, "Proxy", under its title cell; four rows high.
-  lstProxiesAvecInfoAuth = new QTreeWidget(this);
-  lstProxiesAvecInfoAuth->setObjectName(QStringLiteral("lstProxiesAvecInfoAuth"));
-  lstProxiesAvecInfoAuth->setColumnCount(1);
-  lstProxiesAvecInfoAuth->headerItem()->setText(0, FicheConfigClientsHttp_RS_TitreColonne);
-  lstProxiesAvecInfoAuth->setRootIsDecorated(false);
-  lstProxiesAvecInfoAuth->setUniformRowHeights(true);
-  lstProxiesAvecInfoAuth->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lstProxiesAvecInfoAuth->setFixedHeight(lstProxiesAvecInfoAuth->header()->sizeHint().height() +
-                                         4 * (lstProxiesAvecInfoAuth->fontMetrics().height() + 2) +
-                                         2 * lstProxiesAvecInfoAuth->frameWidth());
+  CreerListeProxiesAvecInfoAuth();
   disposition->addWidget(lstProxiesAvecInfoAuth);
-  lbAucunAuthentifiant = new QLabel(FicheConfigClientsHttp_RS_AucunAuthentifiant, this);
-  lbAucunAuthentifiant->setObjectName(QStringLiteral("lbAucunAuthentifiant"));
-  disposition->addWidget(lbAucunAuthentifiant);
-  btnSupprimerInfoAuth = CreerBoutonFiche(this, "btnSupprimerInfoAuth", FicheConfigClientsHttp_RS_Supprimer);
-  disposition->addWidget(btnSupprimerInfoAuth, 0, Qt::AlignRight);
 
   titre("ptAnciennesVersionsTLS", FicheConfigClientsHttp_RS_SecuriteHttps);
   cbAnciennesVersionsTLS = new QCheckBox(FicheConfigClientsHttp_RS_VersionsTLSDuSysteme, this);
@@ -442,7 +523,6 @@ void TFicheConfigClientsHttp::Creer() {
   SurDoubleClic(edTabExceptionsProxiesTalmeo, choixExceptions);
   SurDoubleClic(edUrlConfigProxies, choixUrl);
   connect(btnCopierConfigTalmeoVersConfigSysteme, &QPushButton::clicked, this, [this] { CopierVersConfigSysteme(); });
-  connect(btnSupprimerInfoAuth, &QPushButton::clicked, this, [this] { SupprimerInfoAuth(); });
   connect(cbAnciennesVersionsTLS, &QCheckBox::clicked, this,
           [this](bool coche) { FConfigHttp->SetAnciennesVersionsTLS(coche); });
   connect(btnTester, &QPushButton::clicked, this, [this] {
@@ -487,10 +567,8 @@ void TFicheConfigClientsHttp::Redessiner() {
   cocher(cbAnciennesVersionsTLS, tlsChoisi && FConfigHttp->GetAnciennesVersionsTLS());
 
   const QStringList proxies = FConfigHttp->GetTabProxiesAvecInfoAuth();
-  lstProxiesAvecInfoAuth->clear();
-  for (const QString& proxy : proxies) new QTreeWidgetItem(lstProxiesAvecInfoAuth, QStringList{proxy});
-  btnSupprimerInfoAuth->setEnabled(!proxies.isEmpty());
-  lbAucunAuthentifiant->setVisible(proxies.isEmpty());
+  FColProxies->SetTabProxiesAvecInfoAuth(proxies);
+  lstProxiesAvecInfoAuth->GetBoutonInterne(TypeBoutonInterne::bPoubelle)->setEnabled(!proxies.isEmpty());
 }
 
 void TFicheConfigClientsHttp::showEvent(QShowEvent* event) {
@@ -583,11 +661,14 @@ void TFicheConfigClientsHttp::ChoisirUrlConfig() {
   if (selection.size() == 1) config->SetUrlConfigProxies(selection[0]);
 }
 
-void TFicheConfigClientsHttp::SupprimerInfoAuth() {
-  QStringList proxies;
-  for (const QTreeWidgetItem* element : lstProxiesAvecInfoAuth->selectedItems()) proxies.append(element->text(0));
+void TFicheConfigClientsHttp::lstProxiesAvecInfoAuthSurSuppression() {
+  const QStringList proxies = FColProxies->GetProxiesSelectionnes();
   if (!proxies.isEmpty()) FConfigHttp->SupprimerInfoAuthDeProxies(proxies);
   Redessiner();
+}
+
+QString TFicheConfigClientsHttp::lstProxiesAvecInfoAuthSurAccederInfoFantome(int32_t ARow) const {
+  return FColProxies->GetProxyALaLigne(ARow);
 }
 
 void TFicheConfigClientsHttp::CopierVersConfigSysteme() {

@@ -7,10 +7,11 @@
 // force, single proxies and single configuration addresses, searches for a better configuration and applies
 // one of the proposals found.
 //
-// Built with plain Qt widgets; the controls keep their names as object names (rbConfigSysteme, edProxyHttpTalmeo,
-// btnTester…), which the tests look up.
+// Built with plain Qt widgets and the program's list panel for the proxies with credentials; the controls keep
+// their names as object names (rbConfigSysteme, edProxyHttpTalmeo, btnTester…), which the tests look up.
 
 #include "Application/Attente.h"
+#include "Listes/InfoColonneClientGraphique.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 
@@ -19,12 +20,11 @@
 #include <QStringList>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QTreeWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TQzSkinListe;
 
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Titre, "Configuration HTTP")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_ChoixProxy, "Choix du serveur proxy")
@@ -48,6 +48,7 @@ ORQ_TEXTE(FicheConfigClientsHttp_RS_VersionsTLSDuSysteme,
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Fermer, "Fermer")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Tester, "Tester la configuration")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Supprimer, "Supprimer")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_NomColonneProxy, "Proxy")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_PasDeProxy, "(pas de serveur proxy)")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_AucunServeur, "(aucun serveur)")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_AdresseADefinir, "(adresse à définir)")
@@ -93,6 +94,27 @@ class TFenetreProgressionConfigHttp {
   QPointer<QProgressDialog> FFenetre;
 };
 
+// The one column of the proxies with stored credentials: each row draws its proxy.
+class TInfoColProxyAvecAuth : public TQzInfoColonneClientGraphique {
+  ORQ_CLASSE(TInfoColProxyAvecAuth, TQzInfoColonneClientGraphique)
+
+ public:
+  void CreateCol(TQzSkinListe* AListe);
+  // The rows become these proxies (the list's row count follows).
+  void SetTabProxiesAvecInfoAuth(const QStringList& AProxies);
+  const QStringList& TabProxiesAvecInfoAuth() const { return FTabProxiesAvecInfoAuth; }
+  // The proxy of a grid row; empty outside the rows.
+  QString GetProxyALaLigne(int32_t ARow) const;
+  QStringList GetProxiesSelectionnes() const;
+
+  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+
+ private:
+  TQzSkinListe* FListe = nullptr;
+  QStringList FTabProxiesAvecInfoAuth;
+};
+
 class TFicheConfigClientsHttp : public QDialog {
 
 
@@ -127,6 +149,7 @@ class TFicheConfigClientsHttp : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* objet, QEvent* event) override;
 
  private:
   void Creer();
@@ -134,7 +157,9 @@ class TFicheConfigClientsHttp : public QDialog {
   void Tester(bool sansTest);
   void ChoisirExceptions();
   void ChoisirUrlConfig();
-  void SupprimerInfoAuth();
+  void CreerListeProxiesAvecInfoAuth();
+  void lstProxiesAvecInfoAuthSurSuppression();
+  QString lstProxiesAvecInfoAuthSurAccederInfoFantome(int32_t ARow) const;
 
   IPtr<IConfigClientsHttp> FConfigHttp;
   IPtr<IAttente> FAttente;
@@ -158,9 +183,8 @@ class TFicheConfigClientsHttp : public QDialog {
   QLineEdit* edUrlConfigProxies = nullptr;
   QPushButton* btnUrlConfigProxies = nullptr;
   QRadioButton* rbWpad = nullptr;
-  QTreeWidget* lstProxiesAvecInfoAuth = nullptr;
-  QLabel* lbAucunAuthentifiant = nullptr;
-  QPushButton* btnSupprimerInfoAuth = nullptr;
+  TQzSkinListe* lstProxiesAvecInfoAuth = nullptr;
+  TInfoColProxyAvecAuth* FColProxies = nullptr;  // the list's
   QCheckBox* cbAnciennesVersionsTLS = nullptr;
   QPushButton* btnFermer = nullptr;
   QPushButton* btnTester = nullptr;

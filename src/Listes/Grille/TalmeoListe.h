@@ -798,6 +798,14 @@ class TTalmeoListe : public QWidget,
   // The caption the creation row shows in its width (the long one, else the short one).
   QString LibelleCreationAffiche() const { return FLibelleCreationAffiche; }
 
+  // A text shown under the titles while the list has no row ("nothing yet"); empty for none.
+  void SetTexteListeVide(const QString& ATexte) {
+    FTexteListeVide = ATexte;
+    Invalider();
+  }
+  // The text the last paint showed for the empty list; empty when the list had rows.
+  const QString& TexteListeVideAffiche() const { return FTexteListeVideAffiche; }
+
   // Painting one cell.
   void PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
   void PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul);
@@ -1409,6 +1417,7 @@ class TTalmeoListe : public QWidget,
   void DessinerCelluleMatrice(TMetaInfosCell& ACell);
   void DessinerTraitsCellule(TMetaInfosCell& ACell);
   void DessinerLigneCreation(const TListOrqDrawInfo& AInfo);
+  void DessinerTexteListeVide(const TListOrqDrawInfo& AInfo);
   void DessinerFinListe(const TListOrqDrawInfo& AInfo);
   void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
   void DessinerSurcouches(QPainter& APeintre);
@@ -1431,6 +1440,7 @@ class TTalmeoListe : public QWidget,
   int32_t FNombreDescriptions = 0;
   QString FDerniereErreurPeinture;
   QString FLibelleCreation, FLibelleCreationCourt, FLibelleCreationAffiche;
+  QString FTexteListeVide, FTexteListeVideAffiche;
   std::vector<TRect> FMarqueurs;
   TMinuterieFenetre FMinuterieAnimation{this};
   int32_t FPasMarqueur = 0, FLongueurTiret = 4;

@@ -105,6 +105,7 @@ void TTalmeoListe::DessinerListe() {
     FStructPaint.FRectClickCreation = RectLigneCreation(info);
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
   }
+  DessinerTexteListeVide(info);
   DessinerFinListe(info);
   PlacerBoutonsDebugHtml();
 }
@@ -208,6 +209,26 @@ void TTalmeoListe::DessinerLigneCreation(const TListOrqDrawInfo& AInfo) {
   DessinerTexteXY(canvas, x, haut, std::max(0, reste), h, FLibelleCreationAffiche, 0, canvas.Font.Style,
                   OptionTexteUneLigne, clNone);
   canvas.Font.Style = {};
+}
+
+// Centred under the titles, in the secondary text colour, while there is no data row.
+void TTalmeoListe::DessinerTexteListeVide(const TListOrqDrawInfo& AInfo) {
+  FTexteListeVideAffiche.clear();
+  if (FTexteListeVide.isEmpty() || FRowCount > FFixedRows) return;
+  const int32_t haut = AInfo.FixedBoundaryY + AInfo.EffectiveVertLineWidth;
+  const TRect r{0, haut, width(), std::max(haut, height())};
+  if (r.Height() <= 0 || r.Width() <= 0) return;
+  ICanvas& canvas = *FCanvasBitmap;
+  InitialiserPolice(&canvas.Font, TFontStyles{TFontStyle::fsItalic}, TaillePoliceCellule(), CouleurTexte(false));
+  canvas.Font.PixelsPerInch = FPPI;
+  canvas.Brush.Style = TBrushStyle::bsClear;
+  const int32_t h = canvas.TextHeight(QStringLiteral("0"));
+  const int32_t marge = MargeCellule();
+  DessinerTexteXY(canvas, r.Left + marge, r.Top + std::max(0, (r.Height() - h) / 2),
+                  std::max(0, r.Width() - 2 * marge), h, FTexteListeVide, AlignCentreH, canvas.Font.Style,
+                  OptionTexteUneLigne, clNone);
+  canvas.Font.Style = {};
+  FTexteListeVideAffiche = FTexteListeVide;
 }
 
 // Gives the panel's data cursor back at the end of the cells, also when a cell raises.
