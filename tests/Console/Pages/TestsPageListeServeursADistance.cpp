@@ -175,6 +175,7 @@ TEST_F(PageListeServeursADistance, ListeVideTitresLigneDeCreationEtAdministrerGr
   EXPECT_EQ(Liste()->ColonnesEditables(), QList<int32_t>({1, 2, 3, 4}));
   EXPECT_FALSE(FFrame->BtnAdministrer->isEnabled());
   EXPECT_EQ(FFrame->BtnAdministrer->text(), u"Administrer"_s);
+  EXPECT_FALSE(Liste()->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
   QMenu menu;
   menu.addAction(u"reste"_s);
   FFrame->InitialiserPopupMenuListeServeurs(&menu, {});
@@ -575,6 +576,14 @@ class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssi
   QStringList Pages;
 };
 
+class TModeExclusifEssai : public TObjetInterfacable, public IConsultationEtatModeExclusif {
+  ORQ_INTERFACES(TModeExclusifEssai, TObjetInterfacable, IConsultationEtatModeExclusif)
+
+ public:
+  TModeExclusifEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetEnModeExclusif() override { return false; }
+};
+
 // The support of the list entity: the knowledge base alone, no customer area.
 TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
@@ -582,7 +591,12 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   const auto bandeau =
       CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString(), u"Assistance"_s);
   QList<TypeInfosMenus> menus;
+  // The program's exclusive-mode service, when one is registered, reaches the actions.
+  const auto modeExclusif = CreerInterface<TModeExclusifEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IConsultationEtatModeExclusif::IID,
+                                                     IPtr<IInterface>(modeExclusif->CommeIInterface()));
   std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
   auto* frame = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
   ASSERT_NE(frame, nullptr);
   const IPtr<IFournisseurActionsAssistance> fournisseur = frame->FournisseurActionsAssistance();
@@ -607,6 +621,8 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   EXPECT_EQ(base->LookBouton(), TypeLookBouton::lbStdRoundRect);
   EXPECT_EQ(base->Visibilite(), TypeGenreVisibiliteActionAssistance::GVAA_Visible);
   EXPECT_EQ(base->DonneesCP().InformationApplication.get(), entite->InformationApplication().get());
+  EXPECT_EQ(base->DonneesCP().ConsultationEtatModeExclusif.get(),
+            static_cast<IConsultationEtatModeExclusif*>(modeExclusif.get()));
   EXPECT_FALSE(base->DonneesCP().EnModeClient);
   // A registered opener takes the knowledge-base page.
   const auto ouverture = CreerInterface<TOuvertureSiteEssai>();
