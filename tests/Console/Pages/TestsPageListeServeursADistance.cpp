@@ -483,6 +483,17 @@ void CliquerTitreServeursADistance(TListeSelec* AListe, int32_t AColonne) {
 
 // A title click sorts on its column, a second one reverses it; the order holds when the list changes, and an
 // edit leaves its row in place.
+// A port waiting for its server's replacement keeps showing when the rows are sorted again.
+TEST_F(PageListeServeursADistance, UnPortEnAttenteResteAfficheApresUnTri) {
+  Ajouter(u"Alpha"_s, 8191);
+  Ajouter(u"Beta"_s, 9000);
+  Ouvrir();
+  EXPECT_TRUE(Editer(0, 3, u"9100"_s));
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"Beta"_s, u"Alpha"_s}));
+  EXPECT_EQ(Texte(3, 1), u"9100"_s);
+}
+
 TEST_F(PageListeServeursADistance, UnClicSurUnTitreTrieEtUnSecondInverse) {
   Ajouter(u"beta"_s, 9000, u"b"_s);
   const QString alpha = Ajouter(u"Alpha"_s, 8191, u"c"_s);
