@@ -109,6 +109,14 @@ TEST(BaseAssistance, LesFiltresDeBaseSuiventLeProduitDuServeur) {
   }
 }
 
+// One pass of the deferred treatments kept for when the console is idle.
+void PasserTraitementsInactifs(TConsoleFichierBaseEssai& AEssai) {
+  const IPtr<IServiceTalmeo> service = AEssai.Console->Gestion->Service(false);
+  if (!service->Entrer()) return;
+  service->Executer();
+  service->Sortir();
+}
+
 TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFileDiffere) {
   TConsoleFichierBaseEssai essai(GetParam(), !GetParam());
   essai.Etat.Fichiers << QStringLiteral("X\\base.sauv.zip") << QStringLiteral("X\\base.archs");
@@ -120,7 +128,10 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
   EXPECT_TRUE(action->TraiterFichierTrouve(QStringLiteral("D:\\Bases.v2\\base.orq")));
   // Nothing happens inside the form's event.
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
+  // Nor from the main loop's pass: it waits for the console to be idle.
   login_essai::ViderTraitementsEssai(*essai.Console);
+  EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
+  PasserTraitementsInactifs(essai);
   ASSERT_EQ(essai.Etat.Chargements.size(), chargements + 1);
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, "D:\\Bases.v2\\base.orq");
 
@@ -129,7 +140,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
     essai.Etat.Operations.clear();
     essai.Environnement->Choix.Dialogues.clear();
     EXPECT_TRUE(action->TraiterFichierTrouve(archive));
-    login_essai::ViderTraitementsEssai(*essai.Console);
+    PasserTraitementsInactifs(essai);
     // Restored: the user is asked a name (the dialog cancelled here), the archive is never loaded as a base.
     EXPECT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
     EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
@@ -159,7 +170,7 @@ TEST(OuvertureFichierTrouve, LesFenetresSecondairesSeFermentDesLeChoix) {
   EXPECT_FALSE(secondaire.isVisible());
   EXPECT_TRUE(principale.isVisible());
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
-  login_essai::ViderTraitementsEssai(*essai.Console);
+  PasserTraitementsInactifs(essai);
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
 }
 

@@ -158,6 +158,19 @@ TEST(GestionSessionsUtilisateurs, TextesDesErreurs) {
   EXPECT_EQ(contexte.NiveauImpersonnalisation, INT_MAX);
 }
 
+// A filler that waits until it is told the base is there.
+class TRemplisseurTardifEssai : public TObjetInterfacable, public IRemplisseurSessionUtilisateur {
+  ORQ_INTERFACES(TRemplisseurTardifEssai, TObjetInterfacable, IRemplisseurSessionUtilisateur)
+
+ public:
+  TRemplisseurTardifEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool Concerne(ISessionUtilisateur*) override { return true; }
+  bool EstPret(ISessionUtilisateur*) override { return Pret; }
+  void Remplir(ISessionUtilisateur*) override { ++Remplissages; }
+  bool Pret = false;
+  int Remplissages = 0;
+};
+
 TEST(GestionSessionsUtilisateurs, SessionApplicativeEtEvenements) {
   TGestionEssai essai;
   essai.Gestion->CreerSessionApplicative();
@@ -190,9 +203,15 @@ TEST(GestionSessionsUtilisateurs, SessionApplicativeEtEvenements) {
             (QStringList{"courante 000000A1 -1", "courante app 0", "fermeture 000000A1"}));
   EXPECT_FALSE(essai.Gestion->ExisteSession(IdA, true));
 
-  // The base's loading completes the filling of every session.
+  // The base's loading completes the filling of every session: a filler that was not ready fills it then.
+  const auto tardif = CreerInterface<TRemplisseurTardifEssai>();
+  essai.Gestion->AjouterRemplisseur(IPtr<IRemplisseurSessionUtilisateur>(tardif.get()));
+  essai.Client(IdB, JetonB);
+  EXPECT_EQ(tardif->Remplissages, 0);
+  tardif->Pret = true;
   essai.NotifieurImpact->GetInvocateur()->Diffuseur<INotifImpactSessionsUtilisateur>()->SurEvenementImpactantSessions(
       EIS_ChargementBase);
+  EXPECT_EQ(tardif->Remplissages, 1);
 }
 
 TEST(GestionSessionsUtilisateurs, DelaiNulSansGel) {
@@ -545,6 +564,32 @@ TEST(GestionSessionsUtilisateurs, DuplicationTransfertEtFinalisation) {
   EXPECT_FALSE(client->EstOuverte());
   EXPECT_EQ(essai.Courante().get(), nullptr);
   EXPECT_EQ(essai.Gestion->NombreSessionsOuvertes(), 0);
+}
+
+// An extension that counts the ends of its session.
+class TFinSessionEssai : public TObjetInterfacable, public IAbonneFinSession {
+  ORQ_INTERFACES(TFinSessionEssai, TObjetInterfacable, IAbonneFinSession)
+
+ public:
+  TFinSessionEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurFinSession() override { ++Fins; }
+  int Fins = 0;
+};
+
+// The end of the application tells every registered session, which stays registered and open.
+TEST(GestionSessionsUtilisateurs, LaFinDesSessionsEstDiteAChaqueSessionEnregistree) {
+  TGestionEssai essai;
+  const IPtr<ISessionUtilisateur> a = essai.Client(IdA, JetonA);
+  const IPtr<ISessionUtilisateur> b = essai.Client(IdB, JetonB);
+  const auto finA = CreerInterface<TFinSessionEssai>();
+  const auto finB = CreerInterface<TFinSessionEssai>();
+  a->AjouterExtension(Guid(0xF1), IPtr<IInterface>(finA->CommeIInterface()));
+  b->AjouterExtension(Guid(0xF2), IPtr<IInterface>(finB->CommeIInterface()));
+  essai.Gestion->NotifierFinSessions();
+  EXPECT_EQ(finA->Fins, 1);
+  EXPECT_EQ(finB->Fins, 1);
+  EXPECT_TRUE(essai.Gestion->ExisteSession(IdA, false));
+  EXPECT_TRUE(essai.Gestion->ExisteSession(IdB, false));
 }
 
 }  // namespace gestion_sessions_tests

@@ -205,6 +205,27 @@ TEST_F(ListeServeursADistance, ChangementDePortRemplaceLeServeurPlusTard) {
   liste->GetAbonnes()->RetirerAbonne(abonne.get());
 }
 
+// A list built without deferred treatments (the installer's, the update mode's) never moves a server.
+TEST_F(ListeServeursADistance, SansTraitementsDifferesUnDeplacementEstSansEffet) {
+  EcrireFichier({});
+  const auto liste = Liste();
+  TypeServeurAdministreADistance serveur;
+  serveur.AdresseServeur = u"srv.lycee.fr"_s;
+  serveur.PortServeur = 49700;
+  const QString identifiant = liste->AjouterServeur(serveur);
+  const QByteArray avant = LireFichier();
+  const auto abonne = CreerInterface<TAbonneListeEssai>();
+  liste->GetAbonnes()->AjouterAbonne(abonne.get());
+  serveur.PortServeur = 49800;
+  serveur.Nom = u"Nouveau"_s;
+  liste->ModifierServeur(identifiant, serveur);
+  EXPECT_EQ(liste->GetServeur(identifiant).PortServeur, 49700);
+  EXPECT_TRUE(liste->GetServeur(identifiant).Nom.isEmpty());
+  EXPECT_TRUE(abonne->Journal.isEmpty());
+  EXPECT_EQ(LireFichier(), avant);
+  liste->GetAbonnes()->RetirerAbonne(abonne.get());
+}
+
 // Edits made while a move waits reach the record added back; a server deleted meanwhile is not added back.
 TEST_F(ListeServeursADistance, UnRemplacementEnAttenteGardeLesEditionsEtLesSuppressions) {
   EcrireFichier({});

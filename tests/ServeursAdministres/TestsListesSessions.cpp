@@ -77,6 +77,26 @@ TEST(ListesSessions, LignesDesUtilisateursConnectes) {
   }
 }
 
+// The row of a client tells how it reached the server: directly, or through which gateway.
+TEST(ListesSessions, LaLigneDUnClientDitSaConnexionEtSaPasserelle) {
+  TGestionEssai essai;
+  const auto client = [&essai](const TGUID& AId, bool ADirecte, const TGUID& APasserelle) {
+    essai.Gestion->CreerSessionClientExecutable(ZKV_ORQ, GAT_Client, TypeVersion{2024, 1, 0, 7},
+                                                QStringLiteral("poste-13"), ADirecte, APasserelle, false, AId,
+                                                Guid(AId.D1 + 0x40), Guid(0x1A), nullptr, 3, AutoriseModif, 0, 12, 0,
+                                                ML_ModeEnseignant, false, 0);
+  };
+  client(Guid(0x31), true, TGUID());
+  client(Guid(0x32), false, Guid(0x9A));
+  const QList<TypeAffichageSession> lignes = essai.Gestion->GetAffichageSessions({FAS_ClientExecutable});
+  ASSERT_EQ(lignes.size(), 2);
+  for (const TypeAffichageSession& ligne : lignes) {
+    const bool directe = ligne.IdSession == Guid(0x31);
+    EXPECT_EQ(ligne.ConnexionDirecte, directe);
+    EXPECT_EQ(ligne.IdentifiantPasserelle, directe ? TGUID() : Guid(0x9A));
+  }
+}
+
 TEST(ListesSessions, SurveillanceParProduitEtEspace) {
   TGestionEssai essai;
   essai.Client(Guid(0x51), Guid(0x61));

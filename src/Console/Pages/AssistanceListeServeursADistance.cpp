@@ -7,6 +7,7 @@ TFournisseurActionsAssistanceListeServeursADistance::TFournisseurActionsAssistan
     TEntiteAdministrableListeServeursADistance* AEntite, const QString& ATitre)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FTitre(ATitre), FEntite(AEntite) {
   FDonneesCP.InformationApplication = AEntite ? AEntite->InformationApplication() : nullptr;
+  FDonneesCP.ConsultationEtatModeExclusif = TSingletonDictionnaireExtensions::Get<IConsultationEtatModeExclusif>(true);
   FDonneesCP.Attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   FDonneesCP.SessionsHttp = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
 }

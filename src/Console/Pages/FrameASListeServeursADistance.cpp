@@ -92,6 +92,8 @@ TFrameASListeServeursADistance::TFrameASListeServeursADistance(
   FListe->SetProcMenuContextuel([this](QMenu* AMenu, TListeSelec*, const std::vector<int32_t>& ALignes) {
     InitialiserPopupMenuListeServeurs(AMenu, ALignes);
   });
+  // A list of a handful of servers has nothing worth exporting.
+  FListe->SetAvecBoutonExportCSV(false);
 
   FContenu = Creer<TContenuServeursADistance>(AListe, APortParDefaut, ALibelleNouveau);
   FContenu->SurChangementLignes = [this] { FListe->Actualiser(true); };

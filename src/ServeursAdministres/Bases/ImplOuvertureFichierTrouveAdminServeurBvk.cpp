@@ -11,7 +11,8 @@
 
 bool TGestionOuvertureFichierTrouveAdminServeur::TraiterFichierTrouve(const QString& AFichier) {
   if (const auto gestion = TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true))
-    gestion->Ajouter(CreerInterface<TTraitementOuvertureBase>(FServeur, AFichier, FFenetreAGarder.data()), true);
+    // The idle list: the base opens once the console has nothing else to do.
+    gestion->Ajouter(CreerInterface<TTraitementOuvertureBase>(FServeur, AFichier, FFenetreAGarder.data()), false);
   return true;
 }
 

@@ -175,6 +175,7 @@ TEST_F(PageListeServeursADistance, ListeVideTitresLigneDeCreationEtAdministrerGr
   EXPECT_EQ(Liste()->ColonnesEditables(), QList<int32_t>({1, 2, 3, 4}));
   EXPECT_FALSE(FFrame->BtnAdministrer->isEnabled());
   EXPECT_EQ(FFrame->BtnAdministrer->text(), u"Administrer"_s);
+  EXPECT_FALSE(Liste()->ListeChoix->AvecBouton(TypeBoutonInterne::bExport));
   QMenu menu;
   menu.addAction(u"reste"_s);
   FFrame->InitialiserPopupMenuListeServeurs(&menu, {});
@@ -482,6 +483,17 @@ void CliquerTitreServeursADistance(TListeSelec* AListe, int32_t AColonne) {
 
 // A title click sorts on its column, a second one reverses it; the order holds when the list changes, and an
 // edit leaves its row in place.
+// A port waiting for its server's replacement keeps showing when the rows are sorted again.
+TEST_F(PageListeServeursADistance, UnPortEnAttenteResteAfficheApresUnTri) {
+  Ajouter(u"Alpha"_s, 8191);
+  Ajouter(u"Beta"_s, 9000);
+  Ouvrir();
+  EXPECT_TRUE(Editer(0, 3, u"9100"_s));
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"Beta"_s, u"Alpha"_s}));
+  EXPECT_EQ(Texte(3, 1), u"9100"_s);
+}
+
 TEST_F(PageListeServeursADistance, UnClicSurUnTitreTrieEtUnSecondInverse) {
   Ajouter(u"beta"_s, 9000, u"b"_s);
   const QString alpha = Ajouter(u"Alpha"_s, 8191, u"c"_s);
@@ -575,6 +587,14 @@ class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssi
   QStringList Pages;
 };
 
+class TModeExclusifEssai : public TObjetInterfacable, public IConsultationEtatModeExclusif {
+  ORQ_INTERFACES(TModeExclusifEssai, TObjetInterfacable, IConsultationEtatModeExclusif)
+
+ public:
+  TModeExclusifEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetEnModeExclusif() override { return false; }
+};
+
 // The support of the list entity: the knowledge base alone, no customer area.
 TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
@@ -582,7 +602,12 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   const auto bandeau =
       CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString(), u"Assistance"_s);
   QList<TypeInfosMenus> menus;
+  // The program's exclusive-mode service, when one is registered, reaches the actions.
+  const auto modeExclusif = CreerInterface<TModeExclusifEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IConsultationEtatModeExclusif::IID,
+                                                     IPtr<IInterface>(modeExclusif->CommeIInterface()));
   std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
   auto* frame = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
   ASSERT_NE(frame, nullptr);
   const IPtr<IFournisseurActionsAssistance> fournisseur = frame->FournisseurActionsAssistance();
@@ -607,6 +632,8 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   EXPECT_EQ(base->LookBouton(), TypeLookBouton::lbStdRoundRect);
   EXPECT_EQ(base->Visibilite(), TypeGenreVisibiliteActionAssistance::GVAA_Visible);
   EXPECT_EQ(base->DonneesCP().InformationApplication.get(), entite->InformationApplication().get());
+  EXPECT_EQ(base->DonneesCP().ConsultationEtatModeExclusif.get(),
+            static_cast<IConsultationEtatModeExclusif*>(modeExclusif.get()));
   EXPECT_FALSE(base->DonneesCP().EnModeClient);
   // A registered opener takes the knowledge-base page.
   const auto ouverture = CreerInterface<TOuvertureSiteEssai>();
