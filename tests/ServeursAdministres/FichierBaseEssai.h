@@ -234,6 +234,8 @@ struct TConsoleFichierBaseEssai {
     return login_essai::ConnecterEtDeverrouillerEssai(*Console, QStringLiteral("admin"), QStringLiteral("Secret 1"));
   }
   void ViderTraitements() { login_essai::ViderTraitementsEssai(*Console); }
+  // One pass of the deferred treatments kept for when the console is idle.
+  void PasserTraitementsInactifs() { login_essai::PasserTraitementsEssai(Console->Gestion.get(), false); }
   // The interlocutor of role 2 is announced a little after the connection.
   bool AttendreAnnexe() {
     QElapsedTimer chrono;

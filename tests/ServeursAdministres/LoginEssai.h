@@ -186,8 +186,8 @@ inline IPtr<IInformationApplication> InformationConsoleEssai() {
 
 // One pass of the main-loop treatments, as the main loop runs it: a treatment that waits for a call is not run
 // again from inside its wait.
-inline void PasserTraitementsEssai(TGestionTraitementDiffere* AGestion) {
-  const IPtr<IServiceTalmeo> service = AGestion->Service(true);
+inline void PasserTraitementsEssai(TGestionTraitementDiffere* AGestion, bool ABouclePrincipale = true) {
+  const IPtr<IServiceTalmeo> service = AGestion->Service(ABouclePrincipale);
   if (!service->Entrer()) return;
   service->Executer();
   service->Sortir();

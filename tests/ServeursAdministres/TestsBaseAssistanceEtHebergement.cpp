@@ -109,14 +109,6 @@ TEST(BaseAssistance, LesFiltresDeBaseSuiventLeProduitDuServeur) {
   }
 }
 
-// One pass of the deferred treatments kept for when the console is idle.
-void PasserTraitementsInactifs(TConsoleFichierBaseEssai& AEssai) {
-  const IPtr<IServiceTalmeo> service = AEssai.Console->Gestion->Service(false);
-  if (!service->Entrer()) return;
-  service->Executer();
-  service->Sortir();
-}
-
 TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFileDiffere) {
   TConsoleFichierBaseEssai essai(GetParam(), !GetParam());
   essai.Etat.Fichiers << QStringLiteral("X\\base.sauv.zip") << QStringLiteral("X\\base.archs");
@@ -131,7 +123,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
   // Nor from the main loop's pass: it waits for the console to be idle.
   login_essai::ViderTraitementsEssai(*essai.Console);
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
-  PasserTraitementsInactifs(essai);
+  essai.PasserTraitementsInactifs();
   ASSERT_EQ(essai.Etat.Chargements.size(), chargements + 1);
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, "D:\\Bases.v2\\base.orq");
 
@@ -140,7 +132,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
     essai.Etat.Operations.clear();
     essai.Environnement->Choix.Dialogues.clear();
     EXPECT_TRUE(action->TraiterFichierTrouve(archive));
-    PasserTraitementsInactifs(essai);
+    essai.PasserTraitementsInactifs();
     // Restored: the user is asked a name (the dialog cancelled here), the archive is never loaded as a base.
     EXPECT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
     EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
@@ -170,7 +162,7 @@ TEST(OuvertureFichierTrouve, LesFenetresSecondairesSeFermentDesLeChoix) {
   EXPECT_FALSE(secondaire.isVisible());
   EXPECT_TRUE(principale.isVisible());
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
-  PasserTraitementsInactifs(essai);
+  essai.PasserTraitementsInactifs();
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements + 1);
 }
 

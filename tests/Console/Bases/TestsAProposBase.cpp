@@ -552,6 +552,8 @@ TEST_P(RechercheBaseBandeau, UneBaseTrouveeEstOuverteSurLeServeurEtLaFenetrePrin
   CreerInterface<TCommandesBandeauServeur>()->RechercherBase(&essai.Serveur(), ExtensionsRechercheBase());
   EXPECT_EQ(titre, u"Rechercher une base"_s);
   essai.ViderTraitements();
+  // The base opens once the console is idle.
+  essai.PasserTraitementsInactifs();
   EXPECT_TRUE(principale.isVisible());
   ASSERT_EQ(essai.Etat.Chargements.size(), 1);
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, base);
