@@ -852,7 +852,9 @@ TEST_F(FixtureServices, LesPassesDInactiviteVerifientLesCanauxDUnTransportQuiLeD
     horloge.Avancer(DelaiInactiviteCanal);
     TServicesApplication::Invoquer(dsiIdle);
     ASSERT_EQ(banc.Service->Envois.size(), reveil ? 1 : 0);
-    if (reveil) EXPECT_EQ(banc.Service->Envois[0].Donnees, AssemblerParties(17, {}));
+    if (reveil) {
+      EXPECT_EQ(banc.Service->Envois[0].Donnees, AssemblerParties(17, {}));
+    }
   }
 }
 

@@ -342,8 +342,12 @@ TEST(PanneauImpressionListe, LeDetailDesDonneesEtLesIntercalairesSeMontrentALaDe
     EXPECT_TRUE(c.Panneau->isVisible());
     EXPECT_EQ(c.Panneau->height(), 20);
     const auto haut = [&](const QWidget* AControle) { return AControle->mapTo(&panneau, QPoint(0, 0)).y(); };
-    if (c.Dessus) EXPECT_GE(haut(c.Panneau), haut(c.Dessus) + c.Dessus->height());
-    if (c.Dessous) EXPECT_LE(haut(c.Panneau) + 20, haut(c.Dessous));
+    if (c.Dessus) {
+      EXPECT_GE(haut(c.Panneau), haut(c.Dessus) + c.Dessus->height());
+    }
+    if (c.Dessous) {
+      EXPECT_LE(haut(c.Panneau) + 20, haut(c.Dessous));
+    }
     EXPECT_EQ(panneau.HauteurNecessaire(), base + 20 + 8);
     (panneau.*c.Definir)(0);
     QApplication::processEvents();
