@@ -283,7 +283,12 @@ TEST_F(FicheConfigClientsHttp, UnProxyAjouteSeSaisitSur200CaracteresAuPlus) {
     QTest::keyClicks(edit, saisi);
     QTest::keyClick(edit, Qt::Key_Return);
   });
-  Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });
+  // The choice list is a selection window, not a dialog: its own close button leaves it.
+  Repondre([](QWidget* boite) {
+    auto* choix = dynamic_cast<TQzSelec*>(boite);
+    ASSERT_NE(choix, nullptr);
+    choix->BoutonFermerClick();
+  });
   QTest::mouseClick(Controle<QPushButton>(fiche.get(), "btnProxyHttpTalmeo"), Qt::LeftButton);
   EXPECT_EQ(Service->Config.TabProxiesConnus(), QStringList{saisi.left(200)});
 }
