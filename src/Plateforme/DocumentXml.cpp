@@ -464,6 +464,15 @@ TNoeudXml TNoeudXml::AjouterElement(QStringView nom) {
   return TNoeudXml(xmlAddChild(n, e));
 }
 
+TNoeudXml TNoeudXml::InsererElementAvant(QStringView nom) {
+  const xmlNodePtr n = N(Verifie());
+  const QByteArray nomOctets = nom.toUtf8();
+  VerifierNom(nomOctets);
+  // Beside the root (or with no parent) an element would make a second root.
+  if (!n->parent || n->parent->type != XML_ELEMENT_NODE) throw EErreurXml(DocumentXml_RS_RacineExistante.Texte());
+  return TNoeudXml(xmlAddPrevSibling(n, xmlNewDocNode(n->doc, nullptr, X(nomOctets), nullptr)));
+}
+
 TNoeudXml TNoeudXml::AjouterElementNS(QStringView uri, QStringView nom) {
   if (uri.isEmpty()) return AjouterElement(nom);
   VerifierNom(nom.toUtf8());

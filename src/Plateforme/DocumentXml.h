@@ -99,6 +99,8 @@ class TNoeudXml {
 
   // A new last child of this element or document.
   TNoeudXml AjouterElement(QStringView nom);
+  // A new element just before this node, under the same element.
+  TNoeudXml InsererElementAvant(QStringView nom);
   // The same in the namespace uri (none when empty): the prefix of the qualified name is declared on the new
   // element unless it already means that namespace where the element stands.
   TNoeudXml AjouterElementNS(QStringView uri, QStringView nom);

@@ -211,6 +211,19 @@ TEST(DocumentXml, ConstruitModifieEtEnregistreDansLEncodageChoisi) {
   EXPECT_THROW(TNoeudXml().AjouterElement(u"a"), EErreurXml);
 }
 
+// An element put before a child stands just before it; beside the root there is no room for one.
+TEST(DocumentXml, UnElementInsereAvantUnFilsPrendSaPlace) {
+  TDocumentXml doc;
+  TNoeudXml racine = doc.CreerRacine(u"R");
+  racine.AjouterElement(u"A");
+  TNoeudXml b = racine.AjouterElement(u"B");
+  b.AjouterElement(u"C");
+  EXPECT_EQ(b.InsererElementAvant(u"Avant").Suivant(), b);
+  EXPECT_EQ(doc.EnTexte(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><A/><Avant/><B><C/></B></R>\n"));
+  EXPECT_THROW(racine.InsererElementAvant(u"Autre"), EErreurXml);
+  EXPECT_THROW(b.InsererElementAvant(u"1nom invalide"), EErreurXml);
+}
+
 // The text of a document read, then of each of its elements: what the engine writes, escapes included, whether the
 // nodes are plain (elements and texts) or not (namespace, comment, CDATA, instruction, declared standalone).
 TEST(DocumentXml, LeTexteEcritEstCeluiDuMoteur) {

@@ -290,20 +290,10 @@ void TAdminServeurJournalEvenement::Basculer() {
 }
 
 TNoeudXml TAdminServeurJournalEvenement::AjouterPrecedentsAvantEvenements() {
-  // A journal without its list of older files gets one where a new journal has it, before "EVENTS": what stood
-  // from "EVENTS" on is moved after it.
+  // A journal without its list of older files gets one where a new journal has it, before "EVENTS".
   TNoeudXml racine = FDocument->Racine();
-  const TNoeudXml precedents = TXMLUtils::AjouterNoeudFils(racine, PRECEDENTS);
-  TNoeudXml evenements;
-  for (TNoeudXml noeud = FEvenements; noeud && noeud != precedents;) {
-    const TNoeudXml suivant = noeud.Suivant();
-    const TNoeudXml copie = racine.AjouterCopie(noeud);
-    if (noeud == FEvenements) evenements = copie;
-    noeud.Supprimer();
-    noeud = suivant;
-  }
-  FEvenements = evenements;
-  return precedents;
+  if (FEvenements && FEvenements.Parent() == racine) return FEvenements.InsererElementAvant(PRECEDENTS);
+  return TXMLUtils::AjouterNoeudFils(racine, PRECEDENTS);
 }
 
 void TAdminServeurJournalEvenement::SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier) {
