@@ -132,29 +132,28 @@ QString NomFrancaisPapier(const QPageSize& APapier) {
 
 TCibleRapportImprimante::TCibleRapportImprimante(TRapport* ARapport) : TCibleRapport(ARapport) { InitialiserOptions(); }
 
+QSize TCibleRapportImprimante::PapierEnUnites(double AUnites, double ALongueurMM) const {
+  const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
+  return QSize(static_cast<int>(std::floor(mm.width() * AUnites / ALongueurMM)),
+               static_cast<int>(std::floor(mm.height() * AUnites / ALongueurMM)));
+}
+
 // The paper of the options at the report's orientation, in pixels of the pages; a size of the user's in landscape
 // takes the paper's length as its width.
 void TCibleRapportImprimante::GetTaillePapier(QSize& ATaillePapier) {
-  FRapport->SetTaillePage(GetTaillePage());
-  const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
-  const QSize pixels(static_cast<int>(std::floor(mm.width() * ResolutionPages / 25.4)),
-                     static_cast<int>(std::floor(mm.height() * ResolutionPages / 25.4)));
-  ATaillePapier = FRapport->Options().Orientation == QPageLayout::Landscape ? pixels.transposed() : pixels;
+  ATaillePapier = GetTaillePage();
+  FRapport->SetTaillePage(ATaillePapier);
 }
 
 QSize TCibleRapportImprimante::GetTaillePage() {
-  QSize papier;
-  const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
-  papier = QSize(static_cast<int>(std::floor(mm.width() * ResolutionPages / 25.4)),
-                 static_cast<int>(std::floor(mm.height() * ResolutionPages / 25.4)));
+  const QSize papier = PapierEnUnites(ResolutionPages, 25.4);
   return FRapport->Options().Orientation == QPageLayout::Landscape ? papier.transposed() : papier;
 }
 
 void TCibleRapportImprimante::ChangerOrientation(TPrinterOrientation AOrientation) {
   QSize papier(2100, 2970);
   if (TUtilitaireGestionImprimante::ImprimanteParDefautExiste()) {
-    const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
-    papier = QSize(static_cast<int>(std::floor(mm.width() * 10)), static_cast<int>(std::floor(mm.height() * 10)));
+    papier = PapierEnUnites(10, 1);
     if (AOrientation == QPageLayout::Landscape) papier.transpose();
   }
   FRapport->SetTaillePapier(papier);

@@ -59,6 +59,8 @@ class TCibleRapportImprimante : public TCibleRapport {
   const QStringList& TitresTravaux() const { return FTitresTravaux; }
 
  private:
+  // The options' paper, portrait, in units of which AUnites make ALongueurMM millimetres (whole units, rounded down).
+  QSize PapierEnUnites(double AUnites, double ALongueurMM) const;
   std::unique_ptr<QPrinter> CreerTravail(const QString& ATitre);
   bool ImprimerDocument(const TDocument& ADocument, int32_t APremiere, int32_t ADerniere, const QString& ATitre);
   void RefuserGrosseImpression(int32_t ANombrePages);
