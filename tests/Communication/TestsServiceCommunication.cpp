@@ -434,22 +434,32 @@ class TPointDAttacheEnPanne : public TPointDAttacheRetenu {
   }
 };
 
+// A communication service over such an end point, with one subscriber that writes down what it hears.
+template <class TPoint>
+struct TServiceSurPointEnPanne {
+  const IPtr<TPoint> Point = CreerInterface<TPoint>();
+  const IPtr<TAbonneEssai> Abonne = CreerInterface<TAbonneEssai>();
+  TPileInvocationsMultiples Pile;
+  const IPtr<TServiceCommPointDAttache> Service = CreerInterface<TServiceCommPointDAttache>(
+      IPtr<IPointDAttacheCanauxCommunication>(Point.get()), IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  TServiceSurPointEnPanne() {
+    Service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &Pile));
+    Service->GetInvocateurAbonnes()->AjouterAbonne(Abonne.get());
+  }
+  ~TServiceSurPointEnPanne() { Service->SetInvocateurAbonnes(nullptr); }
+};
+
 // The exception that ended the thread reaches the subscribers as an error of no channel, just before the
 // deactivation, and is what the activation that waited for the thread raises.
 TEST(ServiceCommunication, UnThreadMortDUneExceptionLaSignaleAvantLaDesactivation) {
-  const auto point = CreerInterface<TPointDAttacheEnPanne>();
-  const auto abonne = CreerInterface<TAbonneEssai>();
-  TPileInvocationsMultiples pile;
-  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
-                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
-  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
-  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
-  IServiceCommunication* s = service.get();
+  TServiceSurPointEnPanne<TPointDAttacheEnPanne> banc;
+  const auto& point = banc.Point;
+  const auto& abonne = banc.Abonne;
+  IServiceCommunication* s = banc.Service.get();
   EXPECT_EQ(MessageLeve<Exception>([&] { s->ChangerActivation(true); }), QStringLiteral("point en panne"));
   EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 point en panne", "désactivation"}));
   EXPECT_FALSE(s->EstActif());
   EXPECT_FALSE(point->GetVerrouille());  // the thread and its sequencer are gone
-  service->SetInvocateurAbonnes(nullptr);
 }
 
 // Its end point fails its finalisation as well: the thread ends without reporting its deactivation.
@@ -460,13 +470,9 @@ class TPointDAttacheEnPanneJusquALaFin : public TPointDAttacheEnPanne {
 
 // A thread seen ended with nothing left from it is deactivated by the processing step all the same.
 TEST(ServiceCommunication, UnThreadFiniSansSaDesactivationEstDesactiveQuandMeme) {
-  const auto point = CreerInterface<TPointDAttacheEnPanneJusquALaFin>();
-  const auto abonne = CreerInterface<TAbonneEssai>();
-  TPileInvocationsMultiples pile;
-  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
-                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
-  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
-  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  TServiceSurPointEnPanne<TPointDAttacheEnPanneJusquALaFin> banc;
+  const auto& abonne = banc.Abonne;
+  const auto& service = banc.Service;
   IServiceCommunication* s = service.get();
   s->Demarrer();
   // Bounded: without the step's own check, nothing would ever come.
@@ -476,7 +482,6 @@ TEST(ServiceCommunication, UnThreadFiniSansSaDesactivationEstDesactiveQuandMeme)
   }
   EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 fin en panne", "désactivation"}));
   EXPECT_FALSE(s->GetActif());
-  service->SetInvocateurAbonnes(nullptr);
 }
 
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {

@@ -10,6 +10,7 @@
 #include "ServeurEssai/ServiceProfilsMessagerieEssai.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
+#include "support/FenetrePrincipaleEssai.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,11 +208,7 @@ TEST_F(GestionProfilsMessagerie, AnnulerNEnvoieRien) {
 
 // The dialog opens centred on the main window, not beside the pointer.
 TEST_F(GestionProfilsMessagerie, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) {
-  QWidget principale;
-  principale.setGeometry(40, 30, 1024, 650);
-  principale.show();
-  QApplication::setActiveWindow(&principale);
-  DefinirFichePrincipale(&principale);
+  const fenetre_principale_essai::TFenetrePrincipaleEssai principale;
   QPoint centre;
   Gerer(
       [&centre](TFicheGestionProfilsMessagerie* AFiche) {
@@ -219,8 +216,5 @@ TEST_F(GestionProfilsMessagerie, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) 
             AFiche, [AFiche, &centre] { centre = AFiche->geometry().center(); }, Qt::QueuedConnection);
       },
       false);
-  DefinirFichePrincipale(nullptr);
-  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
-      << centre.x() << "," << centre.y() << " / " << principale.geometry().center().x() << ","
-      << principale.geometry().center().y();
+  EXPECT_LE(principale.EcartAuCentre(centre), 4) << centre.x() << "," << centre.y();
 }

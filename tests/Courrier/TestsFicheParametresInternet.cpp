@@ -18,6 +18,7 @@
 #include "Plateforme/Exceptions.h"
 #include "ServeurSmtpEssai.h"
 #include "StockageEssai.h"
+#include "support/FenetrePrincipaleEssai.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -641,11 +642,7 @@ TEST_F(FicheParametresInternet, UnPosteSansParametresLesDemandeLesTesteEtLesGard
 
 // Asked for over the main window, the dialog opens centred on it, wherever the pointer is.
 TEST_F(FicheParametresInternet, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) {
-  QWidget principale;
-  principale.setGeometry(40, 30, 1024, 650);
-  principale.show();
-  QApplication::setActiveWindow(&principale);
-  DefinirFichePrincipale(&principale);
+  const fenetre_principale_essai::TFenetrePrincipaleEssai principale;
   QCursor::setPos(5, 5);
   const auto editeur = CreerInterface<TAncienEditeurParametresEmails>(nullptr, Information(), nullptr, Attente, true,
                                                                      nullptr);
@@ -662,8 +659,5 @@ TEST_F(FicheParametresInternet, LeDialogueSOuvreAuCentreDeLaFenetrePrincipale) {
   TypeParametresSmtp p = Complets();
   EXPECT_FALSE(editeur->Editer(p, nullptr, 0, nullptr, nullptr));
   TAncienEditeurParametresEmails::AvantAffichage() = nullptr;
-  DefinirFichePrincipale(nullptr);
-  EXPECT_LE((centre - principale.geometry().center()).manhattanLength(), 4)
-      << centre.x() << "," << centre.y() << " / " << principale.geometry().center().x() << ","
-      << principale.geometry().center().y();
+  EXPECT_LE(principale.EcartAuCentre(centre), 4) << centre.x() << "," << centre.y();
 }
