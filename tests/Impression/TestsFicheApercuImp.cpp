@@ -266,7 +266,9 @@ TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
     for (int y = 0; y < vue.height(); ++y)
       for (int x = 0; x < vue.width(); ++x) sombres += qGray(vue.pixel(x, y)) < 160 ? 1 : 0;
     EXPECT_GT(sombres, 500) << zoom;
-    fiche.grab().save(QDir::current().filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
+    // Kept to be looked at when ORQ_CAPTURES_FUMEE names a folder.
+    if (const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE"); !captures.isEmpty())
+      fiche.grab().save(QDir(captures).filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
   }
   EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
   fiche.hide();
@@ -695,7 +697,8 @@ TEST_F(FicheApercu, LeCadreMailevaSeDessineSurLaPageEtLePlacementSuitLOrientatio
       if (avec.pixel(x, y) != sans.pixel(x, y)) ++(cadre.adjusted(-2, -2, 2, 2).contains(x, y) ? dedans : dehors);
   EXPECT_GT(dedans, 100);
   EXPECT_EQ(dehors, 0);
-  avec.save(QDir::current().filePath(QStringLiteral("apercu-cadre-maileva.png")));
+  if (const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE"); !captures.isEmpty())
+    avec.save(QDir(captures).filePath(QStringLiteral("apercu-cadre-maileva.png")));
   FRapport.Options().Orientation = QPageLayout::Landscape;
   EXPECT_EQ(fiche.SuffixePlacement(), "poLandscape");
   FRapport.Options().Orientation = QPageLayout::Portrait;

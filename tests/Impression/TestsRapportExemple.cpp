@@ -145,14 +145,19 @@ TEST_F(RapportExemple, UnFichierParClasseSeReliCompletSigneTalmeoEtSeVoit) {
                               "Rapport exemple : une grille de texte par classe", "© Orq", "Page 1/5", "Page 5/5"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
   EXPECT_FALSE(texte.contains(QStringLiteral("5e B"))) << texte.toStdString();
-  // The PDF and its first page as a picture, left beside the test program to be looked at.
-  QFile::remove(QDir::current().filePath(QStringLiteral("rapport-exemple.pdf")));
-  QFile::copy(Chemin(fichiers[1]), QDir::current().filePath(QStringLiteral("rapport-exemple.pdf")));
+  // The PDF and its first page as a picture, kept in ORQ_CAPTURES_FUMEE to be looked at when that names a folder,
+  // else in the test's own folder.
+  const QString captures = qEnvironmentVariable("ORQ_CAPTURES_FUMEE");
+  const QDir dossier(captures.isEmpty() ? FDossier.path() : captures);
+  if (!captures.isEmpty()) {
+    QFile::remove(dossier.filePath(QStringLiteral("rapport-exemple.pdf")));
+    QFile::copy(Chemin(fichiers[1]), dossier.filePath(QStringLiteral("rapport-exemple.pdf")));
+  }
   const TResultatCommande image = Executer(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                                         QStringLiteral("-singlefile"), Chemin(fichiers[1]),
-                                                                        QDir::current().filePath(QStringLiteral("rapport-exemple-page1"))});
+                                                                        dossier.filePath(QStringLiteral("rapport-exemple-page1"))});
   EXPECT_EQ(image.Code, 0) << image.Sortie.toStdString();
-  EXPECT_TRUE(QFileInfo(QDir::current().filePath(QStringLiteral("rapport-exemple-page1.png"))).size() > 1000);
+  EXPECT_TRUE(QFileInfo(dossier.filePath(QStringLiteral("rapport-exemple-page1.png"))).size() > 1000);
   // No error: only where the files went.
   ASSERT_EQ(Boites.Boites().size(), 1);
   EXPECT_EQ(Boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsInformation);
