@@ -65,8 +65,13 @@ class HtmlViewer : public FixtureDessin {
       if (ATest(c)) return c;
     return nullptr;
   }
+  // The node of that id, block or inline.
+  static THtmlContent* NoeudParId(TQzHTMLViewer& AViewer, const QString& AId) {
+    return Noeud(AViewer, [&](THtmlContent* c) { return c->Id() == AId; });
+  }
+  // The inline node of that id (an input, a link…).
   static THtmlInLine* Saisie(TQzHTMLViewer& AViewer, const QString& AId) {
-    return static_cast<THtmlInLine*>(Noeud(AViewer, [&](THtmlContent* c) { return c->Id() == AId; }));
+    return static_cast<THtmlInLine*>(NoeudParId(AViewer, AId));
   }
   // The rectangles of the words of the document, in order.
   static std::vector<TRect> Mots(TQzHTMLViewer& AViewer) {
@@ -876,8 +881,8 @@ TEST_F(HtmlViewer, ShowParentsFramesTheAncestorsOfTheNodeUnderTheMenu) {
   Montrer(viewer, 400, 200,
           QStringLiteral("<div id=\"bloc\" style=\"margin: 20px\"><p style=\"margin: 12px\">un <span id=\"s\">mot</span>"
                          " fin</p></div><p>hors</p>"));
-  THtmlContent* span = Saisie(viewer, QStringLiteral("s"));
-  THtmlContent* bloc = Saisie(viewer, QStringLiteral("bloc"));
+  THtmlContent* span = NoeudParId(viewer, QStringLiteral("s"));
+  THtmlContent* bloc = NoeudParId(viewer, QStringLiteral("bloc"));
   ASSERT_TRUE(span && bloc);
   THtmlContent* p = span->Parent();
   auto ouvrirMenuSur = [&](const QPoint& APoint) {

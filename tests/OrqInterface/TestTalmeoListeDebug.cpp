@@ -53,6 +53,8 @@ class TalmeoListeDebug : public ::testing::Test {
     }
   }
 
+  // A fixed right column only refers to its descriptor: the fixture keeps it, past the list.
+  std::unique_ptr<TColonneSelection> FixeDroite;
   TQzSkinListe Liste;
   std::vector<TColonneSelection*> Colonnes;  // the grid's
   TTableSelection Table;
@@ -109,7 +111,8 @@ TEST_F(TalmeoListeDebug, LeRapportDesColonnesEtDesGroupes) {
 
 // The panel's report holds the grid's and tells the title heights, the fixed parts and the sorts.
 TEST_F(TalmeoListeDebug, LeRapportDuPanneauAjouteSesPartiesFixesEtSesTris) {
-  auto* fixe = Creer<TColonneSelection>();
+  FixeDroite = CreerUnique<TColonneSelection>();
+  TColonneSelection* fixe = FixeDroite.get();
   fixe->Nom = u"F<1>"_s;
   fixe->TitreLong = u"Fixe"_s;
   Liste.AjouterFixedRightCol(fixe, 0).SetColWidth(40);
