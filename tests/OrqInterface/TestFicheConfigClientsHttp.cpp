@@ -741,7 +741,8 @@ TEST_F(FicheConfigClientsHttp, LaPoubelleDeLaListeOublieLesAuthentifiantsDuServi
     EXPECT_EQ(lignesApres, QStringList{QStringLiteral("0")});
     EXPECT_TRUE(sessions->GetTabProxiesAvecInfoAuth().isEmpty());
     const int avant = NbBoites;
-    Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });
+    // The login box is a skinned window, not a dialog: its own cancel button leaves it.
+    Repondre([](QWidget* boite) { boite->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click(); });
     EXPECT_FALSE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));
     EXPECT_EQ(NbBoites, avant + 1) << "the credentials are asked for again";
   });
