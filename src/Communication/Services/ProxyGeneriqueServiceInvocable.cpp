@@ -2,6 +2,7 @@
 
 #include "Communication/Services/SerialisateursCallback.h"
 
+#include "Serialisation/Services/AppelChaud.h"
 #include "Serialisation/Services/AppelMethode.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 
@@ -10,6 +11,7 @@
 TConcentrateurServiceInvocable::TConcentrateurServiceInvocable(TProxyGeneriqueServiceInvocable* proxy)
     : TConcentrateurDInterface(TLiberation::ParProprietaire), FProxy(proxy) {}
 
+ORQ_APPEL_CHAUD
 int32_t TConcentrateurServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appel) {
   if (position < 3) return TConcentrateurDInterface::TraiterAppel(position, appel);
   // A release of the last reference elsewhere during the call must not free the proxy under it.
@@ -87,6 +89,7 @@ void TProxyGeneriqueServiceInvocable::LeverMethodeInconnue(int32_t indiceMethode
   throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {indiceMethode, FDescription->GetNomService()});
 }
 
+ORQ_APPEL_CHAUD
 int32_t TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre) {
   const TInfoMethodeServiceInvocable* methode = Methode(indiceMethode);
   // The invoker is set once when the connection is made; the proxy is held for the call.
@@ -118,6 +121,7 @@ int32_t TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, T
   return methode->TaillePile;
 }
 
+ORQ_APPEL_CHAUD
 QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethode, IContexteSerialisation* contexte,
                                                             const QByteArray& parametres, int32_t options,
                                                             IJournalInvocationsServices* journal) {

@@ -4,6 +4,7 @@
 #include "Communication/Services/GestionDonneesAnnexesComposee.h"
 #include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/Services/SerialisateurParametreTickCountRel.h"
+#include "Serialisation/Services/AppelChaud.h"
 #include "Serialisation/Services/ServiceInvocable.h"
 #include "Serialisation/Parametres/SerialisateursParametres.h"
 
@@ -91,6 +92,7 @@ bool MemeGuid(const TGUID& a, const TGUID& b) {
 
 }  // namespace
 
+ORQ_APPEL_CHAUD
 IProxyServiceInvocable* TListeProxiesServicesInvocables::ProxyServi(const TGUID& service) {
   if (!FProxyDernierServi || !MemeGuid(FDernierServi, service)) {
     // The list holds the proxy until it changes, which forgets this one.
@@ -108,7 +110,7 @@ void TListeProxiesServicesInvocables::Delaisser(IPtr<IProxyServiceInvocable>&& p
 class TListeProxiesServicesInvocables::TServiceEnCours {
  public:
   explicit TServiceEnCours(TListeProxiesServicesInvocables& liste) : FListe(liste) { ++FListe.FAppelsServis; }
-  ~TServiceEnCours() {
+  ORQ_APPEL_CHAUD ~TServiceEnCours() {
     if (--FListe.FAppelsServis == 0 && !FListe.FProxiesDelaisses.empty()) {
       const std::vector<IPtr<IProxyServiceInvocable>> delaisses = std::exchange(FListe.FProxiesDelaisses, {});
     }
@@ -171,6 +173,7 @@ QList<IPtr<IProxyServiceInvocable>> TListeProxiesServicesInvocables::TableauProx
   return resultat;
 }
 
+ORQ_APPEL_CHAUD
 QByteArray TListeProxiesServicesInvocables::InvoquerService(const TGUID& service, int32_t indiceMethode,
                                                             const QByteArray& parametres, const QByteArray& donneesAnnexes,
                                                             IGestionDonneesAnnexes* gestionDonneesAnnexes,

@@ -1,6 +1,7 @@
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include "Plateforme/Fautes.h"
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <algorithm>
 #include <bit>
@@ -163,6 +164,7 @@ void TBinaryFormatter::PreparerOctetsEcrits() {
 
 void TBinaryFormatter::RetaillerOctetsEcrits(int64_t taille) { FOctetsEcrits.resize(taille); }
 
+ORQ_APPEL_CHAUD
 void TBinaryFormatter::ReprendreOctetsEcrits(QByteArray&& octets) {
   if (!FSurOctetsEcrits && FOctetsEcrits.isNull() && octets.isDetached()) FOctetsEcrits = std::move(octets);
 }
@@ -172,6 +174,7 @@ void TBinaryFormatter::ViderBloc() {
   if (TCustomFormateur::GetFlux()->write(FBloc.get(), n) != n) LeverErreurEcriture();
 }
 
+ORQ_APPEL_CHAUD
 char* TBinaryFormatter::Reserver(int64_t n) {
   if (FPositionConnue >= 0 || FSurOctetsDonnes || FModeLu != TLectureBloc::Aucune) Synchroniser();
   if (FSurOctetsEcrits) {
@@ -387,6 +390,7 @@ char* EncoderUtf8(QStringView texte, char* sortie) {
 
 }  // namespace
 
+ORQ_APPEL_CHAUD
 void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   // At most 3 bytes per UTF-16 unit: a text that surely fits is encoded in place, its length put in front.
   const int64_t maximum = 4 + 3 * int64_t(valeur.size());
@@ -407,6 +411,7 @@ QString TBinaryFormatter::LireChaine() {
   return texte;
 }
 
+ORQ_APPEL_CHAUD
 void TBinaryFormatter::LireChaineDans(QString& texte) {
   if (GetEncodage() != QStringConverter::Utf8) {
     texte = DecoderTexte(LireOctets());
@@ -514,6 +519,7 @@ QList<uint32_t> TBinaryFormatter::LireTableauCardinal() {
   return LireTableau32<uint32_t>(n, NombreAReserver(n), [this](void* d, int64_t t) { LireOctetsBruts(d, t); });
 }
 
+ORQ_APPEL_CHAUD
 void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurEcriture();
   if (taille == 0) return;
@@ -523,6 +529,7 @@ void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
     EcrireOctetsBruts(tampon, taille);
 }
 
+ORQ_APPEL_CHAUD
 void TBinaryFormatter::LireTampon(void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurLecture();
   if (taille == 0) return;

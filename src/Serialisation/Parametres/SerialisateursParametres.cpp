@@ -1,6 +1,7 @@
 #include "Serialisation/Parametres/SerialisateursParametres.h"
 
 #include "Serialisation/Parametres/SerialisateursRecenses.h"
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -137,11 +138,13 @@ void TSerialisateurParametreRaw::CopierValeur(const void* source, void* destinat
 
 void TSerialisateurParametreRaw::ViderValeur(void* adresse, bool /*liberer*/) { std::memset(adresse, 0, FTaille); }
 
+ORQ_APPEL_CHAUD
 void TSerialisateurParametreRaw::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                  TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   formateur->EcrireTampon(conteneur->AdresseValeur(), FTailleUtile);
 }
 
+ORQ_APPEL_CHAUD
 void TSerialisateurParametreRaw::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   auto* octets = static_cast<char*>(conteneur->AdresseValeur());
@@ -202,6 +205,7 @@ void TSerialisateurParametreString::CopierValeur(const void* source, void* desti
   ChaineA(destination) = *static_cast<const QString*>(source);
 }
 
+ORQ_APPEL_CHAUD
 void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) {
   QString& texte = ChaineA(adresse);
   // A short text of the value's own keeps its room for the next one read there (a kept call frame); one that
@@ -215,11 +219,13 @@ void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/)
   }
 }
 
+ORQ_APPEL_CHAUD
 void TSerialisateurParametreString::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                     TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   formateur->EcrireChaine(ChaineA(conteneur->AdresseValeur()));
 }
 
+ORQ_APPEL_CHAUD
 void TSerialisateurParametreString::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                   TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   formateur->LireChaineDans(ChaineA(conteneur->AdresseValeur()));

@@ -1,6 +1,7 @@
 #include "Serialisation/Services/AppelMethode.h"
 
 #include "Serialisation/Parametres/SerialisateursParametres.h"
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <algorithm>
 #include <new>
@@ -99,7 +100,7 @@ class TCadreParametres {
 
   // Each value as a new frame holds it: emptied, then built again in its storage. False when a serialiser
   // fails; the frame is then freed.
-  bool Vider(bool liberer, const bool* intactes) {
+  ORQ_APPEL_CHAUD bool Vider(bool liberer, const bool* intactes) {
     try {
       for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i) {
         if ((intactes && intactes[i]) || FRemplieAvantLecture[i]) continue;
@@ -189,6 +190,7 @@ void TCadresServis::Vider() {
   for (TCadreParametres*& cadre : FPlaces) delete std::exchange(cadre, nullptr);
 }
 
+ORQ_APPEL_CHAUD
 TCadreParametres** TCadresServis::Place(int32_t indiceMethode) {
   if (indiceMethode < 0) return nullptr;
   if (static_cast<std::size_t>(indiceMethode) >= FPlaces.size()) FPlaces.resize(indiceMethode + 1, nullptr);
@@ -197,6 +199,7 @@ TCadreParametres** TCadresServis::Place(int32_t indiceMethode) {
 
 // ---- TAppelMethode ----
 
+ORQ_APPEL_CHAUD
 TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre, TCadresServis* servis,
                              int32_t indiceMethode)
     : FMethode(methode), FCadre(cadre) {
@@ -212,6 +215,7 @@ TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* 
   FConteneurs = FValeurs->Conteneurs();
 }
 
+ORQ_APPEL_CHAUD
 TAppelMethode::~TAppelMethode() {
   if (!FValeurs) return;
   TCadreParametres::Rendre(FValeurs, FCoteServeur, FIntactes.isEmpty() ? nullptr : FIntactes.data(), FPlace);
@@ -237,6 +241,7 @@ class TVueEmprunteeAppel {
 
 }  // namespace
 
+ORQ_APPEL_CHAUD
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
   if (!FValeurs) {
@@ -277,6 +282,7 @@ void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSeriali
   }
 }
 
+ORQ_APPEL_CHAUD
 void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   for (int32_t i = FMethode->GetNombreParametres() - 1; i >= 0; --i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
@@ -293,6 +299,7 @@ void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisa
   }
 }
 
+ORQ_APPEL_CHAUD
 void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   FCoteServeur = true;
   const int32_t nombre = FMethode->GetNombreParametres();
@@ -309,6 +316,7 @@ void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisa
   }
 }
 
+ORQ_APPEL_CHAUD
 void TAppelMethode::EcrireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
   // The caller reads an in-out value in place only when it holds one: the answer must agree with it.

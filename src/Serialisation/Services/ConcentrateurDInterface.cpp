@@ -1,6 +1,7 @@
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
 #include "Plateforme/TickCount.h"
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <cstring>
 #include <utility>
@@ -22,6 +23,7 @@ THorlogeInjecteur HorlogeEnVigueur() { return gHorloge ? gHorloge : &TickCountCo
 
 // ---- TTableMethodes ----
 
+ORQ_APPEL_CHAUD
 int32_t TTableMethodes::Appeler(int32_t position, TCadreAppel& cadre) {
   if (position < 0 || position >= Nombre() || !FEntrees[position].Concentrateur)
     throw Exception(ConcentrateurDInterface_RS_AccesVTableLiberee.Texte());

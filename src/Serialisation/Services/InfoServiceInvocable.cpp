@@ -1,5 +1,6 @@
 #include "Serialisation/Services/InfoServiceInvocable.h"
 
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <QIODevice>
 #include <mutex>
@@ -79,6 +80,7 @@ void TInfoParametreServiceInvocable::CopierValeur(const void* source, void* dest
   FSerialisateur->CopierValeur(source, destination, liberer && !NePasLibererLaValeur);
 }
 
+ORQ_APPEL_CHAUD
 void TInfoParametreServiceInvocable::ViderValeur(void* adresse, bool liberer) const {
   FSerialisateur->ViderValeur(adresse, liberer && !NePasLibererLaValeur);
 }

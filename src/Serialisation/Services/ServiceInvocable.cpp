@@ -2,6 +2,7 @@
 
 #include "Objets/AidesDeveloppement.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Services/AppelChaud.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -97,6 +98,7 @@ TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
 
 TFormateurAppel::~TFormateurAppel() = default;
 
+ORQ_APPEL_CHAUD
 TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte)
     : FSource(&source) {
   if (FSource->FOccupe) {
@@ -123,6 +125,7 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
   FFormateur = formateur->CommeIFormatter();
 }
 
+ORQ_APPEL_CHAUD
 TFormateurAppel::TUsage::~TUsage() {
   TEtat& etat = *FSource->FEtat;
   TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
@@ -143,6 +146,7 @@ TFormateurAppel::TUsage::~TUsage() {
   FSource->FOccupe = false;
 }
 
+ORQ_APPEL_CHAUD
 QByteArray TFormateurAppel::TUsage::Octets() const {
   TEtat& etat = *FSource->FEtat;
   // Shared, not copied: once the receiver lets them go (before the next call, as a rule), the array is the
@@ -152,12 +156,14 @@ QByteArray TFormateurAppel::TUsage::Octets() const {
   return etat.Ecriture.data();
 }
 
+ORQ_APPEL_CHAUD
 QByteArray TFormateurAppel::TUsage::CederOctets() const {
   TEtat& etat = *FSource->FEtat;
   if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->CederOctetsEcrits();
   return Octets();
 }
 
+ORQ_APPEL_CHAUD
 void TFormateurAppel::ReprendreOctets(QByteArray&& octets) {
   if (!FOccupe) FEtat->Ecrivain->ReprendreOctetsEcrits(std::move(octets));
 }
