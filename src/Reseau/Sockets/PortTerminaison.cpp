@@ -101,6 +101,13 @@ int TypeSocketCanal(THandleCanal canal) {
   return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 ? type : 0;
 }
 
+// The address family of a socket's channel (AF_UNIX, AF_INET…), AF_UNSPEC when it cannot be told.
+int DomaineSocketCanal(THandleCanal canal) {
+  int domaine = AF_UNSPEC;
+  socklen_t longueur = sizeof domaine;
+  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_DOMAIN, &domaine, &longueur) == 0 ? domaine : AF_UNSPEC;
+}
+
 }  // namespace
 
 struct TPortTerminaison::TEtat {
@@ -131,21 +138,24 @@ struct TPortTerminaison::TEtat {
   // read's buffer could not hold: the next reads hand it out before anything else, as a pipe in message mode does.
   std::unordered_set<THandleCanal> CanauxMessages;
   std::unordered_map<THandleCanal, QByteArray> RestesMessages;
-  // The byte streams' reads under way here, per channel, and the channels taken out of the I/O thread's watch
-  // while nothing of theirs waits here (see Liberer).
+  // The TCP channels watched here, their reads under way here, and the channels taken out of the watch while
+  // nothing of theirs waits here (see Liberer).
+  std::unordered_set<THandleCanal> CanauxReseau;
   std::unordered_map<THandleCanal, int> LecturesEnCours;
   std::unordered_set<THandleCanal> CanauxLiberes;
 
-  // A stream that flows is read and written on the driving thread: a channel left in the watch without an
+  // A TCP stream that flows is read and written on the driving thread: a channel left in the watch without an
   // operation would wake this thread for each packet that arrives or leaves, and its peer would pay each wake-up in
-  // its own writes. Taken out once its last operation here is done; watched again by the next one.
+  // its own writes. Taken out once its last operation here is done; watched again by the next one. A local
+  // channel's large writes all go through here: it stays watched.
   void Liberer(THandleCanal canal) {
     const auto c = Canaux.find(canal);
-    if (c == Canaux.end() || CanauxMessages.contains(canal) || LecturesEnCours.contains(canal) ||
+    if (c == Canaux.end() || !CanauxReseau.contains(canal) || LecturesEnCours.contains(canal) ||
         Ecritures.contains(c->second.get()))
       return;
     c->second->release();
     Canaux.erase(c);
+    CanauxReseau.erase(canal);
     CanauxLiberes.insert(canal);
   }
 
@@ -161,7 +171,9 @@ struct TPortTerminaison::TEtat {
       d = std::make_shared<asio::posix::stream_descriptor>(Io);
       std::error_code ignore;
       d->assign(static_cast<int>(canal), ignore);
-      if (TypeSocketCanal(canal) == SOCK_SEQPACKET) CanauxMessages.insert(canal);
+      const int type = TypeSocketCanal(canal);
+      if (type == SOCK_SEQPACKET) CanauxMessages.insert(canal);
+      if (type == SOCK_STREAM && DomaineSocketCanal(canal) != AF_UNIX) CanauxReseau.insert(canal);
     }
     return d;
   }
@@ -297,6 +309,7 @@ TPortTerminaison::~TPortTerminaison() {
     FEtat->Ecoutes.clear();
     FEtat->Ecritures.clear();
     FEtat->CanauxMessages.clear();
+    FEtat->CanauxReseau.clear();
     FEtat->RestesMessages.clear();
     FEtat->Travail.reset();
   });
@@ -412,13 +425,8 @@ TPortTerminaison::TGenreCanal TPortTerminaison::Genre(THandleCanal canal) {
   const auto connu = FGenres.find(canal);
   if (connu != FGenres.end()) return connu->second;
   TGenreCanal genre = TGenreCanal::Autre;
-  if (TypeSocketCanal(canal) == SOCK_STREAM) {
-    int domaine = 0;
-    socklen_t longueur = sizeof domaine;
-    const bool local =
-        getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_DOMAIN, &domaine, &longueur) == 0 && domaine == AF_UNIX;
-    genre = local ? TGenreCanal::FluxLocal : TGenreCanal::FluxReseau;
-  }
+  if (TypeSocketCanal(canal) == SOCK_STREAM)
+    genre = DomaineSocketCanal(canal) == AF_UNIX ? TGenreCanal::FluxLocal : TGenreCanal::FluxReseau;
   FGenres.emplace(canal, genre);
   return genre;
 }
@@ -657,6 +665,7 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
       c->second->close(erreur);
       FEtat->Canaux.erase(c);
       FEtat->CanauxMessages.erase(canal);
+      FEtat->CanauxReseau.erase(canal);
       FEtat->RestesMessages.erase(canal);
       return erreur ? CodeDepuisAsio(erreur) : CodeSucces;
     }
