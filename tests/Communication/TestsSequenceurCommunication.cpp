@@ -15,11 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,9 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (FOuvert) return 0;
     FOuvert = true;
     int paire[2];
-    if (socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
+    if (Tcp ? !PaireTcp(paire)
+            : socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0)
+      return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
     if (TamponEmission > 0) setsockopt(paire[0], SOL_SOCKET, SO_SNDBUF, &TamponEmission, sizeof TamponEmission);
@@ -67,6 +71,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool EstErreurFatale(int32_t) override { return true; }
 
   bool ModeMessage = false;
+  bool Tcp = false;  // the channel and its peer are the two ends of a loopback TCP connection
   bool CoteServeur = false;
   bool SansLogin = false;  // an end whose peers do not log in
   bool Descriptible = true;  // false: the channel opened cannot be described
@@ -78,6 +83,22 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   int Fermetures = 0;
 
  private:
+  // Both ends of a connection on the loopback address, the channel's non-blocking as an end point's are.
+  static bool PaireTcp(int (&paire)[2]) {
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    const int ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    paire[0] = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const bool ok = ::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), longueur) == 0 && ::listen(ecoute, 1) == 0 &&
+                    ::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur) == 0 &&
+                    (::connect(paire[0], reinterpret_cast<sockaddr*>(&adresse), longueur) == 0 || errno == EINPROGRESS) &&
+                    (paire[1] = ::accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;
+    ::close(ecoute);
+    return ok;
+  }
+
   bool FVerrouille = false;
   bool FOuvert = false;
   TPortTerminaison* FPort = nullptr;
@@ -217,6 +238,51 @@ TEST_F(FixtureSequenceur, GrandsMessagesRemisDansLeTamponDeLecture) {
   EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
   sequenceur->Finaliser();
 }
+
+// A stream in an open session over TCP and over the local pair: the window of large messages kept full, each one
+// echoed by the peer, which reads in pieces and pauses now and then, so that the channel's writes and reads go out
+// at once, in part, or wait on the I/O thread, and the channel leaves its watch and comes back to it. Every
+// message comes back whole and in order.
+class FluxEnSession : public FixtureSequenceur, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FluxEnSession, ChaqueMessageRevientEntierEtDansLOrdre) {
+  Point->Tcp = GetParam();
+  Point->TamponEmission = 16384;
+  auto sequenceur = Creer();
+  QList<QByteArray> messages;
+  for (int i = 0; i < 40; ++i) messages << QByteArray(i % 3 == 0 ? 300000 : 65536 + i, static_cast<char>('a' + i));
+  qsizetype envoyes = 0;
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderTailleMaxMessages(canal, TReglagesProtocole::TailleMaxMessage());
+    for (; envoyes < 8; ++envoyes) sequenceur->DemanderEnvoiDonnees(canal, messages[envoyes], 0);
+  };
+  Abonne->SurReception = [&](uint64_t canal, QByteArray&) {
+    if (Abonne->Recus.size() == messages.size())
+      sequenceur->DemanderArret(true);
+    else if (envoyes < messages.size())
+      sequenceur->DemanderEnvoiDonnees(canal, messages[envoyes++], 0);
+  };
+  sequenceur->Initialiser();
+  ASSERT_GE(Point->Pair, 0);
+  std::thread pair([&] {
+    std::vector<char> tampon(50000);
+    ssize_t n;
+    for (int k = 0; (n = ::read(Point->Pair, tampon.data(), tampon.size())) > 0; ++k) {
+      EcrireTout(Point->Pair, QByteArray(tampon.data(), n));
+      if (k % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the channel's reads find nothing
+    }
+  });
+  sequenceur->Boucler();
+  ::shutdown(Point->Pair, SHUT_RDWR);
+  pair.join();
+  ASSERT_EQ(Abonne->Recus.size(), messages.size()) << Abonne->Evenements.join('\n').toStdString();
+  for (qsizetype i = 0; i < messages.size(); ++i) EXPECT_TRUE(Abonne->Recus[i] == messages[i]) << i;
+  EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
+  sequenceur->Finaliser();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, FluxEnSession, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Tcp" : "Tube"; });
 
 // A message longer than the 16384-byte read comes in three reads (two of them "more data") and is delivered once,
 // whole; in message mode nothing carries a stream header, either way.

@@ -101,6 +101,13 @@ int TypeSocketCanal(THandleCanal canal) {
   return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 ? type : 0;
 }
 
+// The address family of a socket's channel (AF_UNIX, AF_INET…), AF_UNSPEC when it cannot be told.
+int DomaineSocketCanal(THandleCanal canal) {
+  int domaine = AF_UNSPEC;
+  socklen_t longueur = sizeof domaine;
+  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_DOMAIN, &domaine, &longueur) == 0 ? domaine : AF_UNSPEC;
+}
+
 }  // namespace
 
 struct TPortTerminaison::TEtat {
@@ -131,6 +138,26 @@ struct TPortTerminaison::TEtat {
   // read's buffer could not hold: the next reads hand it out before anything else, as a pipe in message mode does.
   std::unordered_set<THandleCanal> CanauxMessages;
   std::unordered_map<THandleCanal, QByteArray> RestesMessages;
+  // The TCP channels watched here, their reads under way here, and the channels taken out of the watch while
+  // nothing of theirs waits here (see Liberer).
+  std::unordered_set<THandleCanal> CanauxReseau;
+  std::unordered_map<THandleCanal, int> LecturesEnCours;
+  std::unordered_set<THandleCanal> CanauxLiberes;
+
+  // A TCP stream that flows is read and written on the driving thread: a channel left in the watch without an
+  // operation would wake this thread for each packet that arrives or leaves, and its peer would pay each wake-up in
+  // its own writes. Taken out once its last operation here is done; watched again by the next one. A local
+  // channel's large writes all go through here: it stays watched.
+  void Liberer(THandleCanal canal) {
+    const auto c = Canaux.find(canal);
+    if (c == Canaux.end() || !CanauxReseau.contains(canal) || LecturesEnCours.contains(canal) ||
+        Ecritures.contains(c->second.get()))
+      return;
+    c->second->release();
+    Canaux.erase(c);
+    CanauxReseau.erase(canal);
+    CanauxLiberes.insert(canal);
+  }
 
   void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
   void FinirEcriture(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur,
@@ -140,10 +167,13 @@ struct TPortTerminaison::TEtat {
   std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
     auto& d = Canaux[canal];
     if (!d) {
+      CanauxLiberes.erase(canal);
       d = std::make_shared<asio::posix::stream_descriptor>(Io);
       std::error_code ignore;
       d->assign(static_cast<int>(canal), ignore);
-      if (TypeSocketCanal(canal) == SOCK_SEQPACKET) CanauxMessages.insert(canal);
+      const int type = TypeSocketCanal(canal);
+      if (type == SOCK_SEQPACKET) CanauxMessages.insert(canal);
+      if (type == SOCK_STREAM && DomaineSocketCanal(canal) != AF_UNIX) CanauxReseau.insert(canal);
     }
     return d;
   }
@@ -273,10 +303,13 @@ TPortTerminaison::~TPortTerminaison() {
     std::error_code ignore;
     for (auto& [canal, descripteur] : FEtat->Canaux) descripteur->close(ignore);
     for (auto& [canal, ecoute] : FEtat->Ecoutes) ecoute->Descripteur.close(ignore);
+    for (const THandleCanal canal : FEtat->CanauxLiberes) ::close(static_cast<int>(canal));
+    FEtat->CanauxLiberes.clear();
     FEtat->Canaux.clear();
     FEtat->Ecoutes.clear();
     FEtat->Ecritures.clear();
     FEtat->CanauxMessages.clear();
+    FEtat->CanauxReseau.clear();
     FEtat->RestesMessages.clear();
     FEtat->Travail.reset();
   });
@@ -325,7 +358,12 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
   // channel has one read at a time, so none of its reads is under way there. Only asked while a stream flows:
   // for small exchanges, whose next read mostly finds nothing, the try measured slower. Only on a byte stream: a
   // channel that keeps message boundaries is read whole on the I/O thread.
-  if (immediat && taille > 0 && TypeSocketCanal(canal) == SOCK_STREAM) {
+  //
+  // A TCP socket is locked whole by each call on it: read here while the I/O thread writes it, each call would sleep
+  // until the other is done. It is read here only while none of its writes is under way there.
+  const TGenreCanal genre = immediat && taille > 0 ? Genre(canal) : TGenreCanal::Autre;
+  if (genre == TGenreCanal::FluxLocal ||
+      (genre == TGenreCanal::FluxReseau && !FNombreEcrituresSurFilES.contains(canal))) {
     const ssize_t n = ::recv(static_cast<int>(canal), tampon, taille, MSG_DONTWAIT);
     if (n > 0) {
       Poster(overlapped, CodeSucces, static_cast<uint32_t>(n));
@@ -340,10 +378,16 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
     auto descripteur = FEtat->Descripteur(canal);
     if (FEtat->CanauxMessages.contains(canal))
       return FEtat->LireMessage(*this, canal, descripteur, overlapped, static_cast<char*>(tampon), taille);
-    descripteur->async_read_some(asio::buffer(tampon, taille),
-                                 [this, descripteur, overlapped](const std::error_code& erreur, std::size_t n) {
-                                   Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
-                                 });
+    ++FEtat->LecturesEnCours[canal];
+    descripteur->async_read_some(
+        asio::buffer(tampon, taille), [this, canal, descripteur, overlapped, taille](const std::error_code& erreur,
+                                                                                   std::size_t n) {
+          if (const auto l = FEtat->LecturesEnCours.find(canal); l != FEtat->LecturesEnCours.end() && --l->second == 0)
+            FEtat->LecturesEnCours.erase(l);
+          Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+          // A read that filled its buffer: the next one is tried at once on the driving thread.
+          if (!erreur && n == taille) FEtat->Liberer(canal);
+        });
   });
   return CodeEnAttente;
 }
@@ -354,11 +398,13 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   if (!suite) tailleSuite = 0;
   // A small write goes out at once when the channel's earlier writes are all out: a short exchange then spares the
   // round trip through the I/O thread and back. A large one stays there: a stream of large messages measured
-  // slower over TCP when their copy into the socket left the I/O thread, where it runs beside the reads. Only on a
-  // byte stream, like the reads at once.
+  // slower over a local channel when their copy into the socket left the I/O thread, where it runs beside the
+  // reads. A TCP socket is written here whatever the size, as it is read here while a stream flows: the two calls
+  // never meet on its lock from two threads. Only on a byte stream, like the reads at once.
   uint32_t ecrits = 0;
-  if (taille + tailleSuite <= TailleMaxEcritureImmediate && !FNombreEcrituresSurFilES.contains(canal) &&
-      TypeSocketCanal(canal) == SOCK_STREAM) {
+  const TGenreCanal genre = FNombreEcrituresSurFilES.contains(canal) ? TGenreCanal::Autre : Genre(canal);
+  if (genre == TGenreCanal::FluxReseau ||
+      (genre == TGenreCanal::FluxLocal && taille + tailleSuite <= TailleMaxEcritureImmediate)) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
     const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux);
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -373,6 +419,16 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   }
   ConfierEcriture(canal, overlapped, donnees, taille, suite, tailleSuite, ecrits);
   return CodeEnAttente;
+}
+
+TPortTerminaison::TGenreCanal TPortTerminaison::Genre(THandleCanal canal) {
+  const auto connu = FGenres.find(canal);
+  if (connu != FGenres.end()) return connu->second;
+  TGenreCanal genre = TGenreCanal::Autre;
+  if (TypeSocketCanal(canal) == SOCK_STREAM)
+    genre = DomaineSocketCanal(canal) == AF_UNIX ? TGenreCanal::FluxLocal : TGenreCanal::FluxReseau;
+  FGenres.emplace(canal, genre);
+  return genre;
 }
 
 void TPortTerminaison::ConfierEcriture(THandleCanal canal, TOverlapped* overlapped, const void* donnees,
@@ -435,10 +491,9 @@ void TPortTerminaison::TEtat::FinirEcriture(TPortTerminaison& port,
   const auto file = Ecritures.find(descripteur.get());
   if (file == Ecritures.end()) return;  // closed meanwhile
   file->second.pop_front();
-  if (file->second.empty())
-    Ecritures.erase(file);
-  else
-    EcrireSuivante(port, descripteur);
+  if (!file->second.empty()) return EcrireSuivante(port, descripteur);
+  Ecritures.erase(file);
+  if (code == CodeSucces) Liberer(static_cast<THandleCanal>(descripteur->native_handle()));
 }
 
 // One connection attempt over a list of addresses, on the I/O thread.
@@ -515,6 +570,7 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
 int32_t TPortTerminaison::Connecter(THandleCanal canal, const QList<sockaddr_storage>& adresses, uint32_t delaiMs,
                                     TOverlapped* overlapped) {
   if (canal == CanalInvalide || adresses.isEmpty()) return CodeDepuisErrno(EINVAL);
+  FGenres.erase(canal);
   auto connexion = std::make_shared<TConnexion>(*this, canal, adresses, delaiMs, overlapped);
   asio::post(FEtat->Io, [connexion] { connexion->Essayer(); });
   return CodeEnAttente;
@@ -560,6 +616,7 @@ void AttendreClients(TPortTerminaison& port, const std::shared_ptr<TEcouteClient
 int32_t TPortTerminaison::Accepter(THandleCanal ecoute, THandleCanal canal, TOverlapped* overlapped,
                                    std::function<bool(int)> accepter) {
   if (ecoute == CanalInvalide || canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  FGenres.erase(canal);
   asio::post(FEtat->Io, [this, ecoute, canal, overlapped, accepter = std::move(accepter)]() mutable {
     auto& e = FEtat->Ecoutes[ecoute];
     if (!e) {
@@ -575,6 +632,7 @@ int32_t TPortTerminaison::Accepter(THandleCanal ecoute, THandleCanal canal, TOve
 
 int32_t TPortTerminaison::Fermer(THandleCanal canal) {
   if (canal == CanalInvalide) return CodeSucces;
+  FGenres.erase(canal);
   // Done on the I/O thread, which alone touches the channels' state; the caller waits for the result.
   std::promise<int32_t> resultat;
   asio::post(FEtat->Io, [this, canal, &resultat] { resultat.set_value(FermerSurFilES(canal)); });
@@ -607,9 +665,11 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
       c->second->close(erreur);
       FEtat->Canaux.erase(c);
       FEtat->CanauxMessages.erase(canal);
+      FEtat->CanauxReseau.erase(canal);
       FEtat->RestesMessages.erase(canal);
       return erreur ? CodeDepuisAsio(erreur) : CodeSucces;
     }
+    FEtat->CanauxLiberes.erase(canal);
     return ::close(static_cast<int>(canal)) == 0 ? CodeSucces : CodeDepuisErrno(errno);
   }
 }

@@ -74,8 +74,8 @@ class TPortTerminaison {
   int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille, bool immediat = false);
   // A write may be given in two pieces (a header and its message, say), written one after the other as one write;
   // its packet counts the bytes of both. On a byte stream with no write of its own under way on the I/O thread, a
-  // small write is tried at once on the calling thread; only what the socket cannot take yet goes to the I/O
-  // thread.
+  // small write (any write on a TCP socket) is tried at once on the calling thread; only what the socket cannot
+  // take yet goes to the I/O thread.
   int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
                  const void* suite = nullptr, uint32_t tailleSuite = 0);
   // Connects the socket of the channel to the first address that answers within delaiMs, trying them in order;
@@ -111,6 +111,11 @@ class TPortTerminaison {
   // per channel. A channel with none may be written at once without mixing its bytes with an earlier write.
   std::unordered_map<TOverlapped*, THandleCanal> FEcrituresSurFilES;
   std::unordered_map<THandleCanal, int> FNombreEcrituresSurFilES;
+  // Driving thread only: what each channel is, asked of the system once (until the channel is closed, connected
+  // or accepted into).
+  enum class TGenreCanal { Autre, FluxReseau, FluxLocal };
+  std::unordered_map<THandleCanal, TGenreCanal> FGenres;
+  TGenreCanal Genre(THandleCanal canal);
   void ConfierEcriture(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
                        const void* suite, uint32_t tailleSuite, uint32_t dejaEcrits);
   void OublierEcriture(TOverlapped* overlapped);
