@@ -102,7 +102,8 @@ QSize TCanvasExportCSV::MesurerTexte(const QString& ATexte) const {
 }
 
 QSize TCanvasExportCSV::AjouterTexte(int32_t X, int32_t Y, const QString& ATexte) {
-  QString t = Trim(ATexte);
+  // A painted text is kept as it is handed when it needs no trimming: one copy less per painted cell.
+  QString t = TexteCelluleRogne(ATexte);
   if (t.isEmpty()) return {0, 0};
   auto mesurer = [&] {
     const QSize taille = MesurerTexte(t);

@@ -77,6 +77,9 @@ class TCanvasExportCSV final : public ICanvas {
   TModeExport FModeExport = TModeExport::meCSV;
 };
 
+// Trim's text (an item's), the string itself, shared and not copied, when it has nothing to trim.
+QString TexteCelluleRogne(const QString& ATexte);
+
 // One exported line: the items joined by the delimiter (Tab for the clipboard, blank for the search index),
 // an item quoted when it holds a quote, the delimiter, or a control character, its quotes doubled; a
 // line of one empty item is "". The fixed right columns follow, each after a Tab (a title line: a Tab, then

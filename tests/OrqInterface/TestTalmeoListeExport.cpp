@@ -195,6 +195,20 @@ TEST_F(TalmeoListeExport, UneFusionDonneSesItemsVidesSansDepasserLesColonnes) {
   EXPECT_EQ(Exporter()[1], Ligne({"C0.1", "large", "", "", "fin"}));
 }
 
+// The sources come back on rows after others: each row gives its own source's words, the second time as the first.
+TEST_F(TalmeoListeExport, UnTexteHtmlQuiRevientDonneToujoursSesMots) {
+  const QStringList sources{QStringLiteral("<b>Salle</b> 12"), QStringLiteral("A &amp; <i>B</i>"),
+                            QStringLiteral("<p>Cours</p>")};
+  Colonnes[0]->Decrire = [&](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateHtmlStd(sources[AArticle % 3]);
+    return true;
+  };
+  const QStringList mots{QStringLiteral("Salle 12"), QStringLiteral("A & B "), QStringLiteral("Cours ")};
+  const QStringList lignes = Exporter();
+  ASSERT_EQ(lignes.size(), 11);
+  for (int32_t i = 1; i < 11; ++i) EXPECT_EQ(lignes[i].section(u'\t', 0, 0), mots[i % 3]) << i;
+}
+
 TEST_F(TalmeoListeExport, LignesMasqueesAbsentesColonneEtroiteToujoursPresente) {
   Grille->SetRowCount(4);
   Proprietaire.Masquees = {2};

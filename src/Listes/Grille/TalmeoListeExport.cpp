@@ -8,6 +8,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <map>
 #include <set>
@@ -16,6 +17,8 @@ namespace {
 
 // A client so large that every cell counts as visible.
 constexpr int32_t CoteClientExport = 1073741823;
+// The HTML sources whose plain text an export keeps.
+constexpr qsizetype MaxTextesHtmlGardes = 4096;
 
 }  // namespace
 
@@ -252,7 +255,7 @@ class TTalmeoListe::TExportListe {
         if (!ColonneChoisie(ARow, c)) {
           items.append(QString());
         } else {
-          items.append(G.TexteCelluleDecrite(infos));
+          items.append(TexteDecrit(infos));
           for (int32_t k = 1; k < infos.ColSpan && items.size() < G.FColCount; ++k) items.append(QString());
         }
         c += std::max(1, infos.ColSpan);
@@ -262,6 +265,26 @@ class TTalmeoListe::TExportListe {
       ++c;
     }
     return items;
+  }
+
+  // A described cell's item. The plain text of an HTML source is kept for the rest of the export: read from the
+  // shared document, the same source coming back on another row was parsed again for the same words.
+  QString TexteDecrit(TypeInfosCell& AInfos) {
+    if (AInfos.FDrawCell != TypeDrawCell::dwHtml || !AInfos.CustomExportCSV.isEmpty() || AInfos.FHtmlDoc)
+      return G.TexteCelluleDecrite(AInfos);
+    // Laid out on this source by a painting since, the shared document answers from its tree, as it always did.
+    const THtmlDocument* partage = G.FHtmlPartage.get();
+    const bool arbre = partage && partage->DocumentReady() && partage->HTMLString() == AInfos.FTexte;
+    if (!arbre) {
+      const auto connu = FTextesHtml.constFind(AInfos.FTexte);
+      if (connu != FTextesHtml.cend()) return *connu;
+    }
+    QString texte = G.TexteCelluleDecrite(AInfos);
+    // Only a text read from the source alone is kept, and only so many: sources all different would keep the
+    // export's whole text a second time.
+    if (!G.FHtmlPartage->DocumentReady() && FTextesHtml.size() < MaxTextesHtmlGardes)
+      FTextesHtml.insert(AInfos.FTexte, texte);
+    return texte;
   }
 
   QStringList TextesFixesDroite(int32_t ARow, uint32_t AArticle, const TypeInfoCumul* ACumul) {
@@ -370,6 +393,7 @@ class TTalmeoListe::TExportListe {
   std::map<int32_t, std::set<int32_t>> FColonnesChoisies;
   std::map<int32_t, QString> FTitresPrecedents;
   QStringList FItems;
+  QHash<QString, QString> FTextesHtml;
   int32_t FFixesDroite = 0;
   std::vector<int32_t> FHauteursBas;
 };

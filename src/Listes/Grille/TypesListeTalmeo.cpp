@@ -2,6 +2,7 @@
 
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlUtils.h"
+#include "Listes/CanvasExportCSV.h"
 #include "Listes/Grille/QzDrawControls.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
@@ -67,12 +68,6 @@ bool RegleZero(bool AEstZero, TypeAffichageZero AZero, QString& APartie) {
   return true;
 }
 
-// Trim's text, the string itself when it has nothing to trim.
-QString TexteCelluleRogne(const QString& ATexte) {
-  if (ATexte.isEmpty() || (ATexte.front().unicode() > u' ' && ATexte.back().unicode() > u' ')) return ATexte;
-  return Trim(ATexte);
-}
-
 int IndexCache(TypeInfoCellExport AType) {
   switch (AType) {
     case TypeInfoCellExport::iceStat: return 1;
@@ -82,6 +77,12 @@ int IndexCache(TypeInfoCellExport AType) {
 }
 
 }  // namespace
+
+// Trim's text, the string itself when it has nothing to trim.
+QString TexteCelluleRogne(const QString& ATexte) {
+  if (ATexte.isEmpty() || (ATexte.front().unicode() > u' ' && ATexte.back().unicode() > u' ')) return ATexte;
+  return Trim(ATexte);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 
