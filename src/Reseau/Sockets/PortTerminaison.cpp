@@ -298,12 +298,44 @@ void TPortTerminaison::AttendreActivement() {
   // of microseconds: looking for it meanwhile spares the sleep and the wake-up, which cost more than that. Each turn
   // yields the processor, so that the threads that produce the packets are not kept from running.
   const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(AttenteActiveMaxUs);
-  while (FNombrePaquets.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < fin)
+  // The reads kept on this thread are tried at each turn, the first one included.
+  for (;;) {
+    if (TenterLecturesSurFilAppelant() || FNombrePaquets.load(std::memory_order_acquire) != 0 ||
+        std::chrono::steady_clock::now() >= fin)
+      return;
     sched_yield();
+  }
+}
+
+bool TPortTerminaison::TenterLecturesSurFilAppelant() {
+  bool finie = false;
+  for (auto lecture = FLecturesGardees.begin(); lecture != FLecturesGardees.end();) {
+    const ssize_t n = ::recv(static_cast<int>(lecture->Canal), lecture->Tampon, lecture->Taille, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      ++lecture;
+      continue;
+    }
+    Poster(lecture->Overlapped, n > 0 ? CodeSucces : n == 0 ? CodeTubeRompu : CodeDepuisErrno(errno),
+           n > 0 ? static_cast<uint32_t>(n) : 0);
+    lecture = FLecturesGardees.erase(lecture);
+    finie = true;
+  }
+  return finie;
+}
+
+void TPortTerminaison::ConfierLecturesSurFilAppelant() {
+  for (const TLectureSurFilAppelant& lecture : FLecturesGardees)
+    LireSurFilES(lecture.Canal, lecture.Overlapped, lecture.Tampon, lecture.Taille);
+  FLecturesGardees.clear();
 }
 
 bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int32_t& code, uint32_t& octets) {
-  if (delaiMs != 0) AttendreActivement();
+  if (delaiMs != 0) {
+    AttendreActivement();
+    // Nothing came: the wait may sleep, and the reads kept here would not be done meanwhile.
+    if (!FLecturesGardees.empty() && FNombrePaquets.load(std::memory_order_acquire) == 0)
+      ConfierLecturesSurFilAppelant();
+  }
   std::unique_lock verrou(FVerrou);
   if (FPaquets.empty() &&
       (delaiMs == 0 || !Horloge().Attendre(FSignal, verrou, delaiMs, [this] { return !FPaquets.empty(); })))
@@ -336,6 +368,14 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
       return CodeEnAttente;
     }
   }
+  if (FLecturesSurFilAppelant && taille > 0 && TypeSocketCanal(canal) == SOCK_STREAM)
+    FLecturesGardees.push_back({canal, overlapped, tampon, taille});
+  else
+    LireSurFilES(canal, overlapped, tampon, taille);
+  return CodeEnAttente;
+}
+
+void TPortTerminaison::LireSurFilES(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
   asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
     auto descripteur = FEtat->Descripteur(canal);
     if (FEtat->CanauxMessages.contains(canal))
@@ -345,7 +385,6 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
                                    Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
                                  });
   });
-  return CodeEnAttente;
 }
 
 int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
@@ -575,6 +614,14 @@ int32_t TPortTerminaison::Accepter(THandleCanal ecoute, THandleCanal canal, TOve
 
 int32_t TPortTerminaison::Fermer(THandleCanal canal) {
   if (canal == CanalInvalide) return CodeSucces;
+  // A read kept on this thread ends as one under way on the I/O thread would.
+  for (auto lecture = FLecturesGardees.begin(); lecture != FLecturesGardees.end();)
+    if (lecture->Canal == canal) {
+      Poster(lecture->Overlapped, CodeOperationAnnulee, 0);
+      lecture = FLecturesGardees.erase(lecture);
+    } else {
+      ++lecture;
+    }
   // Done on the I/O thread, which alone touches the channels' state; the caller waits for the result.
   std::promise<int32_t> resultat;
   asio::post(FEtat->Io, [this, canal, &resultat] { resultat.set_value(FermerSurFilES(canal)); });
