@@ -396,7 +396,9 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   // slower over TCP when their copy into the socket left the I/O thread, where it runs beside the reads. Only on a
   // byte stream, like the reads at once.
   uint32_t ecrits = 0;
-  if (taille + tailleSuite <= TailleMaxEcritureImmediate && !FNombreEcrituresSurFilES.contains(canal) &&
+  // In a dialogue (reads kept on this thread) nothing runs beside a write there: any size is tried at once.
+  const bool immediate = FLecturesSurFilAppelant || taille + tailleSuite <= TailleMaxEcritureImmediate;
+  if (immediate && !FNombreEcrituresSurFilES.contains(canal) &&
       TypeSocketCanal(canal) == SOCK_STREAM) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
     const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux);
@@ -497,6 +499,17 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
   bool Expiree = false;
   asio::steady_timer Minuterie;
 
+  // In a dialogue the connected socket leaves the I/O thread's watch until that thread has an operation on it
+  // again: each block received would wake it for nothing, its reads being done on the calling thread.
+  void Connecte() {
+    if (Port.FLecturesSurFilAppelant)
+      if (auto trouve = Port.FEtat->Canaux.find(Canal); trouve != Port.FEtat->Canaux.end()) {
+        trouve->second->release();
+        Port.FEtat->Canaux.erase(trouve);
+      }
+    Port.Poster(Overlapped, CodeSucces, 0);
+  }
+
   // Tries the addresses from the next one on; posts the packet when one answers or none is left.
   void Essayer() {
     auto& canaux = Port.FEtat->Canaux;
@@ -518,7 +531,7 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
       }
       const socklen_t longueur = adresse.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
       if (::connect(static_cast<int>(Canal), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0)
-        return Port.Poster(Overlapped, CodeSucces, 0);
+        return Connecte();
       if (errno != EINPROGRESS) {
         DernierCode = CodeDepuisErrno(errno);
         continue;
@@ -545,7 +558,7 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
     socklen_t taille = sizeof resultat;
     if (!Expiree && getsockopt(static_cast<int>(Canal), SOL_SOCKET, SO_ERROR, &resultat, &taille) != 0)
       resultat = errno;
-    if (resultat == 0) return Port.Poster(Overlapped, CodeSucces, 0);
+    if (resultat == 0) return Connecte();
     DernierCode = CodeDepuisErrno(resultat);
     Essayer();
   }
