@@ -369,7 +369,7 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
     }
   }
   if (FLecturesSurFilAppelant && taille > 0 && TypeSocketCanal(canal) == SOCK_STREAM)
-    FLecturesGardees.push_back({canal, overlapped, tampon, taille});
+    FLecturesGardees.push_back(TLectureSurFilAppelant{canal, overlapped, tampon, taille});
   else
     LireSurFilES(canal, overlapped, tampon, taille);
   return CodeEnAttente;
