@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,4 +193,73 @@ TEST(PortTerminaisonMort, LaSortieParExitArreteLeFilESAvantLesObjetsStatiques) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// A port whose stream reads wait first on the calling thread, and the two ends of a local stream.
+struct TPortLecturesSurFilAppelant {
+  TPortLecturesSurFilAppelant() {
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Paire), 0);
+    Port.SetLecturesSurFilAppelant(true);
+  }
+  ~TPortLecturesSurFilAppelant() { ::close(Paire[1]); }
+  // The packet of the read, waited for by zero waits only (which never try a read themselves); false after 10 s,
+  // which only a fault waits.
+  bool PaquetSansEssai(int32_t& code, uint32_t& octets) {
+    TOverlapped* recu = nullptr;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Port.Attendre(0, recu, code, octets))
+      if (std::chrono::steady_clock::now() > fin) return false;
+    return recu == &Overlapped;
+  }
+  TPortTerminaison Port;
+  int Paire[2] = {-1, -1};
+  TOverlapped Overlapped;
+  char Tampon[16] = {};
+};
+
+}  // namespace
+
+TEST(PortTerminaison, UneLectureGardeeSurLeFilAppelantPrendLesOctetsVenusPendantLAttente) {
+  TPortLecturesSurFilAppelant p;
+  ASSERT_EQ(p.Port.Lire(p.Paire[0], &p.Overlapped, p.Tampon, sizeof p.Tampon), CodeEnAttente);
+  ASSERT_EQ(::send(p.Paire[1], "250 OK\r\n", 8, 0), 8);
+  TOverlapped* recu = nullptr;
+  int32_t code = -1;
+  uint32_t octets = 0;
+  ASSERT_TRUE(p.Port.Attendre(5000, recu, code, octets));
+  EXPECT_EQ(recu, &p.Overlapped);
+  EXPECT_EQ(code, CodeSucces);
+  EXPECT_EQ(QByteArray(p.Tampon, static_cast<qsizetype>(octets)), "250 OK\r\n");
+  p.Port.Fermer(p.Paire[0]);
+}
+
+// A wait that goes to sleep hands the read to the I/O thread: bytes that come during the sleep still end it.
+TEST(PortTerminaison, UneLectureGardeeVaAuFilESQuandLAttenteSEndort) {
+  THorlogeFactice horloge;
+  TPortLecturesSurFilAppelant p;
+  ASSERT_EQ(p.Port.Lire(p.Paire[0], &p.Overlapped, p.Tampon, sizeof p.Tampon), CodeEnAttente);
+  TOverlapped* recu = nullptr;
+  int32_t code = -1;
+  uint32_t octets = 0;
+  EXPECT_FALSE(p.Port.Attendre(1000, recu, code, octets));
+  ASSERT_EQ(::send(p.Paire[1], "354 ", 4, 0), 4);
+  ASSERT_TRUE(p.PaquetSansEssai(code, octets));
+  EXPECT_EQ(code, CodeSucces);
+  EXPECT_EQ(QByteArray(p.Tampon, static_cast<qsizetype>(octets)), "354 ");
+  p.Port.Fermer(p.Paire[0]);
+}
+
+// Closed before its bytes come, the channel ends the read kept on the calling thread as cancelled, as it ends one
+// under way on the I/O thread.
+TEST(PortTerminaison, UneLectureGardeeFinitAnnuleeALaFermetureDeSonCanal) {
+  TPortLecturesSurFilAppelant p;
+  ASSERT_EQ(p.Port.Lire(p.Paire[0], &p.Overlapped, p.Tampon, sizeof p.Tampon), CodeEnAttente);
+  EXPECT_EQ(p.Port.Fermer(p.Paire[0]), CodeSucces);
+  int32_t code = -1;
+  uint32_t octets = 1;
+  ASSERT_TRUE(p.PaquetSansEssai(code, octets));
+  EXPECT_EQ(code, CodeOperationAnnulee);
+  EXPECT_EQ(octets, 0u);
 }

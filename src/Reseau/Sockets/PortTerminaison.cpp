@@ -331,12 +331,44 @@ void TPortTerminaison::AttendreActivement() {
   // of microseconds: looking for it meanwhile spares the sleep and the wake-up, which cost more than that. Each turn
   // yields the processor, so that the threads that produce the packets are not kept from running.
   const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(AttenteActiveMaxUs);
-  while (FNombrePaquets.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < fin)
+  // The reads kept on this thread are tried at each turn, the first one included.
+  for (;;) {
+    if (TenterLecturesSurFilAppelant() || FNombrePaquets.load(std::memory_order_acquire) != 0 ||
+        std::chrono::steady_clock::now() >= fin)
+      return;
     sched_yield();
+  }
+}
+
+bool TPortTerminaison::TenterLecturesSurFilAppelant() {
+  bool finie = false;
+  for (auto lecture = FLecturesGardees.begin(); lecture != FLecturesGardees.end();) {
+    const ssize_t n = ::recv(static_cast<int>(lecture->Canal), lecture->Tampon, lecture->Taille, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      ++lecture;
+      continue;
+    }
+    Poster(lecture->Overlapped, n > 0 ? CodeSucces : n == 0 ? CodeTubeRompu : CodeDepuisErrno(errno),
+           n > 0 ? static_cast<uint32_t>(n) : 0);
+    lecture = FLecturesGardees.erase(lecture);
+    finie = true;
+  }
+  return finie;
+}
+
+void TPortTerminaison::ConfierLecturesSurFilAppelant() {
+  for (const TLectureSurFilAppelant& lecture : FLecturesGardees)
+    LireSurFilES(lecture.Canal, lecture.Overlapped, lecture.Tampon, lecture.Taille);
+  FLecturesGardees.clear();
 }
 
 bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int32_t& code, uint32_t& octets) {
-  if (delaiMs != 0) AttendreActivement();
+  if (delaiMs != 0) {
+    AttendreActivement();
+    // Nothing came: the wait may sleep, and the reads kept here would not be done meanwhile.
+    if (!FLecturesGardees.empty() && FNombrePaquets.load(std::memory_order_acquire) == 0)
+      ConfierLecturesSurFilAppelant();
+  }
   std::unique_lock verrou(FVerrou);
   if (FPaquets.empty() &&
       (delaiMs == 0 || !Horloge().Attendre(FSignal, verrou, delaiMs, [this] { return !FPaquets.empty(); })))
@@ -374,6 +406,14 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
       return CodeEnAttente;
     }
   }
+  if (FLecturesSurFilAppelant && taille > 0 && Genre(canal) != TGenreCanal::Autre)
+    FLecturesGardees.push_back(TLectureSurFilAppelant{canal, overlapped, tampon, taille});
+  else
+    LireSurFilES(canal, overlapped, tampon, taille);
+  return CodeEnAttente;
+}
+
+void TPortTerminaison::LireSurFilES(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
   asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
     auto descripteur = FEtat->Descripteur(canal);
     if (FEtat->CanauxMessages.contains(canal))
@@ -389,7 +429,6 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
           if (!erreur && n == taille) FEtat->Liberer(canal);
         });
   });
-  return CodeEnAttente;
 }
 
 int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
@@ -402,9 +441,12 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   // reads. A TCP socket is written here whatever the size, as it is read here while a stream flows: the two calls
   // never meet on its lock from two threads. Only on a byte stream, like the reads at once.
   uint32_t ecrits = 0;
+  // In a dialogue (reads kept on this thread) nothing runs beside a write here: a local one too is tried at once
+  // whatever its size.
   const TGenreCanal genre = FNombreEcrituresSurFilES.contains(canal) ? TGenreCanal::Autre : Genre(canal);
   if (genre == TGenreCanal::FluxReseau ||
-      (genre == TGenreCanal::FluxLocal && taille + tailleSuite <= TailleMaxEcritureImmediate)) {
+      (genre == TGenreCanal::FluxLocal &&
+       (FLecturesSurFilAppelant || taille + tailleSuite <= TailleMaxEcritureImmediate))) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
     const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux);
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -513,6 +555,20 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
   bool Expiree = false;
   asio::steady_timer Minuterie;
 
+  // In a dialogue the connected socket leaves the I/O thread's watch until that thread has an operation on it
+  // again: each block received would wake it for nothing, its reads being done on the calling thread.
+  void Connecte() {
+    if (Port.FLecturesSurFilAppelant)
+      if (auto trouve = Port.FEtat->Canaux.find(Canal); trouve != Port.FEtat->Canaux.end()) {
+        trouve->second->release();
+        Port.FEtat->Canaux.erase(trouve);
+        // Kept as the channels taken out of the watch: closed with the port if nobody closes it before.
+        Port.FEtat->CanauxReseau.erase(Canal);
+        Port.FEtat->CanauxLiberes.insert(Canal);
+      }
+    Port.Poster(Overlapped, CodeSucces, 0);
+  }
+
   // Tries the addresses from the next one on; posts the packet when one answers or none is left.
   void Essayer() {
     auto& canaux = Port.FEtat->Canaux;
@@ -534,7 +590,7 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
       }
       const socklen_t longueur = adresse.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
       if (::connect(static_cast<int>(Canal), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0)
-        return Port.Poster(Overlapped, CodeSucces, 0);
+        return Connecte();
       if (errno != EINPROGRESS) {
         DernierCode = CodeDepuisErrno(errno);
         continue;
@@ -561,7 +617,7 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
     socklen_t taille = sizeof resultat;
     if (!Expiree && getsockopt(static_cast<int>(Canal), SOL_SOCKET, SO_ERROR, &resultat, &taille) != 0)
       resultat = errno;
-    if (resultat == 0) return Port.Poster(Overlapped, CodeSucces, 0);
+    if (resultat == 0) return Connecte();
     DernierCode = CodeDepuisErrno(resultat);
     Essayer();
   }
@@ -633,6 +689,14 @@ int32_t TPortTerminaison::Accepter(THandleCanal ecoute, THandleCanal canal, TOve
 int32_t TPortTerminaison::Fermer(THandleCanal canal) {
   if (canal == CanalInvalide) return CodeSucces;
   FGenres.erase(canal);
+  // A read kept on this thread ends as one under way on the I/O thread would.
+  for (auto lecture = FLecturesGardees.begin(); lecture != FLecturesGardees.end();)
+    if (lecture->Canal == canal) {
+      Poster(lecture->Overlapped, CodeOperationAnnulee, 0);
+      lecture = FLecturesGardees.erase(lecture);
+    } else {
+      ++lecture;
+    }
   // Done on the I/O thread, which alone touches the channels' state; the caller waits for the result.
   std::promise<int32_t> resultat;
   asio::post(FEtat->Io, [this, canal, &resultat] { resultat.set_value(FermerSurFilES(canal)); });

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace asio {
 class io_context;
@@ -89,10 +90,31 @@ class TPortTerminaison {
                    std::function<bool(int socket)> accepter);
   // Closes a channel: its pending operations complete with 995. 0 or the code of the failed close.
   int32_t Fermer(THandleCanal canal);
+  // On: a read of a byte stream that finds nothing at once waits first on the calling thread, tried again during
+  // each active wait for a packet; only a wait that goes to sleep hands it to the I/O thread. For one connection
+  // in a dialogue of short replies (SMTP), where the reply mostly comes within that wait: it is then read without
+  // the I/O thread's two wakes (the read handed over, the packet queued back). Writes of any size are then tried
+  // at once on a local stream too (a TCP one always is), and a connected socket stays out of the I/O thread's
+  // watch until an operation goes there. Off by default; set before the first connection.
+  void SetLecturesSurFilAppelant(bool actif) { FLecturesSurFilAppelant = actif; }
 
  private:
   // Before a wait that would sleep: looks for a packet for a short while.
   void AttendreActivement();
+  void LireSurFilES(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille);
+  // The reads kept on the calling thread: each one that gets bytes, the end of the stream or an error completes
+  // (its packet queued); true when one did.
+  bool TenterLecturesSurFilAppelant();
+  // Before a sleep: the reads still kept go to the I/O thread.
+  void ConfierLecturesSurFilAppelant();
+  struct TLectureSurFilAppelant {
+    THandleCanal Canal;
+    TOverlapped* Overlapped;
+    void* Tampon;
+    uint32_t Taille;
+  };
+  bool FLecturesSurFilAppelant = false;
+  std::vector<TLectureSurFilAppelant> FLecturesGardees;  // driving thread only
   int32_t FermerSurFilES(THandleCanal canal);
   struct TConnexion;
 
