@@ -65,6 +65,10 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   QStringView VueDescription(const TAttributLu& AAttribut) const {
     return QStringView(Descriptions).sliced(AAttribut.DebutDescription, AAttribut.LongueurDescription);
   }
+  void AnnoncerTextes(const TAttributLu& AAttribut) const {
+    __builtin_prefetch(NomsUtf8.constData() + AAttribut.DebutNom);
+    __builtin_prefetch(Descriptions.constData() + AAttribut.DebutDescription);
+  }
   QString Description(const TAttributLu& AAttribut) const {
     if (!AAttribut.ADescription) return {};
     return QString(Descriptions.constData() + AAttribut.DebutDescription, AAttribut.LongueurDescription);
@@ -260,8 +264,16 @@ void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretati
       throw Exception(u"Attribut sans Name ou FriendlyName"_s);
     }
   AResultat.Claims.reserve(nombre);
-  for (const uint32_t i : OrdreDesDescriptions(ALecteur))
-    AResultat.Claims.append({ALecteur.Nom(attributs[i]), ALecteur.Description(attributs[i])});
+  const std::vector<uint32_t> ordre = OrdreDesDescriptions(ALecteur);
+  // The sorted order reads the buffers at random: the attribute some claims ahead, and its texts, are asked for
+  // before they are needed.
+  constexpr size_t Avance = 16;
+  for (size_t j = 0; j < ordre.size(); ++j) {
+    if (j + 2 * Avance < ordre.size()) __builtin_prefetch(&attributs[ordre[j + 2 * Avance]]);
+    if (j + Avance < ordre.size()) ALecteur.AnnoncerTextes(attributs[ordre[j + Avance]]);
+    const TAttributLu& attribut = attributs[ordre[j]];
+    AResultat.Claims.append({ALecteur.Nom(attribut), ALecteur.Description(attribut)});
+  }
 }
 
 }  // namespace
