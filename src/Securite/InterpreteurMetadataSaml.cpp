@@ -19,13 +19,14 @@ constexpr QByteArrayView SignatureUtf8 = "http://www.w3.org/2000/09/xmldsig#";
 constexpr QByteArrayView ProtocoleSaml2Utf8 = "urn:oasis:names:tc:SAML:2.0:protocol";
 constexpr QByteArrayView LiaisonRedirectUtf8 = "urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect";
 
-// An s2:Attribute of the descriptor as found, checked only once the whole document is read: where its name (UTF-8)
-// and its description (UTF-16) lie in the reader's texts.
+// An s2:Attribute of the descriptor as found, checked only once the whole document is read: where its name and,
+// right after it, its description lie in the reader's texts.
 struct TAttributLu {
   bool ANom = false;
   bool ADescription = false;
-  qsizetype DebutNom = 0, LongueurNom = 0;
-  qsizetype DebutDescription = 0, LongueurDescription = 0;
+  qsizetype Debut = 0;
+  qsizetype LongueurNom = 0;
+  qsizetype LongueurDescription = 0;
 };
 
 // A direct child of a certificate element: a text, a CDATA section or another node.
@@ -52,27 +53,23 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   // In blocks that stay where they are: a federation's 200,000 attributes grow without being copied at each
   // doubling, each copy touching memory afresh.
   std::deque<TAttributLu> Attributs;
-  // The attributes' texts one after the other. Their strings are made only once the claims are sorted, one after
-  // the other in that order: made in document order, 400,000 strings were freed and merged by the allocator in
-  // the claims' order, each one a cache miss.
-  QByteArray NomsUtf8;
-  QString Descriptions;
+  // The attributes' texts one after the other, each name followed by its description. Their strings are made only
+  // once the claims are sorted, one after the other in that order: made in document order, 400,000 strings were
+  // freed and merged by the allocator in the claims' order, each one a cache miss.
+  QString Textes;
 
+  // An empty text present stays an empty string, not a null one: constData() is never null.
   QString Nom(const TAttributLu& AAttribut) const {
-    if (!AAttribut.ANom) return {};
-    return QString::fromUtf8(QByteArrayView(NomsUtf8.constData() + AAttribut.DebutNom, AAttribut.LongueurNom));
+    return AAttribut.ANom ? QString(Textes.constData() + AAttribut.Debut, AAttribut.LongueurNom) : QString();
   }
   QStringView VueDescription(const TAttributLu& AAttribut) const {
-    return QStringView(Descriptions).sliced(AAttribut.DebutDescription, AAttribut.LongueurDescription);
-  }
-  void AnnoncerTextes(const TAttributLu& AAttribut) const {
-    __builtin_prefetch(NomsUtf8.constData() + AAttribut.DebutNom);
-    __builtin_prefetch(Descriptions.constData() + AAttribut.DebutDescription);
+    return {Textes.constData() + AAttribut.Debut + AAttribut.LongueurNom, AAttribut.LongueurDescription};
   }
   QString Description(const TAttributLu& AAttribut) const {
-    if (!AAttribut.ADescription) return {};
-    return QString(Descriptions.constData() + AAttribut.DebutDescription, AAttribut.LongueurDescription);
+    return AAttribut.ADescription ? QString(VueDescription(AAttribut).data(), AAttribut.LongueurDescription)
+                                  : QString();
   }
+  void AnnoncerTextes(const TAttributLu& AAttribut) const { __builtin_prefetch(Textes.constData() + AAttribut.Debut); }
 
   void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
                     std::span<const TAttributFluxXml> AAttributs) override {
@@ -140,16 +137,16 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
       const TAttributFluxXml* nom = ChercherAttributFluxXml(AAttributs, "Name");
       const TAttributFluxXml* description = ChercherAttributFluxXml(AAttributs, "FriendlyName");
       TAttributLu& attribut = Attributs.emplace_back();
+      attribut.Debut = Textes.size();
       if (nom) {
-        attribut = {true, false, NomsUtf8.size(), nom->Valeur.size()};
-        NomsUtf8 += nom->Valeur;
+        attribut.ANom = true;
+        Textes += QString::fromUtf8(nom->Valeur);
+        attribut.LongueurNom = Textes.size() - attribut.Debut;
       }
       if (description) {
-        const QString texte = QString::fromUtf8(description->Valeur);
         attribut.ADescription = true;
-        attribut.DebutDescription = Descriptions.size();
-        attribut.LongueurDescription = texte.size();
-        Descriptions += texte;
+        Textes += QString::fromUtf8(description->Valeur);
+        attribut.LongueurDescription = Textes.size() - attribut.Debut - attribut.LongueurNom;
       }
     }
   }
