@@ -54,8 +54,8 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   // doubling, each copy touching memory afresh.
   std::deque<TAttributLu> Attributs;
   // The attributes' texts one after the other, each name followed by its description. Their strings are made only
-  // once the claims are sorted, one after the other in that order: made in document order, 400,000 strings were
-  // freed and merged by the allocator in the claims' order, each one a cache miss.
+  // once the claims are sorted, one after the other in that order: made in document order, a large aggregate's
+  // strings were freed and merged by the allocator in the claims' order, each one a cache miss.
   QString Textes;
 
   // An empty text present stays an empty string, not a null one: constData() is never null.
