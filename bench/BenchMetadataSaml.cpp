@@ -1,7 +1,7 @@
 // The SAML metadata reader on a 50 MB document (one identity provider announcing some 200,000 attributes, as a
 // federation's aggregate would), beside a bare parse of the engine with the same XPath selections and nothing
 // else. The run "Rapport" times both in turn, the one first that went second the round before, and reports their
-// ratio (counter "rapport", the target: at most 1.3)
+// ratio (counter "rapport", the target: at most 1)
 // and the peak resident memory of the process while the reader reads, over the document's size (counter "memoire",
 // at most 5): the peak is measured around a first reading done before the bare parse has run, since the tree of
 // the bare parse would otherwise set the process's peak for both.

@@ -19,12 +19,14 @@ constexpr QByteArrayView SignatureUtf8 = "http://www.w3.org/2000/09/xmldsig#";
 constexpr QByteArrayView ProtocoleSaml2Utf8 = "urn:oasis:names:tc:SAML:2.0:protocol";
 constexpr QByteArrayView LiaisonRedirectUtf8 = "urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect";
 
-// An s2:Attribute of the descriptor as found, checked only once the whole document is read.
+// An s2:Attribute of the descriptor as found, checked only once the whole document is read: where its name and,
+// right after it, its description lie in the reader's texts.
 struct TAttributLu {
   bool ANom = false;
   bool ADescription = false;
-  QString Nom;
-  QString Description;
+  qsizetype Debut = 0;
+  qsizetype LongueurNom = 0;
+  qsizetype LongueurDescription = 0;
 };
 
 // A direct child of a certificate element: a text, a CDATA section or another node.
@@ -51,6 +53,23 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   // In blocks that stay where they are: a federation's 200,000 attributes grow without being copied at each
   // doubling, each copy touching memory afresh.
   std::deque<TAttributLu> Attributs;
+  // The attributes' texts one after the other, each name followed by its description. Their strings are made only
+  // once the claims are sorted, one after the other in that order: made in document order, a large aggregate's
+  // strings were freed and merged by the allocator in the claims' order, each one a cache miss.
+  QString Textes;
+
+  // An empty text present stays an empty string, not a null one: constData() is never null.
+  QString Nom(const TAttributLu& AAttribut) const {
+    return AAttribut.ANom ? QString(Textes.constData() + AAttribut.Debut, AAttribut.LongueurNom) : QString();
+  }
+  QStringView VueDescription(const TAttributLu& AAttribut) const {
+    return {Textes.constData() + AAttribut.Debut + AAttribut.LongueurNom, AAttribut.LongueurDescription};
+  }
+  QString Description(const TAttributLu& AAttribut) const {
+    return AAttribut.ADescription ? QString(VueDescription(AAttribut).data(), AAttribut.LongueurDescription)
+                                  : QString();
+  }
+  void AnnoncerTextes(const TAttributLu& AAttribut) const { __builtin_prefetch(Textes.constData() + AAttribut.Debut); }
 
   void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
                     std::span<const TAttributFluxXml> AAttributs) override {
@@ -117,8 +136,18 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
     } else if (AUri == AssertionUtf8 && ANomLocal == "Attribute") {
       const TAttributFluxXml* nom = ChercherAttributFluxXml(AAttributs, "Name");
       const TAttributFluxXml* description = ChercherAttributFluxXml(AAttributs, "FriendlyName");
-      Attributs.push_back({nom != nullptr, description != nullptr, nom ? QString::fromUtf8(nom->Valeur) : QString(),
-                           description ? QString::fromUtf8(description->Valeur) : QString()});
+      TAttributLu& attribut = Attributs.emplace_back();
+      attribut.Debut = Textes.size();
+      if (nom) {
+        attribut.ANom = true;
+        Textes += QString::fromUtf8(nom->Valeur);
+        attribut.LongueurNom = Textes.size() - attribut.Debut;
+      }
+      if (description) {
+        attribut.ADescription = true;
+        Textes += QString::fromUtf8(description->Valeur);
+        attribut.LongueurDescription = Textes.size() - attribut.Debut - attribut.LongueurNom;
+      }
     }
   }
 
@@ -167,15 +196,16 @@ IPtr<ICertificat> CertificatBase64(QString ATexte) {
 // every description shares, and the texts compared only where both tie: sorting a federation's 200,000 claims by
 // their whole descriptions compared strings some 3.6 million times and moved two strings at each step, nearly a
 // third of the reading.
-std::vector<uint32_t> OrdreDesDescriptions(const std::deque<TAttributLu>& AAttributs) {
-  const qsizetype nombre = static_cast<qsizetype>(AAttributs.size());
+std::vector<uint32_t> OrdreDesDescriptions(const TLecteurMetadataSaml& ALecteur) {
+  const std::deque<TAttributLu>& attributs = ALecteur.Attributs;
+  const qsizetype nombre = static_cast<qsizetype>(attributs.size());
   std::vector<uint32_t> ordre(static_cast<size_t>(nombre));
   std::iota(ordre.begin(), ordre.end(), 0u);
   if (nombre < 2) return ordre;
-  const QStringView premiere = AAttributs.front().Description;
+  const QStringView premiere = ALecteur.VueDescription(attributs.front());
   qsizetype commun = premiere.size();
   for (qsizetype i = 1; i < nombre && commun > 0; ++i) {
-    const QStringView description = AAttributs[static_cast<size_t>(i)].Description;
+    const QStringView description = ALecteur.VueDescription(attributs[static_cast<size_t>(i)]);
     const qsizetype borne = std::min(commun, description.size());
     qsizetype k = 0;
     while (k < borne && premiere[k] == description[k]) ++k;
@@ -195,13 +225,13 @@ std::vector<uint32_t> OrdreDesDescriptions(const std::deque<TAttributLu>& AAttri
   };
   std::vector<TCle> cles(static_cast<size_t>(nombre));
   for (qsizetype i = 0; i < nombre; ++i) {
-    const QStringView description = AAttributs[static_cast<size_t>(i)].Description;
+    const QStringView description = ALecteur.VueDescription(attributs[static_cast<size_t>(i)]);
     cles[static_cast<size_t>(i)] = {{cle(description, commun), cle(description, commun + UnitesCle)},
                                     static_cast<uint32_t>(i)};
   }
   const qsizetype suite = commun + 2 * UnitesCle;
   const auto reste = [&](uint32_t AIndex) {
-    const QStringView description = AAttributs[AIndex].Description;
+    const QStringView description = ALecteur.VueDescription(attributs[AIndex]);
     return description.mid(std::min(suite, description.size()));
   };
   std::sort(cles.begin(), cles.end(), [&](const TCle& a, const TCle& b) {
@@ -216,23 +246,31 @@ std::vector<uint32_t> OrdreDesDescriptions(const std::deque<TAttributLu>& AAttri
 
 // Fills the result as far as it goes; raises at the first fault, what was read staying in the result (the claims
 // before the faulty attribute in document order, empty ones from it on).
-void LireDescripteur(TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
+void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
   AResultat.UrlLogin = ALecteur.UrlLogin;
   for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
-  std::deque<TAttributLu>& attributs = ALecteur.Attributs;
+  const std::deque<TAttributLu>& attributs = ALecteur.Attributs;
   const qsizetype nombre = static_cast<qsizetype>(attributs.size());
   for (qsizetype i = 0; i < nombre; ++i)
     if (const TAttributLu& attribut = attributs[static_cast<size_t>(i)]; !attribut.ANom || !attribut.ADescription) {
       AResultat.Claims.resize(nombre);
       for (qsizetype k = 0; k < i; ++k) {
         const TAttributLu& lu = attributs[static_cast<size_t>(k)];
-        AResultat.Claims[k] = {lu.Nom, lu.Description};
+        AResultat.Claims[k] = {ALecteur.Nom(lu), ALecteur.Description(lu)};
       }
       throw Exception(u"Attribut sans Name ou FriendlyName"_s);
     }
   AResultat.Claims.reserve(nombre);
-  for (const uint32_t i : OrdreDesDescriptions(attributs))
-    AResultat.Claims.append({std::move(attributs[i].Nom), std::move(attributs[i].Description)});
+  const std::vector<uint32_t> ordre = OrdreDesDescriptions(ALecteur);
+  // The sorted order reads the buffers at random: the attribute some claims ahead, and its texts, are asked for
+  // before they are needed.
+  constexpr size_t Avance = 16;
+  for (size_t j = 0; j < ordre.size(); ++j) {
+    if (j + 2 * Avance < ordre.size()) __builtin_prefetch(&attributs[ordre[j + 2 * Avance]]);
+    if (j + Avance < ordre.size()) ALecteur.AnnoncerTextes(attributs[ordre[j + Avance]]);
+    const TAttributLu& attribut = attributs[ordre[j]];
+    AResultat.Claims.append({ALecteur.Nom(attribut), ALecteur.Description(attribut)});
+  }
 }
 
 }  // namespace
