@@ -282,7 +282,7 @@ TEST_P(FluxEnSession, ChaqueMessageRevientEntierEtDansLOrdre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, FluxEnSession, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Tcp" : "Tube"; });
+                         [](const ::testing::TestParamInfo<bool>& cas) { return cas.param ? "Tcp" : "Tube"; });
 
 // A message longer than the 16384-byte read comes in three reads (two of them "more data") and is delivered once,
 // whole; in message mode nothing carries a stream header, either way.
