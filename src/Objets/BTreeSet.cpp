@@ -2,10 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int32_t NbNoeudsPremierBloc = 16;
+// Node blocks double from two pages to 256 KB, the size of all the following ones; their elements start on the
+// cache line after the header.
+constexpr size_t TaillePremierBloc = 8192;
+constexpr int32_t NbTaillesBloc = 6;
+constexpr size_t DebutElements = 64;
+// What the reserve keeps at most; a block beyond it goes back to the system.
+constexpr size_t OctetsReserveMax = size_t(32) << 20;
+
+// Blocks of destroyed trees, by size, for the trees made next: their pages already belong to the process, where a
+// fresh mapping faults again page by page. Never destroyed, as trees may go after the static objects.
+struct TReserveBlocs {
+  std::mutex verrou;
+  void* premiers[NbTaillesBloc] = {};
+  size_t octets = 0;
+};
+
+TReserveBlocs& Reserve() {
+  static auto* r = new TReserveBlocs;
+  return *r;
+}
+
+size_t TailleBloc(int32_t ARang) { return TaillePremierBloc << ARang; }
 
 int32_t TailleCles(int32_t degree) { return ((2 * degree * static_cast<int32_t>(sizeof(uint32_t))) + 7) & ~7; }
 
@@ -66,10 +92,85 @@ int32_t LeafNodeRef::GetOrder(int32_t ATreeSize) const {
 
 // ---- TAllocNodes, TreeParams
 
+// A block's header; its elements follow from the next cache line on.
+struct TAllocNodes::TBloc {
+  TBloc* precedent;  // the tree's older block, or the next one of the same size in the reserve
+  size_t taille;     // of the whole mapping
+  int32_t rang;      // in the sizes of the reserve, -1 for a block larger than all of them
+};
+
+TAllocNodes::TAllocNodes(int32_t ATailleElement) : FTailleElement((std::max(ATailleElement, 8) + 7) & ~7) {
+  // The first block holds at least one element.
+  while (FRangProchainBloc < NbTaillesBloc - 1 &&
+         TailleBloc(FRangProchainBloc) < DebutElements + static_cast<size_t>(FTailleElement))
+    ++FRangProchainBloc;
+}
+
+TAllocNodes::~TAllocNodes() {
+  TReserveBlocs& r = Reserve();
+  const std::lock_guard<std::mutex> verrou(r.verrou);
+  while (FDernierBloc) {
+    TBloc* b = FDernierBloc;
+    FDernierBloc = b->precedent;
+    if (b->rang >= 0 && r.octets + b->taille <= OctetsReserveMax) {
+      b->precedent = static_cast<TBloc*>(r.premiers[b->rang]);
+      r.premiers[b->rang] = b;
+      r.octets += b->taille;
+    } else {
+      munmap(b, b->taille);
+    }
+  }
+}
+
+TAllocNodes::TBloc* TAllocNodes::NouveauBloc() {
+  const size_t minimum = DebutElements + static_cast<size_t>(FTailleElement);
+  const int32_t rang = TailleBloc(FRangProchainBloc) >= minimum ? FRangProchainBloc : -1;
+  if (rang >= 0) {
+    TReserveBlocs& r = Reserve();
+    const std::lock_guard<std::mutex> verrou(r.verrou);
+    if (auto* b = static_cast<TBloc*>(r.premiers[rang])) {
+      r.premiers[rang] = b->precedent;
+      r.octets -= b->taille;
+      return b;
+    }
+  }
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t taille = rang >= 0 ? TailleBloc(rang) : (minimum + page - 1) / page * page;
+  void* m = mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  auto* b = static_cast<TBloc*>(m);
+  b->taille = taille;
+  b->rang = rang;
+  return b;
+}
+
 void* TAllocNodes::ZeroAlloc() {
-  void* e = Allouer();
-  std::memset(e, 0, static_cast<size_t>(TailleElement()));
+  void* e;
+  const size_t t = static_cast<size_t>(FTailleElement);
+  if (FRecyclage) {
+    e = FRecyclage;
+    std::memcpy(&FRecyclage, e, sizeof FRecyclage);
+  } else {
+    if (static_cast<size_t>(FFinBloc - FLibre) < t) {
+      TBloc* b = NouveauBloc();
+      b->precedent = FDernierBloc;
+      FDernierBloc = b;
+      FLibre = reinterpret_cast<uint8_t*>(b) + DebutElements;
+      FFinBloc = reinterpret_cast<uint8_t*>(b) + b->taille;
+      if (FRangProchainBloc < NbTaillesBloc - 1) ++FRangProchainBloc;
+    }
+    e = FLibre;
+    FLibre += t;
+  }
+  std::memset(e, 0, t);
+  ++FNbAlloues;
   return e;
+}
+
+void TAllocNodes::Liberer(void* AElement) {
+  std::memcpy(AElement, &FRecyclage, sizeof FRecyclage);
+  FRecyclage = AElement;
+  --FNbAlloues;
 }
 
 Node* TreeParams::allocInner() {
@@ -259,9 +360,8 @@ LeafNodeRef Node::FindLastRefForInsert() {
 
 BTreeSet::BTreeSet(int32_t degree, NodeComparer comparer)
     : FAllocInner(static_cast<int32_t>(sizeof(Node)) + TailleCles(std::max(degree, 2)) +
-                      (2 * std::max(degree, 2) + 1) * static_cast<int32_t>(sizeof(Node*)),
-                  NbNoeudsPremierBloc),
-      FAllocLeaf(static_cast<int32_t>(sizeof(Node)) + TailleCles(std::max(degree, 2)), NbNoeudsPremierBloc) {
+                  (2 * std::max(degree, 2) + 1) * static_cast<int32_t>(sizeof(Node*))),
+      FAllocLeaf(static_cast<int32_t>(sizeof(Node)) + TailleCles(std::max(degree, 2))) {
   degree = std::max(degree, 2);
   FParams.FAllocInner = &FAllocInner;
   FParams.FAllocLeaf = &FAllocLeaf;

@@ -6,10 +6,10 @@
 // positional references for iteration. Changes can be made inside nested transactions and undone.
 //
 // The order comes from a comparer given at creation (the article tables order article numbers by the contents
-// of their articles); without one, values compare as unsigned integers. Nodes come from two block allocators.
+// of their articles); without one, values compare as unsigned integers. Nodes come from two block allocators
+// of the tree's own.
 // Commit and Rollback without an open transaction do nothing.
 
-#include "Objets/AllocateurParBloc.h"
 #include "Objets/JournalRollback.h"
 
 #include <QList>
@@ -44,11 +44,36 @@ struct LeafNodeRef {
   int32_t GetOrder(int32_t ATreeSize) const;
 };
 
-// Allocates and releases the nodes of one tree.
-class TAllocNodes : public TAllocateurParBloc {
+// Allocates and releases the nodes of one tree, from blocks of its own rather than from the heap: the heap merges
+// every small block the program freed before on the first large request that follows, and a tree built after a
+// million small ones were released paid for that merging. The blocks are mapped from the system; those of a
+// destroyed tree are kept, up to a bound, for the next trees, whose nodes then land on pages the process already
+// holds. A released node goes on a recycling list.
+class TAllocNodes {
  public:
-  using TAllocateurParBloc::TAllocateurParBloc;
+  // The element size is rounded up to a multiple of 8; no block is taken before the first ZeroAlloc.
+  explicit TAllocNodes(int32_t ATailleElement);
+  ~TAllocNodes();
+  TAllocNodes(const TAllocNodes&) = delete;
+  TAllocNodes& operator=(const TAllocNodes&) = delete;
+
+  // A zeroed element, last given back first. Raises std::bad_alloc when no block can be had, unchanged.
   void* ZeroAlloc();
+  void Liberer(void* AElement);
+  int32_t Count() const { return FNbAlloues; }
+  int32_t TailleElement() const { return FTailleElement; }
+
+ private:
+  struct TBloc;
+  TBloc* NouveauBloc();
+
+  TBloc* FDernierBloc = nullptr;
+  uint8_t* FLibre = nullptr;  // the next never-used element of the newest block
+  uint8_t* FFinBloc = nullptr;
+  void* FRecyclage = nullptr;  // released elements, each holding the link to the next
+  int32_t FTailleElement;
+  int32_t FRangProchainBloc = 0;
+  int32_t FNbAlloues = 0;
 };
 
 struct TreeParams;
