@@ -17,6 +17,10 @@
 #include <functional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Negative when A sorts before B, 0 when equal, positive otherwise.
 using NodeComparer = std::function<int32_t(uint32_t A, uint32_t B)>;
 // The comparer's result of a key against the value searched.
@@ -115,24 +119,56 @@ struct Node {
     return false;
   }
 
-  // The same for a value compared as an unsigned integer: a lower bound whose steps are conditional moves, not
-  // branches, so a search costs no mispredicted jump per key.
-  bool SearchValue(uint32_t value, int32_t& index) const {
+  // The same for a value compared as an unsigned integer: a lower bound that counts the keys below the value
+  // four at a time. Its loads do not wait on one another's comparisons, as a binary search's do, so the key lines
+  // of a node just reached arrive together and the search waits for one cache miss, not one per probe.
+  [[gnu::always_inline]] bool SearchValue(uint32_t value, int32_t& index) const {
     const uint32_t* k = keys();
-    if (keysCount <= 0) {
+    const int32_t n = keysCount;
+#if defined(__SSE2__)
+    if (n >= 4) {
+      index = NbClesInferieures(k, n, value);
+      return index < n && k[index] == value;
+    }
+#endif
+    if (n <= 0) {
       index = 0;
       return false;
     }
     const uint32_t* base = k;
-    int32_t n = keysCount;
-    while (n > 1) {
-      const int32_t moitie = n >> 1;
+    int32_t reste = n;
+    while (reste > 1) {
+      const int32_t moitie = reste >> 1;
       base = base[moitie] < value ? base + moitie : base;
-      n -= moitie;
+      reste -= moitie;
     }
     index = static_cast<int32_t>(base - k) + (*base < value ? 1 : 0);
-    return index < keysCount && k[index] == value;
+    return index < n && k[index] == value;
   }
+
+#if defined(__SSE2__)
+  // The number of the n (at least 4) sorted keys that lie below the value; no key past the n-th is read.
+  [[gnu::always_inline]] static int32_t NbClesInferieures(const uint32_t* k, int32_t n, uint32_t value) {
+    // Unsigned order through the signed comparison: both sides shifted by 2^31.
+    const __m128i biais = _mm_set1_epi32(INT32_MIN);
+    const __m128i v = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(value)), biais);
+    const auto inferieurs = [&](int32_t i) {
+      const __m128i c = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i)), biais);
+      return _mm_cmplt_epi32(c, v);  // -1 in each lane whose key is below
+    };
+    __m128i total = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) total = _mm_sub_epi32(total, inferieurs(i));
+    if (i < n) {
+      // The last four keys, without those of them already counted.
+      const __m128i nouveaux = _mm_cmpgt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(3 - (n - i)));
+      total = _mm_sub_epi32(total, _mm_and_si128(inferieurs(n - 4), nouveaux));
+    }
+    total = _mm_add_epi32(total, _mm_shuffle_epi32(total, 0x4E));
+    total = _mm_add_epi32(total, _mm_shuffle_epi32(total, 0xB1));
+    return _mm_cvtsi128_si32(total);
+  }
+#endif
 
   // The leaf position where the value is, or where it would be inserted.
   template <class S>
@@ -157,9 +193,12 @@ struct Node {
         return LeafNodeRef{n, 0, true};
       }
       n = n->children[index];
-      // The child's header and first keys are asked for at once: the search then waits for one cache miss, not
-      // for one per line it reads.
-      for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(reinterpret_cast<const char*>(n) + 64 * ligne);
+      // The child's header and keys (those of a node of degree 32) are asked for at once: the search then waits
+      // for one cache miss, not for one per line it reads. Half the nodes start late enough in a line for their
+      // last keys to lie on a sixth one.
+      const char* debut = reinterpret_cast<const char*>(n);
+      for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
+      __builtin_prefetch(debut + sizeof(Node) + 64 * sizeof(uint32_t) - 1);
     }
   }
 
