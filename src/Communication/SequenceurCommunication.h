@@ -7,7 +7,8 @@
 //
 // The bytes received on a channel stay in one buffer with a consumed offset, carried from one read to the next:
 // a read appends to it, a message is taken out of it, and only the few bytes after a message move to its start. A
-// large message that ends the buffer is handed over in the buffer itself; the next read gets a new one.
+// large message that ends the buffer is handed over in the buffer itself; the next read gets a new one. In an open
+// session a read stops at its message's end, so that such a message leaves with nothing after it to move.
 
 #include "Communication/AbonneCommunication.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"

@@ -88,11 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
                  (avecCle ? qsizetype(1 << 20) + TailleLectureFlux : qMax<qsizetype>(TailleLectureFlux, arrives)));
         break;
       }
-      Verifier(lecture == TailleLectureFlux && r.Debut + r.Longueur <= recus.size() - debut);
+      // After a message, 16384; after an authenticated peer's message that ends the bytes, room for another.
+      const bool finit = r.Debut + r.Longueur == recus.size() - debut;
+      Verifier((lecture == TailleLectureFlux ||
+                (avecCle && finit && lecture == qMax<qsizetype>(TailleLectureFlux, r.Debut + r.Longueur))) &&
+               r.Debut + r.Longueur <= recus.size() - debut);
       LireMessage(recus.mid(debut + r.Debut, r.Longueur), ancienne, avecCle);
       debut += r.Debut + r.Longueur;
     }
-    Verifier(lecture % TailleLectureFlux == 0 && lecture > 0);
+    // Before the session, in steps of 16384; after it, whatever the message still lacks.
+    Verifier(lecture > 0 && (avecCle || lecture % TailleLectureFlux == 0));
   }
   return 0;
 }
