@@ -270,7 +270,8 @@ class TTalmeoListe::TExportListe {
   // A described cell's item. The plain text of an HTML source is kept for the rest of the export: read from the
   // shared document, the same source coming back on another row was parsed again for the same words.
   QString TexteDecrit(TypeInfosCell& AInfos) {
-    if (AInfos.FDrawCell != TypeDrawCell::dwHtml || !AInfos.CustomExportCSV.isEmpty() || AInfos.FHtmlDoc)
+    if (!AInfos.Initialized() || AInfos.FDrawCell != TypeDrawCell::dwHtml || !AInfos.CustomExportCSV.isEmpty() ||
+        AInfos.FHtmlDoc)
       return G.TexteCelluleDecrite(AInfos);
     // Laid out on this source by a painting since, the shared document answers from its tree, as it always did.
     const THtmlDocument* partage = G.FHtmlPartage.get();
