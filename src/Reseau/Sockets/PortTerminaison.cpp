@@ -153,6 +153,11 @@ struct TPortTerminaison::TEtat {
     if (c == Canaux.end() || !CanauxReseau.contains(canal) || LecturesEnCours.contains(canal) ||
         Ecritures.contains(c->second.get()))
       return;
+    Retirer(c);
+  }
+  // Takes a channel out of the watch without closing it: kept as released, closed with the port if nobody does.
+  void Retirer(decltype(Canaux)::iterator c) {
+    const THandleCanal canal = c->first;
     c->second->release();
     Canaux.erase(c);
     CanauxReseau.erase(canal);
@@ -559,13 +564,8 @@ struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
   // again: each block received would wake it for nothing, its reads being done on the calling thread.
   void Connecte() {
     if (Port.FLecturesSurFilAppelant)
-      if (auto trouve = Port.FEtat->Canaux.find(Canal); trouve != Port.FEtat->Canaux.end()) {
-        trouve->second->release();
-        Port.FEtat->Canaux.erase(trouve);
-        // Kept as the channels taken out of the watch: closed with the port if nobody closes it before.
-        Port.FEtat->CanauxReseau.erase(Canal);
-        Port.FEtat->CanauxLiberes.insert(Canal);
-      }
+      if (auto trouve = Port.FEtat->Canaux.find(Canal); trouve != Port.FEtat->Canaux.end())
+        Port.FEtat->Retirer(trouve);
     Port.Poster(Overlapped, CodeSucces, 0);
   }
 
