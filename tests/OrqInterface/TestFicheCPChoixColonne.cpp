@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/GestionCacheImages.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/DragControlTalmeo.h"
 #include "Listes/QzSkinListe.h"
@@ -98,6 +99,8 @@ struct TCol {
 class FicheCPChoixColonne : public ::testing::Test {
  protected:
   FicheCPChoixColonne() {
+    // The images of the rows come from the process's cache, as in the program.
+    EnregistrerGestionCacheImages();
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPileGestionMessageSimple::IID,
         IPtr<IPileGestionMessageSimple>(
@@ -262,9 +265,15 @@ TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait
       }
     return n;
   };
-  // The always-visible column's label is red, the other one's is not.
-  EXPECT_GT(rouges(grille->CellRect(0, 1)), 0);
-  EXPECT_EQ(rouges(grille->CellRect(0, 2)), 0);
+  // The always-visible column's label is red, the other one's is not. Only the label is looked at: the palette's
+  // image before it, square in its row, has red in it.
+  const auto libelle = [grille](int32_t ARang) {
+    TRect r = grille->CellRect(0, ARang);
+    r.Left += r.Bottom - r.Top;
+    return r;
+  };
+  EXPECT_GT(rouges(libelle(1)), 0);
+  EXPECT_EQ(rouges(libelle(2)), 0);
 }
 
 TEST_F(FicheCPChoixColonne, LImageDuTitreDUneColonnePrecedeSonLibelle) {

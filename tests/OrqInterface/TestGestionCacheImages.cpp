@@ -85,11 +85,16 @@ TEST_F(GestionCacheImages, BaliseDImage) {
   // The tag loads nothing.
   EXPECT_EQ(FCache->NombreImages(), 0);
 
-  // Through the registry, the helper keeps its order: identifier, then title.
+  // Through the registry, the helper keeps its order: identifier, then title. The process's own cache, registered
+  // by the first view that drew an image, steps aside for the test's.
+  const IPtr<IGestionCacheImages> cacheDuProcessus = TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(false);
+  if (cacheDuProcessus) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionCacheImages::IID, IPtr<IInterface>(FCache->CommeIInterface()));
   EXPECT_EQ(HtmlImageDepuisCache(nom, {}, QStringLiteral("i"), QStringLiteral("t")),
             QStringLiteral("<img id=\"i\" title=\"t\"  resourceid=\"CocheVerte\"/>"));
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+  if (cacheDuProcessus)
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionCacheImages::IID, IPtr<IInterface>(cacheDuProcessus));
 }
 
 TEST_F(GestionCacheImages, VariantesDaltoniennes) {
