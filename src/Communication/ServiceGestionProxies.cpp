@@ -65,13 +65,15 @@ void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe, IInvocateur
   TypeTableauProxies notifications;
   InterfaceDe<IServiceGestionProxies>(proxy.get())->RecupererProxies(AInvocateur->GetTypeDeClient(), services, AGestion,
                                                                       notifications);
+  // An empty entry of the answer is no service: it is passed over.
   for (const IPtr<IProxyServiceInvocable>& service : services) {
+    if (!service) continue;
     service->SetInvocateur(AInvocateur);
     AListe.AjouterProxy(service.get());
   }
   if (AGestionnaireCS)
     for (const IPtr<IProxyServiceInvocable>& notification : notifications)
-      AGestionnaireCS->AjouterProxy(notification.get(), apiProxyDelencheInvocateur);
+      if (notification) AGestionnaireCS->AjouterProxy(notification.get(), apiProxyDelencheInvocateur);
   IPtr<IInterface> contraintes;
   if (AListe.TryGetServiceDeGuid(IServiceVerificationContraintesApplicatives::IID, contraintes))
     IPtr<IServiceVerificationContraintesApplicatives>(static_cast<IServiceVerificationContraintesApplicatives*>(contraintes.get()))

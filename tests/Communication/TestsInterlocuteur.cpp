@@ -1310,6 +1310,56 @@ TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
   x->Liberer();
 }
 
+// A management service whose answer holds an empty entry before a service and before a notification.
+class TGestionProxiesAvecEntreesVides : public TObjetInterfacable, public IServiceGestionProxies {
+  ORQ_INTERFACES(TGestionProxiesAvecEntreesVides, TObjetInterfacable, IServiceGestionProxies)
+
+ public:
+  TGestionProxiesAvecEntreesVides() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void RecupererProxies(uint32_t, TypeTableauProxies& AServices, IPtr<IGestionDonneesAnnexes>&,
+                        TypeTableauProxies& ANotifications) override {
+    AServices = {nullptr, IPtr<IProxyServiceInvocable>(ProxyNotificationEssai().get())};
+    ANotifications = {nullptr, IPtr<IProxyServiceInvocable>(ProxyNotificationEssai().get())};
+  }
+};
+
+// Hands every request to the serving list, as a connection does once the request has crossed.
+class TInvocateurListeServie : public TObjetInterfacable, public IInvocateurService {
+  ORQ_INTERFACES(TInvocateurListeServie, TObjetInterfacable, IInvocateurService)
+
+ public:
+  explicit TInvocateurListeServie(TListeProxiesServicesInvocables* AServeur)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  uint32_t GetTypeDeClient() override { return 1024; }
+  uint32_t EstInvocateurNotification() override { return 0; }
+  IPtr<IContexteSerialisation> ContexteSerialisation() override { return nullptr; }
+  QByteArray Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& AParametres, int32_t AOptions, bool) override {
+    return FServeur->InvoquerService(AService, AIndice, AParametres, QByteArray(), nullptr, nullptr, AOptions);
+  }
+
+ private:
+  TListeProxiesServicesInvocables* FServeur;
+};
+
+// An empty entry in a server's answer is no service: the others load, and the console does not fall on it.
+TEST(ServiceGestionProxies, UneEntreeVideDeLaReponseEstSautee) {
+  TListeProxiesServicesInvocables serveur;
+  const auto servi = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceGestionProxies>(AutorisationsServiceGestionProxies).get(), TousTypesDeClient,
+      false, TFSTout::Classe());
+  servi->SetObjetServi(CreerInterface<TGestionProxiesAvecEntreesVides>()->CommeIInterface());
+  serveur.AjouterProxy(servi.get());
+  const auto invocateur = CreerInterface<TInvocateurListeServie>(&serveur);
+  const IPtr<TInterlocuteur> x = Nouvel();
+  TListeProxiesServicesInvocables liste;
+  IPtr<IGestionDonneesAnnexes> gestion;
+  ChargerProxiesDistants(liste, invocateur.get(), x->GetGestionnaireInvocateursMultiples(), TFSTout::Classe(), gestion);
+  const TypeTableauProxies charges = liste.TableauProxies(1024);
+  ASSERT_EQ(charges.size(), 1);
+  EXPECT_EQ(charges[0]->GetGuidService(), INotificationInterlocuteurEssai::IID);
+  x->Liberer();
+}
+
 TEST(ServiceGestionProxies, UneImageChargeLesProxiesDeLAutreCote) {
   Journal.clear();
   const auto connecteur = CreerInterface<TConnecteurEssai>();
