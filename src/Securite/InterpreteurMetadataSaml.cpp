@@ -4,7 +4,6 @@
 #include "Plateforme/LectureXmlFlux.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <deque>
 #include <numeric>
@@ -151,16 +150,25 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
     }
   }
 
-  // Converts straight into the buffer, as QString::fromUtf8 would (a stateless decoder keeps a leading BOM's
-  // handling the same): a string made for each text, then copied and freed, cost the reading two passes over it.
+  // An ASCII text, nearly every one, is widened straight into the buffer, its bytes checked on the way; any other
+  // goes through QString::fromUtf8. A string made for each text, then copied and freed, cost the reading two
+  // passes over it, and Qt's stateful decoder, which could write into the buffer, has no fast path for
+  // ASCII.
   void AjouterTexte(QByteArrayView AUtf8) {
-    if (AUtf8.isEmpty()) return;
     const qsizetype debut = Textes.size();
-    // UTF-8 never gives more UTF-16 units than bytes.
-    Textes.resize(debut + AUtf8.size());
-    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* fin = decodeur.appendToBuffer(Textes.data() + debut, AUtf8);
-    Textes.truncate(fin - Textes.constData());
+    const qsizetype longueur = AUtf8.size();
+    if (longueur == 0) return;
+    Textes.resize(debut + longueur);
+    char16_t* sortie = reinterpret_cast<char16_t*>(Textes.data()) + debut;
+    const auto* octets = reinterpret_cast<const unsigned char*>(AUtf8.data());
+    unsigned char bits = 0;
+    for (qsizetype i = 0; i < longueur; ++i) {
+      bits |= octets[i];
+      sortie[i] = octets[i];
+    }
+    if (bits < 0x80) return;
+    Textes.truncate(debut);
+    Textes += QString::fromUtf8(AUtf8);
   }
 
   // KeyDescriptor[@use="signing"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate, one level at a time.
