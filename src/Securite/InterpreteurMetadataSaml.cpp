@@ -276,7 +276,7 @@ std::vector<TAttributTrie> OrdreDesDescriptions(const TLecteurMetadataSaml& ALec
 
 // Fills the result as far as it goes; raises at the first fault, what was read staying in the result (the claims
 // before the faulty attribute in document order, empty ones from it on).
-void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
+void LireDescripteur(TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
   AResultat.UrlLogin = ALecteur.UrlLogin;
   for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
   const std::deque<TAttributLu>& attributs = ALecteur.Attributs;
@@ -292,6 +292,8 @@ void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretati
     }
   AResultat.Claims.reserve(nombre);
   const std::vector<TAttributTrie> tries = OrdreDesDescriptions(ALecteur);
+  // The sorted array says all the claims need: the attributes read go before the claims' strings are made.
+  std::deque<TAttributLu>().swap(ALecteur.Attributs);
   // The sorted order reads the buffer of texts at random: the texts some claims ahead, all their cache lines, are
   // asked for before they are needed.
   constexpr size_t Avance = 16;
