@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -150,25 +151,29 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
     }
   }
 
-  // An ASCII text, nearly every one, is widened straight into the buffer, its bytes checked on the way; any other
+  // An ASCII text, nearly every one, reads the same as Latin-1, which Qt widens straight into the buffer; any other
   // goes through QString::fromUtf8. A string made for each text, then copied and freed, cost the reading two
-  // passes over it, and Qt's stateful decoder, which could write into the buffer, has no fast path for
-  // ASCII.
+  // passes over it.
   void AjouterTexte(QByteArrayView AUtf8) {
-    const qsizetype debut = Textes.size();
-    const qsizetype longueur = AUtf8.size();
-    if (longueur == 0) return;
-    Textes.resize(debut + longueur);
-    char16_t* sortie = reinterpret_cast<char16_t*>(Textes.data()) + debut;
-    const auto* octets = reinterpret_cast<const unsigned char*>(AUtf8.data());
-    unsigned char bits = 0;
-    for (qsizetype i = 0; i < longueur; ++i) {
-      bits |= octets[i];
-      sortie[i] = octets[i];
+    if (EstAscii(AUtf8))
+      Textes += QLatin1StringView(AUtf8);
+    else
+      Textes += QString::fromUtf8(AUtf8);
+  }
+
+  // Eight bytes at a time.
+  static bool EstAscii(QByteArrayView AOctets) {
+    const char* octets = AOctets.data();
+    const qsizetype longueur = AOctets.size();
+    uint64_t bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= longueur; i += 8) {
+      uint64_t mot;
+      std::memcpy(&mot, octets + i, sizeof mot);
+      bits |= mot;
     }
-    if (bits < 0x80) return;
-    Textes.truncate(debut);
-    Textes += QString::fromUtf8(AUtf8);
+    for (; i < longueur; ++i) bits |= static_cast<unsigned char>(octets[i]);
+    return (bits & 0x8080808080808080u) == 0;
   }
 
   // KeyDescriptor[@use="signing"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate, one level at a time.
