@@ -161,7 +161,7 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
       Textes += QString::fromUtf8(AUtf8);
   }
 
-  // Eight bytes at a time.
+  // Whether no byte has its high bit set, eight bytes at a time.
   static bool EstAscii(QByteArrayView AOctets) {
     const char* octets = AOctets.data();
     const qsizetype longueur = AOctets.size();
