@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -69,7 +70,6 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
     return AAttribut.ADescription ? QString(VueDescription(AAttribut).data(), AAttribut.LongueurDescription)
                                   : QString();
   }
-  void AnnoncerTextes(const TAttributLu& AAttribut) const { __builtin_prefetch(Textes.constData() + AAttribut.Debut); }
 
   void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
                     std::span<const TAttributFluxXml> AAttributs) override {
@@ -140,15 +140,40 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
       attribut.Debut = Textes.size();
       if (nom) {
         attribut.ANom = true;
-        Textes += QString::fromUtf8(nom->Valeur);
+        AjouterTexte(nom->Valeur);
         attribut.LongueurNom = Textes.size() - attribut.Debut;
       }
       if (description) {
         attribut.ADescription = true;
-        Textes += QString::fromUtf8(description->Valeur);
+        AjouterTexte(description->Valeur);
         attribut.LongueurDescription = Textes.size() - attribut.Debut - attribut.LongueurNom;
       }
     }
+  }
+
+  // An ASCII text, nearly every one, reads the same as Latin-1, which Qt widens straight into the buffer; any other
+  // goes through QString::fromUtf8. A string made for each text, then copied and freed, cost the reading two
+  // passes over it.
+  void AjouterTexte(QByteArrayView AUtf8) {
+    if (EstAscii(AUtf8))
+      Textes += QLatin1StringView(AUtf8);
+    else
+      Textes += QString::fromUtf8(AUtf8);
+  }
+
+  // Whether no byte has its high bit set, eight bytes at a time.
+  static bool EstAscii(QByteArrayView AOctets) {
+    const char* octets = AOctets.data();
+    const qsizetype longueur = AOctets.size();
+    uint64_t bits = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= longueur; i += 8) {
+      uint64_t mot;
+      std::memcpy(&mot, octets + i, sizeof mot);
+      bits |= mot;
+    }
+    for (; i < longueur; ++i) bits |= static_cast<unsigned char>(octets[i]);
+    return (bits & 0x8080808080808080u) == 0;
   }
 
   // KeyDescriptor[@use="signing"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate, one level at a time.
@@ -191,31 +216,38 @@ IPtr<ICertificat> CertificatBase64(QString ATexte) {
   return ChargerCertificatDer(*der);
 }
 
-// The order of the attributes by the ordinal order of their descriptions (UTF-16 code units), those of equal
-// descriptions in document order. It is decided on two 64-bit keys, the eight UTF-16 units that follow the prefix
-// every description shares, and the texts compared only where both tie: sorting a federation's 200,000 claims by
-// their whole descriptions compared strings some 3.6 million times and moved two strings at each step, nearly a
-// third of the reading.
-std::vector<uint32_t> OrdreDesDescriptions(const TLecteurMetadataSaml& ALecteur) {
+// An attribute in the claims' order: its sort keys, its place in the document and where its texts lie in the
+// reader's buffer (a document under 2 GB holds fewer UTF-16 units than that), so that the claims are made walking
+// this array in order, with no look back into the attributes read.
+struct TAttributTrie {
+  uint64_t Cle[2];
+  uint32_t Index;
+  uint32_t Debut;
+  uint32_t LongueurNom;
+  uint32_t LongueurDescription;
+};
+
+// The attributes in the ordinal order of their descriptions (UTF-16 code units), those of equal descriptions in
+// document order. It is decided on two 64-bit keys, the eight UTF-16 units that follow the prefix every
+// description shares, and the texts compared only where both tie: sorting a federation's 200,000 claims by their
+// whole descriptions compared strings some 3.6 million times and moved two strings at each step, nearly a third
+// of the reading.
+std::vector<TAttributTrie> OrdreDesDescriptions(const TLecteurMetadataSaml& ALecteur) {
   const std::deque<TAttributLu>& attributs = ALecteur.Attributs;
   const qsizetype nombre = static_cast<qsizetype>(attributs.size());
-  std::vector<uint32_t> ordre(static_cast<size_t>(nombre));
-  std::iota(ordre.begin(), ordre.end(), 0u);
-  if (nombre < 2) return ordre;
-  const QStringView premiere = ALecteur.VueDescription(attributs.front());
-  qsizetype commun = premiere.size();
-  for (qsizetype i = 1; i < nombre && commun > 0; ++i) {
-    const QStringView description = ALecteur.VueDescription(attributs[static_cast<size_t>(i)]);
-    const qsizetype borne = std::min(commun, description.size());
-    qsizetype k = 0;
-    while (k < borne && premiere[k] == description[k]) ++k;
-    commun = k;
+  qsizetype commun = 0;
+  if (nombre > 0) {
+    const QStringView premiere = ALecteur.VueDescription(attributs.front());
+    commun = premiere.size();
+    for (qsizetype i = 1; i < nombre && commun > 0; ++i) {
+      const QStringView description = ALecteur.VueDescription(attributs[static_cast<size_t>(i)]);
+      const qsizetype borne = std::min(commun, description.size());
+      qsizetype k = 0;
+      while (k < borne && premiere[k] == description[k]) ++k;
+      commun = k;
+    }
   }
   constexpr qsizetype UnitesCle = 4;
-  struct TCle {
-    uint64_t Cle[2];
-    uint32_t Index;
-  };
   // A text that ends within the keys reads as zeros there: a tie then goes to the texts, which decide.
   const auto cle = [](QStringView ADescription, qsizetype ADebut) {
     uint64_t valeur = 0;
@@ -223,30 +255,33 @@ std::vector<uint32_t> OrdreDesDescriptions(const TLecteurMetadataSaml& ALecteur)
       valeur = (valeur << 16) | (k < ADescription.size() ? ADescription[k].unicode() : 0u);
     return valeur;
   };
-  std::vector<TCle> cles(static_cast<size_t>(nombre));
+  std::vector<TAttributTrie> tries(static_cast<size_t>(nombre));
   for (qsizetype i = 0; i < nombre; ++i) {
-    const QStringView description = ALecteur.VueDescription(attributs[static_cast<size_t>(i)]);
-    cles[static_cast<size_t>(i)] = {{cle(description, commun), cle(description, commun + UnitesCle)},
-                                    static_cast<uint32_t>(i)};
+    const TAttributLu& attribut = attributs[static_cast<size_t>(i)];
+    const QStringView description = ALecteur.VueDescription(attribut);
+    tries[static_cast<size_t>(i)] = {{cle(description, commun), cle(description, commun + UnitesCle)},
+                                     static_cast<uint32_t>(i), static_cast<uint32_t>(attribut.Debut),
+                                     static_cast<uint32_t>(attribut.LongueurNom),
+                                     static_cast<uint32_t>(attribut.LongueurDescription)};
   }
   const qsizetype suite = commun + 2 * UnitesCle;
-  const auto reste = [&](uint32_t AIndex) {
-    const QStringView description = ALecteur.VueDescription(attributs[AIndex]);
+  const auto reste = [&](const TAttributTrie& AAttribut) {
+    const QStringView description(ALecteur.Textes.constData() + AAttribut.Debut + AAttribut.LongueurNom,
+                                  AAttribut.LongueurDescription);
     return description.mid(std::min(suite, description.size()));
   };
-  std::sort(cles.begin(), cles.end(), [&](const TCle& a, const TCle& b) {
+  std::sort(tries.begin(), tries.end(), [&](const TAttributTrie& a, const TAttributTrie& b) {
     if (a.Cle[0] != b.Cle[0]) return a.Cle[0] < b.Cle[0];
     if (a.Cle[1] != b.Cle[1]) return a.Cle[1] < b.Cle[1];
-    const int comparaison = reste(a.Index).compare(reste(b.Index));
+    const int comparaison = reste(a).compare(reste(b));
     return comparaison != 0 ? comparaison < 0 : a.Index < b.Index;
   });
-  for (size_t i = 0; i < cles.size(); ++i) ordre[i] = cles[i].Index;
-  return ordre;
+  return tries;
 }
 
 // Fills the result as far as it goes; raises at the first fault, what was read staying in the result (the claims
 // before the faulty attribute in document order, empty ones from it on).
-void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
+void LireDescripteur(TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
   AResultat.UrlLogin = ALecteur.UrlLogin;
   for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
   const std::deque<TAttributLu>& attributs = ALecteur.Attributs;
@@ -261,15 +296,25 @@ void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretati
       throw Exception(u"Attribut sans Name ou FriendlyName"_s);
     }
   AResultat.Claims.reserve(nombre);
-  const std::vector<uint32_t> ordre = OrdreDesDescriptions(ALecteur);
-  // The sorted order reads the buffers at random: the attribute some claims ahead, and its texts, are asked for
-  // before they are needed.
+  const std::vector<TAttributTrie> tries = OrdreDesDescriptions(ALecteur);
+  // The sorted array says all the claims need: the attributes read go before the claims' strings are made.
+  std::deque<TAttributLu>().swap(ALecteur.Attributs);
+  // The sorted order reads the buffer of texts at random: the texts some claims ahead, all their cache lines, are
+  // asked for before they are needed.
   constexpr size_t Avance = 16;
-  for (size_t j = 0; j < ordre.size(); ++j) {
-    if (j + 2 * Avance < ordre.size()) __builtin_prefetch(&attributs[ordre[j + 2 * Avance]]);
-    if (j + Avance < ordre.size()) ALecteur.AnnoncerTextes(attributs[ordre[j + Avance]]);
-    const TAttributLu& attribut = attributs[ordre[j]];
-    AResultat.Claims.append({ALecteur.Nom(attribut), ALecteur.Description(attribut)});
+  const QChar* textes = ALecteur.Textes.constData();
+  for (size_t j = 0; j < tries.size(); ++j) {
+    if (j + Avance < tries.size()) {
+      const TAttributTrie& suivant = tries[j + Avance];
+      const char* debut = reinterpret_cast<const char*>(textes + suivant.Debut);
+      const char* fin = reinterpret_cast<const char*>(textes + suivant.Debut + suivant.LongueurNom +
+                                                      suivant.LongueurDescription);
+      for (const char* ligne = debut; ligne < fin; ligne += 64) __builtin_prefetch(ligne);
+      __builtin_prefetch(fin - 1);
+    }
+    const TAttributTrie& attribut = tries[j];
+    AResultat.Claims.append({QString(textes + attribut.Debut, attribut.LongueurNom),
+                             QString(textes + attribut.Debut + attribut.LongueurNom, attribut.LongueurDescription)});
   }
 }
 
