@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,10 +147,15 @@ class TInvocateurBoucle : public TObjetInterfacable, public IInvocateurService {
       const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
       Gestion->EcrireDonneesAnnexes(formateur->CommeIFormatter(), options);
     }
-    Reponse = FServeur->InvoquerService(service, indice, parametres, annexes, Gestion.get(), nullptr, options ^ Bascule);
-    return Reponse;
+    const QByteArray reponse =
+        FServeur->InvoquerService(service, indice, parametres, annexes, Gestion.get(), nullptr, options ^ Bascule);
+    Reponse = reponse;
+    // What a wait for the answer may run meanwhile (a nested call included).
+    if (PendantAppel) PendantAppel();
+    return reponse;
   }
 
+  std::function<void()> PendantAppel;
   IPtr<IGestionDonneesAnnexes> Gestion;
   int32_t Bascule = 0;
   QByteArray Requete;
@@ -342,6 +348,52 @@ TEST(ProxyGenerique, RequeteEtReponseDansLOrdreDuCadre) {
   EXPECT_TRUE(notifications->AppelsSansAttentePossibles());
   EXPECT_FALSE(CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<IAjustementEssai>().get(), 512, true)
                    ->AppelsSansAttentePossibles());
+}
+
+namespace {
+
+class TProxyTemoin : public TProxyGeneriqueServiceInvocable {
+ public:
+  TProxyTemoin(IInfoServiceInvocable* description, bool* detruit)
+      : TProxyGeneriqueServiceInvocable(description, TousTypesDeClient, false), FDetruit(detruit) {}
+  ~TProxyTemoin() override { *FDetruit = true; }
+
+ private:
+  bool* FDetruit;
+};
+
+}  // namespace
+
+// A caller that calls through a service held in a field, which a wait for the answer lets go: the proxy lives
+// until its calls (the nested one included) have read their answers, and goes then.
+TEST(ProxyGenerique, UnAppelDontLeServiceEstLacheGardeSonProxyJusquALaFin) {
+  for (const bool imbrique : {false, true}) {
+    TDeuxCotes cotes;
+    bool detruit = false;
+    IPtr<IEssaiProxy> champ;
+    {
+      const auto proxy = CreerInterface<TProxyTemoin>(TInfoServiceInvocableAuto::De<IEssaiProxy>().get(), &detruit);
+      proxy->SetInvocateur(cotes.Invocateur.get());
+      champ = IPtr<IEssaiProxy>(static_cast<IEssaiProxy*>(proxy->InterfaceService().get()));
+    }
+    IEssaiProxy* const service = champ.get();
+    QStringList vus;
+    QString imbriquee = QStringLiteral("b");
+    bool aImbriquer = imbrique;
+    cotes.Invocateur->PendantAppel = [&] {
+      if (std::exchange(aImbriquer, false)) {
+        EXPECT_EQ(service->F(1, imbriquee), 2);
+        vus << imbriquee;
+      }
+      champ = nullptr;
+      vus << (detruit ? QStringLiteral("détruit") : QStringLiteral("vivant"));
+    };
+    QString s = QStringLiteral("é");
+    EXPECT_EQ(service->F(21, s), 42) << imbrique;
+    EXPECT_EQ(s, QStringLiteral("é!"));
+    EXPECT_TRUE(detruit) << imbrique;
+    EXPECT_EQ(vus, imbrique ? QStringList({"vivant", "b!", "vivant"}) : QStringList{"vivant"});
+  }
 }
 
 TEST(ProxyGenerique, OptionsDeSecuriteComparees) {

@@ -15,7 +15,7 @@ ORQ_APPEL_CHAUD
 int32_t TConcentrateurServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appel) {
   if (position < 3) return TConcentrateurDInterface::TraiterAppel(position, appel);
   // A release of the last reference elsewhere during the call must not free the proxy under it.
-  const IPtr<IInterface> garde(FProxy->CommeIInterface());
+  const TProxyGeneriqueServiceInvocable::TAppelEnCours enCours(*FProxy);
   return FProxy->AppelerMethode(position, appel);
 }
 
@@ -69,6 +69,20 @@ bool TProxyGeneriqueServiceInvocable::ChercherInterface(const TGUID& iid, void**
   if (!FDescription || iid != FGuidService) return false;
   *obj = FConcentrateur->GetInterfaceConcentree().Detacher();
   return true;
+}
+
+int32_t TProxyGeneriqueServiceInvocable::ReleaseObjet() {
+  // Only the last reference is put off: the others go as usual, so that the count stays right meanwhile.
+  if (FAppelsEnCours.load(std::memory_order_relaxed) > 0 && RefCount() <= 1) {
+    FReleasesDifferes.fetch_add(1, std::memory_order_relaxed);
+    return RefCount();
+  }
+  return TProxyServiceInvocable::ReleaseObjet();
+}
+
+void TProxyGeneriqueServiceInvocable::FaireReleasesDifferes() {
+  for (int32_t n = FReleasesDifferes.exchange(0, std::memory_order_relaxed); n > 0; --n)
+    if (TProxyServiceInvocable::ReleaseObjet() == 0) return;
 }
 
 void TProxyGeneriqueServiceInvocable::SetObjetServi(IInterface* objet) {

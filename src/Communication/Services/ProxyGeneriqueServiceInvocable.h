@@ -17,6 +17,7 @@
 #include "Communication/Services/ProxyServiceInvocable.h"
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,7 @@ class TConcentrateurServiceInvocable : public TConcentrateurDInterface {
 
  public:
   explicit TConcentrateurServiceInvocable(TProxyGeneriqueServiceInvocable* proxy);
-  // Positions 0 to 2 are answered here; the others run the proxy's calling stub, the proxy held meanwhile.
+  // Positions 0 to 2 are answered here; the others run the proxy's calling stub, the proxy kept alive meanwhile.
   int32_t TraiterAppel(int32_t position, TCadreAppel& appel) override;
 
  private:
@@ -76,6 +77,26 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   // The calling stub of one call of the service interface; the method's TaillePile.
   int32_t AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre);
 
+  // Keeps the proxy alive for one call of its service interface: the last release made during the call (a field
+  // that held the service, let go by a nested wait) takes effect once the outermost call has ended. Calls go
+  // through a proxy on one thread at a time (as its formatter), so the count of calls under way takes no lock.
+  class TAppelEnCours {
+   public:
+    explicit TAppelEnCours(TProxyGeneriqueServiceInvocable& proxy) : FProxy(proxy) {
+      FProxy.FAppelsEnCours.store(FProxy.FAppelsEnCours.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    ~TAppelEnCours() {
+      const int32_t restants = FProxy.FAppelsEnCours.load(std::memory_order_relaxed) - 1;
+      FProxy.FAppelsEnCours.store(restants, std::memory_order_relaxed);
+      if (restants == 0 && FProxy.FReleasesDifferes.load(std::memory_order_relaxed) != 0) FProxy.FaireReleasesDifferes();
+    }
+    TAppelEnCours(const TAppelEnCours&) = delete;
+    TAppelEnCours& operator=(const TAppelEnCours&) = delete;
+
+   private:
+    TProxyGeneriqueServiceInvocable& FProxy;
+  };
+
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
@@ -83,6 +104,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
  protected:
   // The ordinary query, then the service interface for the service GUID.
   bool ChercherInterface(const TGUID& iid, void** obj) override;
+  // The last release during a call waits for its end (TAppelEnCours).
+  int32_t ReleaseObjet() override;
 
  private:
   void DefinirDescription(IInfoServiceInvocable* description);
@@ -91,6 +114,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
     LeverMethodeInconnue(indiceMethode);
   }
   [[noreturn]] void LeverMethodeInconnue(int32_t indiceMethode) const;
+  // The releases put off until the end of the calls; the proxy may be gone after.
+  void FaireReleasesDifferes();
 
   IPtr<IInfoServiceInvocable> FDescription;
   // Its methods by number, looked up once: each call finds its own without a call through the description.
@@ -106,4 +131,7 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   std::unique_ptr<TFormateurAppel> FFormateur;
   // The frames of the calls served, kept here: the proxy serves on one thread at a time, as its formatter.
   std::unique_ptr<TCadresServis> FCadresServis;
+  // The calls of the service interface under way on the calling thread, and the releases put off until they end.
+  std::atomic<int32_t> FAppelsEnCours{0};
+  std::atomic<int32_t> FReleasesDifferes{0};
 };
