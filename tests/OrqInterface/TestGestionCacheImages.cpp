@@ -87,7 +87,7 @@ TEST_F(GestionCacheImages, BaliseDImage) {
 
   // Through the registry, the helper keeps its order: identifier, then title. The process's own cache, registered
   // by the first view that drew an image, steps aside for the test's.
-  const IPtr<IGestionCacheImages> cacheDuProcessus = TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(false);
+  const IPtr<IGestionCacheImages> cacheDuProcessus = TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(true);
   if (cacheDuProcessus) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionCacheImages::IID, IPtr<IInterface>(FCache->CommeIInterface()));
   EXPECT_EQ(HtmlImageDepuisCache(nom, {}, QStringLiteral("i"), QStringLiteral("t")),
