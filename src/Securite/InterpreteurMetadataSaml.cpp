@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -155,25 +154,11 @@ class TLecteurMetadataSaml : public ILecteurFluxXml {
   // goes through QString::fromUtf8. A string made for each text, then copied and freed, cost the reading two
   // passes over it.
   void AjouterTexte(QByteArrayView AUtf8) {
-    if (EstAscii(AUtf8))
-      Textes += QLatin1StringView(AUtf8);
+    const QLatin1StringView octets(AUtf8);
+    if (QtPrivate::isAscii(octets))
+      Textes += octets;
     else
       Textes += QString::fromUtf8(AUtf8);
-  }
-
-  // Whether no byte has its high bit set, eight bytes at a time.
-  static bool EstAscii(QByteArrayView AOctets) {
-    const char* octets = AOctets.data();
-    const qsizetype longueur = AOctets.size();
-    uint64_t bits = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= longueur; i += 8) {
-      uint64_t mot;
-      std::memcpy(&mot, octets + i, sizeof mot);
-      bits |= mot;
-    }
-    for (; i < longueur; ++i) bits |= static_cast<unsigned char>(octets[i]);
-    return (bits & 0x8080808080808080u) == 0;
   }
 
   // KeyDescriptor[@use="signing"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate, one level at a time.
