@@ -106,6 +106,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   ~TQzCustomSkinListe() override;
 
   TTalmeoListe* Grille() const { return FGrille; }
+  // From the start of the destructor: the grid is then being destroyed, its widget alone left of it.
+  bool EnDestruction() const { return FDestruction; }
   TQzAscenseurVListe* AscenseurV() const { return FAscenseurV; }
   TQzAscenseurHListe* AscenseurH() const { return FAscenseurH; }
   TInfosLibelle* LibelleExtraction() const { return FLibelleExtraction.get(); }

@@ -85,8 +85,8 @@ class TFiltreEntetesTableur : public QObject {
       case QEvent::Leave:
         if (FListe->ModeTableur()) FPressee = FSurvolee = {-1, -1};
         // The pointer left the list: the grid's hover goes at once, not at the next pointer watch. A panel
-        // being destroyed, its grid gone, still hears the pointer leave.
-        if (TTalmeoListe* grille = FListe->Grille()) grille->EffacerSurvol();
+        // being destroyed still hears the pointer leave while its grid, already past its own destructor, goes.
+        if (TTalmeoListe* grille = FListe->Grille(); grille && !FListe->EnDestruction()) grille->EffacerSurvol();
         FListe->update();
         return false;
       case QEvent::Enter: FSurvolee = {-1, -1}; return false;
