@@ -127,6 +127,10 @@ TSequenceurCommunication::TSequenceurCommunication(const IPtr<IPointDAttacheCana
       FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()),
       FPairsSAuthentifient(pointDAttache->PairsSAuthentifient()) {
   if (FSurveillerDelais) SetAttenteMax(PeriodeVerificationDelais);
+  // A read that finds nothing at once mostly gets its bytes within the loop's active wait (a reply, the next
+  // block of a stream): it is kept and read there, on this thread, instead of a round trip through the I/O
+  // thread, whose watch of the socket and wake-ups cost more than the wait; a wait that goes to sleep hands it over.
+  Port().SetLecturesSurFilAppelant(true);
   if (FPointDAttache->GetVerrouille()) throw Exception(SequenceurCommunication_RS_PlusieursThreads.Texte());
   FPointDAttache->SetVerrouille(true);
   FVerrouPris = true;

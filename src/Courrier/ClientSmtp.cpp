@@ -481,8 +481,6 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, const IPtr<ICallBack
   FSequenceur->SetParamCommandes(new TParamCommandeClientSmtp(this));
   // The reply delay is checked at least once a second while the connection is idle.
   FSequenceur->SetAttenteMax(1000);
-  // Each command's reply mostly comes within the loop's active wait: it is read there, on this thread.
-  FSequenceur->Port().SetLecturesSurFilAppelant(true);
 }
 
 TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, const IPtr<ICallBackClientSmtp>& ACallBack,
