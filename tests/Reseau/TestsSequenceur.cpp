@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -262,4 +263,91 @@ TEST(PortTerminaison, UneLectureGardeeFinitAnnuleeALaFermetureDeSonCanal) {
   ASSERT_TRUE(p.PaquetSansEssai(code, octets));
   EXPECT_EQ(code, CodeOperationAnnulee);
   EXPECT_EQ(octets, 0u);
+}
+
+namespace {
+
+// A write of two pieces, each with its own pattern.
+struct TEcritureEnDeuxMorceaux {
+  QByteArray Tete;
+  QByteArray Suite;
+  QByteArray Attendu() const { return Tete + Suite; }
+};
+
+TEcritureEnDeuxMorceaux DeuxMorceaux(qsizetype tete, qsizetype suite) {
+  TEcritureEnDeuxMorceaux e{QByteArray(tete, Qt::Uninitialized), QByteArray(suite, Qt::Uninitialized)};
+  for (qsizetype i = 0; i < tete; ++i) e.Tete[i] = static_cast<char>('a' + i % 23);
+  for (qsizetype i = 0; i < suite; ++i) e.Suite[i] = static_cast<char>('0' + i % 7);
+  return e;
+}
+
+// The packet of the write; false after 10 s, which only a fault waits.
+bool FinEcriture(TPortTerminaison& port, TOverlapped& overlapped, int32_t& code, uint32_t& octets) {
+  TOverlapped* recu = nullptr;
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!port.Attendre(100, recu, code, octets) || recu != &overlapped)
+    if (std::chrono::steady_clock::now() > fin) return false;
+  return true;
+}
+
+}  // namespace
+
+// A byte stream's large write goes out in several calls: the bytes come in their order across both pieces, whether
+// a call's end falls in the first piece, across the two, or in the second; written from the I/O thread, or first
+// on the calling thread in a dialogue.
+TEST(PortTerminaison, UneGrandeEcritureDUnFluxArriveEntiereEtDansSonOrdre) {
+  const std::pair<qsizetype, qsizetype> tailles[] = {{16, 200'000}, {70'000, 70'000}, {131'072, 5}};
+  for (const bool dialogue : {false, true})
+    for (const auto& [tete, suite] : tailles) {
+      SCOPED_TRACE(QStringLiteral("%1 + %2, dialogue %3").arg(tete).arg(suite).arg(dialogue).toStdString());
+      int paire[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire), 0);
+      TPortTerminaison port;
+      port.SetLecturesSurFilAppelant(dialogue);
+      const TEcritureEnDeuxMorceaux e = DeuxMorceaux(tete, suite);
+      TOverlapped overlapped;
+      ASSERT_EQ(port.Ecrire(paire[0], &overlapped, e.Tete.constData(), static_cast<uint32_t>(tete),
+                            e.Suite.constData(), static_cast<uint32_t>(suite)),
+                CodeEnAttente);
+      QByteArray recu;
+      std::thread lecteur([&] {
+        char tampon[32768];
+        ssize_t n;
+        while (recu.size() < tete + suite && (n = ::recv(paire[1], tampon, sizeof tampon, 0)) > 0)
+          recu.append(tampon, n);
+      });
+      int32_t code = -1;
+      uint32_t octets = 0;
+      const bool finie = FinEcriture(port, overlapped, code, octets);
+      lecteur.join();
+      ASSERT_TRUE(finie);
+      EXPECT_EQ(code, CodeSucces);
+      EXPECT_EQ(octets, static_cast<uint32_t>(tete + suite));
+      EXPECT_TRUE(recu == e.Attendu());
+      port.Fermer(paire[0]);
+      ::close(paire[1]);
+    }
+}
+
+// A channel that keeps message boundaries gets a large message in one call: its reader gets it as one message,
+// not cut where a stream's calls end.
+TEST(PortTerminaison, UnGrandMessageDUnCanalEnModeMessageResteUnSeulMessage) {
+  int paire[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, paire), 0);
+  TPortTerminaison port;
+  const TEcritureEnDeuxMorceaux e = DeuxMorceaux(16, 100'000);
+  TOverlapped overlapped;
+  ASSERT_EQ(port.Ecrire(paire[0], &overlapped, e.Tete.constData(), 16, e.Suite.constData(), 100'000), CodeEnAttente);
+  int32_t code = -1;
+  uint32_t octets = 0;
+  ASSERT_TRUE(FinEcriture(port, overlapped, code, octets));
+  EXPECT_EQ(code, CodeSucces);
+  EXPECT_EQ(octets, 100'016u);
+  QByteArray message(200'000, Qt::Uninitialized);
+  const ssize_t n = ::recv(paire[1], message.data(), static_cast<size_t>(message.size()), MSG_DONTWAIT);
+  ASSERT_EQ(n, 100'016);
+  message.truncate(n);
+  EXPECT_TRUE(message == e.Attendu());
+  port.Fermer(paire[0]);
+  ::close(paire[1]);
 }

@@ -56,16 +56,58 @@ int32_t CodeDepuisAsio(const std::error_code& erreur) {
   return CodeDepuisErrno(erreur.value());
 }
 
-// One non-blocking write of both pieces: a socket's without SIGPIPE, any other descriptor's as it comes.
-ssize_t EcrireSansSignal(int descripteur, iovec (&morceaux)[2]) {
-  msghdr entete{};
-  entete.msg_iov = morceaux;
-  entete.msg_iovlen = 2;
-  const ssize_t n = ::sendmsg(descripteur, &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
-  if (n >= 0 || errno != ENOTSOCK) return n;
-  const int drapeaux = ::fcntl(descripteur, F_GETFL);
-  if (drapeaux >= 0 && !(drapeaux & O_NONBLOCK)) ::fcntl(descripteur, F_SETFL, drapeaux | O_NONBLOCK);
-  return ::writev(descripteur, morceaux, 2);
+// The most a byte stream is given in one call. A TCP message of 64 KiB and its header written in one call measured
+// slower on loopback than the same bytes in calls of 64 KiB at most, as asio writes them: the kernel then paced out
+// each message's last small segment on its own (five times as many pacing timers, twice as many lone small
+// segments), and the reader got each message in two pieces.
+constexpr size_t TailleMaxEnvoi = 64 * 1024;
+
+// The pieces of one call: from deja bytes on, at most TailleMaxEnvoi of them.
+int PartEnvoi(const iovec (&morceaux)[2], size_t deja, iovec (&part)[2]) {
+  int nombre = 0;
+  size_t place = TailleMaxEnvoi;
+  for (const iovec& morceau : morceaux) {
+    if (deja >= morceau.iov_len) {
+      deja -= morceau.iov_len;
+      continue;
+    }
+    const size_t taille = qMin(morceau.iov_len - deja, place);
+    part[nombre++] = {static_cast<char*>(morceau.iov_base) + deja, taille};
+    place -= taille;
+    deja = 0;
+    if (place == 0) break;
+  }
+  return nombre;
+}
+
+// One non-blocking write of both pieces: a socket's without SIGPIPE, a byte stream's (flux) in calls of
+// TailleMaxEnvoi at most until one writes less than it was given (a socket that keeps message boundaries gets its
+// message in one call); any other descriptor's as it comes. What was written, or -1 when nothing was.
+ssize_t EcrireSansSignal(int descripteur, iovec (&morceaux)[2], bool flux) {
+  const size_t total = morceaux[0].iov_len + morceaux[1].iov_len;
+  size_t ecrits = 0;
+  do {
+    iovec part[2]{};
+    msghdr entete{};
+    entete.msg_iov = part;
+    if (flux) {
+      entete.msg_iovlen = static_cast<size_t>(PartEnvoi(morceaux, ecrits, part));
+    } else {
+      part[0] = morceaux[0];
+      part[1] = morceaux[1];
+      entete.msg_iovlen = 2;
+    }
+    const ssize_t n = ::sendmsg(descripteur, &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n < 0 && errno == ENOTSOCK) {
+      const int drapeaux = ::fcntl(descripteur, F_GETFL);
+      if (drapeaux >= 0 && !(drapeaux & O_NONBLOCK)) ::fcntl(descripteur, F_SETFL, drapeaux | O_NONBLOCK);
+      return ::writev(descripteur, morceaux, 2);
+    }
+    if (n < 0) return ecrits > 0 ? static_cast<ssize_t>(ecrits) : -1;
+    ecrits += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < part[0].iov_len + part[1].iov_len) break;
+  } while (ecrits < total);
+  return static_cast<ssize_t>(ecrits);
 }
 
 // Puts the socket behind the value of canal, closing what was there.
@@ -453,7 +495,7 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
       (genre == TGenreCanal::FluxLocal &&
        (FLecturesSurFilAppelant || taille + tailleSuite <= TailleMaxEcritureImmediate))) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
-    const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux);
+    const ssize_t n = EcrireSansSignal(static_cast<int>(canal), morceaux, true);
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       Poster(overlapped, CodeDepuisErrno(errno), 0);
       return CodeEnAttente;
@@ -511,7 +553,8 @@ void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
     const auto morceaux = ecriture.Morceaux();
     iovec iov[2] = {{const_cast<void*>(morceaux[0].data()), morceaux[0].size()},
                     {const_cast<void*>(morceaux[1].data()), morceaux[1].size()}};
-    const ssize_t n = EcrireSansSignal(descripteur->native_handle(), iov);
+    const int s = descripteur->native_handle();
+    const ssize_t n = EcrireSansSignal(s, iov, !CanauxMessages.contains(static_cast<THandleCanal>(s)));
     if (n > 0) {
       ecriture.DejaEcrits += static_cast<uint32_t>(n);
       continue;
