@@ -59,7 +59,7 @@ int32_t CodeDepuisAsio(const std::error_code& erreur) {
 // The most a byte stream is given in one call. A TCP message of 64 KiB and its header written in one call measured
 // slower on loopback than the same bytes in calls of 64 KiB at most, as asio writes them: the kernel then paced out
 // each message's last small segment on its own (five times as many pacing timers, twice as many lone small
-// segments), and the reader got each message in two pieces.
+// segments), and its reader woke twice as often for smaller reads.
 constexpr size_t TailleMaxEnvoi = 64 * 1024;
 
 // The pieces of one call: from deja bytes on, at most TailleMaxEnvoi of them.
