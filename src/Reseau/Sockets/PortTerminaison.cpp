@@ -62,9 +62,9 @@ int32_t CodeDepuisAsio(const std::error_code& erreur) {
 // segments), and its reader woke twice as often for smaller reads.
 constexpr size_t TailleMaxEnvoi = 64 * 1024;
 
-// The pieces of one call: from deja bytes on, at most TailleMaxEnvoi of them.
-int PartEnvoi(const iovec (&morceaux)[2], size_t deja, iovec (&part)[2]) {
-  int nombre = 0;
+// The pieces of one call: from deja bytes on, at most TailleMaxEnvoi of them; their number.
+size_t PartEnvoi(const iovec (&morceaux)[2], size_t deja, iovec (&part)[2]) {
+  size_t nombre = 0;
   size_t place = TailleMaxEnvoi;
   for (const iovec& morceau : morceaux) {
     if (deja >= morceau.iov_len) {
@@ -86,17 +86,12 @@ int PartEnvoi(const iovec (&morceaux)[2], size_t deja, iovec (&part)[2]) {
 ssize_t EcrireSansSignal(int descripteur, iovec (&morceaux)[2], bool flux) {
   const size_t total = morceaux[0].iov_len + morceaux[1].iov_len;
   size_t ecrits = 0;
-  do {
+  for (;;) {
     iovec part[2]{};
     msghdr entete{};
-    entete.msg_iov = part;
-    if (flux) {
-      entete.msg_iovlen = static_cast<size_t>(PartEnvoi(morceaux, ecrits, part));
-    } else {
-      part[0] = morceaux[0];
-      part[1] = morceaux[1];
-      entete.msg_iovlen = 2;
-    }
+    entete.msg_iov = flux ? part : morceaux;
+    entete.msg_iovlen = flux ? PartEnvoi(morceaux, ecrits, part) : 2;
+    const size_t donnes = flux ? part[0].iov_len + part[1].iov_len : total;
     const ssize_t n = ::sendmsg(descripteur, &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n < 0 && errno == ENOTSOCK) {
       const int drapeaux = ::fcntl(descripteur, F_GETFL);
@@ -105,9 +100,8 @@ ssize_t EcrireSansSignal(int descripteur, iovec (&morceaux)[2], bool flux) {
     }
     if (n < 0) return ecrits > 0 ? static_cast<ssize_t>(ecrits) : -1;
     ecrits += static_cast<size_t>(n);
-    if (static_cast<size_t>(n) < part[0].iov_len + part[1].iov_len) break;
-  } while (ecrits < total);
-  return static_cast<ssize_t>(ecrits);
+    if (static_cast<size_t>(n) < donnes || ecrits == total) return static_cast<ssize_t>(ecrits);
+  }
 }
 
 // Puts the socket behind the value of canal, closing what was there.

@@ -93,9 +93,9 @@ class TPortTerminaison {
   // On: a read of a byte stream that finds nothing at once waits first on the calling thread, tried again during
   // each active wait for a packet; only a wait that goes to sleep hands it to the I/O thread. For the
   // communication sequencers (remote calls, streams, SMTP), whose next bytes mostly come within that wait: they
-  // are then read without the I/O thread's two wakes (the read handed over, the packet queued back). Writes of any size are then tried
-  // at once on a local stream too (a TCP one always is), and a connected socket stays out of the I/O thread's
-  // watch until an operation goes there. Off by default; set before the first connection.
+  // are then read without the I/O thread's two wakes (the read handed over, the packet queued back). Writes of
+  // any size are then tried at once on a local stream too (a TCP one always is), and a connected socket stays out
+  // of the I/O thread's watch until an operation goes there. Off by default; set before the first connection.
   void SetLecturesSurFilAppelant(bool actif) { FLecturesSurFilAppelant = actif; }
 
  private:
