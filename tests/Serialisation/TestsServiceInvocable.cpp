@@ -450,6 +450,32 @@ TEST(ServiceInvocable, RequeteGardeeParLeCanalIntacte) {
   EXPECT_EQ(adresses[1], adresses[2]);
 }
 
+// A phase whose formatter reaches its device (as a serialiser that asks for it does) hands out its own bytes
+// only, and leaves none of them to the next phase, written or read.
+TEST(ServiceInvocable, UnePhaseQuiAtteintLAppareilNeLaisseRienALaSuivante) {
+  TFormateurAppel formateur;
+  const auto ecrire = [&](std::initializer_list<int32_t> valeurs, bool ceder) {
+    const TFormateurAppel::TUsage usage(formateur, nullptr, nullptr);
+    for (const int32_t v : valeurs) {
+      usage->EcrireInteger(v);
+      EXPECT_NE(usage->GetFlux(), nullptr);
+    }
+    return ceder ? usage.CederOctets() : usage.Octets();
+  };
+  const QByteArray premiers = ecrire({1, 2}, false);
+  const QByteArray seconds = ecrire({3}, true);
+  EXPECT_EQ(premiers, Entier(1) + Entier(2));
+  EXPECT_EQ(seconds, Entier(3));
+  for (const QByteArray* octets : {&premiers, &seconds, &premiers}) {
+    const TFormateurAppel::TUsage usage(formateur, octets, nullptr);
+    EXPECT_NE(usage->GetFlux(), nullptr);
+    for (qsizetype lu = 0; lu < octets->size(); lu += 4)
+      EXPECT_EQ(usage->LireInteger(), octets == &seconds ? 3 : 1 + lu / 4);
+  }
+  // The device let the bytes read go with the phase.
+  EXPECT_TRUE(premiers.isDetached());
+}
+
 // ---- Concentrator ----
 
 namespace {

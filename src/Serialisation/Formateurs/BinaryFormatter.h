@@ -51,8 +51,11 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // position: whoever takes the device finds it as though every value had been written or read straight on it.
   // Nothing pending is the usual case, checked here: a call's phases synchronise at every start and end.
   void Synchroniser() {
-    if (FModeLu != TLectureBloc::Aucune || FSurOctetsEcrits || FSurOctetsDonnes || FPositionConnue >= 0 || FUtilise > 0)
-      SynchroniserEnAttente();
+    if (AttendSynchronisation()) SynchroniserEnAttente();
+  }
+  // Something pending for the device: what Synchroniser checks, for a caller that only wants to know.
+  bool AttendSynchronisation() const {
+    return FModeLu != TLectureBloc::Aucune || FSurOctetsEcrits || FSurOctetsDonnes || FPositionConnue >= 0 || FUtilise > 0;
   }
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device

@@ -2,7 +2,6 @@
 
 #include "Objets/AidesDeveloppement.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
-#include "Serialisation/Services/AppelChaud.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -74,98 +73,44 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 
 // ---- TFormateurAppel ----
 
-// Two devices, each with its formatter: the writer writes each call straight into its byte array, whose capacity
-// serves from call to call, and reaches its device only when someone asks for it; the one read is given the
-// bytes of the call, which reach its device only when someone asks for the device. The devices work on arrays
-// of ours, so that a phase sees whether they hold bytes without a library call.
-struct TFormateurAppel::TEtat {
-  QByteArray OctetsEcriture;
-  QByteArray OctetsLecture;
-  QBuffer Ecriture;
-  QBuffer Lecture;
-  std::unique_ptr<TBinaryFormatter> Ecrivain;
-  std::unique_ptr<TBinaryFormatter> Lecteur;
-};
-
-TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
-  FEtat->Ecriture.setBuffer(&FEtat->OctetsEcriture);
-  FEtat->Lecture.setBuffer(&FEtat->OctetsLecture);
-  FEtat->Ecriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-  FEtat->Lecture.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-  FEtat->Ecrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Ecriture, false);
-  FEtat->Lecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Lecture, false);
+TFormateurAppel::TFormateurAppel() {
+  FEcriture.setBuffer(&FOctetsEcriture);
+  FLectureAppareil.setBuffer(&FOctetsLecture);
+  FEcriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  FLectureAppareil.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  FEcrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEcriture, false);
+  FLecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FLectureAppareil, false);
 }
 
 TFormateurAppel::~TFormateurAppel() = default;
 
-ORQ_APPEL_CHAUD
-TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte)
-    : FSource(&source) {
-  if (FSource->FOccupe) {
-    FTemporaire = std::make_unique<TFormateurAppel>();
-    FSource = FTemporaire.get();
+TFormateurAppel* TFormateurAppel::TUsage::Temporaire() {
+  // A phase under way (a call made while serving one, on this formatter): this one has its own.
+  FTemporaire = std::make_unique<TFormateurAppel>();
+  return FTemporaire.get();
+}
+
+void TFormateurAppel::ViderEcriture() {
+  FOctetsEcriture.truncate(0);
+  FEcriture.seek(0);
+}
+
+void TFormateurAppel::TerminerSurAppareil(bool lecture) {
+  TBinaryFormatter* formateur = lecture ? FLecteur.get() : FEcrivain.get();
+  try {
+    formateur->Synchroniser();
+  } catch (const Exception&) {
+    // What the call wrote is dropped with it.
   }
-  FSource->FOccupe = true;
-  TEtat& etat = *FSource->FEtat;
-  FLecture = octetsALire != nullptr;
-  TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
-  // Both starts below synchronise the formatter first.
-  if (FLecture) {
-    formateur->DonnerOctetsALire(*octetsALire);
-  } else {
-    // The device holds bytes only when someone asked for it during the last call.
-    if (!etat.OctetsEcriture.isEmpty()) {
-      etat.OctetsEcriture.truncate(0);
-      etat.Ecriture.seek(0);
-    }
-    formateur->EcrireDansOctets();
+  if (lecture) {
+    FOctetsLecture = QByteArray();
+    FLectureAppareil.seek(0);
   }
-  // A usage leaves its formatter without context: none to set is the usual case.
-  if (contexte) formateur->TBinaryFormatter::SetContexte(contexte);
-  FFormateur = formateur->CommeIFormatter();
 }
 
-ORQ_APPEL_CHAUD
-TFormateurAppel::TUsage::~TUsage() {
-  TEtat& etat = *FSource->FEtat;
-  TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
-  // The bytes read are let go; the device holds them only when someone asked for it during the call.
-  if (!FLecture || !formateur->LacherOctetsALire()) {
-    try {
-      formateur->Synchroniser();
-    } catch (const Exception&) {
-      // What the call wrote is dropped with it.
-    }
-    if (FLecture) {
-      etat.OctetsLecture = QByteArray();
-      etat.Lecture.seek(0);
-    }
-  }
-  if (formateur->AvecContexte()) formateur->TBinaryFormatter::SetContexte(nullptr);
-  // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
-  FSource->FOccupe = false;
-}
-
-ORQ_APPEL_CHAUD
-QByteArray TFormateurAppel::TUsage::Octets() const {
-  TEtat& etat = *FSource->FEtat;
-  // Shared, not copied: once the receiver lets them go (before the next call, as a rule), the array is the
-  // formatter's own again and the next call writes into its capacity.
-  if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->PrendreOctetsEcrits();
-  etat.Ecrivain->Synchroniser();
-  return etat.Ecriture.data();
-}
-
-ORQ_APPEL_CHAUD
-QByteArray TFormateurAppel::TUsage::CederOctets() const {
-  TEtat& etat = *FSource->FEtat;
-  if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->CederOctetsEcrits();
-  return Octets();
-}
-
-ORQ_APPEL_CHAUD
-void TFormateurAppel::ReprendreOctets(QByteArray&& octets) {
-  if (!FOccupe) FEtat->Ecrivain->ReprendreOctetsEcrits(std::move(octets));
+QByteArray TFormateurAppel::OctetsAppareil() {
+  FEcrivain->Synchroniser();
+  return FEcriture.data();
 }
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {

@@ -27,6 +27,7 @@
 //   proxy->Ajouter(2, journal);   // canal(guid, numero, requete) carries the bytes and returns the answer
 
 #include "Plateforme/DateHeure.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Services/AppelMethode.h"
 #include "Serialisation/Services/ConcentrateurDInterface.h"
 #include "Serialisation/Services/ExceptionSerialisable.h"
@@ -73,30 +74,84 @@ class TFormateurAppel {
   TFormateurAppel& operator=(const TFormateurAppel&) = delete;
 
   // Takes back the array of CederOctets once its bytes are sent: the next call writes into its capacity.
-  void ReprendreOctets(QByteArray&& octets);
+  void ReprendreOctets(QByteArray&& octets) {
+    if (!FOccupe) FEcrivain->ReprendreOctetsEcrits(std::move(octets));
+  }
 
   // Holds the formatter for one phase of a call: writing from empty, or reading bytes from their start.
+  // Inline, forced (the compiler would keep them out of line), with the formatter's state in this object: a
+  // remote call has six phases, and a start or an end out of line, reached through one more pointer, cost the
+  // call more than the work of the phase.
   class TUsage {
    public:
-    TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte);
-    ~TUsage();
+    [[gnu::always_inline]] TUsage(TFormateurAppel& source, const QByteArray* octetsALire,
+                                  IContexteSerialisation* contexte)
+        : FSource(&source), FLecture(octetsALire != nullptr) {
+      if (FSource->FOccupe) [[unlikely]] FSource = Temporaire();
+      FSource->FOccupe = true;
+      TBinaryFormatter* formateur = FormateurBinaire();
+      if (FLecture) {
+        formateur->DonnerOctetsALire(*octetsALire);
+      } else {
+        // The device holds bytes only when someone asked for it during the last call.
+        if (!FSource->FOctetsEcriture.isEmpty()) [[unlikely]] FSource->ViderEcriture();
+        formateur->EcrireDansOctets();
+      }
+      // A usage leaves its formatter without context: none to set is the usual case.
+      if (contexte) [[unlikely]] formateur->TBinaryFormatter::SetContexte(contexte);
+      FFormateur = formateur->CommeIFormatter();
+    }
+    [[gnu::always_inline]] ~TUsage() {
+      TBinaryFormatter* formateur = FormateurBinaire();
+      // The bytes read are let go; the device holds them only when someone asked for it during the call.
+      if (FLecture ? !formateur->LacherOctetsALire() : formateur->AttendSynchronisation()) [[unlikely]]
+        FSource->TerminerSurAppareil(FLecture);
+      if (formateur->AvecContexte()) [[unlikely]] formateur->TBinaryFormatter::SetContexte(nullptr);
+      // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
+      FSource->FOccupe = false;
+    }
     IFormatter* operator->() const { return FFormateur; }
     IFormatter* Formateur() const { return FFormateur; }
-    // The bytes written.
-    QByteArray Octets() const;
+    // The bytes written: shared, not copied. Once the receiver lets them go (before the next call, as a rule),
+    // the array is the formatter's own again and the next call writes into its capacity.
+    QByteArray Octets() const {
+      TBinaryFormatter* ecrivain = FSource->FEcrivain.get();
+      if (ecrivain->EcritDansOctets()) return ecrivain->PrendreOctetsEcrits();
+      return FSource->OctetsAppareil();
+    }
     // The bytes written, in an array that is the caller's alone: ReprendreOctets gives it back once let go.
-    QByteArray CederOctets() const;
+    QByteArray CederOctets() const {
+      TBinaryFormatter* ecrivain = FSource->FEcrivain.get();
+      if (ecrivain->EcritDansOctets()) return ecrivain->CederOctetsEcrits();
+      return FSource->OctetsAppareil();
+    }
 
    private:
+    TBinaryFormatter* FormateurBinaire() const { return FLecture ? FSource->FLecteur.get() : FSource->FEcrivain.get(); }
+    TFormateurAppel* Temporaire();
+
     TFormateurAppel* FSource;
     std::unique_ptr<TFormateurAppel> FTemporaire;
-    IFormatter* FFormateur;
-    bool FLecture = false;
+    IFormatter* FFormateur = nullptr;
+    bool FLecture;
   };
 
  private:
-  struct TEtat;
-  std::unique_ptr<TEtat> FEtat;
+  // The rare ends of a phase, when someone asked for the device: out of line.
+  void ViderEcriture();
+  void TerminerSurAppareil(bool lecture);
+  QByteArray OctetsAppareil();
+
+  // Two devices, each with its formatter: the writer writes each call straight into its byte array, whose
+  // capacity serves from call to call, and reaches its device only when someone asks for it; the one read is
+  // given the bytes of the call, which reach its device only when someone asks for the device. The devices
+  // work on arrays of ours, so that a phase sees whether they hold bytes without a library call.
+  QByteArray FOctetsEcriture;
+  QByteArray FOctetsLecture;
+  QBuffer FEcriture;
+  QBuffer FLectureAppareil;
+  std::unique_ptr<TBinaryFormatter> FEcrivain;
+  std::unique_ptr<TBinaryFormatter> FLecteur;
   bool FOccupe = false;
 };
 
