@@ -74,12 +74,12 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 // ---- TFormateurAppel ----
 
 TFormateurAppel::TFormateurAppel() {
-  FEcriture.setBuffer(&FOctetsEcriture);
-  FLectureAppareil.setBuffer(&FOctetsLecture);
-  FEcriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-  FLectureAppareil.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-  FEcrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEcriture, false);
-  FLecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FLectureAppareil, false);
+  FAppareilEcriture.setBuffer(&FOctetsEcriture);
+  FAppareilLecture.setBuffer(&FOctetsLecture);
+  FAppareilEcriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  FAppareilLecture.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  FEcrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FAppareilEcriture, false);
+  FLecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FAppareilLecture, false);
 }
 
 TFormateurAppel::~TFormateurAppel() = default;
@@ -92,7 +92,7 @@ TFormateurAppel* TFormateurAppel::TUsage::Temporaire() {
 
 void TFormateurAppel::ViderEcriture() {
   FOctetsEcriture.truncate(0);
-  FEcriture.seek(0);
+  FAppareilEcriture.seek(0);
 }
 
 void TFormateurAppel::TerminerSurAppareil(bool lecture) {
@@ -104,13 +104,13 @@ void TFormateurAppel::TerminerSurAppareil(bool lecture) {
   }
   if (lecture) {
     FOctetsLecture = QByteArray();
-    FLectureAppareil.seek(0);
+    FAppareilLecture.seek(0);
   }
 }
 
 QByteArray TFormateurAppel::OctetsAppareil() {
   FEcrivain->Synchroniser();
-  return FEcriture.data();
+  return FAppareilEcriture.data();
 }
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {

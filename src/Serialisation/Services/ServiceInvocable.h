@@ -148,8 +148,8 @@ class TFormateurAppel {
   // work on arrays of ours, so that a phase sees whether they hold bytes without a library call.
   QByteArray FOctetsEcriture;
   QByteArray FOctetsLecture;
-  QBuffer FEcriture;
-  QBuffer FLectureAppareil;
+  QBuffer FAppareilEcriture;
+  QBuffer FAppareilLecture;
   std::unique_ptr<TBinaryFormatter> FEcrivain;
   std::unique_ptr<TBinaryFormatter> FLecteur;
   bool FOccupe = false;
