@@ -126,13 +126,13 @@ TEST(UrlDecomposee, AdressesRefuseesLaissentLesChamps) {
   }
 }
 
-TEST(UrlDecomposee, AuthentificationBasiqueEnUtf8) {
+TEST(UrlDecomposee, AuthentificationBasiqueEnPageDeCodeAnsi) {
   TypeUrlDecomposee url;
   url.MotDePasse = QStringLiteral("secret");
   EXPECT_EQ(url.AuthentificationBasique(), QString());
   url.Identifiant = QStringLiteral("élève");
   url.MotDePasse = QStringLiteral("mot€");
-  EXPECT_EQ(url.AuthentificationBasique(), QStringLiteral("Authorization: Basic w6lsw6h2ZTptb3Tigqw="));
+  EXPECT_EQ(url.AuthentificationBasique(), QStringLiteral("Authorization: Basic 6WzodmU6bW90gA=="));
 }
 
 TEST(UrlDecomposee, AuthentificationBasiqueDecodeLesEchappements) {
@@ -143,7 +143,9 @@ TEST(UrlDecomposee, AuthentificationBasiqueDecodeLesEchappements) {
   for (const Cas& c : {Cas{"http://a%40b:p%3Aw@h/", "Authorization: Basic YUBiOnA6dw=="},
                        // A "%" that starts no escape is sent as written.
                        Cas{"http://a%40b:p%zz%4@h/", "Authorization: Basic YUBiOnAlenolNA=="},
-                       Cas{"http://%C3%A9:x%25@h/", "Authorization: Basic w6k6eCU="}}) {
+                       // A UTF-8 escape is the character, sent in the code page; other bytes are sent as written.
+                       Cas{"http://%C3%A9:x%25@h/", "Authorization: Basic 6Tp4JQ=="},
+                       Cas{"http://%E9:x@h/", "Authorization: Basic 6Tp4"}}) {
     const TypeUrlDecomposee url = TypeUrlDecomposee::Create(QString::fromUtf8(c.url));
     EXPECT_EQ(url.AuthentificationBasique(), QString::fromUtf8(c.entete)) << c.url;
     // The parts stay the text's own: the address builds back as written.

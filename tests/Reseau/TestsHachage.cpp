@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QTemporaryFile>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,126 @@ TEST(Hachage, EmpreinteMotDePasseSaleeSelDAbord) {
   EXPECT_NE(EmpreinteMotDePasseSalee(minuscule, sel, false).EnClair(), exacte.EnClair());
   EXPECT_EQ(EmpreinteMotDePasseSalee(minuscule, sel, true).EnClair(),
             EmpreinteMotDePasseSalee(majuscule, sel, true).EnClair());
+}
+
+QByteArray OctetsNumerotes(int taille) {
+  QByteArray octets(taille, Qt::Uninitialized);
+  for (int i = 0; i < taille; ++i) octets[i] = static_cast<char>(i * 7 + i / 251);
+  return octets;
+}
+
+// A file is hashed whole from wherever it stands, across several blocks, and left where it was.
+TEST(Hachage, UnFluxEstHacheEntierEtGardeSaPosition) {
+  for (const int taille : {0, 1, 16384, 16385, 40000}) {
+    SCOPED_TRACE(taille);
+    const QByteArray contenu = OctetsNumerotes(taille);
+    QTemporaryFile fichier;
+    ASSERT_TRUE(fichier.open());
+    ASSERT_EQ(fichier.write(contenu), taille);
+    const qint64 milieu = taille / 2;
+    ASSERT_TRUE(fichier.seek(milieu));
+    EXPECT_EQ(HacherFlux(phSha256, fichier), HacherSha256(contenu));
+    EXPECT_EQ(fichier.pos(), milieu);
+    EXPECT_EQ(HacherMd5Flux(fichier), Hacher(phMd5, contenu));
+    EXPECT_EQ(fichier.pos(), milieu);
+  }
+  QTemporaryFile fichier;
+  ASSERT_TRUE(fichier.open());
+  fichier.write("abc");
+  EXPECT_EQ(HacherMd5Flux(fichier), Hex("900150983cd24fb0d6963f7d28e17f72"));
+}
+
+// A memory stream is hashed in its memory: neither opened nor moved.
+TEST(Hachage, UnFluxEnMemoireEstHacheSansBougerSaPosition) {
+  QByteArray contenu = OctetsNumerotes(20000);
+  QBuffer memoire(&contenu);
+  EXPECT_EQ(HacherFlux(phSha1, memoire), Hacher(phSha1, contenu));
+  EXPECT_FALSE(memoire.isOpen());
+  ASSERT_TRUE(memoire.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(memoire.seek(123));
+  EXPECT_EQ(HacherMd5Flux(memoire), Hacher(phMd5, contenu));
+  EXPECT_EQ(memoire.pos(), 123);
+}
+
+// A stream that fails once its first block is read.
+class TFluxDefaillant : public QIODevice {
+ public:
+  explicit TFluxDefaillant(qint64 taille) : FTaille(taille) { open(QIODevice::ReadOnly); }
+  qint64 size() const override { return FTaille; }
+
+ protected:
+  qint64 readData(char* donnees, qint64 maximum) override {
+    if (pos() > 0) return -1;
+    const qint64 lus = std::min(maximum, FTaille);
+    std::fill_n(donnees, lus, 'x');
+    return lus;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  qint64 FTaille;
+};
+
+TEST(Hachage, UnFluxIlliblePorteUneErreurEtRevientASaPosition) {
+  const QString illisible = QStringLiteral("Le contenu à hacher n'a pas pu être lu.");
+  TFluxDefaillant defaillant(50000);
+  ASSERT_TRUE(defaillant.seek(30000));
+  EXPECT_EQ(MessageLeve<Exception>([&] { HacherFlux(phSha256, defaillant); }), illisible);
+  EXPECT_EQ(defaillant.pos(), 30000);
+
+  QTemporaryFile fichier;
+  ASSERT_TRUE(fichier.open());
+  const QString chemin = fichier.fileName();
+  fichier.close();
+  QFile ecriture(chemin);
+  ASSERT_TRUE(ecriture.open(QIODevice::WriteOnly));
+  ecriture.write("contenu");
+  EXPECT_EQ(MessageLeve<Exception>([&] { HacherFlux(phSha256, ecriture); }), illisible);
+  EXPECT_EQ(ecriture.pos(), 7);
+  QFile ferme(chemin);
+  EXPECT_EQ(MessageLeve<Exception>([&] { HacherMd5Flux(ferme); }), illisible);
+}
+
+TEST(Hachage, MemesOctetsDemandeLaMemeLongueurEtLesMemesOctets) {
+  struct Cas {
+    QByteArray A, B;
+    bool Memes;
+  };
+  const Cas cas[] = {
+      {QByteArray(), QByteArray(), true},
+      {QByteArray(""), QByteArray(), true},
+      {QByteArray("abc"), QByteArray("abc"), true},
+      {QByteArray("abc"), QByteArray("abd"), false},
+      {QByteArray("xbc"), QByteArray("abc"), false},
+      {QByteArray("ab"), QByteArray("abc"), false},
+      {QByteArray(), QByteArray("a"), false},
+      {QByteArray("a\0b", 3), QByteArray("a\0c", 3), false},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(MemesOctets(c.A, c.B), c.Memes) << c.A.toHex().constData() << " / " << c.B.toHex().constData();
+    EXPECT_EQ(MemesOctets(c.B, c.A), c.Memes);
+  }
+}
+
+// The text's bytes in the ANSI code page, one line of standard Base64.
+TEST(Hachage, EncoderBase64AnsiPrendLaPageDeCodeAnsi) {
+  struct Cas {
+    const char* Texte;
+    const char* Base64;
+  };
+  const Cas cas[] = {
+      {"", ""},
+      {"a:b", "YTpi"},
+      {"é", "6Q=="},          // E9, not the two UTF-8 bytes
+      {"€", "gA=="},          // 80 in Windows-1252
+      {"?>?", "Pz4/"},        // "+" and "/" of the standard alphabet
+      {"Ω", "Pw=="},          // outside the code page: its replacement character
+  };
+  for (const Cas& c : cas) EXPECT_EQ(EncoderBase64Ansi(QString::fromUtf8(c.Texte)), QString::fromLatin1(c.Base64)) << c.Texte;
+  const QString texteLong = QString(200, QLatin1Char('x'));
+  const QString encode = EncoderBase64Ansi(texteLong);
+  EXPECT_FALSE(encode.contains(QLatin1Char('\n')));
+  EXPECT_EQ(QByteArray::fromBase64(encode.toLatin1()), texteLong.toLatin1());
 }
 
 class SignatureRelais : public ::testing::Test {

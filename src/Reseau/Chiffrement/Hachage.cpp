@@ -5,6 +5,9 @@
 #include "Plateforme/Encodages.h"
 #include "Texte/Hexa.h"
 
+#include <QBuffer>
+
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -14,6 +17,48 @@ namespace {
 const EVP_MD* CondensatDe(TypePseudoHandleCrypto algorithme) {
   if (!EstAlgorithmeHachage(algorithme)) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
   return static_cast<const EVP_MD*>(SubstituerPseudoHandle(algorithme));
+}
+
+constexpr qint64 TailleBlocFlux = 16384;
+
+struct TLibererContexteCondensat {
+  void operator()(EVP_MD_CTX* contexte) const { EVP_MD_CTX_free(contexte); }
+};
+
+// Puts the stream back where it was, however the hashing ends.
+class TRetourPosition {
+ public:
+  explicit TRetourPosition(QIODevice& flux) : FFlux(flux), FPosition(flux.pos()) {}
+  ~TRetourPosition() { FFlux.seek(FPosition); }
+  TRetourPosition(const TRetourPosition&) = delete;
+  TRetourPosition& operator=(const TRetourPosition&) = delete;
+
+ private:
+  QIODevice& FFlux;
+  qint64 FPosition;
+};
+
+QByteArray HacherParBlocs(const EVP_MD* md, int longueur, QIODevice& flux) {
+  std::unique_ptr<EVP_MD_CTX, TLibererContexteCondensat> contexte(EVP_MD_CTX_new());
+  if (!contexte || EVP_DigestInit_ex(contexte.get(), md, nullptr) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestInit_ex");
+  if (!flux.isReadable()) throw Exception(Hachage_RS_LectureFlux.Texte());
+  const TRetourPosition retour(flux);
+  if (!flux.seek(0)) throw Exception(Hachage_RS_LectureFlux.Texte());
+  QByteArray bloc(TailleBlocFlux, Qt::Uninitialized);
+  for (;;) {
+    const qint64 lus = flux.read(bloc.data(), TailleBlocFlux);
+    if (lus < 0) throw Exception(Hachage_RS_LectureFlux.Texte());
+    if (lus == 0) break;
+    if (EVP_DigestUpdate(contexte.get(), bloc.constData(), static_cast<size_t>(lus)) != 1)
+      LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestUpdate");
+  }
+  QByteArray resultat(longueur, '\0');
+  unsigned int ecrits = 0;
+  if (EVP_DigestFinal_ex(contexte.get(), reinterpret_cast<unsigned char*>(resultat.data()), &ecrits) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_DigestFinal_ex");
+  if (static_cast<int>(ecrits) != longueur) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
+  return resultat;
 }
 
 QByteArray VerifierTaille(QByteArray empreinte, int attendue) {
@@ -50,6 +95,29 @@ QByteArray HacherChaine(TypePseudoHandleCrypto algorithme, const QString& texte)
   QByteArray utf8 = texte.toUtf8();
   const TEffacementEnFin effacement(utf8);
   return Hacher(algorithme, utf8);
+}
+
+QByteArray HacherFlux(TypePseudoHandleCrypto algorithme, QIODevice& flux) {
+  const EVP_MD* md = CondensatDe(algorithme);
+  const int longueur = TailleEmpreinte(algorithme);
+  if (auto* memoire = qobject_cast<QBuffer*>(&flux)) {
+    const QByteArray& contenu = memoire->data();
+    return HacherOctets(algorithme, contenu.constData(), contenu.size());
+  }
+  return HacherParBlocs(md, longueur, flux);
+}
+
+QByteArray HacherMd5Flux(QIODevice& flux) { return VerifierTaille(HacherFlux(phMd5, flux), 16); }
+
+bool MemesOctets(const QByteArray& a, const QByteArray& b) {
+  if (a.size() != b.size()) return false;
+  return a.isEmpty() || CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
+}
+
+QString EncoderBase64Ansi(const QString& texte) {
+  QByteArray octets = TEncoding::ANSI()->GetBytes(texte);
+  const TEffacementEnFin effacement(octets);
+  return QString::fromLatin1(octets.toBase64());
 }
 
 QByteArray HacherSha256(const QByteArray& donnees) { return VerifierTaille(Hacher(phSha256, donnees), 32); }

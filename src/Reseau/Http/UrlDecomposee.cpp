@@ -1,6 +1,9 @@
 #include "Reseau/Http/UrlDecomposee.h"
 
 #include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Plateforme/Encodages.h"
 
 namespace {
 
@@ -36,6 +39,17 @@ QByteArray DecoderPourcents(const QString& texte) {
     }
   }
   return resultat;
+}
+
+// A part of the address's user information as text: its escapes read as UTF-8, as a URL writes them; bytes that
+// make no UTF-8 are read in the ANSI code page, so that they reach the server as they were written.
+QString TexteDecode(const QString& partie) {
+  QByteArray octets = DecoderPourcents(partie);
+  const TEffacementEnFin effacement(octets);
+  QString texte = QString::fromUtf8(octets);
+  if (texte.toUtf8() == octets) return texte;
+  EffacerTexte(texte);
+  return TEncoding::ANSI()->GetString(octets);
 }
 
 // The cracked parts, or the error code of a text that is no address.
@@ -174,8 +188,12 @@ QString TypeUrlDecomposee::GetUrlComplete() const {
   return url;
 }
 
+// The user name and password stand in the address percent-encoded, as every part of a URL's user information
+// must: a name holding "@" or ":" can only be written escaped, and sent as written it would be refused by every
+// server. They are decoded first, then sent in the ANSI code page.
 QString TypeUrlDecomposee::AuthentificationBasique() const {
   if (Identifiant.isEmpty()) return {};
-  const QByteArray paire = DecoderPourcents(Identifiant) + ':' + DecoderPourcents(MotDePasse);
-  return QStringLiteral("Authorization: Basic ") + QString::fromLatin1(paire.toBase64());
+  QString paire = TexteDecode(Identifiant) + QLatin1Char(':') + TexteDecode(MotDePasse);
+  const TEffacementEnFin effacement(paire);
+  return QStringLiteral("Authorization: Basic ") + EncoderBase64Ansi(paire);
 }

@@ -28,8 +28,9 @@ struct TypeUrlDecomposee {
   bool TryGetUrlComplete(QString& url) const;
   // Raises EExceptionWinhttp "WinHttpCreateUrl" when the fields make no address.
   QString GetUrlComplete() const;
-  // "Authorization: Basic " and the Base64 form of the UTF-8 bytes of "identifiant:mot de passe", their
-  // percent-escapes decoded ("a%40b" authenticates as "a@b"); empty when Identifiant is empty.
+  // "Authorization: Basic " and the Base64 form of "identifiant:mot de passe" in the ANSI code page
+  // (EncoderBase64Ansi), their percent-escapes decoded ("a%40b" authenticates as "a@b"); empty when Identifiant
+  // is empty.
   QString AuthentificationBasique() const;
 
   friend bool operator==(const TypeUrlDecomposee&, const TypeUrlDecomposee&) = default;
