@@ -109,6 +109,42 @@ TEST(AdresseIp, ArithmetiqueEtComparaison) {
   EXPECT_EQ(ComparerAdressesIp(Ip("10.0.0.1"), Ip("10.0.0.1")), 0);
 }
 
+// One more and one less over all the bytes, IPv4 and IPv6, and the ends where neither is possible.
+TEST(AdresseIp, UnDePlusEtUnDeMoins) {
+  struct Cas {
+    const char* Adresse;
+    const char* Suivante;   // nullptr: no next address
+    const char* Precedente; // nullptr: no previous address
+  };
+  const Cas cas[] = {
+      {"10.0.0.1", "10.0.0.2", "10.0.0.0"},
+      {"10.0.1.0", "10.0.1.1", "10.0.0.255"},
+      {"10.0.0.255", "10.0.1.0", "10.0.0.254"},
+      {"1.0.0.0", "1.0.0.1", "0.255.255.255"},
+      {"0.0.0.0", "0.0.0.1", nullptr},
+      {"0.0.0.1", "0.0.0.2", "0.0.0.0"},
+      {"255.255.255.255", nullptr, "255.255.255.254"},
+      {"::", "::1", nullptr},
+      {"::1", "::2", "::"},
+      {"2001:db8::", "2001:db8::1", "2001:db7:ffff:ffff:ffff:ffff:ffff:ffff"},
+      {"2001:db8::ffff", "2001:db8::1:0", "2001:db8::fffe"},
+      {"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", nullptr, "ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffe"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Adresse);
+    const TypeAdresseIp marque = Ip("9.9.9.9");
+    TypeAdresseIp suivante = marque;
+    EXPECT_EQ(IncrementerAdresseIp(Ip(c.Adresse), suivante), c.Suivante != nullptr);
+    EXPECT_EQ(suivante, c.Suivante ? Ip(c.Suivante) : marque);
+    TypeAdresseIp precedente = marque;
+    EXPECT_EQ(DecrementerAdresseIp(Ip(c.Adresse), precedente), c.Precedente != nullptr);
+    EXPECT_EQ(precedente, c.Precedente ? Ip(c.Precedente) : marque);
+  }
+  TypeAdresseIp r = Ip("9.9.9.9");
+  EXPECT_FALSE(DecrementerAdresseIp(TypeAdresseIp(), r));
+  EXPECT_EQ(r, Ip("9.9.9.9"));
+}
+
 TEST(AdresseIp, BlocsEtAppartenance) {
   const TypeBlocIp bloc = TypeBlocIp::Create(Ip("192.168.1.77"), 24);
   EXPECT_EQ(bloc.Plage.Debut, Ip("192.168.1.0"));

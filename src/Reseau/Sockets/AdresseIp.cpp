@@ -160,6 +160,19 @@ bool IncrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat)
   return false;
 }
 
+bool DecrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat) {
+  TypeAdresseIp a = adresse;
+  for (qsizetype i = a.size() - 1; i >= 0; --i) {
+    const uint8_t octet = static_cast<uint8_t>(a[i]);
+    a[i] = static_cast<char>(octet - 1);
+    if (octet != 0) {
+      resultat = a;
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t NombreBitsSignificatifs(const TypeAdresseIp& adresse) {
   for (int i = static_cast<int>(adresse.size()) * 8 - 1; i >= 0; --i)
     if (Bit(adresse, i)) return i + 1;

@@ -53,7 +53,10 @@ QString BlocIpVersChaine(const TypeBlocIp& bloc, int format = 2);
 void VerifierAdresseIPv4(const TypeAdresseIp& adresse);
 void VerifierAdresseIPv6(const TypeAdresseIp& adresse);
 
+// The address plus, or minus, one over all its bytes (carry or borrow from the last byte); false, the result
+// untouched, when that overflows (every byte 0xFF, or every byte zero) or the address is empty.
 bool IncrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat);
+bool DecrementerAdresseIp(const TypeAdresseIp& adresse, TypeAdresseIp& resultat);
 // The 1-based position from the most significant bit of the lowest bit set; 0 when none is set.
 int32_t NombreBitsSignificatifs(const TypeAdresseIp& adresse);
 
