@@ -1,4 +1,5 @@
 #include "Application/ConstNetBase.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/Fichiers/ErreursExtractionArchive.h"
 #include "Application/Fichiers/GUISystemeFichiers.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -7,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,16 @@ TEST_F(CheminChoixBase, SansBaseRecenteLeDossierDocuments) {
   EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false, docs), docs + "/Base*.orq");
   EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", true, docs), "");
   EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false, docs + "/absent"), docs + "/absent/Base*.orq*.orq");
+}
+
+// Without a folder given, the user's Documents folder of the system.
+TEST_F(CheminChoixBase, SansDossierDonneLeDossierDocumentsDuSysteme) {
+  const QString docs = TDossierSpecial::RacineDocumentsSysteme();
+  QString attendu = docs.endsWith(u'/') ? docs : docs + u'/';
+  attendu += QStringLiteral("Base*.orq");
+  if (!QFileInfo(docs).isDir()) attendu += QStringLiteral("*.orq");
+  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false), attendu);
+  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", true), QString());
 }
 
 TEST_F(CheminChoixBase, LaBaseLaPlusRecente) {

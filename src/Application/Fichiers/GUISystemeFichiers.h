@@ -72,7 +72,9 @@ struct IGestionDernieresBasesOuvertes : IInterface {
 // The path proposed to the dialog choosing a base of that extension: the most recent base (or its folder with
 // "*" and the extension when that base has another extension and does not exist), else the Documents folder with
 // the prefix, "*" and the extension; a folder that does not exist gets "*" and the extension. With
-// AVideSiNonTrouve, the empty text whenever no such base was found.
+// AVideSiNonTrouve, the empty text whenever no such base was found. The shared layers' proposal for a dialog that
+// picks a local base file; the console opens its bases on the servers and has no such dialog (the support mail's
+// attachment dialog starts from its own folder).
 QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve);
 // The same, from the given Documents folder.
 QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
