@@ -1,13 +1,34 @@
+#include "Objets/AidesDeveloppement.h"
 #include "Plateforme/MasqueSaisie.h"
 #include "Texte/Dates/DateFormat.h"
 #include "Texte/Numerotations.h"
 #include "Texte/Dates/Times.h"
 #include "support/Impression.h"
 
+#include <QStringList>
+
 #include <cmath>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// In a fresh process (the module starts once per process): the module says it starts, once, when its values are
+// first read.
+QStringList gTextesInitialisation;
+
+TEST(HeuresMort, LeModuleSAnnonceASonDemarrage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        DefinirRecepteurTraceInitialisation([](const QString& texte) { gTextesInitialisation.append(texte); });
+        const bool avant = gTextesInitialisation.isEmpty();
+        (void)TCustomTime::HeureEnChaine(750, true, true);
+        (void)TCustomTime::HeureEnChaine(150, true, true);
+        _exit(avant && gTextesInitialisation == QStringList{QStringLiteral("Initialisation du module Times.")} ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(Heures, HeureEnChaine) {
   const struct {

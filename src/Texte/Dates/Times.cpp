@@ -1,5 +1,6 @@
 #include "Texte/Dates/Times.h"
 
+#include "Objets/AidesDeveloppement.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 
@@ -11,10 +12,16 @@ namespace {
 
 QString DeuxChiffres(int64_t valeur) { return QString::number(valeur).rightJustified(2, u'0'); }
 
+// The module's start, when its values are first read: they are fixed then.
+QChar DemarrerModule() {
+  TraceInitialisationModule(QStringLiteral("Initialisation du module Times."));
+  return FormatSettings().DecimalSeparator;
+}
+
 }  // namespace
 
 QChar SeparateurDecimal() {
-  static const QChar separateur = FormatSettings().DecimalSeparator;
+  static const QChar separateur = DemarrerModule();
   return separateur;
 }
 
