@@ -93,17 +93,20 @@ class TMessage : public TObjetSerialisable {
   QString Texte;
 };
 
-// Answers the control-data shape with a form of its own.
+// Answers the control-data shape with a form of its own: one body for both interfaces, the shape handed to it
+// telling which form is asked.
 class TControle : public TObjetSerialisable, public IFSDonneesControle {
   ORQ_INTERFACES(TControle, TObjetSerialisable, IFSDonneesControle)
   ORQ_SERIALISABLE(TControle)
 
  public:
   explicit TControle(bool) : TObjetSerialisable(true) {}
-  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation) override { f->EcrireChaine("complet"); }
-  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation) override { Lu = f->LireChaine(); }
-  void SerialiserDonneesControle(IFormatter* f, TypeClasseFormatSerialisation) override { f->EcrireChaine("contrôle"); }
-  void DeserialiserDonneesControle(IFormatter* f, TypeClasseFormatSerialisation) override { Lu = "contrôle:" + f->LireChaine(); }
+  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    f->EcrireChaine(format == TFSDonneesControle::Classe() ? "contrôle" : "complet");
+  }
+  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    Lu = (format == TFSDonneesControle::Classe() ? "contrôle:" : "") + f->LireChaine();
+  }
   QString Lu;
 };
 

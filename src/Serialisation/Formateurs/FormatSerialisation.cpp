@@ -27,14 +27,14 @@ void TFSTout::Deserialiser(IInterface* instance, IFormatter* formateur) const {
 
 void TFSDonneesControle::Serialiser(IInterface* instance, IFormatter* formateur) const {
   if (const auto controle = Supports<IFSDonneesControle>(instance))
-    controle->SerialiserDonneesControle(formateur, this);
+    controle->Serialiser(formateur, this);
   else
     TFSTout::Serialiser(instance, formateur);
 }
 
 void TFSDonneesControle::Deserialiser(IInterface* instance, IFormatter* formateur) const {
   if (const auto controle = Supports<IFSDonneesControle>(instance))
-    controle->DeserialiserDonneesControle(formateur, this);
+    controle->Deserialiser(formateur, this);
   else
     TFSTout::Deserialiser(instance, formateur);
 }

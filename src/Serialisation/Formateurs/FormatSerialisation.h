@@ -13,12 +13,13 @@ struct IFSTout : IInterface {
   virtual void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
 };
 
-// The shape interfaces have the two operations of IFSTout. A C++ class cannot give two inherited operations
-// of one signature two bodies, so each shape interface names its operations after its shape.
+// The control-data form, with the two operations of IFSTout. A serialisable object that answers it has one body
+// for both interfaces' operations and tells the forms apart by the shape it is handed (TFSDonneesControle, or
+// the shape the caller used when it falls back to IFSTout).
 struct IFSDonneesControle : IInterface {
   ORQ_INTERFACE(IFSDonneesControle, IInterface, "{796FD0D4-7C2C-4050-9D06-E4D7979A0395}")
-  virtual void SerialiserDonneesControle(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
-  virtual void DeserialiserDonneesControle(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
+  virtual void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
+  virtual void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) = 0;
 };
 
 // Interfaces known to the registry by name and GUID only.
