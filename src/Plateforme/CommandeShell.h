@@ -18,7 +18,6 @@ TExecuteurShell* DefinirExecuteurShell(TExecuteurShell* executeur);
 // Opens the item with the verb (empty or "open": the default one): a link or a document goes to the desktop's
 // application for it; with parameters the item is a program started with them, in the folder when one is given.
 // The hidden flag has no equivalent on the desktop and is passed on to the executor only. True when the request
-// was handed over; false for other verbs, and for an item that does not exist or that no program of the desktop
-// opens.
+// was handed over; other verbs are refused.
 bool ExecuterCommandeShell(const QString& element, const QString& verbe = {}, const QString& parametres = {},
                            const QString& dossier = {}, bool cache = false);
