@@ -10,7 +10,10 @@ class TExecuteurBureau : public TExecuteurShell {
   bool Executer(const QString& element, const QString& verbe, const QString& parametres, const QString& dossier,
                 bool) override {
     if (element.isEmpty() || !(verbe.isEmpty() || verbe.compare(u"open", Qt::CaseInsensitive) == 0)) return false;
-    // Arguments go to the program as a list: no shell reads them.
+    // Arguments go to the program as a list: no shell reads them. The desktop keeps no association that can be
+    // asked beforehand whether anything opens the item: its opener, started apart, tries the desktop's own
+    // opener, then the user's browser and others in turn. So the item is handed over and true means it was;
+    // whether a program took it, the opener alone knows.
     if (parametres.isEmpty()) return QProcess::startDetached(QStringLiteral("xdg-open"), {element}, dossier);
     return QProcess::startDetached(element, QProcess::splitCommand(parametres), dossier);
   }
