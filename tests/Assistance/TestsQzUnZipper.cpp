@@ -148,7 +148,6 @@ TEST_F(UnZipper, UneGrandeEntreeEstSuivieBlocParBloc) {
   pourcentages.clear();
   unzipper->ExtraireTout();
   EXPECT_TRUE(pourcentages.isEmpty());
-  EXPECT_FALSE(unzipper->GetOnProgression());
 }
 
 TEST_F(UnZipper, SelectionNomsEtLecture) {

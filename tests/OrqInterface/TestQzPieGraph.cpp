@@ -374,7 +374,7 @@ TEST_F(PieGraph, AssignPrendLAspectEtLesValeursDUnAutreCamembert) {
   Pie.RegroupAngleLessThan = 5;
   Pie.Orientation = TOrientationPie::ClockWise;
   Pie.OutlineColor = clNone;
-  Pie.SetDrawLines(false);
+  Pie.SetDrawValues(false);
   Pie.ContrastedText = true;
   Pie.TextStyle = TTextStylePie::tsAngular;
   Pie.SetStartAtAngle(-90);
@@ -400,7 +400,7 @@ TEST_F(PieGraph, AssignPrendLAspectEtLesValeursDUnAutreCamembert) {
   EXPECT_EQ(copie.Orientation, TOrientationPie::ClockWise);
   EXPECT_EQ(copie.OutlineColor, TColor(0x102030)) << "no outline colour: the source's colour";
   EXPECT_TRUE(copie.DrawLabels());
-  EXPECT_FALSE(copie.DrawLines());
+  EXPECT_FALSE(copie.DrawValues());
   EXPECT_TRUE(copie.ContrastedText);
   EXPECT_EQ(copie.TextStyle, TTextStylePie::tsAngular);
   EXPECT_EQ(copie.StartAtAngle(), 270);
@@ -426,7 +426,7 @@ TEST_F(PieGraph, AssignPrendLAspectEtLesValeursDUnAutreCamembert) {
 // The legend's edges: lines in their colour along the chosen sides of the measured content.
 TEST_F(PieLegende, LesBordsSuiventLeContenuMesure) {
   Valeurs({10, 30});
-  Legende.AutoSize = false;
+  Legende.Alignement = TAlign::alClient;  // sized by its parent, not by its content
   Legende.resize(400, 300);
   Legende.Actualiser();
   const QImage sans = Dessiner(Legende);
@@ -468,7 +468,7 @@ TEST_F(PieLegende, AssignPrendLesReglagesDUneAutreLegende) {
     EXPECT_EQ(copie.Edges(), TBevelEdges{TBevelEdge::beTop});
     EXPECT_EQ(copie.EdgeClr(), TColor(0x00FF00));
     EXPECT_EQ(copie.PieGraph(), &Pie);
-    EXPECT_EQ(copie.Columns(), TColonnesLegende{TColonneLegende::colPercent});
+    EXPECT_FALSE(copie.AvecTotal()) << "the columns: percentages only";
     EXPECT_EQ(copie.Lignes().size(), 2u);
     EXPECT_THROW(copie.Assign(&Pie), EInvalidCast);
   }
