@@ -49,6 +49,14 @@ QString TexteNombrePie(double AValeur, const QString& AFormatDecimal, const QStr
   return Format(AFormatEntier, {static_cast<int64_t>(std::trunc(v))});
 }
 
+// What Assign takes of a chart control's look: its font, bounds and colour.
+void CopierAspect(TQzDoubleBufferedCtrl& ACible, const TQzDoubleBufferedCtrl& ASource) {
+  ACible.Police() = ASource.Police();
+  ACible.setFont(ASource.font());
+  ACible.setGeometry(ASource.geometry());
+  ACible.SetCouleur(ASource.Couleur());
+}
+
 }  // namespace
 
 // ---- The pie
@@ -103,11 +111,8 @@ void TQzPieGraph::Assign(const QObject* ASource) {
   const auto* source = dynamic_cast<const TQzPieGraph*>(ASource);
   if (!source) throw EInvalidCast();
   if (source == this) return;
-  Police() = source->Police();
-  setFont(source->font());
-  setGeometry(source->geometry());
+  CopierAspect(*this, *source);
   FCaption = source->FCaption;
-  SetCouleur(source->Couleur());
   ShowHint = source->ShowHint;
   TitleBkgColor = source->TitleBkgColor;
   TitleTxtColor = source->TitleTxtColor;
@@ -785,11 +790,8 @@ void TQzPieLegend::Assign(const QObject* ASource) {
   if (!source) throw EInvalidCast();
   if (source == this) return;
   FSizes = QSize();
-  Police() = source->Police();
-  setFont(source->font());
-  setGeometry(source->geometry());
+  CopierAspect(*this, *source);
   Caption = source->Caption;
-  SetCouleur(source->Couleur());
   ShowHint = source->ShowHint;
   SetEdges(source->FEdges);
   SetEdgeClr(source->FEdgeClr);
