@@ -128,8 +128,15 @@ int32_t TQzUnZipper::Pourcentage(int64_t APosition, int64_t ATaille) {
   return static_cast<int32_t>(APosition * 100 / ATaille);
 }
 
-void TQzUnZipper::Progresser(int64_t APosition, int64_t ATaille) {
-  if (FOnProgression) FOnProgression(&FZip, Pourcentage(APosition, ATaille));
+void TQzUnZipper::SetOnProgression(const TEvenementProgressionZip& AEvenement) {
+  FOnProgression = AEvenement;
+  if (!FOnProgression) {
+    FZip.SetOnProgress({});
+    return;
+  }
+  FZip.SetOnProgress([this](int64_t APosition, int64_t ATaille) {
+    if (FOnProgression) FOnProgression(&FZip, Pourcentage(APosition, ATaille));
+  });
 }
 
 void TQzUnZipper::ExtraireIndex(int32_t AIndex, const QString& ANomFichierRelatifImpose) {
@@ -143,15 +150,9 @@ void TQzUnZipper::ExtraireIndex(int32_t AIndex, const QString& ANomFichierRelati
         QDir::cleanPath(QDir(dossier).absoluteFilePath(QString(ANomFichierRelatifImpose).replace(u'\\', u'/')));
     if (QDir::isAbsolutePath(ANomFichierRelatifImpose) || !cible.startsWith(dossier + u'/'))
       throw EZipException(QzZipFile_RS_CheminHorsDossier_S, {ANomFichierRelatifImpose});
-    const QByteArray contenu = FZip.Read(AIndex);
-    QDir().mkpath(QFileInfo(cible).absolutePath());
-    QFile fichier(cible);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(contenu) != contenu.size())
-      throw EZipException(QzZipFile_RS_ErreurEcriture);
+    if (!QDir().mkpath(QFileInfo(cible).absolutePath())) throw EZipException(QzZipFile_RS_ErreurEcriture);
+    FZip.ExtractVersFichier(AIndex, cible);
   }
-  // An entry is read in one piece, so its progress is told once, when it is out.
-  const int64_t taille = static_cast<int64_t>(AIndex < FZip.FileCount() ? FZip.FileInfo(AIndex).TailleDecompressee : 0);
-  Progresser(taille, taille);
 }
 
 void TQzUnZipper::ExtraireTout() {

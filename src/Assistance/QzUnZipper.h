@@ -51,19 +51,19 @@ class TQzUnZipper : public TObjetInterfacable, public IUnZipper {
   void SetRepertoireDestination(const QString& AValeur) override { FRepertoireDestination = AValeur; }
   void SetOptions(uint8_t AOptions) override { FOptions = AOptions; }
   TEvenementProgressionZip GetOnProgression() override { return FOnProgression; }
-  void SetOnProgression(const TEvenementProgressionZip& AEvenement) override { FOnProgression = AEvenement; }
+  // A real event is kept and hooked to the zip file's progress; an empty one removes both.
+  void SetOnProgression(const TEvenementProgressionZip& AEvenement) override;
   TEvenementProgressionZip GetOnNotification1() override { return {}; }
   void SetOnNotification1(const TEvenementProgressionZip&) override {}
   TEvenementProgressionZip GetOnNotification2() override { return {}; }
   void SetOnNotification2(const TEvenementProgressionZip&) override {}
 
-  // The percentage of an entry's extraction: 0 when either value is 0 or less, 100 once the position reaches the
+  // The percentage of an entry's extraction, told to the progress event after each block written: 0 when either value is 0 or less, 100 once the position reaches the
   // size.
   static int32_t Pourcentage(int64_t APosition, int64_t ATaille);
 
  private:
   bool EstDossier(int32_t AIndex) const;
-  void Progresser(int64_t APosition, int64_t ATaille);
 
   TQzZipFile FZip;
   QString FRepertoireDestination;

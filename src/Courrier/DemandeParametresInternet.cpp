@@ -42,7 +42,8 @@ TypeParametresEmail ObtenirParametresEmail() {
     raison = ParametresInternet_RS_ParametresSmtpIncomplets.Texte();
   } else if (stockage->VerifierJetonsOAuth(true) == ejoEchecActualisation) {
     raison = ParametresInternet_RS_EchecMajJetonsOAuthSmtp.Texte();
-    // A failure, told as one.
+    // The renewal failed: the console shows a failure in an error box, never in an information box, so this
+    // reason goes in an alert before the settings open.
     MessageAlerte(raison);
   }
   if (!raison.isEmpty() && !TDemandeParametresInternet::EditerParametres(stockage, false, nullptr))

@@ -49,6 +49,14 @@ QString TexteNombrePie(double AValeur, const QString& AFormatDecimal, const QStr
   return Format(AFormatEntier, {static_cast<int64_t>(std::trunc(v))});
 }
 
+// What Assign takes of a chart control's look: its font, bounds and colour.
+void CopierAspect(TQzDoubleBufferedCtrl& ACible, const TQzDoubleBufferedCtrl& ASource) {
+  ACible.Police() = ASource.Police();
+  ACible.setFont(ASource.font());
+  ACible.setGeometry(ASource.geometry());
+  ACible.SetCouleur(ASource.Couleur());
+}
+
 }  // namespace
 
 // ---- The pie
@@ -97,6 +105,31 @@ void TQzPieGraph::SetLegend(TQzPieLegend* ALegend) {
   if (FLegend->NullValuesLegend.isEmpty()) FLegend->NullValuesLegend = QzPieGraph_RS_NULL_VALUES.Texte();
   FLegend->FPieGraph = this;
   FLegend->Actualiser();
+}
+
+void TQzPieGraph::Assign(const QObject* ASource) {
+  const auto* source = dynamic_cast<const TQzPieGraph*>(ASource);
+  if (!source) throw EInvalidCast();
+  if (source == this) return;
+  CopierAspect(*this, *source);
+  FCaption = source->FCaption;
+  ShowHint = source->ShowHint;
+  TitleBkgColor = source->TitleBkgColor;
+  TitleTxtColor = source->TitleTxtColor;
+  OthersColor = source->OthersColor;
+  SelectedColor = source->SelectedColor;
+  RegroupAngleLessThan = source->RegroupAngleLessThan;
+  Orientation = source->Orientation;
+  OutlineColor = source->OutlineColor == clNone ? source->Couleur() : source->OutlineColor;
+  FDrawLabels = source->FDrawLabels;
+  FDrawLines = source->FDrawLines;
+  FDrawValues = source->FDrawValues;
+  ContrastedText = source->ContrastedText;
+  TextStyle = source->TextStyle;
+  ValuesSpacePerCent = source->ValuesSpacePerCent;
+  FHoverValue = FSelectedValue = nullptr;
+  FValues->Assign(*source->FValues);
+  SetStartAtAngle(source->FStartAtAngle);
 }
 
 void TQzPieGraph::SetDonutMode(bool AValeur) {
@@ -713,7 +746,7 @@ void TQzPieGraph::leaveEvent(QEvent* AEvenement) {
 bool TQzPieGraph::event(QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::ToolTip) {
     auto* aide = static_cast<QHelpEvent*>(AEvenement);
-    const QString texte = HintAuPoint(aide->pos());
+    const QString texte = ShowHint ? HintAuPoint(aide->pos()) : QString();
     // The application's hint window, as every control of the program shows its hints.
     if (texte.isEmpty())
       THintManager::Application().CacherHint(this);
@@ -733,12 +766,37 @@ TQzPieLegend::TQzPieLegend(QWidget* AParent) : TQzDoubleBufferedCtrl(AParent) {
 }
 
 TQzPieLegend::~TQzPieLegend() {
-  if (FPieGraph) FPieGraph->FLegend = nullptr;
+  // A legend that took a pie by Assign is not that pie's legend: the pie keeps its own.
+  if (FPieGraph && FPieGraph->FLegend == this) FPieGraph->FLegend = nullptr;
 }
 
 void TQzPieLegend::SetColumns(TColonnesLegende AValeur) {
   FColumns = AValeur;
   Actualiser();
+}
+
+void TQzPieLegend::SetEdges(TBevelEdges AValeur) {
+  FEdges = AValeur;
+  Actualiser();
+}
+
+void TQzPieLegend::SetEdgeClr(TColor AValeur) {
+  FEdgeClr = AValeur;
+  Actualiser();
+}
+
+void TQzPieLegend::Assign(const QObject* ASource) {
+  const auto* source = dynamic_cast<const TQzPieLegend*>(ASource);
+  if (!source) throw EInvalidCast();
+  if (source == this) return;
+  FSizes = QSize();
+  CopierAspect(*this, *source);
+  Caption = source->Caption;
+  ShowHint = source->ShowHint;
+  SetEdges(source->FEdges);
+  SetEdgeClr(source->FEdgeClr);
+  FPieGraph = source->FPieGraph;
+  SetColumns(source->FColumns);
 }
 
 QString TQzPieLegend::TexteNom(TGraphValue* AValue) const {
@@ -849,7 +907,8 @@ void TQzPieLegend::Parcourir(ICanvas* ACanvas, int32_t ALargeur) {
       ACanvas->Font.Style = l.Gras ? TFontStyles{TFontStyle::fsBold} : TFontStyles{};
       ACanvas->Brush.Style = TBrushStyle::bsClear;
       // A row without square (a grouped value, the heading) keeps the square's place: its name and figures stay
-      // in the columns of the other rows.
+      // in the columns of the other rows. Written from the left margin, its figures would stand a square to the
+      // left of every other row's, out of their columns: a misleading table, mended.
       const int32_t xNom = x + carre + m;
       ACanvas->TextOut(xNom, y, l.Nom);
       x = xNom + nom + s;
@@ -898,9 +957,26 @@ void TQzPieLegend::Parcourir(ICanvas* ACanvas, int32_t ALargeur) {
   } else {
     FSizes = QSize(largeurContenu, y);
   }
+  if (ACanvas) DessinerBords(*ACanvas);
+}
+
+void TQzPieLegend::DessinerBords(ICanvas& ACanvas) const {
+  if (FEdges.EstVide()) return;
+  TGardeCanevas garde(ACanvas);
+  ACanvas.Pen.Color = FEdgeClr;
+  const int32_t l = FSizes.width(), h = FSizes.height();
+  const auto trait = [&](int32_t AX1, int32_t AY1, int32_t AX2, int32_t AY2) {
+    ACanvas.MoveTo(AX1, AY1);
+    ACanvas.LineTo(AX2, AY2);
+  };
+  if (FEdges.Contient(TBevelEdge::beLeft)) trait(0, 0, 0, h);
+  if (FEdges.Contient(TBevelEdge::beTop)) trait(0, 0, l, 0);
+  if (FEdges.Contient(TBevelEdge::beRight)) trait(l - 1, 0, l - 1, h);
+  if (FEdges.Contient(TBevelEdge::beBottom)) trait(0, h - 1, l, h - 1);
 }
 
 void TQzPieLegend::Actualiser() {
+  if (FPieGraph) ShowHint = FPieGraph->ShowHint;
   if (AutoSize && Alignement != TAlign::alClient && FPieGraph) {
     Parcourir(nullptr, width());
     const int32_t zero = QFontMetrics(Police().VersQFont()).height();
@@ -946,7 +1022,7 @@ bool TQzPieLegend::event(QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::ToolTip) {
     auto* aide = static_cast<QHelpEvent*>(AEvenement);
     TGraphValue* valeur = ValeurAuPoint(aide->pos());
-    const QString texte = FPieGraph && valeur ? FPieGraph->HintText(valeur) : QString();
+    const QString texte = ShowHint && FPieGraph && valeur ? FPieGraph->HintText(valeur) : QString();
     if (texte.isEmpty())
       THintManager::Application().CacherHint(this);
     else

@@ -53,6 +53,12 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   double Total() const { return FTotal; }
   void ComputeTotal();
 
+  // Takes the look and the values of another pie: font, bounds, title and its colours, colours, grouping,
+  // orientation, outline (none: the source's colour), labels, text style, start angle and label distance; not the
+  // donut mode, the title's size and lines, the legend or the events. A source of another class raises
+  // EInvalidCast.
+  void Assign(const QObject* ASource);
+
   TQzPieLegend* Legend() const { return FLegend; }
   void SetLegend(TQzPieLegend* ALegend);
 
@@ -78,6 +84,8 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   QString Caption() const { return FCaption; }
   void SetCaption(const QString& ACaption);
   bool WheelRotation = true;
+  // Whether the slices' hints (and the icons') show; the legend follows it.
+  bool ShowHint = true;
 
   TValueClickEvent OnValueClick;
   TValueClickEvent OnValueDblClick;
@@ -189,6 +197,11 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   int32_t FTextHeight = 0;
 };
 
+// The sides of the legend's content that get a line.
+enum class TBevelEdge : uint8_t { beLeft, beTop, beRight, beBottom };
+ORQ_ENUM(TBevelEdge, beLeft, beTop, beRight, beBottom)
+using TBevelEdges = EnumSet<TBevelEdge>;
+
 enum class TColonneLegende : uint8_t { colVal, colPercent };
 ORQ_ENUM(TColonneLegende, colVal, colPercent)
 using TColonnesLegende = EnumSet<TColonneLegende>;
@@ -202,6 +215,15 @@ class TQzPieLegend : public TQzDoubleBufferedCtrl {
   bool AutoSize = true;
   TColonnesLegende Columns() const { return FColumns; }
   void SetColumns(TColonnesLegende AValeur);
+  // Lines along the chosen sides of the measured content, in EdgeClr.
+  TBevelEdges Edges() const { return FEdges; }
+  void SetEdges(TBevelEdges AValeur);
+  TColor EdgeClr() const { return FEdgeClr; }
+  void SetEdgeClr(TColor AValeur);
+  bool ShowHint = true;
+  // Takes another legend's font, bounds, caption, colour, hints, edges, pie and columns, its sizes measured
+  // again; a source of another class raises EInvalidCast.
+  void Assign(const QObject* ASource);
   bool DrawNullValues = true;
   bool KeepNullValuesPosition = false;
   QString NullValuesLegend;
@@ -242,9 +264,12 @@ class TQzPieLegend : public TQzDoubleBufferedCtrl {
  private:
   friend class TQzPieGraph;
   void Parcourir(ICanvas* ACanvas, int32_t ALargeur);
+  void DessinerBords(ICanvas& ACanvas) const;
   TGraphValue* ValeurAuPoint(const QPoint& APoint) const;
 
   QPointer<TQzPieGraph> FPieGraph;
   TColonnesLegende FColumns{TColonneLegende::colVal, TColonneLegende::colPercent};
+  TBevelEdges FEdges;
+  TColor FEdgeClr = clBlack;
   QSize FSizes;
 };

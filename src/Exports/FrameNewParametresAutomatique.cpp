@@ -7,6 +7,9 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dessin/ImagePng.h"
+#include "Dessin/TexteCanevas.h"
 #include "Exports/FrameCPChoixDonneesExport.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Format.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int32_t MargeGauche = 10;
 constexpr int32_t HautPanelHaut = 30;
+constexpr TColor CouleurServiceIndisponible = CouleurRGB(0xC0C0C0);
 constexpr int32_t HauteurLigne = 30;
 
 // The hour panel opens its editor on a click.
@@ -115,6 +119,11 @@ TFrameNewParametresAuto::TFrameNewParametresAuto(QWidget* AOwner) : TQzSkinFrame
   RadioSave->OnClick = [this](QObject* ASender) { ParamsAutomatiqueClick(ASender); };
   QObject::connect(CBFrequence, &QComboBox::activated, this, [this] { ParamsAutomatiqueClick(CBFrequence); });
   QObject::connect(CBServicesData, &QComboBox::activated, this, [this] { ParamsAutomatiqueClick(CBServicesData); });
+  CBServicesData->OnComboBoxDrawItem = [this](QWidget*, ICanvas& ACanvas, int32_t AIndex, int32_t, int32_t,
+                                              const TRect& ARect, TOwnerDrawState) {
+    DessinerService(ACanvas, AIndex, ARect);
+  };
+  // The open list keeps the combo's own measure of its rows: the width of the display names.
   BtnChoixDonneesExport->SetOnClick([this](QObject*) { BtnChoixDonneesExportClick(); });
   QObject::connect(ButtonTester, &QPushButton::clicked, this, [this] { ButtonTesterClick(); });
 }
@@ -351,13 +360,26 @@ void TFrameNewParametresAuto::RafraichirServices() {
   CBServicesData->clear();
   for (const QString& id : FServices->IdsServices()) {
     CBServicesData->addItem(FServices->NomAffiche(id), id);
-    // A service that cannot run the task now shows in silver.
-    if (!FServices->EstDisponible(id))
-      CBServicesData->setItemData(CBServicesData->count() - 1, QColor(0xC0, 0xC0, 0xC0), Qt::ForegroundRole);
   }
   const QString selection = FServices->IdSelectionne();
   CBServicesData->setCurrentIndex(CBServicesData->findData(selection));
   if (FSurService) FSurService(selection == QStringView(IdServiceServeurHQ) ? QString() : selection);
+}
+
+void TFrameNewParametresAuto::DessinerService(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect) {
+  if (!FServices || AIndex < 0 || AIndex >= CBServicesData->count()) return;
+  const QString id = CBServicesData->itemData(AIndex).toString();
+  TRect texte = ARect;
+  texte.Left += 2;
+  if (const TQzPngImage* image = ImageDepuisCache(FServices->NomImage(id))) {
+    const int32_t haut = ARect.Top + (ARect.Height() - image->Height()) / 2;
+    image->Draw(ACanvas, TRect{texte.Left, haut, texte.Left + image->Width(), haut + image->Height()});
+    texte.Left += image->Width() + 4;
+  }
+  // A service that cannot run the task now shows in silver.
+  if (!FServices->EstDisponible(id)) ACanvas.Font.Color = CouleurServiceIndisponible;
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  DessinerTexteAligne(ACanvas, texte, CBServicesData->itemText(AIndex), 0, 0, clNone);
 }
 
 void TFrameNewParametresAuto::resizeEvent(QResizeEvent* AEvenement) {

@@ -9,6 +9,7 @@
 
 #include "CommunProduits/Affichage/Controles/ActionCommande.h"
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "Dessin/Canevas.h"
 #include "Exports/ListeServiceEchangeData.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -118,6 +119,9 @@ class TFrameNewParametresAuto : public TQzSkinFrame {
   int32_t LigneDesMinutes(int32_t AMinutes);
   int32_t MinutesDeLaLigne(int32_t ALigne) const;
   void Changement() const;
+  // A row of the services combo: the service's image from the image cache, then its display name (in silver when
+  // the list reports it unavailable).
+  void DessinerService(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect);
 
   bool FSurEvenement = true;
   bool FFrequencesCourtes = false;

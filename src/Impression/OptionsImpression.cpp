@@ -3,6 +3,7 @@
 #include "Application/Fichiers/QzPath.h"
 #include "Impression/GestionImprimante.h"
 #include "Plateforme/Rognage.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Serialisation/Objets/Proprietes.h"
 
 #include <algorithm>
@@ -14,6 +15,37 @@ using TValeur = TProprietes::TypeValeurProp;
 
 constexpr double CmParInch = 0.3937007874015748;
 
+void AjouterSac(TProprietes& AProprietes, const QString& AChemin) {
+  AProprietes.Ajouter(AChemin, TValeur::DeProprietes(std::make_unique<TProprietes>()));
+}
+
+template <class T>
+void Lire(TProprietes& AProprietes, const QString& AChemin, T& AValeur) {
+  AProprietes.Lier(AChemin, AValeur, TProprietes::sLire);
+}
+
+// The password of a protected PDF is stored sealed under the user's key, as the console's other credentials are:
+// the print options lie in the user's settings store, which must not hand it out. A value that does not open (a
+// plain one of an older store, another user's key, a lost key) reads as no password; one that cannot be sealed is
+// not stored.
+const QString ValeurMotDePassePDF = QStringLiteral("PDFMdP");
+
+QString MotDePassePDFLu(TProprietes& AProprietes) {
+  QString scelle, motDePasse;
+  Lire(AProprietes, ValeurMotDePassePDF, scelle);
+  TSceauSecrets::Ouvrir(scelle, ValeurMotDePassePDF, motDePasse);
+  return motDePasse;
+}
+
+void EcrireMotDePassePDF(TProprietes& AProprietes, const QString& AMotDePasse) {
+  if (AMotDePasse.isEmpty()) return;
+  try {
+    const QString scelle = TSceauSecrets::Sceller(AMotDePasse, ValeurMotDePassePDF);
+    AProprietes.Ajouter(ValeurMotDePassePDF, TValeur::DeString(scelle));
+  } catch (const Exception&) {
+  }
+}
+
 // Width × height in millimetres of the A formats.
 QSize TailleFormatMM(TypeFormatDocument AFormat) {
   switch (AFormat) {
@@ -24,15 +56,6 @@ QSize TailleFormatMM(TypeFormatDocument AFormat) {
 }
 
 int32_t Arrondi(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
-
-void AjouterSac(TProprietes& AProprietes, const QString& AChemin) {
-  AProprietes.Ajouter(AChemin, TValeur::DeProprietes(std::make_unique<TProprietes>()));
-}
-
-template <class T>
-void Lire(TProprietes& AProprietes, const QString& AChemin, T& AValeur) {
-  AProprietes.Lier(AChemin, AValeur, TProprietes::sLire);
-}
 
 // The lines of a string list as one text, each line ended by CR LF.
 QString TexteDesLignes(const QStringList& ALignes) {
@@ -289,7 +312,7 @@ void TOptionsCibleAvecProtectionPDF::LireProps(TProprietes& AProprietes) {
   TOptionsCibleImage::LireProps(AProprietes);
   Lire(AProprietes, QStringLiteral("PDFModifiable"), PDFModifiable);
   Lire(AProprietes, QStringLiteral("PDFImprimable"), PDFImprimable);
-  // "PDFMdP" of bags written before is left where it is: a password is never taken from saved settings.
+  if (AProprietes.ProprieteExiste(ValeurMotDePassePDF)) PDFMotDePasse = MotDePassePDFLu(AProprietes);
   Lire(AProprietes, QStringLiteral("PDFProtegeParMdp"), PDFProtegeParMdp);
   Lire(AProprietes, QStringLiteral("InclurePolices"), InclurePolices);
 }
@@ -298,6 +321,7 @@ void TOptionsCibleAvecProtectionPDF::EcrireProps(TProprietes& AProprietes) const
   TOptionsCibleImage::EcrireProps(AProprietes);
   AProprietes.Ajouter(QStringLiteral("PDFModifiable"), TValeur::DeBoolean(PDFModifiable));
   AProprietes.Ajouter(QStringLiteral("PDFImprimable"), TValeur::DeBoolean(PDFImprimable));
+  EcrireMotDePassePDF(AProprietes, PDFMotDePasse);
   AProprietes.Ajouter(QStringLiteral("PDFProtegeParMdp"), TValeur::DeBoolean(PDFProtegeParMdp));
   AProprietes.Ajouter(QStringLiteral("InclurePolices"), TValeur::DeBoolean(InclurePolices));
 }

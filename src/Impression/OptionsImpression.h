@@ -268,7 +268,7 @@ class TOptionsCibleAvecProtectionPDF : public TOptionsCibleImage {
   bool PDFImprimable = true;
   bool PDFProtegeParMdp = false;
   bool AutorisePDFImprimable = true;
-  // Kept for the run only: never written to a bag.
+  // Written to a bag sealed under the user's key, never in clear.
   QString PDFMotDePasse;
   bool InclurePolices = false;
 };

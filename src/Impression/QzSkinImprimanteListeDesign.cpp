@@ -35,6 +35,8 @@ namespace {
 
 constexpr int32_t TailleFontPlafond = 39;
 constexpr int32_t NombreCopiesListe = 50;
+// The gap above each of the host's bands under the tabs.
+constexpr int32_t MargeHautPanneauxSous = 5;
 
 // A group box's caption, padded with one blank on each side.
 QString TitreGroupe(const QString& ATexte) { return u' ' + ATexte + u' '; }
@@ -296,6 +298,20 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   selection->addWidget(EdtSelection);
   contenu->addWidget(GBContenu);
   disposition->addWidget(PageControle, 1);
+
+  // Under the tabs and above the button bar, the host's own bands: each as high as what the host puts in it, 5
+  // pixels below what is above it, shown only when that gives it a height. The list of parameters goes between
+  // them.
+  for (QWidget** panneau : {&PanelSousOnglet, &PanelSousListe}) {
+    *panneau = new QWidget(this);
+    auto* contenuPanneau = new QVBoxLayout(*panneau);
+    contenuPanneau->setContentsMargins(0, MargeHautPanneauxSous, 0, 0);
+    contenuPanneau->setSpacing(0);
+    disposition->addWidget(*panneau);
+  }
+  PanelSousOnglet->setObjectName(QStringLiteral("PanelSousOnglet"));
+  PanelSousListe->setObjectName(QStringLiteral("PanelSousListe"));
+  AjusterPanneauxSous();
 
   // The button bar.
   PanelBoutons = Nomme(new QWidget(this), "PanelBoutons");
@@ -564,6 +580,7 @@ void TQzSkinImprimanteListeDesign::PreparerApresParent() {
 TQzSkinImprimanteListeDesign::~TQzSkinImprimanteListeDesign() = default;
 
 void TQzSkinImprimanteListeDesign::Loaded() {
+  AjusterPanneauxSous();
   RemplirPolices();
   RemplirTaillesPolice();
   RemplirCopies();
@@ -860,9 +877,9 @@ void TQzSkinImprimanteListeDesign::SetListeParametrable(TQzSkinListeParametrable
   FListeParametrable = AListe;
   if (AListe == nullptr) return;
   AListe->setParent(this);
-  // At the bottom, above the button bar.
+  // At the bottom, between the host's two bands, above the button bar.
   auto* disposition = static_cast<QVBoxLayout*>(layout());
-  disposition->insertWidget(disposition->indexOf(PanelBoutons), AListe);
+  disposition->insertWidget(disposition->indexOf(PanelSousListe), AListe);
 }
 
 void TQzSkinImprimanteListeDesign::SetTailleFontMin(int32_t AValeur) {
@@ -887,8 +904,22 @@ int32_t TQzSkinImprimanteListeDesign::HauteurFixe() const {
     ++bandes;
   }
   if (bandes > 1) hauteur += (bandes - 1) * static_cast<QVBoxLayout*>(FBandeHaut->layout())->spacing();
+  for (const QWidget* bande : {PanelSousOnglet, PanelSousListe})
+    if (!bande->isHidden()) hauteur += bande->height() + espacement;
   if (!PanelBoutons->isHidden()) hauteur += PanelBoutons->height() + (bandes > 0 ? espacement : 0);
   return hauteur;
+}
+
+void TQzSkinImprimanteListeDesign::AjusterPanneauxSous() {
+  for (QWidget* panneau : {PanelSousOnglet, PanelSousListe}) {
+    int32_t contenu = 0;
+    for (const QWidget* enfant : panneau->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (enfant->isVisibleTo(panneau))
+        contenu += std::max({enfant->sizeHint().height(), enfant->minimumSizeHint().height(), enfant->minimumHeight()});
+    const int32_t hauteur = contenu > 0 ? contenu + MargeHautPanneauxSous : 0;
+    panneau->setFixedHeight(hauteur);
+    panneau->setVisible(hauteur > 0);
+  }
 }
 
 int32_t TQzSkinImprimanteListeDesign::HauteurNecessaire() const {

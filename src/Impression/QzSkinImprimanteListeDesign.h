@@ -154,6 +154,11 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void SetHauteurPanelSousChoixDonnees(int32_t AValeur) { SetHauteurIntercalaire(1, AValeur); }
   int32_t HauteurPanelSousChoixCible() const { return FHauteursIntercalaires[2]; }
   void SetHauteurPanelSousChoixCible(int32_t AValeur) { SetHauteurIntercalaire(2, AValeur); }
+  // The height of the host's band under the tabs (0 while it holds nothing); it follows its content.
+  int32_t HauteurPanelSousOnglet() const { return PanelSousOnglet->height(); }
+  // The host's two bands under the tabs and under the list of parameters take the height of what the host put in
+  // them, and show only when that is not 0.
+  void AjusterPanneauxSous();
   void SetAvecChoixCible(bool AValeur);
   void SetAvecChoixInfosPageEntete(bool AValeur);
   void SetAvecChoixInfosPageTitreDePage(bool AValeur);
@@ -304,6 +309,8 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   // The iCal output.
   QCheckBox* IcalCBAvecDateDansNomFichier;
   QCheckBox* IcalCBOuvertureDossier;
+  QWidget* PanelSousOnglet;
+  QWidget* PanelSousListe;
   QWidget* PanelBoutons;
   QPushButton* BoutonFormatImpression;
   QPushButton* BoutonPrint;

@@ -103,8 +103,12 @@ void TGestionASDelegationsAuthentification::EnvoyerCreation(IServiceASGestionDel
         AttendreVerificationMetadata([saml] { return saml->GetParametres().ServeurContacte; });
       }
       break;
+    case daOidc:
+      if (const auto oidc = Supports<IFournisseurInformationOidc>(AFournisseur))
+        AService->CreerParametresOidc(oidc->GetParametres());
+      break;
     default:
-      // OpenID Connect and EduConnect sets get no provider in the console: none of theirs reaches here.
+      // EduConnect sets are created by the server alone.
       break;
   }
 }
@@ -129,6 +133,10 @@ void TGestionASDelegationsAuthentification::EnvoyerModification(
     case daSAML:
       if (const auto saml = Supports<IFournisseurInformationSaml>(AFournisseur))
         AService->ModifierParametresSaml(saml->GetParametres());
+      break;
+    case daOidc:
+      if (const auto oidc = Supports<IFournisseurInformationOidc>(AFournisseur))
+        AService->ModifierParametresOidc(oidc->GetParametres());
       break;
     default:
       break;

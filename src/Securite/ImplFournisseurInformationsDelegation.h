@@ -130,6 +130,7 @@ class TInstanciateurFournisseurInformationsIdentite : public TCustomInstanciateu
 
 struct TypeParametresWsFed;
 struct TypeParametresSaml;
+struct TypeParametresOidc;
 
 // The WS-Federation and SAML providers: their settings record, read again from the server while a metadata check
 // runs.
@@ -140,4 +141,10 @@ struct IFournisseurInformationWsFed : IFournisseurInformationDelegation {
 struct IFournisseurInformationSaml : IFournisseurInformationDelegation {
   ORQ_INTERFACE(IFournisseurInformationSaml, IFournisseurInformationDelegation, "{84E63125-0839-4B8E-A465-E1A6CE2CD3D6}")
   virtual TypeParametresSaml GetParametres() = 0;
+};
+// An OpenID Connect provider: its settings record, sent whole to create or change the set. The server object gives
+// no OpenID Connect provider instanciator, so only a provider made by the caller brings one.
+struct IFournisseurInformationOidc : IFournisseurInformationDelegation {
+  ORQ_INTERFACE(IFournisseurInformationOidc, IFournisseurInformationDelegation, "{AE01174E-7F7B-487C-9B57-9B3716957157}")
+  virtual TypeParametresOidc GetParametres() = 0;
 };

@@ -96,7 +96,8 @@ TEST_F(UnZipper, ExtraireToutSansDossierOuvertRefuseEtUneEntreeDossierNeFaitPasD
   unzipper->ExtraireTout();
   EXPECT_EQ(QDir(Chemin(u"plat"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             (QStringList{u"a.txt"_s, u"b.XML"_s, u"racine.txt"_s}));
-  EXPECT_EQ(pourcentages, (QList<int32_t>{100, 100, 100}));
+  // Each entry fits in one block: told before it and once it is written.
+  EXPECT_EQ(pourcentages, (QList<int32_t>{0, 100, 0, 100, 0, 100}));
 
   unzipper->SetOnProgression({});
   unzipper->SetOptions(IUnZipper::OptionAvecChemins);
@@ -106,7 +107,47 @@ TEST_F(UnZipper, ExtraireToutSansDossierOuvertRefuseEtUneEntreeDossierNeFaitPasD
   ASSERT_TRUE(b.open(QIODevice::ReadOnly));
   EXPECT_EQ(b.readAll(), QByteArray("<b/>"));
   EXPECT_FALSE(QFile::exists(Chemin(u"chemins/racine.txt"_s)));
-  EXPECT_EQ(pourcentages.size(), 3);
+  EXPECT_EQ(pourcentages.size(), 6);
+}
+
+// An entry larger than a block is told after each block written, by the zip file, until it reaches 100.
+TEST_F(UnZipper, UneGrandeEntreeEstSuivieBlocParBloc) {
+  QBuffer tampon;
+  tampon.open(QIODevice::ReadWrite);
+  const auto zipper = CreerInterface<TQzZipper>();
+  zipper->OuvrirFlux(&tampon);
+  const int64_t taille = TQzZipFile::TailleBloc * 5 / 2;
+  zipper->AjouterOctets(u"grand.bin"_s, QByteArray(static_cast<qsizetype>(taille), 'g'));
+  zipper->Fermer();
+  QBuffer flux;
+  flux.setData(tampon.data());
+  flux.open(QIODevice::ReadOnly);
+  const auto unzipper = CreerInterface<TQzUnZipper>();
+  unzipper->OuvrirFlux(&flux);
+  QList<int32_t> pourcentages;
+  QList<void*> emetteurs;
+  unzipper->SetOnProgression([&](void* AEmetteur, int32_t p) {
+    pourcentages << p;
+    emetteurs << AEmetteur;
+  });
+  unzipper->SetRepertoireDestination(Chemin(u"grand"_s));
+  unzipper->ExtraireTout();
+  EXPECT_EQ(pourcentages, (QList<int32_t>{0, 40, 80, 100}));
+  ASSERT_FALSE(emetteurs.isEmpty());
+  EXPECT_NE(emetteurs.first(), nullptr);
+  EXPECT_EQ(emetteurs.count(emetteurs.first()), emetteurs.size());  // always the zip file
+  EXPECT_EQ(QFileInfo(Chemin(u"grand/grand.bin"_s)).size(), taille);
+
+  // The imposed name goes through the same blocks.
+  pourcentages.clear();
+  unzipper->ExtraireIndex(0, u"impose.bin"_s);
+  EXPECT_EQ(pourcentages, (QList<int32_t>{0, 40, 80, 100}));
+
+  // An empty event takes the hook away: nothing more is told.
+  unzipper->SetOnProgression({});
+  pourcentages.clear();
+  unzipper->ExtraireTout();
+  EXPECT_TRUE(pourcentages.isEmpty());
 }
 
 TEST_F(UnZipper, SelectionNomsEtLecture) {

@@ -8,6 +8,8 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dessin/ImagePng.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ class TServicesEssai : public TObjetInterfacable, public IGestionListeServiceEch
   TServicesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   QStringList IdsServices() override { return {u"SERVEUR_HQ"_s, u"SVC2"_s}; }
   QString NomAffiche(const QString& AId) override { return AId == u"SVC2"_s ? u"Service annexe"_s : u"Serveur"_s; }
-  QString NomImage(const QString&) override { return {}; }
+  QString NomImage(const QString& AId) override { return AId == u"SVC2"_s ? u"DiodeRouge"_s : u"DiodeVerte"_s; }
   bool EstDisponible(const QString& AId) override { return AId != u"SVC2"_s; }
   QString IdSelectionne() override { return Selection; }
   void SetIdSelectionne(const QString& AId) override { Selection = AId; }
@@ -233,6 +235,52 @@ TEST_F(FrameNewParametresAuto, LeServiceDuServeurArriveCommeUnIdentifiantVide) {
   }
   // The frame gone, its subscription goes with it.
   EXPECT_TRUE(services->Abonnes.isEmpty());
+}
+
+// The darkest pixel of the painted box between two columns.
+int PlusSombre(const QImage& AImage, int ADe, int AA) {
+  int sombre = 255;
+  for (int x = ADe; x < AA && x < AImage.width(); ++x)
+    for (int y = 0; y < AImage.height(); ++y) sombre = std::min(sombre, qGray(AImage.pixel(x, y)));
+  return sombre;
+}
+
+// Each row of the services combo is painted with the service's image from the image cache, then its display name,
+// in silver for a service the list reports unavailable.
+TEST(ServicesDuDeclencheur, ChaqueLigneMontreLImageDuServiceEtSonNom) {
+  EnregistrerGestionCacheImages();
+  const auto services = CreerInterface<TServicesEssai>();
+  TFrameNewParametresAuto frame;
+  frame.resize(600, 200);
+  frame.Initialiser(false, {}, {}, {}, IPtr<IGestionListeServiceEchangeData>(services.get()), {}, true, false, false);
+  TQzComboBox* combo = frame.CBServicesData;
+  combo->resize(240, combo->height());
+  const TQzPngImage* verte = ImageDepuisCache(u"DiodeVerte"_s);
+  const TQzPngImage* rouge = ImageDepuisCache(u"DiodeRouge"_s);
+  ASSERT_TRUE(verte && rouge);
+  const QRgb centreVert = verte->Image().pixel(verte->Width() / 2, verte->Height() / 2);
+  const QRgb centreRouge = rouge->Image().pixel(rouge->Width() / 2, rouge->Height() / 2);
+  ASSERT_NE(centreVert, centreRouge);
+
+  const auto contient = [](const QImage& AImage, QRgb ACouleur) {
+    for (int y = 0; y < AImage.height(); ++y)
+      for (int x = 0; x < AImage.width(); ++x)
+        if ((AImage.pixel(x, y) | 0xFF000000u) == (ACouleur | 0xFF000000u)) return true;
+    return false;
+  };
+  const QImage serveur = combo->grab().toImage();
+  EXPECT_TRUE(contient(serveur, centreVert));
+  EXPECT_FALSE(contient(serveur, centreRouge));
+  // Its name is written in the text colour, right of the image.
+  const int debutTexte = 2 + verte->Width() + 4;
+  EXPECT_LT(PlusSombre(serveur, debutTexte, combo->width() - 30), 0x80);
+
+  combo->setCurrentIndex(1);
+  const QImage annexe = combo->grab().toImage();
+  EXPECT_TRUE(contient(annexe, centreRouge));
+  // Unavailable: its name in silver, nothing darker.
+  EXPECT_GE(PlusSombre(annexe, 2 + rouge->Width() + 4, combo->width() - 30), 0xB0);
+  EXPECT_LT(PlusSombre(annexe, 2 + rouge->Width() + 4, combo->width() - 30), 0xD0);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "OutilsImpression.h"
 #include "Serialisation/Objets/Proprietes.h"
 
+#include "Reseau/Chiffrement/SceauSecrets.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace outils_impression;
@@ -12,6 +15,7 @@ using namespace outils_impression;
 namespace {
 
 using TValeur = TProprietes::TypeValeurProp;
+using namespace Qt::StringLiterals;
 
 QStringList Chemins(const TProprietes& AProprietes) {
   QStringList chemins;
@@ -337,21 +341,56 @@ TEST(OptionsImpression, LaCopieDesOptionsPDFPrendLeRenduEtPasLOuvertureDuFichier
   EXPECT_EQ(cible.PDFMotDePasse, "m");
 }
 
-// Fault: the PDF password was saved in clear with the other options.
-TEST(OptionsImpression, LeMotDePassePDFNEntreNiNeSortDUnSac) {
+// The PDF password goes into a bag sealed under the user's key, never in clear, and comes back from it; a plain
+// value, one sealed under another key or under another name reads as no password.
+TEST(OptionsImpression, LeMotDePassePDFNeSortDUnSacQueScelle) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  TSceauSecrets::DefinirFichierCle(dossier.filePath(u"cle-secrets"_s));
   TOptionsCiblePDF options;
   options.PDFProtegeParMdp = true;
   options.PDFMotDePasse = "secret";
   TProprietes sac;
   options.EcrireProps(sac);
-  EXPECT_FALSE(sac.ProprieteExiste("PDFMdP"));
-  for (const QString& chemin : Chemins(sac)) EXPECT_NE(sac.GetAvecException(chemin).VString, "secret") << chemin.toStdString();
-  // A bag saved before still holds one: it is not taken.
-  sac.Ajouter("PDFMdP", TValeur::DeString("ancien"));
+  ASSERT_TRUE(sac.ProprieteExiste("PDFMdP"));
+  const QString scelle = sac.GetAvecException("PDFMdP").VString;
+  EXPECT_TRUE(TSceauSecrets::EstScelle(scelle));
+  for (const QString& chemin : Chemins(sac)) {
+    const QString texte = sac.GetAvecException(chemin).VString;
+    EXPECT_FALSE(texte.contains(u"secret"_s)) << chemin.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(QByteArray::fromHex(texte.toLatin1())).contains(u"secret"_s)) << chemin.toStdString();
+  }
   TOptionsCiblePDF lues;
   lues.LireProps(sac);
   EXPECT_TRUE(lues.PDFProtegeParMdp);
-  EXPECT_TRUE(lues.PDFMotDePasse.isEmpty());
+  EXPECT_EQ(lues.PDFMotDePasse, u"secret");
+
+  // Without a password, nothing is stored.
+  TOptionsCiblePDF sans;
+  TProprietes sacSans;
+  sans.EcrireProps(sacSans);
+  EXPECT_FALSE(sacSans.ProprieteExiste("PDFMdP"));
+
+  struct TCas {
+    const char* Nom;
+    QString Valeur;
+  };
+  QString autreNom;
+  QString autreCle;
+  autreNom = TSceauSecrets::Sceller(u"secret"_s, u"AutreValeur"_s);
+  TSceauSecrets::DefinirFichierCle(dossier.filePath(u"autre-cle"_s));
+  autreCle = TSceauSecrets::Sceller(u"secret"_s, u"PDFMdP"_s);
+  TSceauSecrets::DefinirFichierCle(dossier.filePath(u"cle-secrets"_s));
+  for (const TCas& cas : {TCas{"en clair", u"ancien"_s}, TCas{"scellé sous un autre nom", autreNom},
+                          TCas{"scellé sous une autre clé", autreCle}}) {
+    TProprietes sacCas;
+    sacCas.Ajouter("PDFMdP", TValeur::DeString(cas.Valeur));
+    TOptionsCiblePDF autres;
+    autres.PDFMotDePasse = "avant";
+    autres.LireProps(sacCas);
+    EXPECT_TRUE(autres.PDFMotDePasse.isEmpty()) << cas.Nom;
+  }
+  TSceauSecrets::DefinirFichierCle(QString());
 }
 
 TEST(OptionsImpression, LeNomDuTravailDevientUnNomDeFichierSimple) {

@@ -199,6 +199,41 @@ TEST(PanneauImpressionListe, SansOngletLaHauteurNecessaireEstLaPartieFixe) {
   EXPECT_LT(panneau.HauteurFixe(), fixe);
 }
 
+// The host's bands under the tabs and under the list of parameters stay hidden while empty; given content they
+// take its height and a gap of 5 above it, count in the fixed part, and keep their place above the button bar.
+TEST(PanneauImpressionListe, LesBandesDeLHoteSousLesOngletsPrennentLaHauteurDeLeurContenu) {
+  TQzSkinImprimanteListeDesign panneau;
+  panneau.resize(640, 600);
+  EXPECT_TRUE(panneau.PanelSousOnglet->isHidden());
+  EXPECT_TRUE(panneau.PanelSousListe->isHidden());
+  EXPECT_EQ(panneau.HauteurPanelSousOnglet(), 0);
+  const int32_t fixe = panneau.HauteurFixe();
+
+  auto* note = new QWidget(panneau.PanelSousOnglet);
+  note->setFixedHeight(24);
+  panneau.PanelSousOnglet->layout()->addWidget(note);
+  auto* pied = new QWidget(panneau.PanelSousListe);
+  pied->setFixedHeight(10);
+  panneau.PanelSousListe->layout()->addWidget(pied);
+  panneau.Loaded();
+  EXPECT_FALSE(panneau.PanelSousOnglet->isHidden());
+  EXPECT_EQ(panneau.HauteurPanelSousOnglet(), 24 + 5);
+  EXPECT_EQ(panneau.PanelSousListe->height(), 10 + 5);
+  const int32_t espacement = panneau.layout()->spacing();
+  EXPECT_EQ(panneau.HauteurFixe(), fixe + 24 + 5 + 10 + 5 + 2 * espacement);
+  // From the top: the tabs, the band under them, the band under the list, the button bar.
+  auto* disposition = static_cast<QVBoxLayout*>(panneau.layout());
+  EXPECT_LT(disposition->indexOf(panneau.PageControle), disposition->indexOf(panneau.PanelSousOnglet));
+  EXPECT_LT(disposition->indexOf(panneau.PanelSousOnglet), disposition->indexOf(panneau.PanelSousListe));
+  EXPECT_LT(disposition->indexOf(panneau.PanelSousListe), disposition->indexOf(panneau.PanelBoutons));
+
+  // Emptied, they go again.
+  note->hide();
+  panneau.AjusterPanneauxSous();
+  EXPECT_TRUE(panneau.PanelSousOnglet->isHidden());
+  EXPECT_EQ(panneau.HauteurPanelSousOnglet(), 0);
+}
+
 TEST(PanneauImpressionListe, LeCadreDeMiseEnPageSeCacheAvecSesTroisChoixEtLEnteteAvecSesRangees) {
   TQzSkinImprimanteListeDesign panneau;
   QWidget* cadre = panneau.findChild<QWidget*>(QStringLiteral("CadreMMP"));

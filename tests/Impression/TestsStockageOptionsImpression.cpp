@@ -5,6 +5,7 @@
 #include "Application/Systeme/MagasinRegistre.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/StockageOptionsImpression.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,29 @@ TEST_F(StockageOptionsImpression, LaProchaineImpressionRelitLesOptionsDeLaDernie
   EXPECT_EQ(TStockageOptionsImpression::TypeCibleEnregistree(QStringLiteral("Liste")),
             TypeCibleRapport::impCibleAucune);
   EXPECT_EQ(autre.Rapport.Options().GetZoomApercu(QPageLayout::Portrait), 100);
+}
+
+// The PDF password kept for the next print lies sealed in the store's file on the disk: its bytes never hold it in
+// clear, and the next report reads it back.
+TEST_F(StockageOptionsImpression, LeMotDePassePDFNEstSurLeDisqueQueScelle) {
+  TSceauSecrets::DefinirFichierCle(FDossier.filePath(QStringLiteral("cle-secrets")));
+  {
+    TRapportStocke premier;
+    premier.Cible->OptionsPDF().PDFProtegeParMdp = true;
+    premier.Cible->OptionsPDF().PDFMotDePasse = QStringLiteral("Motus-42");
+    ASSERT_TRUE(TStockageOptionsImpression::Enregistrer(QStringLiteral("Emplois du temps"), premier.Rapport));
+  }
+  QFile fichier(FDossier.filePath(QStringLiteral("utilisateur.json")));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QByteArray octets = fichier.readAll();
+  EXPECT_TRUE(octets.contains("PDFMdP"));
+  EXPECT_FALSE(octets.contains("Motus-42"));
+  EXPECT_FALSE(octets.toLower().contains(QByteArray("Motus-42").toHex()));
+  TRapportStocke suivant;
+  ASSERT_TRUE(TStockageOptionsImpression::Charger(QStringLiteral("Emplois du temps"), suivant.Rapport));
+  EXPECT_TRUE(suivant.Cible->OptionsPDF().PDFProtegeParMdp);
+  EXPECT_EQ(suivant.Cible->OptionsPDF().PDFMotDePasse, QStringLiteral("Motus-42"));
+  TSceauSecrets::DefinirFichierCle(QString());
 }
 
 TEST_F(StockageOptionsImpression, UnFichierQuiNEnEstPasUnLaisseLesOptions) {

@@ -360,4 +360,136 @@ TEST_F(PieLegende, LeTotalTientDansSaColonne) {
   EXPECT_GE(droite - gauche + 1, mesures.horizontalAdvance(u"14"_s) - mesures.horizontalAdvance(u"1"_s) / 2);
 }
 
+// Assign takes the source pie's look and values, not its donut mode, title size, legend or events; a source of
+// another class is refused.
+TEST_F(PieGraph, AssignPrendLAspectEtLesValeursDUnAutreCamembert) {
+  Valeurs({10, 30});
+  Pie.SetCaption(u"Répartition"_s);
+  Pie.SetCouleur(0x102030);
+  Pie.ShowHint = false;
+  Pie.TitleBkgColor = 0x010203;
+  Pie.TitleTxtColor = 0x040506;
+  Pie.OthersColor = 0x070809;
+  Pie.SelectedColor = 0x0A0B0C;
+  Pie.RegroupAngleLessThan = 5;
+  Pie.Orientation = TOrientationPie::ClockWise;
+  Pie.OutlineColor = clNone;
+  Pie.SetDrawValues(false);
+  Pie.ContrastedText = true;
+  Pie.TextStyle = TTextStylePie::tsAngular;
+  Pie.SetStartAtAngle(-90);
+  Pie.ValuesSpacePerCent = 25;
+  Pie.TitleFontSize = 14;
+  Pie.SetDonutMode(true);
+  int clics = 0;
+  Pie.OnValueClick = [&](TQzPieGraph*, TGraphValue*, int32_t, int32_t) { ++clics; };
+  TQzPieLegend legende;
+  Pie.SetLegend(&legende);
+
+  TQzPieGraph copie;
+  copie.Assign(&Pie);
+  EXPECT_EQ(copie.Caption(), u"Répartition");
+  EXPECT_EQ(copie.Couleur(), TColor(0x102030));
+  EXPECT_EQ(copie.geometry(), Pie.geometry());
+  EXPECT_FALSE(copie.ShowHint);
+  EXPECT_EQ(copie.TitleBkgColor, TColor(0x010203));
+  EXPECT_EQ(copie.TitleTxtColor, TColor(0x040506));
+  EXPECT_EQ(copie.OthersColor, TColor(0x070809));
+  EXPECT_EQ(copie.SelectedColor, TColor(0x0A0B0C));
+  EXPECT_EQ(copie.RegroupAngleLessThan, 5);
+  EXPECT_EQ(copie.Orientation, TOrientationPie::ClockWise);
+  EXPECT_EQ(copie.OutlineColor, TColor(0x102030)) << "no outline colour: the source's colour";
+  EXPECT_TRUE(copie.DrawLabels());
+  EXPECT_FALSE(copie.DrawValues());
+  EXPECT_TRUE(copie.ContrastedText);
+  EXPECT_EQ(copie.TextStyle, TTextStylePie::tsAngular);
+  EXPECT_EQ(copie.StartAtAngle(), 270);
+  EXPECT_EQ(copie.ValuesSpacePerCent, 25);
+  ASSERT_EQ(copie.Values()->Count(), 2);
+  EXPECT_NE(copie.Values()->Items(0), Pie.Values()->Items(0)) << "values copied, not shared";
+  EXPECT_EQ(copie.Values()->Items(1)->ValName, u"B");
+  EXPECT_EQ(copie.Total(), 40);
+  EXPECT_DOUBLE_EQ(copie.Values()->Items(1)->ValPerCent, 75);
+  // Not taken.
+  EXPECT_FALSE(copie.DonutMode());
+  EXPECT_EQ(copie.TitleFontSize, 8);
+  EXPECT_EQ(copie.Legend(), nullptr);
+  copie.SelectValue(copie.Values()->Items(0), true);
+  EXPECT_EQ(clics, 0);
+
+  TQzPieLegend autre;
+  EXPECT_THROW(copie.Assign(&autre), EInvalidCast);
+  EXPECT_THROW(copie.Assign(nullptr), EInvalidCast);
+  Pie.SetLegend(nullptr);
+}
+
+// The legend's edges: lines in their colour along the chosen sides of the measured content.
+TEST_F(PieLegende, LesBordsSuiventLeContenuMesure) {
+  Valeurs({10, 30});
+  Legende.Alignement = TAlign::alClient;  // sized by its parent, not by its content
+  Legende.resize(400, 300);
+  Legende.Actualiser();
+  const QImage sans = Dessiner(Legende);
+  const QSize contenu = Legende.Sizes();
+  ASSERT_TRUE(contenu.width() > 10 && contenu.width() < 390 && contenu.height() < 290);
+  const TColor rouge = 0x0000FF;
+  EXPECT_NE(Pixel(sans, QPoint(0, contenu.height() / 2)), rouge);
+  EXPECT_EQ(Legende.EdgeClr(), clBlack);
+  EXPECT_TRUE(Legende.Edges().EstVide());
+  Legende.SetEdgeClr(rouge);
+  Legende.SetEdges(TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beBottom});
+  const QImage avec = Dessiner(Legende);
+  EXPECT_EQ(Pixel(avec, QPoint(0, contenu.height() / 2)), rouge);
+  EXPECT_EQ(Pixel(avec, QPoint(contenu.width() / 2, contenu.height() - 1)), rouge);
+  // No line on the other sides, nor beyond the content.
+  EXPECT_NE(Pixel(avec, QPoint(contenu.width() / 2, 0)), rouge);
+  EXPECT_NE(Pixel(avec, QPoint(contenu.width() - 1, contenu.height() / 2)), rouge);
+  EXPECT_NE(Pixel(avec, QPoint(0, contenu.height() + 5)), rouge);
+  Legende.SetEdges(TBevelEdges{TBevelEdge::beTop, TBevelEdge::beRight});
+  const QImage autres = Dessiner(Legende);
+  EXPECT_EQ(Pixel(autres, QPoint(contenu.width() / 2, 0)), rouge);
+  EXPECT_EQ(Pixel(autres, QPoint(contenu.width() - 1, contenu.height() / 2)), rouge);
+  EXPECT_NE(Pixel(autres, QPoint(0, contenu.height() / 2)), rouge);
+}
+
+// Assign takes another legend's caption, colour, edges, pie and columns; the source pie keeps its own legend.
+TEST_F(PieLegende, AssignPrendLesReglagesDUneAutreLegende) {
+  Valeurs({10, 30});
+  Legende.Caption = u"Légende"_s;
+  Legende.SetCouleur(0x203040);
+  Legende.SetEdges(TBevelEdges{TBevelEdge::beTop});
+  Legende.SetEdgeClr(0x00FF00);
+  Legende.SetColumns(TColonnesLegende{TColonneLegende::colPercent});
+  {
+    TQzPieLegend copie;
+    copie.Assign(&Legende);
+    EXPECT_EQ(copie.Caption, u"Légende");
+    EXPECT_EQ(copie.Couleur(), TColor(0x203040));
+    EXPECT_EQ(copie.Edges(), TBevelEdges{TBevelEdge::beTop});
+    EXPECT_EQ(copie.EdgeClr(), TColor(0x00FF00));
+    EXPECT_EQ(copie.PieGraph(), &Pie);
+    EXPECT_FALSE(copie.AvecTotal()) << "the columns: percentages only";
+    EXPECT_EQ(copie.Lignes().size(), 2u);
+    EXPECT_THROW(copie.Assign(&Pie), EInvalidCast);
+  }
+  EXPECT_EQ(Pie.Legend(), &Legende);
+}
+
+// A pie without hints shows none, and its legend follows it.
+TEST_F(PieLegende, SansBullesNiLeCamembertNiSaLegendeNEnMontrent) {
+  Valeurs({15, 20, 25, 30});
+  Pie.ShowHint = false;
+  Legende.Actualiser();
+  EXPECT_FALSE(Legende.ShowHint);
+  Pie.show();
+  Dessiner(Pie);
+  QApplication::setActiveWindow(&Pie);
+  THintManager::Application().CacherHint();
+  const QPoint dansB = MilieuTranche(*Pie.Values()->Items(1));
+  QHelpEvent demande(QEvent::ToolTip, dansB, Pie.mapToGlobal(dansB));
+  QApplication::sendEvent(&Pie, &demande);
+  EXPECT_TRUE(!THintManager::Application().FenetreHint() || !THintManager::Application().FenetreHint()->isVisible());
+  QApplication::setActiveWindow(nullptr);
+}
+
 }  // namespace TestQzPieGraphNs

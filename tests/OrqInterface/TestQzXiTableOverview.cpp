@@ -153,13 +153,71 @@ TEST(TableXiData, LesCellulesSelonLeType) {
   EXPECT_EQ(cellule.FDigit, 2);
   // An invalid reference is red and struck out.
   TypeLigneTable ligne = essai.Table.Article(numero);
-  ligne.Champs[cNom].RefInvalide = true;
+  ligne.SetRefInvalide(cNom);
   essai.Table.Modifier(numero, ligne);
   ASSERT_TRUE(colonnes[cNom]->GetInfosCell(numero, etat, cellule));
   EXPECT_EQ(cellule.FFontColor, TColor(255));
   EXPECT_TRUE(cellule.FFontStyle.Contient(TFontStyle::fsStrikeOut));
   EXPECT_EQ(cellule.FHint, u"Référence invalide");
   EXPECT_FALSE(colonnes[cNom]->GetInfosCell(numero + 100, etat, cellule));
+}
+
+// A row's values changed through its setters show in the cells: an alternative text in italics instead of the
+// value, a new text, an inserted or removed value; a position outside the values changes nothing.
+TEST(TableXiData, LesSettersDUneLigneChangentSesCellules) {
+  TEssai essai;
+  essai.Ajouter(u"a"_s, 2);
+  essai.Table.Remplir(&essai.Source);
+  TQzSkinListe liste;
+  const QStringList noms = NomsChampsTableXi(&essai.Source);
+  TInfoColXi* colonne = nullptr;
+  for (int32_t i = 0; i <= cNom; ++i) {
+    colonne = Creer<TInfoColXi>();
+    colonne->CreateCol(&liste, &essai.Table, -1, noms[i], i == 0 ? nullptr : essai.Champ(noms[i]), nullptr, nullptr);
+  }
+  ASSERT_EQ(colonne->FIndexChamp, cNom);
+  const uint32_t numero = essai.Table.GetNumeros().front();
+  TypeLigneTable ligne = essai.Table.Article(numero);
+  const int32_t taille = static_cast<int32_t>(ligne.Champs.size());
+  EXPECT_TRUE(ligne.GetStrVue(cNom).isEmpty());
+  ligne.SetStrVue(cNom, u"vu"_s);
+  ligne.SetStrChamp(cAge, u"42"_s);
+  essai.Table.Modifier(numero, ligne);
+  TListOrqDrawState etat;
+  TypeInfosCell cellule;
+  ASSERT_TRUE(colonne->GetInfosCell(numero, etat, cellule));
+  EXPECT_EQ(cellule.FTexte, u"vu");
+  EXPECT_TRUE(cellule.FFontStyle.Contient(TFontStyle::fsItalic));
+  EXPECT_EQ(ligne.GetStrVue(cNom), u"vu");
+  EXPECT_EQ(ligne.GetStrChamp(cAge), u"42");
+
+  // Outside the values: nothing changes, nothing breaks.
+  for (const int32_t position : {-1, taille, taille + 5}) {
+    ligne.SetStrChamp(position, u"x"_s);
+    ligne.SetStrVue(position, u"x"_s);
+    ligne.SetRefInvalide(position);
+    ligne.RemoveChamp(position);
+    EXPECT_EQ(ligne.Champs.size(), taille) << position;
+    EXPECT_TRUE(ligne.GetStrVue(position).isEmpty());
+    EXPECT_FALSE(ligne.GetRefInvalide(position));
+  }
+
+  // An inserted value moves the later ones one place; a removal brings them back.
+  TChampInfoXi nouveau;
+  nouveau.Champ = u"inséré"_s;
+  ligne.AddChamp(nouveau, cNom);
+  ASSERT_EQ(ligne.Champs.size(), taille + 1);
+  EXPECT_EQ(ligne.GetStrChamp(cNom), u"inséré");
+  EXPECT_EQ(ligne.GetStrVue(cNom + 1), u"vu");
+  essai.Table.Modifier(numero, ligne);
+  ASSERT_TRUE(colonne->GetInfosCell(numero, etat, cellule));
+  EXPECT_EQ(cellule.FTexte, u"inséré");
+  ligne.RemoveChamp(cNom);
+  EXPECT_EQ(ligne.GetStrVue(cNom), u"vu");
+  ligne.AddChamp(nouveau, -1);
+  ligne.AddChamp(nouveau, taille + 10);
+  ASSERT_EQ(ligne.Champs.size(), taille + 2);
+  EXPECT_EQ(ligne.GetStrChamp(taille + 1), u"inséré");
 }
 
 TEST(AffichageTableXi, GrouperPuisDegrouperLePremierRamèneLesGroupesInternesALaRacine) {

@@ -88,6 +88,23 @@ class TFournisseurWsFedEssai : public TFournisseurInformationsDelegation, public
   QList<TypeStatutContactServeur> FStatuts;
 };
 
+// An OpenID Connect provider of the caller's: the server object gives none.
+class TFournisseurOidcEssai : public TFournisseurInformationsDelegation, public IFournisseurInformationOidc {
+  ORQ_INTERFACES(TFournisseurOidcEssai, TFournisseurInformationsDelegation, IFournisseurInformationOidc)
+  ORQ_RELAIS_FOURNISSEUR_DELEGATION
+
+ public:
+  explicit TFournisseurOidcEssai(TypeParametresOidc AParametres)
+      : TFournisseurInformationsDelegation({}, nullptr, nullptr, 0, {}), FParametres(std::move(AParametres)) {
+    FProtocole = daOidc;
+  }
+  void VerifierCertificat(const IPtr<ICertificat>&) override {}
+  TypeParametresOidc GetParametres() override { return FParametres; }
+
+ private:
+  TypeParametresOidc FParametres;
+};
+
 // The console's server logged in to a test server of this process that serves the delegations of Etat. AFamille:
 // the product's server, which makes its model through the registered maker.
 struct TConsoleModeleEssai {
@@ -219,6 +236,30 @@ TEST_P(GestionDelegations, SansServiceDAttenteLaCreationWsFedLitUneFois) {
       IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationWsFed*>(fournisseur.get())));
   EXPECT_EQ(essai.Etat.Appels.first(), u"CreerParametresWsFed ADFS essai"_s);
   EXPECT_TRUE(essai.Attente->Delais.isEmpty());
+}
+
+// An OpenID Connect set is created and changed with its whole record, as the server's service asks it.
+TEST_P(GestionDelegations, UneConfigurationOidcSeCreeEtSeModifieParSonEnregistrement) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+  modele->Actualiser();
+  TypeParametresOidc parametres;
+  parametres.Nom = u"Fournisseur OIDC"_s;
+  parametres.UrlDeService = u"https://oidc.exemple.fr/"_s;
+  modele->CreerConfiguration(IPtr<IFournisseurInformationDelegation>(
+      static_cast<IFournisseurInformationOidc*>(CreerInterface<TFournisseurOidcEssai>(parametres).get())));
+  ASSERT_FALSE(essai.Etat.Appels.isEmpty());
+  EXPECT_TRUE(essai.Etat.Appels.contains(u"CreerParametresOidc Fournisseur OIDC"_s)) << essai.Etat.Appels.join(u'\n').toStdString();
+  ASSERT_NE(essai.Etat.Protocole(daOidc), nullptr);
+  ASSERT_FALSE(essai.Etat.Protocole(daOidc)->Configurations.isEmpty());
+  const TGUID id = essai.Etat.Protocole(daOidc)->Configurations.last().Description.IdParametres;
+  parametres.IdParametres = id;
+  parametres.Nom = u"Fournisseur OIDC renommé"_s;
+  modele->ModifierConfiguration(IPtr<IFournisseurInformationDelegation>(
+      static_cast<IFournisseurInformationOidc*>(CreerInterface<TFournisseurOidcEssai>(parametres).get())));
+  EXPECT_TRUE(essai.Etat.Appels.contains(u"ModifierParametresOidc "_s + id.EnChaine())) << essai.Etat.Appels.join(u'\n').toStdString();
+  EXPECT_EQ(essai.Etat.Protocole(daOidc)->Configurations.last().Oidc.Nom, u"Fournisseur OIDC renommé");
 }
 
 TEST_P(GestionDelegations, UnRefusDeCreationEstMontreEtLeModeleSeRecharge) {

@@ -7,7 +7,10 @@
 #include "Impression/OptionsImpression.h"
 #include "Impression/StockageOptionsImpression.h"
 #include "Serialisation/Objets/Proprietes.h"
+#include "Reseau/Chiffrement/SceauSecrets.h"
 #include "Serialisation/Objets/SauvegardeurXML.h"
+
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,13 @@ class TImprimableFuzz : public TImprimable {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  // A sealed PDF password opens under a key of the run's own, never the user's.
+  static QTemporaryDir temp;
+  static const bool pret = [] {
+    TSceauSecrets::DefinirFichierCle(temp.filePath(QStringLiteral("cle")));
+    return true;
+  }();
+  (void)pret;
   const QByteArray octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
   {
     TRapport rapport;

@@ -582,15 +582,26 @@ QString TQzZipFile::Extract(int AIndex, const QString& ADossier, bool AAvecChemi
   }
   if (estDossier) return cible;
   if (QFileInfo(cible).isSymLink()) throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {nom}));
+  ExtractVersFichier(AIndex, cible);
+  return cible;
+}
 
+void TQzZipFile::ExtractVersFichier(int AIndex, const QString& ACible) const {
+  VerifierIndex(AIndex);
+  zip_stat_t etat;
+  zip_stat_init(&etat);
+  if (zip_stat_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, &etat) != 0) ErreurLecture();
+  const int64_t taille = (etat.valid & ZIP_STAT_SIZE) != 0 ? static_cast<int64_t>(etat.size) : 0;
   zip_file_t* entree = zip_fopen_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0);
   if (!entree) ErreurLecture();
-  QSaveFile fichier(cible);
+  QSaveFile fichier(ACible);
   if (!fichier.open(QIODevice::WriteOnly)) {
     zip_fclose(entree);
     ErreurEcriture();
   }
+  if (FOnProgress) FOnProgress(0, taille);
   QByteArray bloc(static_cast<qsizetype>(TailleBloc), Qt::Uninitialized);
+  int64_t position = 0;
   for (;;) {
     const zip_int64_t lus = zip_fread(entree, bloc.data(), static_cast<zip_uint64_t>(bloc.size()));
     if (lus < 0) {
@@ -604,13 +615,14 @@ QString TQzZipFile::Extract(int AIndex, const QString& ADossier, bool AAvecChemi
       fichier.cancelWriting();
       ErreurEcriture();
     }
+    position += lus;
+    if (FOnProgress) FOnProgress(position, taille);
   }
   if (zip_fclose(entree) != 0) {
     fichier.cancelWriting();
     ErreurLecture();
   }
   if (!fichier.commit()) ErreurEcriture();
-  return cible;
 }
 
 QString TQzZipFile::Extract(const QString& AFileName, const QString& ADossier, bool AAvecChemins) const {

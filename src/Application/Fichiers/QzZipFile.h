@@ -36,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,13 @@ class TQzZipFile : public TObject {
   // itself); a name ending with "/" makes a folder. Answers the path written.
   QString Extract(int AIndex, const QString& ADossier, bool AAvecChemins = true) const;
   QString Extract(const QString& AFileName, const QString& ADossier, bool AAvecChemins = true) const;
+  // Writes the entry into that very file; the caller answers for where it lies.
+  void ExtractVersFichier(int AIndex, const QString& ACible) const;
+
+  // Told while an extraction writes an entry: once before its first block, then after each block, with the bytes
+  // written so far and the entry's uncompressed size. An empty event removes the hook.
+  using TEvenementProgression = std::function<void(int64_t APosition, int64_t ATaille)>;
+  void SetOnProgress(TEvenementProgression AEvenement) { FOnProgress = std::move(AEvenement); }
 
   // The entry in the raw exchange format (see above).
   QByteArray RecupererFluxCompresse(int AIndex) const;
@@ -172,4 +180,5 @@ class TQzZipFile : public TObject {
   int64_t FFinDonnees = 0;
   bool FIsDirty = false;
   bool FUTF8Support = true;
+  TEvenementProgression FOnProgress;
 };

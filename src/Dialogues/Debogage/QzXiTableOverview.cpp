@@ -79,12 +79,33 @@ QStringList NomsChampsTableXi(TCustomXi* ATable) {
 
 // ---- TypeLigneTable
 
-QString TypeLigneTable::GetStrChamp(int32_t ACol) const {
-  return ACol >= 0 && ACol < Champs.size() ? Champs[ACol].Champ : u"#ErrField"_s;
+QString TypeLigneTable::GetStrChamp(int32_t ACol) const { return EstPosition(ACol) ? Champs[ACol].Champ : u"#ErrField"_s; }
+
+bool TypeLigneTable::GetRefInvalide(int32_t ACol) const { return EstPosition(ACol) && Champs[ACol].RefInvalide; }
+
+QString TypeLigneTable::GetStrVue(int32_t ACol) const { return EstPosition(ACol) ? Champs[ACol].Vue : QString(); }
+
+void TypeLigneTable::AddChamp(const TChampInfoXi& AChamp, int32_t APos) {
+  if (APos >= 0 && APos <= Champs.size())
+    Champs.insert(APos, AChamp);
+  else
+    Champs.append(AChamp);
 }
 
-bool TypeLigneTable::GetRefInvalide(int32_t ACol) const {
-  return ACol >= 0 && ACol < Champs.size() && Champs[ACol].RefInvalide;
+void TypeLigneTable::RemoveChamp(int32_t APos) {
+  if (EstPosition(APos)) Champs.removeAt(APos);
+}
+
+void TypeLigneTable::SetRefInvalide(int32_t ACol) {
+  if (EstPosition(ACol)) Champs[ACol].RefInvalide = true;
+}
+
+void TypeLigneTable::SetStrChamp(int32_t ACol, const QString& ANew) {
+  if (EstPosition(ACol)) Champs[ACol].Champ = ANew;
+}
+
+void TypeLigneTable::SetStrVue(int32_t ACol, const QString& ANew) {
+  if (EstPosition(ACol)) Champs[ACol].Vue = ANew;
 }
 
 // ---- TTableXiData

@@ -56,6 +56,18 @@ struct TypeLigneTable {
   // "#ErrField" past the last value.
   QString GetStrChamp(int32_t ACol) const;
   bool GetRefInvalide(int32_t ACol) const;
+  // The alternative text of a value; empty past the last value, as a value without one.
+  QString GetStrVue(int32_t ACol) const;
+  // Inserts the value at APos, appended when APos is outside the values.
+  void AddChamp(const TChampInfoXi& AChamp, int32_t APos);
+  // The setters and the removal do nothing for a position outside the values.
+  void RemoveChamp(int32_t APos);
+  void SetRefInvalide(int32_t ACol);
+  void SetStrChamp(int32_t ACol, const QString& ANew);
+  void SetStrVue(int32_t ACol, const QString& ANew);
+
+ private:
+  bool EstPosition(int32_t ACol) const { return ACol >= 0 && ACol < Champs.size(); }
 };
 ORQ_RECORD(TypeLigneTable, ORQ_CHAMP(FChampTri), ORQ_CHAMP(FVisible), ORQ_CHAMP(FNumeroPere), ORQ_CHAMP(FEstDeploye),
            ORQ_CHAMP(FFiltre), ORQ_CHAMP(FCntFils), ORQ_CHAMP(FEstUnPere), ORQ_CHAMP(FNumeroDistant),

@@ -88,6 +88,7 @@ class TQzDoubleBufferedCtrl : public QWidget, public IHintControle, public IHote
   TColor Couleur() const { return FCouleur; }
   void SetCouleur(TColor ACouleur);
   TPoliceCanevas& Police() { return FPolice; }
+  const TPoliceCanevas& Police() const { return FPolice; }
   int32_t CurseurDefaut() const { return FCurseurDefaut; }
   void SetCurseurDefaut(int32_t ACurseur) { FCurseurDefaut = ACurseur; }
   int32_t CurseurCourant() const { return FCurseurCourant; }
