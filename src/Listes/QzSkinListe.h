@@ -560,6 +560,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::optional<int32_t> SurParseur(const QString& ATexte) override;
   bool SansParseurAutomatique() override { return SansParseurAutomatiqueListe; }
   int32_t ColonneTri(int32_t ANiveau) override;
+  int32_t ColonneTriFixeDroite(int32_t ANiveau) override;
   int32_t SensTri(int32_t ANiveau) override;
 
   // ---- Copies, measures and exports (QzSkinListeCopie.cpp)

@@ -218,6 +218,8 @@ class TProprietaireTalmeoListe {
   virtual bool PremiereColonneHorsCadre() { return false; }
   // The column (grid index) and direction (+1, -1) of a sort level 1..NombreTris; -1 for no column.
   virtual int32_t ColonneTri(int32_t /*ANiveau*/) { return -1; }
+  // The sort level's column among the panel's fixed right columns (their index); -1 when it is none of them.
+  virtual int32_t ColonneTriFixeDroite(int32_t /*ANiveau*/) { return -1; }
   virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
   // Relayed after each painted cell (the panel's OnDrawCell).
   virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
@@ -1420,6 +1422,7 @@ class TTalmeoListe : public QWidget,
   void DessinerTexteListeVide(const TListOrqDrawInfo& AInfo);
   void DessinerFinListe(const TListOrqDrawInfo& AInfo);
   void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
+  const TMetaInfosCell* CelluleTitreFixeDroite(int32_t AIndex, int32_t ALigne) const;
   void DessinerSurcouches(QPainter& APeintre);
   void DessinerImageDeplacement(QPainter& APeintre, ICanvas& ACanvas, const TListOrqDrawInfo& AInfo);
   void AnimerZones(ICanvas& ACanvas);

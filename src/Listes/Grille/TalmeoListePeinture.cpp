@@ -135,8 +135,11 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
   // Sort arrows.
   for (int32_t niveau = 1; niveau <= FListe->NombreTris(); ++niveau) {
     const int32_t col = FListe->ColonneTri(niveau);
-    if (col < 0 || !ColonneDansMatrice(AInfo, col)) continue;
-    DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
+    if (col >= 0) {
+      if (ColonneDansMatrice(AInfo, col))
+        DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
+    } else if (const TMetaInfosCell* cell = CelluleTitreFixeDroite(FListe->ColonneTriFixeDroite(niveau), ligneTitre))
+      DessinerFlecheTri(cell->FCellRect, niveau, FListe->SensTri(niveau));
   }
   DessinerMarquesLignes(canvas);
   // Frames of the selected single cells and highlighted columns.
@@ -154,6 +157,17 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
     r.Bottom = AInfo.ListBoundaryY;
     RemplirTransparent(canvas, 30, r, CouleurContraste(), CouleurContraste());
   }
+}
+
+// The title cell of the panel's fixed right column AIndex in matrix row ALigne; nullptr when it is not painted.
+const TMetaInfosCell* TTalmeoListe::CelluleTitreFixeDroite(int32_t AIndex, int32_t ALigne) const {
+  const TypeStructPaint& s = FStructPaint;
+  const int32_t premiere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  const int32_t derniere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin);
+  if (AIndex < 0 || premiere < 0 || premiere + AIndex > derniere || ALigne < 0 || ALigne >= s.FNbRowsVisible)
+    return nullptr;
+  const TMetaInfosCell& cell = s.Cellule(ALigne, premiere + AIndex);
+  return cell.FInitialized && !RectVide(cell.FCellRect) ? &cell : nullptr;
 }
 
 // Centred at the bottom of the title; sort 2 two pixels smaller, its colours swapped.
