@@ -242,4 +242,20 @@ TEST_F(QzSkinListeFixes, LaFlecheDuTriSeMontreSurLaColonneFixeADroite) {
   EXPECT_EQ(compter(0, info.ListBoundaryX - 1), 0) << "none over the grid's titles";
 }
 
+// A first column kept outside the frame is the grid's level column: at least one fixed column, and no column
+// moves to or from its place.
+TEST_F(QzSkinListeFixes, LaPremiereColonneHorsCadreEstLaColonneDesNiveaux) {
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(0, 1));
+  Liste->SetPremiereColonneHorsCadre(true);
+  EXPECT_TRUE(Liste->PremiereColonneHorsCadre());
+  EXPECT_TRUE(Grille()->AvecNiveaux());
+  EXPECT_GE(Grille()->FixedCols(), 1);
+  EXPECT_FALSE(Liste->DeplacementColonnePermis(0, 1));
+  EXPECT_FALSE(Liste->DeplacementColonnePermis(2, 0));
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(1, 2));
+  Liste->SetPremiereColonneHorsCadre(false);
+  EXPECT_FALSE(Grille()->AvecNiveaux());
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(0, 1));
+}
+
 }  // namespace

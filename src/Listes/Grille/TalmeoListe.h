@@ -794,8 +794,12 @@ class TTalmeoListe : public QWidget,
     FLibelleCreation = ALong;
     FLibelleCreationCourt = ACourt;
   }
-  int32_t DebutTexteCreation() const { return 0; }
+  // Where the creation row's caption starts: after the level column when the list shows one.
+  int32_t DebutTexteCreation() const;
+  // The level column (grid column 0 of a list with levels) is on screen: a fixed column, or not scrolled away.
+  bool ColonneNiveauxAffichee() const;
   TRect RectLigneCreation(const TListOrqDrawInfo& AInfo);
+  void DegagerLigneCreation(const TListOrqDrawInfo& AInfo);
   int32_t HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const;
   // The caption the creation row shows in its width (the long one, else the short one).
   QString LibelleCreationAffiche() const { return FLibelleCreationAffiche; }

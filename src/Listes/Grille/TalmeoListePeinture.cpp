@@ -97,6 +97,12 @@ void TTalmeoListe::DessinerListe() {
   }
   canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.Brush.Color = FCouleurLignes;
+  // The line after the level column, over the whole height; it meets the panel's frame, drawn one pixel to the
+  // right of the grid's edge, when the first column is kept outside that frame.
+  if (FAvecNiveaux && ColonneNiveauxAffichee()) {
+    const int32_t x = DebutTexteCreation() - (FListe->PremiereColonneHorsCadre() ? 1 : 0);
+    canvas.FillRect(TRect{x, 0, x + std::max(1, FListLineWidth), height()});
+  }
   if (info.GetIndexRow(TypePartieLigne::plBottomFixed, TypeVisible::vPartielle) >= 0)
     canvas.FillRect(TRect{0, info.ListBoundaryY - 1, info.ListWidth, info.ListBoundaryY});
   if (info.GetIndexCol(TypePartieColonne::pcRight, TypeVisible::vPartielle) >= 0)
@@ -104,6 +110,7 @@ void TTalmeoListe::DessinerListe() {
   if (FOrqOptions.Contient(TOrqOption::AvecCreation) && FFixedRows >= 1) {
     FStructPaint.FRectClickCreation = RectLigneCreation(info);
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
+    DegagerLigneCreation(info);
   }
   DessinerTexteListeVide(info);
   DessinerFinListe(info);
@@ -182,6 +189,29 @@ void TTalmeoListe::DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_
   }
   const int32_t x = ARect.Left + (ARect.Width() - taille) / 2;
   DessinerFleche(*FCanvasBitmap, x, y, taille, ASens < 0 ? 3 : 2, bord, fond);
+}
+
+// The creation row leaves the level column and the fixed right columns on the background; a click there creates
+// nothing.
+void TTalmeoListe::DegagerLigneCreation(const TListOrqDrawInfo& AInfo) {
+  ICanvas& canvas = *FCanvasBitmap;
+  TRect& clic = FStructPaint.FRectClickCreation;
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  canvas.Brush.Color = FCouleurFond;
+  const int32_t ligne = FListLineWidth;
+  if (FAvecNiveaux && clic.Left > 0) {
+    canvas.FillRect(TRect{0, clic.Top, clic.Left - ligne, clic.Bottom});
+    clic.Left -= ligne;
+  }
+  const int32_t premiere = FStructPaint.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  const int32_t derniere = FStructPaint.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin);
+  const int32_t rangee = LigneMatrice(FFixedRows - 1);
+  if (premiere < 0 || derniere < premiere || rangee < 0) return;
+  const TMetaInfosCell& debut = FStructPaint.Cellule(rangee, premiere);
+  const TMetaInfosCell& fin = FStructPaint.Cellule(rangee, derniere);
+  if (!debut.FInitialized || !fin.FInitialized) return;
+  canvas.FillRect(TRect{debut.FCellRect.Left, clic.Top, std::min(fin.FCellRect.Right, AInfo.ListWidth), clic.Bottom});
+  clic.Right = debut.FCellRect.Left;
 }
 
 int32_t TTalmeoListe::HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const {
@@ -789,6 +819,10 @@ void TTalmeoListe::DefinirZonesAnimees(const std::vector<TRect>& AZones) {
 void TTalmeoListe::timerEvent(QTimerEvent* AEvent) {
   if (TraiterMinuterieSouris(AEvent)) return;
   if (FMinuterieAnimation.EstMienne(AEvent)) {
+    // No blink step during a paint, while painting is suspended or the grid is not on screen, nor during a
+    // sizing, moving or selecting gesture, whose own feedback is drawn over the image.
+    const bool geste = FEtatGrille >= erRowSizing && FEtatGrille <= erSelecting;
+    if (FDessinEnCours || FDessinSuspendu || !isVisible() || geste) return;
     FPasMarqueur = (FPasMarqueur + 1) % (2 * FLongueurTiret);
     update();
     return;
