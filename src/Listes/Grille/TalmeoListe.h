@@ -1435,7 +1435,7 @@ class TTalmeoListe : public QWidget,
   void PeindreTitreColonne(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow, TRect ARect,
                            TListOrqDrawState AEtats);
   void PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote, bool AAvecMarge,
-                       TListOrqDrawState AEtats, int32_t APart);
+                       TListOrqDrawState AEtats, int32_t APart, TColor AFond = clNone, bool ACentre = false);
   bool LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const;
   TypeStructPaint FStructPaint;
   bool FImageValide = false;

@@ -544,17 +544,17 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
     const int32_t espace = EspaceElements();
     if (!d.FLeftElementInfos.isEmpty()) {
       r.Left += espace;
-      PeindreElements(d.FLeftElementInfos, r, AlignGauche, false, AEtats, part);
+      PeindreElements(d.FLeftElementInfos, r, AlignGauche, false, AEtats, part, fond);
     }
     if (!d.FRightElementInfos.isEmpty()) {
       r.Right -= espace;
-      PeindreElements(d.FRightElementInfos, r, AlignDroite, false, AEtats, part);
+      PeindreElements(d.FRightElementInfos, r, AlignDroite, false, AEtats, part, fond);
     }
     if (!d.FCenterElementInfos.isEmpty()) {
       const auto nb = static_cast<int32_t>(d.FCenterElementInfos.size());
       const int32_t boite = TaillePicto(0);
       r.Left += (r.Width() - nb * boite - (nb - 1) * espace) / 2;
-      PeindreElements(d.FCenterElementInfos, r, AlignGauche, false, AEtats, part);
+      PeindreElements(d.FCenterElementInfos, r, AlignGauche, false, AEtats, part, fond, true);
       return;
     }
   }
@@ -588,7 +588,8 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
     case TypeDrawCell::dwCoche: DrawStdCoche(r, d.FTypeCoche, d.FCocheFille); break;
     case TypeDrawCell::dwDrawCtrl: {
       TRect reste = r;
-      PeindreElements({seul}, reste, static_cast<uint8_t>(d.FSinglePicHAlign), true, AEtats, part);
+      PeindreElements({seul}, reste, static_cast<uint8_t>(d.FSinglePicHAlign), true, AEtats, part, fond,
+                      d.FSinglePicHAlign == TAlignment::taCenter);
       break;
     }
     case TypeDrawCell::dwPeriode:
@@ -611,7 +612,8 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
 }
 
 void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote,
-                                   bool AAvecMarge, TListOrqDrawState AEtats, int32_t APart) {
+                                   bool AAvecMarge, TListOrqDrawState AEtats, int32_t APart, TColor AFond,
+                                   bool ACentre) {
   const int32_t espace = EspaceElements();
   const TAlignment cote = static_cast<TAlignment>(ACote);
   for (const TElementInfo& e : AElements) {
@@ -632,17 +634,27 @@ void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& 
         break;
       }
       case TElementInfoKind::pkDrawCtrl: {
-        // Placing the control belongs to the in-cell controls; its place is kept here.
-        const int32_t largeur = e.FDrawCtrl ? (APart > 0 ? std::min(e.FDrawCtrl->GetLargeur(), APart)
-                                                         : e.FDrawCtrl->GetLargeur())
+        // Placing the control belongs to the in-cell controls; its place is kept here. A control sized to its
+        // content keeps to its share of the cell, unless it stands in the centre.
+        const bool borne = e.FDrawCtrl && e.FDrawCtrl->AutoSize && !ACentre && APart > 0;
+        const int32_t largeur = e.FDrawCtrl ? (borne ? std::min(e.FDrawCtrl->GetLargeur(), APart)
+                                                     : e.FDrawCtrl->GetLargeur())
                                             : 0;
         const int32_t marge = AAvecMarge ? MargeCellule() : 0;
         rect = ACote == AlignDroite ? TRect{ARect.Right - marge - largeur, ARect.Top, ARect.Right - marge, ARect.Bottom}
                                     : TRect{ARect.Left + marge, ARect.Top, ARect.Left + marge + largeur, ARect.Bottom};
         // Each paint places the cell's control again; captures place nothing.
-        if (e.FDrawCtrl && !CanvasSansHandle())
+        // The control takes the cell's background as its own when it is placed.
+        if (e.FDrawCtrl && !CanvasSansHandle()) {
+          ICanvas& canvas = CanvasCourantOuMesure();
+          const TGardeCanevas garde(canvas);
+          if (AFond != clNone) {
+            canvas.Brush.Style = TBrushStyle::bsSolid;
+            canvas.Brush.Color = AFond;
+          }
           PlacerControleDansCellule(*e.FDrawCtrl, rect, ACote == AlignDroite ? 1 : 0, false,
                                     static_cast<uint8_t>(e.FVAlign), true);
+        }
         break;
       }
       case TElementInfoKind::pkEmpty: {
