@@ -37,7 +37,7 @@ void DefinirSourcePPIEcran(TSourcePPIEcran ASource) { Source.store(ASource, std:
 
 int32_t ScaleDPI(int32_t AValeur) { return ScaleSelonPPI(AValeur, PPIEcran()); }
 
-bool EcranHautePPI() { return PPIEcran() > 96; }
+bool EcranHauteResolution() { return PPIEcran() > 96; }
 
 int32_t ScaleSelonPolice(int32_t AValeur) {
   const int32_t ppi = PPIEcran();

@@ -27,7 +27,7 @@ using TSourcePPIEcran = int32_t (*)();
 void DefinirSourcePPIEcran(TSourcePPIEcran ASource);
 int32_t ScaleDPI(int32_t AValeur);
 // True above 96 pixels per inch.
-bool EcranHautePPI();
+bool EcranHauteResolution();
 // AValeur at 96 ppi; above, scaled by the height of "0" in Arial 8 at the screen's resolution over 14.
 int32_t ScaleSelonPolice(int32_t AValeur);
 // Whether ScaleSelonPolice has made its scratch font yet.

@@ -60,7 +60,7 @@ void TQzPngImage::LoadFromResourceNameNoDPI(const QString& AName) {
 void TQzPngImage::LoadFromResourceName(const QString& AName) {
   LoadFromResourceNameNoDPI(AName);
   ++FUpscaleCnt;
-  if (EcranHautePPI()) {
+  if (EcranHauteResolution()) {
     FUpscaled = true;
     RedimensionnerPng(*this, ScaleDPI(Width()), ScaleDPI(Height()));
   }

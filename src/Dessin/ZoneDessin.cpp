@@ -252,5 +252,7 @@ void TQzDrawingZone::Dessiner(ICanvas& ACanvas) {
   ACanvas.Font = Police();
   ACanvas.Brush.Color = Couleur();
   ACanvas.FillRect(TRect{0, 0, std::max(LargeurZone(), width()), std::max(HauteurZone(), height())});
+  // Without a drawing event the zone stays plain: its sample of name and font is for a form designer, which a Qt
+  // program does not run in.
   if (FOnCustomDraw) FOnCustomDraw(this, ACanvas, DrawContexts());
 }

@@ -11,7 +11,9 @@ constexpr uint16_t ToucheTab = 9;
 constexpr uint16_t ToucheRetour = 13;
 constexpr uint16_t ToucheDroite = 39;
 
-// The in-place text editor of the controls, unless another was registered.
+// The in-place text editor of the controls, unless another was registered. The controls' editor filters keys
+// and takes a key procedure, not a filter of characters: the request's character filter stays with an editor
+// registered in its place (every list passes none).
 bool EditerTexteCelluleDansRect(const TDemandeEditionTexte& ADemande, TypeToucheDeValidation& AToucheFinale,
                                 QString& ATexte) {
   return EditerTexteDansRect(ADemande.Controle, ADemande.Rect, ADemande.LongueurMax, ADemande.AutoSelect,

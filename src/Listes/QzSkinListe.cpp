@@ -133,6 +133,14 @@ void TQzCustomSkinListe::SetFixedCols(int32_t AValeur) {
   Realigner();
 }
 
+void TQzCustomSkinListe::SetPremiereColonneHorsCadre(bool AValeur) {
+  FPremiereColonneHorsCadre = AValeur;
+  FGrille->SetAvecNiveaux(AValeur);
+  if (AValeur && FGrille->FixedCols() < 1) FGrille->SetFixedCols(1);
+  Realigner();
+  FGrille->Invalider();
+}
+
 void TQzCustomSkinListe::SetFixedRows(int32_t AValeur) {
   FGrille->SetFixedRows(AValeur);
   FSommesHauteursValides = false;

@@ -232,6 +232,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
     if (SurAutoriserChangerTailleColonneEvt) SurAutoriserChangerTailleColonneEvt(this, ACol, AAccepte);
   }
   bool DeplacementColonnePermis(int32_t AFrom, int32_t ATo) override {
+    // The level column neither moves nor is passed over.
+    if (FGrille->AvecNiveaux() && (AFrom == 0 || ATo == 0)) return false;
     return !SurAutoriserDeplacementColonne || SurAutoriserDeplacementColonne(this, AFrom, ATo);
   }
   void ColumnMoved(int32_t AFrom, int32_t ATo) override {
@@ -510,6 +512,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool ZoomDisponible() override { return !FGestionExportCSVMultiListes; }
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
   bool HauteursTitresPermises() override { return !FHauteursTitresAutoDesactivees; }
+  // The first column is a header column kept outside the frame (a check column): the grid draws it as its level
+  // column, on the panel's colour, and it keeps its place.
+  void SetPremiereColonneHorsCadre(bool AValeur);
+  bool PremiereColonneHorsCadre() override { return FPremiereColonneHorsCadre; }
   // Fixed bottom rows, fixed right columns and the free zone (QzSkinListeFixes.cpp).
   void DefinirNombreFixedBottomRows(int32_t ANombre);
   int32_t NombreFixedBottomRows() const { return static_cast<int32_t>(FFixedBottomRows.size()); }
@@ -560,6 +566,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::optional<int32_t> SurParseur(const QString& ATexte) override;
   bool SansParseurAutomatique() override { return SansParseurAutomatiqueListe; }
   int32_t ColonneTri(int32_t ANiveau) override;
+  int32_t ColonneTriFixeDroite(int32_t ANiveau) override;
   int32_t SensTri(int32_t ANiveau) override;
 
   // ---- Copies, measures and exports (QzSkinListeCopie.cpp)
@@ -631,7 +638,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TDateTime FDebutSablier = 0;
   int32_t FLargeurAscenseurV = 0, FHauteurAscenseurH = 0;
   bool FVerrou = true, FRealignementEnAttente = false, FAscenseursEnAttente = false;
-  bool FCadre = true, FHauteursTitresAutoDesactivees = false, FDestruction = false;
+  bool FCadre = true, FHauteursTitresAutoDesactivees = false, FDestruction = false, FPremiereColonneHorsCadre = false;
   TScrollStyle FScrollStyle = TScrollStyle::ssBoth;
   int32_t FNombreTris = 0, FNombreNiveaux = 0, FNiveauCourant = 0, FValeurUtilisateur = 0;
   IPtr<IInterface> FGestionExportCSVMultiListes;

@@ -48,6 +48,15 @@ int32_t TQzCustomSkinListe::ColonneTri(int32_t ANiveau) {
   return colonne ? FGrille->FColonnesAffichees.IndexDe(colonne) : -1;
 }
 
+int32_t TQzCustomSkinListe::ColonneTriFixeDroite(int32_t ANiveau) {
+  if (ANiveau < 1 || ANiveau > FNombreTris) return -1;
+  const int32_t numero = CurseurTri(ANiveau)->NumeroColonne();
+  if (numero <= 0) return -1;
+  for (int32_t i = 0; const TAbstractInfoColonneBase* fixe = ColonneFixeDroite(i); ++i)
+    if (fixe->Numero == numero) return i;
+  return -1;
+}
+
 int32_t TQzCustomSkinListe::SensTri(int32_t ANiveau) {
   if (ANiveau < 1 || ANiveau > FNombreTris) return 1;
   return CurseurTri(ANiveau)->SensTri();

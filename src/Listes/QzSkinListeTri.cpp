@@ -63,11 +63,14 @@ void TQzCustomSkinListe::ClicTitreTriNom(const QString& ANom, const QPoint& APoi
 
 void TQzCustomSkinListe::ClicTitreTriColonne(TAbstractInfoColonneBase* AColonne, const QPoint& APoint) {
   TAbstractInfoColonneBase* colonne = AColonne;
-  if (!colonne || FNombreTris <= 0) return;
+  if (!colonne) return;
   bool accepte = true;
   if (SurAutoriserTri) SurAutoriserTri(this, APoint.x(), APoint.y(), colonne->Nom, accepte);
   if (!accepte) return;
+  // Without sort levels a click only records its column. The grid's release asks for no title click then, so
+  // in the console only a list with sort levels gets here.
   FColonnePopupTri = colonne->Numero;
+  if (FNombreTris <= 0) return;
   if (FNombreTris == 1) {
     TCurseurTri* curseur = CurseurTri(1);
     if (curseur->NumeroColonne() != FColonnePopupTri)

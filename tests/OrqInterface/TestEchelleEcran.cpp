@@ -56,7 +56,7 @@ TEST_P(EchelleSelonEcran, ScaleDPISuitLEcranDeLaFichePrincipale) {
   EXPECT_EQ(PPIControle(&fiche), GetParam().PPI);
   EXPECT_EQ(ScaleDPI(GetParam().Valeur), GetParam().Attendu);
   EXPECT_EQ(HauteurChampStandard(), ScaleSelonPPI(20, GetParam().PPI));
-  EXPECT_EQ(EcranHautePPI(), GetParam().PPI > 96);
+  EXPECT_EQ(EcranHauteResolution(), GetParam().PPI > 96);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecrans, EchelleSelonEcran,

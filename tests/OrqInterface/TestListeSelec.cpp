@@ -635,6 +635,32 @@ TEST_F(ListeSelecDessin, LaLigneDeCreationDemandeLeTexteDeLaLigneMoinsUn) {
   EXPECT_GT(dessin.NbTextesCreation, 0);
 }
 
+// The check column is the list's level column: on the panel's colour, no line under its rows, one line after it
+// over the whole height, the creation row starting after that line; it neither moves nor takes another column.
+TEST_F(ListeSelecDessin, LaColonneDesCochesSePeintCommeColonneDesNiveaux) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecCheck, cSelecSansSeparateurColonne, cSelecAvecLigneNouveau}));
+  ASSERT_TRUE(Grille()->AvecNiveaux());
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  const int32_t fixes = Grille()->FixedRows();
+  const TRect check = Grille()->CellRect(0, fixes);
+  const TRect texte = Grille()->CellRect(1, fixes);
+  const TColor fond = Grille()->CouleurFond(), lignes = Grille()->CouleurLignes();
+  ASSERT_NE(fond, lignes);
+  EXPECT_EQ(Pixel(bitmap, (texte.Left + texte.Right) / 2, texte.Bottom), lignes) << "a line under the text";
+  EXPECT_EQ(Pixel(bitmap, check.Left + 1, check.Bottom), fond) << "none under the check";
+  EXPECT_EQ(Pixel(bitmap, check.Left, check.Top + 1), fond) << "the check lies on the panel's colour";
+  const int32_t x = Grille()->GetColWidths(0) + Grille()->ListLineWidth() - 1;
+  for (const int32_t y : {Grille()->CellRect(0, 0).Top + 1, texte.Top + 1, texte.Bottom, Grille()->height() - 1})
+    EXPECT_EQ(Pixel(bitmap, x, y), lignes) << "the line after the level column at " << y;
+  const TRect clic = Grille()->StructPaint().FRectClickCreation;
+  EXPECT_EQ(clic.Left, x) << "a click on the creation row counts from the line";
+  EXPECT_EQ(Pixel(bitmap, 1, (clic.Top + clic.Bottom) / 2), fond) << "no creation row over the level column";
+  EXPECT_FALSE(liste->ListeChoix->DeplacementColonnePermis(0, 1));
+  EXPECT_FALSE(liste->ListeChoix->DeplacementColonnePermis(1, 0));
+}
+
 TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
   dessin.EtatsInitiaux = {cEtatCoche, cEtatCoche, cEtatCoche};
   dessin.LignesCumul = {1};

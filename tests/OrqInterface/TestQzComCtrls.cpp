@@ -376,4 +376,22 @@ TEST_F(QzComCtrls, LeNumeroDeTelephoneSeDisposeEtExpliqueLesRefus) {
   EXPECT_EQ(indice->LargeurPrefixe(), 2 * indice->fontMetrics().horizontalAdvance(u'+'));
 }
 
+// The line closing the "+" zone: one pixel after the zone in the frame's colour, in the focus colour while the
+// field has the focus, two pixels over the zone's last column with a thick border; black without a frame.
+TEST_F(QzComCtrls, LeTraitDuPlusSuitLeCadreEtLeFocus) {
+  auto* indice = Champ<TQzIndiceTelephoniqueEdit>();
+  ASSERT_TRUE(indice->hasFocus());
+  indice->CouleurBordure = CouleurRGB(0xFF0000);
+  const int32_t x = indice->LargeurPrefixe();
+  const int32_t y = indice->height() / 2;
+  const auto pixel = [&](int32_t AX) { return Pixel(indice->grab().toImage(), AX, y); };
+  EXPECT_EQ(pixel(x), CouleurRGB(0xFF0000)) << "focused";
+  EXPECT_NE(pixel(x - 1), CouleurRGB(0xFF0000));
+  indice->BordureEpaisseSiFocus = true;
+  EXPECT_EQ(pixel(x - 1), CouleurRGB(0xFF0000)) << "thick while focused";
+  EXPECT_EQ(pixel(x), CouleurRGB(0xFF0000));
+  indice->setFrame(false);
+  EXPECT_EQ(pixel(x), clBlack) << "no frame";
+}
+
 }  // namespace

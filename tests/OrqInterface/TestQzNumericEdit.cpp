@@ -15,6 +15,8 @@
 #include <QTest>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class QzNumericEdit : public FixtureDessin {
@@ -271,6 +273,37 @@ TEST_F(QzNumericEdit, LesTouchesDeValidationPassentParLeSpin) {
   QTest::keyClick(spin.Edit(), Qt::Key_Return);
   QTest::keyClick(spin.Edit(), Qt::Key_5);
   EXPECT_EQ(spin.Touches, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
+}
+
+// The inner field's keys reach the spin control's key events; a key or a character a handler clears is not typed.
+TEST_F(QzNumericEdit, LesTouchesDuChampInterieurArriventAuSpin) {
+  TQzSpinEdit spin;
+  QStringList journal;
+  spin.OnEditKeyDown = [&](QObject* ASender, int& AKey, Qt::KeyboardModifiers) {
+    EXPECT_EQ(ASender, spin.Edit());
+    journal << u"bas %1"_s.arg(AKey);
+    if (AKey == Qt::Key_7) AKey = 0;
+  };
+  spin.OnEditKeyPress = [&](QObject* ASender, QChar& AKey) {
+    EXPECT_EQ(ASender, spin.Edit());
+    journal << u"car %1"_s.arg(AKey);
+    if (AKey == u'8') AKey = QChar();
+  };
+  spin.OnEditKeyUp = [&](QObject* ASender, int& AKey, Qt::KeyboardModifiers) {
+    EXPECT_EQ(ASender, spin.Edit());
+    journal << u"haut %1"_s.arg(AKey);
+  };
+  spin.show();
+  QApplication::setActiveWindow(&spin);
+  spin.setFocus();
+  spin.Edit()->setText(QString());
+  QTest::keyClick(spin.Edit(), Qt::Key_5);
+  QTest::keyClick(spin.Edit(), Qt::Key_7);
+  QTest::keyClick(spin.Edit(), Qt::Key_8);
+  EXPECT_EQ(journal, (QStringList{u"bas %1"_s.arg(Qt::Key_5), u"car 5"_s, u"haut %1"_s.arg(Qt::Key_5),
+                                  u"bas %1"_s.arg(Qt::Key_7), u"haut %1"_s.arg(Qt::Key_7),
+                                  u"bas %1"_s.arg(Qt::Key_8), u"car 8"_s, u"haut %1"_s.arg(Qt::Key_8)}));
+  EXPECT_EQ(spin.Edit()->text(), u"5"_s) << "the cleared key and character are not typed";
 }
 
 }  // namespace

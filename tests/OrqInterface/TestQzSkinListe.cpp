@@ -842,6 +842,23 @@ TEST_F(CurseursTri, UneColonneFixeADroiteEstAccepteeHorsDeLaGrille) {
   FListe.SupprimerColonnes();
 }
 
+// Without sort levels a title click that the list accepts records its column, and sorts nothing.
+TEST_F(CurseursTri, SansNiveauDeTriUnClicDeTitreNoteSaColonne) {
+  FListe.SetNombreTris(0);
+  int32_t tris = 0;
+  FListe.TrierSelonCurseur = [&tris](int32_t) { ++tris; };
+  bool accepter = false;
+  FListe.SurAutoriserTri = [&accepter](QObject*, int32_t, int32_t, const QString&, bool& AAccepte) {
+    AAccepte = accepter;
+  };
+  FListe.ClicTitreTri(2, QPoint(5, 5));
+  EXPECT_EQ(FListe.ColonnePopupTri(), 0) << "refused";
+  accepter = true;
+  FListe.ClicTitreTri(2, QPoint(5, 5));
+  EXPECT_EQ(FListe.ColonnePopupTri(), 3);
+  EXPECT_EQ(tris, 0);
+}
+
 // ---- Mouse
 
 // Every press reaches the list's OnMouseDown, a right one too; a left click then its OnMouseUp.

@@ -213,4 +213,49 @@ TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
 }
 
+// A fixed right column chosen for sorting shows the level's arrow over its own title, as the grid's columns do.
+TEST_F(QzSkinListeFixes, LaFlecheDuTriSeMontreSurLaColonneFixeADroite) {
+  const TObjetsParClasse objets;
+  TQzInfoColonneClientGraphique* droite = nullptr;
+  for (const QString& nom : {u"a"_s, u"b"_s, u"droite"_s}) {
+    droite = Creer<TQzInfoColonneClientGraphique>();
+    droite->CreateNom(Liste.get(), objets, nom, 80, {});
+  }
+  Liste->AppliquerColonnes();
+  // The list's third column shows at the right of the grid, outside its columns.
+  Grille()->SetColonneVisibleNom(u"droite"_s, false);
+  Liste->AjouterFixedRightCol(droite, 0).SetColWidth(60);
+  Liste->SetNombreTris(1);
+  Liste->CurseurTri(1)->SetNomColonne(u"droite"_s);
+  ASSERT_EQ(Liste->CurseurTri(1)->NumeroColonne(), droite->Numero);
+  Liste->grab();
+  const TListOrqDrawInfo& info = Grille()->DrawInfo();
+  const QImage& image = Grille()->Bitmap();
+  const TColor contraste = Grille()->CouleurContraste();
+  const auto compter = [&](int32_t AGauche, int32_t ADroite) {
+    int32_t n = 0;
+    for (int y = 0; y < info.FixedBoundaryY; ++y)
+      for (int x = AGauche; x < std::min(ADroite, image.width()); ++x) n += Pixel(image, x, y) == contraste;
+    return n;
+  };
+  EXPECT_GT(compter(info.ListBoundaryX, info.ListBoundaryX + 60), 0) << "the arrow over the fixed right title";
+  EXPECT_EQ(compter(0, info.ListBoundaryX - 1), 0) << "none over the grid's titles";
+}
+
+// A first column kept outside the frame is the grid's level column: at least one fixed column, and no column
+// moves to or from its place.
+TEST_F(QzSkinListeFixes, LaPremiereColonneHorsCadreEstLaColonneDesNiveaux) {
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(0, 1));
+  Liste->SetPremiereColonneHorsCadre(true);
+  EXPECT_TRUE(Liste->PremiereColonneHorsCadre());
+  EXPECT_TRUE(Grille()->AvecNiveaux());
+  EXPECT_GE(Grille()->FixedCols(), 1);
+  EXPECT_FALSE(Liste->DeplacementColonnePermis(0, 1));
+  EXPECT_FALSE(Liste->DeplacementColonnePermis(2, 0));
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(1, 2));
+  Liste->SetPremiereColonneHorsCadre(false);
+  EXPECT_FALSE(Grille()->AvecNiveaux());
+  EXPECT_TRUE(Liste->DeplacementColonnePermis(0, 1));
+}
+
 }  // namespace

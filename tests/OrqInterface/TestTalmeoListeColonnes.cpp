@@ -894,4 +894,26 @@ TEST_F(TalmeoListeColonnes, LargeurParDefautDeLaColonneDeLaGrille) {
   EXPECT_GT(titre->Largeur, vingt->Largeur / 2);
 }
 
+// The content type's width is measured in its own font style, and the canvas keeps its style.
+TEST_F(TalmeoListeColonnes, LaLargeurDuTypeDeContenuSeMesureDansSonStyle) {
+  auto* colonne = Creer<TInfoColonne>();
+  Grille->AjouterColonne(colonne);
+  int32_t largeur = -1;
+  EXPECT_FALSE(colonne->LargeurChaineTypeCol(largeur)) << "no content type";
+  EXPECT_EQ(largeur, 0);
+  colonne->ChaineTypeCol.CreateStd(u"00/00/0000 WWW"_s, TAlignment::taLeftJustify, {});
+  colonne->ChaineTypeCol.FFontStyle = TFontStyles{TFontStyle::fsBold};
+  ICanvas& canvas = Grille->CanvasMesures();
+  canvas.Font.Style = {};
+  const int32_t maigre = canvas.TextWidth(u"00/00/0000 WWW"_s);
+  canvas.Font.Style = TFontStyles{TFontStyle::fsBold};
+  const int32_t grasse = canvas.TextWidth(u"00/00/0000 WWW"_s);
+  canvas.Font.Style = {};
+  EXPECT_TRUE(colonne->LargeurChaineTypeCol(largeur));
+  EXPECT_EQ(largeur, grasse);
+  EXPECT_GT(largeur, canvas.TextWidth(u"00"_s)) << "the type's whole text";
+  EXPECT_LE(maigre, grasse);
+  EXPECT_EQ(canvas.Font.Style, TFontStyles{}) << "the canvas style comes back";
+}
+
 }  // namespace TestTalmeoListeColonnesNs

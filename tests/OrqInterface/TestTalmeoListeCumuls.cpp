@@ -101,6 +101,12 @@ TEST_F(TalmeoListeCumuls, CaptureDUnCumulSansDessin) {
   capture.PrepareNextCellExportCSV(Cellule);
   Grille->DrawStdCumul(Cellule, u"Groupe"_s, {}, 1, 3, TAlignment::taLeftJustify, {}, clBlack);
   EXPECT_EQ(capture.GetTexte(), u"Groupe"_s);
+  // A selected row is captured in the colours it has unselected.
+  capture.PrepareNextCellExportCSV(Cellule);
+  Grille->DrawStdCumul(Cellule, u"Groupe"_s, {gdSelected}, 1, 3, TAlignment::taLeftJustify, {}, clBlack);
+  EXPECT_EQ(capture.Font.Color, Grille->CouleurTexteNiveau({}, 1, 3));
+  EXPECT_NE(capture.Font.Color, clHighlightText);
+  EXPECT_EQ(capture.Brush.Color, Grille->CouleurFondNiveau({}, 1, 3));
   Grille->SetCanvasCapture(nullptr);
   EXPECT_EQ(Pixel(Fin(), 100, 15), clWhite) << "nothing drawn";
 }

@@ -671,6 +671,38 @@ TEST_F(TalmeoListeEdition, LEditionDUneLigneDeNiveauCommenceASonTexte) {
   Grille->SetInterfaceur(nullptr);
 }
 
+// A level row whose table gives its text an indent of its own is edited from that indent, not from the level's
+// usual text place.
+class TTableNiveauxEnRetrait : public TTableNiveauxEditables {
+ public:
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero,
+                             const GrilleSelectionEssaiNs::TypeLigneSelection& A) override {
+    TTableNiveauxEditables::RemplirInfosCumulType(AInfos, ANumero, A);
+    AInfos.CustomLastLevelOrRepetitionIndent = 2;
+  }
+};
+
+TEST_F(TalmeoListeEdition, UnNiveauEnRetraitSEditeDepuisSonRetrait) {
+  TTableNiveauxEnRetrait table;
+  const uint32_t a = table.Ajout(u"a"_s, 1, 0, true);
+  const uint32_t a1 = table.Ajout(u"a1"_s, 2, a, true);
+  table.Ajout(u"a11"_s, 3, a1);
+  table.SetAvecArborescence(true);
+  const IPtr<IInterfaceurListe> interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille, table);
+  Grille->PreparerMatrice();
+  Grille->MettreAJourDrawInfo();
+  for (TColonneEditee* colonne : Colonnes) colonne->CompleteCumul = false;
+  Script = {tvAucune};
+  Grille->Invalider();
+  const TListCoord cellule{2, 2};
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, cellule.X, cellule.Y));
+  ASSERT_EQ(CellulesEditees(), std::vector<TListCoord>{cellule});
+  const TRect rect = Grille->CellRect(cellule.X, cellule.Y);
+  EXPECT_EQ(Vues[0].Rect.Left, rect.Left + 2 * Grille->TailleBoiteDeploiement());
+  EXPECT_EQ(Vues[0].Rect.Right, rect.Right) << "the cell's own right edge, not the band's";
+  Grille->SetInterfaceur(nullptr);
+}
+
 // While a cell is framed, a click only brings the focus back: no selection, no press told.
 TEST_F(TalmeoListeEdition, UnClicPendantLEditionNeFaitQueDonnerLeFocus) {
   Colonnes[2]->Action = TypeActionEdition::aeClick;

@@ -100,6 +100,24 @@ TEST_F(TalmeoListeHote, LesSurcouchesPeignentSurLaFenetreLesAutresDansLImage) {
   EXPECT_TRUE(dessus->GetVisible());
 }
 
+// A control shown in a cell takes the cell's background as its own.
+TEST_F(TalmeoListeHote, UnControleDeCellulePrendLeFondDeSaCellule) {
+  TControlePlein* plein = Plein(dckInnerCells, CouleurRGB(0x0000FF));
+  const TColor fond = CouleurRGB(0x33CC99);
+  DansLaCellule(plein);
+  const auto controle = Colonnes[2]->Decrire;
+  Colonnes[2]->Decrire = [controle, fond](uint32_t AArticle, TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
+    if (!controle(AArticle, AEtats, AInfos)) return false;
+    AInfos.SetCustomBkgColor(fond);
+    return true;
+  };
+  Grille->show();
+  Grille->PreparerMatrice();
+  Ecran();
+  ASSERT_TRUE(plein->GetVisible());
+  EXPECT_EQ(plein->Colors().FClientColor, fond);
+}
+
 // The control under a point: the category chooses plain and overlay kinds, a disabled control needs
 // AInactifsAussi, a fixed overlay lives in the fixed bottom list and answers in that quadrant only.
 TEST_F(TalmeoListeHote, ControleSousPointParCadranEtCategorie) {

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -510,6 +512,27 @@ TEST_F(TalmeoListePeinture, SoulignementsFlechesEtSurbrillancesDesTitres) {
   EXPECT_GT(compter(contraste), 0);
 }
 
+// A list with levels paints grid column 0 on the background, without lines between its rows; the caption of the
+// creation row starts after it.
+TEST_F(TalmeoListePeinture, LaColonneDesNiveauxEstSurLeFondSansTraitsEntreSesLignes) {
+  Grille->SetFixedRows(1);
+  Grille->SetFixedCols(1);
+  Grille->SetAvecNiveaux(true);
+  // The level cells of ordinary rows describe nothing: what shows is the matrix's background.
+  Colonnes[0]->Decrire = [](uint32_t, TListOrqDrawState&, TypeInfosCell&) { return false; };
+  Colonnes[1]->Decrire = Colonnes[0]->Decrire;
+  Grille->PreparerMatrice();
+  const QImage& image = Peindre();
+  const TRect niveau = Meta(0, 3).FCellRect, voisine = Meta(1, 3).FCellRect;
+  EXPECT_EQ(Pixel(image, niveau.Right - 2, niveau.Top + 1), Grille->CouleurFond());
+  EXPECT_NE(Pixel(image, voisine.Right - 2, voisine.Top + 1), Grille->CouleurFond());
+  EXPECT_EQ(Meta(0, 3).FWidthHorz, 0);
+  EXPECT_GT(Meta(1, 3).FWidthHorz, 0);
+  EXPECT_EQ(Grille->DebutTexteCreation(), Grille->GetColWidths(0) + Grille->ListLineWidth());
+  Grille->SetAvecNiveaux(false);
+  EXPECT_EQ(Grille->DebutTexteCreation(), 0);
+}
+
 TEST_F(TalmeoListePeinture, TraitsEntreColonnesSansBordures) {
   Colonnes[1]->Borders.Exclure(TypeCellBorder::cbRight);
   Colonnes[2]->Borders.Exclure(TypeCellBorder::cbLeft);
@@ -742,6 +765,33 @@ TEST_F(TalmeoListePeinture, MarqueursClignotants) {
   QApplication::processEvents();
   EXPECT_GT(Grille->NombrePeintures(), peintures);
   EXPECT_EQ(bordHaut(CouleurRGB(0x008000)), 0);
+  TMinuterieFenetre::DefinirManuelles(false);
+}
+
+// The markers do not blink while the user drags a selection over the rows; they go on once the button is up.
+TEST_F(TalmeoListePeinture, LesMarqueursNeClignotentPasPendantUnGlissement) {
+  TMinuterieFenetre::DefinirManuelles(true);
+  Grille->SetFixedRows(1);
+  Grille->SetOptions(Grille->Options() + TListOptions{TListOption::goRangeSelect});
+  Grille->show();
+  QApplication::processEvents();
+  Grille->DefinirZonesAnimees({TRect{10, 30, 80, 60}});
+  const auto centre = [&](int32_t ARow) {
+    const TRect r = Grille->CellRect(1, ARow);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  const QPoint depart = centre(2), arrivee = centre(5);
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, depart);
+  QMouseEvent mouvement(QEvent::MouseMove, arrivee, Grille->mapToGlobal(arrivee), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(Grille.get(), &mouvement);
+  ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erSelecting);
+  const int32_t pas = Grille->PasMarqueur();
+  ASSERT_TRUE(Grille->MinuterieAnimation().Echoir());
+  EXPECT_EQ(Grille->PasMarqueur(), pas) << "no step during the gesture";
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, arrivee);
+  ASSERT_TRUE(Grille->MinuterieAnimation().Echoir());
+  EXPECT_EQ(Grille->PasMarqueur(), pas + 1);
+  Grille->DefinirZonesAnimees({});
   TMinuterieFenetre::DefinirManuelles(false);
 }
 

@@ -135,10 +135,10 @@ TEST_F(FixtureDessin, EchelleTronqueApresLeProduit) {
   EXPECT_EQ(ScaleSelonPPI(2, 120), 2);
   EXPECT_EQ(ScaleSelonPPI(-3, 120), -3);
   EXPECT_EQ(ScaleDPI(20), 20);
-  EXPECT_FALSE(EcranHautePPI());
+  EXPECT_FALSE(EcranHauteResolution());
   DefinirPPIEcran(192);
   EXPECT_EQ(ScaleDPI(7), 14);
-  EXPECT_TRUE(EcranHautePPI());
+  EXPECT_TRUE(EcranHauteResolution());
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/Fiches/QzTransmetteurActivation.h"
+#include "Dessin/Couleur.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -192,6 +195,38 @@ TEST_F(DesactivateurFenetres, UnClicPendantLAttenteArriveApresElle) {
   d->Reactiver();
   QTest::qWait(50);
   EXPECT_EQ(clics, 1);
+}
+
+// The design outline: a dotted grey frame, the name and class, then the place and size; a control with children
+// gets no text under option 4.
+TEST(ContourConception, CadrePointilleGrisEtTexteDuControle) {
+  QWidget controle;
+  controle.setObjectName(QStringLiteral("PanneauEssai"));
+  controle.setGeometry(5, 6, 320, 60);
+  const QRgb gris = QColor(TColorVersQColor(clGrayText)).rgb();
+  const auto peindre = [&](uint8_t AOptions) {
+    QImage image(controle.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter peintre(&image);
+    DessinerContourConception(peintre, controle, AOptions, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter);
+    return image;
+  };
+  const auto grisDedans = [&](const QImage& AImage) {
+    int n = 0;
+    for (int y = 3; y < AImage.height() - 3; ++y)
+      for (int x = 3; x < AImage.width() - 3; ++x) n += AImage.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+  };
+  const QImage seul = peindre(ContourNomEtClasse | ContourPositionEtTaille | ContourSansTexteSiEnfants);
+  int grisHaut = 0;
+  for (int x = 0; x < seul.width(); ++x) grisHaut += seul.pixel(x, 0) == gris;
+  EXPECT_GT(grisHaut, seul.width() / 4) << "the frame along the top";
+  EXPECT_LT(grisHaut, seul.width()) << "dotted";
+  EXPECT_GT(grisDedans(seul), 0) << "the text";
+  EXPECT_EQ(grisDedans(peindre(0)), 0) << "no option, no text";
+  new QWidget(&controle);
+  EXPECT_EQ(grisDedans(peindre(ContourNomEtClasse | ContourSansTexteSiEnfants)), 0) << "children: no text";
+  EXPECT_GT(grisDedans(peindre(ContourNomEtClasse)), 0);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ void TListeSelec::Construire() {
     if (FOptions.Contient(cSelecAvecLigneNouveau)) orq.Inclure(TOrqOption::AvecCreation);
     ListeChoix->SetOrqOptions(orq);
     ListeChoix->SetFixedRows(LignesFixes());
+    ListeChoix->SetPremiereColonneHorsCadre(FOptions.Contient(cSelecAvecCheck));
 
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bCrayon, FOptions.Contient(cSelecEditableCrayon));
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bPoubelle, FOptions.Contient(cSelecSupprPoubelle));

@@ -140,6 +140,18 @@ void TAbstractInfoColonne::LibererBoutonsTitre() {
     if (*bouton) ORQStringList->SupprimerControle(*bouton);
 }
 
+bool TAbstractInfoColonne::LargeurChaineTypeCol(int32_t& AWidth) const {
+  AWidth = 0;
+  if (!ChaineTypeCol.Initialized() || !ORQStringList) return false;
+  ICanvas& canvas = ORQStringList->CanvasMesures();
+  const TFontStyles style = canvas.Font.Style;
+  TypeInfosCell type = ChaineTypeCol;
+  canvas.Font.Style = type.FFontStyle;
+  AWidth = canvas.TextWidth(type.ToString(TypeInfoCellExport::iceDefault));
+  canvas.Font.Style = style;
+  return true;
+}
+
 int32_t TAbstractInfoColonne::GetLargeurDefaultAuDPI() const {
   const int32_t ppi = ORQStringList ? ORQStringList->PPI() : PPIEcran();
   if (!ChaineTypeCol.Initialized() && ChaineLargeurInitialeUC.isEmpty() && FNombreDefaultChar <= 0)

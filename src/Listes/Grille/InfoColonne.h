@@ -21,6 +21,9 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   // The width of the content type, else of the default characters, else of the widest of the short title and the
   // initial width text, in the grid's cell font at its resolution, with the cell margins.
   int32_t GetLargeurDefaultAuDPI() const override;
+  // The width of the content type's display text in the grid's canvas, in its font style; False (and 0) when the
+  // column declares no content type.
+  bool LargeurChaineTypeCol(int32_t& AWidth) const;
   bool EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   // A grouped column's title cell shows its group's title over the whole group.

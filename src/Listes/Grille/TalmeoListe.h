@@ -218,6 +218,8 @@ class TProprietaireTalmeoListe {
   virtual bool PremiereColonneHorsCadre() { return false; }
   // The column (grid index) and direction (+1, -1) of a sort level 1..NombreTris; -1 for no column.
   virtual int32_t ColonneTri(int32_t /*ANiveau*/) { return -1; }
+  // The sort level's column among the panel's fixed right columns (their index); -1 when it is none of them.
+  virtual int32_t ColonneTriFixeDroite(int32_t /*ANiveau*/) { return -1; }
   virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
   // Relayed after each painted cell (the panel's OnDrawCell).
   virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
@@ -792,8 +794,12 @@ class TTalmeoListe : public QWidget,
     FLibelleCreation = ALong;
     FLibelleCreationCourt = ACourt;
   }
-  int32_t DebutTexteCreation() const { return 0; }
+  // Where the creation row's caption starts: after the level column when the list shows one.
+  int32_t DebutTexteCreation() const;
+  // The level column (grid column 0 of a list with levels) is on screen: a fixed column, or not scrolled away.
+  bool ColonneNiveauxAffichee() const;
   TRect RectLigneCreation(const TListOrqDrawInfo& AInfo);
+  void DegagerLigneCreation(const TListOrqDrawInfo& AInfo);
   int32_t HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const;
   // The caption the creation row shows in its width (the long one, else the short one).
   QString LibelleCreationAffiche() const { return FLibelleCreationAffiche; }
@@ -1420,6 +1426,7 @@ class TTalmeoListe : public QWidget,
   void DessinerTexteListeVide(const TListOrqDrawInfo& AInfo);
   void DessinerFinListe(const TListOrqDrawInfo& AInfo);
   void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
+  const TMetaInfosCell* CelluleTitreFixeDroite(int32_t AIndex, int32_t ALigne) const;
   void DessinerSurcouches(QPainter& APeintre);
   void DessinerImageDeplacement(QPainter& APeintre, ICanvas& ACanvas, const TListOrqDrawInfo& AInfo);
   void AnimerZones(ICanvas& ACanvas);
@@ -1428,7 +1435,7 @@ class TTalmeoListe : public QWidget,
   void PeindreTitreColonne(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow, TRect ARect,
                            TListOrqDrawState AEtats);
   void PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote, bool AAvecMarge,
-                       TListOrqDrawState AEtats, int32_t APart);
+                       TListOrqDrawState AEtats, int32_t APart, TColor AFond = clNone, bool ACentre = false);
   bool LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const;
   TypeStructPaint FStructPaint;
   bool FImageValide = false;

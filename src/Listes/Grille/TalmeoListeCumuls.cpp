@@ -12,7 +12,10 @@ TRect TTalmeoListe::DrawStdCumul(const TRect& ARect, const QString& ATexte, TLis
   const TTracePeintureListe trace(*this, "DrawStdCumul");
   const TListOrqDrawState sansSelection = AEtats - TListOrqDrawState{TOrqDrawState::gdSelected};
   TRect resultat;
-  if (EcrireTexteCapture(ARect, resultat, 0, ATexte, AStylePolice, CouleurTexteNiveau(AEtats, ALevel, ALevelMax),
+  // Captured as the row shows unselected, its text colour with its background: a selected row's highlight text
+  // would not read on the level colour it is exported with.
+  if (EcrireTexteCapture(ARect, resultat, 0, ATexte, AStylePolice,
+                         CouleurTexteNiveau(sansSelection, ALevel, ALevelMax),
                          CouleurFondNiveau(sansSelection, ALevel, ALevelMax)))
     return resultat;
   ICanvas& canvas = CanvasCourantOuMesure();

@@ -154,6 +154,14 @@ void TTalmeoListe::ConstruireMatrice() {
   RemplirLignesFixesBas();
   fixes(TQuadrantFixe::qfCoin, cmBottomFixed, cmRightFixed, cmRightFixed, info.ListBoundaryX, info.ListBoundaryY);
 
+  // The level column lies on the panel's background, without lines between its rows.
+  if (FAvecNiveaux && s.FNBColsVisible > 0 && ColonneNiveauxAffichee())
+    for (int32_t i = 0; i < s.FNbRowsVisible; ++i) {
+      TMetaInfosCell& c = s.Cellule(i, 0);
+      c.FBrushColor = FCouleurFond;
+      c.FWidthHorz = 0;
+    }
+
   // Title rows take the title colours; the creation row its own colour.
   const bool creation = FOrqOptions.Contient(TOrqOption::AvecCreation);
   const int32_t dernierTitre = std::min(creation ? FFixedRows - 2 : FFixedRows - 1, s.FNbRowsVisible - 1);
@@ -578,6 +586,13 @@ void TTalmeoListe::PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t
 }
 
 // ---- Lookups
+
+bool TTalmeoListe::ColonneNiveauxAffichee() const { return FColCount > 0 && (FFixedCols > 0 || FTopLeft.X == 0); }
+
+int32_t TTalmeoListe::DebutTexteCreation() const {
+  if (!FAvecNiveaux || !ColonneNiveauxAffichee()) return 0;
+  return GetColWidths(0) + FListLineWidth;
+}
 
 int32_t TTalmeoListe::ColonneMatrice(int32_t ACol) const {
   return ACol < FFixedCols ? ACol : ACol + FFixedCols - FTopLeft.X;

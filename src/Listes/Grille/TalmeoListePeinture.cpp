@@ -97,6 +97,12 @@ void TTalmeoListe::DessinerListe() {
   }
   canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.Brush.Color = FCouleurLignes;
+  // The line after the level column, over the whole height; it meets the panel's frame, drawn one pixel to the
+  // right of the grid's edge, when the first column is kept outside that frame.
+  if (FAvecNiveaux && ColonneNiveauxAffichee()) {
+    const int32_t x = DebutTexteCreation() - (FListe->PremiereColonneHorsCadre() ? 1 : 0);
+    canvas.FillRect(TRect{x, 0, x + std::max(1, FListLineWidth), height()});
+  }
   if (info.GetIndexRow(TypePartieLigne::plBottomFixed, TypeVisible::vPartielle) >= 0)
     canvas.FillRect(TRect{0, info.ListBoundaryY - 1, info.ListWidth, info.ListBoundaryY});
   if (info.GetIndexCol(TypePartieColonne::pcRight, TypeVisible::vPartielle) >= 0)
@@ -104,6 +110,7 @@ void TTalmeoListe::DessinerListe() {
   if (FOrqOptions.Contient(TOrqOption::AvecCreation) && FFixedRows >= 1) {
     FStructPaint.FRectClickCreation = RectLigneCreation(info);
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
+    DegagerLigneCreation(info);
   }
   DessinerTexteListeVide(info);
   DessinerFinListe(info);
@@ -135,8 +142,11 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
   // Sort arrows.
   for (int32_t niveau = 1; niveau <= FListe->NombreTris(); ++niveau) {
     const int32_t col = FListe->ColonneTri(niveau);
-    if (col < 0 || !ColonneDansMatrice(AInfo, col)) continue;
-    DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
+    if (col >= 0) {
+      if (ColonneDansMatrice(AInfo, col))
+        DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
+    } else if (const TMetaInfosCell* cell = CelluleTitreFixeDroite(FListe->ColonneTriFixeDroite(niveau), ligneTitre))
+      DessinerFlecheTri(cell->FCellRect, niveau, FListe->SensTri(niveau));
   }
   DessinerMarquesLignes(canvas);
   // Frames of the selected single cells and highlighted columns.
@@ -156,6 +166,17 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
   }
 }
 
+// The title cell of the panel's fixed right column AIndex in matrix row ALigne; nullptr when it is not painted.
+const TMetaInfosCell* TTalmeoListe::CelluleTitreFixeDroite(int32_t AIndex, int32_t ALigne) const {
+  const TypeStructPaint& s = FStructPaint;
+  const int32_t premiere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  const int32_t derniere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin);
+  if (AIndex < 0 || premiere < 0 || premiere + AIndex > derniere || ALigne < 0 || ALigne >= s.FNbRowsVisible)
+    return nullptr;
+  const TMetaInfosCell& cell = s.Cellule(ALigne, premiere + AIndex);
+  return cell.FInitialized && !RectVide(cell.FCellRect) ? &cell : nullptr;
+}
+
 // Centred at the bottom of the title; sort 2 two pixels smaller, its colours swapped.
 void TTalmeoListe::DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens) {
   if (RectVide(ARect)) return;
@@ -168,6 +189,29 @@ void TTalmeoListe::DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_
   }
   const int32_t x = ARect.Left + (ARect.Width() - taille) / 2;
   DessinerFleche(*FCanvasBitmap, x, y, taille, ASens < 0 ? 3 : 2, bord, fond);
+}
+
+// The creation row leaves the level column and the fixed right columns on the background; a click there creates
+// nothing.
+void TTalmeoListe::DegagerLigneCreation(const TListOrqDrawInfo& AInfo) {
+  ICanvas& canvas = *FCanvasBitmap;
+  TRect& clic = FStructPaint.FRectClickCreation;
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  canvas.Brush.Color = FCouleurFond;
+  const int32_t ligne = FListLineWidth;
+  if (FAvecNiveaux && clic.Left > 0) {
+    canvas.FillRect(TRect{0, clic.Top, clic.Left - ligne, clic.Bottom});
+    clic.Left -= ligne;
+  }
+  const int32_t premiere = FStructPaint.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  const int32_t derniere = FStructPaint.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin);
+  const int32_t rangee = LigneMatrice(FFixedRows - 1);
+  if (premiere < 0 || derniere < premiere || rangee < 0) return;
+  const TMetaInfosCell& debut = FStructPaint.Cellule(rangee, premiere);
+  const TMetaInfosCell& fin = FStructPaint.Cellule(rangee, derniere);
+  if (!debut.FInitialized || !fin.FInitialized) return;
+  canvas.FillRect(TRect{debut.FCellRect.Left, clic.Top, std::min(fin.FCellRect.Right, AInfo.ListWidth), clic.Bottom});
+  clic.Right = debut.FCellRect.Left;
 }
 
 int32_t TTalmeoListe::HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const {
@@ -500,17 +544,17 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
     const int32_t espace = EspaceElements();
     if (!d.FLeftElementInfos.isEmpty()) {
       r.Left += espace;
-      PeindreElements(d.FLeftElementInfos, r, AlignGauche, false, AEtats, part);
+      PeindreElements(d.FLeftElementInfos, r, AlignGauche, false, AEtats, part, fond);
     }
     if (!d.FRightElementInfos.isEmpty()) {
       r.Right -= espace;
-      PeindreElements(d.FRightElementInfos, r, AlignDroite, false, AEtats, part);
+      PeindreElements(d.FRightElementInfos, r, AlignDroite, false, AEtats, part, fond);
     }
     if (!d.FCenterElementInfos.isEmpty()) {
       const auto nb = static_cast<int32_t>(d.FCenterElementInfos.size());
       const int32_t boite = TaillePicto(0);
       r.Left += (r.Width() - nb * boite - (nb - 1) * espace) / 2;
-      PeindreElements(d.FCenterElementInfos, r, AlignGauche, false, AEtats, part);
+      PeindreElements(d.FCenterElementInfos, r, AlignGauche, false, AEtats, part, fond, true);
       return;
     }
   }
@@ -544,7 +588,8 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
     case TypeDrawCell::dwCoche: DrawStdCoche(r, d.FTypeCoche, d.FCocheFille); break;
     case TypeDrawCell::dwDrawCtrl: {
       TRect reste = r;
-      PeindreElements({seul}, reste, static_cast<uint8_t>(d.FSinglePicHAlign), true, AEtats, part);
+      PeindreElements({seul}, reste, static_cast<uint8_t>(d.FSinglePicHAlign), true, AEtats, part, fond,
+                      d.FSinglePicHAlign == TAlignment::taCenter);
       break;
     }
     case TypeDrawCell::dwPeriode:
@@ -567,7 +612,8 @@ void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState
 }
 
 void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote,
-                                   bool AAvecMarge, TListOrqDrawState AEtats, int32_t APart) {
+                                   bool AAvecMarge, TListOrqDrawState AEtats, int32_t APart, TColor AFond,
+                                   bool ACentre) {
   const int32_t espace = EspaceElements();
   const TAlignment cote = static_cast<TAlignment>(ACote);
   for (const TElementInfo& e : AElements) {
@@ -588,17 +634,27 @@ void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& 
         break;
       }
       case TElementInfoKind::pkDrawCtrl: {
-        // Placing the control belongs to the in-cell controls; its place is kept here.
-        const int32_t largeur = e.FDrawCtrl ? (APart > 0 ? std::min(e.FDrawCtrl->GetLargeur(), APart)
-                                                         : e.FDrawCtrl->GetLargeur())
+        // Placing the control belongs to the in-cell controls; its place is kept here. A control sized to its
+        // content keeps to its share of the cell, unless it stands in the centre.
+        const bool borne = e.FDrawCtrl && e.FDrawCtrl->AutoSize && !ACentre && APart > 0;
+        const int32_t largeur = e.FDrawCtrl ? (borne ? std::min(e.FDrawCtrl->GetLargeur(), APart)
+                                                     : e.FDrawCtrl->GetLargeur())
                                             : 0;
         const int32_t marge = AAvecMarge ? MargeCellule() : 0;
         rect = ACote == AlignDroite ? TRect{ARect.Right - marge - largeur, ARect.Top, ARect.Right - marge, ARect.Bottom}
                                     : TRect{ARect.Left + marge, ARect.Top, ARect.Left + marge + largeur, ARect.Bottom};
         // Each paint places the cell's control again; captures place nothing.
-        if (e.FDrawCtrl && !CanvasSansHandle())
+        // The control takes the cell's background as its own when it is placed.
+        if (e.FDrawCtrl && !CanvasSansHandle()) {
+          ICanvas& canvas = CanvasCourantOuMesure();
+          const TGardeCanevas garde(canvas);
+          if (AFond != clNone) {
+            canvas.Brush.Style = TBrushStyle::bsSolid;
+            canvas.Brush.Color = AFond;
+          }
           PlacerControleDansCellule(*e.FDrawCtrl, rect, ACote == AlignDroite ? 1 : 0, false,
                                     static_cast<uint8_t>(e.FVAlign), true);
+        }
         break;
       }
       case TElementInfoKind::pkEmpty: {
@@ -775,6 +831,10 @@ void TTalmeoListe::DefinirZonesAnimees(const std::vector<TRect>& AZones) {
 void TTalmeoListe::timerEvent(QTimerEvent* AEvent) {
   if (TraiterMinuterieSouris(AEvent)) return;
   if (FMinuterieAnimation.EstMienne(AEvent)) {
+    // No blink step during a paint, while painting is suspended or the grid is not on screen, nor during a
+    // sizing, moving or selecting gesture, whose own feedback is drawn over the image.
+    const bool geste = FEtatGrille >= erRowSizing && FEtatGrille <= erSelecting;
+    if (FDessinEnCours || FDessinSuspendu || !isVisible() || geste) return;
     FPasMarqueur = (FPasMarqueur + 1) % (2 * FLongueurTiret);
     update();
     return;

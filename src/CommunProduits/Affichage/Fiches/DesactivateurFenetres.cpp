@@ -1,5 +1,7 @@
 #include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 
+#include "Dessin/Couleur.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -166,4 +168,49 @@ void TAttenteApplicationFenetres::ReactiverFenetres(std::unique_ptr<TListeFenetr
 
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
   return IPtr<IDesactivateurFenetres>(CreerInterface<TDesactivateurFenetres>());
+}
+
+void DessinerContourConception(QPainter& APeintre, const QWidget& AControle, uint8_t AOptions, TAlignment AAlignement,
+                               TVerticalAlignment AAlignementVertical) {
+  APeintre.save();
+  const QColor gris = TColorVersQColor(clGrayText);
+  QRect r = AControle.rect();
+  APeintre.setPen(QPen(gris, 1, Qt::DotLine));
+  APeintre.setBrush(Qt::NoBrush);
+  APeintre.drawRect(r.adjusted(0, 0, -1, -1));
+  QFont police = AControle.font();
+  police.setBold(true);
+  police.setUnderline(true);
+  APeintre.setFont(police);
+  const bool enfants = !AControle.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+  if ((AOptions & ContourSansTexteSiEnfants) && enfants) {
+    APeintre.restore();
+    return;
+  }
+  r.adjust(2, 2, -2, -2);
+  QString texte;
+  if (AOptions & ContourNomEtClasse)
+    texte = QStringLiteral("%1: %2").arg(AControle.objectName(),
+                                         QString::fromLatin1(AControle.metaObject()->className()));
+  if (AOptions & ContourPositionEtTaille)
+    texte += QStringLiteral(", Left: %1, Top: %2, Width: %3, Height: %4")
+                 .arg(AControle.x())
+                 .arg(AControle.y())
+                 .arg(AControle.width())
+                 .arg(AControle.height());
+  if (!texte.isEmpty()) {
+    const int horizontal = AAlignement == TAlignment::taLeftJustify    ? Qt::AlignLeft
+                           : AAlignement == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                       : Qt::AlignHCenter;
+    if (AAlignementVertical != TVerticalAlignment::taAlignTop) {
+      const int hauteur = APeintre.boundingRect(r, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texte).height();
+      if (AAlignementVertical == TVerticalAlignment::taAlignBottom)
+        r.setTop(r.bottom() + 1 - hauteur);
+      else
+        r.setTop(r.top() + (r.height() - hauteur) / 2);
+    }
+    APeintre.setPen(gris);
+    APeintre.drawText(r, Qt::TextWordWrap | Qt::AlignTop | horizontal, texte);
+  }
+  APeintre.restore();
 }

@@ -10,9 +10,11 @@
 #include "Application/Attente.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
+#include "Dessin/DrawTypes.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -69,3 +71,11 @@ class TAttenteApplicationFenetres : public TAttenteApplicationQt {
   std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override;
   void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> liste) override;
 };
+
+// The outline a form designer draws around a control: a dotted grey frame and, inside, its name and class
+// (option 1) and its place and size (option 2), unless it has child controls (option 4). A Qt program has no
+// design time: no form draws it by itself.
+inline constexpr uint8_t ContourNomEtClasse = 1, ContourPositionEtTaille = 2, ContourSansTexteSiEnfants = 4;
+void DessinerContourConception(QPainter& APeintre, const QWidget& AControle, uint8_t AOptions, TAlignment AAlignement,
+                               TVerticalAlignment AAlignementVertical);
+

@@ -58,6 +58,8 @@ void ViderMenu(QMenu* AMenu) {
 
 void TMenuContextuel::Construire(QObject*) {
   if (!FMenu) return;
+  // No private window message goes to the main form first: Qt windows have no message loop of their own to send
+  // it to, and no window of the console would react to it.
   ViderMenu(FMenu);
   FListe.Trier();
   if (OnInitBeforePopup) OnInitBeforePopup(this);

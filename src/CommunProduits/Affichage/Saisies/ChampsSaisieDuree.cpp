@@ -125,7 +125,8 @@ bool EditerDureeDansRect(QWidget* AControle, const TRect& ARect, TypeDuree ADure
       TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
       break;
     }
-    // An alert, as every value refused at the end of an in-place edit.
+    // A refused duration is a failure: it shows as one (an alert), not as the information a message kind of its
+    // own would give it, as every value refused at the end of an in-place edit.
     MessageSimple(true, editeur->MessageErreur(erreur), QString(), TypeGenreMessageSimple::gmsAlerte,
                   TypeBoutonsMessageSimple{TypeBoutonMessageSimple::bmsOK}, nullptr, false, true, 1, {});
     if (!editeur) return false;

@@ -747,8 +747,12 @@ void TQzIndiceTelephoniqueEdit::paintEvent(QPaintEvent* AEvenement) {
   const int32_t b = hasFrame() ? 1 : 0;
   const QRect zone(b, b, FLargeurPrefixe, height() - 2 * b);
   p.fillRect(zone, TColorVersQColor(CouleurFondPanneau()));
-  p.setPen(TColorVersQColor(hasFocus() ? CouleurBordure : clWindowFrame));
-  p.drawLine(zone.right() + 1, zone.top(), zone.right() + 1, zone.bottom());
+  // The line that closes the zone: in the frame's colour when the field has one (its focus colour while focused),
+  // two pixels wide over the zone's last column while focused with a thick border, else one pixel after it.
+  const TColor couleur = !hasFrame() ? clBlack : hasFocus() ? CouleurBordure : clWindowFrame;
+  const bool epaisse = hasFocus() && BordureEpaisseSiFocus;
+  const int32_t x = epaisse ? FLargeurPrefixe - 1 : FLargeurPrefixe;
+  p.fillRect(QRect(x, zone.top(), epaisse ? 2 : 1, zone.height()), TColorVersQColor(couleur));
   p.setFont(font());
   p.setPen(TColorVersQColor(CouleurTexte(true)));
   p.drawText(zone, Qt::AlignCenter, QStringLiteral("+"));

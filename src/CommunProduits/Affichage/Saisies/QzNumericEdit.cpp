@@ -365,7 +365,26 @@ void TQzSpinEdit::CliquerBouton(QObject* ASender) {
 
 bool TQzSpinEdit::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet == FEdit && AEvenement->type() == QEvent::FocusIn && OnEditEnter) OnEditEnter(FEdit);
+  if (AObjet == FEdit && (AEvenement->type() == QEvent::KeyPress || AEvenement->type() == QEvent::KeyRelease))
+    return RelayerTouche(*static_cast<QKeyEvent*>(AEvenement));
   return QWidget::eventFilter(AObjet, AEvenement);
+}
+
+// True when a handler took the key away from the inner field.
+bool TQzSpinEdit::RelayerTouche(QKeyEvent& AEvenement) {
+  int touche = AEvenement.key();
+  if (AEvenement.type() == QEvent::KeyRelease) {
+    if (OnEditKeyUp) OnEditKeyUp(FEdit, touche, AEvenement.modifiers());
+    return touche == 0;
+  }
+  if (OnEditKeyDown) OnEditKeyDown(FEdit, touche, AEvenement.modifiers());
+  if (touche == 0) return true;
+  if (OnEditKeyPress && !AEvenement.text().isEmpty()) {
+    QChar caractere = AEvenement.text().front();
+    OnEditKeyPress(FEdit, caractere);
+    if (caractere.isNull()) return true;
+  }
+  return false;
 }
 
 // The inner field follows by itself; the buttons take their places in the new height.

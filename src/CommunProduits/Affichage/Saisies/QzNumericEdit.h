@@ -120,6 +120,13 @@ class TQzSpinEdit : public QWidget, public IChangementPPI {
   TNotifyEvent OnEditEnter;
   TNotifyEvent OnEditExit;
   TValidateEvent OnEditValidate;
+  // The inner field's keys, Sender being the inner field: a key down or up set to 0, or a character typed set to
+  // the null character, goes no further.
+  using TToucheEvent = std::function<void(QObject* ASender, int& AKey, Qt::KeyboardModifiers AShift)>;
+  using TCaractereEvent = std::function<void(QObject* ASender, QChar& AKey)>;
+  TToucheEvent OnEditKeyDown;
+  TCaractereEvent OnEditKeyPress;
+  TToucheEvent OnEditKeyUp;
 
   // Escape, Enter or Tab in the field; nothing here.
   virtual void ToucheValidation(int /*AKey*/) {}
@@ -137,6 +144,7 @@ class TQzSpinEdit : public QWidget, public IChangementPPI {
   void resizeEvent(QResizeEvent* AEvenement) override;
 
  private:
+  bool RelayerTouche(QKeyEvent& AEvenement);
   TQzSpinNumericEdit* FEdit;
   TFlatHelper* FBoutonBas;
   TFlatHelper* FBoutonHaut;
