@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +36,11 @@ namespace {
 
 constexpr uid_t Personne = 65534;
 
-// A process of another user that creates the lock file at that path, readable by it alone, and holds it until it is
-// killed; 0 when it could not.
-pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin) {
+// A process of another user that creates the lock file at that path, readable by it alone (or opens the one that is
+// there, as that user may), and holds it until it is killed; 0 when it could not.
+pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin, bool ACreer = true) {
   const QByteArray chemin = QFile::encodeName(AChemin);
+  const int ouverture = ACreer ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW : O_RDONLY | O_NOFOLLOW;
   int tube[2];
   if (::pipe(tube) != 0) return 0;
   const pid_t enfant = ::fork();
@@ -45,7 +48,7 @@ pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin) {
     // Only what a forked child of a threaded process may call.
     ::close(tube[0]);
     if (::setgid(Personne) != 0 || ::setuid(Personne) != 0) ::_exit(1);
-    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const int fd = ::open(chemin.constData(), ouverture, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(2);
     const char pret = 'p';
     if (::write(tube[1], &pret, 1) != 1) ::_exit(3);
@@ -113,12 +116,52 @@ class DemarrageFichiers : public ApplicationConsole {
 
 }  // namespace
 
-// Another user of the machine who creates the settings locks under the names they had in the shared temporary
-// folder, readable by that user alone, and holds them: the console starts at once all the same, loads its servers,
-// shows its window and writes its settings.
-TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaConsole) {
+// What another user does with the lock files that the console keeps beside its files.
+enum class TypeAttaqueVerrous {
+  // Opens them as they are, where their modes let that user, and holds them.
+  OuvertsCommeIlsSont,
+  // Puts in their place lock files of that user's own, open to everyone, and holds them.
+  PlantesParLAutre,
+};
+
+class VerrousAutreUtilisateur : public DemarrageFichiers, public ::testing::WithParamInterface<TypeAttaqueVerrous> {};
+
+// Another user of the machine who holds the console's locks: the new ones beside the files, as the parameter says,
+// and under the names they had in the shared temporary folder, created readable by that user alone. The console
+// starts at once all the same, loads its servers, shows its window and writes its settings.
+TEST_P(VerrousAutreUtilisateur, NArretentPasLaConsole) {
   if (::geteuid() != 0) GTEST_SKIP() << "il faut être administrateur pour agir en autre utilisateur";
   const QStringList fichiers = FichiersParametres();
+  QStringList nouveaux;
+  QDirIterator parcours(FMaison.path(), {QStringLiteral(".Orq-*.verrou")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+  while (parcours.hasNext()) nouveaux << parcours.next();
+  // The settings files and the list of servers, for the user and for the machine.
+  ASSERT_GE(nouveaux.size(), 3) << nouveaux.join(u' ').toStdString();
+  for (const QString& chemin : nouveaux) {
+    // Only the lock file's own modes keep the other user out: every folder on its way can be gone through.
+    for (QString dossier = QFileInfo(chemin).absolutePath(); dossier.startsWith(FMaison.path());
+         dossier = QFileInfo(dossier).absolutePath()) {
+      struct stat etat {};
+      ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &etat), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(dossier).constData(), (etat.st_mode & 07777) | S_IXGRP | S_IXOTH), 0);
+      if (dossier == FMaison.path()) break;
+    }
+    if (GetParam() == TypeAttaqueVerrous::PlantesParLAutre) {
+      QFile::remove(chemin);
+      const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::fchown(fd, Personne, Personne), 0);
+      ASSERT_EQ(::fchmod(fd, 0666), 0);
+      ::close(fd);
+    }
+    // Made by the console, the lock file may refuse the other user: nothing then to hold.
+    const pid_t enfant = TenirVerrouEnAutreUtilisateur(chemin, false);
+    if (GetParam() == TypeAttaqueVerrous::PlantesParLAutre) {
+      ASSERT_NE(enfant, 0) << chemin.toStdString();
+    }
+    if (enfant != 0) FEnfants << enfant;
+  }
   ASSERT_EQ(fichiers.size(), 2);
   QStringList anciens;
   for (const QString& fichier : fichiers)
@@ -157,6 +200,14 @@ TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaCons
   for (const QString& ligne : FJournal)
     EXPECT_FALSE(ligne.contains(QStringLiteral("utilisé par un autre programme"))) << ligne.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cas, VerrousAutreUtilisateur,
+                         ::testing::Values(TypeAttaqueVerrous::OuvertsCommeIlsSont, TypeAttaqueVerrous::PlantesParLAutre),
+                         [](const ::testing::TestParamInfo<TypeAttaqueVerrous>& AInfo) {
+                           return std::string(AInfo.param == TypeAttaqueVerrous::OuvertsCommeIlsSont
+                                                  ? "OuvertsCommeIlsSont"
+                                                  : "PlantesParLAutre");
+                         });
 
 // ---- Bad files read at the start --------------------------------------------------------------------------------
 
