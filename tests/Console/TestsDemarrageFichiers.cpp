@@ -488,3 +488,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasFichierDemarrage>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace essai_console
+
+namespace essai_console {
+
+// A first start under a umask that takes nothing away: the machine's tree is readable by every user and writable
+// by its maker alone (0755 and 0644, the machine's hive among them); only the folders and files that the console
+// shares with the service account's group are that group's to write, and nothing is everyone's.
+TEST_F(DemarrageFichiers, SousUnUmaskNulLArbreDeLaMachineNEstPasOuvertATous) {
+  const mode_t avant = ::umask(0);
+  FichiersParametres();
+  ::umask(avant);
+  const QString racine = FMaison.path() + QStringLiteral("/machine");
+  QStringList vus;
+  QDirIterator parcours(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+  while (parcours.hasNext()) {
+    const QString chemin = parcours.next();
+    struct stat etat {};
+    ASSERT_EQ(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
+    const mode_t mode = etat.st_mode & 07777;
+    vus << QString::number(mode, 8) + u' ' + chemin.mid(racine.size());
+    const bool dossier = S_ISDIR(etat.st_mode);
+    // The group's share: set-group-ID folders and the group-writable files in them.
+    const bool partageGroupe = dossier ? (mode & S_ISGID) != 0 : (mode & S_IWGRP) != 0;
+    if (partageGroupe) {
+      EXPECT_EQ(mode & S_IWOTH, 0u) << chemin.toStdString();
+    } else if (dossier) {
+      EXPECT_EQ(mode, 0755u) << chemin.toStdString();
+    } else {
+      EXPECT_EQ(mode & 0133, 0u) << chemin.toStdString();
+    }
+  }
+  EXPECT_TRUE(vus.contains(QStringLiteral("755 /registre"))) << vus.join(u'\n').toStdString();
+  EXPECT_TRUE(vus.contains(QStringLiteral("644 /registre/machine.json"))) << vus.join(u'\n').toStdString();
+  EXPECT_TRUE(vus.contains(QStringLiteral("755 /Talmeo/ORQ"))) << vus.join(u'\n').toStdString();
+}
+
+}  // namespace essai_console
