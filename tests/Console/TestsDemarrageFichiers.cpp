@@ -26,6 +26,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -311,6 +312,38 @@ TEST_F(DemarrageOptions, LeFichierDOptionsDeLaConsoleSAppliqueDesLeDemarrage) {
   QFile f(chemin);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll() == contenu);
+}
+
+// Once started, the console holds secrets: it makes no core image and lets no process of the same user read its
+// memory, unless the console's debug option (in its option file) asks for them.
+TEST_F(DemarrageOptions, LaConsoleNeLaissePasLireSaMemoireSaufEnDebogage) {
+  const auto remettre = qScopeGuard([] { ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0); });
+  const QString chemin = FMaison.path() + QStringLiteral("/options/Options Admin Serveur.xml");
+  for (const bool debogage : {false, true}) {
+    SCOPED_TRACE(debogage);
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    if (debogage) {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n</Options>\n");
+      f.close();
+      ::chmod(QFile::encodeName(chemin).constData(), 0644);
+    }
+    EnregistrerClassesOptionsProgramme();
+    int lisible = -1;
+    {
+      TConsoleEnregistreuse* console = nullptr;
+      TConsoleEnregistreuse application(FJournal, [&] { lisible = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0); });
+      console = &application;
+      application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+      application.Execute();
+      EXPECT_EQ(application.CodeSortie(), 0);
+    }
+    EXPECT_EQ(lisible, debogage ? 1 : 0);
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    PublicationOptionsAdminServeur().Reinitialiser();
+  }
 }
 
 // Started with no argument at all, the console asks before it reads an option file, in a box whose every text is
