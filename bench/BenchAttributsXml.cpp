@@ -22,7 +22,8 @@ QByteArray DocumentAttributs(int AParElement) {
       "entityID=\"https://federation.essai\">\n";
   for (int i = 0; texte.size() < taille;) {
     texte += "<RoleDescriptor";
-    for (int k = 0; k < AParElement && texte.size() < taille; ++k, ++i) texte += " a" + QByteArray::number(i) + "=\"valeur\"";
+    for (int k = 0; k < AParElement && texte.size() < taille; ++k, ++i)
+      texte += " a" + QByteArray::number(i) + "=\"valeur\"";
     texte += "/>\n";
   }
   texte += "</EntityDescriptor>\n";

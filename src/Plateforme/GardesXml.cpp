@@ -15,7 +15,8 @@ class TUnitesXml {
  public:
   explicit TUnitesXml(QByteArrayView AOctets) : FOctets(AOctets) {
     const auto b = [&](qsizetype i) { return i < AOctets.size() ? static_cast<uint8_t>(AOctets[i]) : 0xFFu; };
-    if ((b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<') || (b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF)) {
+    if ((b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == '<') ||
+        (b(0) == 0 && b(1) == 0 && b(2) == 0xFE && b(3) == 0xFF)) {
       FLargeur = 4;
       FGrosBout = true;
     } else if ((b(0) == '<' && b(1) == 0 && b(2) == 0 && b(3) == 0) ||

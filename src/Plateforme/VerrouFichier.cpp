@@ -139,8 +139,9 @@ int TVerrouNomme::OuvrirFichierVerrou() const {
   // The modes the creation's umask took away, and the group of the guarded file's writers.
   if (etat.st_uid == ::geteuid()) {
     if ((etat.st_mode & 07777) != mode) ::fchmod(descripteur, mode);
-    if (ecrivains.GroupeEcrit && etat.st_gid != ecrivains.Groupe)
-      if (::fchown(descripteur, static_cast<uid_t>(-1), ecrivains.Groupe) != 0) ::fchmod(descripteur, S_IRUSR | S_IWUSR);
+    if (ecrivains.GroupeEcrit && etat.st_gid != ecrivains.Groupe &&
+        ::fchown(descripteur, static_cast<uid_t>(-1), ecrivains.Groupe) != 0)
+      ::fchmod(descripteur, S_IRUSR | S_IWUSR);
   }
   return descripteur;
 }

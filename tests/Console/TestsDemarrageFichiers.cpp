@@ -203,7 +203,8 @@ TEST_P(VerrousAutreUtilisateur, NArretentPasLaConsole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, VerrousAutreUtilisateur,
-                         ::testing::Values(TypeAttaqueVerrous::OuvertsCommeIlsSont, TypeAttaqueVerrous::PlantesParLAutre),
+                         ::testing::Values(TypeAttaqueVerrous::OuvertsCommeIlsSont,
+                                           TypeAttaqueVerrous::PlantesParLAutre),
                          [](const ::testing::TestParamInfo<TypeAttaqueVerrous>& AInfo) {
                            return std::string(AInfo.param == TypeAttaqueVerrous::OuvertsCommeIlsSont
                                                   ? "OuvertsCommeIlsSont"

@@ -341,14 +341,15 @@ TEST(DocumentXmlSurete, TropDAttributsSurUnElementSontRefuses) {
     for (int i = 0; i < ANombre; ++i) xml += " a" + QByteArray::number(i) + "='" + AValeur + "'";
     return xml + "/></r>";
   };
-  EXPECT_EQ(TDocumentXml::Charger(element(AttributsParElementXmlMax))->Racine().PremierElementFils(u"e").Attributs().size(),
-            AttributsParElementXmlMax);
+  const auto auPlafond = TDocumentXml::Charger(element(AttributsParElementXmlMax));
+  EXPECT_EQ(auPlafond->Racine().PremierElementFils(u"e").Attributs().size(), AttributsParElementXmlMax);
   EXPECT_NO_THROW(TDocumentXml::Charger(element(AttributsParElementXmlMax, "x=1 y=2 \">\"")));
   const QString refus = QString::fromUtf8("Document XML refusé (ligne 5) : l'élément « e » a plus de 256 attributs");
   EXPECT_EQ(MessageXml(element(AttributsParElementXmlMax + 1)), refus);
   EXPECT_EQ(MessageXml(element(200000)), refus);
   // The same document in UTF-16, both byte orders.
-  const QString texte = QString::fromUtf8(element(AttributsParElementXmlMax + 1)).replace("1.0\"?>", "1.0\" encoding=\"UTF-16\"?>");
+  const QString texte =
+      QString::fromUtf8(element(AttributsParElementXmlMax + 1)).replace("1.0\"?>", "1.0\" encoding=\"UTF-16\"?>");
   QByteArray petitBout(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
   QByteArray grosBout = petitBout;
   for (qsizetype i = 0; i + 1 < grosBout.size(); i += 2) std::swap(grosBout[i], grosBout[i + 1]);

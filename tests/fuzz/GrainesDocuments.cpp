@@ -182,10 +182,12 @@ void GrainesFournisseursIdentite(const QString& racine) {
   // An element at the readers' bound of attributes, one past it, and a description's blank between two comments.
   QByteArray attributs;
   for (int i = 0; i <= 256; ++i) attributs += " a" + QByteArray::number(i) + "=\"v\"";
-  const QByteArray plafond = "<?xml version=\"1.0\"?>\n<EntityDescriptor" + attributs.left(attributs.lastIndexOf(' ')) + "/>";
+  const QByteArray plafond =
+      "<?xml version=\"1.0\"?>\n<EntityDescriptor" + attributs.left(attributs.lastIndexOf(' ')) + "/>";
   const QByteArray auDela = "<?xml version=\"1.0\"?>\n<EntityDescriptor" + attributs + "/>";
   QByteArray commentaires = federation;
-  commentaires.replace("<auth:Description>UPN</auth:Description>", "<auth:Description>U<!--a--> <!--b-->PN</auth:Description>");
+  commentaires.replace("<auth:Description>UPN</auth:Description>",
+                       "<auth:Description>U<!--a--> <!--b-->PN</auth:Description>");
   EcrireGrainesDocument(racine, "metadata_wsfed",
                         {Octet(0) + federation, Octet(1) + parametresWsFed, Octet(0) + plafond, Octet(0) + auDela,
                          Octet(0) + commentaires});
