@@ -27,8 +27,11 @@
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
+#include "Texte/Options/OptionsAdminServeur.h"
 
 #include <QTimer>
+
+#include <sys/prctl.h>
 
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();
@@ -83,6 +86,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
   TQzCustomSkinListe::ImpressionListe = [](TQzCustomSkinListe* AListe) { return AfficherImpressionListe(AListe); };
   // The support side's links, mail and assistance window.
   DeclarerServicesAssistance();
+  // The console holds passwords and tokens from here on: no core image of it, and no other process of the same
+  // user reading its memory, unless the debug option asks for them.
+  if (!OptionsAdminServeur()->debug) ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 // The files the start could not read and got past (option files, settings and the list of servers set aside),

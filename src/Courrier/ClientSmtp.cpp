@@ -40,9 +40,30 @@ QString SansControleSmtp(QString ATexte) {
   return ATexte;
 }
 
+// The first character of the address past its local part when that part is quoted ("…"@domain), 0 otherwise.
+qsizetype FinPartieLocaleCitee(const QString& AAdresse) {
+  const qsizetype arobase = AAdresse.lastIndexOf(u'@');
+  if (!AAdresse.startsWith(u'"') || arobase < 2) return 0;
+  for (qsizetype i = 1; i < arobase; ++i) {
+    if (AAdresse[i] == u'\\')
+      ++i;
+    else if (AAdresse[i] == u'"')
+      return i == arobase - 1 ? arobase : 0;
+  }
+  return 0;
+}
+
+// A "<", a ">" or a blank ends the address in MAIL FROM or RCPT TO: what follows would reach the server as the
+// parameters of its extensions (NOTIFY, ORCPT…). Only a quoted local part may hold them.
+bool ContientSeparateurSmtp(const QString& AAdresse) {
+  return std::any_of(AAdresse.begin() + FinPartieLocaleCitee(AAdresse), AAdresse.end(),
+                     [](QChar c) { return c == u'<' || c == u'>' || c.isSpace(); });
+}
+
 void VerifierAdresseEnveloppe(const QString& AAdresse) {
   if (ContientControleSmtp(AAdresse))
     throw Exception(Format(ClientSmtp_RS_ControleDansAdresse_S, {SansControleSmtp(AAdresse)}));
+  if (ContientSeparateurSmtp(AAdresse)) throw Exception(Format(ClientSmtp_RS_SeparateurDansAdresse_S, {AAdresse}));
 }
 
 QString MessageExceptionSmtp(const std::exception& AErreur) {
@@ -955,6 +976,7 @@ bool TClientSmtp::CourrierSuivant(TypeCourrierSmtp& ACourrier) {
 }
 
 QString TClientSmtp::FormaterAdresse(const QString& AAdresse) const {
+  VerifierAdresseEnveloppe(AAdresse);
   if (EstAsciiSmtp(AAdresse) || FSupporteSmtpUtf8) return u'<' + AAdresse + u'>';
   // Without SMTPUTF8 only the domain has an ASCII form; a local part outside ASCII cannot be written.
   const qsizetype arobase = AAdresse.lastIndexOf(u'@');

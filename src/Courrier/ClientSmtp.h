@@ -52,6 +52,9 @@ ORQ_TEXTE(ClientSmtp_RS_ControleDansNomPoste_S,
 ORQ_TEXTE(ClientSmtp_RS_ControleDansAdresse_S,
           "L'adresse e-mail « %s » contient un caractère de contrôle, une fin de ligne par exemple : aucun courrier "
           "n'a été envoyé.")
+ORQ_TEXTE(ClientSmtp_RS_SeparateurDansAdresse_S,
+          "L'adresse e-mail « %s » contient un chevron (« < » ou « > ») ou un blanc hors d'une partie locale entre "
+          "guillemets : aucun courrier n'a été envoyé.")
 ORQ_TEXTE(ClientSmtp_RS_AuthentificationEnClair,
           "Le serveur SMTP demande une authentification sur une communication non chiffrée.")
 

@@ -211,8 +211,9 @@ void TFicheLancementAuthNavigateur::Arreter() {
 }
 
 void TFicheLancementAuthNavigateur::LancerNavigateur() {
-  // Only a secure address (or this machine's) goes to the shell's opener: never a file, a script or a program.
-  if (!AdresseNavigateurOAuth2(FAdresse)) {
+  // Only a secure address (or one of the provider's own host) goes to the shell's opener: never a file, a script
+  // or a program.
+  if (!AdresseNavigateurOAuth2(FAdresse, FClient.NomServeur())) {
     LabelErreur->SetCaption(Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {FAdresse}));
     LabelErreur->show();
     Ajuster();

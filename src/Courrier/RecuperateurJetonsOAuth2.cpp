@@ -220,17 +220,14 @@ bool AdresseHttpsOAuth2(const QString& AAdresse) {
   return url.TrySetUrlComplete(AAdresse) && url.Https && url.Protocole == u"https" && !url.NomServeur.isEmpty();
 }
 
-bool AdresseNavigateurOAuth2(const QString& AAdresse) {
+bool AdresseNavigateurOAuth2(const QString& AAdresse, const QString& AHoteFournisseur) {
   if (AdresseHttpsOAuth2(AAdresse)) return true;
+  // Plain http only to the provider's own host, named as its endpoints name it: any address of this machine
+  // would let the provider's answer open the machine's own services (a printing server's administration page).
   const QUrl url(AAdresse, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().compare(u"http", Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty())
     return false;
-  const QString hote = url.host();
-  if (hote.compare(u"localhost", Qt::CaseInsensitive) == 0) return true;
-  TypeAdresseIp ip;
-  if (!EssayerChaineVersAdresseIp(hote, ip)) return false;
-  if (ip.size() == 4) return static_cast<uint8_t>(ip[0]) == 127;
-  return ip == ChaineVersAdresseIp(QStringLiteral("::1"));
+  return !AHoteFournisseur.isEmpty() && url.host().compare(AHoteFournisseur, Qt::CaseInsensitive) == 0;
 }
 
 // ---- TRecuperateurJetonsOAuth2ClientGraphique ----
@@ -340,7 +337,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(
       Poster(clientPeripherique, FAttente, peripherique.ParamUrl + peripherique.ExtraInfo, true,
              (paramClient + paramEtendue + paramIndice).toUtf8(), entete));
   // The provider's answer chooses what the browser opens: a secure address only, never a file or a script.
-  if (!AdresseNavigateurOAuth2(lue.AdresseVerification))
+  if (!AdresseNavigateurOAuth2(lue.AdresseVerification, peripherique.NomServeur))
     throw Exception(Format(RecuperateurJetonsOAuth2_RS_AdresseVerificationRefusee_S.Texte(), {lue.AdresseVerification}));
 
   QString corps = paramClient;

@@ -116,8 +116,9 @@ QString EnClairOuVide(const TValeur& AValeur) {
 }
 // True for an https address with a host.
 bool AdresseHttpsOAuth2(const QString& AAdresse);
-// True for an address the browser may be asked to open: https, or http to this machine (loopback).
-bool AdresseNavigateurOAuth2(const QString& AAdresse);
+// True for an address the browser may be asked to open: https, or http to the provider's own host
+// (AHoteFournisseur, the host of its endpoints).
+bool AdresseNavigateurOAuth2(const QString& AAdresse, const QString& AHoteFournisseur);
 
 class TRecuperateurJetonsOAuth2ClientGraphique {
  public:

@@ -49,20 +49,61 @@ TBesoinsItemCSV BesoinsItemCSV(QStringView AItem, char16_t ADelimiteur) {
   return besoins;
 }
 
+bool EstChiffreTableur(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// True when the blank at APosition groups the digits: three digits follow it, and no fourth.
+bool EstBlancDeGroupe(QStringView AItem, qsizetype APosition) {
+  const QChar c = AItem[APosition];
+  if (c != u' ' && c != QChar(0x00A0) && c != QChar(0x202F)) return false;
+  if (APosition + 3 >= AItem.size()) return false;
+  for (qsizetype k = 1; k <= 3; ++k)
+    if (!EstChiffreTableur(AItem[APosition + k])) return false;
+  return APosition + 4 == AItem.size() || !EstChiffreTableur(AItem[APosition + 4]);
+}
+
+// A number as a list shows one: a sign, digits that blanks may group by three, a decimal part after "," or ".", a
+// percent sign.
+bool EstNombreTableur(QStringView AItem) {
+  qsizetype i = AItem.startsWith(u'-') || AItem.startsWith(u'+') ? 1 : 0;
+  const qsizetype debutChiffres = i;
+  while (i < AItem.size() && (EstChiffreTableur(AItem[i]) || (i > debutChiffres && EstBlancDeGroupe(AItem, i)))) ++i;
+  if (i == debutChiffres) return false;
+  if (i < AItem.size() && (AItem[i] == u',' || AItem[i] == u'.')) {
+    const qsizetype debutDecimales = ++i;
+    while (i < AItem.size() && EstChiffreTableur(AItem[i])) ++i;
+    if (i == debutDecimales) return false;
+  }
+  if (i < AItem.size() && AItem[i] == u'%') ++i;
+  return i == AItem.size();
+}
+
+// True when a spreadsheet that opens the copy would run the item as a formula: it begins with "=", "+", "-" or "@"
+// and is no number.
+bool EstFormuleTableur(QStringView AItem) {
+  if (AItem.isEmpty()) return false;
+  const QChar premier = AItem.front();
+  return (premier == u'=' || premier == u'+' || premier == u'-' || premier == u'@') && !EstNombreTableur(AItem);
+}
+
 // The item appended in place after what comes before it (its delimiter; nothing for a line's first), its quotes
 // doubled as they are copied: the text grows once for both and the characters are written straight into it
-// (the delimiter appended alone cost a call of its own).
-void AjouterItemCSV(QString& ATexte, QStringView AAvant, QStringView AItem, QChar ADelimiteur) {
+// (the delimiter appended alone cost a call of its own). For a spreadsheet, an item that it would run as a formula
+// gets an apostrophe before it, the sign that spreadsheets read as "this is a text".
+void AjouterItemCSV(QString& ATexte, QStringView AAvant, QStringView AItem, QChar ADelimiteur, bool ATableur) {
   const TBesoinsItemCSV besoins = BesoinsItemCSV(AItem, ADelimiteur.unicode());
   const bool entreGuillemets = besoins.Speciaux || besoins.Guillemets > 0;
+  const bool apostrophe = ATableur && EstFormuleTableur(AItem);
   const qsizetype debut = ATexte.size();
-  ATexte.resize(debut + AAvant.size() + AItem.size() + (entreGuillemets ? besoins.Guillemets + 2 : 0));
+  ATexte.resize(debut + AAvant.size() + AItem.size() + (entreGuillemets ? besoins.Guillemets + 2 : 0) +
+                (apostrophe ? 1 : 0));
   QChar* p = std::copy(AAvant.begin(), AAvant.end(), ATexte.data() + debut);
   if (!entreGuillemets) {
+    if (apostrophe) *p++ = u'\'';
     std::copy(AItem.begin(), AItem.end(), p);
     return;
   }
   *p++ = u'"';
+  if (apostrophe) *p++ = u'\'';
   for (const QChar c : AItem) {
     *p++ = c;
     if (c == u'"') *p++ = u'"';
@@ -184,18 +225,19 @@ void TCanvasExportCSV::StretchDraw(const TRect& ARect, const QImage& AImage) {
 }
 
 void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADelimiteur,
-                           const QStringList& AFixesDroite, bool ALigneTitre) {
+                           const QStringList& AFixesDroite, bool ALigneTitre, bool ATableur) {
   if (AItems.size() == 1 && AItems.front().isEmpty()) {
     ATexte.append(QLatin1StringView("\"\""));
   } else {
     for (qsizetype i = 0; i < AItems.size(); ++i)
-      AjouterItemCSV(ATexte, i > 0 ? QStringView(&ADelimiteur, 1) : QStringView(), AItems[i], ADelimiteur);
+      AjouterItemCSV(ATexte, i > 0 ? QStringView(&ADelimiteur, 1) : QStringView(), AItems[i], ADelimiteur,
+                     ATableur);
   }
   const QChar tabulation = u'\t';
   // The fixed right texts are quoted like every item: a line break or a Tab in one would split the line.
   for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
     const QChar& avant = i > 0 && ALigneTitre ? ADelimiteur : tabulation;
-    AjouterItemCSV(ATexte, QStringView(&avant, 1), AFixesDroite[i], ADelimiteur);
+    AjouterItemCSV(ATexte, QStringView(&avant, 1), AFixesDroite[i], ADelimiteur, ATableur);
   }
   ATexte.append(QLatin1StringView("\r\n"));
 }

@@ -86,6 +86,8 @@ QString TexteCelluleRogne(const QString& ATexte);
 // their titles joined by the delimiter), quoted by the same rule. The line ends with CR LF.
 QString LigneExportCSV(const QStringList& AItems, QChar ADelimiteur, const QStringList& AFixesDroite = {},
                        bool ALigneTitre = false);
-// The same line appended to ATexte.
+// The same line appended to ATexte. ATableur: the line goes where a spreadsheet may open it (the clipboard); an item
+// that begins with "=", "+", "-" or "@" and is no number ("-3", "-3,5", "1 250,00 %") is copied after an apostrophe,
+// as a text, so that the spreadsheet does not run it as a formula.
 void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADelimiteur,
-                           const QStringList& AFixesDroite = {}, bool ALigneTitre = false);
+                           const QStringList& AFixesDroite = {}, bool ALigneTitre = false, bool ATableur = false);

@@ -1,5 +1,7 @@
 #include "Plateforme/DocumentXml.h"
 
+#include "Plateforme/GardesXml.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -179,13 +181,23 @@ void NoterTexte(void* contexte, const xmlChar* texte, int longueur) {
   xmlSAX2Characters(contexte, texte, longueur);
 }
 
-// Drops the text nodes made only of white space that stand beside other nodes (indentation).
+// True when the node holds a text or CDATA piece that is not white space: its blanks are words' spaces, not
+// indentation ("Adresse<!--a--> <!--b-->de courriel").
+bool ContientTexte(xmlNodePtr noeud) {
+  for (xmlNodePtr fils = noeud->children; fils; fils = fils->next)
+    if ((fils->type == XML_TEXT_NODE && !EstBlanc(fils->content)) || fils->type == XML_CDATA_SECTION_NODE) return true;
+  return false;
+}
+
+// Drops the text nodes made only of white space that stand beside other nodes (indentation), where the node holds
+// no other text.
 void RetirerBlancs(xmlNodePtr noeud) {
+  const bool texte = ContientTexte(noeud);
   xmlNodePtr fils = noeud->children;
   while (fils) {
     xmlNodePtr suivant = fils->next;
     if (fils->type == XML_TEXT_NODE) {
-      if ((fils->prev || fils->next) && EstBlanc(fils->content)) {
+      if (!texte && (fils->prev || fils->next) && EstBlanc(fils->content)) {
         xmlUnlinkNode(fils);
         xmlFreeNode(fils);
       }
@@ -598,6 +610,7 @@ TDocumentXml::~TDocumentXml() { xmlFreeDoc(D(FDocument)); }
 std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
   InitialiserMoteur();
   if (octets.size() > INT32_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
+  VerifierAttributsXml(octets);
   TContexteLecture contexte;
   xmlParserCtxtPtr ctxt = contexte.Contexte();
   TEtatLecture etat;
@@ -629,7 +642,7 @@ std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
   if (!doc || !ctxt->wellFormed) {
     if (doc) xmlFreeDoc(doc);
     const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt);
-    const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
+    const QString raison = RaisonErreurXml(erreur);
     throw EErreurXmlMalForme(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}),
                              erreur ? erreur->line : 0);
   }

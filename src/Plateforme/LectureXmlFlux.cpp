@@ -1,6 +1,7 @@
 #include "Plateforme/LectureXmlFlux.h"
 
 #include "Plateforme/Format.h"
+#include "Plateforme/GardesXml.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -174,6 +175,7 @@ void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
   std::call_once(drapeau, [] { xmlInitParser(); });
   if (AOctets.size() > INT_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
   if (AOctets.isEmpty()) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("document vide")}));
+  VerifierAttributsXml(AOctets);
   TEtatFlux etat;
   etat.Lecteur = &ALecteur;
   TContexteFlux ctxt = LireSansCopie(AOctets, etat);
@@ -185,8 +187,7 @@ void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
   if (etat.DtdRencontree) throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
   if (!ctxt->wellFormed) {
     const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt.get());
-    const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
-    throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}));
+    throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, RaisonErreurXml(erreur)}));
   }
 }
 

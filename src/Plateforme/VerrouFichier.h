@@ -19,9 +19,10 @@ class TVerrouNomme {
   // The name is made of letters, digits, "-" and "_"; the lock file is created on the first Acquerir, in the
   // user's private runtime folder (Dossier).
   explicit TVerrouNomme(const QString& nom);
-  // The lock of the file fichierGarde: its lock file is ".Orq-<nom>.verrou" in the file's folder. A process that
-  // cannot write there (a reader of a file it may not change) holds it without a lock file: it cannot race the
-  // writers, who replace the file whole.
+  // The lock of the file fichierGarde: its lock file is ".Orq-<nom>.verrou" in the file's folder, open to the
+  // file's writers alone (0600 for a user's file). A process that cannot write there (a reader of a file it may not
+  // change) holds it without a lock file: it cannot race the writers, who replace the file whole. A lock file that
+  // someone else could open is replaced, or passed over where another user's file cannot be.
   TVerrouNomme(const QString& nom, const QString& fichierGarde);
   ~TVerrouNomme();
   TVerrouNomme(const TVerrouNomme&) = delete;
@@ -39,7 +40,12 @@ class TVerrouNomme {
   static QString Dossier();
 
  private:
+  // The lock file open for writing, made or replaced as its guarded file's writers alone may open it; -1 when
+  // this process cannot.
+  int OuvrirFichierVerrou() const;
+
   QString FChemin;
+  QString FGarde;
   int FDescripteur = -1;
   bool FTenu = false;
 };

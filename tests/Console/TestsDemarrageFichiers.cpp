@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,10 +37,11 @@ namespace {
 
 constexpr uid_t Personne = 65534;
 
-// A process of another user that creates the lock file at that path, readable by it alone, and holds it until it is
-// killed; 0 when it could not.
-pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin) {
+// A process of another user that creates the lock file at that path, readable by it alone (or opens the one that is
+// there, as that user may), and holds it until it is killed; 0 when it could not.
+pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin, bool ACreer = true) {
   const QByteArray chemin = QFile::encodeName(AChemin);
+  const int ouverture = ACreer ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW : O_RDONLY | O_NOFOLLOW;
   int tube[2];
   if (::pipe(tube) != 0) return 0;
   const pid_t enfant = ::fork();
@@ -45,7 +49,7 @@ pid_t TenirVerrouEnAutreUtilisateur(const QString& AChemin) {
     // Only what a forked child of a threaded process may call.
     ::close(tube[0]);
     if (::setgid(Personne) != 0 || ::setuid(Personne) != 0) ::_exit(1);
-    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    const int fd = ::open(chemin.constData(), ouverture, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(2);
     const char pret = 'p';
     if (::write(tube[1], &pret, 1) != 1) ::_exit(3);
@@ -113,12 +117,52 @@ class DemarrageFichiers : public ApplicationConsole {
 
 }  // namespace
 
-// Another user of the machine who creates the settings locks under the names they had in the shared temporary
-// folder, readable by that user alone, and holds them: the console starts at once all the same, loads its servers,
-// shows its window and writes its settings.
-TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaConsole) {
+// What another user does with the lock files that the console keeps beside its files.
+enum class TypeAttaqueVerrous {
+  // Opens them as they are, where their modes let that user, and holds them.
+  OuvertsCommeIlsSont,
+  // Puts in their place lock files of that user's own, open to everyone, and holds them.
+  PlantesParLAutre,
+};
+
+class VerrousAutreUtilisateur : public DemarrageFichiers, public ::testing::WithParamInterface<TypeAttaqueVerrous> {};
+
+// Another user of the machine who holds the console's locks: the new ones beside the files, as the parameter says,
+// and under the names they had in the shared temporary folder, created readable by that user alone. The console
+// starts at once all the same, loads its servers, shows its window and writes its settings.
+TEST_P(VerrousAutreUtilisateur, NArretentPasLaConsole) {
   if (::geteuid() != 0) GTEST_SKIP() << "il faut être administrateur pour agir en autre utilisateur";
   const QStringList fichiers = FichiersParametres();
+  QStringList nouveaux;
+  QDirIterator parcours(FMaison.path(), {QStringLiteral(".Orq-*.verrou")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+  while (parcours.hasNext()) nouveaux << parcours.next();
+  // The settings files and the list of servers, for the user and for the machine.
+  ASSERT_GE(nouveaux.size(), 3) << nouveaux.join(u' ').toStdString();
+  for (const QString& chemin : nouveaux) {
+    // Only the lock file's own modes keep the other user out: every folder on its way can be gone through.
+    for (QString dossier = QFileInfo(chemin).absolutePath(); dossier.startsWith(FMaison.path());
+         dossier = QFileInfo(dossier).absolutePath()) {
+      struct stat etat {};
+      ASSERT_EQ(::stat(QFile::encodeName(dossier).constData(), &etat), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(dossier).constData(), (etat.st_mode & 07777) | S_IXGRP | S_IXOTH), 0);
+      if (dossier == FMaison.path()) break;
+    }
+    if (GetParam() == TypeAttaqueVerrous::PlantesParLAutre) {
+      QFile::remove(chemin);
+      const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::fchown(fd, Personne, Personne), 0);
+      ASSERT_EQ(::fchmod(fd, 0666), 0);
+      ::close(fd);
+    }
+    // Made by the console, the lock file may refuse the other user: nothing then to hold.
+    const pid_t enfant = TenirVerrouEnAutreUtilisateur(chemin, false);
+    if (GetParam() == TypeAttaqueVerrous::PlantesParLAutre) {
+      ASSERT_NE(enfant, 0) << chemin.toStdString();
+    }
+    if (enfant != 0) FEnfants << enfant;
+  }
   ASSERT_EQ(fichiers.size(), 2);
   QStringList anciens;
   for (const QString& fichier : fichiers)
@@ -157,6 +201,15 @@ TEST_F(DemarrageFichiers, LesVerrousTenusParUnAutreUtilisateurNArretentPasLaCons
   for (const QString& ligne : FJournal)
     EXPECT_FALSE(ligne.contains(QStringLiteral("utilisé par un autre programme"))) << ligne.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cas, VerrousAutreUtilisateur,
+                         ::testing::Values(TypeAttaqueVerrous::OuvertsCommeIlsSont,
+                                           TypeAttaqueVerrous::PlantesParLAutre),
+                         [](const ::testing::TestParamInfo<TypeAttaqueVerrous>& AInfo) {
+                           return std::string(AInfo.param == TypeAttaqueVerrous::OuvertsCommeIlsSont
+                                                  ? "OuvertsCommeIlsSont"
+                                                  : "PlantesParLAutre");
+                         });
 
 // ---- Bad files read at the start --------------------------------------------------------------------------------
 
@@ -260,6 +313,38 @@ TEST_F(DemarrageOptions, LeFichierDOptionsDeLaConsoleSAppliqueDesLeDemarrage) {
   QFile f(chemin);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll() == contenu);
+}
+
+// Once started, the console holds secrets: it makes no core image and lets no process of the same user read its
+// memory, unless the console's debug option (in its option file) asks for them.
+TEST_F(DemarrageOptions, LaConsoleNeLaissePasLireSaMemoireSaufEnDebogage) {
+  const auto remettre = qScopeGuard([] { ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0); });
+  const QString chemin = FMaison.path() + QStringLiteral("/options/Options Admin Serveur.xml");
+  for (const bool debogage : {false, true}) {
+    SCOPED_TRACE(debogage);
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    if (debogage) {
+      QFile f(chemin);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("<?xml version=\"1.0\"?>\n<Options>\n<Boolean nom=\"debug\" val=\"-1\"/>\n</Options>\n");
+      f.close();
+      ::chmod(QFile::encodeName(chemin).constData(), 0644);
+    }
+    EnregistrerClassesOptionsProgramme();
+    int lisible = -1;
+    {
+      TConsoleEnregistreuse* console = nullptr;
+      TConsoleEnregistreuse application(FJournal, [&] { lisible = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0); });
+      console = &application;
+      application.JusquA = [&] { return console->FormePrincipale() && console->FormePrincipale()->isVisible(); };
+      application.Execute();
+      EXPECT_EQ(application.CodeSortie(), 0);
+    }
+    EXPECT_EQ(lisible, debogage ? 1 : 0);
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    PublicationOptionsAdminServeur().Reinitialiser();
+  }
 }
 
 // Started with no argument at all, the console asks before it reads an option file, in a box whose every text is
@@ -435,5 +520,42 @@ INSTANTIATE_TEST_SUITE_P(
         CasFichierDemarrage{"ListeServeursVide", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Vide},
         CasFichierDemarrage{"ListeServeursDossier", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Dossier}),
     [](const ::testing::TestParamInfo<CasFichierDemarrage>& AInfo) { return std::string(AInfo.param.Nom); });
+
+}  // namespace essai_console
+
+namespace essai_console {
+
+// A first start under a umask that takes nothing away: the machine's tree is readable by every user and writable
+// by its maker alone (0755 and 0644, the machine's hive among them); only the folders and files that the console
+// shares with the service account's group are that group's to write, and nothing is everyone's.
+TEST_F(DemarrageFichiers, SousUnUmaskNulLArbreDeLaMachineNEstPasOuvertATous) {
+  const mode_t avant = ::umask(0);
+  FichiersParametres();
+  ::umask(avant);
+  const QString racine = FMaison.path() + QStringLiteral("/machine");
+  QStringList vus;
+  QDirIterator parcours(racine, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+  while (parcours.hasNext()) {
+    const QString chemin = parcours.next();
+    struct stat etat {};
+    ASSERT_EQ(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
+    const mode_t mode = etat.st_mode & 07777;
+    vus << QString::number(mode, 8) + u' ' + chemin.mid(racine.size());
+    const bool dossier = S_ISDIR(etat.st_mode);
+    // The group's share: set-group-ID folders and the group-writable files in them.
+    const bool partageGroupe = dossier ? (mode & S_ISGID) != 0 : (mode & S_IWGRP) != 0;
+    if (partageGroupe) {
+      EXPECT_EQ(mode & S_IWOTH, 0u) << chemin.toStdString();
+    } else if (dossier) {
+      EXPECT_EQ(mode, 0755u) << chemin.toStdString();
+    } else {
+      EXPECT_EQ(mode & 0133, 0u) << chemin.toStdString();
+    }
+  }
+  EXPECT_TRUE(vus.contains(QStringLiteral("755 /registre"))) << vus.join(u'\n').toStdString();
+  EXPECT_TRUE(vus.contains(QStringLiteral("644 /registre/machine.json"))) << vus.join(u'\n').toStdString();
+  EXPECT_TRUE(vus.contains(QStringLiteral("755 /Talmeo/ORQ"))) << vus.join(u'\n').toStdString();
+}
 
 }  // namespace essai_console

@@ -815,8 +815,9 @@ TEST_F(ClientSmtpReel, DesEntetesLongsPartentPlies) {
 }
 
 // A line end in the name the EHLO line gives, or in the kept copy's address that RCPT TO carries, would start an
-// SMTP command of its own (another sender, another recipient): the sending is refused, in French, before any
-// connection to the server. The same settings without it reach the server.
+// SMTP command of its own (another sender, another recipient), and a ">" or a blank would end the address and give
+// the server parameters of its own (a delivery report sent elsewhere): the sending is refused, in French, before any
+// connection to the server. The same settings without it reach the server, a blank inside quotes too.
 TEST_F(ClientSmtpReel, UnCaractereDeControleDansLeNomDuPosteOuLAdresseDesCopiesRefuseLEnvoiAvantToutConnexion) {
   const struct {
     const char* Nom;
@@ -836,6 +837,18 @@ TEST_F(ClientSmtpReel, UnCaractereDeControleDansLeNomDuPosteOuLAdresseDesCopiesR
        "fin de ligne par exemple : aucun courrier n'a été envoyé."_s},
       {"adresse des copies, fin de ligne seule", u"poste.college.fr"_s, u"copies@college.fr\nRCPT TO:<p@e.fr>"_s,
        u"L'adresse e-mail « copies@college.fr RCPT TO:<p@e.fr> » contient un caractère de contrôle"_s},
+      {"adresse des copies, paramètres après un chevron", u"poste.college.fr"_s,
+       u"copies@college.fr> NOTIFY=SUCCESS ORCPT=rfc822;pirate@exemple.test"_s,
+       u"L'adresse e-mail « copies@college.fr> NOTIFY=SUCCESS ORCPT=rfc822;pirate@exemple.test » contient un chevron "
+       "(« < » ou « > ») ou un blanc hors d'une partie locale entre guillemets : aucun courrier n'a été envoyé."_s},
+      {"adresse des copies, blanc", u"poste.college.fr"_s, u"copies@college.fr NOTIFY=NEVER"_s,
+       u"L'adresse e-mail « copies@college.fr NOTIFY=NEVER » contient un chevron"_s},
+      {"adresse des copies, chevron ouvrant", u"poste.college.fr"_s, u"<copies@college.fr"_s,
+       u"L'adresse e-mail « <copies@college.fr » contient un chevron"_s},
+      {"adresse des copies, guillemets ouverts sans fin", u"poste.college.fr"_s, u"\"copies college@college.fr"_s,
+       u"L'adresse e-mail « \"copies college@college.fr » contient un chevron"_s},
+      {"adresse des copies, blanc entre guillemets", u"poste.college.fr"_s, u"\"copies college\"@college.fr"_s,
+       QString()},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -874,7 +887,7 @@ TEST_F(ClientSmtpReel, UnCaractereDeControleDansLeNomDuPosteOuLAdresseDesCopiesR
       ASSERT_EQ(journal.size(), 3);
       EXPECT_TRUE(journal[0][u"connexion"_s].toBool());
       EXPECT_EQ(journal[1][u"a"_s].toArray(), QJsonArray{u"parent@exemple.fr"_s});
-      EXPECT_EQ(journal[2][u"a"_s].toArray(), QJsonArray{u"copies@college.fr"_s});
+      EXPECT_EQ(journal[2][u"a"_s].toArray(), QJsonArray{c.AdresseDesCopies});
     } else {
       EXPECT_TRUE(erreur.startsWith(c.Erreur)) << qPrintable(erreur);
       EXPECT_TRUE(journal.isEmpty()) << qPrintable(QJsonDocument(journal.value(0)).toJson());

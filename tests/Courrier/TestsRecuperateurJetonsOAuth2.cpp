@@ -274,17 +274,21 @@ TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesHttpsSontAcceptees) {
             u"L'adresse \"http://f.test/token\" n'est pas une adresse sécurisée (https) : la demande de jeton OAuth est refusée."_s);
 }
 
-// What the browser may be asked to open: https, or http to this machine only.
-TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesSecuriseesOuLocalesSOuvrentDansLeNavigateur) {
+// What the browser may be asked to open: https, or http to the provider's own host only (never another address of
+// this machine, whose services the provider's answer could reach through the user's browser).
+TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesSecuriseesOuDuFournisseurSOuvrentDansLeNavigateur) {
   for (const auto& [adresse, accepte] : {
-           std::pair{u"https://login.test/device"_s, true},      std::pair{u"http://127.0.0.1:8080/device"_s, true},
-           std::pair{u"http://localhost/device"_s, true},        std::pair{u"http://[::1]:80/"_s, true},
+           std::pair{u"https://login.test/device"_s, true},      std::pair{u"http://127.0.0.1:631/admin"_s, false},
+           std::pair{u"http://localhost/device"_s, false},       std::pair{u"http://[::1]:80/"_s, false},
+           std::pair{u"http://0x7f000001/"_s, false},            std::pair{u"http://fournisseur.test/device"_s, true},
+           std::pair{u"http://FOURNISSEUR.test:8080/d"_s, true}, std::pair{u"http://fournisseur.test.evil/"_s, false},
            std::pair{u"http://login.test/device"_s, false},      std::pair{u"javascript:alert(1)"_s, false},
            std::pair{u"file:///etc/passwd"_s, false},            std::pair{u"/usr/bin/xterm"_s, false},
            std::pair{u""_s, false},                              std::pair{u"http://127.0.0.1.evil.test/"_s, false},
-           std::pair{u"http://moi@127.0.0.1/"_s, false},         std::pair{u"smb://serveur/partage"_s, false},
+           std::pair{u"http://moi@fournisseur.test/"_s, false},  std::pair{u"smb://serveur/partage"_s, false},
        })
-    EXPECT_EQ(AdresseNavigateurOAuth2(adresse), accepte) << adresse.toStdString();
+    EXPECT_EQ(AdresseNavigateurOAuth2(adresse, u"fournisseur.test"_s), accepte) << adresse.toStdString();
+  EXPECT_FALSE(AdresseNavigateurOAuth2(u"http://fournisseur.test/"_s, QString()));
 }
 
 TEST(RecuperateurJetonsOAuth2, LeQRCodeAUnPixelParModuleEtUneMargeDeDeux) {
@@ -594,7 +598,7 @@ TEST_F(RecuperateurJetonsReel, LaFichePollJusquALaReponseFinale) {
 
 // A device endpoint whose verification address is not secure: nothing is opened nor polled, the user reads why.
 TEST_F(RecuperateurJetonsReel, UneAdresseDeVerificationNonSecuriseeNEstPasOuverte) {
-  for (const char* adresse : {"file:///etc/passwd", "http://fournisseur.test/device"}) {
+  for (const char* adresse : {"file:///etc/passwd", "http://fournisseur.test/device", "http://127.0.0.1:631/admin"}) {
     SCOPED_TRACE(adresse);
     TProcessusEssai relais;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -108,6 +108,43 @@ TEST_F(QzSkinListeCopie, CtrlCCopieLaSelectionCtrlMajCToutLaListe) {
   EXPECT_FALSE(Liste->ToastVisible());
 }
 
+// A spreadsheet that opens the copy would run a cell that begins with "=", "+", "-" or "@" as a formula: such a cell
+// goes after an apostrophe, the sign of a text, while a number stays a number.
+TEST_F(QzSkinListeCopie, UneFormuleSeCopieCommeUnTexteEtUnNombreCommeUnNombre) {
+  const struct {
+    QString Cellule, Copie;
+  } cas[] = {
+      {u"=1+1"_s, u"'=1+1"_s},
+      {u"+33 1 23 45 67 89"_s, u"'+33 1 23 45 67 89"_s},
+      {u"-2+3"_s, u"'-2+3"_s},
+      {u"@SOMME(A1:A9)"_s, u"'@SOMME(A1:A9)"_s},
+      {u"-"_s, u"'-"_s},
+      {u"=LIEN_HYPERTEXTE(\"http://exemple.test\")"_s, u"\"'=LIEN_HYPERTEXTE(\"\"http://exemple.test\"\")\""_s},
+      {u"-3"_s, u"-3"_s},
+      {u"-3,5"_s, u"-3,5"_s},
+      {u"+4.25"_s, u"+4.25"_s},
+      {u"-1 250,75"_s, u"-1 250,75"_s},
+      {u"-12 %"_s, u"'-12 %"_s},
+      {u"-12%"_s, u"-12%"_s},
+      {u"Salle =B12"_s, u"Salle =B12"_s},
+  };
+  QString cellule;
+  Colonnes[0]->Decrire = [&](uint32_t, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateStd(cellule, TAlignment::taLeftJustify, QString());
+    return true;
+  };
+  Liste->Grille()->SelectionnerLigne(2);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Cellule.toStdString());
+    cellule = c.Cellule;
+    RelacherC(Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), c.Copie + u"\tC1.2\r\n"_s);
+  }
+  // The search index keeps the text as it is shown.
+  cellule = u"=1+1"_s;
+  EXPECT_EQ(Liste->LignesIndexRechercheCSV().value(2), u"=1+1 C1.2"_s);
+}
+
 TEST_F(QzSkinListeCopie, SansBoutonDExportRienNEstCopie) {
   Liste->SetAvecBouton(TypeBoutonInterne::bExport, false);
   RelacherC(Qt::ControlModifier | Qt::ShiftModifier);

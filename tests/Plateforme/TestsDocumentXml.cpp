@@ -1,4 +1,5 @@
 #include "Plateforme/DocumentXml.h"
+#include "Plateforme/GardesXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,10 @@ TEST(DocumentXml, LesBlancsDeToutesFormesSontRetiresEtLeResteGarde) {
       {"<a> &#9; <b/>\r\n</a>", "<a><b/></a>"},
       {"<a> &amp; <b/></a>", "<a> &amp; <b/></a>"},
       {"<a><![CDATA[ ]]><b/></a>", "<a><![CDATA[ ]]><b/></a>"},
-      {"<a>  x  <b/>  </a>", "<a>  x  <b/></a>"},
+      // Beside words, a blank is a space of the text, even between two comments.
+      {"<a>  x  <b/>  </a>", "<a>  x  <b/>  </a>"},
+      {"<a>Adresse<!--a--> <!--b-->de courriel</a>", "<a>Adresse<!--a--> <!--b-->de courriel</a>"},
+      {"<a>\n <!--a-->\n <b/>\n</a>", "<a><!--a--><b/></a>"},
       {"<a><b>  </b>&#32;</a>", "<a><b>  </b></a>"},
   };
   for (const TCas& c : cas) {
@@ -317,8 +321,39 @@ TEST(DocumentXmlSurete, AucuneDtdNiAucuneInclusionNeVaSurLeReseau) {
   EXPECT_FALSE(ecouteur.ConnexionRecue());
 }
 
+// The engine's bound on nesting, said in French.
 TEST(DocumentXmlSurete, UneImbricationDemesureeEstRefusee) {
   QByteArray xml;
   for (int i = 0; i < 100000; ++i) xml += "<a>";
-  EXPECT_TRUE(MessageXml(xml).startsWith("Document XML mal formé"));
+  const QString message = MessageXml(xml);
+  EXPECT_TRUE(message.startsWith("Document XML mal formé (ligne 1) : le document imbrique plus de 256 niveaux "
+                                 "d'éléments"))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains("depth")) << message.toStdString();
+}
+
+// A start tag with more attributes than the readers take is refused, in French, in the time of one pass over the
+// bytes (the engine spends minutes checking 200,000 of them against each other), whatever the document's
+// encoding; one at the bound is read, and an "=" inside a value, a comment or a CDATA section counts for nothing.
+TEST(DocumentXmlSurete, TropDAttributsSurUnElementSontRefuses) {
+  const auto element = [](int ANombre, const QByteArray& AValeur = "v") {
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<r>\n<!-- a=b c=d -->\n<![CDATA[ <e a=\"1\" b=\"2\"> ]]>\n<e";
+    for (int i = 0; i < ANombre; ++i) xml += " a" + QByteArray::number(i) + "='" + AValeur + "'";
+    return xml + "/></r>";
+  };
+  const auto auPlafond = TDocumentXml::Charger(element(AttributsParElementXmlMax));
+  EXPECT_EQ(auPlafond->Racine().PremierElementFils(u"e").Attributs().size(), AttributsParElementXmlMax);
+  EXPECT_NO_THROW(TDocumentXml::Charger(element(AttributsParElementXmlMax, "x=1 y=2 \">\"")));
+  const QString refus = QString::fromUtf8("Document XML refusé (ligne 5) : l'élément « e » a plus de 256 attributs");
+  EXPECT_EQ(MessageXml(element(AttributsParElementXmlMax + 1)), refus);
+  EXPECT_EQ(MessageXml(element(200000)), refus);
+  // The same document in UTF-16, both byte orders.
+  const QString texte =
+      QString::fromUtf8(element(AttributsParElementXmlMax + 1)).replace("1.0\"?>", "1.0\" encoding=\"UTF-16\"?>");
+  QByteArray petitBout(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
+  QByteArray grosBout = petitBout;
+  for (qsizetype i = 0; i + 1 < grosBout.size(); i += 2) std::swap(grosBout[i], grosBout[i + 1]);
+  EXPECT_EQ(MessageXml(petitBout), refus);
+  EXPECT_EQ(MessageXml(grosBout), refus);
+  EXPECT_EQ(MessageXml("\xFF\xFE" + petitBout), refus);
 }

@@ -79,7 +79,11 @@ TEST(LectureXmlFlux, LesDocumentsRefusesLeSontAvecLesMessagesDeLArbre) {
       {"<!DOCTYPE m [<!ENTITY e SYSTEM \"f\"><m>&e;</m>",
        u"Les déclarations de type de document (DOCTYPE) ne sont pas acceptées"_s},
       {"<a>&inconnue;</a>", u"Document XML mal formé (ligne 1) : "_s},
-      {QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), u"Document XML mal formé"_s},
+      {QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
+       u"Document XML mal formé (ligne 1) : le document imbrique plus de 256 niveaux d'éléments"_s},
+      // More attributes on one element than the readers take (the engine would check each against the others).
+      {"<r>\n<e" + QByteArray(" a=\"\"").repeated(200000) + "/></r>",
+       u"Document XML refusé (ligne 2) : l'élément « e » a plus de 256 attributs"_s},
       {"", u"Document XML mal formé"_s},
   };
   for (const auto& c : cas) {

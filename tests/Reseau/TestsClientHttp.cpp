@@ -414,9 +414,29 @@ TEST_F(ClientHttps, AutoriteApprouveeEtRedirectionVersHttpRefusee) {
   if (!Demarrer("http://127.0.0.1:" + QByteArray::number(clair.Port()) + "/cible"))
     GTEST_SKIP() << "le serveur HTTPS de Python ne démarre pas ici";
 
-  // The test authority is not trusted yet.
-  EXPECT_THROW(Requete(QStringLiteral("GET"), QStringLiteral("/ok"))->Executer({}, {}, false), EExceptionWinhttp);
+  // The test authority is not trusted yet; then the name asked is none of the certificate's. Each refusal says why.
+  const auto refus = [&](const QString& AServeur) {
+    FClients.push_back(std::make_unique<TClientHttp>(FSession, AServeur, FPort));
+    TRequeteHttp requete(*FClients.back(), FAttente, QStringLiteral("GET"), QStringLiteral("/ok"), true, false,
+                         QStringLiteral("HTTP/1.1"));
+    try {
+      requete.Executer({}, {}, false);
+    } catch (const EExceptionWinhttp& e) {
+      EXPECT_EQ(e.Code(), CodesErreurHttp::EchecSecurite);
+      return e.Message();
+    }
+    return QString();
+  };
+  EXPECT_TRUE(refus(QStringLiteral("localhost"))
+                  .endsWith(QString::fromUtf8("Erreur de sécurité : le certificat du serveur n'a pas pu être vérifié : "
+                                              "le certificat du serveur a été émis par une autorité de certification "
+                                              "qui n'est pas approuvée.")))
+      << refus(QStringLiteral("localhost")).toStdString();
   OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  EXPECT_TRUE(refus(QStringLiteral("127.0.0.1"))
+                  .endsWith(QString::fromUtf8("Erreur de sécurité : le certificat du serveur n'a pas pu être vérifié : "
+                                              "le nom du serveur ne correspond à aucun des noms du certificat.")))
+      << refus(QStringLiteral("127.0.0.1")).toStdString();
   auto ok = Requete(QStringLiteral("GET"), QStringLiteral("/ok"));
   ok->Executer({}, {}, false);
   EXPECT_EQ(ok->StatutReponse(), QStringLiteral("200"));

@@ -11,15 +11,17 @@
 namespace {
 
 // A document with the template of an enveloped signature over the element a reference names.
-std::unique_ptr<TDocumentXml> Modele(const char* uri, const char* c14nReference) {
+std::unique_ptr<TDocumentXml> Modele(const char* uri, const char* c14nReference,
+                                     const char* empreinte = "http://www.w3.org/2001/04/xmlenc#sha256") {
   return TDocumentXml::ChargerTexte(QStringLiteral(
       "<Assertion ID=\"a1\"><Sujet>Élève « test »</Sujet>"
       "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
       "<ds:Reference URI=\"%1\"><ds:Transforms>"
       "<ds:Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
       "<ds:Transform Algorithm=\"%2\"/></ds:Transforms>"
-      "<ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
-      "</ds:Reference></ds:SignedInfo></ds:Signature></Assertion>").arg(QLatin1String(uri), QLatin1String(c14nReference)));
+      "<ds:DigestMethod Algorithm=\"%3\"/>"
+      "</ds:Reference></ds:SignedInfo></ds:Signature></Assertion>")
+                                        .arg(QLatin1String(uri), QLatin1String(c14nReference), QLatin1String(empreinte)));
 }
 
 TNoeudXml NoeudSignature(TDocumentXml& doc) {
@@ -89,6 +91,33 @@ TEST(SignatureXml, RefusAvecMessageFrancais) {
   EXPECT_TRUE(NoeudSignature(*externe).SelectionnerNoeud(u"ds:SignatureValue").Texte().isEmpty());
   EXPECT_TRUE(MessageDe([&] { ChargerCertificatDer(JeuCommun().Serveur.Der())->SignerXml(NoeudSignature(*doc), sha256, exc); })
                   .startsWith(QStringLiteral("Impossible d'accéder à la clé privée du certificat.")));
+}
+
+// A signature whose method or digest is built on SHA-1 proves nothing now that its collisions are within reach: the
+// document is refused, trusted signer or not, with the algorithm named.
+TEST(SignatureXml, UneSignatureOuUneEmpreinteSha1EstRefusee) {
+  IPtr<ICertificat> c = CertificatAvecCle(JeuCommun().Serveur);
+  const IPtr<ICertificat> serveur = ChargerCertificatDer(JeuCommun().Serveur.Der());
+  const struct {
+    const char* Methode;
+    const char* Empreinte;
+    const char* Algorithme;
+  } cas[] = {
+      {XmlSignatureRsaSha1, "http://www.w3.org/2001/04/xmlenc#sha256", XmlSignatureRsaSha1},
+      {XmlSignatureRsaSha256, "http://www.w3.org/2000/09/xmldsig#sha1", "http://www.w3.org/2000/09/xmldsig#sha1"},
+      {XmlSignatureRsaSha1, "http://www.w3.org/2000/09/xmldsig#sha1", XmlSignatureRsaSha1},
+  };
+  for (const auto& k : cas) {
+    std::unique_ptr<TDocumentXml> doc = Modele("#a1", XmlCanonisationExclusive, k.Empreinte);
+    c->SignerXml(NoeudSignature(*doc), QLatin1String(k.Methode), QLatin1String(XmlCanonisationExclusive));
+    const QByteArray signe = doc->Enregistrer();
+    for (const QList<IPtr<ICertificat>>& confiance : {QList<IPtr<ICertificat>>{serveur}, QList<IPtr<ICertificat>>{}})
+      EXPECT_EQ(MessageDe([&] { VerifierSignatureXmlDocument(signe, confiance, HeureSystemeMs()); }),
+                QStringLiteral("La signature du document XML n'est pas valide : elle emploie l'algorithme « %1 », "
+                               "fondé sur SHA-1, qui n'est plus accepté")
+                    .arg(QLatin1String(k.Algorithme)))
+          << k.Methode << ' ' << k.Empreinte;
+  }
 }
 
 // A document's signature checked against trusted certificates: only the root's own signature over the root counts,

@@ -313,6 +313,7 @@ TEST_F(MetadataWsFed, UnCommentaireOuUneSectionCDataDansUnTexteSigneNeLeCoupePas
       {"commentaire et CDATA dans l'adresse", adresse, "https://adfs<!--a-->.essai<![CDATA[/adfs]]><!--b-->/ls/"},
       {"commentaire dans la description", description, "Adresse<!-- --> de courriel"},
       {"CDATA dans la description", description, "Adresse<![CDATA[ de]]> courriel"},
+      {"blanc entre deux commentaires dans la description", description, "Adresse<!--a--> <!--b-->de courriel"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.Nom);

@@ -179,7 +179,18 @@ void GrainesFournisseursIdentite(const QString& racine) {
       "<D Protocole=\"daWsFed\" Id=\"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\" Nom=\"ADFS\" Actif=\"true\">"
       "<UrlMetadata>https://adfs.essai/FederationMetadata/2007-06/FederationMetadata.xml</UrlMetadata>"
       "<UrlLogin>https://adfs.essai/adfs/ls/</UrlLogin><Realm>urn:orq</Realm><AttributLogin>urn:upn</AttributLogin></D>";
-  EcrireGrainesDocument(racine, "metadata_wsfed", {Octet(0) + federation, Octet(1) + parametresWsFed});
+  // An element at the readers' bound of attributes, one past it, and a description's blank between two comments.
+  QByteArray attributs;
+  for (int i = 0; i <= 256; ++i) attributs += " a" + QByteArray::number(i) + "=\"v\"";
+  const QByteArray plafond =
+      "<?xml version=\"1.0\"?>\n<EntityDescriptor" + attributs.left(attributs.lastIndexOf(' ')) + "/>";
+  const QByteArray auDela = "<?xml version=\"1.0\"?>\n<EntityDescriptor" + attributs + "/>";
+  QByteArray commentaires = federation;
+  commentaires.replace("<auth:Description>UPN</auth:Description>",
+                       "<auth:Description>U<!--a--> <!--b-->PN</auth:Description>");
+  EcrireGrainesDocument(racine, "metadata_wsfed",
+                        {Octet(0) + federation, Octet(1) + parametresWsFed, Octet(0) + plafond, Octet(0) + auDela,
+                         Octet(0) + commentaires});
   const QByteArray decouverte =
       "\xEF\xBB\xBF{\"issuer\":\"https://op\",\"jwks_uri\":\"https://op/jwks\","
       "\"end_session_endpoint\":\"https://op/fin\",\"userinfo_endpoint\":\"https://op/moi\","

@@ -136,7 +136,11 @@ QString TDossierSpecial::GetDossierNomme(const QString& ANom, TypeRacineDossierS
     r = Joindre(r, instance);
   }
   r = AvecSeparateurFinal(r);
-  if (AOptions.Contient(odsCreer)) ForcerDossier(r);
+  // The shared data's folders are the machine's, read by every user whatever the umask of the process that made them.
+  if (AOptions.Contient(odsCreer) && ARacine == rdsDonneesCommunes && !base.isEmpty())
+    TMagasinRegistre::CreerDossierMachine(r);
+  else if (AOptions.Contient(odsCreer))
+    ForcerDossier(r);
   return r;
 }
 

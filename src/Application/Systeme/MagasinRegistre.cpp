@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 struct TEtatMagasin {
@@ -78,14 +80,28 @@ bool Supprimer(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANo
   return EcrireRuche(fichier, ruche);
 }
 
+// Makes the folder and those missing above it with that mode, set after the creation so that no umask changes it;
+// the folders there already are left as they are.
+bool CreerDossiers(const QString& ADossier, mode_t AMode) {
+  const QString dossier = QDir::cleanPath(QFileInfo(ADossier).absoluteFilePath());
+  if (QFileInfo(dossier).isDir()) return true;
+  const QString parent = QFileInfo(dossier).absolutePath();
+  if (parent != dossier && !CreerDossiers(parent, AMode)) return false;
+  const QByteArray chemin = QFile::encodeName(dossier);
+  if (::mkdir(chemin.constData(), AMode) == 0) return ::chmod(chemin.constData(), AMode) == 0;
+  return errno == EEXIST && QFileInfo(dossier).isDir();
+}
+
 bool EcrireRuche(const QString& fichier, const QJsonObject& ruche) {
-  if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
+  // The user's hive holds the user's own secrets (proxy passwords among them): readable by the user alone. The
+  // machine's is read by every user.
+  const bool utilisateur = fichier == TMagasinRegistre::FichierRuche(TypeRucheRegistre::Utilisateur);
+  if (!CreerDossiers(QFileInfo(fichier).absolutePath(), utilisateur ? 0700 : 0755)) return false;
   QSaveFile f(fichier);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  // The user's hive holds the user's own secrets (proxy passwords among them): readable by the user alone.
-  if (fichier == TMagasinRegistre::FichierRuche(TypeRucheRegistre::Utilisateur) &&
-      !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    return false;
+  const QFileDevice::Permissions lecture =
+      utilisateur ? QFileDevice::Permissions() : QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | lecture)) return false;
   f.write(QJsonDocument(ruche).toJson());
   return f.commit();
 }
@@ -95,6 +111,8 @@ QString TMagasinRegistre::RacineMachine() {
   const QString racine = qEnvironmentVariable("ORQ_RACINE_MACHINE");
   return QDir::isAbsolutePath(racine) ? QDir::cleanPath(racine) : QStringLiteral("/var/lib/talmeo");
 }
+
+bool TMagasinRegistre::CreerDossierMachine(const QString& ADossier) { return CreerDossiers(ADossier, 0755); }
 
 QString TMagasinRegistre::FichierRuche(TypeRucheRegistre ARuche) {
   auto& e = EtatMagasin();

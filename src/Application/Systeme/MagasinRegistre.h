@@ -18,6 +18,9 @@ class TMagasinRegistre {
   static QString RacineMachine();
   // The file of a hive.
   static QString FichierRuche(TypeRucheRegistre ARuche);
+  // Makes the folder and those missing above it, each 0755 whatever the umask: every user reads the machine tree,
+  // its maker alone writes it. A folder there already keeps its modes (one shared on purpose keeps its sticky bit).
+  static bool CreerDossierMachine(const QString& ADossier);
   // Tests put the two files elsewhere; empty texts give the usual ones back.
   static void DefinirFichiers(const QString& AMachine, const QString& AUtilisateur);
 

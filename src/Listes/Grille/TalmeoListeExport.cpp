@@ -92,7 +92,7 @@ class TTalmeoListe::TExportListe {
   void Ecrire(const QStringList& AItems, const QStringList& AFixesDroite, bool ATitre) {
     ++NombreLignes;
     if (FPressePapiers) {
-      AjouterLigneExportCSV(Texte, AItems, FDelimiteur, AFixesDroite, ATitre);
+      AjouterLigneExportCSV(Texte, AItems, FDelimiteur, AFixesDroite, ATitre, true);
     } else {
       QString ligne = LigneExportCSV(AItems, FDelimiteur, AFixesDroite, ATitre);
       ligne.chop(2);

@@ -280,6 +280,27 @@ void VerifierReferenceRacine(xmlNodePtr signature, xmlNodePtr racine) {
   VerifierIdentifiantUnique(racine, id);
 }
 
+// An algorithm built on SHA-1 (rsa-sha1, dsa-sha1, ecdsa-sha1, hmac-sha1, the sha1 digest): collisions of SHA-1 are
+// within reach, so that another content may carry the same signature. Refused, named in the reason.
+void RefuserAlgorithmeSha1(xmlNodePtr noeud) {
+  xmlChar* valeur = noeud ? xmlGetProp(noeud, xmlSecAttrAlgorithm) : nullptr;
+  const QString algorithme = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
+  xmlFree(valeur);
+  if (algorithme.endsWith(QLatin1StringView("sha1"), Qt::CaseInsensitive))
+    LeverVerification(
+        QStringLiteral("elle emploie l'algorithme « %1 », fondé sur SHA-1, qui n'est plus accepté").arg(algorithme));
+}
+
+// The signature's method and the digest of each of its references, none of them on SHA-1.
+void VerifierAlgorithmes(xmlNodePtr signature) {
+  xmlNodePtr infos = Fils(signature, xmlSecNodeSignedInfo);
+  if (!infos) return;
+  RefuserAlgorithmeSha1(Fils(infos, xmlSecNodeSignatureMethod));
+  for (xmlNodePtr r = infos->children; r; r = r->next)
+    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs))
+      RefuserAlgorithmeSha1(Fils(r, xmlSecNodeDigestMethod));
+}
+
 // Whether the signature verifies with that key (which the call frees).
 bool SignatureVerifieeAvec(xmlNodePtr signature, xmlSecKeyPtr cle) {
   xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
@@ -295,8 +316,7 @@ bool SignatureVerifieeAvec(xmlNodePtr signature, xmlSecKeyPtr cle) {
                                                                        xmlSecTransformUriTypeSameDocument);
   for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
                                xmlSecTransformInclC14N11Id, xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId,
-                               xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha384Id,
-                               xmlSecTransformSha512Id})
+                               xmlSecTransformSha256Id, xmlSecTransformSha384Id, xmlSecTransformSha512Id})
     xmlSecPtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
   contexte->enabledReferenceTransforms = transforms;
   const bool verifiee = xmlSecDSigCtxVerify(contexte, signature) >= 0 && contexte->status == xmlSecDSigStatusSucceeded;
@@ -331,6 +351,7 @@ TypeVerificationSignatureXml VerifierSignatureXmlDocument(const QByteArray& octe
   if (!signature) return resultat;
   if (!Initialiser()) LeverVerification(QStringLiteral("xmlsec"));
   VerifierReferenceRacine(signature, racine);
+  VerifierAlgorithmes(signature);
   static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
   xmlSecAddIDs(document.get(), racine, identifiants);
 

@@ -490,6 +490,18 @@ CURLcode AjouterRacinesTls(CURL*, void* parametresTls, void*) {
   return AjouterRacinesApprouvees(parametresTls) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
+// Why the server's certificate was refused, in the words of the TLS layer; empty for another failure. The chain's
+// verdict when it failed; a chain that holds was refused for its name, which the transfer library checks itself
+// after the chain and marks as an unspecified verdict (it pins no key and asks for no stapled status here).
+QString RaisonRefusCertificat(CURL* easy, CURLcode resultat) {
+  if (resultat != CURLE_PEER_FAILED_VERIFICATION) return {};
+  long verification = X509_V_OK;
+  if (curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification) != CURLE_OK) return {};
+  if (verification == X509_V_OK || verification == X509_V_ERR_UNSPECIFIED)
+    return ContexteSecuriteTLS_RS_NomServeurIncorrect.Texte();
+  return TexteVerificationCertificat(verification);
+}
+
 void OptionTexte(CURL* easy, CURLoption option, const QString& texte, const char* nom) {
   const QByteArray octets = texte.toUtf8();
   Option(easy, option, octets.constData(), nom);
@@ -794,7 +806,7 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
           break;
         }
         throw EExceptionWinhttp(CodeErreurHttpDepuisCurl(resultat), QString::fromLatin1(NomApi(t.NumeroApiEnCours())),
-                                ServeurNomme());
+                                ServeurNomme(), RaisonRefusCertificat(e, resultat));
       }
       if (StatutReponse() == QLatin1String("407") && !t.Desactivees.Contient(fhdAuthentication) &&
           envois < TReglagesClientHttp::NombreMaxEnvois) {

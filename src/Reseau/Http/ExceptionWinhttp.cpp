@@ -27,18 +27,21 @@ ORQ_TEXTE(ExceptionWinhttp_RS_ReponseServeurInvalide, "La réponse du serveur n'
 ORQ_TEXTE(ExceptionWinhttp_RS_EchecRedirection, "La redirection a échoué.")
 ORQ_TEXTE(ExceptionWinhttp_RS_ErreurCanalSecurise, "Une erreur s'est produite dans le canal sécurisé.")
 ORQ_TEXTE(ExceptionWinhttp_RS_EchecSecurite, "Erreur de sécurité : le certificat du serveur n'a pas pu être vérifié.")
+ORQ_TEXTE(ExceptionWinhttp_RS_EchecSecuriteRaison_S,
+          "Erreur de sécurité : le certificat du serveur n'a pas pu être vérifié : %s.")
 ORQ_TEXTE(ExceptionWinhttp_RS_ReponseTropLongue, "La réponse dépasse la taille maximale autorisée.")
 ORQ_TEXTE(ExceptionWinhttp_RS_DetectionAutoEchouee, "La détection automatique du proxy a échoué.")
 
 }  // namespace
 
-EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur)
-    : FCode(code) {
+EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur,
+                                     const QString& raison)
+    : FCode(code), FRaison(raison) {
   FDetail = complement;
   if (code != 0) FDetail += (complement.isEmpty() ? QString() : QStringLiteral(" - ")) + Format(u"0x%.8x", {code});
   QString message = serveur.isEmpty() ? ExceptionWinhttp_RS_EchecWinhttp.Texte()
                                       : Format(ExceptionWinhttp_RS_EchecWinhttpServeur_S, {serveur});
-  if (code != 0) message += QStringLiteral("\r\n") + ExplicationErreurHttp(code);
+  if (code != 0) message += QStringLiteral("\r\n") + Explication();
   if (!FDetail.isEmpty()) qCInfo(categorieHttp, "%s (%s)", qUtf8Printable(message), qUtf8Printable(FDetail));
   SetMessage(message);
 }
@@ -46,8 +49,15 @@ EExceptionWinhttp::EExceptionWinhttp(uint32_t code, const QString& complement, c
 QString EExceptionWinhttp::TexteTrace() const {
   QString texte = ExceptionWinhttp_RS_EchecWinhttp.Texte();
   if (!FDetail.isEmpty()) texte += QStringLiteral(" (") + FDetail + u')';
-  if (FCode != 0) texte += QStringLiteral("\r\n") + ExplicationErreurHttp(FCode);
+  if (FCode != 0) texte += QStringLiteral("\r\n") + Explication();
   return texte;
+}
+
+// A refused certificate says why, as the TLS layer of the other clients does.
+QString EExceptionWinhttp::Explication() const {
+  if (FCode == CodesErreurHttp::EchecSecurite && !FRaison.isEmpty())
+    return Format(ExceptionWinhttp_RS_EchecSecuriteRaison_S, {FRaison});
+  return ExplicationErreurHttp(FCode);
 }
 
 QString ExplicationErreurHttp(uint32_t code) {

@@ -49,8 +49,10 @@ inline constexpr uint32_t ReponseTropLongue = 12184;
 
 class EExceptionWinhttp : public Exception {
  public:
-  // complement names the failed call, for the trace; code 0 when there is none; serveur, when known, is named.
-  EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur = QString());
+  // complement names the failed call, for the trace; code 0 when there is none; serveur, when known, is named;
+  // raison, when known, says why the explanation of the code holds (why a certificate was refused).
+  EExceptionWinhttp(uint32_t code, const QString& complement, const QString& serveur = QString(),
+                    const QString& raison = QString());
   ORQ_CORPS_EXCEPTION(EExceptionWinhttp)
 
  public:
@@ -60,8 +62,11 @@ class EExceptionWinhttp : public Exception {
   QString TexteTrace() const;
 
  private:
+  QString Explication() const;
+
   uint32_t FCode = 0;
   QString FDetail;
+  QString FRaison;
 };
 
 // The explanation of an HTTP error code: the console's own text for the codes it knows, "Erreur non précisée."
