@@ -374,6 +374,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  personnalisation.LogoEnteteFicheAssistance = QStringLiteral("AssistanceLogoOrq");
   // The console opens taller than its design size, at 96 dpi; the window scales it to its screen.
   personnalisation.HauteurMinimale = HauteurMinimaleConsole;
   if (information) personnalisation.Pays = information->GetPaysDistribution();
