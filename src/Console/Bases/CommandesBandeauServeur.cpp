@@ -49,7 +49,8 @@ void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AS
   } catch (const EAbort&) {
     return;
   } catch (const Exception& erreur) {
-    // The user asked for this dialog: say why it does not open.
+    // The user asked for this dialog: swallowed, the failure would pass for a menu item that does nothing, so it is
+    // said, in an error box as a failure is.
     MessageAlerte(erreur.Message());
     return;
   }

@@ -303,6 +303,7 @@ bool TFicheAProposBase::EnvoyerCommentaire() {
   } catch (const EAbort&) {
     return false;
   } catch (const Exception& erreur) {
+    // A refused comment is a failure: an error box, and the dialog stays with the text typed.
     MessageAlerte(erreur.Message());
     return false;
   }
