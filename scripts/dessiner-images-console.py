@@ -4,7 +4,7 @@ pixels), the three state diodes, the padlock button, the product logo, the lock 
 countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
 magnifying glass, the levels of the journal's lines, the applications of the connected users, the states of the
 connection tests, the remaining distribution flags, the about-the-database pictures of the three products, the
-history's application and mode icons, and the About box's header and product icon of the three products, and the assistance window's footer logo. Usage: dessiner-images-console.py
+history's application and mode icons, and the About box's header and product icon of the three products, the assistance window's footer logo and its header logo of the timetable product, and the journal's sending to the support. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -98,11 +98,12 @@ def distance_lettres_orq(x, y):
     )
 
 
-def logo():
-    """The letters O, R and Q in strokes, white on a rounded dark band."""
+def logo(echelle=1):
+    """The letters O, R and Q in strokes, white on a rounded dark band; echelle 2 draws it at half size."""
     epaisseur = 5.0
 
     def couleur(x, y):
+        x, y = x * echelle, y * echelle
         if not (10 <= x <= 200 and 18 <= y <= 86):
             return VIDE
         coin = max(0.0, max(30 - x, x - 180, 0) ** 2 + max(38 - y, y - 66, 0) ** 2) ** 0.5
@@ -110,7 +111,7 @@ def logo():
             return VIDE
         d = distance_lettres_orq(x, y)
         return (255, 255, 255, 255) if d <= epaisseur / 2 else (40, 90, 150, 255)
-    return dessiner(210, 104, couleur)
+    return dessiner(210 // echelle, 104 // echelle, couleur)
 
 
 def logo_assistance():
@@ -126,6 +127,25 @@ def logo_assistance():
             return (200, 200, 200, 255)
         return VIDE
     return dessiner(120, 30, couleur)
+
+
+def envoi_journal():
+    """The journal's sending to the support, 16 x 16: a sheet with three lines, a blue arrow leaving it to the
+    right."""
+    bleu = (40, 90, 150, 255)
+
+    def couleur(x, y):
+        if min(distance_segment(x, y, 9, 11.5, 15, 11.5), distance_segment(x, y, 12, 8.5, 15, 11.5),
+               distance_segment(x, y, 12, 14.5, 15, 11.5)) <= 1.0:
+            return bleu
+        if 1.5 <= x <= 10.5 and 1.5 <= y <= 14.5:
+            if x <= 2.5 or x >= 9.5 or y <= 2.5 or y >= 13.5:
+                return (90, 90, 90, 255)
+            if round(y) in (5, 8, 11) and 4 <= x <= 8:
+                return (120, 120, 120, 255)
+            return (255, 255, 255, 255)
+        return VIDE
+    return dessiner(16, 16, couleur)
 
 
 def entete_apropos(teinte):
@@ -568,6 +588,10 @@ def main():
         "IconeProduitQM": icone_produit((40, 140, 70, 255)),
         "IconeProduitQMPrim": icone_produit((220, 120, 30, 255)),
         "AssistanceLogoTalmeo": logo_assistance(),
+        # The support window's header logo of the timetable product: its logo at half size.
+        "AssistanceLogoOrq": logo(2),
+        # The event-log viewer's button that sends the journal to the support.
+        "EnvoyerJournalSav": envoi_journal(),
     }
     ecrire(sys.argv[1], images)
 

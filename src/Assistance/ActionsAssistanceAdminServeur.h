@@ -89,7 +89,8 @@ class TFournisseurActionsAssistanceAdminServeurBvk : public TObjetInterfacable, 
   QString Titre() const { return FTitre; }
   const TypeDonneesActionAssistanceCP& DonneesCP() const { return FDonneesCP; }
 
-  QString NomImageEntete() override { return {}; }
+  // The title is the banner's support context: the picture of the window's header.
+  QString NomImageEntete() override { return FTitre; }
   TListeActionsAssistance<TActionQuestion> ActionsQuestions() override { return {}; }
   // The knowledge base, then the forum.
   TListeActionsAssistance<TActionReponse> ActionsReponses() override;

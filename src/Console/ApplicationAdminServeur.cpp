@@ -29,10 +29,7 @@
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/Debogage/QzEcranTrace.h"
-#include "Dialogues/Debogage/QzXiOverview.h"
 #include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
-#include "Listes/GenerationStatistiquesListe.h"
-#include "Listes/FicheCPChoixColonne.h"
 #include "Plateforme/Format.h"
 #include "Objets/Note.h"
 #include "Reseau/Echanges/NetXi.h"
@@ -243,22 +240,10 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IDialogueParametrageOptions::IID,
               IPtr<IInterface>(CreerInterface<TDialogueParametrageOptionsConsole>()->CommeIInterface()),
               QStringLiteral("IDialogueParametrageOptions"));
-  // The statistics window of the lists' spreadsheet mode.
-  Enregistrer(IInstanciateurStatistiquesListe::IID,
-              IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
-              QString());
-  // The developers' viewer of a list's display table.
-  Enregistrer(IInstanciateurVisuTableAff::IID,
-              IPtr<IInterface>(static_cast<IInstanciateurVisuTableAff*>(Creer<TInstanciateurVisualisateurTableAffXi>())),
-              QString());
   // The trace window of the servers' database-file managers, titled with the application's name.
   Enregistrer(IAfficheurTrace::IID,
               IPtr<IInterface>(static_cast<IAfficheurTrace*>(
                   Creer<TAfficheurTraceFicheTrace>(information ? information->GetNomApplication() : QString()))),
-              QString());
-  // The column chooser the lists' key button opens.
-  Enregistrer(IInstanciateurFicheChoixColonne::IID,
-              IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())),
               QString());
   InitialiserModules();
   // What the servers send: the classes that cross the wire and the errors they raise.
@@ -389,6 +374,7 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  personnalisation.LogoEnteteFicheAssistance = QStringLiteral("AssistanceLogoOrq");
   // The console opens taller than its design size, at 96 dpi; the window scales it to its screen.
   personnalisation.HauteurMinimale = HauteurMinimaleConsole;
   if (information) personnalisation.Pays = information->GetPaysDistribution();

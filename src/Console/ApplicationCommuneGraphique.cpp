@@ -16,6 +16,7 @@
 #include "Dialogues/Saisies/FicheCP_SpellRichEdit.h"
 #include "Dialogues/Messages/GestionMessageSimpleSkin.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
+#include "Listes/InstanciateursServicesListe.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
 #include "Dialogues/Debogage/QzHTMLTVDebugger.h"
@@ -76,6 +77,9 @@ void TApplicationCommuneGraphique::Initialiser() {
   InstanciateursApplication().FabriqueToast = [] {
     return IPtr<IInstanciateurToast>(CreerInterface<TInstanciateurToast>());
   };
+  // The lists' column chooser, table viewer and statistics window.
+  TVariableInstanciateursServicesListe::Set(
+      IPtr<IInstanciateursServicesListe>(CreerInterface<TInstanciateursServicesListe>().get()));
   // A failed assertion asks, in a box, whether to stop, ignore it once or always.
   if (!TGestionnaireAssertion::EstInstalle()) {
     TGestionnaireAssertion::InstallerGestionnaireAssertion();
@@ -151,7 +155,9 @@ void TApplicationCommuneGraphique::Terminer() {
   FHintMgr.reset();
   FTraductionQt.reset();
   TSpellTalmeo::SetNil();
-  InstanciateursApplication().FabriqueToast = nullptr;
+  // Both holders go: the components' with every factory given to it, then the lists'.
+  TVariableInstanciateursServicesComposants::Set(nullptr);
+  TVariableInstanciateursServicesListe::Set(nullptr);
   TApplicationCommuneTalmeo::Terminer();
   if (FMessagesEnregistres) {
     FMessagesEnregistres = false;

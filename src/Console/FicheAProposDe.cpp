@@ -125,7 +125,9 @@ QString TFicheAProposDe::NomProduitMentions() const {
 }
 
 void TFicheAProposDe::LabelWebMLClick() {
-  // Only what this program contains, each component once.
+  // The maker's groups 1, 2 and 4 (mask 7) credit the components of the Windows programs (memory manager, PDF and
+  // word-processing packages, embedded browser), none of which exists in this Linux program; the stand-in is the
+  // group of the libraries it is built with (Qt, OpenSSL, libxml2...), each component once.
   AfficherMentionsLegales(GroupeMentionsProgramme, NomProduitMentions());
 }
 

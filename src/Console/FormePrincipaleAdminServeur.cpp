@@ -965,7 +965,8 @@ QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* A
   const auto& instanciateur =
       entiteAPart ? FPersonnalisation.InstanciateurEntiteAPart : FPersonnalisation.InstanciateurServeurs;
   return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus,
-                                                          FGestionMenuConfiguration)
+                                                          FGestionMenuConfiguration,
+                                                          FPersonnalisation.LogoEnteteFicheAssistance)
                        : nullptr;
 }
 

@@ -78,7 +78,8 @@ struct IInstanciateurFrameAdminServeur : IInterface {
   // Owned by AOwner; none for an entity without banner.
   virtual QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite,
                                      TColor ACouleurFond, QList<TypeInfosMenus>& AMenus,
-                                     TGestionMenuConfiguration* AMenuConfiguration) = 0;
+                                     TGestionMenuConfiguration* AMenuConfiguration,
+                                     const QString& AContexteAssistance = {}) = 0;
 };
 
 // What the product gives the window once, after its creation.
@@ -87,6 +88,8 @@ struct TypePersonnalisationFormePrincipale {
   // Pictures of the program's resources: the product's logo under the tabs, the lock screen's picture.
   QString NomImageProduit;
   QString NomImageVerrouillage;
+  // The support context the banners give their support window: the picture of its header.
+  QString LogoEnteteFicheAssistance;
   // The start button of the lock screen: its picture and the information sheet it opens; both or no button.
   QString NomImageBoutonDemarrer;
   QString IdentifiantFicheDemarrer;

@@ -315,7 +315,7 @@ void TFrameBandeauServeurDonneesBvk::SetServeur(TGestionServeurAdministre* AServ
   FServeur->AjouterActualisable(IPtr<IActualisable>(FRelais), false);
   LierBoutonAction();
   if (const auto fabrique = TSingletonDictionnaireExtensions::Get<IFabriqueFournisseurAssistanceServeur>(true))
-    FFournisseurAssistance = fabrique->CreerFournisseur(FServeur, FServeur->Nom());
+    FFournisseurAssistance = fabrique->CreerFournisseur(FServeur, FContexteAssistance);
 }
 
 TypeEtatServeur TFrameBandeauServeurDonneesBvk::Etat() const {
@@ -638,10 +638,12 @@ void TFrameBandeauServeurDonneesOrq::LierActionsMenuConfiguration(TGestionMenuCo
 QWidget* TInstanciateurFrameBandeauServeurOrq::CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu,
                                                                  TEntiteAdministrable* AEntite, TColor ACouleurFond,
                                                                  QList<TypeInfosMenus>& AMenus,
-                                                                 TGestionMenuConfiguration* AMenuConfiguration) {
+                                                                 TGestionMenuConfiguration* AMenuConfiguration,
+                                                                 const QString& AContexteAssistance) {
   auto* serveur = dynamic_cast<TGestionServeurAdministre*>(AEntite);
   if (!serveur) return nullptr;
   auto* frame = new TFrameBandeauServeurDonneesOrq(AOwner, ACouleurFond);
+  frame->SetContexteAssistance(AContexteAssistance);
   frame->SetServeur(serveur);
   frame->SetMenuPrincipal(AMainMenu);
   AMenus = frame->GetMenus();

@@ -83,7 +83,9 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   TFrameBandeauServeurDonneesBvk(QWidget* AOwner, TColor ACouleurFond);
   ~TFrameBandeauServeurDonneesBvk() override;
 
+  // The support provider of the server is made here, with the support context given before.
   void SetServeur(TGestionServeurAdministre* AServeur);
+  void SetContexteAssistance(const QString& AContexte) { FContexteAssistance = AContexte; }
   void SetMenuPrincipal(QMenuBar* AMenu) { FMenuPrincipal = AMenu; }
   TGestionServeurAdministre* Serveur() const { return FServeur; }
   // The support window's actions for the server, from the provider the support layer registers (none without it).
@@ -177,6 +179,7 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   std::unique_ptr<TGestionMenuDernieresBasesOuvertes> FMenuDernieresBases;
   QList<TActionMenu*> FActions;
   IPtr<IFournisseurActionsAssistance> FFournisseurAssistance;
+  QString FContexteAssistance;
 };
 
 class TFrameBandeauServeurDonneesOrq : public TFrameBandeauServeurDonneesBvk {
@@ -197,5 +200,6 @@ class TInstanciateurFrameBandeauServeurOrq : public TObjetInterfacable, public I
  public:
   TInstanciateurFrameBandeauServeurOrq() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
-                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) override;
+                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration,
+                             const QString& AContexteAssistance) override;
 };

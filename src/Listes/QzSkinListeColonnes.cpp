@@ -6,7 +6,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/I_FicheCPColonne.h"
 #include "Listes/QzSkinListe.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "Listes/InstanciateursServicesListe.h"
 #include "Texte/Balisage/FragmentSgml.h"
 
 #include <QPointer>
@@ -341,11 +341,9 @@ bool TQzCustomSkinListe::OuvrirPersonnalisationColonnes(const QStringList& AFixe
                                                         IPtr<IInterface> AParametre, bool AAvecDefaut) {
   FGrille->ReinitialiserZoom(true);
   if (OnActionPersoColonne) OnActionPersoColonne(this, TActionPersoColonne::pcAvantModale);
-  IPtr<IInterface> service;
-  if (!TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetNonType(
-          IInstanciateurFicheChoixColonne::IID, service))
-    return false;
-  const IPtr<IInstanciateurFicheChoixColonne> instanciateur = Supports<IInstanciateurFicheChoixColonne>(service);
+  const IPtr<IInstanciateursServicesListe> services = InstanciateursServicesListe();
+  const IPtr<IInstanciateurFicheChoixColonne> instanciateur =
+      services ? services->InstanciateurFicheChoixColonne() : nullptr;
   if (!instanciateur) return false;
   IPtr<IFicheCPChoixColonne> fiche;
   instanciateur->CreerFiche(fiche, window());

@@ -9,7 +9,7 @@
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "Listes/InstanciateursServicesListe.h"
 #include "Serialisation/Tables/IndexXi.h"
 
 #include <QApplication>
@@ -37,11 +37,8 @@ class TSourceStatistiquesTableur : public TObjetInterfacable, public ISourceStat
 };
 
 IPtr<IInstanciateurStatistiquesListe> FabriqueFichesStatistiques() {
-  IPtr<IInterface> service;
-  if (!TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetNonType(
-          IInstanciateurStatistiquesListe::IID, service))
-    return nullptr;
-  return Supports<IInstanciateurStatistiquesListe>(service);
+  const IPtr<IInstanciateursServicesListe> services = InstanciateursServicesListe();
+  return services ? services->InstanciateurStatistiquesListe() : nullptr;
 }
 
 // The hourglass while a header click selects, the cursor given back afterwards.

@@ -3,7 +3,7 @@
 
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "Listes/QzSkinListe.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "Listes/InstanciateursServicesListe.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -11,11 +11,8 @@
 namespace {
 
 IPtr<IInstanciateurVisuTableAff> FabriqueVisuTableAff() {
-  IPtr<IInterface> service;
-  if (!TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetNonType(IInstanciateurVisuTableAff::IID,
-                                                                                  service))
-    return nullptr;
-  return Supports<IInstanciateurVisuTableAff>(service);
+  const IPtr<IInstanciateursServicesListe> services = InstanciateursServicesListe();
+  return services ? services->InstanciateurVisuTableAff() : nullptr;
 }
 
 // The panel's answer to the viewer: the article's row selected and brought into view.

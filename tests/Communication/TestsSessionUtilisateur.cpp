@@ -589,6 +589,11 @@ TEST(RemplisseursAdministratifs, ActeursEtDroitsSelonLeProfil) {
                        d->DroitArretServeur() << 3 | d->DroitBit4() << 4;
     EXPECT_EQ(masque, c.Masque);
     EXPECT_EQ(administratif->Concerne(session.get()), c.Masque == 15);
+    // The super-administrator holds every business right; the first connection none.
+    IPtr<IInterface> metier;
+    EXPECT_EQ(session->TryGetExtension(IDroitsAdministrationMetier::IID, metier) && metier &&
+                  static_cast<IDroitsAdministrationMetier*>(metier.get())->AUnDesDroits(0x1FFFFFE),
+              c.Masque == 15);
   }
 }
 

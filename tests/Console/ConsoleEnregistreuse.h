@@ -139,7 +139,7 @@ class ApplicationConsole : public ::testing::Test {
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
             IDialogueParametrageOptions::IID,
-            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID, IDialoguesFichierBaseAS::IID,
+            IDialoguesFichierBaseAS::IID,
             IAfficheurListeSauvegardesArchives::IID};
   }
   QTemporaryDir FMaison;

@@ -13,6 +13,9 @@
 #include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
 #include "ServeursAdministres/MisesAJour/ImplClientSvcMaj.h"
@@ -569,6 +572,34 @@ TEST_F(AdministrationWindows, LeModeEleveRendUnCodeSelonLIssue) {
     EXPECT_EQ(code, c.Code) << c.Entree.toStdString();
   }
   EXPECT_EQ((*FGestionnaire)[QStringLiteral("ServeurORQ")].Statut.Etat, SERVICE_RUNNING);
+}
+
+// The elevated mode's own services: the skin, the image cache and the HTTP sessions from its initialisation to
+// its end, then withdrawn.
+class TConfigAdminWindowsServicesEssai : public TConfigAdminWindowsEssai {
+ public:
+  using TConfigAdminWindowsEssai::TConfigAdminWindowsEssai;
+  QList<bool> Presents;
+
+ protected:
+  void AvantBouclePrincipale() override {
+    for (const TGUID& guid : {IGestionSkin::IID, IGestionCacheImages::IID, ISessionsClientsHttp::IID})
+      Presents << TSingletonDictionnaireExtensions::Connait(guid);
+    TConfigAdminWindowsEssai::AvantBouclePrincipale();
+  }
+};
+
+TEST_F(AdministrationWindows, LeModeEleveEnregistreSonApparenceSesImagesEtSesSessionsHttp) {
+  TypeParamConfigAdminWindows rien;
+  {
+    TConfigAdminWindowsServicesEssai application(EcrireEntreeConfigAdminWindows(rien));
+    application.Execute();
+    EXPECT_EQ(application.Presents, (QList<bool>{true, true, true}));
+  }
+  TServicesApplication::Finaliser();
+  DefinirBouclePrincipaleActive(false);
+  for (const TGUID& guid : {IGestionSkin::IID, IGestionCacheImages::IID, ISessionsClientsHttp::IID})
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
 }
 
 // The elevated mode with the update-service client its record may ask for: registered from its initialisation,

@@ -1,3 +1,5 @@
+#include "Listes/InstanciateursServicesListe.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 #include "AdminServeurOrq/FabriqueApplication.h"
 #include "Application/GestionInstancesApplication.h"
@@ -166,14 +168,21 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   {
     TConsoleEnregistreuse application(FJournal, [&] {
       for (const TGUID& guid : Services()) presents << TSingletonDictionnaireExtensions::Connait(guid);
+      // The lists' factories come from their holder, the toasts' from the components' holder.
+      const IPtr<IInstanciateursServicesListe> liste = InstanciateursServicesListe();
+      presents << (liste && liste->InstanciateurFicheChoixColonne() && liste->InstanciateurVisuTableAff() &&
+                   liste->InstanciateurStatistiquesListe());
+      presents << (InstanciateursServicesComposants() && InstanciateursServicesComposants()->InstanciateurToast());
       suffixe = TSingletonDictionnaireExtensions::Get<IGestionInstancesApplication>()->GetNomInstance().right(7);
       if (const auto calculateur = CalculateurStrategieMethodeEnvoiCA()) strategie = calculateur->GetStrategie();
     });
     application.Execute();
     EXPECT_EQ(application.CodeSortie(), 0);
     for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
+    EXPECT_FALSE(InstanciateursServicesListe());
+    EXPECT_FALSE(InstanciateursServicesComposants());
   }
-  EXPECT_EQ(presents, QList<bool>(Services().size(), true));
+  EXPECT_EQ(presents, QList<bool>(Services().size() + 2, true));
   EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
   // Support requests always go through the web service.
   EXPECT_EQ(strategie, SME_ForcerEnvoiHttp);

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/Menus/GestionMenuConfiguration.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -261,7 +262,7 @@ class Bandeau : public Configuration {
     QList<TypeInfosMenus> menus;
     auto instanciateur = CreerInterface<TInstanciateurFrameBandeauServeurOrq>();
     auto* frame = static_cast<TFrameBandeauServeurDonneesOrq*>(
-        instanciateur->CreerFrameBandeau(&FFiche, nullptr, AServeur, clNone, menus, AMenu));
+        instanciateur->CreerFrameBandeau(&FFiche, nullptr, AServeur, clNone, menus, AMenu, {}));
     FMenus = menus;
     // As the menus do at idle time.
     for (TActionMenu* action : frame->findChildren<TActionMenu*>(Qt::FindDirectChildrenOnly)) action->Update();
@@ -270,6 +271,37 @@ class Bandeau : public Configuration {
   IPtr<TGestionTraitementDiffere> FGestion;
   QList<TypeInfosMenus> FMenus;
 };
+
+// The support layer's factory as the banner calls it: what it was given.
+class TFabriqueAssistanceEssai : public TObjetInterfacable, public IFabriqueFournisseurAssistanceServeur {
+  ORQ_INTERFACES(TFabriqueAssistanceEssai, TObjetInterfacable, IFabriqueFournisseurAssistanceServeur)
+
+ public:
+  TFabriqueAssistanceEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<IFournisseurActionsAssistance> CreerFournisseur(TEntiteAdministrable* AEntite, const QString& ATitre) override {
+    Entites << AEntite;
+    Titres << ATitre;
+    return nullptr;
+  }
+  QList<TEntiteAdministrable*> Entites;
+  QStringList Titres;
+};
+
+// The banner asks the support provider of its server with the main window's support context, the picture the
+// console ships for the support window's header.
+TEST_F(Bandeau, LeFournisseurDAssistanceRecoitLeContexteDuBandeau) {
+  const auto fabrique = CreerInterface<TFabriqueAssistanceEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IFabriqueFournisseurAssistanceServeur::IID,
+                                                     IPtr<IInterface>(fabrique->CommeIInterface()));
+  TServeurProduitFactice serveur(QStringLiteral("S1"), false);
+  QList<TypeInfosMenus> menus;
+  const std::unique_ptr<QWidget> frame(CreerInterface<TInstanciateurFrameBandeauServeurOrq>()->CreerFrameBandeau(
+      &FFiche, nullptr, &serveur, clNone, menus, nullptr, QStringLiteral("AssistanceLogoOrq")));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueFournisseurAssistanceServeur::IID);
+  EXPECT_EQ(fabrique->Entites, QList<TEntiteAdministrable*>{&serveur});
+  EXPECT_EQ(fabrique->Titres, QStringList{QStringLiteral("AssistanceLogoOrq")});
+  EXPECT_FALSE(QPixmap(QStringLiteral(":/images/AssistanceLogoOrq.png")).isNull()) << "the picture ships with the console";
+}
 
 TEST_F(Bandeau, LEtatDuServeurEnGrandesLettres) {
   struct Cas {

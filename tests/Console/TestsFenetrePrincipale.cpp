@@ -598,7 +598,7 @@ class TInstanciateurBandeauEssai : public TObjetInterfacable, public IInstanciat
  public:
   TInstanciateurBandeauEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar*, TEntiteAdministrable*, TColor,
-                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration*) override {
+                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration*, const QString&) override {
     auto* frame = new QWidget(AOwner);
     auto* action = new TActionMenu(frame, QStringLiteral("Démarrer"));
     action->OnExecute = [](TActionMenu*) {};
@@ -1384,10 +1384,12 @@ class TInstanciateurAvecAssistance : public TObjetInterfacable, public IInstanci
  public:
   TInstanciateurAvecAssistance() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar*, TEntiteAdministrable*, TColor, QList<TypeInfosMenus>&,
-                             TGestionMenuConfiguration*) override {
+                             TGestionMenuConfiguration*, const QString& AContexteAssistance) override {
+    Contextes << AContexteAssistance;
     return new TBandeauAvecAssistance(AOwner, Fournisseur);
   }
   IPtr<IFournisseurActionsAssistance> Fournisseur;
+  QStringList Contextes;
 };
 
 class TOuvertureFicheEssai : public TObjetInterfacable, public IOuvertureFicheAssistance {
@@ -1430,6 +1432,22 @@ TEST_F(Fenetre, LeBoutonAssistanceSuitLEntiteActive) {
   EXPECT_FALSE(forme.BoutonAssistance()->isVisibleTo(&forme));
   forme.ChangerEntiteActive(serveur, nullptr, false);
   EXPECT_FALSE(forme.BoutonAssistance()->isVisibleTo(&forme));
+}
+
+// The support context of the personalisation reaches each banner the window makes.
+TEST_F(Fenetre, LeContexteDAssistanceVaAuxBandeaux) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  const auto instanciateur = CreerInterface<TInstanciateurAvecAssistance>();
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.InstanciateurServeurs = IPtr<IInstanciateurFrameAdminServeur>(instanciateur.get());
+  personnalisation.LogoEnteteFicheAssistance = QStringLiteral("AssistanceLogoOrq");
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  forme.ChangerEntiteActive(forme.EntiteActive(), serveur, false);
+  ASSERT_FALSE(instanciateur->Contextes.isEmpty());
+  EXPECT_EQ(instanciateur->Contextes.count(QStringLiteral("AssistanceLogoOrq")), instanciateur->Contextes.size());
+  forme.ChangerEntiteActive(serveur, nullptr, false);
 }
 
 }  // namespace essai_fenetre

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The About boxes of a server as a user reads them under a real window system: the user logs in, opens
 # "Configuration", then "À propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
-# changes the comment and closes with "Fermer", which the server receives; then "À propos ..." shows the program's
+# opens the server's journal from it, changes the comment and closes with "Fermer", which the server receives; then "À propos ..." shows the program's
 # box, with its header, flag and product icon, whose credits open the legal notices centred over it, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
 # the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
@@ -45,6 +45,22 @@ attendre_texte "10 séquences" "la grille de la base n'est pas affichée"
 sleep 1
 capturer "apropos-grille" "la grille de la base"
 verifier_textes "la grille de la base"
+
+# The administrator holds the business rights: "Consulter le journal des opérations" shows the server's journal
+# over the dialog; Escape closes it.
+cliquer "Consulter le journal des opérations"
+journal=$(attendre_fenetre '^Journal des opérations de la base$' 30)
+[ -n "$journal" ] || echec "le journal des opérations de la base ne s'ouvre pas"
+# The viewer of the server's journal, with its period and its categories (the events it reads are checked by
+# AProposBaseJournal.LeBoutonOuvreLeJournalDuServeurPourQuiALeDroit).
+attendre_texte "Catégories (Toutes)" "le journal ne montre pas le visualiseur du journal du serveur"
+attendre_texte "Rafraîchir" "le journal ne montre pas le visualiseur du journal du serveur"
+sleep 1
+capturer "apropos-journal" "le journal des opérations de la base"
+verifier_textes "le journal des opérations de la base"
+xdotool key Escape
+attendre_fermeture '^Journal des opérations de la base$' 20 || echec "Échap ne ferme pas le journal"
+sleep 0.5
 
 # The comment: its edit stands under its title.
 position=$("$lecture" --position "Commentaire sur la base") || echec "pas de commentaire"

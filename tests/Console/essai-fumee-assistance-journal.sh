@@ -93,7 +93,7 @@ position=$("$lecture" --position "Journal des opérations") && xdotool mousemove
 attendre_texte "Envoyer automatiquement les rapports d'erreurs du service à Talmeo" "pas de journal des opérations"
 sleep 1
 capturer journal "Journal des opérations"
-cliquer "@"
+cliquer "Envoyer le journal des opérations à l'assistance d'Talmeo"
 attendre_texte "Poser une question au service d'assistance" "l'assistance du journal n'ouvre pas la demande"
 attendre_texte "Joindre le journal d'évènements" "le journal n'est pas proposé en pièce jointe"
 attendre_texte "N° de compte 16335" "la demande ne nomme pas le numéro de compte de l'installation"
@@ -109,7 +109,7 @@ sleep 1
 # Opened again, the request typed from the keyboard: a click in the name field (with no window manager here the
 # new window's activation comes late or not at all), then Tab goes from the name to the address, the school, the
 # two telephones, the ticket, the subject, the function and the text.
-cliquer "@"
+cliquer "Envoyer le journal des opérations à l'assistance d'Talmeo"
 attendre_texte "Poser une question au service d'assistance" "l'assistance du journal ne rouvre pas la demande"
 sleep 1
 position=$("$lecture" --position "Votre nom") || echec "« Votre nom » n'est pas affiché"

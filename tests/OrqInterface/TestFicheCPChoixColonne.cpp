@@ -1,3 +1,4 @@
+#include "Listes/InstanciateursServicesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
 
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
@@ -629,9 +630,8 @@ TEST_F(FicheCPChoixColonne, LaVarianteDynamiqueAjouteEtRetireLesColonnesGenerees
 
 // Registers the chooser's factory and gives the list the columns A, B and C.
 void PreparerListeABC(TQzSkinListe& AListe) {
-  TSingletonDictionnaireExtensions::AjouterExtension(
-      IInstanciateurFicheChoixColonne::IID,
-      IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
+  TVariableInstanciateursServicesListe::Set(
+      IPtr<IInstanciateursServicesListe>(CreerInterface<TInstanciateursServicesListe>().get()));
   AListe.resize(500, 250);
   AListe.show();
   AListe.SupprimerColonnes();
@@ -660,7 +660,7 @@ TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat
   EXPECT_TRUE(liste.ColonneAffichee(u"A"_s));
   EXPECT_FALSE(liste.ColonneAffichee(u"B"_s));
   EXPECT_TRUE(liste.ColonneAffichee(u"C"_s));
-  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
+  TVariableInstanciateursServicesListe::Set(nullptr);
 }
 
 TEST_F(FicheCPChoixColonne, EchapAnnuleLeChoixDepuisLaListeQuiALeFocus) {
@@ -682,7 +682,7 @@ TEST_F(FicheCPChoixColonne, EchapAnnuleLeChoixDepuisLaListeQuiALeFocus) {
   liste.PersonnaliserColonnes();
   EXPECT_TRUE(fermee) << "Escape is the dialog's cancel key";
   EXPECT_TRUE(liste.ColonneAffichee(u"B"_s)) << "a cancelled choice changes nothing";
-  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
+  TVariableInstanciateursServicesListe::Set(nullptr);
 }
 
 }  // namespace TestFicheCPChoixColonneNs

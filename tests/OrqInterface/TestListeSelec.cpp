@@ -1,6 +1,7 @@
 // The selection list's frame: its form, attaching a content, the options it keeps, validation and what its host
 // hears, the rows handed to the grid.
 
+#include "CommunProduits/Affichage/Inspecteur/OutilsEspion.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -250,6 +251,28 @@ TEST_F(ListeSelecColonnes, LesLargeursDeclareesLesNomsEtLesColonnesMasquees) {
   EXPECT_FALSE(Grille()->ColonneVisible(numero));
   EXPECT_EQ(Grille()->GetLargeurColonne(numero), 80);
   EXPECT_FALSE(liste->EstConstruit());
+}
+
+// A minimum above the frame's height grows it at once and bounds the height it wants; Placer moves it into a
+// panel, with the panel's anchors, as shown as it was.
+TEST_F(ListeSelecColonnes, LaHauteurMinimaleEtLePlacementDansUnPanneau) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  liste->resize(200, 100);
+  liste->SetHauteurMin(300);
+  EXPECT_EQ(liste->height(), 300);
+  EXPECT_GE(liste->TailleVoulue().height(), 300);
+  liste->SetHauteurMin(50);
+  EXPECT_EQ(liste->height(), 300) << "a smaller minimum leaves the height";
+  QWidget panneau;
+  DefinirAncrages(&panneau, TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight});
+  panneau.show();
+  liste->show();
+  liste->Placer(&panneau, 7, 9);
+  EXPECT_EQ(liste->parentWidget(), &panneau);
+  EXPECT_EQ(liste->pos(), QPoint(7, 9));
+  EXPECT_TRUE(liste->isVisible());
+  EXPECT_EQ(Ancrages(liste.get()), Ancrages(&panneau));
+  liste->setParent(nullptr);
 }
 
 TEST_F(ListeSelecColonnes, AvantToutContenuLaDeclarationDonneAuCadreLaLargeurVoulue) {

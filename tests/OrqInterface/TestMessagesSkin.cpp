@@ -118,6 +118,24 @@ TEST_F(MessagesSkin, LeBoutonInfoAppelleSansFermerEtLaLargeurMinimaleDonne450Sur
 
 // The box takes the room its content's children need, widens for its caption, never passes the content's
 // maximum height, and keeps a size given by SetTailleContenu whatever the children and the caption ask.
+// Without a border the general dialog draws a one-pixel frame in the frame colour around its client area; with
+// its border it draws none.
+TEST_F(MessagesSkin, SansBordureLaBoiteGeneraleSeCadreDUnPixel) {
+  for (const bool sansBordure : {false, true}) {
+    SCOPED_TRACE(sansBordure ? "sans bordure" : "bordure");
+    TQzBoiteDeDialogueGenerale boite(nullptr, {QzBOK}, QStringLiteral("T"), Etiquette());
+    boite.SetSansBordure(sansBordure);
+    const QImage image = boite.grab().toImage();
+    const QRgb cadre = TColorVersQColor(CouleurCadre()).rgb();
+    ASSERT_NE(image.pixel(2, 2), cadre) << "the background differs from the frame";
+    // The button row covers the bottom edge: the frame shows along the top and the two sides.
+    for (const QPoint point : {QPoint(0, 0), QPoint(image.width() / 2, 0), QPoint(image.width() - 1, image.height() / 2),
+                               QPoint(0, image.height() / 2)})
+      EXPECT_EQ(image.pixel(point) == cadre, sansBordure) << point.x() << "," << point.y();
+    EXPECT_NE(image.pixel(1, image.height() / 2), cadre) << "one pixel only";
+  }
+}
+
 TEST_F(MessagesSkin, LaTailleSuitLeContenuLeTitreLeMaximumOuLaTailleDonnee) {
   const QString titreLong = QStringLiteral("Un titre nettement plus large que le contenu de la boîte");
   {

@@ -212,6 +212,40 @@ TEST_F(QzSelec, UnSeulBoutonFermerValideLeContenuEtRepondAnnuler) {
   EXPECT_EQ(contenu.NbValidations, 0);
 }
 
+// A control beside the list: the dialog widens by it and its margins, and the list is at least as high as the
+// control, even with a single row; a control above leaves the list its own minimum.
+TEST_F(QzSelec, LaListeACoteDUnControleEstAuMoinsAussiHauteQueLui) {
+  for (const TAlign alignement : {TAlign::alLeft, TAlign::alRight, TAlign::alTop}) {
+    SCOPED_TRACE(static_cast<int>(alignement));
+    TContenuCompte contenu;
+    contenu.NbLignes = 1;
+    const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
+    auto* controle = new QWidget;
+    controle->resize(60, 260);
+    selec->SetControleAdditionnel(controle, alignement, true);
+    const bool cote = alignement != TAlign::alTop;
+    EXPECT_EQ(selec->Liste()->HauteurMin(), cote ? 260 : 0);
+    int32_t hauteurListe = 0, hauteurControle = 0, largeurPanneau = 0, largeurFiche = 0;
+    QuandSelecVisible([&](TQzSelec* s) {
+      hauteurListe = s->Liste()->height();
+      hauteurControle = controle->height();
+      largeurPanneau = s->PanelPrincipal->width();
+      largeurFiche = s->ClientWidth();
+      s->BoutonFermer->click();
+    });
+    selec->Executer(&contenu, {cSelecModale}, {});
+    if (cote) {
+      // Measured again when shown: the control, stretched along its side, still bounds the list.
+      EXPECT_EQ(selec->Liste()->HauteurMin(), hauteurControle);
+      EXPECT_GE(hauteurListe, hauteurControle);
+      EXPECT_GE(largeurFiche, largeurPanneau + 60);
+    } else {
+      EXPECT_EQ(selec->Liste()->HauteurMin(), 0);
+      EXPECT_LT(hauteurListe, 260);
+    }
+  }
+}
+
 TEST_F(QzSelec, UneActionQuiNeLaissePlusDeLignesFermeAvec3) {
   TContenuCompte contenu;
   const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));

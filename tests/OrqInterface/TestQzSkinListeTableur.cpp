@@ -1,3 +1,4 @@
+#include "Listes/InstanciateursServicesListe.h"
 #include "Listes/QzSkinListe.h"
 
 #include "GrilleSelectionEssai.h"
@@ -62,14 +63,11 @@ class QzSkinListeTableur : public ::testing::Test {
   }
   ~QzSkinListeTableur() override {
     FListe.QuitterModeTableur();
-    if (FEnregistree)
-      TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(
-          IInstanciateurStatistiquesListe::IID);
+    if (FEnregistree) TVariableInstanciateursServicesListe::Set(nullptr);
   }
   void EnregistrerFabrique() {
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IInstanciateurStatistiquesListe::IID,
-        IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())));
+    TVariableInstanciateursServicesListe::Set(
+        IPtr<IInstanciateursServicesListe>(CreerInterface<TInstanciateursServicesListe>().get()));
     FEnregistree = true;
   }
   TTalmeoListe* Grille() { return FListe.Grille(); }

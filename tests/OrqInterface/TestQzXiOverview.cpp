@@ -1,3 +1,4 @@
+#include "Listes/InstanciateursServicesListe.h"
 #include "Dialogues/Debogage/QzXiOverview.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
@@ -63,12 +64,11 @@ struct TEnvironnementXi {
         IPileGestionMessageSimple::IID,
         IPtr<IPileGestionMessageSimple>(
             CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages.get())).get()));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IInstanciateurVisuTableAff::IID,
-        IPtr<IInterface>(static_cast<IInstanciateurVisuTableAff*>(Creer<TInstanciateurVisualisateurTableAffXi>())));
+    TVariableInstanciateursServicesListe::Set(
+        IPtr<IInstanciateursServicesListe>(CreerInterface<TInstanciateursServicesListe>().get()));
   }
   ~TEnvironnementXi() {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurVisuTableAff::IID);
+    TVariableInstanciateursServicesListe::Set(nullptr);
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 };

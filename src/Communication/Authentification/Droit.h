@@ -61,6 +61,27 @@ class TDroitAdministrationServeurSuperAdministrateur : public TDroitAdministrati
   TDroitAdministrationServeurSuperAdministrateur() : TDroitAdministrationServeur(MasqueSuperAdministrateur) {}
 };
 
+// A user's rights over the business data of the product, one bit each: registered in the session, read as "holds
+// at least one of these". The console's super-administrator holds them all.
+struct IDroitsAdministrationMetier : IInterface {
+  ORQ_INTERFACE(IDroitsAdministrationMetier, IInterface, "{6921D7C8-1961-4865-B3B7-6B041C0CDE5A}")
+  virtual bool AUnDesDroits(uint32_t AMasque) = 0;
+};
+
+class TDroitsAdministrationMetier : public TObjetInterfacable, public IDroitsAdministrationMetier {
+  ORQ_INTERFACES(TDroitsAdministrationMetier, TObjetInterfacable, IDroitsAdministrationMetier)
+
+ public:
+  static constexpr uint32_t TousLesDroits = 0xFFFFFFFFu;
+
+  explicit TDroitsAdministrationMetier(uint32_t AMasque)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FMasque(AMasque) {}
+  bool AUnDesDroits(uint32_t AMasque) override { return (FMasque & AMasque) != 0; }
+
+ private:
+  uint32_t FMasque;
+};
+
 using TypeEnsembleDroitsApi = TypeEnsemble<QString>;
 
 struct IDroitsApi : IInterface {

@@ -40,6 +40,9 @@ bool TRemplisseurSessionAdministratifAS::Concerne(ISessionUtilisateur* ASession)
 void TRemplisseurSessionAdministratifAS::Remplir(ISessionUtilisateur* ASession) {
   const IPtr<IDroitAdministrationServeur> droit(CreerInterface<TDroitAdministrationServeurSuperAdministrateur>());
   ASession->AjouterExtension(IDroitAdministrationServeur::IID, droit);
+  ASession->AjouterExtension(IDroitsAdministrationMetier::IID,
+                             IPtr<IDroitsAdministrationMetier>(CreerInterface<TDroitsAdministrationMetier>(
+                                 TDroitsAdministrationMetier::TousLesDroits)));
 }
 
 bool TInstanciateurQuiAdminServeurPremiereConnexion::Accepte(TypeGenreSession AGenre, const TGUID& /*AIdSession*/,

@@ -6,6 +6,9 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/FicheAProposDe.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Application/Attente.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -37,12 +40,17 @@ void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AS
     const auto gestion = CreerInterface<TGestionAProposBaseAS>(AServeur);
     const auto fournisseur = CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(AServeur);
     fiche = std::make_unique<TFicheAProposBase>();
+    // The server's journal opens from the dialog, through the console's HTTP sessions and wait service.
     fiche->Initialiser(AServeur->InformationApplicationServeur(), IPtr<IGestionAProposBaseBravik>(gestion.get()),
-                       IPtr<IFournisseurDonneesQuantitativesBaseBvk>(fournisseur.get()));
+                       IPtr<IFournisseurDonneesQuantitativesBaseBvk>(fournisseur.get()),
+                       CreerSourceJournalServeur(AServeur),
+                       IPtr<IInterface>(TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true).get()),
+                       TSingletonDictionnaireExtensions::Get<IAttente>(true));
   } catch (const EAbort&) {
     return;
   } catch (const Exception& erreur) {
-    // The user asked for this dialog: say why it does not open.
+    // The user asked for this dialog: swallowed, the failure would pass for a menu item that does nothing, so it is
+    // said, in an error box as a failure is.
     MessageAlerte(erreur.Message());
     return;
   }

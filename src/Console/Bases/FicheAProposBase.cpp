@@ -9,6 +9,8 @@
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
+#include "Console/Pages/FrameJournalDesEvenements.h"
+#include "Communication/Authentification/Droit.h"
 #include "Texte/Options/OptionsBravik.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -174,6 +176,7 @@ TFicheAProposBase::TFicheAProposBase(QWidget* AOwner) : TFicheModaleSkin(AOwner,
   disposition->addLayout(boutons);
 
   connect(BtnFermer, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
+  connect(BtnConsulterJournal, &QPushButton::clicked, this, [this] { BtnConsulterJournalClick(); });
 }
 
 TFicheAProposBase::~TFicheAProposBase() = default;
@@ -181,22 +184,36 @@ TFicheAProposBase::~TFicheAProposBase() = default;
 void TFicheAProposBase::Initialiser(const IPtr<IInformationApplication>& AInformationApplication,
                                    const IPtr<IGestionAProposBaseBravik>& AGestion,
                                    const IPtr<IFournisseurDonneesQuantitativesBaseBvk>& AFournisseur,
-                                   bool AAvecSourceJournal) {
+                                   const IPtr<ISourceJournalEvenements>& ASourceJournal,
+                                   const IPtr<IInterface>& ASessionsHttp, const IPtr<IAttente>& AAttente) {
   FInformation = AInformationApplication;
   FGestion = AGestion;
   FFournisseur = AFournisseur;
+  FSourceJournal = ASourceJournal;
+  FSessionsHttp = ASessionsHttp;
+  FAttente = AAttente;
   FProduit = FInformation ? FInformation->GetProduit() : ZKV_NONASSIGNE;
-  Remplir(AAvecSourceJournal);
+  Remplir();
 }
 
-void TFicheAProposBase::Remplir(bool AAvecSourceJournal) {
+bool TFicheAProposBase::DroitJournal() const {
+  IPtr<ISessionUtilisateur> session;
+  if (FGestion) FGestion->GetSessionCourante(session);
+  IPtr<IInterface> droits;
+  return session && session->EstOuverte() && session->TryGetExtension(IDroitsAdministrationMetier::IID, droits) &&
+         droits && static_cast<IDroitsAdministrationMetier*>(droits.get())->AUnDesDroits(MasqueDroitsJournalAProposBase);
+}
+
+void TFicheAProposBase::Remplir() {
   setWindowTitle(Format(FicheAProposBase_RS_Titre_S.Texte(), {FGestion ? FGestion->GetNomFichier(false) : QString()}));
   BtnFermer->SetCaption(FicheAProposBase_RS_Fermer.Texte());
   BtnConsulterJournal->SetCaption(FicheAProposBase_RS_ConsulterJournal.Texte());
   const TypeProduitTalmeo produitServeur = FInformation ? FInformation->GetProduit() : ZKV_NONASSIGNE;
-  // The journal needs an event source, which only the base's own application gives.
-  BtnConsulterJournal->setVisible(AAvecSourceJournal && ProduitAvecImage(produitServeur) && FInformation &&
-                                  FInformation->GetGenreApplication() == GAT_Client);
+  // The journal needs an event source and one of the business rights. The family's client opens it for its own
+  // base (kind client); this console for the data server it administers, whose journal the banner gives.
+  const TypeGenreApplicationTalmeo genre = FInformation ? FInformation->GetGenreApplication() : GAT_Indefini;
+  BtnConsulterJournal->setVisible(FSourceJournal && ProduitAvecImage(produitServeur) &&
+                                  (genre == GAT_Client || genre == GAT_ServeurDonnees) && DroitJournal());
   ChargerImageProduit();
   FPanelInfosBase->show();
   RemplirInfosBase();
@@ -286,6 +303,7 @@ bool TFicheAProposBase::EnvoyerCommentaire() {
   } catch (const EAbort&) {
     return false;
   } catch (const Exception& erreur) {
+    // A refused comment is a failure: an error box, and the dialog stays with the text typed.
     MessageAlerte(erreur.Message());
     return false;
   }
@@ -305,6 +323,12 @@ void TFicheAProposBase::keyPressEvent(QKeyEvent* AEvenement) {
 
 void TFicheAProposBase::BtnFermerClick() {
   if (EnvoyerCommentaire()) Fermer(mrOk);
+}
+
+void TFicheAProposBase::BtnConsulterJournalClick() {
+  if (!FSourceJournal) return;
+  AfficherJournalDesEvenements(this, FicheAProposBase_RS_TitreJournal.Texte(), FSourceJournal, {}, {}, FInformation,
+                               FSessionsHttp, FAttente);
 }
 
 void TFicheAProposBase::PreparerAffichage() {

@@ -5,7 +5,9 @@
 // A changed comment is sent when the dialog closes by "Fermer" (Escape presses it, as the dialog's cancel button);
 // closed by its title bar, it sends nothing.
 
+#include "Application/Attente.h"
 #include "Application/InformationApplication.h"
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -38,6 +40,10 @@ ORQ_TEXTE(FicheAProposBase_RS_TailleInconnue, "non communiquée par le serveur")
 ORQ_TEXTE(FicheAProposBase_RS_DateInconnue, "non communiquée par le serveur")
 ORQ_TEXTE(FicheAProposBase_RS_IdentificateurBase_D, " (IdentificateurBase : %d)")
 ORQ_TEXTE(FicheAProposBase_RS_IdentifiantBase, "IdentifiantBase : ")
+ORQ_TEXTE(FicheAProposBase_RS_TitreJournal, "Journal des opérations de la base")
+
+// The business rights that open the base's journal: the user needs one of them.
+inline constexpr uint32_t MasqueDroitsJournalAProposBase = 0x1FFFFFE;
 
 // The product picture of the dialog and the product it settles on, from the server's product, the base file's
 // product and the file name; empty when none fits.
@@ -49,13 +55,17 @@ class TFicheAProposBase : public TFicheModaleSkin {
   explicit TFicheAProposBase(QWidget* AOwner = nullptr);
   ~TFicheAProposBase() override;
 
-  // Keeps the server's identity and the two snapshots and fills the dialog. The event source opens the base's
-  // journal; the banner gives none, so its button stays hidden.
+  // Keeps the server's identity, the two snapshots and what opens the base's journal (its event source, the HTTP
+  // sessions and the wait service, all may be nil), and fills the dialog.
   void Initialiser(const IPtr<IInformationApplication>& AInformationApplication,
                    const IPtr<IGestionAProposBaseBravik>& AGestion,
-                   const IPtr<IFournisseurDonneesQuantitativesBaseBvk>& AFournisseur, bool AAvecSourceJournal = false);
+                   const IPtr<IFournisseurDonneesQuantitativesBaseBvk>& AFournisseur,
+                   const IPtr<ISourceJournalEvenements>& ASourceJournal = nullptr,
+                   const IPtr<IInterface>& ASessionsHttp = nullptr, const IPtr<IAttente>& AAttente = nullptr);
   // Sends a changed comment, then closes; a refused comment is shown and the dialog stays.
   void BtnFermerClick();
+  // The base's journal over this dialog, titled "Journal des opérations de la base".
+  void BtnConsulterJournalClick();
   TypeProduitTalmeo ProduitFiche() const { return FProduit; }
   QString NomImage() const { return FNomImage; }
 
@@ -86,7 +96,9 @@ class TFicheAProposBase : public TFicheModaleSkin {
   void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
-  void Remplir(bool AAvecSourceJournal);
+  void Remplir();
+  // The current session of the server holds one of the business rights of the journal.
+  bool DroitJournal() const;
   void ChargerImageProduit();
   void RemplirInfosBase();
   void RemplirCommentaire();
@@ -96,6 +108,9 @@ class TFicheAProposBase : public TFicheModaleSkin {
   IPtr<IInformationApplication> FInformation;
   IPtr<IGestionAProposBaseBravik> FGestion;
   IPtr<IFournisseurDonneesQuantitativesBaseBvk> FFournisseur;
+  IPtr<ISourceJournalEvenements> FSourceJournal;
+  IPtr<IInterface> FSessionsHttp;
+  IPtr<IAttente> FAttente;
   TypeProduitTalmeo FProduit = ZKV_NONASSIGNE;
   QString FNomImage;
   QWidget* FPanelHaut;

@@ -5,6 +5,11 @@
 #include "Application/Systeme/EntreeConfigAdminWindows.h"
 #include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
 #include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
+#include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
+#include "Dessin/DessinVornFont.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Dialogues/Messages/GestionMessageSimpleSkin.h"
 #include "ServeursAdministres/MisesAJour/ClientSvcMaj.h"
@@ -23,9 +28,28 @@ TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
 
 void TApplicationConfigAdminWindows::Initialiser() {
   TApplicationTalmeoVcl::Initialiser();
+  // The pages draw their pictograms with the icon font; the handle is not kept.
+  ChargerPoliceVornFont();
+  if (!TSingletonDictionnaireExtensions::Connait(IGestionSkin::IID)) {
+    AjouterExtension(IGestionSkin::IID, IPtr<IInterface>(CreerInterface<TGestionSkin>()->CommeIInterface()));
+    FSkinEnregistre = true;
+  }
   if (MessagesEnFenetres()) {
     EnregistrerGestionMessageSimpleSkin();
     FMessagesEnregistres = true;
+  }
+  if (!TSingletonDictionnaireExtensions::Connait(IGestionCacheImages::IID)) {
+    EnregistrerGestionCacheImages();
+    FCacheEnregistre = true;
+  }
+  // The HTTP tests of the server page go through the program's HTTP sessions.
+  const auto information = GetInformationApplication(true);
+  const auto dossierSpecial = GetDossierSpecial(true);
+  if (information && dossierSpecial && !TSingletonDictionnaireExtensions::Connait(ISessionsClientsHttp::IID)) {
+    AjouterExtension(ISessionsClientsHttp::IID,
+                     IPtr<IInterface>(TSessionsClientsHttpAppGraphique::Create(*information, *dossierSpecial, false)
+                                          ->CommeIInterface()));
+    FSessionsHttpEnregistrees = true;
   }
   try {
     const QByteArray entree = LireEntree();
@@ -52,10 +76,13 @@ void TApplicationConfigAdminWindows::Terminer() {
     SupprimerExtension(IClientSvcMaj::IID);
     FClientSvcMaj = nullptr;
   }
+  if (std::exchange(FSessionsHttpEnregistrees, false)) SupprimerExtension(ISessionsClientsHttp::IID);
+  if (std::exchange(FCacheEnregistre, false)) SupprimerExtension(IGestionCacheImages::IID);
   if (FMessagesEnregistres) {
     FMessagesEnregistres = false;
     RetirerGestionMessageSimpleSkin();
   }
+  if (std::exchange(FSkinEnregistre, false)) SupprimerExtension(IGestionSkin::IID);
   TApplicationTalmeoVcl::Terminer();
 }
 

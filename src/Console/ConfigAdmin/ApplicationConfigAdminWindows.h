@@ -49,6 +49,10 @@ class TApplicationConfigAdminWindows : public TApplicationTalmeoVcl {
   void ArreterClientSvcMaj();
 
   bool FMessagesEnregistres = false;
+  // What this mode registered itself, withdrawn at its end; what a host had registered stays.
+  bool FSkinEnregistre = false;
+  bool FCacheEnregistre = false;
+  bool FSessionsHttpEnregistrees = false;
   std::unique_ptr<TFicheConfigAdminWindows> FFiche;
   // The record, read at the initialisation; the reason it did not read otherwise.
   TypeParamConfigAdminWindows FParametres;

@@ -35,7 +35,7 @@ void TFrameBandeauListeServeursADistance::SetEntite(TEntiteAdministrableListeSer
 
 QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
     QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
-    QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) {
+    QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration, const QString& /*AContexteAssistance*/) {
   auto* entite = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(AEntite);
   if (!entite) return nullptr;
   auto* frame = new TFrameBandeauListeServeursADistance(AOwner, ACouleurFond, FTitre);

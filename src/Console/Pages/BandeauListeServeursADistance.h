@@ -87,8 +87,10 @@ class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacab
         FTitre(ATitre),
         FTitreAssistance(ATitreAssistance) {}
   // None for another entity than the list's.
+  // The list's support window has its own title: the main window's support context is not read.
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
-                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) override;
+                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration,
+                             const QString& AContexteAssistance) override;
 
  private:
   std::function<void()> FAPropos;

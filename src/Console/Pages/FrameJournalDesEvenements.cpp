@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -17,6 +18,7 @@
 #include "Plateforme/Horloge.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -162,9 +164,11 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* AOwner) : TQzSki
   bas->setContentsMargins(ScaleDPI(4), 0, ScaleDPI(4), ScaleDPI(4));
   FBtnAssistance = new TQzButton(FPanelBas);
   FBtnAssistance->setObjectName(QStringLiteral("EnvoyerJournalSav"));
-  // The console's images have no picture of a sending to the support: "@" stands for it, the hint says what it does.
-  FBtnAssistance->SetCaption(QStringLiteral("@"));
+  // The picture of the journal's sending to the support; the hint says what it does.
+  FBtnAssistance->setIcon(QIcon(ImageRessourceConsole(QStringLiteral("EnvoyerJournalSav"))));
   FBtnAssistance->setToolTip(FrameJournalDesEvenements_RS_HintAssistance.Texte());
+  // Without a caption, the hint names the button for screen readers.
+  FBtnAssistance->setAccessibleName(FrameJournalDesEvenements_RS_HintAssistance.Texte());
   FBtnAssistance->setEnabled(static_cast<bool>(LanceurAssistanceJournal()));
   FBtnRafraichir = new TQzButton(FPanelBas);
   FBtnRafraichir->SetCaption(FrameJournalDesEvenements_RS_Rafraichir.Texte());

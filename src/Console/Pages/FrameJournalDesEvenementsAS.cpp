@@ -136,15 +136,64 @@ std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentExtraction(c
 }
 
 std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsJournal(const QStringList& ACategories, int32_t APage) {
-  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
+  return OctetsJournalServeur(FServeur, ACategories, APage);
+}
+
+std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsExtraction(const QStringList& ADescripteur) {
+  return OctetsExtractionServeur(FServeur, ADescripteur);
+}
+
+std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsJournalServeur(TGestionServeurAdministre* AServeur,
+                                                                             const QStringList& ACategories,
+                                                                             int32_t APage) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(AServeur);
   if (!service) return std::nullopt;
   return OctetsDuTexte(service->GetJournal(ACategories, APage));
 }
 
-std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsExtraction(const QStringList& ADescripteur) {
-  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
+std::optional<QByteArray> TFrameJournalDesEvenementsAS::OctetsExtractionServeur(TGestionServeurAdministre* AServeur,
+                                                                                const QStringList& ADescripteur) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(AServeur);
   if (!service) return std::nullopt;
   return OctetsDuTexte(service->GetExtractionJournal(ADescripteur));
+}
+
+namespace {
+
+// The server's journal read without its page, for the viewers other windows open on it.
+class TSourceJournalServeurAS : public TObjetInterfacable, public ISourceJournalEvenements {
+  ORQ_INTERFACES(TSourceJournalServeurAS, TObjetInterfacable, ISourceJournalEvenements)
+
+ public:
+  explicit TSourceJournalServeurAS(TGestionServeurAdministre* AServeur)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& ACategories, int32_t APage) override {
+    const auto octets = OctetsJournal(ACategories, APage);
+    return octets ? DocumentDesOctets(*octets) : nullptr;
+  }
+  std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& ADescripteur) override {
+    const auto octets = OctetsExtraction(ADescripteur);
+    return octets ? DocumentDesOctets(*octets) : nullptr;
+  }
+  bool PagesEnOctets() override { return true; }
+  std::optional<QByteArray> OctetsJournal(const QStringList& ACategories, int32_t APage) override {
+    return TFrameJournalDesEvenementsAS::OctetsJournalServeur(FServeur, ACategories, APage);
+  }
+  std::optional<QByteArray> OctetsExtraction(const QStringList& ADescripteur) override {
+    return TFrameJournalDesEvenementsAS::OctetsExtractionServeur(FServeur, ADescripteur);
+  }
+  std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets) override {
+    return TFrameJournalDesEvenementsAS::DocumentDesOctets(AOctets);
+  }
+
+ private:
+  TGestionServeurAdministre* FServeur;
+};
+
+}  // namespace
+
+IPtr<ISourceJournalEvenements> CreerSourceJournalServeur(TGestionServeurAdministre* AServeur) {
+  return IPtr<ISourceJournalEvenements>(CreerInterface<TSourceJournalServeurAS>(AServeur).get());
 }
 
 void TFrameJournalDesEvenementsAS::Actualiser() {
@@ -158,7 +207,7 @@ void TFrameJournalDesEvenementsAS::Actualiser() {
 }
 
 void TFrameJournalDesEvenementsAS::SignalerErreurLecture(const QString& AMessage) {
-  // The refresh comes back every few seconds: the same failure is told once.
+  // The refresh comes back every few seconds: the same failure is told once, in an error box as a failure is.
   if (AMessage == FErreurLecture) return;
   FErreurLecture = AMessage;
   MessageAlerte(AMessage);
@@ -180,10 +229,13 @@ void TFrameJournalDesEvenementsAS::CaseRapportsClick() {
   try {
     acces.Ecrire(FServeur, FCaseRapports->Checked());
   } catch (const Exception& erreur) {
+    // A failure, so an error box rather than an information. "Connexion interrompue" only for a connection that
+    // was lost: a server's refusal says its own reason, which that text would hide.
     const bool connexionPerdue = dynamic_cast<const EInterruptionAttenteReponse*>(&erreur) ||
                                  dynamic_cast<const EExceptionDeconnexionClient*>(&erreur);
     MessageAlerte(connexionPerdue ? FrameJournalDesEvenementsAS_RS_ConnexionInterrompue.Texte() : erreur.Message());
-    // The box shows what the server holds, not what was refused.
+    // The box shows what the server holds, not what was refused: keeping the refused state until the next refresh
+    // would show a setting the server does not have.
     MettreAJourCaseRapports();
   }
 }

@@ -54,6 +54,11 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
   // refused when they do not parse.
   static QByteArray OctetsDuTexte(const QString& ATexte);
   static std::unique_ptr<TDocumentXml> DocumentDesOctets(const QByteArray& AOctets);
+  // A page of a server's journal as bytes, through its journal service: none without a connection or the service.
+  static std::optional<QByteArray> OctetsJournalServeur(TGestionServeurAdministre* AServeur,
+                                                        const QStringList& ACategories, int32_t APage);
+  static std::optional<QByteArray> OctetsExtractionServeur(TGestionServeurAdministre* AServeur,
+                                                           const QStringList& ADescripteur);
 
   // Registered by the console with the server's administration service; without it the check box stays hidden.
   static void SetAccesRapportErreur(TypeAccesRapportErreur AAcces);
@@ -95,6 +100,8 @@ class TInstanciateurJournalDesEvenements : public TInstanciateurFrameAS {
 
 // The page of the tab "JOURNALADMIN" of a server, for the console's page factory.
 QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministre* AServeur);
+// A source over the journal of that server, read through its connection; the server outlives it.
+IPtr<ISourceJournalEvenements> CreerSourceJournalServeur(TGestionServeurAdministre* AServeur);
 
 class TFicheModaleJournalEvenements : public QDialog {
  public:

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Saisies/FrameSaisieDiverse.h"
 #include "Dialogues/UtilitaireCP_Affichage.h"
 #include "Listes/Grille/TalmeoListe.h"

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Inspecteur/OutilsEspion.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/ListeSelec/ColonnesListeSelec.h"
 #include "Listes/I_InterfaceurListe.h"
@@ -266,7 +267,24 @@ QSize TListeSelec::TailleVoulue() {
   const int32_t minimum = ListeChoix->HauteurPourNombreLignes(FNbLignesMin + LignesFixes()) + barre;
   int32_t hauteur = std::max(ListeChoix->HauteurPourNombreLignes(lignes) + barre, minimum);
   hauteur = std::max(std::min(hauteur, FHauteurMax), std::min(minimum, FHauteurMax));
-  return QSize(std::min(largeur, FLargeurMax), hauteur);
+  return QSize(std::min(largeur, FLargeurMax), std::max(hauteur, FHauteurMin));
+}
+
+void TListeSelec::SetHauteurMin(int32_t AHauteur) {
+  FHauteurMin = std::max(0, AHauteur);
+  setMinimumHeight(FHauteurMin);
+  if (height() < FHauteurMin) resize(width(), FHauteurMin);
+}
+
+void TListeSelec::Placer(QWidget* APanel, int32_t ALeft, int32_t ATop) {
+  // A new parent hides a widget: it is shown again when it was shown.
+  const bool visible = !isHidden();
+  setParent(nullptr);
+  move(ALeft, ATop);
+  DefinirAncrages(this, Ancrages(APanel));
+  setParent(APanel);
+  move(ALeft, ATop);
+  setVisible(visible);
 }
 
 void TListeSelec::PartagerLargeurs() {

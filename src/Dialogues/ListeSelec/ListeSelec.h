@@ -182,6 +182,12 @@ class TListeSelec : public TQzSkinFrame,
   void SetNbLignesAfficheesMax(int32_t ANombre) { FNbLignesAfficheesMax = std::max(0, ANombre); }
   void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
   int32_t HauteurMax() const { return FHauteurMax; }
+  // The least height of the frame and of the height it wants; a minimum above its height grows it at once.
+  void SetHauteurMin(int32_t AHauteur);
+  int32_t HauteurMin() const { return FHauteurMin; }
+  // Detaches the frame, places it at (ALeft, ATop) of APanel with APanel's anchors, and gives it APanel as parent;
+  // shown or hidden as it was.
+  void Placer(QWidget* APanel, int32_t ALeft, int32_t ATop);
   // The screen's resolution the frame is laid out for; a new one scales the frame, its bar and its columns
   // (EchelleListeSelec.cpp).
   int32_t PPI() const { return FPPI; }
@@ -476,6 +482,7 @@ class TListeSelec : public TQzSkinFrame,
   int32_t FNbLignesAfficheesMax = 25;
   int32_t FNbLignesMin = 2;
   int32_t FHauteurMax = std::numeric_limits<int32_t>::max();
+  int32_t FHauteurMin = 0;
   std::function<void(TListeSelec*, int32_t)> FProcChoixTri;
   QHash<int32_t, QString> FNomInterneColonnes;
   // Measured text heights by width, kind and text: measuring a wrapping text is the costly part of row heights.

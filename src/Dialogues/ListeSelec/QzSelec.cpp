@@ -216,8 +216,13 @@ void TQzSelec::MesurerControle() {
   FHauteurControle = FControleAdditionnel->height();
   if (FAlignControle == TAlign::alTop || FAlignControle == TAlign::alBottom)
     FHauteurSupplementaire = FHauteurControle + 2 * MargeSelec;
-  else if (FAlignControle == TAlign::alLeft || FAlignControle == TAlign::alRight)
+  else if (FAlignControle == TAlign::alLeft || FAlignControle == TAlign::alRight) {
     FLargeurSupplementaire = FLargeurControle + 2 * MargeSelec;
+    // The list beside the control is at least as high as it.
+    FListe->SetHauteurMin(FHauteurControle);
+    return;
+  }
+  FListe->SetHauteurMin(FListe->HauteurMin());
 }
 
 // ---- Running

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -67,8 +69,7 @@ TQzCustomBoiteDeDialogue::TQzCustomBoiteDeDialogue(QWidget* AOwner, TQzBDBoutons
   SetColor(CouleurFondPanneau());
   FPanneauBoutons->SetColor(CouleurFondPanneau());
 
-  // No header hook here: a constructor cannot reach a descendant's override, so the message boxes make their
-  // title panel in their own constructor.
+  CreerEntete();
   SetTitre(ATitre);
   if (!ABoutons.EstVide())
     SetBoutons(ABoutons);
@@ -344,3 +345,12 @@ void TQzCustomBoiteDeDialogue::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien
 TQzBoiteDeDialogueGenerale::TQzBoiteDeDialogueGenerale(QWidget* AOwner, TQzBDBoutons ABoutons, const QString& ATitre,
                                                        QWidget* AContenu)
     : TQzCustomBoiteDeDialogue(AOwner, ABoutons, ATitre, AContenu) {}
+
+void TQzBoiteDeDialogueGenerale::paintEvent(QPaintEvent* AEvenement) {
+  TQzCustomBoiteDeDialogue::paintEvent(AEvenement);
+  if (!SansBordure()) return;
+  QPainter painter(this);
+  painter.setPen(TColorVersQColor(CouleurCadre()));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

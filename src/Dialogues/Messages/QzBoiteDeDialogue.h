@@ -120,6 +120,10 @@ class TQzCustomBoiteDeDialogue : public TQzSkinForm {
   void showEvent(QShowEvent* AEvenement) override;
   void hideEvent(QHideEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
+  // Makes the header once the button panel exists and before the title is set: none here. Each class that has a
+  // header calls its own override from its constructor, then sets the title (a base constructor reaches only its
+  // own override).
+  virtual void CreerEntete() {}
   // Places the header (none here), the content is placed by AjusterTailleAuContenu.
   virtual void DisposerEntete() {}
   void DisposerPanneau();
@@ -150,4 +154,8 @@ class TQzCustomBoiteDeDialogue : public TQzSkinForm {
 class TQzBoiteDeDialogueGenerale : public TQzCustomBoiteDeDialogue {
  public:
   TQzBoiteDeDialogueGenerale(QWidget* AOwner, TQzBDBoutons ABoutons, const QString& ATitre, QWidget* AContenu);
+
+ protected:
+  // Without a border, a one-pixel frame in the frame colour around the client area.
+  void paintEvent(QPaintEvent* AEvenement) override;
 };

@@ -56,6 +56,18 @@ QString NomApplicationMessages() {
 
 TQzCustomMessage::TQzCustomMessage(QWidget* AOwner, TQzBDBoutons ABoutons, const QString& ATitre, QWidget* AContenu)
     : TQzCustomBoiteDeDialogue(AOwner, ABoutons, ATitre, AContenu) {
+  CreerEntete();
+  SetTitre(ATitre);
+
+  SetColor(CouleurFondInverse());
+  if (PanneauBoutons()) PanneauBoutons()->SetColor(CouleurFondInverse());
+  SetBorderWidth(EpaisseurBordure());
+  SetSansBordure(true);
+  TerminerConstructionMessage();
+}
+
+void TQzCustomMessage::CreerEntete() {
+  if (FEntete) return;
   FEntete = new TQzPanelTitre(this);
   DefinirAlignement(FEntete, TAlign::alTop);
   TPoliceCanevas police = FEntete->Font();
@@ -70,14 +82,7 @@ TQzCustomMessage::TQzCustomMessage(QWidget* AOwner, TQzBDBoutons ABoutons, const
     if (const auto fiches = ServiceFiches()) fiches->AfficherFiche(FicheAide());
   };
   FEntete->installEventFilter(this);
-  FEntete->SetCaption(ATitre);
   FEntete->show();
-
-  SetColor(CouleurFondInverse());
-  if (PanneauBoutons()) PanneauBoutons()->SetColor(CouleurFondInverse());
-  SetBorderWidth(EpaisseurBordure());
-  SetSansBordure(true);
-  TerminerConstructionMessage();
 }
 
 void TQzCustomMessage::TerminerConstructionMessage() {

@@ -56,6 +56,8 @@ class TQzCustomMessage : public TQzCustomBoiteDeDialogue, public IGestionEmpilab
   virtual void DonnerFocusBoutonParDefaut();
   // The title bar's colour, the queueing and the white icon of a kind.
   void AppliquerGenre(TColor ACouleur, bool AMiseEnAttente, TypeCodeChar AGlyphe);
+  // The title panel: white bold text on the kind's colour, its help button off until a sheet is named.
+  void CreerEntete() override;
   void DisposerEntete() override;
   void showEvent(QShowEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;

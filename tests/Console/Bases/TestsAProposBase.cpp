@@ -13,6 +13,9 @@
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -22,6 +25,9 @@
 #include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/AdministrationWindowsEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
+#include "ServeursAdministres/ServeurEssai/JournalServeurEssai.h"
+#include "Console/Pages/FrameJournalDesEvenements.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Dialogues/FermetureFenetres.h"
 #include "support/FicheModaleEnCours.h"
 
@@ -30,6 +36,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -200,6 +208,68 @@ TEST_F(AProposBase, UneErreurDuServeurEstSignaleeEtRienNeSOuvre) {
   ASSERT_EQ(essai->Messages().size(), 1);
   EXPECT_TRUE(essai->Messages().first().endsWith(u"Base indisponible"_s)) << essai->Messages().first().toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFicheAProposBase*>(w), nullptr);
+}
+
+// The banner's command opens the dialog with the server's journal: the administrator, who holds the business
+// rights, sees "Consulter le journal des opérations", and a click shows the server's events over the dialog.
+TEST(AProposBaseJournal, LeBoutonOuvreLeJournalDuServeurPourQuiALeDroit) {
+  QTemporaryDir dossier;
+  const IPtr<TAdminServeurJournalEvenement> journal = serveur_essai::CreerJournalEssai(
+      QJsonObject{{u"evenements"_s, 3}, {u"parFichier"_s, 10}, {u"categories"_s, QJsonArray{u"HIST"_s}}},
+      dossier.path());
+  TConsoleFichierBaseEssai essai(true, false, true, true, true, true, [&](serveur_essai::TServeurOrqEssai& AServeur) {
+    serveur_essai::ServirJournalEssai(AServeur, IPtr<IAdminJournalEvenement>(journal.get()));
+  });
+  essai.Etat.AProposBase.Commentaire = u"Base"_s;
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+  QString titre;
+  int32_t evenements = -1;
+  bool boutonVisible = false;
+  AgirSurFicheModale<TFicheAProposBase>([&](TFicheAProposBase& AFiche) {
+    boutonVisible = AFiche.BtnConsulterJournal->isVisible();
+    if (boutonVisible) {
+      QTimer::singleShot(0, [&] {
+        for (QWidget* fenetre : QApplication::topLevelWidgets())
+          if (auto* boite = dynamic_cast<TQzCustomBoiteDeDialogue*>(fenetre); boite && boite->EnModal()) {
+            titre = boite->windowTitle();
+            for (QWidget* enfant : boite->findChildren<QWidget*>())
+              if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(enfant))
+                evenements = frame->Table()->NombreLignesAffichees();
+            boite->PresserBouton(TQzBDBouton::QzBFermer);
+          }
+      });
+      QTest::mouseClick(AFiche.BtnConsulterJournal, Qt::LeftButton);
+    }
+    AFiche.BtnFermer->click();
+  });
+  CreerInterface<TCommandesBandeauServeur>()->AfficherAProposBase(&essai.Serveur());
+  ASSERT_TRUE(boutonVisible);
+  EXPECT_EQ(titre, u"Journal des opérations de la base"_s);
+  EXPECT_EQ(evenements, 3);
+}
+
+// Without a business right in the server's session, or without a journal, the button stays hidden.
+TEST_F(AProposBase, SansDroitMetierNiJournalLeBoutonResteCache) {
+  const IPtr<ISourceJournalEvenements> source = CreerSourceJournalServeur(Serveur());
+  IPtr<ISessionUtilisateur> session;
+  Modele()->GetSessionCourante(session);
+  ASSERT_TRUE(session);
+  for (const bool avecSource : {false, true}) {
+    auto fiche = std::make_unique<TFicheAProposBase>();
+    fiche->Initialiser(InformationServeur(ZKV_ORQ), IPtr<IGestionAProposBaseBravik>(Modele().get()),
+                       IPtr<IFournisseurDonneesQuantitativesBaseBvk>(
+                           CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(Serveur()).get()),
+                       avecSource ? source : nullptr);
+    EXPECT_EQ(fiche->BtnConsulterJournal->isVisibleTo(fiche.get()), avecSource);
+  }
+  session->GetExtensions().SupprimerExtension(IDroitsAdministrationMetier::IID);
+  auto fiche = std::make_unique<TFicheAProposBase>();
+  fiche->Initialiser(InformationServeur(ZKV_ORQ), IPtr<IGestionAProposBaseBravik>(Modele().get()),
+                     IPtr<IFournisseurDonneesQuantitativesBaseBvk>(
+                         CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(Serveur()).get()),
+                     source);
+  EXPECT_FALSE(fiche->BtnConsulterJournal->isVisibleTo(fiche.get()));
 }
 
 TEST(FrameBvkInformationBase, IconesDesApplications) {

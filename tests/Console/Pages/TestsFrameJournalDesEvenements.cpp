@@ -222,6 +222,9 @@ TEST_F(FrameJournalDesEvenements, LeBoutonAssistanceJointLaSourceDuJournal) {
   Creer();
   EXPECT_FALSE(Frame->BtnAssistance()->isEnabled()) << "no support request registered";
   EXPECT_EQ(Frame->BtnAssistance()->toolTip(), u"Envoyer le journal des opérations à l'assistance d'Talmeo"_s);
+  // Its picture, "EnvoyerJournalSav", and no caption.
+  EXPECT_FALSE(Frame->BtnAssistance()->icon().isNull());
+  EXPECT_TRUE(Frame->BtnAssistance()->text().isEmpty());
   EXPECT_EQ(Frame->BtnRafraichir()->text(), u"Rafraîchir"_s);
   QList<TypeDemandeAssistanceJournal> demandes;
   TFrameJournalDesEvenements::SetLanceurAssistance([&](const TypeDemandeAssistanceJournal& ADemande) { demandes << ADemande; });

@@ -442,7 +442,7 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   auto* configuration = new TItemMenu(&fiche, u"Configuration"_s);
   menu.AttacherMenu(configuration);
   QList<TypeInfosMenus> menus{TypeInfosMenus{}};
-  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
+  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu, {}));
   auto* frameBandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
   ASSERT_NE(frameBandeau, nullptr);
   EXPECT_TRUE(menus.isEmpty());
@@ -461,11 +461,11 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   for (QAction* item : configuration->Enfants()) libelles << item->text();
   EXPECT_TRUE(libelles.contains(u"Mise à jour ..."_s)) << libelles.join(u'|').toStdString();
   menus = {TypeInfosMenus{}};
-  std::unique_ptr<QWidget> second(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
+  std::unique_ptr<QWidget> second(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu, {}));
   EXPECT_EQ(menu.findChildren<QAction*>(u"Action_MiseAJour"_s).size(), 1);
   // Another entity has no banner of this kind.
   QList<TypeInfosMenus> autres;
-  EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr), nullptr);
+  EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr, {}), nullptr);
 }
 
 // The title cell of a content column clicked with the mouse.
@@ -606,7 +606,7 @@ TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissan
   const auto modeExclusif = CreerInterface<TModeExclusifEssai>();
   TSingletonDictionnaireExtensions::AjouterExtension(IConsultationEtatModeExclusif::IID,
                                                      IPtr<IInterface>(modeExclusif->CommeIInterface()));
-  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr));
+  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr, {}));
   TSingletonDictionnaireExtensions::SupprimerExtension(IConsultationEtatModeExclusif::IID);
   auto* frame = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
   ASSERT_NE(frame, nullptr);
