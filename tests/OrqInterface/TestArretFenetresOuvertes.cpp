@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +107,20 @@ TEST_F(ArretFenetresOuvertes, UnDialogueOuvertSeFermeALArret) {
   fiche.ShowModal();
   EXPECT_TRUE(FEnvoye);
   EXPECT_FALSE(fiche.isVisible());
+}
+
+// The toolkit's own dialogs (a text asked, a file chosen, a certificate shown) run in the same loop.
+TEST_F(ArretFenetresOuvertes, UnDialogueDuToolkitOuvertEstRefuseALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  QInputDialog saisie;
+  ArreterQuandVisible([&saisie] { return &saisie; });
+  EXPECT_EQ(ExecuterDialogue(saisie), QDialog::Rejected);
+  EXPECT_TRUE(FEnvoye);
+  EXPECT_FALSE(saisie.isVisible());
+  // Accepted by the user, it answers so.
+  QInputDialog acceptee;
+  QTimer::singleShot(0, [&acceptee] { acceptee.accept(); });
+  EXPECT_EQ(ExecuterDialogue(acceptee), QDialog::Accepted);
 }
 
 }  // namespace
