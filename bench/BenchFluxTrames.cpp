@@ -7,8 +7,8 @@
 // same work per message on both sides: the ratio weighs the transport, not the cipher). The counter debit/limite
 // is the median over the iterations of each one's throughput over the limit's on the same bytes, measured right
 // after it (min and max: their spread); echo_seul, for the service, is the median ratio to the bare exchange that
-// decodes nothing. The channel's session is open, as it is for any stream of the console: the sequencer reads each
-// message in one piece (before the session it reads at most what has arrived: the runs *_AvantSession). Target:
+// decodes nothing. The channel's session is open, as it is for any stream of the console: the sequencer asks for all
+// of a message's missing bytes at once (before the session at most what has arrived: the runs *_AvantSession). Target:
 // debit/limite above 0.70 in an open session.
 
 #include "Application/Attente.h"

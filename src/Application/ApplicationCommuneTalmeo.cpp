@@ -1,5 +1,6 @@
 #include "Application/ApplicationCommuneTalmeo.h"
 
+#include "Application/ImplInformationApplication.h"
 #include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/Systeme/InfosSysteme.h"
 #include "Application/Journal/JournalEvenements.h"
@@ -7,6 +8,7 @@
 #include "Application/Version.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/DocumentXml.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Texte/GestionIcu.h"
 
 namespace {
@@ -75,6 +77,14 @@ void VerifierMoteurXml(TMoteurXmlEssai& moteur) {
   }
 }
 
+QString CauseEchecPaysDistribution(const QString& AFichier) {
+  const TLectureFichier lecture = LireFichierEntier(AFichier, 4096);
+  if (lecture.Echec == TEchecLectureFichier::Absent) return Format(ApplicationCommuneTalmeo_RS_PaysDistributionAbsent_S, {AFichier});
+  if (!lecture)
+    return Format(ApplicationCommuneTalmeo_RS_PaysDistributionIllisible_SS, {AFichier, lecture.Cause(AFichier, 4096)});
+  return Format(ApplicationCommuneTalmeo_RS_PaysDistributionInvalide_S, {AFichier});
+}
+
 void VerifierConditionsDemarrage(const TypeEtatDemarrage& etat, TMoteurXmlEssai& moteur) {
   // A version text that cannot be read does not stop the program.
   TypeVersion version;
@@ -88,7 +98,12 @@ void VerifierConditionsDemarrage(const TypeEtatDemarrage& etat, TMoteurXmlEssai&
   VerifierMoteurXml(moteur);
   if (etat.VersionApplication > TypeVersion{2025} && !etat.IcuChargee)
     throw Exception(I_GestionIcu_RS_LibIcuNonChargee.Texte());
-  if (etat.PaysDistributionParDefaut) throw Exception(ApplicationCommuneTalmeo_RS_EchecLecturePaysDistribution.Texte());
+  if (etat.PaysDistributionParDefaut) {
+    // The sentence alone does not tell the installer what to mend: the file and what is wrong with it follow.
+    QString message = ApplicationCommuneTalmeo_RS_EchecLecturePaysDistribution.Texte();
+    if (!etat.FichierPaysDistribution.isEmpty()) message += u' ' + CauseEchecPaysDistribution(etat.FichierPaysDistribution);
+    throw Exception(message);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -111,6 +126,7 @@ void TApplicationCommuneTalmeo::Initialiser() {
   etat.VersionApplication = information->GetVersion();
   etat.IcuChargee = gestionIcu->IcuChargee();
   etat.PaysDistributionParDefaut = information->GetPaysDistributionParDefaut();
+  if (etat.PaysDistributionParDefaut) etat.FichierPaysDistribution = TInformationApplicationCommuneTalmeo::FichierDistribution();
   {
     const std::unique_ptr<TMoteurXmlEssai> moteur = CreerMoteurXml();
     VerifierConditionsDemarrage(etat, *moteur);

@@ -24,6 +24,12 @@ ORQ_TEXTE(ApplicationCommuneTalmeo_RS_WineTropAncien_SS,
 ORQ_TEXTE(ApplicationCommuneTalmeo_RS_SystemeTropAncien_SS,
           "Ce programme nécessite au minimum Linux %0:s (Version détectée : %1:s).")
 ORQ_TEXTE(ApplicationCommuneTalmeo_RS_EchecLecturePaysDistribution, "Installation incorrecte.")
+ORQ_TEXTE(ApplicationCommuneTalmeo_RS_PaysDistributionAbsent_S, "Le fichier du pays de distribution « %s » est absent.")
+ORQ_TEXTE(ApplicationCommuneTalmeo_RS_PaysDistributionIllisible_SS,
+          "Le fichier du pays de distribution « %s » ne peut pas être lu (%s).")
+ORQ_TEXTE(ApplicationCommuneTalmeo_RS_PaysDistributionInvalide_S,
+          "Le fichier du pays de distribution « %s » ne contient pas « PAYSDISTRIBUTION= » suivi du nom d'un pays "
+          "connu.")
 ORQ_TEXTE(ApplicationCommuneTalmeo_RS_CapacitesMsXmlInsuffisantes,
           "Le moteur XML (libxml2) est introuvable ou trop ancien.\r\n"
           "Veuillez installer les mises à jour du système, y compris les mises à jour facultatives.")
@@ -56,7 +62,10 @@ struct TypeEtatDemarrage {
   TypeVersion VersionApplication;
   bool IcuChargee = false;
   bool PaysDistributionParDefaut = false;
+  QString FichierPaysDistribution;  // the file looked for, named in the message when it failed
 };
+// What is wrong with the distribution-country file at AFichier, after "Installation incorrecte.".
+QString CauseEchecPaysDistribution(const QString& AFichier);
 // Raises the message of the first check that fails, in the order given above.
 void VerifierConditionsDemarrage(const TypeEtatDemarrage& etat, TMoteurXmlEssai& moteur);
 

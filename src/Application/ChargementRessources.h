@@ -12,6 +12,9 @@
 #include "Application/ModuleRessources.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+ORQ_TEXTE(ChargementRessources_RS_ModuleInutilisable_S,
+          "Le module de ressources « %s » est absent, illisible, abîmé ou d'une autre version que le programme")
+
 // The resource module of the program's module of that full file name: runs the language switch's loading (once
 // per process, through ModuleRessourcesProgramme) and answers the attached module; none for any failure, or for
 // a module that is not the program (its own French texts then stay).

@@ -1,9 +1,12 @@
 #include "Application/GestionInstancesApplication.h"
 
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/Fichiers/QzFile.h"
 #include "Application/Systeme/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 #include "Objets/PaysDistribution.h"
+#include "Plateforme/AdresseSocketLocale.h"
+#include "Plateforme/Format.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -35,16 +38,6 @@ bool DossierPartage(const QString& dossier) {
   struct stat etat {};
   if (::lstat(chemin.constData(), &etat) != 0) return false;
   return S_ISDIR(etat.st_mode) && (etat.st_uid == ::geteuid() || etat.st_uid == 0 || (etat.st_mode & S_ISVTX));
-}
-
-bool AdresseSocket(const QString& chemin, sockaddr_un& adresse, socklen_t& taille) {
-  const QByteArray octets = QFile::encodeName(chemin);
-  if (octets.size() >= static_cast<qsizetype>(sizeof adresse.sun_path)) return false;
-  std::memset(&adresse, 0, sizeof adresse);
-  adresse.sun_family = AF_UNIX;
-  std::memcpy(adresse.sun_path, octets.constData(), static_cast<size_t>(octets.size()));
-  taille = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + static_cast<size_t>(octets.size()) + 1);
-  return true;
 }
 
 }  // namespace
@@ -212,32 +205,35 @@ void TGestionInstancesApplication::Diffuser(int32_t nombreMax) {
   const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   for (int32_t copie = 1; copie <= nombreMax; ++copie) {
-    sockaddr_un adresse{};
-    socklen_t taille = 0;
-    if (!AdresseSocket(Chemin(copie, ".sock"), adresse, taille)) continue;
+    const TAdresseSocketLocale adresse(Chemin(copie, ".sock"));
+    if (!adresse.Valide()) continue;
     // A copy that does not listen any more is simply not told.
-    ::sendto(fd, octets.constData(), static_cast<size_t>(octets.size()), MSG_NOSIGNAL,
-             reinterpret_cast<const sockaddr*>(&adresse), taille);
+    ::sendto(fd, octets.constData(), static_cast<size_t>(octets.size()), MSG_NOSIGNAL, adresse.Adresse(),
+             adresse.Taille());
   }
   ::close(fd);
 }
 
 void TGestionInstancesApplication::Ecouter() {
-  sockaddr_un adresse{};
-  socklen_t taille = 0;
   const QString chemin = Chemin(FCopieTenue, ".sock");
-  if (!AdresseSocket(chemin, adresse, taille)) return;
+  const QByteArray cheminSysteme = QFile::encodeName(chemin);
+  const TAdresseSocketLocale adresse(chemin);
+  if (!adresse.Valide()) {
+    // The copy runs, only deaf to the others' calls: the user is told why.
+    SignalerAvertissementDemarrage(Format(AdresseSocketLocale_RS_Impossible_S, {chemin}));
+    return;
+  }
   const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   // The name is held: whatever lies there was left by a copy that ended.
-  ::unlink(adresse.sun_path);
+  ::unlink(cheminSysteme.constData());
   const int un = 1;
   if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &un, sizeof un) != 0 ||
-      ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), taille) != 0) {
+      ::bind(fd, adresse.Adresse(), adresse.Taille()) != 0) {
     ::close(fd);
     return;
   }
-  if (FGlobal) ::chmod(adresse.sun_path, 0666);
+  if (FGlobal) ::chmod(cheminSysteme.constData(), 0666);
   FSocket = fd;
   if (QCoreApplication::instance()) {
     FNotification = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);

@@ -2,6 +2,7 @@
 
 #include "Application/ChargementRessources.h"
 #include "Application/Fichiers/QzPath.h"
+#include "Plateforme/FichiersEntiers.h"
 
 #include <QFile>
 #include <QMutex>
@@ -10,12 +11,13 @@
 namespace {
 constexpr char Signature[] = "ORQRES01";
 constexpr qsizetype TailleSignature = 8;
-constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
+constexpr int64_t TailleMaximale = 64 * 1024 * 1024;
 
 struct TEtatModules {
   QMutex Verrou;
   std::unique_ptr<TModuleRessourcesCharge> Attache;
   bool Cherche = false;
+  QString Erreur;
 };
 TEtatModules& EtatModules() {
   static auto* etat = new TEtatModules;  // texts are looked up until the end of the process
@@ -93,11 +95,10 @@ QByteArray TModuleRessourcesCharge::Encoder(const QList<TypeRessourceModule>& AR
 }
 
 std::unique_ptr<TModuleRessourcesCharge> TModuleRessourcesCharge::Charger(const QString& AFichier) {
-  QFile fichier(AFichier);
-  if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleMaximale) return nullptr;
-  const QByteArray octets = fichier.read(TailleMaximale + 1);
+  // Only a regular file: a pipe in its place would hold the start, a device would never end.
+  const TLectureFichier lecture = LireFichierEntier(AFichier, TailleMaximale);
   QList<TypeRessourceModule> ressources;
-  if (octets.size() > TailleMaximale || !Decoder(octets, ressources)) return nullptr;
+  if (!lecture || !Decoder(lecture.Octets, ressources)) return nullptr;
   return std::make_unique<TModuleRessourcesCharge>(AFichier, std::move(ressources));
 }
 
@@ -144,4 +145,17 @@ void OublierModuleRessources() {
   QMutexLocker verrou(&e.Verrou);
   e.Attache.reset();
   e.Cherche = false;
+  e.Erreur.clear();
+}
+
+QString ErreurChargementModuleRessources() {
+  auto& e = EtatModules();
+  QMutexLocker verrou(&e.Verrou);
+  return e.Erreur;
+}
+
+void NoterErreurChargementModuleRessources(const QString& AErreur) {
+  auto& e = EtatModules();
+  QMutexLocker verrou(&e.Verrou);
+  e.Erreur = AErreur;
 }

@@ -57,3 +57,7 @@ void AttacherModuleRessources(std::unique_ptr<TModuleRessourcesCharge> AModule);
 const TModuleRessourcesCharge* ModuleRessourcesProgramme();
 // Forgets the attached module and the lookup (tests).
 void OublierModuleRessources();
+// Why the program's module could not be loaded: the file at fault and what is wrong with it; empty when it was
+// loaded, or before the lookup.
+QString ErreurChargementModuleRessources();
+void NoterErreurChargementModuleRessources(const QString& AErreur);

@@ -226,10 +226,7 @@ TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLectur
     const auto arrondi = [](uint64_t n) { return (n + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux; };
     const uint64_t manquants = arrondi(static_cast<uint64_t>(l - presents));
     const uint64_t arrives = qMax<uint64_t>(TailleLectureFlux, arrondi(static_cast<uint64_t>(recus.size())));
-    // An authenticated peer's message is read to its end and no further: no byte of the next one follows it in
-    // the buffer, which then leaves with the message without a byte to move.
-    tailleLecture = pairAuthentifie ? static_cast<uint32_t>(l - presents)
-                                    : static_cast<uint32_t>(qMin(manquants, arrives));
+    tailleLecture = static_cast<uint32_t>(pairAuthentifie ? manquants : qMin(manquants, arrives));
     r.Resultat = TypeExtractionMessage::Attente;
     return r;
   }
@@ -237,10 +234,6 @@ TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLectur
   r.Debut = TailleEnteteFlux;
   r.Longueur = l;
   tailleLecture = TailleLectureFlux;
-  // A message of an authenticated peer that ends the bytes received: the next read leaves room for one more like
-  // it, so that a stream of like messages comes one message a read, each filling its buffer.
-  if (pairAuthentifie && presents == l && l <= TailleMaxLectureMessageSuivant)
-    tailleLecture = qMax(TailleLectureFlux, static_cast<uint32_t>(TailleEnteteFlux + l));
   return r;
 }
 

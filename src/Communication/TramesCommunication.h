@@ -57,8 +57,6 @@ inline constexpr int TailleTeteCorps = 44;
 inline constexpr int TailleEnteteAncienne = 36;
 inline constexpr uint8_t VersionEnteteFlux = 0xA0;
 inline constexpr uint32_t TailleLectureFlux = 16384;
-// The largest message whose like the read after it leaves room for.
-inline constexpr qsizetype TailleMaxLectureMessageSuivant = 64 * TailleLectureFlux;
 
 inline constexpr TGUID MarqueTrameAncienne = TGUID::Litteral("{7ADC2E09-730C-4963-8A5E-92A1C1D75FB8}");
 inline constexpr TGUID MarqueRequeteAncienne = TGUID::Litteral("{1776CAEA-EAFE-41E1-B08C-067413C03608}");
@@ -92,10 +90,9 @@ struct TResultatExtraction {
 // Looks for one whole message at the start of recus (the bytes received and not yet consumed). Sets tailleLecture
 // to the next read size once the header is known: 16384 after a message, the missing bytes rounded up to 16384
 // while one is incomplete. From a peer that has not authenticated, at most the bytes already received (rounded
-// up to 16384): the buffer at most doubles per read, whatever length the header claims. An authenticated peer's
-// message is read in one piece (pairAuthentifie): the missing bytes exactly, and after a message that ends recus,
-// room for its header and its length again (at least 16384; 16384 after one over TailleMaxLectureMessageSuivant).
-// A message longer than tailleMax is a header rejection.
+// up to 16384): the buffer at most doubles per read, whatever length the header claims; an authenticated peer's
+// (pairAuthentifie) is read with all its missing bytes asked at once. A message longer than tailleMax is a header
+// rejection.
 TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax,
                                     bool pairAuthentifie = false);
 

@@ -3,7 +3,21 @@
 #include "Application/BoucleModale.h"
 #include "Dialogues/Messages/MessageSimple.h"
 
+#include <QDialog>
 #include <QEventLoop>
+
+int ExecuterDialogue(QDialog& ADialogue) {
+  const QPointer<QDialog> dialogue(&ADialogue);
+  ADialogue.setResult(QDialog::Rejected);
+  if (!ADialogue.testAttribute(Qt::WA_SetWindowModality)) ADialogue.setWindowModality(Qt::ApplicationModal);
+  ADialogue.show();
+  QEventLoop boucle;
+  ExecuterBoucleModale(boucle, [&dialogue] { return !dialogue || !dialogue->isVisible(); });
+  if (!dialogue) return QDialog::Rejected;
+  // Still open: the program's end was asked.
+  if (dialogue->isVisible()) dialogue->reject();
+  return dialogue->result();
+}
 
 TFicheModaleSkin::TFicheModaleSkin(QWidget* AOwner, int32_t ASkin) : TQzSkinForm(AOwner, ASkin) {}
 

@@ -6,7 +6,12 @@
 
 #include <QPointer>
 
+class QDialog;
 class QEventLoop;
+
+// Shows the toolkit's dialog modally and answers its result, as its exec does, in the modal windows' loop: the idle
+// services run meanwhile, and the program's end asked while it is open (a stop signal) rejects it.
+int ExecuterDialogue(QDialog& ADialogue);
 
 class TFicheModaleSkin : public TQzSkinForm {
  public:

@@ -2,6 +2,7 @@
 
 #include "Impression/GestionImprimante.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/ImagePng.h"
@@ -785,7 +786,7 @@ void TQzSkinImprimanteListeDesign::ChoisirImprimante() {
     action->setChecked(noms[i] == courante);
     action->setData(static_cast<int>(i));
   }
-  const QAction* choisie = menu.exec(BoutonImprimante->mapToGlobal(QPoint(0, BoutonImprimante->height())));
+  const QAction* choisie = ExecuterMenu(menu, BoutonImprimante->mapToGlobal(QPoint(0, BoutonImprimante->height())));
   if (!choisie) return;
   TUtilitaireGestionImprimante::SetPrinterIndex(choisie->data().toInt());
   AfficherImprimanteCourante();

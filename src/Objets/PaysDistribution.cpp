@@ -1,6 +1,7 @@
 #include "Objets/PaysDistribution.h"
 
-#include <QFile>
+#include "Plateforme/FichiersEntiers.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -16,10 +17,10 @@ QString NomRessourceDrapeau(TypePaysDistribution pays) { return QStringLiteral("
 bool LireFichierPaysDistribution(const QString& AFichier, TypePaysDistribution& APays) {
   // One short line is expected: anything much longer is not a distribution file.
   constexpr qint64 TailleMaximale = 4096;
-  QFile f(AFichier);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray octets = f.read(TailleMaximale + 1);
-  if (octets.size() > TailleMaximale) return false;
+  // Only a regular file: a pipe put in its place would hold the start.
+  const TLectureFichier lecture = LireFichierEntier(AFichier, TailleMaximale);
+  if (!lecture) return false;
+  const QByteArray& octets = lecture.Octets;
   const auto encodage = QStringConverter::encodingForData(octets).value_or(QStringConverter::Utf8);
   QStringDecoder decodeur(encodage, QStringConverter::Flag::Stateless);
   QString texte = decodeur.decode(octets);

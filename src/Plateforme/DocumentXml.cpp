@@ -1,5 +1,6 @@
 #include "Plateforme/DocumentXml.h"
 
+#include "Plateforme/FichiersEntiers.h"
 #include "Plateforme/GardesXml.h"
 
 #include <QFile>
@@ -665,10 +666,10 @@ QByteArray TDocumentXml::OctetsDuTexte(const QString& texte) {
 }
 
 std::unique_ptr<TDocumentXml> TDocumentXml::ChargerFichier(const QString& chemin) {
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::ReadOnly))
-    throw EErreurXml(Format(DocumentXml_RS_LectureImpossible_SS, {chemin, fichier.errorString()}));
-  return Charger(fichier.readAll());
+  TLectureFichier lecture = LireFichierEntier(chemin);
+  if (!lecture)
+    throw EErreurXml(Format(DocumentXml_RS_LectureImpossible_SS, {chemin, lecture.Cause(chemin, TailleMaximaleFichierEntier)}));
+  return Charger(lecture.Octets);
 }
 
 TNoeudXml TDocumentXml::Noeud() const { return TNoeudXml::DepuisInterne(FDocument); }

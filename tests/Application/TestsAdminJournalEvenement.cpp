@@ -1,4 +1,5 @@
 #include "Application/Journal/AdminJournalEvenement.h"
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Systeme/MagasinRegistre.h"
@@ -117,18 +118,36 @@ TEST_F(JournalOperations, FichierIllisibleOuDAutreFormeRemplaceParUnJournalVide)
   }
 }
 
-// A folder in place of the journal's file: the error says so in French, not in the toolkit's English, and the folder
-// stays.
-TEST_F(JournalOperations, UnDossierALaPlaceDuJournalLeDitEnFrancais) {
-  ASSERT_TRUE(QDir().mkpath(Fichier(u"JournalOperations.xml"_s)));
-  try {
-    CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
-    FAIL() << "pas d'erreur";
-  } catch (const EWriteError& e) {
-    EXPECT_EQ(e.Message(), u"Impossible d'écrire le fichier \""_s + Fichier(u"JournalOperations.xml"_s) +
-                               u"\" : Est un dossier"_s);
+// A folder, a device or a pipe in place of the journal's file: never read to no end nor replaced; the start goes on,
+// the user is told in French which file cannot be read and why, and the session's events are not written there.
+TEST_F(JournalOperations, UnDossierUnPeripheriqueOuUnTubeALaPlaceDuJournalEstLaisseEtSignale) {
+  const QString fichier = Fichier(u"JournalOperations.xml"_s);
+  for (const char* cas : {"dossier", "zero", "tube"}) {
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+    QDir(fichier).removeRecursively();
+    QFile::remove(fichier);
+    const QByteArray type(cas);
+    const bool pret = type == "dossier" ? QDir().mkpath(fichier)
+                      : type == "zero"  ? QFile::link(u"/dev/zero"_s, fichier)
+                                        : ::mkfifo(QFile::encodeName(fichier).constData(), 0600) == 0;
+    ASSERT_TRUE(pret) << cas;
+    PrendreAvertissementsDemarrage();
+    auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), u"premier"_s);
+    journal->AjouterEvenement({u"HIST"_s}, 0, u"m"_s);
+    const QStringList avertissements = PrendreAvertissementsDemarrage();
+    ASSERT_EQ(avertissements.size(), 1) << cas;
+    const QString cause = type == "dossier" ? u"Est un dossier"_s
+                                            : u"ce n'est pas un fichier ordinaire mais un périphérique ou un tube"_s;
+    EXPECT_EQ(avertissements[0], u"Le journal des opérations « "_s + fichier + u" » ne peut pas être lu ("_s + cause +
+                                     u") : il est laissé tel quel et les opérations de cette session n'y sont pas "
+                                     u"notées. Remplacez-le par un fichier ordinaire, puis relancez la console."_s);
+    EXPECT_EQ(QFileInfo(fichier).isDir(), type == "dossier");
+    EXPECT_EQ(QFileInfo(fichier).isSymLink(), type == "zero");
+    // Nothing written beside it either.
+    EXPECT_EQ(QDir(Dossier()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{u"JournalOperations.xml"_s})
+        << cas;
   }
-  EXPECT_TRUE(QFileInfo(Fichier(u"JournalOperations.xml"_s)).isDir());
 }
 
 TEST_F(JournalOperations, PagesFiltreesParCategorie) {

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -422,30 +424,59 @@ TEST_P(CouchesApplicationDemarrage, LesVerificationsRefusentCeQuiManque) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, CouchesApplicationDemarrage,
     ::testing::Values(
-        CasDemarrage{{"", "6.1.0", {2025}, false, false}, 0, ""},
-        CasDemarrage{{"9.22", "6.1.0", {2025}, true, false}, 0,
+        CasDemarrage{{"", "6.1.0", {2025}, false, false, {}}, 0, ""},
+        CasDemarrage{{"9.22", "6.1.0", {2025}, true, false, {}}, 0,
                      "Ce programme nécessite au minimum Wine 10.0 (Version détectée : 9.22)."},
-        CasDemarrage{{"10.0", "6.1.0", {2025}, true, false}, 0, ""},
-        CasDemarrage{{"wine-inconnu", "6.1.0", {2025}, true, false}, 0, ""},
-        CasDemarrage{{"", "5.3.18", {2025}, true, false}, 0,
+        CasDemarrage{{"10.0", "6.1.0", {2025}, true, false, {}}, 0, ""},
+        CasDemarrage{{"wine-inconnu", "6.1.0", {2025}, true, false, {}}, 0, ""},
+        CasDemarrage{{"", "5.3.18", {2025}, true, false, {}}, 0,
                      "Ce programme nécessite au minimum Linux 5.4 (Version détectée : 5.3.18)."},
-        CasDemarrage{{"", "5.4.0", {2025}, true, false}, 0, ""},
-        CasDemarrage{{"", "6.1.0", {2025}, true, false}, 1,
+        CasDemarrage{{"", "5.4.0", {2025}, true, false, {}}, 0, ""},
+        CasDemarrage{{"", "6.1.0", {2025}, true, false, {}}, 1,
                      "Le moteur XML (libxml2) est introuvable ou trop ancien.\r\n"
                      "Veuillez installer les mises à jour du système, y compris les mises à jour "
                      "facultatives.\r\nCode = 2"},
-        CasDemarrage{{"", "6.1.0", {2025}, true, false}, 2,
+        CasDemarrage{{"", "6.1.0", {2025}, true, false, {}}, 2,
                      "Le moteur XML (libxml2) est introuvable ou trop ancien.\r\n"
                      "Veuillez installer les mises à jour du système, y compris les mises à jour "
                      "facultatives.\r\nCode = 1"},
-        CasDemarrage{{"", "6.1.0", {2025}, true, false}, 3,
+        CasDemarrage{{"", "6.1.0", {2025}, true, false, {}}, 3,
                      "Le moteur XML (libxml2) est introuvable ou trop ancien.\r\n"
                      "Veuillez installer les mises à jour du système, y compris les mises à jour "
                      "facultatives.\r\nCode = 0"},
-        CasDemarrage{{"", "6.1.0", {2025, 0, 1}, false, false}, 0,
+        CasDemarrage{{"", "6.1.0", {2025, 0, 1}, false, false, {}}, 0,
                      "La bibliothèque ICU (International Components for Unicode) n'est pas chargée."},
-        CasDemarrage{{"", "6.1.0", {2025, 0, 1}, true, false}, 0, ""},
-        CasDemarrage{{"", "6.1.0", {2025}, true, true}, 0, "Installation incorrecte."}));
+        CasDemarrage{{"", "6.1.0", {2025, 0, 1}, true, false, {}}, 0, ""},
+        CasDemarrage{{"", "6.1.0", {2025}, true, true, {}}, 0, "Installation incorrecte."}));
+
+// "Installation incorrecte." says which distribution file is at fault and what is wrong with it.
+TEST(CouchesApplicationPaysDistribution, LeMessageNommeLeFichierEtCeQuiNeVaPas) {
+  QTemporaryDir dossier;
+  const QString fichier = dossier.filePath(QStringLiteral("AdminServeurOrq.distrib"));
+  TypeEtatDemarrage etat{"", "6.1.0", {2025}, true, true, fichier};
+  TMoteurXmlEssai moteur;
+  const auto message = [&] {
+    try {
+      VerifierConditionsDemarrage(etat, moteur);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const QString debut = QString::fromUtf8("Installation incorrecte. Le fichier du pays de distribution « ") + fichier;
+  EXPECT_EQ(message(), debut + QString::fromUtf8(" » est absent."));
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PAYSDISTRIBUTION=ATLANTIDE");
+  }
+  EXPECT_EQ(message(), debut + QString::fromUtf8(" » ne contient pas « PAYSDISTRIBUTION= » suivi du nom d'un pays "
+                                                 "connu."));
+  QFile::remove(fichier);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fichier).constData(), 0600), 0);
+  EXPECT_EQ(message(), debut + QString::fromUtf8(" » ne peut pas être lu (ce n'est pas un fichier ordinaire mais un "
+                                                 "périphérique ou un tube)."));
+}
 
 class TCommuneEssai : public TApplicationCommuneTalmeo {
  public:

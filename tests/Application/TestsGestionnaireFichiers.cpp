@@ -78,7 +78,8 @@ class GestionnaireFichiers : public ::testing::Test {
   }
   QDBusConnection Client() { return QDBusConnection::connectToBus(FAdresse, QStringLiteral("essai-client")); }
 
-  QTemporaryDir FDossier;
+  // The bus's socket in a short folder of its own: its path must fit a socket's address whatever TMPDIR is.
+  QTemporaryDir FDossier{QStringLiteral("/tmp/orq-bus-XXXXXX")};
   QProcess FDemon;
   QString FAdresse;
   QThread FFil;

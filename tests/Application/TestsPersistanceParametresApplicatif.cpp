@@ -1,3 +1,4 @@
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Parametres/ListePersistanceParametresApplicatif.h"
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -137,6 +141,52 @@ TEST_F(PersistanceParametres, FichierQuiNeSOuvrePasEssayeCinqFoisPuisLaisseEnPla
   EXPECT_TRUE(QFileInfo(Chemin()).isDir());
   EXPECT_FALSE(p->GetCorrompu());
   EXPECT_FALSE(p->EcrireFichier());
+}
+
+// A device or a pipe in the file's place (a link to /dev/zero, a FIFO): never read to no end nor waited on; the
+// defaults stand in, the user is told what is wrong with which file, and the entry stays as it is, never written.
+TEST_F(PersistanceParametres, UnPeripheriqueOuUnTubeALaPlaceDuFichierEstLaisseEtSignale) {
+  THorlogeFactice horloge;
+  for (const bool tube : {false, true}) {
+    QFile::remove(Chemin());
+    if (tube)
+      ASSERT_EQ(::mkfifo(QFile::encodeName(Chemin()).constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QFile::link(u"/dev/zero"_s, Chemin()));
+    PrendreAvertissementsDemarrage();
+    auto p = Store(Chemin());
+    EXPECT_FALSE(p->GetCorrompu());
+    EXPECT_EQ(p->GetNodeRoot().Nom(), u"ROOT"_s);
+    EXPECT_FALSE(p->EcrireFichier());
+    const QStringList avertissements = PrendreAvertissementsDemarrage();
+    ASSERT_EQ(avertissements.size(), 1);
+    EXPECT_TRUE(avertissements[0].contains(u"« "_s + Chemin() + u" » ne peut pas être ouvert (ce n'est pas un fichier "
+                                                                 u"ordinaire mais un périphérique ou un tube)"_s))
+        << avertissements[0].toStdString();
+    EXPECT_EQ(QFileInfo(Chemin()).isSymLink(), !tube);
+    EXPECT_FALSE(QFileInfo::exists(Chemin(u"config.corrompu.xcfg"_s)));
+  }
+}
+
+// A save cut by a kill leaves its temporary copy: the next start removes it, and only the copies of writers that no
+// longer run; the file itself is the one saved before.
+TEST_F(PersistanceParametres, LesCopiesDUneSauvegardeInterrompueSontSupprimeesAuDemarrageSuivant) {
+  const pid_t enfant = ::fork();
+  if (enfant == 0) ::_exit(0);
+  ::waitpid(enfant, nullptr, 0);
+  Ecrire(Chemin(), "\xEF\xBB\xBF<ROOT><A/></ROOT>");
+  const QString orpheline = Chemin() + u'.' + QString::number(enfant) + u".Ab12Cd"_s;
+  const QString enCours = Chemin() + u'.' + QString::number(::getpid()) + u".Ef34Gh"_s;
+  Ecrire(orpheline, "<ROOT><B/></ROOT>");
+  Ecrire(enCours, "<ROOT><C/></ROOT>");
+  auto p = Store(Chemin());
+  EXPECT_FALSE(QFileInfo::exists(orpheline));
+  EXPECT_TRUE(QFileInfo::exists(enCours));
+  EXPECT_TRUE(p->GetNodeRoot().SelectionnerNoeud(u"A"_s));
+  // The settings' own save leaves no copy of its own.
+  QFile::remove(enCours);
+  ASSERT_TRUE(p->EcrireFichier());
+  EXPECT_EQ(QDir(FDossier.path()).entryList(QDir::Files), QStringList{u"config.xcfg"_s});
 }
 
 TEST_F(PersistanceParametres, RacineEnMinusculesAcceptee) {

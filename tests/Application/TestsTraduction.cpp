@@ -331,7 +331,9 @@ TEST_F(ChangementDeLangue, LeModuleChoisiEtLaLangueDeDemarrage) {
   EXPECT_EQ(TChangementDeLangue().NomFichierDll(), Bin() + "b.res");
 
   Ecrire("Console.lng", "[Module_A]\nFichier=absent.res\n");
-  EXPECT_EQ(MessageLeve<Exception>([] { TChangementDeLangue(); }), "Module de ressource introuvable");
+  EXPECT_EQ(MessageLeve<Exception>([] { TChangementDeLangue(); }),
+            "Module de ressource introuvable : le fichier des langues « " + Bin() + "Console.lng » ne désigne aucun "
+            "fichier de module qui existe");
   Ecrire("Console.lng", "[Module_B]\nFichier=b.res\nLangues=12,anglais\n");
   EXPECT_NE(MessageLeve<EConvertError>([] { TChangementDeLangue(); }), "<rien>");
 }
@@ -510,6 +512,8 @@ TEST_F(ChangementDeLangue, SansModuleLesTextesRestentFrancaisEtLeDemarrageEstRef
   RouterTextesUtilisateur();
   EXPECT_EQ(QString(TestsTraduction_RS_Bonjour), "Bonjour");
   EXPECT_EQ(TSingletonDictionnaireTraductions::GetDictionnaire(), nullptr);
+  // The file at fault is named, and what is wrong with it.
   EXPECT_EQ(MessageLeve<Exception>([] { ExecuterInitialisationsDifferees(); }),
-            QStringLiteral("Installation incorrecte : impossible de charger le module de ressources."));
+            "Installation incorrecte : impossible de charger le module de ressources. Module de ressource introuvable : "
+            "le fichier des langues « " + Bin() + "Console.lng » ne désigne aucun fichier de module qui existe.");
 }

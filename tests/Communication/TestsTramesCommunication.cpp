@@ -117,7 +117,7 @@ TEST(EnteteFlux, UnEnteteCoupeAChaqueOctetEtDeuxMessagesALaSuite) {
 
 // The next read asks for the missing bytes rounded up to 16384, but before the peer has authenticated never more
 // than what has arrived (rounded up too): a header that claims 64 MiB costs one read of 16384 bytes, not 64 MiB of
-// buffer. Once its session is open, exactly the missing bytes.
+// buffer. Once its session is open, all the missing bytes at once (rounded up to 16384 too).
 TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserCeQuiEstArrive) {
   struct TCas {
     qsizetype Longueur;
@@ -132,9 +132,9 @@ TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserC
     const TResultatExtraction r = ExtraireMessage(flux, lecture, TailleMaxMessageAvantSessionParDefaut);
     EXPECT_EQ(r.Resultat, TypeExtractionMessage::Attente);
     EXPECT_EQ(lecture, cas.Lecture) << cas.Longueur;
-    // From an authenticated peer, the missing bytes whole and no more.
+    // From an authenticated peer, all the missing bytes at once, rounded up to 16384.
     ExtraireMessage(flux, lecture, TailleMaxMessageAvantSessionParDefaut, true);
-    EXPECT_EQ(lecture, cas.Longueur - cas.Presents) << cas.Longueur;
+    EXPECT_EQ(lecture, (cas.Longueur - cas.Presents + 16383) / 16384 * 16384) << cas.Longueur;
   }
   // Until more than the header is there, nothing changes.
   uint32_t lecture = 123;
@@ -142,20 +142,16 @@ TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserC
   EXPECT_EQ(lecture, 123u);
 }
 
-// After a message, the next read asks for 16384 bytes; from an authenticated peer whose message ends the bytes
-// received, for room enough for one more like it (at least 16384, up to a cap past which 16384 again).
-TEST(EnteteFlux, ApresUnMessageLaLectureSuivanteLaisseLaPlaceDUnAutre) {
+// After a message, the next read asks for 16384 bytes, from any peer.
+TEST(EnteteFlux, ApresUnMessageLaLectureSuivanteDemande16384Octets) {
   struct TCas {
     qsizetype Longueur;
     qsizetype Apres;  // bytes of the next message already there
     bool Authentifie;
     uint32_t Lecture;
   };
-  const auto suivant = static_cast<uint32_t>(TailleEnteteFlux + TailleMaxLectureMessageSuivant);
-  for (const TCas& cas : {TCas{65536, 0, true, 65536 + TailleEnteteFlux}, TCas{65536, 0, false, 16384},
-                          TCas{65536, 5, true, 16384}, TCas{100, 0, true, 16384}, TCas{16368, 0, true, 16384},
-                          TCas{16369, 0, true, 16385}, TCas{TailleMaxLectureMessageSuivant, 0, true, suivant},
-                          TCas{TailleMaxLectureMessageSuivant + 1, 0, true, 16384}}) {
+  for (const TCas& cas : {TCas{65536, 0, true, 16384}, TCas{65536, 0, false, 16384}, TCas{65536, 5, true, 16384},
+                          TCas{100, 0, true, 16384}, TCas{16369, 0, true, 16384}, TCas{1 << 20, 0, true, 16384}}) {
     const QByteArray flux = EnteteFlux(cas.Longueur) + QByteArray(cas.Longueur + cas.Apres, 'x');
     uint32_t lecture = 0;
     const TResultatExtraction r = ExtraireMessage(flux, lecture, 4 << 20, cas.Authentifie);

@@ -1,10 +1,12 @@
 // What the console's start does with the files it reads and the locks that guard them, seen through the real
 // application object in a home of the test's own.
 
+#include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/Parametres/OptionsWrapper.h"
 #include "Application/Parametres/OptionsWrappers.h"
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
+#include "Application/Systeme/MagasinRegistre.h"
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 
 #include "ConsoleEnregistreuse.h"
@@ -520,6 +522,127 @@ INSTANTIATE_TEST_SUITE_P(
         CasFichierDemarrage{"ListeServeursVide", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Vide},
         CasFichierDemarrage{"ListeServeursDossier", TypeFichierDemarrage::ListeServeurs, TypeDefaut::Dossier}),
     [](const ::testing::TestParamInfo<CasFichierDemarrage>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// ---- A device or a pipe in place of a file read at the start ----------------------------------------------------
+
+enum class TypeFichierSpecial { Options, Module, Config, ListeServeurs, Journal, RucheUtilisateur, RucheMachine };
+
+struct CasFichierSpecial {
+  const char* Nom;
+  TypeFichierSpecial Fichier;
+  bool Tube;  // a FIFO; else a symbolic link to /dev/zero
+  const char* Debut;  // how the message about it starts, before the file's name
+};
+
+void PrintTo(const CasFichierSpecial& c, std::ostream* os) { *os << c.Nom; }
+
+// The memory the process holds now, in MB.
+int64_t MemoireResidenteMo() {
+  QFile statut(QStringLiteral("/proc/self/status"));
+  if (!statut.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& ligne : statut.readAll().split('\n'))
+    if (ligne.startsWith("VmRSS:")) return ligne.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+  return -1;
+}
+
+class FichiersSpeciauxDemarrage : public DemarrageOptions, public ::testing::WithParamInterface<CasFichierSpecial> {
+ protected:
+  // The path of the file, as the console finds it.
+  QString Chemin(TypeFichierSpecial AFichier) {
+    if (AFichier == TypeFichierSpecial::Options)
+      return FMaison.path() + QStringLiteral("/options/Options Librairies.xml");
+    QString chemin;
+    TConsoleEnregistreuse application(FJournal, [&] {
+      switch (AFichier) {
+        case TypeFichierSpecial::Journal:
+          chemin = TSingletonDictionnaireExtensions::Get<IAdminJournalEvenement>()->GetNomFichier();
+          break;
+        case TypeFichierSpecial::RucheUtilisateur:
+          chemin = TMagasinRegistre::FichierRuche(TypeRucheRegistre::Utilisateur);
+          break;
+        case TypeFichierSpecial::RucheMachine: chemin = TMagasinRegistre::FichierRuche(TypeRucheRegistre::Machine); break;
+        case TypeFichierSpecial::ListeServeurs:
+          chemin = TPersistanceInfosServeursAdministres(InformationConsoleEssai(),
+                                                        TSingletonDictionnaireExtensions::Get<IDossierSpecial>(),
+                                                        InformationConsoleEssai()->GetCodeGenreApplication())
+                       .NomFichier();
+          break;
+        default: {
+          const auto liste = TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>();
+          const TypeNiveauDossierSpecial niveau =
+              AFichier == TypeFichierSpecial::Module ? NDS_Application : NDS_AppliVersionnee;
+          if (auto* p = dynamic_cast<TPersistanceParametresApplicatif*>(liste->GetPersistance(niveau).get()))
+            chemin = p->Fichier();
+        }
+      }
+    });
+    application.Execute();
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    return chemin;
+  }
+};
+
+// What stands in place of the file never ends (a link to /dev/zero) or never begins (a FIFO nobody writes): the
+// console does not read it to no end nor wait on it. It starts, shows its window, says once in French which file
+// could not be read and why, keeps its memory, and leaves the file as it was.
+TEST_P(FichiersSpeciauxDemarrage, LaConsoleDemarreLeDitEtLaisseLeFichier) {
+  const CasFichierSpecial& c = GetParam();
+  const QString chemin = Chemin(c.Fichier);
+  ASSERT_FALSE(chemin.isEmpty());
+  QFile::remove(chemin);
+  QDir().mkpath(QFileInfo(chemin).absolutePath());
+  if (c.Tube)
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
+  else
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), chemin));
+  if (c.Fichier == TypeFichierSpecial::Options) EnregistrerClassesOptionsProgramme();
+  FJournal.clear();
+  bool fenetre = false;
+  {
+    TConsoleEnregistreuse* console = nullptr;
+    TConsoleEnregistreuse application(FJournal, [&] { fenetre = console->FormePrincipale() != nullptr; });
+    console = &application;
+    application.JusquA = [&] { return FJournal.filter(chemin).size() > 0; };
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+  }
+  EXPECT_TRUE(fenetre) << FJournal.join(u'\n').toStdString();
+  EXPECT_LT(MemoireResidenteMo(), 200);
+  QStringList messages;
+  for (const QString& ligne : FJournal)
+    if (ligne.startsWith(QStringLiteral("Information ")) && ligne.contains(chemin)) messages << ligne.mid(12);
+  ASSERT_EQ(messages.size(), 1) << FJournal.join(u'\n').toStdString();
+  const QString cause = c.Fichier == TypeFichierSpecial::Options && !c.Tube
+                            ? QString::fromUtf8("c'est un lien symbolique, qui peut mener à un fichier qu'un autre "
+                                                "utilisateur modifie : il n'est donc pas lu")
+                            : QString::fromUtf8("ce n'est pas un fichier ordinaire mais un périphérique ou un tube");
+  EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.Debut) + chemin + QString::fromUtf8(" » ne peut pas être ")))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(cause)) << messages[0].toStdString();
+  // The file stays as it was.
+  EXPECT_EQ(QFileInfo(chemin).isSymLink(), !c.Tube);
+  if (c.Tube) {
+    struct stat etat {};
+    ASSERT_EQ(::lstat(QFile::encodeName(chemin).constData(), &etat), 0);
+    EXPECT_TRUE(S_ISFIFO(etat.st_mode));
+  }
+}
+
+#define ORQ_CAS_SPECIAL(nom, fichier, debut)                                              \
+  CasFichierSpecial{nom "Zero", TypeFichierSpecial::fichier, false, debut},                \
+      CasFichierSpecial { nom "Tube", TypeFichierSpecial::fichier, true, debut }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichiersSpeciauxDemarrage,
+    ::testing::Values(ORQ_CAS_SPECIAL("Options", Options, "Le fichier d'options « "),
+                      ORQ_CAS_SPECIAL("Module", Module, "Le fichier de paramètres « "),
+                      ORQ_CAS_SPECIAL("Config", Config, "Le fichier de paramètres « "),
+                      ORQ_CAS_SPECIAL("ListeServeurs", ListeServeurs, "Le fichier de paramètres « "),
+                      ORQ_CAS_SPECIAL("Journal", Journal, "Le journal des opérations « "),
+                      ORQ_CAS_SPECIAL("RucheUtilisateur", RucheUtilisateur, "Le fichier du registre « "),
+                      ORQ_CAS_SPECIAL("RucheMachine", RucheMachine, "Le fichier du registre « ")),
+    [](const ::testing::TestParamInfo<CasFichierSpecial>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace essai_console
 

@@ -116,12 +116,13 @@ position=$("$lecture" --position "Votre nom") || echec "« Votre nom » n'est pa
 # shellcheck disable=SC2086
 set -- $position
 xdotool mousemove $(($1 + 150)) "$2" click 1
-# Each text is read back from its field (a key typed before the window gives the field the focus is lost under load).
-saisir_lentement "Jeanne Dupont"
+# Each text is typed once its own field has the keyboard, and read back from it (a key typed before the window gives
+# the field the focus is lost under load, and one typed while the click has not yet moved the focus goes elsewhere).
+saisir_lentement "Jeanne Dupont" "Votre nom"
 champ_suivant "Jeanne Dupont"
-saisir_lentement "jeanne@college.fr"
+saisir_lentement "jeanne@college.fr" "Votre e-mail"
 champ_suivant "jeanne@college.fr"
-saisir_lentement "Collège Jean Moulin"
+saisir_lentement "Collège Jean Moulin" "Votre établissement"
 aller_a "Téléphones" 1
 # The telephone field writes the number in pairs.
 attendre_champ "0123456789"
@@ -132,7 +133,7 @@ if ! "$lecture" --saisie 20000 "01 23 45 67 89" >/dev/null; then
   "$lecture" --saisie 20000 "01 23 45 67 89" >/dev/null || echec "le téléphone n'a pas pu être saisi"
 fi
 aller_a "Objet" 3
-saisir_lentement "Journal du serveur"
+saisir_lentement "Journal du serveur" "Objet"
 aller_a "Fonction concernée :" 1
 xdotool key Down
 aller_a "" 1
@@ -183,9 +184,9 @@ taper_demande_serveur() {
   # shellcheck disable=SC2086
   set -- $position
   xdotool mousemove $(($1 + 150)) "$2" click 1
-  saisir_lentement "jeanne@college.fr"
+  saisir_lentement "jeanne@college.fr" "Votre e-mail"
   aller_a "Objet" 5
-  saisir_lentement "$objet_demande"
+  saisir_lentement "$objet_demande" "Objet"
   aller_a "Fonction concernée :" 1
   xdotool key Down
   aller_a "" 1

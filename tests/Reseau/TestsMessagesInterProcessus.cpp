@@ -1,3 +1,4 @@
+#include "Plateforme/AdresseSocketLocale.h"
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QDir>
@@ -20,12 +21,9 @@ class MessagesInterProcessus : public ::testing::Test {
   // A datagram socket bound at that path of the receivers' folder.
   int Lier(const QString& nom) {
     QDir().mkpath(DossierRecepteursMessages());
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    const QByteArray chemin = QFile::encodeName(DossierRecepteursMessages() + u'/' + nom);
-    std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
+    const TAdresseSocketLocale adresse(DossierRecepteursMessages() + u'/' + nom);
     const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    EXPECT_EQ(::bind(s, adresse.Adresse(), adresse.Taille()), 0);
     return s;
   }
 
@@ -68,16 +66,13 @@ TEST_F(MessagesInterProcessus, SeulsLesMessagesAutorisesParviennent) {
   ASSERT_TRUE(recepteur.EstOuvert());
   AutoriserMessages(&recepteur, {0u, 0xC001u});
   const int envoi = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-  sockaddr_un adresse{};
-  adresse.sun_family = AF_UNIX;
-  const QByteArray chemin = QFile::encodeName(DossierRecepteursMessages() + u'/' + QString::number(getpid()));
-  std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
+  const TAdresseSocketLocale adresse(DossierRecepteursMessages() + u'/' + QString::number(getpid()));
   for (uint32_t message : {0u, 0xC002u, 0xC001u}) {
     char donnees[12] = {};
     qToLittleEndian<uint32_t>(message, donnees);
-    ASSERT_EQ(::sendto(envoi, donnees, sizeof donnees, 0, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 12);
+    ASSERT_EQ(::sendto(envoi, donnees, sizeof donnees, 0, adresse.Adresse(), adresse.Taille()), 12);
   }
-  ASSERT_EQ(::sendto(envoi, "court", 5, 0, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 5);
+  ASSERT_EQ(::sendto(envoi, "court", 5, 0, adresse.Adresse(), adresse.Taille()), 5);
   ::close(envoi);
   recepteur.LireMessages();
   EXPECT_EQ(recus, QList<uint32_t>{0xC001u});

@@ -2,10 +2,10 @@
 // that many bytes) sent to a receiver of this process, which allows one message. Only a datagram of exactly the
 // message's size and allowed identifier may reach the action, with the parameter it carries.
 
+#include "Plateforme/AdresseSocketLocale.h"
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ struct TBanc {
   QTemporaryDir Dossier;
   TRecepteurMessagesInterProcessus* Recepteur = nullptr;
   int Emetteur = -1;
-  sockaddr_un Adresse{};
+  std::unique_ptr<TAdresseSocketLocale> Adresse;
   uint32_t DernierMessage = 0;
   uint64_t DernierParametre = 0;
   int Recus = 0;
@@ -40,9 +41,9 @@ struct TBanc {
     if (!Recepteur->EstOuvert()) std::abort();
     AutoriserMessages(Recepteur, {MessageAutorise, 0});
     Emetteur = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const QByteArray chemin = QFile::encodeName(Dossier.filePath(QString::number(getpid())));
-    Adresse.sun_family = AF_UNIX;
-    std::memcpy(Adresse.sun_path, chemin.constData(), static_cast<std::size_t>(chemin.size()));
+    // The receiver's address as any sender makes it, whatever the temporary folder's length.
+    Adresse = std::make_unique<TAdresseSocketLocale>(Dossier.filePath(QString::number(getpid())));
+    if (!Adresse->Valide()) std::abort();
   }
 };
 
@@ -64,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     const std::size_t longueur = std::min(annonce, taille - position);
     const uint8_t* datagramme = donnees + position;
     position += longueur;
-    if (::sendto(banc->Emetteur, datagramme, longueur, 0, reinterpret_cast<const sockaddr*>(&banc->Adresse),
-                 sizeof banc->Adresse) != static_cast<ssize_t>(longueur))
+    if (::sendto(banc->Emetteur, datagramme, longueur, 0, banc->Adresse->Adresse(), banc->Adresse->Taille()) !=
+        static_cast<ssize_t>(longueur))
       continue;
     ++envoyes;
     banc->Recus = 0;

@@ -1,9 +1,11 @@
 #include "Application/Journal/AdminJournalEvenement.h"
 
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/Fichiers/QzPath.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/ErreursSysteme.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -18,6 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+ORQ_TEXTE(AdminJournal_RS_Illisible_SS,
+          "Le journal des opérations « %s » ne peut pas être lu (%s) : il est laissé tel quel et les opérations de "
+          "cette session n'y sont pas notées. Remplacez-le par un fichier ordinaire, puis relancez la console.")
 
 namespace {
 
@@ -95,6 +101,7 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& doss
   FFichier = QDir(FDossier).filePath(nomFichier);
   FCheminFichier = QFile::encodeName(FFichier);
   ChargerOuCreer();
+  if (FIllisible) return;
   if (SupprimerAnciens(FFichiersConserves)) Sauver();
   if (!premierMessage.isEmpty()) AjouterEvenement({QStringLiteral("HIST")}, 0, premierMessage);
 }
@@ -106,10 +113,8 @@ void TAdminServeurJournalEvenement::Sauver() {
     throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, TexteErreurFichier(FDossier, errno)}));
   // Written as TXMLUtils::SauverDocument writes it, the bytes kept to find the closing tags.
   const QByteArray octets = TXMLUtils::OctetsFichier(*FDocument);
-  QSaveFile sortie(FFichier);
-  errno = 0;
-  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
-    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, TexteErreurFichier(FFichier, errno)}));
+  if (const int code = EcrireFichierEntier(FFichier, octets))
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, TexteErreurFichier(FFichier, code)}));
   FTailleFichier = octets.size();
   const TNoeudXml racine = FDocument->Racine();
   const TNoeudXml dernier = FEvenements.DernierFils();
@@ -162,10 +167,7 @@ bool TAdminServeurJournalEvenement::Adopter(std::unique_ptr<TDocumentXml>& docum
   return true;
 }
 
-std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::Recuperer(const QString& fichier) {
-  QFile lecture(fichier);
-  if (!lecture.open(QIODevice::ReadOnly)) return {};
-  const QByteArray octets = lecture.readAll();
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::Recuperer(const QByteArray& octets) {
   static const QByteArray finEvenement = QByteArrayLiteral("</EVENT>");
   qsizetype fin = octets.size();
   // Only the last event can be cut short; its own content may close an inner "EVENT", so a few ends are tried.
@@ -187,13 +189,22 @@ void TAdminServeurJournalEvenement::ChargerOuCreer() {
   FFinEvenements = -1;
   FNombreEvenements = -1;
   if (QFileInfo::exists(FFichier)) {
+    const TLectureFichier lecture = LireFichierEntier(FFichier);
+    // What cannot be read at all (a device, a pipe or a folder in its place, no right to read it) is no journal to
+    // replace: it stays as it is, and this session's events are not written.
+    if (!lecture && lecture.Echec != TEchecLectureFichier::Absent) {
+      FIllisible = true;
+      SignalerAvertissementDemarrage(
+          Format(AdminJournal_RS_Illisible_SS, {FFichier, lecture.Cause(FFichier, TailleMaximaleFichierEntier)}));
+      return;
+    }
     try {
       std::unique_ptr<TDocumentXml> document;
       try {
-        document = TDocumentXml::ChargerFichier(FFichier);
+        document = TDocumentXml::Charger(lecture.Octets);
       } catch (const Exception&) {
         // Cut short by a crash during an append: the events written whole are kept and the file is mended.
-        document = Recuperer(FFichier);
+        document = Recuperer(lecture.Octets);
         if (document && Adopter(document)) {
           Sauver();
           return;
@@ -232,6 +243,7 @@ void TAdminServeurJournalEvenement::AjouterEvenementObjet(const QStringList& cat
 void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32_t statut, QString message,
                                             IEvenementJournal* objet) {
   try {
+    if (FIllisible) return;
     if (!FDocument) ChargerOuCreer();
     // Counted again should the event be left half built.
     const int32_t avant = std::exchange(FNombreEvenements, -1);

@@ -121,7 +121,7 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
  private:
   void ChargerOuCreer();
   // The document of a cut file, up to its last complete event; none when there is none.
-  static std::unique_ptr<TDocumentXml> Recuperer(const QString& fichier);
+  static std::unique_ptr<TDocumentXml> Recuperer(const QByteArray& octets);
   bool Adopter(std::unique_ptr<TDocumentXml>& document);
   void Sauver();
   // Writes the last event over the closing tags; false when the file must be rewritten whole instead.
@@ -150,6 +150,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   QByteArray FCheminFichier;
   QString FDossier;
   int64_t FTailleFichier = 0;
+  // The file could not be read (a device or a pipe in its place): kept as it is, never written this session.
+  bool FIllisible = false;
   // Where the closing tags start in the file, when the file is the document's layout and its last event ends
   // there; -1 when the next save rewrites the whole file.
   int64_t FFinEvenements = -1;

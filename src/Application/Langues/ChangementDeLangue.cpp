@@ -7,6 +7,7 @@
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Texte/GestionIcu.h"
 #include "Texte/Traces/Traceur.h"
 
@@ -21,7 +22,7 @@
 namespace {
 const QString CleLocales = QStringLiteral("\\Software\\Talmeo\\Locales");
 // A language file is a few lines: anything larger is not one the installation wrote.
-constexpr qint64 TailleMaximaleFichierLangues = 1024 * 1024;
+constexpr int64_t TailleMaximaleFichierLangues = 1024 * 1024;
 
 struct TEtatTelechargement {
   QMutex Verrou;
@@ -187,11 +188,10 @@ TypeDefinitionLangue TypeDefinitionLangue::Create(uint16_t AIdLangue, uint16_t A
 // ---- TChangementDeLangue
 
 TChangementDeLangue::TChangementDeLangue() {
-  QString texte;
-  QFile fichier(FichierLangues());
-  if (fichier.open(QIODevice::ReadOnly) && fichier.size() <= TailleMaximaleFichierLangues)
-    texte = QString::fromUtf8(fichier.read(TailleMaximaleFichierLangues));
-  const QList<TypeSectionIni> sections = LireTexteIni(texte);
+  // Only a regular file is read: a pipe in its place would hold the start, a device would never end.
+  const QString fichierLangues = FichierLangues();
+  const TLectureFichier lecture = LireFichierEntier(fichierLangues, TailleMaximaleFichierLangues);
+  const QList<TypeSectionIni> sections = LireTexteIni(QString::fromUtf8(lecture.Octets));
 
   if (!MiseAJourDllDesactivee())
     for (const TypeSectionIni& section : sections)
@@ -210,7 +210,12 @@ TChangementDeLangue::TChangementDeLangue() {
       break;
     }
   }
-  if (!choisie) throw Exception(ChangementDeLangue_RS_ModuleIntrouvable);
+  // Said with the file that should have named the module, and what is wrong with it.
+  if (!choisie)
+    throw Exception(ChangementDeLangue_RS_ModuleIntrouvable.Texte() + QStringLiteral(" : ") +
+                    (lecture ? Format(ChangementDeLangue_RS_AucunModuleDans_S, {fichierLangues})
+                             : Format(ChangementDeLangue_RS_FichierLanguesIllisible_SS,
+                                      {fichierLangues, lecture.Cause(fichierLangues, TailleMaximaleFichierLangues)})));
 
   const QString langues = choisie->Valeur(QStringLiteral("Langues"));
   if (!langues.isEmpty())
@@ -250,7 +255,8 @@ bool TChangementDeLangue::ChargerModuleDeRessources(TCustomTraceur* ATraceur) {
       if (!memes && !MiseAJourDllDesactivee()) {
         if (ATraceur)
           ATraceur->TracerChaine(
-              Format(ChangementDeLangue_RS_MauvaiseVersion_SS, {versionModule.EnChaine(), versionExecutable.EnChaine()}));
+              Format(ChangementDeLangue_RS_MauvaiseVersion_SS, {versionModule.EnChaine(), versionExecutable.EnChaine()}) +
+              u' ' + Format(ChangementDeLangue_RS_FichierModule_S, {FNomFichierDll}));
         return false;
       }
     }
@@ -296,6 +302,8 @@ TChangementDeLangue& InstanceChangementDeLangue() {
   if (!instance) instance = new TChangementDeLangue;
   return *instance;
 }
+
+QString NomFichierModuleLangue() { return InstanceChangementDeLangue().NomFichierDll(); }
 
 bool ChargerModuleDeRessourcesLangue(TCustomTraceur* ATraceur) {
   return InstanceChangementDeLangue().ChargerModuleDeRessources(ATraceur);

@@ -40,6 +40,10 @@ class TCustomTraceur;
 ORQ_TEXTE(ChangementDeLangue_RS_ModuleIntrouvable, "Module de ressource introuvable")
 ORQ_TEXTE(ChangementDeLangue_RS_MauvaiseVersion_SS,
           "La dll de ressources n'est pas dans la bonne version (%s au lieu de %s).")
+ORQ_TEXTE(ChangementDeLangue_RS_AucunModuleDans_S,
+          "le fichier des langues « %s » ne désigne aucun fichier de module qui existe")
+ORQ_TEXTE(ChangementDeLangue_RS_FichierLanguesIllisible_SS, "le fichier des langues « %s » ne peut pas être lu (%s)")
+ORQ_TEXTE(ChangementDeLangue_RS_FichierModule_S, "(Fichier : « %s ».)")
 ORQ_TEXTE(ChangementDeLangue_RS_SansTelechargement,
           "Aucun client HTTP n'est disponible pour mettre à jour le module de ressources.")
 ORQ_TEXTE(ChangementDeLangue_RS_MiseAJourNonChiffree_S,
@@ -136,6 +140,8 @@ QString FichierLangues();
 
 TChangementDeLangue& InstanceChangementDeLangue();
 bool ChargerModuleDeRessourcesLangue(TCustomTraceur* ATraceur = nullptr);
+// The module file the language switch loads (named in the messages of its failures).
+QString NomFichierModuleLangue();
 void ConstruireDefinitionsLangues(const TypeListeLangues& ALanguesChargees);
 // The choosable languages (empty before the dictionary is built).
 TypeDefinitionsLangues DefinitionsLangues();

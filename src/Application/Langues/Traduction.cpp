@@ -304,5 +304,10 @@ void TSingletonDictionnaireTraductions::Oublier() {
 
 void VerifierDictionnaireTraductions() {
   const IPtr<IDictionnaireTraductions> dictionnaire = TSingletonDictionnaireTraductions::GetDictionnaire();
-  if (!dictionnaire || !dictionnaire->GetCharge()) throw Exception(Traduction_RS_ModuleRessourcesIntrouvable);
+  if (dictionnaire && dictionnaire->GetCharge()) return;
+  // The installer is told which file is at fault, and why, after the sentence itself.
+  const QString erreur = ErreurChargementModuleRessources();
+  if (erreur.isEmpty()) throw Exception(Traduction_RS_ModuleRessourcesIntrouvable);
+  throw Exception(Traduction_RS_ModuleRessourcesIntrouvable.Texte() + u' ' + erreur +
+                  (erreur.endsWith(u'.') ? QString() : QStringLiteral(".")));
 }

@@ -4,6 +4,7 @@
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/LigneDeCommande.h"
 #include "Plateforme/ErreursSysteme.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Serialisation/Formateurs/EncodageSetOf.h"
@@ -445,6 +446,18 @@ bool EntreeProtegee(const QByteArray& chemin, bool dossier) {
   return (etat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Why the file is not read, when it is not protected: a link or another kind of entry in the file's place, or
+// the rights that let another user change it.
+QString RaisonFichierNonProtege(const QString& fichier) {
+  struct stat etat {};
+  if (::lstat(QFile::encodeName(fichier).constData(), &etat) == 0) {
+    if (S_ISLNK(etat.st_mode)) return OptionsWrapper_RS_LienSymbolique.Texte();
+    if (S_ISDIR(etat.st_mode)) return TexteErreurSysteme(EISDIR);
+    if (!S_ISREG(etat.st_mode)) return FichiersEntiers_RS_PasUnFichier.Texte();
+  }
+  return OptionsWrapper_RS_NonProtege.Texte();
+}
+
 }  // namespace
 
 bool TOptionsWrapper::FichierProtege(const QString& fichier) {
@@ -465,8 +478,12 @@ bool TOptionsWrapper::LireFichierXML(const QString& fichier) {
   if (!QFileInfo::exists(chemin)) return false;
   if (!FichierProtege(chemin)) {
     const bool dossier = QFileInfo(chemin).isDir();
-    if (!dossier) JournaliserOption(Format(OptionsWrapper_RS_FichierNonProtege_S, {chemin}));
-    NoterErreurLecture(chemin, 0, dossier ? TexteErreurSysteme(EISDIR) : OptionsWrapper_RS_NonProtege.Texte());
+    const QString raison = RaisonFichierNonProtege(chemin);
+    if (!dossier)
+      JournaliserOption(raison == OptionsWrapper_RS_NonProtege.Texte()
+                            ? Format(OptionsWrapper_RS_FichierNonProtege_S, {chemin})
+                            : Format(OptionsWrapper_RS_FichierIgnore_SS, {chemin, raison}));
+    NoterErreurLecture(chemin, 0, raison);
     return false;
   }
   if (TLigneDeCommande::ParamCount() == 0) {
@@ -484,13 +501,12 @@ bool TOptionsWrapper::LireFichierXML(const QString& fichier) {
   // compiled-in values.
   QString raison;
   int ligne = 0;
-  QFile f(chemin);
-  errno = 0;
-  if (!f.open(QIODevice::ReadOnly))
-    raison = TexteErreurFichier(chemin, errno);
-  else if (f.size() > TailleMaxFichierOptions)
+  const TLectureFichier lecture = LireFichierEntier(chemin, TailleMaxFichierOptions);
+  if (lecture.Echec == TEchecLectureFichier::TropGrand)
     raison = Format(OptionsWrapper_RS_TropVolumineux_D, {int(TailleMaxFichierOptions / (1024 * 1024))});
-  else if (LireContenuXML(f.readAll(), raison, &ligne) == TResultatLecture::Applique)
+  else if (!lecture)
+    raison = lecture.Cause(chemin, TailleMaxFichierOptions);
+  else if (LireContenuXML(lecture.Octets, raison, &ligne) == TResultatLecture::Applique)
     return true;
   NoterErreurLecture(chemin, ligne, raison);
   return false;

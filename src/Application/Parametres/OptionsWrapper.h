@@ -56,6 +56,10 @@ ORQ_TEXTE(OptionsWrapper_RS_PasUnDocumentXml, "ce n'est pas un document XML comp
 ORQ_TEXTE(OptionsWrapper_RS_TropVolumineux_D, "il dépasse la taille d'un fichier d'options (%d Mo)")
 ORQ_TEXTE(OptionsWrapper_RS_NonProtege,
           "il peut être modifié par un autre utilisateur que l'administrateur, il n'est donc pas lu")
+ORQ_TEXTE(OptionsWrapper_RS_LienSymbolique,
+          "c'est un lien symbolique, qui peut mener à un fichier qu'un autre utilisateur modifie : il n'est donc pas "
+          "lu")
+ORQ_TEXTE(OptionsWrapper_RS_FichierIgnore_SS, "Fichier d'options ignoré : « %s » : %s.")
 ORQ_TEXTE(OptionsWrapper_RS_EditeurAbsent, "Aucun éditeur de valeur n'est attaché aux options.")
 
 // What the bag does not hold about one option.

@@ -6,6 +6,7 @@
 #include "Plateforme/Chemins.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/ErreursSysteme.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/Balisage/XMLUtils.h"
@@ -179,30 +180,32 @@ void TPersistanceParametresApplicatif::LireFichier() {
   TVerrouNommeTenu tenu(*FVerrou);
   FCorrompu = QFileInfo::exists(NomFichierCorrompu(FFichier));
   FIllisible = false;
+  // The copies a writer killed during its save left beside the file: the lock held, no writer of this file is at
+  // work, and the copies of a process still running are kept anyway.
+  SupprimerCopiesOrphelines(FFichier);
   if (!QFileInfo::exists(FFichier)) {
     NouveauDocumentVide();
     FEmpreinte = {};
     return;
   }
-  // A file that cannot be opened (no right to read it, a folder in its place) is not a corrupted one: it stays
-  // where it is, untouched, the defaults stand in for it and the user is told.
-  QFile fichier(FFichier);
-  errno = 0;
-  for (int essai = 1; !fichier.open(QIODevice::ReadOnly); ++essai) {
-    const int code = errno;
-    // Each failure is given its 100 ms for another process to let go: five tries, half a second in all.
+  // A file that cannot be read (no right to read it, a folder, a device or a pipe in its place, a size no settings
+  // file has) is not a corrupted one: it stays where it is, untouched, the defaults stand in for it and the user is
+  // told.
+  TLectureFichier lecture = LireFichierEntier(FFichier);
+  // Each failure is given its 100 ms for another process to let go: five tries, half a second in all.
+  for (int essai = 1; !lecture && lecture.Echec != TEchecLectureFichier::TropGrand && essai <= 5; ++essai) {
     Patienter(100);
-    if (essai >= 5) {
-      NouveauDocumentVide();
-      FIllisible = true;
-      FEmpreinte = TypeEmpreinteFichier::De(FFichier);
-      SignalerAvertissementDemarrage(Format(PersistanceParametres_RS_Illisible_SS, {FFichier, TexteErreurFichier(FFichier, code)}));
-      return;
-    }
-    errno = 0;
+    if (essai < 5) lecture = LireFichierEntier(FFichier);
   }
-  const QByteArray octets = fichier.readAll();
-  fichier.close();
+  if (!lecture) {
+    NouveauDocumentVide();
+    FIllisible = true;
+    FEmpreinte = TypeEmpreinteFichier::De(FFichier);
+    SignalerAvertissementDemarrage(
+        Format(PersistanceParametres_RS_Illisible_SS, {FFichier, lecture.Cause(FFichier, TailleMaximaleFichierEntier)}));
+    return;
+  }
+  const QByteArray octets = std::move(lecture.Octets);
   FEmpreinte = TypeEmpreinteFichier::De(FFichier);
   try {
     FDocument = TDocumentXml::Charger(octets);

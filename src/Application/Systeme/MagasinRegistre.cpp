@@ -1,5 +1,9 @@
 #include "Application/Systeme/MagasinRegistre.h"
 
+#include "Application/AvertissementsDemarrage.h"
+#include "Plateforme/FichiersEntiers.h"
+#include "Plateforme/Format.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,10 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+ORQ_TEXTE(MagasinRegistre_RS_Illisible_SS,
+          "Le fichier du registre « %s » ne peut pas être lu (%s) : les réglages qu'il garde ne sont pas pris en compte "
+          "pendant cette session, et ce fichier est laissé tel quel. Rendez-le lisible, puis relancez la console.")
+
 namespace {
 struct TEtatMagasin {
   QMutex Verrou;
@@ -25,16 +33,30 @@ TEtatMagasin& EtatMagasin() {
 }
 
 // A hive larger than this is not one the program wrote: it reads as empty.
-constexpr qint64 TailleMaximaleRuche = 4 * 1024 * 1024;
+constexpr int64_t TailleMaximaleRuche = 4 * 1024 * 1024;
 
 enum class TLecture { Absente, Lue, Illisible };
 
+// A hive that cannot be read at all (a device or a pipe in its place, no right to read it) is told once, with its
+// cause; it is kept as it is (what cannot be read is never written).
+void SignalerRucheIllisible(const QString& AFichier, const QString& ACause) {
+  static QMutex verrou;
+  static QStringList signalees;
+  QMutexLocker tenu(&verrou);
+  if (signalees.contains(AFichier)) return;
+  signalees.append(AFichier);
+  SignalerAvertissementDemarrage(Format(MagasinRegistre_RS_Illisible_SS, {AFichier, ACause}));
+}
+
 TLecture LireRuche(const QString& AFichier, QJsonObject& ARuche) {
-  QFile f(AFichier);
-  if (!f.exists()) return TLecture::Absente;
-  if (!f.open(QIODevice::ReadOnly) || f.size() > TailleMaximaleRuche) return TLecture::Illisible;
+  const TLectureFichier lecture = LireFichierEntier(AFichier, TailleMaximaleRuche);
+  if (lecture.Echec == TEchecLectureFichier::Absent) return TLecture::Absente;
+  if (!lecture) {
+    SignalerRucheIllisible(AFichier, lecture.Cause(AFichier, TailleMaximaleRuche));
+    return TLecture::Illisible;
+  }
   QJsonParseError erreur;
-  const QJsonDocument document = QJsonDocument::fromJson(f.readAll(), &erreur);
+  const QJsonDocument document = QJsonDocument::fromJson(lecture.Octets, &erreur);
   if (erreur.error != QJsonParseError::NoError || !document.isObject()) return TLecture::Illisible;
   ARuche = document.object();
   return TLecture::Lue;

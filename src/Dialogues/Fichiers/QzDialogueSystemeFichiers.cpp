@@ -1,4 +1,5 @@
 #include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
+#include "Dialogues/FicheModaleSkin.h"
 
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/Fichiers/QzFile.h"
@@ -191,7 +192,7 @@ QStringList DemanderFichiers(const TDemandeFichiers& ADemande) {
   if (!ADemande.Dossier.isEmpty()) dialogue.setDirectory(ADemande.Dossier);
   if (!ADemande.Nom.isEmpty()) dialogue.selectFile(ADemande.Nom);
 
-  if (dialogue.exec() != QDialog::Accepted) return {};
+  if (ExecuterDialogue(dialogue) != QDialog::Accepted) return {};
   return dialogue.selectedFiles();
 }
 
@@ -247,7 +248,7 @@ bool TQzDialogueFichiers::ChoisirRepertoire(QString& ANomPath, const QString& AT
   dialogue.setFileMode(QFileDialog::Directory);
   dialogue.setOption(QFileDialog::ShowDirsOnly);
   if (!ANomPath.isEmpty()) dialogue.setDirectory(ANomPath);
-  if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
+  if (ExecuterDialogue(dialogue) != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
   ANomPath = AvecSeparateurFinal(dialogue.selectedFiles().constFirst());
   if (AActualiseCurrentDir) QDir::setCurrent(ANomPath);
   return true;

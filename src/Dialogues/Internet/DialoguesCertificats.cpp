@@ -1,4 +1,5 @@
 #include "Dialogues/Internet/DialoguesCertificats.h"
+#include "Dialogues/FicheModaleSkin.h"
 
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Reseau/Chiffrement/Hachage.h"
@@ -506,7 +507,7 @@ int ImporterCertificatAvecAssistant(QWidget* parent, const QString& titre, IMaga
   const IPtr<IMagasinCertificats> destination =
       magasin ? IPtr<IMagasinCertificats>(magasin) : OuvrirMagasinCertificats(QStringLiteral("MY"), machine);
   QPointer<TAssistantImportCertificat> assistant = new TAssistantImportCertificat(parent, titre, destination, machine);
-  assistant->exec();
+  ExecuterDialogue(*assistant);
   if (!assistant) return 0;
   const int importes = assistant->result() == QDialog::Accepted ? assistant->Importes() : 0;
   delete assistant;
@@ -517,13 +518,13 @@ int ImporterCertificatAvecAssistant(QWidget* parent, const QString& titre, IMaga
 void AfficherCertificat(ICertificat* certificat, QWidget* parent) {
   if (!certificat) return;
   QPointer<TVisionneuseCertificat> visionneuse = new TVisionneuseCertificat(certificat, parent);
-  visionneuse->exec();
+  ExecuterDialogue(*visionneuse);
   delete visionneuse;
 }
 
 IPtr<ICertificat> ChoisirCertificatDansMagasin(IMagasinCertificats* magasin, QWidget* parent) {
   QPointer<TChoixCertificat> choix = new TChoixCertificat(magasin, parent);
-  choix->exec();
+  ExecuterDialogue(*choix);
   if (!choix) return IPtr<ICertificat>();
   IPtr<ICertificat> resultat;
   if (choix->result() == QDialog::Accepted)

@@ -1,4 +1,5 @@
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
+#include "Dialogues/FicheModaleSkin.h"
 
 #include "Application/GestionInstancesApplication.h"
 #include "Application/Systeme/DroitsWindows.h"
@@ -83,7 +84,7 @@ bool SaisirValeur(QWidget* parent, const QString& initiale, QString& valeur,
   // The edit takes no more than the limit: nothing typed is lost without being seen.
   if (auto* edit = saisie.findChild<QLineEdit*>()) edit->setMaxLength(LongueurMaxSaisie);
   saisie.setTextValue(initiale);
-  const bool ok = saisie.exec() == QDialog::Accepted;
+  const bool ok = ExecuterDialogue(saisie) == QDialog::Accepted;
   valeur = saisie.textValue().trimmed();
   if (!ok || valeur.isEmpty()) return false;
   return !valider || valider(valeur);
@@ -906,7 +907,7 @@ bool TFicheConfigClientsHttp::AfficherResultats(QWidget* parent, const IPtr<ICon
                                                 const TypeTabResultatsTestsConfigClientsHttp& resultats,
                                                 bool avecProxy, bool avecRecherche) {
   TDialogueResultats dialogue(parent, configHttp, titre, resultats, avecProxy, avecRecherche);
-  dialogue.exec();
+  ExecuterDialogue(dialogue);
   return dialogue.Recherche;
 }
 
@@ -959,7 +960,7 @@ void TFicheConfigClientsHttp::AfficherPropositions(QWidget* parent, const IPtr<I
   QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
   QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
   disposition->addWidget(boutons);
-  if (dialogue.exec() != QDialog::Accepted) return;
+  if (ExecuterDialogue(dialogue) != QDialog::Accepted) return;
   const int ligne = liste->currentRow();
   if (ligne >= 0 && ligne < propositions.size()) configHttp->AppliquerPropositionModifConfig(propositions[ligne]);
 }

@@ -1,4 +1,5 @@
 #include "Dialogues/Internet/SessionsClientsHttpAppGraphique.h"
+#include "Dialogues/FicheModaleSkin.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& c
     ~TEnlever() { TServicesApplication::Enlever(Service); }
   } enlever{verification};
   TFicheConfigClientsHttp fiche(parent, config, attente, chercherMeilleureConfig);
-  fiche.exec();
+  ExecuterDialogue(fiche);
 }
 
 bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& infoAuth) {

@@ -1,8 +1,11 @@
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
+#include "Application/AvertissementsDemarrage.h"
 #include "Application/GestionInstancesApplication.h"
 #include "Application/Systeme/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
+#include "Plateforme/AdresseSocketLocale.h"
+#include "Plateforme/Format.h"
 
 #include <QDir>
 #include <QLocale>
@@ -25,15 +28,6 @@ QString& DossierDefini() {
   return *dossier;
 }
 
-bool AdresseRecepteur(const QString& chemin, sockaddr_un& adresse) {
-  const QByteArray octets = QFile::encodeName(chemin);
-  if (static_cast<size_t>(octets.size()) >= sizeof adresse.sun_path) return false;
-  std::memset(&adresse, 0, sizeof adresse);
-  adresse.sun_family = AF_UNIX;
-  std::memcpy(adresse.sun_path, octets.constData(), static_cast<size_t>(octets.size()));
-  return true;
-}
-
 constexpr int TailleMessage = 12;  // identifier (4), parameter (8), little-endian
 
 // The receivers that nobody serves any longer (a copy killed without its end): a socket no process is bound to
@@ -43,11 +37,11 @@ void OublierRecepteursDisparus(const QDir& dossier) {
     bool numero = false;
     entree.toLongLong(&numero);
     if (!numero) continue;
-    sockaddr_un adresse;
-    if (!AdresseRecepteur(dossier.filePath(entree), adresse)) continue;
+    const TAdresseSocketLocale adresse(dossier.filePath(entree));
+    if (!adresse.Valide()) continue;
     const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return;
-    if (::connect(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 && errno == ECONNREFUSED)
+    if (::connect(s, adresse.Adresse(), adresse.Taille()) != 0 && errno == ECONNREFUSED)
       QFile::remove(dossier.filePath(entree));
     ::close(s);
   }
@@ -87,10 +81,9 @@ int DiffuserMessageInterProcessus(uint32_t message, bool avecSession) {
   int atteints = 0;
   for (const QString& entree : dossier.entryList(QDir::System | QDir::Files)) {
     if (entree == moi) continue;
-    sockaddr_un adresse;
-    if (!AdresseRecepteur(dossier.filePath(entree), adresse)) continue;
-    if (::sendto(s, donnees, sizeof donnees, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) ==
-        TailleMessage)
+    const TAdresseSocketLocale adresse(dossier.filePath(entree));
+    if (!adresse.Valide()) continue;
+    if (::sendto(s, donnees, sizeof donnees, MSG_DONTWAIT, adresse.Adresse(), adresse.Taille()) == TailleMessage)
       ++atteints;
     else if (errno == ECONNREFUSED)
       QFile::remove(dossier.filePath(entree));  // a receiver whose process has gone
@@ -104,13 +97,16 @@ TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TAction actio
   const QString dossier = DossierRecepteursMessages();
   if (!QDir().mkpath(dossier)) return;
   FChemin = dossier + u'/' + QString::number(getpid());
-  sockaddr_un adresse;
-  if (!AdresseRecepteur(FChemin, adresse)) return;
+  const TAdresseSocketLocale adresse(FChemin);
+  if (!adresse.Valide()) {
+    SignalerAvertissementDemarrage(Format(AdresseSocketLocale_RS_Impossible_S, {FChemin}));
+    return;
+  }
   QFile::remove(FChemin);
   OublierRecepteursDisparus(QDir(dossier));
   const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (s < 0) return;
-  if (::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+  if (::bind(s, adresse.Adresse(), adresse.Taille()) != 0) {
     ::close(s);
     return;
   }

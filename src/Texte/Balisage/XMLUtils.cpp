@@ -2,9 +2,9 @@
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/ErreursSysteme.h"
+#include "Plateforme/FichiersEntiers.h"
 #include "Plateforme/Format.h"
 
-#include <QSaveFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -178,11 +178,8 @@ QByteArray TXMLUtils::OctetsFichier(const TDocumentXml& document) {
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fichier) {
-  const QByteArray octets = OctetsFichier(document);
-  QSaveFile sortie(fichier);
-  errno = 0;
-  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
-    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, TexteErreurFichier(fichier, errno)}));
+  if (const int code = EcrireFichierEntier(fichier, OctetsFichier(document)))
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, TexteErreurFichier(fichier, code)}));
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater) {

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 
+#include "Application/BoucleModale.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Dessin/HtmlUtils.h"
@@ -11,6 +12,8 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPaintEvent>
@@ -172,7 +175,29 @@ void TQzPopupMenu::DoPopupClosed() {
   if (OnPopupClosed) OnPopupClosed(this);
 }
 
-void TQzPopupMenu::Afficher(const QPoint& APoint) { exec(APoint); }
+void TQzPopupMenu::Afficher(const QPoint& APoint) { ExecuterMenu(*this, APoint); }
+
+QAction* ExecuterMenu(QMenu& AMenu, const QPoint& APoint) {
+  QPointer<QMenu> menu(&AMenu);
+  QPointer<QAction> choisie;
+  // An item of a sub-menu is told to each menu above it too.
+  const QMetaObject::Connection connexion =
+      QObject::connect(&AMenu, &QMenu::triggered, &AMenu, [&choisie](QAction* AItem) { choisie = AItem; });
+  QEventLoop boucle;
+  AMenu.popup(APoint);
+  ExecuterBoucleModale(boucle, [&menu] { return !menu || !menu->isVisible(); });
+  if (!menu) return nullptr;
+  QObject::disconnect(connexion);
+  // Still open: the program's end was asked. It closes as nothing chosen, with the sub-menus open above it.
+  if (menu->isVisible()) {
+    for (int i = 0; i < 32 && menu && menu->isVisible(); ++i) {
+      QWidget* dessus = QApplication::activePopupWidget();
+      (dessus ? dessus : menu.data())->close();
+    }
+    return nullptr;
+  }
+  return choisie;
+}
 
 void TQzPopupMenu::DessinerItem(ICanvas& ACanvas, const QAction* AItem, const TRect& ARect, bool ASelectionne) {
   // The margins of the check-mark area of an item.

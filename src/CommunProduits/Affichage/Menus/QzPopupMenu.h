@@ -52,6 +52,10 @@ bool EstVisibleAvecParents(const QAction* AItem);
 QAction* ItemParent(const QAction* AItem);
 // The caption without its first "&".
 QString LibelleSansAccelerateur(const QString& ACaption);
+// Shows the menu at the screen point and returns when it closed, with the item chosen (none when closed
+// otherwise). Its loop is the modal windows' own: the idle services run meanwhile, and the program's end asked
+// while it is open (a stop signal) closes it, as nothing chosen.
+QAction* ExecuterMenu(QMenu& AMenu, const QPoint& APoint);
 
 class TQzPopupMenu : public QMenu {
  public:

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
@@ -671,7 +672,7 @@ void TQzNumTelephoneEdit::contextMenuEvent(QContextMenuEvent* AEvenement) {
     action->disconnect();
     connect(action, &QAction::triggered, this, [this] { CollerTexte(QApplication::clipboard()->text()); });
   }
-  menu->exec(AEvenement->globalPos());
+  ExecuterMenu(*menu, AEvenement->globalPos());
 }
 
 void TQzNumTelephoneEdit::keyPressEvent(QKeyEvent* AEvenement) {

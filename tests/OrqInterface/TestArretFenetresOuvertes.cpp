@@ -1,0 +1,126 @@
+// A stop signal (SIGTERM) received while a popup menu, a message box or a dialog is open: the window closes and its
+// loop ends, so that the main loop below it can end the program. The menu's own loop did not hear the stop: the
+// console ignored SIGTERM for as long as a menu stayed open.
+
+#include "Application/BoucleModale.h"
+#include "Application/Systeme/ArretParSignal.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dialogues/FicheModaleSkin.h"
+#include "Dialogues/Messages/QzBoiteDeDialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+class ArretFenetresOuvertes : public ::testing::Test {
+ protected:
+  // The program's handling of the signal: its stop ends the modal loops running.
+  TArretParSignal FArret{[](int) { TerminerBouclesModales(); }};
+
+  // Once the window shows, the signal comes; a loop that does not end is abandoned after 30 s (the test fails).
+  void ArreterQuandVisible(const std::function<QWidget*()>& AFenetre) {
+    auto* essai = new QTimer;
+    essai->setInterval(10);
+    QObject::connect(essai, &QTimer::timeout, [essai, AFenetre, this] {
+      if (++FEssais > 3000) {
+        ADD_FAILURE() << "la fenêtre ne se ferme pas";
+        if (QWidget* w = QApplication::activePopupWidget()) w->close();
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        return;
+      }
+      QWidget* fenetre = AFenetre();
+      if (!fenetre || !fenetre->isVisible() || FEnvoye) return;
+      FEnvoye = true;
+      ::raise(SIGTERM);
+    });
+    essai->start();
+    FMinuteur.reset(essai);
+  }
+  std::unique_ptr<QTimer> FMinuteur;
+  int FEssais = 0;
+  bool FEnvoye = false;
+};
+
+TEST_F(ArretFenetresOuvertes, UnMenuOuvertSeFermeALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  TQzPopupMenu menu;
+  bool clique = false;
+  int fermetures = 0;
+  menu.AjouterItem(QStringLiteral("Ouvrir"), [&clique](QObject*) { clique = true; });
+  auto* sousMenu = menu.addMenu(QStringLiteral("Plus"));
+  sousMenu->addAction(QStringLiteral("Autre"));
+  menu.OnPopupClosed = [&fermetures](QObject*) { ++fermetures; };
+  ArreterQuandVisible([&menu] { return &menu; });
+  menu.Popup(10, 10);
+  EXPECT_TRUE(FEnvoye);
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_FALSE(clique);
+  EXPECT_EQ(fermetures, 1);
+}
+
+// Its loop still delivers the item the user chose.
+TEST_F(ArretFenetresOuvertes, UnItemChoisiAuClavierEstToujoursDeclenche) {
+  TQzPopupMenu menu;
+  bool clique = false;
+  menu.AjouterItem(QStringLiteral("Ouvrir"), [&clique](QObject*) { clique = true; });
+  QTimer::singleShot(0, [&menu] {
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Return);
+  });
+  menu.Popup(10, 10);
+  EXPECT_TRUE(clique);
+  EXPECT_FALSE(menu.isVisible());
+  QMenu simple;
+  QAction* item = simple.addAction(QStringLiteral("Un"));
+  QTimer::singleShot(0, [&simple] {
+    QTest::keyClick(&simple, Qt::Key_Down);
+    QTest::keyClick(&simple, Qt::Key_Return);
+  });
+  EXPECT_EQ(ExecuterMenu(simple, QPoint(10, 10)), item);
+}
+
+TEST_F(ArretFenetresOuvertes, UneBoiteDeMessageOuverteSeFermeALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  QPointer<TQzCustomBoiteDeDialogue> boite =
+      new TQzCustomBoiteDeDialogue(nullptr, TQzBDBoutons{TQzBDBouton::QzBOK}, QStringLiteral("Message"), nullptr);
+  ArreterQuandVisible([&boite] { return boite.data(); });
+  boite->ShowModal();
+  EXPECT_TRUE(FEnvoye);
+  if (boite) {
+    EXPECT_FALSE(boite->isVisible());
+    delete boite.data();
+  }
+}
+
+TEST_F(ArretFenetresOuvertes, UnDialogueOuvertSeFermeALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  TFicheModaleSkin fiche;
+  ArreterQuandVisible([&fiche] { return &fiche; });
+  fiche.ShowModal();
+  EXPECT_TRUE(FEnvoye);
+  EXPECT_FALSE(fiche.isVisible());
+}
+
+// The toolkit's own dialogs (a text asked, a file chosen, a certificate shown) run in the same loop.
+TEST_F(ArretFenetresOuvertes, UnDialogueDuToolkitOuvertEstRefuseALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  QInputDialog saisie;
+  ArreterQuandVisible([&saisie] { return &saisie; });
+  EXPECT_EQ(ExecuterDialogue(saisie), QDialog::Rejected);
+  EXPECT_TRUE(FEnvoye);
+  EXPECT_FALSE(saisie.isVisible());
+  // Accepted by the user, it answers so.
+  QInputDialog acceptee;
+  QTimer::singleShot(0, [&acceptee] { acceptee.accept(); });
+  EXPECT_EQ(ExecuterDialogue(acceptee), QDialog::Accepted);
+}
+
+}  // namespace
