@@ -15,11 +15,6 @@ ORQ_TEXTE(GestionASInfosBasePourAssistance_RS_ErreurInattendueArchive,
 ORQ_TEXTE(GestionASInfosBasePourAssistance_RS_MemoireInsuffisanteArchive,
           "L'archive de la base n'a pas pu être fabriquée : la mémoire de ce poste est insuffisante.")
 
-// Called while an exception of the making of a support archive is handled: shows it in an error box (a remote file
-// error under its own title, any other error of the console by its message, an error of the language library or
-// anything else by a French sentence).
-void AfficherErreurFabricationArchive();
-
 class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePourEnvoiAssistance {
   ORQ_INTERFACES(TInfosBasePourAssistanceAS, TObjetInterfacable, IInfoBasePourEnvoiAssistance)
 
@@ -55,3 +50,8 @@ class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePo
 
   TGestionServeurAdministreSignale* FServeur;
 };
+
+// Called while an exception of the making of a support archive is handled: shows it in an error box (a remote file
+// error under its own title, any other error of the console by its message, an error of the language library or
+// anything else by a French sentence).
+void AfficherErreurFabricationArchive();

@@ -165,6 +165,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   }
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+  FDossierSpecialPret = true;
   FCommandes = std::make_unique<TCommandesServeurAdministre>(this);
   FLogin = std::make_unique<TLoginServeurAdministre>(this);
   FNotifications =
@@ -331,6 +332,7 @@ TypeEtatServeur TGestionServeurAdministreSignale::GetEtat() {
 void TGestionServeurAdministreSignale::MettreAJourCommandes() {
   if (FActionArreterApplication) FCommandes->MettreAJourActionArreterApplication(FActionArreterApplication.get());
   if (FActionServiceWindows) FCommandes->MettreAJourActionServiceWindows(FActionServiceWindows.get());
+  if (ActionProduit()) MettreAJourActionProduit();
 }
 
 void TGestionServeurAdministreSignale::SetGUIDServeur(const QString& AGUID) {
@@ -338,6 +340,14 @@ void TGestionServeurAdministreSignale::SetGUIDServeur(const QString& AGUID) {
   FContexteExecution = AGUID.isEmpty() ? IPtr<IContexteExecution>()
                                        : CreerContexteExecution(QStringLiteral("Serveur"), GenreContexteServeurs,
                                                                 AGUID, false, true);
+  FDossierSpecial = nullptr;
+}
+
+IPtr<IDossierSpecial> TGestionServeurAdministreSignale::DossierSpecial() {
+  if (!FDossierSpecial && FDossierSpecialPret)
+    FDossierSpecial = IPtr<IDossierSpecial>(
+        CreerInterface<TDossierSpecial>(InformationApplication(), FContexteExecution, nullptr));
+  return FDossierSpecial;
 }
 
 IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInstallationServiceWindows() {
