@@ -419,6 +419,9 @@ TEST_F(ServeurAdministre, OffreDeMiseAJourDepasseeEtConditionDAttente) {
   EXPECT_TRUE(client->Offres.isEmpty());
   CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 2}, client, true)->Executer();
   EXPECT_EQ(client->Offres.size(), 1);
+  // The console ending, nothing is offered.
+  CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 2}, client, true, [] { return true; })->Executer();
+  EXPECT_EQ(client->Offres.size(), 1);
 
   auto condition = CreerInterface<TConditionAttenteTraitementDiffere>(IPtr<IGestionTraitementDiffere>(Gestion));
   EXPECT_FALSE(condition->AttenteTerminee(false, false));

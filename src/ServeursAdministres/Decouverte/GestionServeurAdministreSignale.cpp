@@ -421,7 +421,11 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInforma
   if (client && client->GetMeilleureVersion() < version) {
     client->SetMeilleureVersion(version);
     if (GestionTraitementDiffere())
-      GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, client, true), true);
+      // Its run asks again whether the console is ending: an offer made then would outlive the console.
+      GestionTraitementDiffere()->Ajouter(
+          CreerInterface<TTraitementDiffereMiseAJour>(version, client, true,
+                                                      [] { return TServicesApplication::GetArretEnCours(dsiIdle); }),
+          true);
   }
   return true;
 }
