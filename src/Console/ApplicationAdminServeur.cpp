@@ -205,7 +205,8 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IDialoguesLoginServeur::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
-  Enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  Enregistrer(IGestionServeursAdministres::IID, IPtr<IInterface>(CreerGestionServeurs()),
+              QStringLiteral("IGestionServeursAdministres"));
   Enregistrer(IGestionMessagesEvenementsReseau::IID,
               IPtr<IInterface>(CreerInterface<TAfficheurMessagesEvenementsReseau>(
                                    false, nullptr, GetExtension<IGestionTraitementDiffere>(true), nullptr,
@@ -284,38 +285,17 @@ void TApplicationAdminServeur::Terminer() {
   TApplicationCommuneGraphique::Terminer();
 }
 
-IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
+IPtr<IGestionServeursAdministres> TApplicationAdminServeur::CreerGestionServeurs() {
   const auto information = GetInformationApplication(true);
-  auto liste = CreerInterface<TServeursAffichesModele>();
-  if (!FInfosADistance.Active_MonoServeur || !information) return IPtr<IServeursAffiches>(liste);
-  const QString nom = FInfosADistance.AdresseServeur + QLatin1Char(':') + QString::number(FInfosADistance.PortServeur);
-  // A name that does not resolve leaves the connector without an address, and the error for the start-up to say.
-  sockaddr_storage adresse{};
-  QString erreurResolution;
-  try {
-    adresse = ChoisirAdresseIPv4(ResoudreNomDns(FInfosADistance.AdresseServeur,
-                                                QString::number(FInfosADistance.PortServeur), 0, AF_UNSPEC,
-                                                SOCK_STREAM, IPPROTO_TCP));
-  } catch (const Exception& erreur) {
-    erreurResolution = erreur.Message();
-  }
-  const auto attente = GetAttente(true);
-  // Without a wait service nothing connects.
-  IPtr<IFabriqueConnecteursServicesCommunication> connecteurs;
-  if (attente) connecteurs = IPtr<IFabriqueConnecteursServicesCommunication>(
-      CreerInterface<TFabriqueConnecteursClientsSockets>(adresse));
-  auto serveur = CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(
-                     attente, GetExtension<IGestionTraitementDiffere>(true), information, nullptr,
-                     GetExtension<IVerrouillageAdministrationAuthentification>(true))
-                     ->Creer(connecteurs, QString());
-  if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
-  FErreurResolutionMonoServeur = erreurResolution;
-  serveur->MettreAJourLibelles(nom, QString());
-  serveur->SetIdentifiantUnique(nom);
-  serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);
-  serveur->SetPortServeur(FInfosADistance.PortServeur);
-  liste->Ajouter(std::move(serveur));
-  return IPtr<IServeursAffiches>(liste);
+  // Without the console's identity there is no server to build: an empty list.
+  if (!information)
+    return IPtr<IGestionServeursAdministres>(CreerInterface<TGestionServeursAdministresAffiches>(
+        IPtr<IServeursAffiches>(CreerInterface<TServeursAffichesModele>())));
+  return IPtr<IGestionServeursAdministres>(
+      CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
+          GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
+          information, GetDossierSpecial(true), GetAttente(true),
+          GetExtension<IVerrouillageAdministrationAuthentification>(true), &FFichierLocal, FInfosADistance)));
 }
 
 bool TApplicationAdminServeur::InstanceUnique() {
@@ -330,27 +310,14 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   // A second copy stops silently; the first one has been told to come to the front.
   if (!InstanceUnique()) throw EAbort(QString());
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  // The one server asked for cannot be reached under that name: the resolver's message, and the console stops.
-  if (FInfosADistance.Active_MonoServeur && !FErreurResolutionMonoServeur.isEmpty()) {
-    MessageAlerte(FErreurResolutionMonoServeur);
-    throw EAbort(QString());
-  }
-  const auto information = GetInformationApplication(true);
-  // The command line's server is the display model's; otherwise the set of administered servers.
-  IPtr<IGestionServeursAdministres> serveurs;
-  if (FInfosADistance.Active_MonoServeur || !information) {
-    serveurs = IPtr<IGestionServeursAdministres>(
-        CreerInterface<TGestionServeursAdministresAffiches>(GetExtension<IServeursAffiches>(true)));
-  } else {
-    QString fichierLocal;
-    const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
-        GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
-        information, GetDossierSpecial(true), GetAttente(true),
-        GetExtension<IVerrouillageAdministrationAuthentification>(true), &fichierLocal));
+  const auto serveurs = GetExtension<IGestionServeursAdministres>(true);
+  if (auto* gestion = dynamic_cast<TGestionServeursAdministresEnsemble*>(serveurs.get())) {
     // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
-    gestion->Ensemble()->Charger();
-    if (gestion->Ensemble()->Mode() == TypeModeGestionServeurs::Local && !fichierLocal.isEmpty())
-      gestion->SurveillerFichierLocal(fichierLocal);
+    // The one server of the command line that cannot be reached under its name: the set has said why, the console
+    // stops.
+    if (!gestion->Ensemble()->Charger()) throw EAbort(QString());
+    if (gestion->Ensemble()->Mode() == TypeModeGestionServeurs::Local && !FFichierLocal.isEmpty())
+      gestion->SurveillerFichierLocal(FFichierLocal);
     // In remote administration the list of remote servers has its own entity in the server bar.
     const auto listeADistance = GetExtension<IListeServeursAdministresADistance>(true);
     if (listeADistance && gestion->Ensemble()->Mode() == TypeModeGestionServeurs::ADistance)
@@ -359,8 +326,8 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
           EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(),
           QStringLiteral("IconeAjouterServeur"), QStringLiteral("IconeServeur64"), listeADistance,
           PortParDefautServeurADistance, QString(), QString())));
-    serveurs = IPtr<IGestionServeursAdministres>(gestion);
   }
+  const auto information = GetInformationApplication(true);
   // Told of the active server before the window, which asks it the padlock's state.
   if (auto* verrouillage =
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
@@ -410,6 +377,6 @@ void TApplicationAdminServeur::ApresBouclePrincipale() {
           dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
     verrouillage->SetGestionServeurs(nullptr);
   // The servers' connections end while the idle services still deliver their channels' events.
-  if (FEnregistres.removeOne(IServeursAffiches::IID)) SupprimerExtension(IServeursAffiches::IID);
+  if (FEnregistres.removeOne(IGestionServeursAdministres::IID)) SupprimerExtension(IGestionServeursAdministres::IID);
   TApplicationCommuneGraphique::ApresBouclePrincipale();
 }

@@ -2,9 +2,9 @@
 // The application object of the administration console, over the graphic layer. Its Initialiser adds, in this
 // order: the console's two settings files to the list of settings files, the deferred-treatment manager, the HTTP
 // client sessions (which start the HTTP-configuration thread), the reading of the remote-server switches, the
-// information-sheet service when a layer gives one, the instance manager, the console's lock, the list the window shows of the
+// information-sheet service when a layer gives one, the instance manager, the console's lock, the set of administered
 // servers, and the type descriptions of what crosses the wire with the servers. Terminer removes them in the
-// reverse order, only what exists; the list of servers goes earlier, right after the main loop, so that the
+// reverse order, only what exists; the set of servers goes earlier, right after the main loop, so that the
 // idle services still serve the end of its connections. Before the main loop a second copy of the same session and mode stops without
 // a window (the running one comes to the front); otherwise the main window opens.
 //
@@ -12,7 +12,8 @@
 // one remote server, only when all three are given with both values; a port outside 1-65535 ends the start.
 
 #include "Console/ApplicationCommuneGraphique.h"
-#include "ServeursAdministres/ServeursAffiches.h"
+#include "Console/GestionServeursAdministres.h"
+#include "ServeursAdministres/InfosAdministrationADistance.h"
 
 #include <cstdint>
 
@@ -23,11 +24,6 @@ ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppression, "Confirmez-
 ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppressionServiceWindows,
           "Confirmez-vous la suppression de ce serveur ainsi que le service système associé ?")
 
-struct TypeInfosAdministrationADistance {
-  bool Active_MonoServeur = false;
-  QString AdresseServeur;
-  uint16_t PortServeur = 0;
-};
 
 // The switches of the command line (TLigneDeCommande); raises ApplicationAdminServeur_RS_PortInvalide_S for a port
 // that is not a number from 1 to 65535.
@@ -51,8 +47,9 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   void Terminer() override;
   void AvantBouclePrincipale() override;
   void ApresBouclePrincipale() override;
-  // The servers the window lists, from the administered-server model: the remote server of the command line, or none.
-  virtual IPtr<IServeursAffiches> CreerServeursAffiches();
+  // The set of administered servers, in the mode of the command line and of the remote-server list; its servers
+  // come with Charger, just before the main loop.
+  virtual IPtr<IGestionServeursAdministres> CreerGestionServeurs();
   // False when another copy of the session and mode runs (told to come to the front).
   virtual bool InstanceUnique();
   // Adds the service, removed by Terminer in the reverse order; a named step is reported.
@@ -70,8 +67,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   QList<uint16_t> FPortInterdits;
   bool FADistance = false;
   TypeInfosAdministrationADistance FInfosADistance;
-  // Why the command line's server name did not resolve; empty when it did.
-  QString FErreurResolutionMonoServeur;
+  // The local list file that the set reads, watched in local mode; empty otherwise.
+  QString FFichierLocal;
   TFormePrincipaleAdminServeur* FFormePrincipale = nullptr;
   QList<TGUID> FEnregistres;
 };

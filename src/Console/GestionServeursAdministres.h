@@ -2,8 +2,8 @@
 // The least the main window and its server bar need of the set of administered servers: its servers in its
 // order, the entity it holds apart from its list (the list of remote servers; none yet), its subscribers told of
 // each added or removed server and of each change of the active entity, and the add-server command. The console
-// reads it from the servers' display model for the command line's one server, from the set of administered servers
-// otherwise (GestionServeursAdministresEnsemble.h).
+// reads it from the set of administered servers (GestionServeursAdministresEnsemble.h), in each of its modes; a
+// console without its application's identity, from an empty display model.
 
 #include "ServeursAdministres/GestionServeurAdministre.h"
 #include "ServeursAdministres/ServeursAffiches.h"

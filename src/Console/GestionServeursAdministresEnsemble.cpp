@@ -65,7 +65,7 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
     const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
-    QString* AFichierLocal) {
+    QString* AFichierLocal, const TypeInfosAdministrationADistance& AMonoServeur) {
   const IPtr<IInstanciateurGestionServeurAdministre> instanciateur(
       CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(AAttente, AGestion, AInformation, nullptr,
                                                                       AVerrouillage));
@@ -75,13 +75,16 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
                                     CreerInterface<TFabriqueConnecteurExistant>(AConnecteur, AEstLocal)),
                                 QString());
   };
+  // Only the local mode reads the local list file.
+  const bool local = !AMonoServeur.Active_MonoServeur && !(AListe && AListe->GetActive());
   std::unique_ptr<TPersistanceInfosServeursAdministres> locale;
-  if (ADossierSpecial)
+  if (ADossierSpecial && local)
     locale = std::make_unique<TPersistanceInfosServeursAdministres>(AInformation, ADossierSpecial,
                                                                     AInformation->GetCodeGenreApplication());
   if (AFichierLocal) *AFichierLocal = locale ? locale->NomFichier() : QString();
-  auto ensemble = std::make_unique<TGestionServeursAdministres>(fabrique, false, QString(), 0, AListe,
-                                                                std::move(locale), AGestion, AInformation, AAttente, 2);
+  auto ensemble = std::make_unique<TGestionServeursAdministres>(
+      fabrique, AMonoServeur.Active_MonoServeur, AMonoServeur.AdresseServeur, AMonoServeur.PortServeur, AListe,
+      std::move(locale), AGestion, AInformation, AAttente, 2);
   ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());
   ensemble->SetTextesAjoutServeur(ApplicationAdminServeurOrq_RS_AjouterUnServeur.Texte(),
                                   ApplicationAdminServeurOrq_RS_MessageConfirmationAjoutServeur.Texte());

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's view of the set of administered servers: the remote servers of the list (remote
-// administration) or the servers of this machine declared in the local list file (local mode), each addition and
-// removal of the set told to the window's subscribers.
+// The main window's view of the set of administered servers: the one remote server of the command line, the remote
+// servers of the list (remote administration) or the servers of this machine declared in the local list file (local
+// mode), each addition and removal of the set told to the window's subscribers.
 
 #include "Console/GestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
@@ -51,13 +51,14 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
   QString FFichierSurveille;
 };
 
-// The set of the console in remote-administration or local mode, its messages shown in boxes; servers are built by
-// the product's server class over their connector, each under the console's lock (none: each server alone).
+// The set of the console, its messages shown in boxes: the one remote server of the command line when AMonoServeur
+// asks for it, else the remote servers of an active list, else the servers of this machine. Servers are built by the
+// product's server class over their connector, each under the console's lock (none: each server alone).
 std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
     const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage = {},
-    QString* AFichierLocal = nullptr);
+    QString* AFichierLocal = nullptr, const TypeInfosAdministrationADistance& AMonoServeur = {});
 
 // The remote-server list of the console, over its module settings store (none when there is no store).
 IPtr<TListeServeursAdministresADistance> CreerListeServeursADistanceConsole(

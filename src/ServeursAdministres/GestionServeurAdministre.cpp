@@ -194,6 +194,11 @@ void TGestionServeurAdministre::AfterConstruction() {
   if (!Assistant<TGestionActualisationMoteurAffichage>())
     EnregistrerAssistant(TGestionActualisationMoteurAffichage::StaticClass(),
                          Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
+  if (!FActionProduit) {
+    FActionProduit = NouvelleAction(QStringLiteral("ActionProduit"), GroupeActionProduit);
+    QObject::connect(FActionProduit.get(), &QAction::triggered, [this] { ExecuterActionProduit(); });
+    MettreAJourActionProduit();
+  }
 }
 
 std::unique_ptr<QAction> TGestionServeurAdministre::NouvelleAction(const QString& ANom, int AGroupe) {

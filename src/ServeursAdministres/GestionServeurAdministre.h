@@ -7,6 +7,7 @@
 // ServeursAdministres comes before the user interface and the shell: what it needs of them (the console's lock,
 // the update client, the tab strip) is declared here or beside, and they register it later.
 
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/InformationApplication.h"
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/DictionnaireObjetParClasse.h"
@@ -32,6 +33,9 @@ class TCollectionAffichage;
 class IControleCollectionAffichage;
 class TEntiteAdministrable;
 class TGestionServeurAdministre;
+
+// The action group of a server's product command.
+inline constexpr int GroupeActionProduit = 42;
 
 ORQ_TEXTE(GestionServeurAdministre_RS_ServiceWindowsAssocie_S, "Service système associé : %s")
 ORQ_TEXTE(GestionServeurAdministre_RS_Eteint, "Éteint")
@@ -126,6 +130,8 @@ class TEntiteAdministrable : public TObjetInterfacable {
   virtual QString GetMessageInaccessible() = 0;
   virtual bool Deverrouiller() = 0;
   virtual bool AfficherVerrou() { return EstAccessible(); }
+  // The special folders of what the entity stands for; none for an entity that is no server.
+  virtual IPtr<IDossierSpecial> DossierSpecial() { return nullptr; }
 
   void EnregistrerAssistant(TClass AClasse, TObject* AObjet, bool AActualisable, bool APrioritaire, bool ATenirObjet);
   template <class T>
@@ -218,10 +224,15 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   // The sessions are closed and emptied.
   ~TGestionServeurAdministre() override;
 
-  // After the displays: the product's session kinds.
+  // After the displays: the product's session kinds, then the product's own action.
   void AfterConstruction() override;
   // Registers the product's session instanciators and fillers in GestionSessions.
   virtual void InitialiserGestionSessions() {}
+  // The product's own command (action group 42): its state follows the server's each time the server's commands are
+  // brought up to date, and its trigger runs ExecuterActionProduit.
+  QAction* ActionProduit() const { return FActionProduit.get(); }
+  virtual void MettreAJourActionProduit() = 0;
+  virtual void ExecuterActionProduit() = 0;
 
   // The three base-state bytes.
   virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
@@ -293,6 +304,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
 
   IPtr<IInformationApplication> FInformationApplicationConsole;
   IPtr<IInformationApplication> FInformationApplicationServeur;
+  std::unique_ptr<QAction> FActionProduit;
   TypeVersion FVersion;
   TypePaysDistribution FPaysDistribution;
   bool FDemanderCreationSuperAdministrateur;

@@ -221,6 +221,7 @@ bool TGestionServeursAdministres::AjouterServeurADistance(const QString& AAdress
   QString erreur;
   const sockaddr_storage adresse = ResoudreAdresseServeur(AAdresse, APort, erreur);
   if (!erreur.isEmpty() && AAfficherErreur) {
+    // A failure: an error box, not an information box.
     MessageAlerte(erreur);
     return false;
   }

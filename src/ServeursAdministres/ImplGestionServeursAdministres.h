@@ -11,6 +11,7 @@
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/Decouverte/GestionSignalementServeursAdministrables.h"
+#include "ServeursAdministres/InfosAdministrationADistance.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 

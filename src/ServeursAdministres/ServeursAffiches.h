@@ -1,7 +1,6 @@
 #pragma once
 // The least the console's window reads of the administered servers: each server's name and state text, and a
-// notification when they change. The set of administered servers answers it; until the console holds one, the
-// window shows the remote server named on the command line, not connected, or nothing.
+// notification when they change, over servers it is given (the console's own servers are the set's).
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"

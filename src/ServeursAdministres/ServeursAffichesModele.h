@@ -56,6 +56,9 @@ class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale
   void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override;
   uint8_t GetGenreProbleme() override { return EstConnecte() ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
+  // The family has no command of its own: its product action stays as made.
+  void MettreAJourActionProduit() override {}
+  void ExecuterActionProduit() override {}
   QString GetTexteProbleme() override { return {}; }
   // A server of this machine that does not answer: that it is off, and the banner's command that starts it.
   QString GetTexteProblemeLocal() override;

@@ -537,6 +537,29 @@ TEST(SerialisateurParametreCallback, NumerosEtContexte) {
   x->Liberer();
 }
 
+// The answer of a parameter that is both input and output carries no callback: nothing is written or published,
+// nothing is read, and the value held stays.
+TEST(SerialisateurParametreCallback, LaReponseDUnParametreEnEntreeSortieNeLePortePas) {
+  const IPtr<ISerialisateurParametre> s = SerialisateurDuParametre("Appeler", 2);
+  const IPtr<TInterlocuteur> x = InterlocuteurAvecConnecteur(1, 32);
+  const IPtr<IContexteSerialisation> contexte = x->GetContexteSerialisation();
+  const IPtr<IInterface> rappel(static_cast<ICallbackEssai*>(CreerInterface<TRappelEssai>().get()));
+
+  TFluxEssai ecriture(contexte.get());
+  TConteneurParametre* conteneur = s->CreerConteneur(QStringLiteral("Rappel"));
+  *static_cast<IPtr<IInterface>*>(conteneur->AdresseValeur()) = rappel;
+  s->EcrireConteneur(conteneur, ecriture.F(), nullptr, true);
+  EXPECT_EQ(ecriture.Octets(), QByteArray());
+  EXPECT_TRUE(x->GetGestionnaireReponses()->EstVide());
+
+  TFluxEssai lecture(contexte.get(), QByteArray::fromHex("05000000"));
+  s->LireConteneur(conteneur, lecture.F(), nullptr, true);
+  EXPECT_EQ(*static_cast<IPtr<IInterface>*>(conteneur->AdresseValeur()), rappel);
+  EXPECT_EQ(lecture.Tampon.pos(), 0);
+  s->LibererConteneur(conteneur, true);
+  x->Liberer();
+}
+
 TEST(SerialisateurParametreCallback, DescriptionEcriteEtRelue) {
   const IPtr<TInterlocuteur> x = InterlocuteurAvecConnecteur(1, 32);
   for (const char* methode : {"Appeler", "Progresser"}) {

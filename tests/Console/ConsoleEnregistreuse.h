@@ -67,6 +67,9 @@ class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
   // With it, the console's step before its main loop and the loop itself run (what follows the window's first
   // exposure among them).
   std::function<bool()> JusquA;
+  // How often JusquA is asked: at each turn by default; a test that waits for the idle work (a connection) asks
+  // less often, since a loop that always has a timer due never reaches its idle work.
+  int IntervalleJusquAMs = 0;
 
  protected:
   void EtapeInitialisation(const QString& nom) override { FJournal << nom; }
@@ -89,7 +92,7 @@ class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
       FAvantBoucle();
       Terminate();
     });
-    tour->start(0);
+    tour->start(IntervalleJusquAMs);
   }
   void AfficherInformation(const QString& message) override { FJournal << "Information " + message; }
   bool DossierEnEcriture(const QString& dossier) override {
@@ -134,7 +137,7 @@ class ApplicationConsole : public ::testing::Test {
   static QList<TGUID> Services() {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
-            IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
+            IGestionServeursAdministres::IID, IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,

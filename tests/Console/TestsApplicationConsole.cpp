@@ -46,6 +46,7 @@
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"
+#include "Console/GestionServeursAdministresEnsemble.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/Messagerie/StrategieMethodeEnvoiCA.h"
@@ -193,7 +194,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication",
                                    "IVerrouillageAdministrationAuthentification", "IGestionRapportErreur",
-                                   "IDialoguesLoginServeur", "IServeursAffiches", "IGestionMessagesEvenementsReseau",
+                                   "IDialoguesLoginServeur", "IGestionServeursAdministres", "IGestionMessagesEvenementsReseau",
                                    "IFabriqueInstanciateursPagesAS", "IAdministrationServicesWindows",
                                    "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
                                    "IDialogueParametrageOptions", "DeclarerMetaInfo",
@@ -451,18 +452,30 @@ TEST_F(ApplicationConsole, LesParametresDeDelegationSontRecevables) {
     EXPECT_TRUE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(classe)))) << classe;
 }
 
+// Started for one remote server, the console's instance is the remote one, and its set of servers holds that one
+// server alone under the key "tcp", with no name and no description, aimed at the address and port asked for.
 TEST_F(ApplicationConsole, UneConsoleADistanceChangeDeNomDInstance) {
   TLigneDeCommande::DefinirArguments(
       Arguments({"-AdminDistance", "-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}));
   QString nom;
-  QList<TypeServeurAffiche> serveurs;
+  TypeModeGestionServeurs mode = TypeModeGestionServeurs::Local;
+  QStringList serveurs;
   TConsoleEnregistreuse application(FJournal, [&] {
     nom = TSingletonDictionnaireExtensions::Get<IGestionInstancesApplication>()->GetNomInstance();
-    serveurs = TSingletonDictionnaireExtensions::Get<IServeursAffiches>()->Serveurs();
+    auto* gestion = dynamic_cast<TGestionServeursAdministresEnsemble*>(
+        TSingletonDictionnaireExtensions::Get<IGestionServeursAdministres>().get());
+    if (!gestion) return;
+    mode = gestion->Ensemble()->Mode();
+    for (TGestionServeurAdministreSignale* serveur : gestion->Ensemble()->GetServeurs())
+      serveurs << QStringList{serveur->IdentifiantUnique(), serveur->Nom(), serveur->Descriptif(),
+                              serveur->AdresseServeur(), QString::number(serveur->PortServeur())}
+                      .join(u'|');
   });
+  application.JusquA = [] { return true; };
   application.Execute();
   EXPECT_TRUE(nom.endsWith(QStringLiteral("FRDISTANT"))) << nom.toStdString();
-  EXPECT_EQ(serveurs, (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Inaccessible"}}));
+  EXPECT_EQ(mode, TypeModeGestionServeurs::MonoServeur);
+  EXPECT_EQ(serveurs, QStringList{QStringLiteral("tcp|||127.0.0.1|49700")});
 }
 
 TEST_F(ApplicationConsole, UnEchecDInitialisationNeLaisseRienEtNeLevePasEnTerminant) {

@@ -90,6 +90,8 @@ class TServeurProduitFactice : public TGestionServeurAdministre, public IServeur
   }
   uint8_t GetGenreProbleme() override { return EstAccessible() ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
+  void MettreAJourActionProduit() override {}
+  void ExecuterActionProduit() override {}
   QString GetTexteProbleme() override { return {}; }
   QString GetTexteProblemeLocal() override { return {}; }
   TypeEtatServeur GetEtat() override { return Etat; }

@@ -85,6 +85,8 @@ class TServeurFactice : public TGestionServeurAdministre {
   void GetEtatBase(bool& A1, bool& A2, bool& A3) override { A1 = A2 = A3 = false; }
   uint8_t GetGenreProbleme() override { return Accessible ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
+  void MettreAJourActionProduit() override {}
+  void ExecuterActionProduit() override {}
   QString GetTexteProbleme() override { return {}; }
   QString GetTexteProblemeLocal() override { return {}; }
   TypeEtatServeur GetEtat() override { return {static_cast<uint8_t>(Accessible), ServiceWindows, 0, 0, 0, 0, 0}; }

@@ -46,6 +46,8 @@ class TServeurVerrouillable : public TGestionServeurAdministre {
   void GetEtatBase(bool& A1, bool& A2, bool& A3) override { A1 = A2 = A3 = false; }
   uint8_t GetGenreProbleme() override { return gpAucun; }
   uint8_t GetEtatProduit() override { return 0; }
+  void MettreAJourActionProduit() override {}
+  void ExecuterActionProduit() override {}
   QString GetTexteProbleme() override { return {}; }
   QString GetTexteProblemeLocal() override { return {}; }
   TypeEtatServeur GetEtat() override { return {1, 0, 0, 0, 0, 0, 0}; }

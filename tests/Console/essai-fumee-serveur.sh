@@ -184,10 +184,9 @@ attendre_fin() {
   finir 0
 }
 
-# Waits until the banner says that state of the server, the server being the one of the command line.
+# Waits until the banner says that state of the server, the one server of the command line (its tile has no name).
 attendre_etat() {
   attendre_texte "$1"
-  attendre_texte "127.0.0.1:$port"
 }
 
 if [ "$genre" = service ]; then

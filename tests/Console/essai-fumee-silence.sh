@@ -65,7 +65,6 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
 pid_console=$!
 attendre_texte "Serveur arrêté"
-attendre_texte "127.0.0.1:$port"
 
 # The login the server asks for: its default user.
 attendre_texte "Identification"

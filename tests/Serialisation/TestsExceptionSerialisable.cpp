@@ -119,7 +119,7 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
 
 TEST(Resultat, AjouterSousResultatAErreurCreeLErreurAuPremierSousResultat) {
   IPtr<IResultat> collecte;
-  AjouterSousResultatAErreur(nullptr, collecte, QStringLiteral("Échec"));
+  AjouterSousResultatAErreur(IPtr<IResultat>(), collecte, QStringLiteral("Échec"));
   EXPECT_FALSE(collecte);
 
   const IPtr<IResultat> premier(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("un"))));
@@ -133,6 +133,40 @@ TEST(Resultat, AjouterSousResultatAErreurCreeLErreurAuPremierSousResultat) {
   EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
   ASSERT_EQ(collecte->GetNombreSousResultats(), 2);
   EXPECT_EQ(collecte->GetSousResultats()[1]->GetTexte(), "deux");
+}
+
+// A sub-result given as any object is collected as a result when it is one; none is nothing; an object that is no
+// result is refused before anything is collected.
+TEST(Resultat, UnSousResultatDonneCommeObjetEstCollecteSIlEnEstUn) {
+  IPtr<IResultat> collecte;
+  AjouterSousResultatAErreur(IPtr<IInterface>(), collecte, QStringLiteral("Échec"));
+  AjouterSousResultatAErreur(IPtr<IInterface>(), collecte, u"Échec de %s", {QStringLiteral("rien")});
+  EXPECT_FALSE(collecte);
+
+  const IPtr<IInterface> premier(CreerInterface<TErreur>(QStringLiteral("un"))->CommeIInterface());
+  AjouterSousResultatAErreur(premier, collecte, u"Échec de %0:s (%1:d)", {QStringLiteral("la table"), 3});
+  ASSERT_TRUE(collecte);
+  EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
+  const IPtr<IInterface> second(CreerInterface<TErreur>(QStringLiteral("deux"))->CommeIInterface());
+  AjouterSousResultatAErreur(second, collecte, QStringLiteral("autre"));
+  EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
+  ASSERT_EQ(collecte->GetNombreSousResultats(), 2);
+  EXPECT_EQ(collecte->GetSousResultats()[1]->GetTexte(), "deux");
+
+  IPtr<IResultat> vide;
+  const IPtr<IInterface> autre(CreerInterface<TObjetInterfacable>(TLiberation::AuDernierRelease));
+  for (const bool formate : {false, true}) {
+    try {
+      if (formate)
+        AjouterSousResultatAErreur(autre, vide, u"Échec de %s", {QStringLiteral("rien")});
+      else
+        AjouterSousResultatAErreur(autre, vide, QStringLiteral("Échec"));
+      ADD_FAILURE() << "aucune erreur";
+    } catch (const Exception& erreur) {
+      EXPECT_EQ(erreur.Message(), Resultat_RS_PasUnResultat.Texte());
+    }
+    EXPECT_FALSE(vide);
+  }
 }
 
 TEST(Resultat, TousLesSousResultatsParcourentLArbreEnProfondeur) {
@@ -196,8 +230,9 @@ TEST(Resultat, CreerExceptionDistingueLAnnulation) {
 
 TEST(Resultat, UneErreurSAjouteALErreurCollectee) {
   IPtr<IResultat> collecte;
-  AjouterSousResultatAErreur(nullptr, collecte, u"Échec de %s", {QStringLiteral("rien")});
-  AjouterSousResultatAErreur(nullptr, collecte, ObjetSerialisable_RS_ClasseNonDeclaree_S, {QStringLiteral("rien")});
+  AjouterSousResultatAErreur(IPtr<IResultat>(), collecte, u"Échec de %s", {QStringLiteral("rien")});
+  AjouterSousResultatAErreur(IPtr<IResultat>(), collecte, ObjetSerialisable_RS_ClasseNonDeclaree_S,
+                             {QStringLiteral("rien")});
   EXPECT_FALSE(collecte);
 
   const IPtr<IErreur> un = Supports<IErreur>(Erreur(QStringLiteral("un")));

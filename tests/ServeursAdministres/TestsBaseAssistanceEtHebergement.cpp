@@ -8,12 +8,17 @@
 #include "ServeursAdministres/Bases/GestionASInfosBasePourAssistance.h"
 #include "ServeursAdministres/Bases/ImplOuvertureFichierTrouveAdminServeurBvk.h"
 #include "ServeursAdministres/Hebergement/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "BoitesMessagesEssai.h"
+#include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
 #include <QWidget>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -242,3 +247,32 @@ TEST(GenerationHebergement, UnServeurSansServiceDHebergementLeveVersLeDialogue) 
 }
 
 }  // namespace
+
+// Whatever the making of a support archive raises is shown in an error box: a remote file error under its title, the
+// console's own errors by their message, an error of the language library or anything else by a French sentence
+// that names no class.
+TEST(BaseAssistance, ToutEchecDeLArchiveEstMontreEnFrancais) {
+  struct TCas {
+    std::function<void()> Lever;
+    QString Message;
+  };
+  const QList<TCas> cas{
+      {[] { throw EExceptionGestionFichierADistance(QStringLiteral("Base verrouillée."), QStringLiteral("Archive")); },
+       QStringLiteral("Base verrouillée.")},
+      {[] { throw Exception(QStringLiteral("Le serveur refuse.")); }, QStringLiteral("Le serveur refuse.")},
+      {[] { throw std::bad_alloc(); }, GestionASInfosBasePourAssistance_RS_MemoireInsuffisanteArchive.Texte()},
+      {[] { throw std::runtime_error("std::runtime_error"); },
+       GestionASInfosBasePourAssistance_RS_ErreurInattendueArchive.Texte()},
+      {[] { throw 42; }, GestionASInfosBasePourAssistance_RS_ErreurInattendueArchive.Texte()},
+  };
+  for (const TCas& c : cas) {
+    TServiceBoitesMessagesEssai boites;
+    try {
+      c.Lever();
+    } catch (...) {
+      AfficherErreurFabricationArchive();
+    }
+    EXPECT_EQ(boites.Boites->Messages, QStringList{c.Message});
+    EXPECT_EQ(boites.Boites->Genres, QList<TypeGenreMessageSimple>{TypeGenreMessageSimple::gmsAlerte});
+  }
+}

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <stdexcept>
 
 namespace {
@@ -122,6 +126,10 @@ class TServeurEssai : public TGestionServeurAdministreSignale {
   uint8_t GetGenreProbleme() override { return Probleme; }
   uint8_t GetEtatProduit() override { return 0; }
   QString GetTexteProbleme() override { return QStringLiteral("produit"); }
+  void MettreAJourActionProduit() override { ++MisesAJourActionProduit; }
+  void ExecuterActionProduit() override { ++ExecutionsActionProduit; }
+  int MisesAJourActionProduit = 0;
+  int ExecutionsActionProduit = 0;
   QString GetTexteProblemeLocal() override { return QStringLiteral("local"); }
   std::array<bool, 3> Base{true, true, true};
   uint8_t Probleme = gpInaccessible;
@@ -410,6 +418,9 @@ TEST_F(ServeurAdministre, OffreDeMiseAJourDepasseeEtConditionDAttente) {
   CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 1, 5}, client, true)->Executer();
   EXPECT_TRUE(client->Offres.isEmpty());
   CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 2}, client, true)->Executer();
+  EXPECT_EQ(client->Offres.size(), 1);
+  // The console ending, nothing is offered.
+  CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 2}, client, true, [] { return true; })->Executer();
   EXPECT_EQ(client->Offres.size(), 1);
 
   auto condition = CreerInterface<TConditionAttenteTraitementDiffere>(IPtr<IGestionTraitementDiffere>(Gestion));
@@ -731,3 +742,43 @@ TEST_F(ServeurAdministre, SelectionnerAffichage) {
 }
 
 }  // namespace
+
+// Every server has its product's command, of action group 42, made with it: it is brought up to date with the
+// server's other commands, and triggering it runs the product's operation.
+TEST_F(ServeurAdministre, LActionProduitSuitLeServeurEtExecuteLeProduit) {
+  auto serveur = Creer(false);
+  QAction* action = serveur->ActionProduit();
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->data().toInt(), 42);
+  const int misesAJour = serveur->MisesAJourActionProduit;
+  EXPECT_GE(misesAJour, 1);
+  serveur->GetEtat();
+  EXPECT_GT(serveur->MisesAJourActionProduit, misesAJour);
+  EXPECT_EQ(serveur->ExecutionsActionProduit, 0);
+  action->trigger();
+  EXPECT_EQ(serveur->ExecutionsActionProduit, 1);
+}
+
+// A server's special folders are those of its application, its data folder that of its GUID among the servers'
+// folders; a server without GUID has the application's; a new GUID gives the new one's.
+TEST_F(ServeurAdministre, LesDossiersSpeciauxSontCeuxDuServeur) {
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QByteArray ancienne = qgetenv("ORQ_RACINE_MACHINE");
+  qputenv("ORQ_RACINE_MACHINE", racine.path().toLocal8Bit());
+  const auto retour = qScopeGuard([&] {
+    if (ancienne.isEmpty()) qunsetenv("ORQ_RACINE_MACHINE");
+    else qputenv("ORQ_RACINE_MACHINE", ancienne);
+  });
+  auto serveur = Creer(true);
+  ASSERT_TRUE(serveur->DossierSpecial());
+  const QString application = serveur->DossierSpecial()->GetDossierDonnees();
+  EXPECT_TRUE(application.startsWith(racine.path())) << application.toStdString();
+  serveur->SetGUIDServeur(QStringLiteral("{6A1F4C2E-0B7D-4E19-9C3A-5D8E2F1B7C40}"));
+  const QString premier = serveur->DossierSpecial()->GetDossierDonnees();
+  EXPECT_TRUE(premier.contains(QStringLiteral("/Serveurs/"))) << premier.toStdString();
+  EXPECT_TRUE(premier.contains(QStringLiteral("6A1F4C2E-0B7D-4E19-9C3A-5D8E2F1B7C40"), Qt::CaseInsensitive))
+      << premier.toStdString();
+  serveur->SetGUIDServeur(QStringLiteral("{0B2E7D19-4C6A-4F3E-8A1D-9E5C7B3F2A60}"));
+  EXPECT_TRUE(serveur->DossierSpecial()->GetDossierDonnees().contains(QStringLiteral("0B2E7D19"), Qt::CaseInsensitive));
+}

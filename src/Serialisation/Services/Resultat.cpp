@@ -77,6 +77,27 @@ void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResul
   if (sousResultat) AjouterSousResultatAErreur(sousResultat, resultat, Format(format, arguments));
 }
 
+namespace {
+
+IPtr<IResultat> CommeResultat(const IPtr<IInterface>& AObjet) {
+  const auto resultat = Supports<IResultat>(AObjet);
+  if (!resultat) throw Exception(Resultat_RS_PasUnResultat.Texte());
+  return resultat;
+}
+
+}  // namespace
+
+void AjouterSousResultatAErreur(const IPtr<IInterface>& sousResultat, IPtr<IResultat>& resultat, const QString& message) {
+  if (sousResultat) AjouterSousResultatAErreur(CommeResultat(sousResultat), resultat, message);
+}
+
+void AjouterSousResultatAErreur(const IPtr<IInterface>& sousResultat, IPtr<IResultat>& resultat, QStringView format,
+                                std::initializer_list<TVarRec> arguments) {
+  if (!sousResultat) return;
+  const IPtr<IResultat> sous = CommeResultat(sousResultat);
+  AjouterSousResultatAErreur(sous, resultat, format, arguments);
+}
+
 QString ResultatEnTexte(const IPtr<IResultat>& resultat, const QString& separateur) {
   if (!resultat) return QString();
   QString texte = resultat->GetTexte();

@@ -42,6 +42,8 @@ struct IErreur : IResultat {
   virtual void AjouterAErreur(IPtr<IResultat>& erreur, const QString& message) = 0;
 };
 
+ORQ_TEXTE(Resultat_RS_PasUnResultat, "L'objet donné comme résultat d'une opération n'en est pas un.")
+
 // An exception that carries a result.
 struct IExceptionAvecResultat : IInterface {
   ORQ_INTERFACE(IExceptionAvecResultat, IInterface, "{C275F90D-68F5-418E-82DF-A3280560C496}")
@@ -55,6 +57,11 @@ void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResul
                                 std::initializer_list<TVarRec> arguments);
 void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat,
                                 const TTexteUtilisateur& format, std::initializer_list<TVarRec> arguments);
+// The same for a sub-result given as any object: raises Resultat_RS_PasUnResultat when it is no result (before
+// anything is collected).
+void AjouterSousResultatAErreur(const IPtr<IInterface>& sousResultat, IPtr<IResultat>& resultat, const QString& message);
+void AjouterSousResultatAErreur(const IPtr<IInterface>& sousResultat, IPtr<IResultat>& resultat, QStringView format,
+                                std::initializer_list<TVarRec> arguments);
 
 // The result's text, then the separator and the text of each entry of its whole tree, in order; empty for none.
 QString ResultatEnTexte(const IPtr<IResultat>& resultat, const QString& separateur);

@@ -131,6 +131,12 @@ void DecrireServiceInvocable(TInfoServiceInvocable* service, PTypeInfo interface
   service->NomService = interface->Nom;
   service->Liaison = liaison;
 
+  // The methods of every ancestor below IInterface come first, numbered before the interface's own. A call carries
+  // the place of its method in the interface's whole method table, ancestors included, and a server reads it so: the
+  // server's file-information service (IServiceInfosFichiersServeur) extends its base service
+  // (IServiceInfosFichiersServeurCP), and the server answers its own methods under the numbers that follow its
+  // parent's. A description of the interface's own methods alone would number them from 3, and every call of a
+  // derived interface would reach another method on the server.
   std::vector<PTypeInfo> lignee;
   for (PTypeInfo i = interface; i && i->Guid != IInterface::IID; i = i->Parent()) lignee.insert(lignee.begin(), i);
   int32_t nombre = 3;

@@ -6,6 +6,8 @@
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
+#include <new>
+
 TypeInfosBaseChargee TInfosBasePourAssistanceAS::InfosBase() const {
   const auto* fichierBase = FServeur ? FServeur->Assistant<TGestionASFichierBase>() : nullptr;
   return fichierBase ? fichierBase->InfosBaseChargee() : TypeInfosBaseChargee();
@@ -34,13 +36,27 @@ bool TInfosBasePourAssistanceAS::FabriquerArchive(int32_t ANbJoursValidite, int3
   try {
     AArchive = service->FabriquerArchiveBase(annexes, ANbJoursValidite);
     return true;
+  } catch (...) {
+    AfficherErreurFabricationArchive();
+  }
+  AArchive.clear();
+  return false;
+}
+
+// Failures go to error boxes, not information boxes. An error that is not the console's own has no French message
+// of its own, and its library's text names its class: a French sentence says what failed instead.
+void AfficherErreurFabricationArchive() {
+  try {
+    throw;
   } catch (const EExceptionGestionFichierADistance& erreur) {
     MessageAlerteAvecTitre(erreur.Message(), erreur.Titre());
   } catch (const Exception& erreur) {
     MessageAlerte(erreur.Message());
+  } catch (const std::bad_alloc&) {
+    MessageAlerte(GestionASInfosBasePourAssistance_RS_MemoireInsuffisanteArchive.Texte());
+  } catch (...) {
+    MessageAlerte(GestionASInfosBasePourAssistance_RS_ErreurInattendueArchive.Texte());
   }
-  AArchive.clear();
-  return false;
 }
 
 void TInfosBasePourAssistanceAS::GetDescriptionFichiersBase(QString& AExtension, QString& ATexte, QString& AFiltres) {

@@ -10,6 +10,10 @@
 class TGestionServeurAdministreSignale;
 
 ORQ_TEXTE(Chaine_EnvoiCourrierAssistance_RS_EnvoiBaseAssistanceBases, "Bases")
+ORQ_TEXTE(GestionASInfosBasePourAssistance_RS_ErreurInattendueArchive,
+          "L'archive de la base n'a pas pu être fabriquée : une erreur inattendue s'est produite dans la console.")
+ORQ_TEXTE(GestionASInfosBasePourAssistance_RS_MemoireInsuffisanteArchive,
+          "L'archive de la base n'a pas pu être fabriquée : la mémoire de ce poste est insuffisante.")
 
 class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePourEnvoiAssistance {
   ORQ_INTERFACES(TInfosBasePourAssistanceAS, TObjetInterfacable, IInfoBasePourEnvoiAssistance)
@@ -46,3 +50,8 @@ class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePo
 
   TGestionServeurAdministreSignale* FServeur;
 };
+
+// Called while an exception of the making of a support archive is handled: shows it in an error box (a remote file
+// error under its own title, any other error of the console by its message, an error of the language library or
+// anything else by a French sentence).
+void AfficherErreurFabricationArchive();

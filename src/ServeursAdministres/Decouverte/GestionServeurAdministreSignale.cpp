@@ -165,6 +165,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   }
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+  FDossierSpecialPret = true;
   FCommandes = std::make_unique<TCommandesServeurAdministre>(this);
   FLogin = std::make_unique<TLoginServeurAdministre>(this);
   FNotifications =
@@ -331,6 +332,7 @@ TypeEtatServeur TGestionServeurAdministreSignale::GetEtat() {
 void TGestionServeurAdministreSignale::MettreAJourCommandes() {
   if (FActionArreterApplication) FCommandes->MettreAJourActionArreterApplication(FActionArreterApplication.get());
   if (FActionServiceWindows) FCommandes->MettreAJourActionServiceWindows(FActionServiceWindows.get());
+  if (ActionProduit()) MettreAJourActionProduit();
 }
 
 void TGestionServeurAdministreSignale::SetGUIDServeur(const QString& AGUID) {
@@ -338,6 +340,14 @@ void TGestionServeurAdministreSignale::SetGUIDServeur(const QString& AGUID) {
   FContexteExecution = AGUID.isEmpty() ? IPtr<IContexteExecution>()
                                        : CreerContexteExecution(QStringLiteral("Serveur"), GenreContexteServeurs,
                                                                 AGUID, false, true);
+  FDossierSpecial = nullptr;
+}
+
+IPtr<IDossierSpecial> TGestionServeurAdministreSignale::DossierSpecial() {
+  if (!FDossierSpecial && FDossierSpecialPret)
+    FDossierSpecial = IPtr<IDossierSpecial>(
+        CreerInterface<TDossierSpecial>(InformationApplication(), FContexteExecution, nullptr));
+  return FDossierSpecial;
 }
 
 IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInstallationServiceWindows() {
@@ -411,7 +421,11 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInforma
   if (client && client->GetMeilleureVersion() < version) {
     client->SetMeilleureVersion(version);
     if (GestionTraitementDiffere())
-      GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, client, true), true);
+      // Its run asks again whether the console is ending: an offer made then would outlive the console.
+      GestionTraitementDiffere()->Ajouter(
+          CreerInterface<TTraitementDiffereMiseAJour>(version, client, true,
+                                                      [] { return TServicesApplication::GetArretEnCours(dsiIdle); }),
+          true);
   }
   return true;
 }

@@ -150,6 +150,12 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // line hands to the program it runs. Empty (a remote server): no context.
   void SetGUIDServeur(const QString& AGUID);
   IPtr<IContexteExecution> ContexteExecution() const { return FContexteExecution; }
+  // The server application's special folders, its data folder that of its execution context (the folder of its
+  // GUID among the servers' folders) once it has one. Made at the first call, from the server's information and
+  // context then, and made again after a change of GUID: making it creates the data folder, which the console
+  // does only for a server whose folders are asked for (a folder it may not write would otherwise stop the
+  // building of every server object).
+  IPtr<IDossierSpecial> DossierSpecial() override;
 
   bool EstConnecte() const { return FConnecte; }
   // Connected, and its calls have waited longer than the silence delay without a byte from it.
@@ -227,6 +233,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   QString FIdentifiantServiceWindows;
   QString FCheminCompletExe;
   IPtr<IContexteExecution> FContexteExecution;
+  IPtr<IDossierSpecial> FDossierSpecial;
+  // Its special folders can be made: true once constructed.
+  bool FDossierSpecialPret = false;
   QString FAdresseServeur;
   uint16_t FPortServeur = 0;
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
