@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 using namespace serveur_essai;
@@ -701,6 +702,89 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
+std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint) {
+  std::optional<TypeFenetreJeuLue> lue;
+  QTimer lecteur;
+  QObject::connect(&lecteur, &QTimer::timeout, [&] {
+    if (lue) return;
+    QWidget* fenetre = QApplication::activeModalWidget();
+    lue = LireFenetreJeu(fenetre);
+    if (lue)
+      QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                Qt::QueuedConnection);
+  });
+  lecteur.start(20);
+  QTest::mouseClick(AGrille, Qt::LeftButton, {}, APoint);
+  QElapsedTimer chrono;
+  chrono.start();
+  while ((!lue || QApplication::activeModalWidget()) && chrono.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return lue;
+}
+
+// The page at the size the console gives it on a 1024x650 screen shows the sets' list in part. A user selects
+// "ENT du collège", scrolls the list down with the wheel and the page's periodic refresh passes: the list stays
+// where the user scrolled it, a click on the name of a row further down selects that row, and the gear of
+// "Fournisseur SAML", clicked where it is drawn, opens the settings of that set, not of the one selected first.
+TEST_P(PageDelegations, LaListeDefileeParLaMoletteAgitSurLaLigneCliquee) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(790, 440);
+  page->show();
+  QCoreApplication::processEvents();
+  TListeSelec* liste = frame->ListeParametresDelegations;
+  auto* grille = liste->ListeChoix->Grille();
+  const auto articleDe = [frame](const char16_t* ANom) {
+    for (const auto& ligne : frame->Table().Articles())
+      if (ligne.FNom == QString::fromUtf16(ANom)) return QString::number(ligne.FNumero);
+    return QString();
+  };
+  const QString ent = articleDe(u"ENT du collège"), saml = articleDe(u"Fournisseur SAML");
+  QHash<QString, QPoint> engrenages = EngrenagesDessines(liste);
+  ASSERT_TRUE(engrenages.contains(ent));
+  ASSERT_FALSE(engrenages.contains(saml)) << "la liste montre toutes ses lignes : rien à faire défiler";
+  // The name of "ENT du collège", left of its gear.
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(grille->width() / 2, engrenages.value(ent).y()));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(liste->GetLignesSelectionnees().empty());
+
+  for (int cran = 0; cran < 4; ++cran) {
+    const QPointF point(grille->width() / 2, grille->height() / 2);
+    QWheelEvent molette(point, grille->mapToGlobal(point), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grille, &molette);
+  }
+  QCoreApplication::processEvents();
+  const int32_t haut = grille->TopRow();
+  ASSERT_GT(haut, grille->FixedRows()) << "la molette ne fait pas défiler la liste";
+  // What the console's refresh every ten seconds does.
+  frame->Actualiser();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grille->TopRow(), haut) << "l'actualisation ramène la liste à sa sélection";
+  engrenages = EngrenagesDessines(liste);
+  ASSERT_TRUE(engrenages.contains(saml));
+
+  const QPoint nomSaml(grille->width() / 2, engrenages.value(saml).y());
+  TListeSelec::TypeCelluleSouris cellule;
+  ASSERT_TRUE(liste->CelluleSousSouris(nomSaml, cellule));
+  QTest::mouseClick(grille, Qt::LeftButton, {}, nomSaml);
+  frame->Actualiser();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grille->TopRow(), haut);
+  EXPECT_EQ(liste->GetLignesSelectionnees(), std::vector<int32_t>{cellule.Ligne});
+
+  const std::optional<TypeFenetreJeuLue> lue = FenetreOuverteParClic(grille, EngrenagesDessines(liste).value(saml));
+  ASSERT_TRUE(lue) << "pas de fenêtre";
+  EXPECT_EQ(lue->Titre, u"Définir une délégation Protocole SAML2"_s);
+  EXPECT_EQ(lue->Nom, u"Fournisseur SAML"_s);
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
 }
 
 // The name field of a protocol's settings window.
