@@ -4,6 +4,7 @@
 
 #include "FichierBaseEssai.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -497,6 +498,18 @@ TEST(FichierBaseArchive, LArchiveLocaleAjouteLesFichiersObligatoires) {
   // No refresh; the user is told where the archive is.
   EXPECT_EQ(essai.Etat.LecturesFichierBase, lecturesAvant);
   EXPECT_EQ(essai.Messages().size(), 1);
+  // The test server keeps it on its disk for the session: the search behind the choosers finds it, as the archive
+  // of the base it was made from.
+  const auto recherche = ServiceServeur<IServiceRechercheSauvegardeArchivage>(&essai.Serveur());
+  ASSERT_TRUE(recherche);
+  QList<QString> noms;
+  QList<int32_t> index;
+  QList<double> dates;
+  recherche->GetListeBases({QStringLiteral("D:\\Archives\\*.zip")}, {false}, noms, index, dates);
+  EXPECT_EQ(noms, QList<QString>{QStringLiteral("D:\\Archives\\college (orq).zip")});
+  QString carte;
+  EXPECT_TRUE(recherche->GetInfosBase(noms.value(0), QStringLiteral("college"), carte));
+  EXPECT_FALSE(carte.isEmpty());
 }
 
 // The archive made, or not: either way the user reads what happened, over TCP and the local pipe, on this machine
