@@ -296,7 +296,7 @@ void TFicheConfigurationGrilleHoraire::CreerControles() {
   CancelBtn->SetCaption(Fiche_ConfigurationGrilleHoraire_RS_Annuler.Texte());
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  DisposerBoutonsDialogue(PanelBouton, BtnFicheAide, {OKBtn, CancelBtn}, LargeurBoutonGrille);
+  DisposerBoutonsDialogue(PanelBouton, BtnFicheAide, {CancelBtn, OKBtn}, LargeurBoutonGrille);
 
   auto* fiche = new QVBoxLayout(this);
   fiche->setContentsMargins(MargeFicheGrille, MargeFicheGrille, MargeFicheGrille, MargeFicheGrille);
