@@ -2,7 +2,8 @@
 # The page "Déléguer l'authentification" of a server under a real window system, against the test server's scripted
 # delegations (tests/fixtures/scenario-delegations.json), on a 1024x650 screen: the page shows its groups, the protocols
 # the console configures with their sets, the login modes and the certificate group; the sets' list scrolls with the
-# wheel to its last row, and the gear of each set opens its window with the set's settings. Then a user's clicks, each
+# wheel to its last row, and the gear of each set opens its window with the set's settings; a set selected, the list
+# scrolled away from it and the page refreshed, a gear still opens its own row's set. Then a user's clicks, each
 # of which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif" of
 # the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
 # from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
@@ -143,6 +144,20 @@ FIN
   attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
 done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
+
+# "ENT du collège" selected, the list scrolled to its end with the wheel: the page's refresh (every 10 s) leaves it
+# there, and the gear of "Fournisseur SAML", where the user sees it, opens that set's window, not the selected one's.
+defiler_jeux -3
+cliquer 500 289
+defiler_jeux 3
+sleep 11
+capturer delegations-jeux-defiles-apres-actualisation "la liste défilée après l'actualisation de la page"
+cliquer_jusqua_fenetre 952 336 "Définir une délégation Protocole SAML2"
+fenetre_titree "Définir une délégation Protocole SAML2" >/dev/null
+"$lecture" --saisie 20000 "Fournisseur SAML" >/dev/null ||
+  echec "l'engrenage de « Fournisseur SAML » dans la liste défilée n'ouvre pas la fenêtre de ce jeu"
+annuler_fenetre "^Définir une délégation"
+attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « Fournisseur SAML » ne se ferme pas"
 # The list back at its first row, where the clicks below are placed.
 defiler_jeux -3
 
