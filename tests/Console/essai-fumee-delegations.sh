@@ -8,7 +8,7 @@
 # the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
 # from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
 # signs the metadata of the SAML set once chosen, "+" of CAS
-# with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address served by
+# with its window and "&Valider" (a field left empty refused with its reason, then typed), and "+" of SAML2, whose window has the server check a metadata address served by
 # openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
 # as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
 # system and no red square.
@@ -303,8 +303,29 @@ xdotool key ctrl+a
 saisir "ENT départemental"
 sleep 0.5
 capturer delegations-cas "la fenêtre CAS"
-# shellcheck disable=SC2086
-position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
+# "&Valider" with a field left empty (the CAS server's address, the service's) keeps the window open and says why;
+# the box closed, the cursor is in that field, where the address typed completes the set.
+complete=
+for adresse in "https://cas.ent-departement.fr/cas" "https://orq.college.fr/orq" ""; do
+  xdotool windowfocus --sync "$cas" 2>/dev/null
+  # shellcheck disable=SC2086
+  position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
+  if timeout 10 sh -c "until grep -q '^delegations CreerParametresCas' \"$dossier/serveur.txt\"; do sleep 0.2; done"; then
+    complete=1
+    break
+  fi
+  [ -n "$adresse" ] || break
+  attendre_fenetre "^Erreur - " 10 >/dev/null || echec "un champ vide de la fenêtre CAS n'est pas dit"
+  sleep 0.5
+  "$lecture" --fenetre-active 2>/dev/null | grep -qF "Une délégation CAS a besoin d'un nom, de l'adresse de son serveur" ||
+    echec "le refus d'un jeu CAS incomplet ne dit pas pourquoi"
+  capturer delegations-cas-incomplete "le refus d'un jeu CAS incomplet"
+  xdotool key Return
+  attendre_fermeture "^Erreur - " 10 || echec "le refus d'un jeu CAS incomplet ne se ferme pas"
+  xdotool windowfocus --sync "$cas" 2>/dev/null
+  xdotool type --delay 20 "$adresse"
+done
+[ -n "$complete" ] || echec "« &Valider » ne crée pas le jeu CAS sur le serveur"
 attendre_appel "CreerParametresCas ENT départemental" "« &Valider » ne crée pas le jeu CAS sur le serveur"
 sleep 1
 capturer delegations-fin "la page après les changements"

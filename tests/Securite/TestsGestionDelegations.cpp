@@ -1072,11 +1072,39 @@ TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
 TEST(FenetreParametresCas, UneAdresseDeServiceNonWebEmpecheLaFermeture) {
   TFenetreCasEssai essai(TypeParametresCas{});
   essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  essai.Fenetre->EditNomDelegation->setText(u"ENT du lycée"_s);
+  essai.Fenetre->EditUrlServeurCas->setText(u"https://cas.ent.fr/cas"_s);
   essai.Fenetre->EditUrlService->setText(u"HTTPS:orq"_s);
   EXPECT_FALSE(essai.Fenetre->PeutFermerAvecOk());
   essai.Fenetre->EditUrlService->setText(u"https://orq.college.fr"_s);
   EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
   EXPECT_TRUE(essai.Fenetre->CertificatAbandonne());
+}
+
+// "+" of CAS: "Valider" with the name, the CAS server or the service address left empty keeps the window open, says
+// why in French and puts the cursor in the empty field; filled, it closes.
+TEST(FenetreParametresCas, UnNomUnServeurOuUneAdresseVideEmpecheLaFermeture) {
+  TFenetreCasEssai essai(TypeParametresCas{});
+  essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  essai.Fenetre->show();
+  TQzEdit* const champs[] = {essai.Fenetre->EditNomDelegation, essai.Fenetre->EditUrlServeurCas,
+                             essai.Fenetre->EditUrlService};
+  const QString valeurs[] = {u"ENT du lycée"_s, u"https://cas.ent.fr/cas"_s, u"https://orq.lycee.fr/orq"_s};
+  for (size_t vide = 0; vide < std::size(champs); ++vide) {
+    SCOPED_TRACE(vide);
+    for (size_t i = 0; i < std::size(champs); ++i) champs[i]->setText(i == vide ? u"  "_s : valeurs[i]);
+    essai.Boites.Boites->Messages.clear();
+    QTest::mouseClick(essai.Fenetre->BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(essai.Fenetre->isVisible());
+    ASSERT_EQ(essai.Boites.Boites->Messages.size(), 1);
+    EXPECT_TRUE(essai.Boites.Boites->Messages[0].contains(u"Une délégation CAS a besoin d'un nom"_s))
+        << essai.Boites.Boites->Messages[0].toStdString();
+    EXPECT_EQ(essai.Fenetre->focusWidget(), champs[vide]);
+  }
+  champs[2]->setText(valeurs[2]);
+  essai.Boites.Boites->Messages.clear();
+  EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
+  EXPECT_TRUE(essai.Boites.Boites->Messages.isEmpty());
 }
 
 TEST(FrameIdentificationCas, LectureEtAffichage) {
