@@ -308,6 +308,11 @@ TEST(FicheConfigurationGrilleHoraire, EntreeValideEtAnnulerEstAGaucheDeValider) 
     f.RB2Places->SetChecked(true);
     f.CBPremierJour->setFocus();
     QTest::keyClick(f.CBPremierJour, Qt::Key_Return);
+    // Still open: closed without validation, the failure said instead of a dialog left waiting.
+    if (f.ModalResult() == mrNone) {
+      ADD_FAILURE() << "Entrée ne valide pas le dialogue";
+      f.CancelBtn->click();
+    }
   });
   ASSERT_TRUE(ParametrerGrilleHoraire(p));
   EXPECT_EQ(p.PlacesParSequence, 2u);
