@@ -630,6 +630,27 @@ QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
   return centres;
 }
 
+// The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
+std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint) {
+  std::optional<TypeFenetreJeuLue> lue;
+  QTimer lecteur;
+  QObject::connect(&lecteur, &QTimer::timeout, [&] {
+    if (lue) return;
+    QWidget* fenetre = QApplication::activeModalWidget();
+    lue = LireFenetreJeu(fenetre);
+    if (lue)
+      QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                Qt::QueuedConnection);
+  });
+  lecteur.start(20);
+  QTest::mouseClick(AGrille, Qt::LeftButton, {}, APoint);
+  QElapsedTimer chrono;
+  chrono.start();
+  while ((!lue || QApplication::activeModalWidget()) && chrono.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return lue;
+}
+
 // The gear of each set, clicked where the page draws it, opens its protocol's window with that set's settings, on
 // the page that the console's start-up declarations make for a server holding a set of each kind; Escape closes it
 // and sends nothing.
@@ -673,56 +694,18 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
       for (int dy = -4; dy <= 4; ++dy) couleurs << image.pixel(point + QPoint(dx, dy));
     EXPECT_GT(couleurs.size(), 1);
 
-    std::optional<TypeFenetreJeuLue> lue;
-    QTimer lecteur;
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-      if (lue) return;
-      QWidget* fenetre = QApplication::activeModalWidget();
-      lue = LireFenetreJeu(fenetre);
-      // Escape closes it, as "Annuler" would.
-      if (lue)
-        QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
-                                  Qt::QueuedConnection);
-    });
-    lecteur.start(20);
-    QTest::mouseClick(grille, Qt::LeftButton, {}, point);
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!lue && chrono.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    lecteur.stop();
+    // Escape closes it, as "Annuler" would.
+    const std::optional<TypeFenetreJeuLue> lue = FenetreOuverteParClic(grille, point);
     ASSERT_TRUE(lue) << "pas de fenêtre";
     EXPECT_EQ(lue->Titre, QString::fromUtf16(c.Titre));
     EXPECT_EQ(lue->Nom, QString::fromUtf16(c.Nom));
     EXPECT_EQ(lue->UrlService, u"https://orq.college.fr/orq"_s);
     EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
-    while (QApplication::activeModalWidget() && chrono.elapsed() < 15000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
   }
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
-}
-
-// The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
-std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint) {
-  std::optional<TypeFenetreJeuLue> lue;
-  QTimer lecteur;
-  QObject::connect(&lecteur, &QTimer::timeout, [&] {
-    if (lue) return;
-    QWidget* fenetre = QApplication::activeModalWidget();
-    lue = LireFenetreJeu(fenetre);
-    if (lue)
-      QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
-                                Qt::QueuedConnection);
-  });
-  lecteur.start(20);
-  QTest::mouseClick(AGrille, Qt::LeftButton, {}, APoint);
-  QElapsedTimer chrono;
-  chrono.start();
-  while ((!lue || QApplication::activeModalWidget()) && chrono.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return lue;
 }
 
 // The page at the size the console gives it on a 1024x650 screen shows the sets' list in part. A user selects
@@ -1321,6 +1304,8 @@ TEST_F(CertificatsOpenssl, LaFenetreCasDemandeAvantDAbandonnerLeCertificat) {
     TFenetreCasEssai essai(parametres);
     essai.Boites.Boites->ReponseOui = oui;
     essai.Fenetre->Initialiser(QString(), AvecCle(u"localhost"_s), QString());
+    essai.Fenetre->EditNomDelegation->setText(u"ENT du lycée"_s);
+    essai.Fenetre->EditUrlServeurCas->setText(u"https://cas.ent.fr/cas"_s);
     EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
     EXPECT_TRUE(essai.Boites.Boites->Questions.isEmpty());
     essai.Fenetre->EditUrlService->setText(u"https://ailleurs.test/orq"_s);
