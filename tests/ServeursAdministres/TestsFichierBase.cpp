@@ -418,7 +418,49 @@ TEST(FichierBaseEnregistrement, EnregistrerSousEtErreursDuServeur) {
   EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("Enregistrement impossible|Disque plein.")});
 }
 
+// A home folder of the test's own, for the time of a test, with or without its documents folder.
+class TDossierPersonnelEssai {
+ public:
+  explicit TDossierPersonnelEssai(bool AAvecDocuments)
+      : FHome(qgetenv("HOME")), FConfig(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", FDossier.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", FDossier.filePath(QStringLiteral(".config")).toLocal8Bit());
+    if (AAvecDocuments) QDir(FDossier.path()).mkdir(QStringLiteral("Documents"));
+  }
+  ~TDossierPersonnelEssai() {
+    qputenv("HOME", FHome);
+    if (FConfig.isEmpty())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", FConfig);
+  }
+  QString Chemin() const { return FDossier.path(); }
+
+ private:
+  QTemporaryDir FDossier;
+  QByteArray FHome, FConfig;
+};
+
+// "Créer une copie de la base" proposes the user's documents, or the home folder of a user who has none (not the
+// console's working folder, where the dialog goes for a folder that does not exist).
+TEST(FichierBaseCopie, LaCopieSeProposeDansLesDocumentsOuLeDossierPersonnel) {
+  for (const bool documents : {true, false}) {
+    SCOPED_TRACE(documents);
+    TDossierPersonnelEssai personnel(documents);
+    const QString dossier = documents ? QDir(personnel.Chemin()).filePath(QStringLiteral("Documents")) : personnel.Chemin();
+    TConsoleFichierBaseEssai essai;
+    essai.Etat.Contenu = QByteArray("BASE-ORQ");
+    ASSERT_TRUE(essai.Connecter());
+    essai.FichierBase()->Actualiser();
+    essai.FichierBase()->CreerCopieDeLaBase();  // cancelled: no answer given
+    ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
+    EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].Chemin, QDir(dossier).filePath(QStringLiteral("college.orq")));
+    EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].RepertoireInitial, dossier + QLatin1Char('/'));
+  }
+}
+
 TEST(FichierBaseCopie, LaCopieSEcritEntiereSurLePosteDeLaConsole) {
+  TDossierPersonnelEssai personnel(true);
   QTemporaryDir dossier;
   const QString cible = dossier.filePath(QStringLiteral("copie.orq"));
   TConsoleFichierBaseEssai essai;
