@@ -7,8 +7,8 @@
 # of which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif" of
 # the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
 # from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
-# signs the metadata of the SAML set once chosen, "+" of CAS
-# with its window and "&Valider" (a field left empty refused with its reason, then typed), and "+" of SAML2, whose window has the server check a metadata address served by
+# signs the metadata of the SAML set once chosen, "+" of CAS with its window and "&Valider" (a field left empty
+# refused with its reason, then typed), and "+" of SAML2, whose window has the server check a metadata address served by
 # openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
 # as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
 # system and no red square.

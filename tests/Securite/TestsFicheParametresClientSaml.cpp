@@ -657,7 +657,8 @@ TEST_F(VerificationMetadataSaml, UneAdresseHorsDeLaMachineEstRefuseeAvantToutEch
     communication_essai::AttendreQue(FConsole->Attente,
                                      [&] { return reponse.Statut != scs_EnCours || chrono.elapsed() > 60000; });
     EXPECT_EQ(reponse.Statut, scs_Erreur);
-    EXPECT_TRUE(reponse.Texte.contains(u"Le serveur d'essai ne contacte que cette machine"_s)) << reponse.Texte.toStdString();
+    EXPECT_TRUE(reponse.Texte.contains(u"Le serveur d'essai ne contacte que cette machine"_s))
+        << reponse.Texte.toStdString();
     EXPECT_TRUE(reponse.Texte.contains(url)) << reponse.Texte.toStdString();
   }
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));

@@ -447,7 +447,8 @@ TEST(FichierBaseCopie, LaCopieSeProposeDansLesDocumentsOuLeDossierPersonnel) {
   for (const bool documents : {true, false}) {
     SCOPED_TRACE(documents);
     TDossierPersonnelEssai personnel(documents);
-    const QString dossier = documents ? QDir(personnel.Chemin()).filePath(QStringLiteral("Documents")) : personnel.Chemin();
+    const QString dossier =
+        documents ? QDir(personnel.Chemin()).filePath(QStringLiteral("Documents")) : personnel.Chemin();
     TConsoleFichierBaseEssai essai;
     essai.Etat.Contenu = QByteArray("BASE-ORQ");
     ASSERT_TRUE(essai.Connecter());

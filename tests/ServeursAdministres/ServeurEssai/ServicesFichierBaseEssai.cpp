@@ -163,7 +163,8 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
     archive.Nom = ANomComplet.mid(separateur + 1);
     archive.Date = Horloge().Maintenant();
     archive.Base = NomSansExtensionCheminServeur(FEtat->Base.NomFichier);
-    archive.Carte = FEtat->CarteBase.isEmpty() ? TexteCarteIdentiteEssai(QString(), archive.Base, {}) : FEtat->CarteBase;
+    archive.Carte =
+        FEtat->CarteBase.isEmpty() ? TexteCarteIdentiteEssai(QString(), archive.Base, {}) : FEtat->CarteBase;
     FEtat->SauvegardesArchives.removeIf(
         [&ANomComplet](const TFichierSauvegardeEssai& AFichier) { return AFichier.NomComplet() == ANomComplet; });
     FEtat->SauvegardesArchives << archive;
