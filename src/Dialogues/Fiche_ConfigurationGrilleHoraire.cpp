@@ -294,9 +294,11 @@ void TFicheConfigurationGrilleHoraire::CreerControles() {
   CancelBtn = new TQzButton(PanelBouton);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->SetCaption(Fiche_ConfigurationGrilleHoraire_RS_Annuler.Texte());
+  // Return validates from any field, as in the console's other dialogs.
+  OKBtn->setDefault(true);
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  DisposerBoutonsDialogue(PanelBouton, BtnFicheAide, {OKBtn, CancelBtn}, LargeurBoutonGrille);
+  DisposerBoutonsDialogue(PanelBouton, BtnFicheAide, {CancelBtn, OKBtn}, LargeurBoutonGrille);
 
   auto* fiche = new QVBoxLayout(this);
   fiche->setContentsMargins(MargeFicheGrille, MargeFicheGrille, MargeFicheGrille, MargeFicheGrille);

@@ -185,7 +185,7 @@ void TFrameExportOrqVersENT::Initialiser(TypeRetourConfiguration& ARetour, const
                     QList<QWidget*>{CheckBoxOrq, CheckBoxAbsences, CheckBoxGAEV, CheckBoxRessources, ComboBoxSocleENT,
                                     BtnChoixDonneesExport} +
                     FFramePartenaire->OrdreTabulation() +
-                    QList<QWidget*>{BtnExporterImmediatement, BtnExporter, BtnAnnuler});
+                    QList<QWidget*>{BtnAnnuler, BtnExporterImmediatement, BtnExporter});
   // The dialog opens there, not on "Annuler".
   FFrameAuto->CheckBoxActiver->setFocus(Qt::OtherFocusReason);
   FInitialise = true;
@@ -356,7 +356,8 @@ void TFrameExportOrqVersENT::AjusterTaille() {
                            GBEtablissements->geometry().bottom()) + 8;
   PanelBtn->setGeometry(0, bas, largeur, ENTHauteurBoutons);
   int32_t droite = largeur - ENTMarge;
-  for (TQzButton* b : {BtnAnnuler, BtnExporter, BtnExporterImmediatement}) {
+  // From the right: the saving button, the immediate export, then "Annuler" left of them, as in every dialog.
+  for (TQzButton* b : {BtnExporter, BtnExporterImmediatement, BtnAnnuler}) {
     if (b->isHidden()) continue;
     const int32_t l = qMax(90, b->sizeHint().width());
     droite -= l;

@@ -321,7 +321,7 @@ bool TFrame_ExportMerlune::Initialiser(const IPtr<IExportOrqVersENT_Bvk>& AInfos
   ChainerTabulation(FFrameAuto->OrdreTabulation() +
                     QList<QWidget*>{CheckBoxOrq, CheckBoxAbsences, CheckBoxRessources, CheckBoxGAEV, RBHeberge} +
                     FOptionsHeberge->OrdreTabulation() + QList<QWidget*>{RBPath} +
-                    FOptionsRepertoire->OrdreTabulation() + QList<QWidget*>{BtnExporter, BtnAnnuler});
+                    FOptionsRepertoire->OrdreTabulation() + QList<QWidget*>{BtnAnnuler, BtnExporter});
   // The dialog opens there, not on "Annuler".
   FFrameAuto->CheckBoxActiver->setFocus(Qt::OtherFocusReason);
   AfficherValeurs();
@@ -365,8 +365,9 @@ void TFrame_ExportMerlune::Disposer(int32_t AHauteurHeberge, int32_t AHauteurPat
   PanelFormat->setGeometry(0, PanelAutomatique->geometry().bottom() + 1, largeur,
                            MerluneHauteurConditions + PanelEtablissements->height());
   PanelBtn->setGeometry(0, PanelFormat->geometry().bottom() + 1, largeur, MerluneHauteurBoutons + 18);
-  BtnExporter->setGeometry(largeur - 9 - 2 * 69 - 6, 9, 69, MerluneHauteurBoutons);
-  BtnAnnuler->setGeometry(largeur - 9 - 69, 9, 69, MerluneHauteurBoutons);
+  // "Annuler" left of "Valider", as in every dialog of the console.
+  BtnAnnuler->setGeometry(largeur - 9 - 2 * 69 - 6, 9, 69, MerluneHauteurBoutons);
+  BtnExporter->setGeometry(largeur - 9 - 69, 9, 69, MerluneHauteurBoutons);
   FHauteurNecessaire = PanelBtn->geometry().bottom() + 1;
   resize(largeur, FHauteurNecessaire);
 }
@@ -402,7 +403,7 @@ void TFrame_ExportMerlune::AppliquerLibelles() {
                                                     CheckBoxAbsences, CheckBoxGAEV, CheckBoxRessources})
     w->adjustSize();
   // Left of the buttons as their captions placed them.
-  LabelRaisonValider->setGeometry(10, 0, qMax(0, BtnExporter->x() - 20), PanelBtn->height());
+  LabelRaisonValider->setGeometry(10, 0, qMax(0, qMin(BtnExporter->x(), BtnAnnuler->x()) - 20), PanelBtn->height());
 }
 
 void TFrame_ExportMerlune::MettreAJourEtats() {

@@ -442,6 +442,15 @@ bool TFrameParametresClientCas::VerifierSortieUrl(TQzEdit* AEdit) {
 }
 
 bool TFrameParametresClientCas::PeutFermerAvecOk() {
+  // A set without a name, a CAS server or a service address would be kept nameless or unusable by the server:
+  // refused with the reason, the cursor in the first field left empty.
+  for (TQzEdit* edit : {EditNomDelegation, EditUrlServeurCas, EditUrlLoginCas, EditUrlValidationCas, EditUrlService})
+    if (edit && edit->isVisibleTo(this) && !edit->isReadOnly() && edit->text().trimmed().isEmpty()) {
+      MessageAlerteAvecTitre(FrameAS_ParametresClientCas_RS_ChampObligatoire.Texte(),
+                             FrameAS_ParametresClientCas_RS_DelegationIncomplete.Texte());
+      edit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
   return AdresseDeServiceAcceptee(EditUrlService, FParametres.UrlDeService, FCertificat,
                                   FrameAS_ParametresClientCas_RS_DoitCommencerParHttp.Texte(),
                                   FrameAS_ParametresClientCas_RS_UrlInvalide.Texte(),

@@ -42,6 +42,10 @@ ORQ_TEXTE(FrameAS_ParametresClientCas_RS_NouvelleConfiguration_S,
 ORQ_TEXTE(FrameAS_ParametresClientCas_RS_UrlServiceModifiee,
           "L'url de service a été modifiée. Le certificat actuellement sélectionné ne pourra pas être utilisé.\r\n\r\n"
           "Souhaitez-vous continuer?")
+ORQ_TEXTE(FrameAS_ParametresClientCas_RS_DelegationIncomplete, "Délégation incomplète")
+ORQ_TEXTE(FrameAS_ParametresClientCas_RS_ChampObligatoire,
+          "Une délégation CAS a besoin d'un nom, de l'adresse de son serveur CAS et de l'adresse de service : "
+          "renseignez le champ resté vide.")
 ORQ_TEXTE(FrameParametresClientCasBvk_RS_ParametresIdentification, "Paramètres d'identification des utilisateurs")
 ORQ_TEXTE(FrameParametresClientCasBvk_RS_HintParametresIdentification,
           "Paramétrage de l'identification des utilisateurs selon les modalités définies par votre ENT")

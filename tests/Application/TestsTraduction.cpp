@@ -79,7 +79,7 @@ TEST_F(DictionnaireTraductions, LaLangueSuitLesPreferencesDuFilEtRetombeSurLeFra
   DefinirLanguesPrefereesFil({1033});
   EXPECT_EQ(texte(Id1), "Hello");
   EXPECT_EQ(texte(Id2), "Au revoir");  // no English text: French
-  EXPECT_EQ(texte(Id3), "Source C");   // in no base: the source text, trimmed, in every language
+  EXPECT_EQ(texte(Id3), "  Source C\r\n");  // in no base: the source text as written, in every language
   EXPECT_EQ(dictionnaire->GetTraductionCle("UNITE_RS_VIDE"), "");  // an empty element is a translation
   EXPECT_EQ(dictionnaire->GetLanguesEvaluees(), TypeListeLangues{1033});
   bool trouvee = true;
@@ -113,7 +113,8 @@ TEST_F(DictionnaireTraductions, LeNumeroDevantLeTexteSaufPourLesValeurs) {
     EXPECT_EQ(d->GetTraductionCle("Unite_RS_A"), prefixe ? "412 Bonjour" : "Bonjour");
     EXPECT_EQ(d->GetTraductionCle("Unite_RS_SP_B"), "Bonjour");
     // The number of the element after it is not its own.
-    EXPECT_EQ(d->GetTraductionCle("Unite_RS_C"), QString::fromUtf8("Sans numéro & ligne\r\nsuivante"));
+    // Blanks at a text's ends are its own.
+    EXPECT_EQ(d->GetTraductionCle("Unite_RS_C"), QString::fromUtf8("Sans numéro & ligne\r\nsuivante "));
     EXPECT_EQ(d->GetTraductionCle("Unite_RS_D"), prefixe ? "414 Dernier" : "Dernier");
   }
 }

@@ -10,11 +10,13 @@
 #include "Application/Langues/Traduction.h"
 #include "Application/Version.h"
 #include "Plateforme/InitialisationDifferee.h"
-#include "Plateforme/Rognage.h"
+#include "Plateforme/TextesUtilisateur.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -63,8 +65,7 @@ TEST_F(ModuleRessourcesConsole, ChaqueTexteDuProgrammeResteCeluiDeSaSource) {
   EXPECT_FALSE(dictionnaire->LangueDevAjoutee());
   QStringList differents;
   for (const TypeEntreeTableNoms& entree : table)
-    if (dictionnaire->GetTraductionRessource(entree.IdRessource, nullptr) != Trim(entree.Texte))
-      differents << entree.Nom;
+    if (dictionnaire->GetTraductionRessource(entree.IdRessource, nullptr) != entree.Texte) differents << entree.Nom;
   EXPECT_EQ(differents, QStringList());
 
   // The base itself carries the texts, escapes, line breaks and inner blanks included.
@@ -76,6 +77,24 @@ TEST_F(ModuleRessourcesConsole, ChaqueTexteDuProgrammeResteCeluiDeSaSource) {
     ASSERT_NE(texte, nullptr) << nom;
     EXPECT_EQ(base->GetTraductionCle(QString::fromLatin1(nom)), texte->TexteOriginal()) << nom;
   }
+  // Every text of the program that begins or ends with a blank reads back from the base alone with it.
+  // A name that two texts of the program share is left to the program, outside the base.
+  QHash<QString, QSet<QString>> textesDuNom;
+  TRegistreTextesUtilisateur::PourChaque([&textesDuNom](const TTexteUtilisateur& ATexte) {
+    textesDuNom[QString::fromLatin1(ATexte.Nom())].insert(ATexte.TexteOriginal());
+  });
+  QStringList relus;
+  int32_t bordes = 0;
+  for (const TypeEntreeTableNoms& entree : table) {
+    const QSet<QString> textes = textesDuNom.value(entree.Nom);
+    if (textes.size() != 1) continue;
+    const QString original = *textes.cbegin();
+    if (original.isEmpty() || !(original.front().isSpace() || original.back().isSpace())) continue;
+    ++bordes;
+    if (base->GetTraductionCle(entree.Nom) != original) relus << entree.Nom;
+  }
+  EXPECT_EQ(relus, QStringList());
+  EXPECT_GT(bordes, 0) << "aucun texte ne commence ni ne finit par un blanc";
 }
 
 TEST_F(ModuleRessourcesConsole, LeDemarrageLAccepteEtLesTextesPassentParLui) {

@@ -2,12 +2,13 @@
 # The page "Déléguer l'authentification" of a server under a real window system, against the test server's scripted
 # delegations (tests/fixtures/scenario-delegations.json), on a 1024x650 screen: the page shows its groups, the protocols
 # the console configures with their sets, the login modes and the certificate group; the sets' list scrolls with the
-# wheel to its last row, and the gear of each set opens its window with the set's settings. Then a user's clicks, each
+# wheel to its last row, and the gear of each set opens its window with the set's settings; a set selected, the list
+# scrolled away from it and the page refreshed, a gear still opens its own row's set. Then a user's clicks, each
 # of which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif" of
 # the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
 # from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
-# signs the metadata of the SAML set once chosen, "+" of CAS
-# with its window and "&Valider", and "+" of SAML2, whose window has the server check a metadata address served by
+# signs the metadata of the SAML set once chosen, "+" of CAS with its window and "&Valider" (a field left empty
+# refused with its reason, then typed), and "+" of SAML2, whose window has the server check a metadata address served by
 # openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
 # as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
 # system and no red square.
@@ -143,6 +144,20 @@ FIN
   attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « $nom » ne se ferme pas par « Annuler »"
 done
 grep -q "^delegations Modifier" "$dossier/serveur.txt" && echec "« Annuler » a envoyé des paramètres au serveur"
+
+# "ENT du collège" selected, the list scrolled to its end with the wheel: the page's refresh (every 10 s) leaves it
+# there, and the gear of "Fournisseur SAML", where the user sees it, opens that set's window, not the selected one's.
+defiler_jeux -3
+cliquer 500 289
+defiler_jeux 3
+sleep 11
+capturer delegations-jeux-defiles-apres-actualisation "la liste défilée après l'actualisation de la page"
+cliquer_jusqua_fenetre 952 336 "Définir une délégation Protocole SAML2"
+fenetre_titree "Définir une délégation Protocole SAML2" >/dev/null
+"$lecture" --saisie 20000 "Fournisseur SAML" >/dev/null ||
+  echec "l'engrenage de « Fournisseur SAML » dans la liste défilée n'ouvre pas la fenêtre de ce jeu"
+annuler_fenetre "^Définir une délégation"
+attendre_fermeture "^Définir une délégation" 20 || echec "la fenêtre de « Fournisseur SAML » ne se ferme pas"
 # The list back at its first row, where the clicks below are placed.
 defiler_jeux -3
 
@@ -288,8 +303,29 @@ xdotool key ctrl+a
 saisir "ENT départemental"
 sleep 0.5
 capturer delegations-cas "la fenêtre CAS"
-# shellcheck disable=SC2086
-position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
+# "&Valider" with a field left empty (the CAS server's address, the service's) keeps the window open and says why;
+# the box closed, the cursor is in that field, where the address typed completes the set.
+complete=
+for adresse in "https://cas.ent-departement.fr/cas" "https://orq.college.fr/orq" ""; do
+  xdotool windowfocus --sync "$cas" 2>/dev/null
+  # shellcheck disable=SC2086
+  position=$("$lecture" --visible "Valider" 5000) && xdotool mousemove $position click 1 || xdotool key Return
+  if timeout 10 sh -c "until grep -q '^delegations CreerParametresCas' \"$dossier/serveur.txt\"; do sleep 0.2; done"; then
+    complete=1
+    break
+  fi
+  [ -n "$adresse" ] || break
+  attendre_fenetre "^Erreur - " 10 >/dev/null || echec "un champ vide de la fenêtre CAS n'est pas dit"
+  sleep 0.5
+  "$lecture" --fenetre-active 2>/dev/null | grep -qF "Une délégation CAS a besoin d'un nom, de l'adresse de son serveur" ||
+    echec "le refus d'un jeu CAS incomplet ne dit pas pourquoi"
+  capturer delegations-cas-incomplete "le refus d'un jeu CAS incomplet"
+  xdotool key Return
+  attendre_fermeture "^Erreur - " 10 || echec "le refus d'un jeu CAS incomplet ne se ferme pas"
+  xdotool windowfocus --sync "$cas" 2>/dev/null
+  xdotool type --delay 20 "$adresse"
+done
+[ -n "$complete" ] || echec "« &Valider » ne crée pas le jeu CAS sur le serveur"
 attendre_appel "CreerParametresCas ENT départemental" "« &Valider » ne crée pas le jeu CAS sur le serveur"
 sleep 1
 capturer delegations-fin "la page après les changements"

@@ -358,11 +358,11 @@ TEST_F(OuvertureExport, TabParcourtLeDialogueDepuisLActivationJusquAuxBoutons) {
       {TypeExportGenre::ExportENT,
        {u"CheckBoxActiver"_s, u"BtnChoixDonneesExport"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s,
         u"CheckBoxGAEV"_s, u"CheckBoxRessources"_s, u"ComboBoxSocleENT"_s, u"RBVersURL"_s, u"CBUneUrlParEtab"_s,
-        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"RBVersUnDir"_s, u"BtnExporterImmediatement"_s, u"BtnExporter"_s,
-        u"BtnAnnuler"_s}},
+        u"PanelEtablissement1"_s, u"PanelEtablissement2"_s, u"RBVersUnDir"_s, u"BtnAnnuler"_s,
+        u"BtnExporterImmediatement"_s, u"BtnExporter"_s}},
       {Merlune,
        {u"CheckBoxActiver"_s, u"CBFrequence"_s, u"CheckBoxOrq"_s, u"CheckBoxAbsences"_s, u"CheckBoxRessources"_s,
-        u"CheckBoxGAEV"_s, u"RBHeberge"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnExporter"_s, u"BtnAnnuler"_s}},
+        u"CheckBoxGAEV"_s, u"RBHeberge"_s, u"RBPath"_s, u"EditRepertoire"_s, u"RBtnParcourir"_s, u"BtnAnnuler"_s, u"BtnExporter"_s}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(static_cast<int>(c.Genre));
@@ -533,13 +533,13 @@ TEST_F(OuvertureExport, LesBoutonsDuTransfertVersMerluneRestentAlignesADroiteAve
     frame->BtnAnnuler->click();
   });
   CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune);
-  // "Annuler" 9 pixels from the right edge, "Valider" 6 pixels left of it.
-  EXPECT_EQ(annuler.right(), largeur - 1 - 9);
-  EXPECT_EQ(annuler.left() - valider.right() - 1, 6);
+  // "Valider" 9 pixels from the right edge, "Annuler" 6 pixels left of it, as in every dialog of the console.
+  EXPECT_EQ(valider.right(), largeur - 1 - 9);
+  EXPECT_EQ(valider.left() - annuler.right() - 1, 6);
   EXPECT_GE(valider.width(), 69);
-  // The reason of a greyed "Valider" takes the room left of it, 10 pixels from either side.
+  // The reason of a greyed "Valider" takes the room left of the buttons, 10 pixels from either side.
   EXPECT_EQ(raison.left(), 10);
-  EXPECT_EQ(raison.right(), valider.left() - 11);
+  EXPECT_EQ(raison.right(), annuler.left() - 11);
 }
 
 }  // namespace

@@ -501,6 +501,10 @@ TEST_F(FrameExportOrqVersENT, ChoisirLePartenaireGardeLAutomatisationCochee) {
   QString erreur;
   ASSERT_TRUE(Frame->Enregistrer(erreur)) << qPrintable(erreur);
   EXPECT_TRUE(DeclencheurServeur(1).Actif);
+  // Opened again, the window shows the partner saved: the server reports it active from then on.
+  Ouvrir();
+  EXPECT_EQ(Frame->Socle(), Kosmos);
+  EXPECT_TRUE(Frame->FrameAuto()->CheckBoxActiver->Checked());
 }
 
 }  // namespace

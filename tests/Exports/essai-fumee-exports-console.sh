@@ -109,8 +109,12 @@ cliquer "Vers URL :"
 sleep 0.5
 capturer exports-ent-skolengo "le partenaire choisi"
 verifier_textes "le partenaire choisi"
-# The button left of "Annuler" (the "Fichier" menu has an "Enregistrer" too).
-cliquer "Annuler" -96 0
+# The dialog's "Enregistrer", right of "Annuler" and "Exporter immédiatement": the one shown (the closed "Fichier"
+# menu has an "Enregistrer" too).
+position=$("$lecture" --visible "Enregistrer" 5000) || echec "« Enregistrer » n'est pas affiché"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 0.5
 for etablissement in 1 2; do
   attendre_journal "^tacheAuto ModifierInfosEtablissementBaseNumero $etablissement 2 .* KOSMOS 1 [12] https://ent.exemple.fr/orq " \
     "l'export de l'établissement $etablissement n'est pas enregistré"

@@ -300,6 +300,24 @@ TEST(FicheConfigurationGrilleHoraire, ParametrerGrilleHoraireRendLeRecord) {
   EXPECT_FALSE(ParametrerGrilleHoraire(p));
 }
 
+// Return typed in the shown dialog validates it, wherever the keyboard is; "Annuler" stands left of "Valider".
+TEST(FicheConfigurationGrilleHoraire, EntreeValideEtAnnulerEstAGaucheDeValider) {
+  TypeParametresGrilleNouvelleBase p = GrilleEssai();
+  AgirSurFicheModale<TFicheConfigurationGrilleHoraire>([](TFicheConfigurationGrilleHoraire& f) {
+    EXPECT_LT(f.CancelBtn->geometry().right(), f.OKBtn->x());
+    f.RB2Places->SetChecked(true);
+    f.CBPremierJour->setFocus();
+    QTest::keyClick(f.CBPremierJour, Qt::Key_Return);
+    // Still open: closed without validation, the failure said instead of a dialog left waiting.
+    if (f.ModalResult() == mrNone) {
+      ADD_FAILURE() << "Entrée ne valide pas le dialogue";
+      f.CancelBtn->click();
+    }
+  });
+  ASSERT_TRUE(ParametrerGrilleHoraire(p));
+  EXPECT_EQ(p.PlacesParSequence, 2u);
+}
+
 TEST(FicheConfigurationGrilleHoraire, ConversionAjoutEtSuppression) {
   TEnregistrementAlertes alertes;
   TFicheGrilleEssai e(GrilleEssai(60, 22), true);

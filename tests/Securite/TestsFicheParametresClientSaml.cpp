@@ -630,3 +630,36 @@ TEST_F(VerificationMetadataSaml, LeJeuRetientLeSignataireEtRefuseLesAutres) {
       u"Document de métadonnées authentifié par le certificat de confiance \"CN=localhost\""_s));
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
 }
+
+// The test server's own sets name real providers ("https://idp.academie.fr/metadata"): it refuses their address,
+// as any other off this machine, before any exchange, and the answer says why in French. Nothing leaves the machine
+// whatever address the console gives.
+TEST_F(VerificationMetadataSaml, UneAdresseHorsDeLaMachineEstRefuseeAvantToutEchange) {
+  TConfigurationDelegationEssai* jeu = FEtat.Protocole(daSAML) ? &FEtat.Protocole(daSAML)->Configurations[0] : nullptr;
+  ASSERT_NE(jeu, nullptr);
+  const auto service = ServiceServeur<IServiceASIntegrationSaml>(FConsole->Serveur.get());
+  ASSERT_TRUE(service);
+  TGestionnaireInvocateursMultiplesCS* gestionnaire = FConsole->Serveur->Interlocuteur()->GetGestionnaireInvocateursMultiples();
+  TReponseSamlEssai reponse;
+  const auto abonne = CreerInterface<TAbonneSamlEssai>(&reponse);
+  const auto invocateur = gestionnaire->Invocateur<INotifASIntegrationSaml>();
+  invocateur->AjouterAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+  const QString propre = jeu->Saml.URLMetadataServeur;
+  EXPECT_EQ(propre, u"https://idp.academie.fr/metadata"_s);
+  for (const QString& url : {propre, u"https://8.8.8.8/metadata"_s, u"https://[2001:db8::1]/md"_s,
+                            u"https://127.0.0.1.exemple.fr/md"_s, u"http://localhost.exemple.fr/md"_s,
+                            u"https://10.0.0.1/md"_s}) {
+    SCOPED_TRACE(url.toStdString());
+    reponse = {};
+    service->VerifierUrlMetadata(TGUID::Nouveau(), jeu->Description.IdParametres, jeu->Description.Nom, url);
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(FConsole->Attente,
+                                     [&] { return reponse.Statut != scs_EnCours || chrono.elapsed() > 60000; });
+    EXPECT_EQ(reponse.Statut, scs_Erreur);
+    EXPECT_TRUE(reponse.Texte.contains(u"Le serveur d'essai ne contacte que cette machine"_s))
+        << reponse.Texte.toStdString();
+    EXPECT_TRUE(reponse.Texte.contains(url)) << reponse.Texte.toStdString();
+  }
+  invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+}

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 using namespace serveur_essai;
@@ -670,6 +671,27 @@ QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
   return centres;
 }
 
+// The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
+std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint) {
+  std::optional<TypeFenetreJeuLue> lue;
+  QTimer lecteur;
+  QObject::connect(&lecteur, &QTimer::timeout, [&] {
+    if (lue) return;
+    QWidget* fenetre = QApplication::activeModalWidget();
+    lue = LireFenetreJeu(fenetre);
+    if (lue)
+      QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                Qt::QueuedConnection);
+  });
+  lecteur.start(20);
+  QTest::mouseClick(AGrille, Qt::LeftButton, {}, APoint);
+  QElapsedTimer chrono;
+  chrono.start();
+  while ((!lue || QApplication::activeModalWidget()) && chrono.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return lue;
+}
+
 // The gear of each set, clicked where the page draws it, opens its protocol's window with that set's settings, on
 // the page that the console's start-up declarations make for a server holding a set of each kind; Escape closes it
 // and sends nothing.
@@ -713,35 +735,80 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
       for (int dy = -4; dy <= 4; ++dy) couleurs << image.pixel(point + QPoint(dx, dy));
     EXPECT_GT(couleurs.size(), 1);
 
-    std::optional<TypeFenetreJeuLue> lue;
-    QTimer lecteur;
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-      if (lue) return;
-      QWidget* fenetre = QApplication::activeModalWidget();
-      lue = LireFenetreJeu(fenetre);
-      // Escape closes it, as "Annuler" would.
-      if (lue)
-        QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
-                                  Qt::QueuedConnection);
-    });
-    lecteur.start(20);
-    QTest::mouseClick(grille, Qt::LeftButton, {}, point);
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!lue && chrono.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    lecteur.stop();
+    // Escape closes it, as "Annuler" would.
+    const std::optional<TypeFenetreJeuLue> lue = FenetreOuverteParClic(grille, point);
     ASSERT_TRUE(lue) << "pas de fenêtre";
     EXPECT_EQ(lue->Titre, QString::fromUtf16(c.Titre));
     EXPECT_EQ(lue->Nom, QString::fromUtf16(c.Nom));
     EXPECT_EQ(lue->UrlService, u"https://orq.college.fr/orq"_s);
     EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
-    while (QApplication::activeModalWidget() && chrono.elapsed() < 15000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
   }
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// The page at the size the console gives it on a 1024x650 screen shows the sets' list in part. A user selects
+// "ENT du collège", scrolls the list down with the wheel and the page's periodic refresh passes: the list stays
+// where the user scrolled it, a click on the name of a row further down selects that row, and the gear of
+// "Fournisseur SAML", clicked where it is drawn, opens the settings of that set, not of the one selected first.
+TEST_P(PageDelegations, LaListeDefileeParLaMoletteAgitSurLaLigneCliquee) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(790, 440);
+  page->show();
+  QCoreApplication::processEvents();
+  TListeSelec* liste = frame->ListeParametresDelegations;
+  auto* grille = liste->ListeChoix->Grille();
+  const auto articleDe = [frame](const char16_t* ANom) {
+    for (const auto& ligne : frame->Table().Articles())
+      if (ligne.FNom == QString::fromUtf16(ANom)) return QString::number(ligne.FNumero);
+    return QString();
+  };
+  const QString ent = articleDe(u"ENT du collège"), saml = articleDe(u"Fournisseur SAML");
+  QHash<QString, QPoint> engrenages = EngrenagesDessines(liste);
+  ASSERT_TRUE(engrenages.contains(ent));
+  ASSERT_FALSE(engrenages.contains(saml)) << "la liste montre toutes ses lignes : rien à faire défiler";
+  // The name of "ENT du collège", left of its gear.
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(grille->width() / 2, engrenages.value(ent).y()));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(liste->GetLignesSelectionnees().empty());
+
+  for (int cran = 0; cran < 4; ++cran) {
+    const QPointF point(grille->width() / 2, grille->height() / 2);
+    QWheelEvent molette(point, grille->mapToGlobal(point), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grille, &molette);
+  }
+  QCoreApplication::processEvents();
+  const int32_t haut = grille->TopRow();
+  ASSERT_GT(haut, grille->FixedRows()) << "la molette ne fait pas défiler la liste";
+  // What the console's refresh every ten seconds does.
+  frame->Actualiser();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grille->TopRow(), haut) << "l'actualisation ramène la liste à sa sélection";
+  engrenages = EngrenagesDessines(liste);
+  ASSERT_TRUE(engrenages.contains(saml));
+
+  const QPoint nomSaml(grille->width() / 2, engrenages.value(saml).y());
+  TListeSelec::TypeCelluleSouris cellule;
+  ASSERT_TRUE(liste->CelluleSousSouris(nomSaml, cellule));
+  QTest::mouseClick(grille, Qt::LeftButton, {}, nomSaml);
+  frame->Actualiser();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grille->TopRow(), haut);
+  EXPECT_EQ(liste->GetLignesSelectionnees(), std::vector<int32_t>{cellule.Ligne});
+
+  const std::optional<TypeFenetreJeuLue> lue = FenetreOuverteParClic(grille, EngrenagesDessines(liste).value(saml));
+  ASSERT_TRUE(lue) << "pas de fenêtre";
+  EXPECT_EQ(lue->Titre, u"Définir une délégation Protocole SAML2"_s);
+  EXPECT_EQ(lue->Nom, u"Fournisseur SAML"_s);
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
 }
 
 // The name field of a protocol's settings window.
@@ -1029,11 +1096,39 @@ TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
 TEST(FenetreParametresCas, UneAdresseDeServiceNonWebEmpecheLaFermeture) {
   TFenetreCasEssai essai(TypeParametresCas{});
   essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  essai.Fenetre->EditNomDelegation->setText(u"ENT du lycée"_s);
+  essai.Fenetre->EditUrlServeurCas->setText(u"https://cas.ent.fr/cas"_s);
   essai.Fenetre->EditUrlService->setText(u"HTTPS:orq"_s);
   EXPECT_FALSE(essai.Fenetre->PeutFermerAvecOk());
   essai.Fenetre->EditUrlService->setText(u"https://orq.college.fr"_s);
   EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
   EXPECT_TRUE(essai.Fenetre->CertificatAbandonne());
+}
+
+// "+" of CAS: "Valider" with the name, the CAS server or the service address left empty keeps the window open, says
+// why in French and puts the cursor in the empty field; filled, it closes.
+TEST(FenetreParametresCas, UnNomUnServeurOuUneAdresseVideEmpecheLaFermeture) {
+  TFenetreCasEssai essai(TypeParametresCas{});
+  essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  essai.Fenetre->show();
+  TQzEdit* const champs[] = {essai.Fenetre->EditNomDelegation, essai.Fenetre->EditUrlServeurCas,
+                             essai.Fenetre->EditUrlService};
+  const QString valeurs[] = {u"ENT du lycée"_s, u"https://cas.ent.fr/cas"_s, u"https://orq.lycee.fr/orq"_s};
+  for (size_t vide = 0; vide < std::size(champs); ++vide) {
+    SCOPED_TRACE(vide);
+    for (size_t i = 0; i < std::size(champs); ++i) champs[i]->setText(i == vide ? u"  "_s : valeurs[i]);
+    essai.Boites.Boites->Messages.clear();
+    QTest::mouseClick(essai.Fenetre->BtnOK, Qt::LeftButton);
+    EXPECT_TRUE(essai.Fenetre->isVisible());
+    ASSERT_EQ(essai.Boites.Boites->Messages.size(), 1);
+    EXPECT_TRUE(essai.Boites.Boites->Messages[0].contains(u"Une délégation CAS a besoin d'un nom"_s))
+        << essai.Boites.Boites->Messages[0].toStdString();
+    EXPECT_EQ(essai.Fenetre->focusWidget(), champs[vide]);
+  }
+  champs[2]->setText(valeurs[2]);
+  essai.Boites.Boites->Messages.clear();
+  EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
+  EXPECT_TRUE(essai.Boites.Boites->Messages.isEmpty());
 }
 
 TEST(FrameIdentificationCas, LectureEtAffichage) {
@@ -1250,6 +1345,8 @@ TEST_F(CertificatsOpenssl, LaFenetreCasDemandeAvantDAbandonnerLeCertificat) {
     TFenetreCasEssai essai(parametres);
     essai.Boites.Boites->ReponseOui = oui;
     essai.Fenetre->Initialiser(QString(), AvecCle(u"localhost"_s), QString());
+    essai.Fenetre->EditNomDelegation->setText(u"ENT du lycée"_s);
+    essai.Fenetre->EditUrlServeurCas->setText(u"https://cas.ent.fr/cas"_s);
     EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
     EXPECT_TRUE(essai.Boites.Boites->Questions.isEmpty());
     essai.Fenetre->EditUrlService->setText(u"https://ailleurs.test/orq"_s);

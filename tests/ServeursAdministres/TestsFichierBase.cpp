@@ -4,6 +4,7 @@
 
 #include "FichierBaseEssai.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "ServeursAdministres/Bases/ServiceInfosFichiersServeur.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Texte/Options/OptionsLibrairies.h"
 
@@ -417,7 +418,50 @@ TEST(FichierBaseEnregistrement, EnregistrerSousEtErreursDuServeur) {
   EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("Enregistrement impossible|Disque plein.")});
 }
 
+// A home folder of the test's own, for the time of a test, with or without its documents folder.
+class TDossierPersonnelEssai {
+ public:
+  explicit TDossierPersonnelEssai(bool AAvecDocuments)
+      : FHome(qgetenv("HOME")), FConfig(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", FDossier.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", FDossier.filePath(QStringLiteral(".config")).toLocal8Bit());
+    if (AAvecDocuments) QDir(FDossier.path()).mkdir(QStringLiteral("Documents"));
+  }
+  ~TDossierPersonnelEssai() {
+    qputenv("HOME", FHome);
+    if (FConfig.isEmpty())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", FConfig);
+  }
+  QString Chemin() const { return FDossier.path(); }
+
+ private:
+  QTemporaryDir FDossier;
+  QByteArray FHome, FConfig;
+};
+
+// "Créer une copie de la base" proposes the user's documents, or the home folder of a user who has none (not the
+// console's working folder, where the dialog goes for a folder that does not exist).
+TEST(FichierBaseCopie, LaCopieSeProposeDansLesDocumentsOuLeDossierPersonnel) {
+  for (const bool documents : {true, false}) {
+    SCOPED_TRACE(documents);
+    TDossierPersonnelEssai personnel(documents);
+    const QString dossier =
+        documents ? QDir(personnel.Chemin()).filePath(QStringLiteral("Documents")) : personnel.Chemin();
+    TConsoleFichierBaseEssai essai;
+    essai.Etat.Contenu = QByteArray("BASE-ORQ");
+    ASSERT_TRUE(essai.Connecter());
+    essai.FichierBase()->Actualiser();
+    essai.FichierBase()->CreerCopieDeLaBase();  // cancelled: no answer given
+    ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
+    EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].Chemin, QDir(dossier).filePath(QStringLiteral("college.orq")));
+    EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].RepertoireInitial, dossier + QLatin1Char('/'));
+  }
+}
+
 TEST(FichierBaseCopie, LaCopieSEcritEntiereSurLePosteDeLaConsole) {
+  TDossierPersonnelEssai personnel(true);
   QTemporaryDir dossier;
   const QString cible = dossier.filePath(QStringLiteral("copie.orq"));
   TConsoleFichierBaseEssai essai;
@@ -497,6 +541,18 @@ TEST(FichierBaseArchive, LArchiveLocaleAjouteLesFichiersObligatoires) {
   // No refresh; the user is told where the archive is.
   EXPECT_EQ(essai.Etat.LecturesFichierBase, lecturesAvant);
   EXPECT_EQ(essai.Messages().size(), 1);
+  // The test server keeps it on its disk for the session: the search behind the choosers finds it, as the archive
+  // of the base it was made from.
+  const auto recherche = ServiceServeur<IServiceRechercheSauvegardeArchivage>(&essai.Serveur());
+  ASSERT_TRUE(recherche);
+  QList<QString> noms;
+  QList<int32_t> index;
+  QList<double> dates;
+  recherche->GetListeBases({QStringLiteral("D:\\Archives\\*.zip")}, {false}, noms, index, dates);
+  EXPECT_EQ(noms, QList<QString>{QStringLiteral("D:\\Archives\\college (orq).zip")});
+  QString carte;
+  EXPECT_TRUE(recherche->GetInfosBase(noms.value(0), QStringLiteral("college"), carte));
+  EXPECT_FALSE(carte.isEmpty());
 }
 
 // The archive made, or not: either way the user reads what happened, over TCP and the local pipe, on this machine

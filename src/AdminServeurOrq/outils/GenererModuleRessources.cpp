@@ -12,7 +12,6 @@
 #include "Application/Langues/PreferencesLinguistiques.h"
 #include "Application/Langues/Traduction.h"
 #include "Application/Version.h"
-#include "Plateforme/Rognage.h"
 #include "Texte/Balisage/FragmentSgml.h"
 
 #include <QCoreApplication>
@@ -72,7 +71,7 @@ QSet<QString> TextesDivergents(const std::vector<TypeEntreeTableNoms>& ATable, c
   const IPtr<TDictionnaireTraductions> dictionnaire = CreerInterface<TDictionnaireTraductions>(&module, ATable, false);
   QSet<QString> divergents;
   for (const TypeEntreeTableNoms& e : ATable)
-    if (dictionnaire->GetTraductionRessource(e.IdRessource, nullptr) != Trim(e.Texte)) divergents.insert(e.Nom);
+    if (dictionnaire->GetTraductionRessource(e.IdRessource, nullptr) != e.Texte) divergents.insert(e.Nom);
   return divergents;
 }
 

@@ -5,7 +5,6 @@
 #include "Application/ModuleRessources.h"
 #include "Application/Systeme/RestrictionsApiWindows.h"
 #include "Plateforme/Exceptions.h"
-#include "Plateforme/Rognage.h"
 #include "Texte/Balisage/EntiteSgml.h"
 #include "Texte/Balisage/FragmentSgml.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
@@ -186,7 +185,8 @@ void TDictionnaireTraductions::ChargerBase(qsizetype AIndiceLangue, const QByteA
       const qsizetype finElement = texte.indexOf(fin, debut);
       // An element left open ends the base: nothing after it can be told apart from its text.
       if (finElement < 0) break;
-      traduction = Trim(DecoderEntitesSgml(SautsDeLigneCRLF(texte.mid(debut, finElement - debut)), EntitesXml(), false));
+      // Kept as written, blanks at its ends included: a text made to follow another (" (serveur %s)") needs them.
+      traduction = DecoderEntitesSgml(SautsDeLigneCRLF(texte.mid(debut, finElement - debut)), EntitesXml(), false);
       position = finElement + fin.size();
     }
     TChaineMultilingue* entree = Entree(nom);
@@ -203,7 +203,7 @@ void TDictionnaireTraductions::ChargerTableNoms(const std::vector<TypeEntreeTabl
     FDictParModuleEtIdRessource.insert(ligne.IdRessource, entree);
     QString francais;
     if (!entree->GetTraductionDeLangue(FIndiceLangueParDefaut, francais))
-      entree->SetTraductionDeLangue(FIndiceLangueParDefaut, Trim(ligne.Texte));
+      entree->SetTraductionDeLangue(FIndiceLangueParDefaut, ligne.Texte);
   }
 }
 

@@ -142,14 +142,16 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* AOwner) : TFicheModaleSkin(AOw
   btnOk = new TQzButton(this);
   btnOk->setObjectName(u"btnOk"_s);
   btnOk->SetCaption(Fiche_AjoutPlageIP_RS_Valider.Texte());
-  btnOk->setGeometry(l - 200, HauteurFicheAjoutPlageIP - 40, 90, 25);
+  btnOk->setGeometry(l - 100, HauteurFicheAjoutPlageIP - 40, 90, 25);
   btnOk->setEnabled(false);
   // Return validates once an address is there, wherever the keyboard is (the mask list included).
   btnOk->setDefault(true);
   btnAnnuler = new TQzButton(this);
   btnAnnuler->setObjectName(u"btnAnnuler"_s);
   btnAnnuler->SetCaption(Fiche_AjoutPlageIP_RS_Annuler.Texte());
-  btnAnnuler->setGeometry(l - 100, HauteurFicheAjoutPlageIP - 40, 90, 25);
+  // "Annuler" left of "Valider", as in every dialog of the console, and before it for Tab.
+  btnAnnuler->setGeometry(l - 200, HauteurFicheAjoutPlageIP - 40, 90, 25);
+  QWidget::setTabOrder(btnAnnuler, btnOk);
   resize(l, HauteurFicheAjoutPlageIP);
 
   lblIndicationPlageAutorisee->hide();

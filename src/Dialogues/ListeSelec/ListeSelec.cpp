@@ -215,7 +215,9 @@ void TListeSelec::Construire() {
   if (FContenu) FContenu->ApresConstruction(&FCoches);
 }
 
-void TListeSelec::DisposerLignes() {
+void TListeSelec::DisposerLignes(bool AGarderDefilement) {
+  std::vector<int32_t> selectionAvant;
+  if (AGarderDefilement) selectionAvant = GetLignesSelectionneesGrille();
   FEnMiseAJour = true;
   Disposer();
   ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
@@ -243,7 +245,10 @@ void TListeSelec::DisposerLignes() {
     resize(taille);
   FEnMiseAJour = false;
   if (!FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto)) PartagerLargeurs();
-  if (!FOptions.Contient(TypeOptionListeSelec::cSelecSansColorierSelection)) MontrerSelection();
+  // A page reloaded by its periodic refresh would otherwise pull the list back to its selected rows under the
+  // user's pointer, who scrolled away from them: the click then lands on another row than the one aimed at.
+  const bool selectionGardee = AGarderDefilement && GetLignesSelectionneesGrille() == selectionAvant;
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecSansColorierSelection) && !selectionGardee) MontrerSelection();
 }
 
 int32_t TListeSelec::LargeurFixe() {
@@ -370,7 +375,7 @@ bool TListeSelec::Actualiser(bool AGarderSelection) {
   FCoches.SetNbLignes(nombre);
   FCoches.SetEnsemblesCoches(coches, decoches);
   FCoches.SynchroniserCoches(true, true);
-  DisposerLignes();
+  DisposerLignes(AGarderSelection);
   return true;
 }
 

@@ -411,7 +411,8 @@ class TListeSelec : public TQzSkinFrame,
   int32_t LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const;
   void AjouterColonneCheck();
   void SynchroniserColonnesPanneau();
-  void DisposerLignes();
+  // AGarderDefilement: a refresh that leaves the selection as it was leaves the scrolling too.
+  void DisposerLignes(bool AGarderDefilement = false);
   void Disposer();
   void SignalerEtatValidation(TypeEtatValidation AEtat);
   int32_t LignesFixes() const;

@@ -89,7 +89,7 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(
   BtnCancel->SetCaption(Fiche_CreationNouvelUtilisateur_RS_Annuler.Texte());
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnOK, BtnCancel}, LargeurBoutonNouvelUtilisateur);
+  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnCancel, BtnOK}, LargeurBoutonNouvelUtilisateur);
 
   auto* haut = new QHBoxLayout;
   haut->setSpacing(2 * MargeNouvelUtilisateur);

@@ -74,7 +74,7 @@ TDlgVerificationMDP::TDlgVerificationMDP(QWidget* AOwner) : TFicheModaleSkin(AOw
   for (TQzButton* bouton : {BtnOK, BtnCancel}) bouton->installEventFilter(this);
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnOK, BtnCancel}, LargeurBoutonVerificationMDP);
+  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnCancel, BtnOK}, LargeurBoutonVerificationMDP);
   auto* d = new QVBoxLayout(this);
   d->setContentsMargins(MargeDlgVerificationMDP, MargeDlgVerificationMDP, MargeDlgVerificationMDP,
                         MargeDlgVerificationMDP);

@@ -75,7 +75,7 @@ bool SaisirIdentification(const QString& ATitre, const QString& AExplication, co
 // Overwrites what the edit holds before it empties it.
 void EffacerEditMotDePasse(QLineEdit* AEdit);
 
-// The bottom row of a dialog: AGauche (none allowed) on the left, the buttons on the right, each at least
-// ALargeurMin wide.
+// The bottom row of a dialog: AGauche (none allowed) on the left, the buttons on the right in the order given
+// (every dialog of the console puts "Annuler" left of "Valider"), each at least ALargeurMin wide.
 void DisposerBoutonsDialogue(QWidget* APanel, QWidget* AGauche, std::initializer_list<QWidget*> ABoutons,
                              int32_t ALargeurMin);

@@ -127,7 +127,7 @@ TFicheEditDuree::TFicheEditDuree(QWidget* AOwner, TypeParamsEditDuree& AParams)
     Fermer(mrOk);
   });
   QObject::connect(BTN_Annuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  DisposerBoutonsDialogue(PAN_Boutons, nullptr, {BTN_Valider, BTN_Annuler}, LargeurBoutonEditDuree);
+  DisposerBoutonsDialogue(PAN_Boutons, nullptr, {BTN_Annuler, BTN_Valider}, LargeurBoutonEditDuree);
   auto* d = new QVBoxLayout(this);
   d->setContentsMargins(MargeFicheEditDuree, MargeFicheEditDuree, MargeFicheEditDuree, MargeFicheEditDuree);
   d->addWidget(HTML_MessageInfo);

@@ -42,10 +42,12 @@ QString RepertoireCheminServeur(const QString& AChemin) {
   return separateur < 0 ? QString() : AChemin.left(separateur + 1);
 }
 
-// The copy of a base is proposed under the base's name in the user's documents, not in the console's working folder.
+// The copy of a base is proposed under the base's name in the user's documents, not in the console's working folder;
+// in the home folder for a user without documents, whose missing folder would send the dialog to the working one.
 QString NomCopieProposee(const QString& ABaseServeur) {
   const QString nom = ABaseServeur.mid(RepertoireCheminServeur(ABaseServeur).size());
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
   if (documents.isEmpty()) return QString();
   return nom.isEmpty() ? documents + QLatin1Char('/') : QDir(documents).filePath(nom);
 }

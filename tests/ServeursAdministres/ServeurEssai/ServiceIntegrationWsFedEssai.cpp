@@ -2,6 +2,7 @@
 
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
+#include "ServeurEssai/VerificationMetadataEssai.h"
 #include "Application/ServicesApplication.h"
 #include "Communication/Interlocuteurs/InvocateurInterlocuteur.h"
 #include "Communication/Services/InvocateurMultipleCS.h"
@@ -9,7 +10,6 @@
 #include "Securite/InterpreteurMetadataWsFed.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -23,12 +23,6 @@ namespace {
 size_t RecevoirMetadataWsFed(char* ADonnees, size_t ATaille, size_t ANombre, void* ACorps) {
   static_cast<QByteArray*>(ACorps)->append(ADonnees, static_cast<qsizetype>(ATaille * ANombre));
   return ATaille * ANombre;
-}
-
-bool EstBoucleLocaleWsFed(const QString& AHote) {
-  if (AHote.compare(u"localhost"_s, Qt::CaseInsensitive) == 0) return true;
-  static const QRegularExpression ipv4Boucle(u"^127(\\.\\d{1,3}){3}$"_s);
-  return AHote == u"::1"_s || ipv4Boucle.match(AHote).hasMatch();
 }
 
 // The notification toward the consoles, through the first interlocutor (none while none serves).
@@ -104,7 +98,7 @@ QByteArray TelechargerMetadataWsFedEssai(const QString& AUrl, const QString& AAu
   if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
     throw Exception(u"Adresse invalide : "_s + AUrl);
   // The test server never leaves the machine.
-  if (!EstBoucleLocaleWsFed(url.host())) throw Exception(u"Adresse hors de la boucle locale : "_s + AUrl);
+  if (!EstBoucleLocaleEssai(url.host())) throw Exception(u"Adresse hors de la boucle locale : "_s + AUrl);
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw Exception(u"Transfert impossible"_s);
   const QByteArray adresse = url.toString(QUrl::FullyEncoded).toUtf8();

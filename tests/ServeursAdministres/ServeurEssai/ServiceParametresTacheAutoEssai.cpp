@@ -72,6 +72,15 @@ void TServiceParametresTacheAutoEssai::ModifierDeclencheurAuto(uint32_t AEtablis
         {QString::number(AEtablissement), Genre(AExportGenre), ASujet, QString::number(AInfo.Actif),
          QString::number(AInfo.Intervalle), AInfo.IDServiceExecution});
   FEtat->Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(AEtablissement, AExportGenre, ASujet), AInfo);
+  if (AInfo.Actif || ASujet == QLatin1StringView("Aucun")) RetenirSocleActif(AEtablissement, AExportGenre, ASujet);
+}
+
+// The ENT partner the console switched on for the principal establishment (its export or its trigger), or
+// "Aucun" chosen, is the one the server reports active from then on, for the session.
+void TServiceParametresTacheAutoEssai::RetenirSocleActif(uint32_t AEtablissement, TypeExportGenre AExportGenre,
+                                                         const QString& APartenaire) {
+  if (AExportGenre == TypeExportGenre::ExportENT && AEtablissement == FEtat->Base.NumeroEtablissementPrincipal)
+    FEtat->SocleActif = APartenaire;
 }
 
 TypeInfoEtablissementPourExportAuto TServiceParametresTacheAutoEssai::LireInfosEtablissementBaseNumero(
@@ -104,6 +113,7 @@ bool TServiceParametresTacheAutoEssai::ModifierInfosEtablissementBaseNumero(
   etablissement->Hebergement = AInfo.Hebergement;
   etablissement->PathExport = AInfo.PathExport;
   etablissement->Exports.insert(TEtatParametresTacheAutoEssai::CleExport(AExportGenre, e.Partenaire), e);
+  if (e.ExportActif) RetenirSocleActif(ANumeroEtablissement, AExportGenre, e.Partenaire);
   return true;
 }
 

@@ -82,6 +82,7 @@ class TServiceParametresTacheAutoEssai : public TObjetInterfacable, public IServ
   bool EstUneBaseClient() override;
 
  private:
+  void RetenirSocleActif(uint32_t AEtablissement, TypeExportGenre AExportGenre, const QString& APartenaire);
   // Written down, then raises when the operation is to fail.
   void Noter(const QString& AOperation, const QStringList& AArguments = {});
 

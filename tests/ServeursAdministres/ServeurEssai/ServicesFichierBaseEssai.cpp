@@ -6,6 +6,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
 #include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
+#include "Plateforme/Horloge.h"
 #include "Texte/Dates/Duree.h"
 
 #include <QJsonArray>
@@ -152,11 +153,29 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
     std::fflush(stdout);
   }
   TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return FEtat->Comptes; }
+  // The archive made is on the scripted disk for the rest of the session: the choosers of the console list it,
+  // dated now, with the card of the base it was made from.
+  void RetenirArchiveEssai(const QString& ANomComplet) {
+    const qsizetype separateur =
+        std::max(ANomComplet.lastIndexOf(QLatin1Char('\\')), ANomComplet.lastIndexOf(QLatin1Char('/')));
+    TFichierSauvegardeEssai archive;
+    archive.Repertoire = ANomComplet.left(separateur + 1);
+    archive.Nom = ANomComplet.mid(separateur + 1);
+    archive.Date = Horloge().Maintenant();
+    archive.Base = NomSansExtensionCheminServeur(FEtat->Base.NomFichier);
+    archive.Carte =
+        FEtat->CarteBase.isEmpty() ? TexteCarteIdentiteEssai(QString(), archive.Base, {}) : FEtat->CarteBase;
+    FEtat->SauvegardesArchives.removeIf(
+        [&ANomComplet](const TFichierSauvegardeEssai& AFichier) { return AFichier.NomComplet() == ANomComplet; });
+    FEtat->SauvegardesArchives << archive;
+    FEtat->Fichiers.insert(ANomComplet);
+  }
   void FabriquerArchiveBaseLocale(const QString& ANomFichierArchive,
                                   const TypeFichiersAnnexesArchives& ATypeFichiersSuppl) override {
     FEtat->Operations << QStringLiteral("archiver ") + ANomFichierArchive;
     LeverErreurFichierEssai(FEtat);
     FEtat->AnnexesArchives << ATypeFichiersSuppl;
+    RetenirArchiveEssai(ANomFichierArchive);
   }
 
  private:

@@ -13,8 +13,12 @@
 
 namespace serveur_essai {
 
-// The document at that address, or, raised in French, why it could not be fetched (no answer, a status other
-// than 200, an empty body). http and https only, loopback included.
+// Whether a host names this machine's loopback (localhost, 127.0.0.0/8, ::1): the only hosts the test server
+// ever contacts, whatever address a scenario or a console gives it.
+bool EstBoucleLocaleEssai(const QString& AHote);
+
+// The document at that address, or, raised in French, why it could not be fetched (an address off the loopback,
+// refused before any exchange; no answer, a status other than 200, an empty body). http and https only.
 QByteArray TelechargerMetadataEssai(const QString& AUrl);
 
 // One kind of metadata: its reader (the fetched bytes in; the status it reached, scs_Contacte when it could use
