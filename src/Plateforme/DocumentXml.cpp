@@ -190,15 +190,22 @@ bool ContientTexte(xmlNodePtr noeud) {
   return false;
 }
 
-// Drops the text nodes made only of white space that stand beside other nodes (indentation), where the node holds
-// no other text.
+// True when the node stands next to an element: white space there is indentation.
+bool BordeUnElement(xmlNodePtr noeud) {
+  return (noeud->prev && noeud->prev->type == XML_ELEMENT_NODE) ||
+         (noeud->next && noeud->next->type == XML_ELEMENT_NODE);
+}
+
+// Drops the text nodes made only of white space that stand beside other nodes (indentation): all of them where the
+// node holds no other text, those next to an element where it does (a blank between two comments inside a text is
+// a space between its words).
 void RetirerBlancs(xmlNodePtr noeud) {
   const bool texte = ContientTexte(noeud);
   xmlNodePtr fils = noeud->children;
   while (fils) {
     xmlNodePtr suivant = fils->next;
     if (fils->type == XML_TEXT_NODE) {
-      if (!texte && (fils->prev || fils->next) && EstBlanc(fils->content)) {
+      if ((fils->prev || fils->next) && (!texte || BordeUnElement(fils)) && EstBlanc(fils->content)) {
         xmlUnlinkNode(fils);
         xmlFreeNode(fils);
       }

@@ -152,8 +152,8 @@ TEST(DocumentXml, LesBlancsDeToutesFormesSontRetiresEtLeResteGarde) {
       {"<a> &#9; <b/>\r\n</a>", "<a><b/></a>"},
       {"<a> &amp; <b/></a>", "<a> &amp; <b/></a>"},
       {"<a><![CDATA[ ]]><b/></a>", "<a><![CDATA[ ]]><b/></a>"},
-      // Beside words, a blank is a space of the text, even between two comments.
-      {"<a>  x  <b/>  </a>", "<a>  x  <b/>  </a>"},
+      // Beside words, a blank between two comments is a space of the text; next to an element it is indentation.
+      {"<a>  x  <b/>  </a>", "<a>  x  <b/></a>"},
       {"<a>Adresse<!--a--> <!--b-->de courriel</a>", "<a>Adresse<!--a--> <!--b-->de courriel</a>"},
       {"<a>\n <!--a-->\n <b/>\n</a>", "<a><!--a--><b/></a>"},
       {"<a><b>  </b>&#32;</a>", "<a><b>  </b></a>"},
