@@ -1,5 +1,6 @@
 #include "Exports/FicheDialogueExport.h"
 
+#include "Application/BoucleModale.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 
 #include <QEventLoop>
@@ -19,7 +20,8 @@ int32_t TFicheDialogueExport::ShowModal() {
   QEventLoop boucle;
   FBoucle = &boucle;
   show();
-  if (isVisible()) boucle.exec(QEventLoop::DialogExec);
+  // Until it hides; the peers' calls are served meanwhile, and the program's end asked leaves it as cancelled.
+  ExecuterBoucleModale(boucle, [&moi] { return !moi || !moi->isVisible(); });
   if (!moi) return ResultatAnnuler;
   FBoucle = nullptr;
   setWindowModality(Qt::NonModal);

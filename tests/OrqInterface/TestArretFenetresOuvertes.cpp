@@ -4,9 +4,14 @@
 
 #include "Application/BoucleModale.h"
 #include "Application/Systeme/ArretParSignal.h"
+#include "CommunProduits/Affichage/Couleurs/QzColorDialog.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/FicheModaleSkin.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Dialogues/Saisies/FicheEditCustomDicts.h"
+#include "Dialogues/Saisies/SaisieStd.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <QTimer>
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -121,6 +127,37 @@ TEST_F(ArretFenetresOuvertes, UnDialogueDuToolkitOuvertEstRefuseALArret) {
   QInputDialog acceptee;
   QTimer::singleShot(0, [&acceptee] { acceptee.accept(); });
   EXPECT_EQ(ExecuterDialogue(acceptee), QDialog::Accepted);
+}
+
+// The windows with a loop of their own (a choice in a list, a colour, the personal dictionary) end as cancelled.
+TEST_F(ArretFenetresOuvertes, LesFenetresAvecLeurPropreBoucleSeFermentALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  const QStringList textes{QStringLiteral("Un"), QStringLiteral("Deux")};
+  TContenuSelecStrings strings{&textes, QString()};
+  struct Cas {
+    const char* Nom;
+    std::function<int32_t()> Ouvrir;
+    int32_t Attendu;
+  };
+  const Cas cas[] = {
+      {"liste de choix",
+       [&strings] {
+         const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
+         selec->ExecuterSimple(&strings, 2, -1, -7, {TypeOptionSelec::cSelecModale}, {});
+         return selec->ModalResult();
+       },
+       mrAbortSelec},
+      {"couleur", [] { return static_cast<int32_t>(TQzColorDialog().Execute()); }, 0},
+      {"dictionnaire personnel", [] { return TFormEditCustomDicts().ShowModal(); }, mrCancel},
+  };
+  for (const Cas& c : cas) {
+    FEssais = 0;
+    FEnvoye = false;
+    ArreterQuandVisible([] { return QApplication::activeModalWidget(); });
+    EXPECT_EQ(c.Ouvrir(), c.Attendu) << c.Nom;
+    EXPECT_TRUE(FEnvoye) << c.Nom;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.Nom;
+  }
 }
 
 }  // namespace

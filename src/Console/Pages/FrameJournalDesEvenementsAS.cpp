@@ -7,6 +7,7 @@
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/Interlocuteurs/I_Interlocuteur.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
@@ -303,5 +304,5 @@ int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
-  return exec();
+  return ExecuterDialogue(*this);
 }

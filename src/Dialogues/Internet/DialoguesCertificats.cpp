@@ -348,8 +348,10 @@ class TAssistantImportCertificat : public QDialog {
     FMotDePasse->setEchoMode(QLineEdit::Password);
     QPushButton* parcourir = CreerBouton(DialoguesCertificats_RS_Parcourir.Texte(), QStringLiteral("parcourir"), page);
     connect(parcourir, &QPushButton::clicked, this, [this] {
-      const QString chemin = QFileDialog::getOpenFileName(this, windowTitle(), FFichier->text(),
-                                                          DialoguesCertificats_RS_FiltreFichiers.Texte());
+      QFileDialog dialogue(this, windowTitle(), FFichier->text(), DialoguesCertificats_RS_FiltreFichiers.Texte());
+      dialogue.setFileMode(QFileDialog::ExistingFile);
+      const QString chemin =
+          ExecuterDialogue(dialogue) == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
       if (!chemin.isEmpty()) FFichier->setText(QDir::toNativeSeparators(chemin));
     });
     auto* ligneFichier = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "Dialogues/ListeSelec/QzSelec.h"
 
+#include "Application/BoucleModale.h"
+
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Fiches/PlacementFiche.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
@@ -305,16 +307,18 @@ int32_t TQzSelec::Afficher() {
   const QPointer<TQzSelec> moi(this);
   QEventLoop boucle;
   FBoucle = &boucle;
-  const QMetaObject::Connection arret =
-      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &boucle,
-                       [&boucle] { boucle.exit(mrAbortSelec); });
-  int32_t fin = 0;
-  if (FModalResult == mrNone && isVisible()) fin = boucle.exec(modale ? QEventLoop::DialogExec : QEventLoop::AllEvents);
+  bool quitte = false;
+  const QMetaObject::Connection arret = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                                         &boucle, [&quitte] { quitte = true; });
+  // The peers' calls are served meanwhile; the program's end asked (a stop signal) ends the wait too.
+  if (FModalResult == mrNone && isVisible())
+    ExecuterBoucleModale(boucle,
+                         [&] { return quitte || !moi || moi->FModalResult != mrNone || !moi->isVisible(); });
   QObject::disconnect(arret);
-  if (!moi) return fin == 0 ? mrCancel : mrAbortSelec;
+  if (!moi) return quitte ? mrAbortSelec : mrCancel;
   FBoucle = nullptr;
   // A loop left with no result while the dialog still shows: the application is stopping.
-  if (FModalResult == mrNone) FModalResult = fin != 0 || isVisible() ? mrAbortSelec : mrCancel;
+  if (FModalResult == mrNone) FModalResult = quitte || isVisible() ? mrAbortSelec : mrCancel;
   if (modale) setWindowModality(Qt::NonModal);
   if (isVisible()) hide();
   return FModalResult;

@@ -1,5 +1,6 @@
 #include "Dialogues/Saisies/FicheCP_SpellRichEdit.h"
 
+#include "Application/BoucleModale.h"
 #include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
@@ -241,8 +242,10 @@ int32_t TFormSpellRichEdit::ShowModal() {
   FBoucle = &boucle;
   if (FAfficherDirectement) show();
   QMetaObject::invokeMethod(this, [this] { Demarrer(); }, Qt::QueuedConnection);
-  boucle.exec(QEventLoop::DialogExec);
+  // Until Terminer; the peers' calls are served meanwhile, and the program's end asked ends it as cancelled.
+  ExecuterBoucleModale(boucle, [&moi] { return !moi || moi->FTerminee; });
   if (!moi) return mrCancel;
+  if (!FTerminee) Terminer(mrCancel);
   FBoucle = nullptr;
   if (isVisible()) hide();
   setWindowModality(Qt::NonModal);

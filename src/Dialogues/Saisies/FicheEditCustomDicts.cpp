@@ -1,10 +1,13 @@
 #include "Dialogues/Saisies/FicheEditCustomDicts.h"
 
+#include "Application/BoucleModale.h"
+
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 
@@ -20,9 +23,12 @@
 namespace {
 
 bool SaisieMotParDefaut(QWidget* AParent, const QString& ATitre, const QString& AInvite, QString& AValeur) {
-  bool ok = false;
-  const QString texte = QInputDialog::getText(AParent, ATitre, AInvite, QLineEdit::Normal, AValeur, &ok);
-  if (ok) AValeur = texte;
+  QInputDialog saisie(AParent);
+  saisie.setWindowTitle(ATitre);
+  saisie.setLabelText(AInvite);
+  saisie.setTextValue(AValeur);
+  const bool ok = ExecuterDialogue(saisie) == QDialog::Accepted;
+  if (ok) AValeur = saisie.textValue();
   return ok;
 }
 
@@ -271,12 +277,15 @@ void TFormEditCustomDicts::hideEvent(QHideEvent* AEvent) {
 int32_t TFormEditCustomDicts::ShowModal() {
   FModalResult = 0;
   QEventLoop boucle;
-  FFinBoucle = [&boucle] { boucle.quit(); };
+  bool fini = false;
+  FFinBoucle = [&fini] { fini = true; };
   setWindowModality(Qt::ApplicationModal);
   show();
   const QPointer<TFormEditCustomDicts> garde(this);
-  if (isVisible()) boucle.exec();
+  // Until it hides; the peers' calls are served meanwhile, and the program's end asked leaves it as cancelled.
+  ExecuterBoucleModale(boucle, [&] { return fini || !garde || !garde->isVisible(); });
   if (!garde) return mrCancel;
   FFinBoucle = nullptr;
+  if (isVisible()) Terminer(mrCancel);
   return FModalResult;
 }

@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Couleurs/QzColorDialog.h"
+#include "Application/BoucleModale.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -501,13 +502,18 @@ void TQzPickColorDialog::closeEvent(QCloseEvent* AEvenement) {
 }
 
 int32_t TQzPickColorDialog::Executer() {
+  const QPointer<TQzPickColorDialog> moi(this);
   FModalResult = mrCancel;
   QEventLoop boucle;
-  FFinModal = [&boucle] { boucle.quit(); };
+  bool ferme = false;
+  FFinModal = [&ferme] { ferme = true; };
   setWindowModality(Qt::ApplicationModal);
   show();
-  boucle.exec();
+  // Until it closes; the peers' calls are served meanwhile, and the program's end asked leaves it as cancelled.
+  ExecuterBoucleModale(boucle, [&] { return ferme || !moi || !moi->isVisible(); });
+  if (!moi) return mrCancel;
   FFinModal = nullptr;
+  if (isVisible()) hide();
   return FModalResult;
 }
 

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Inspecteur/FicheEspionStructureF11.h"
 
+#include "Application/BoucleModale.h"
 #include "Application/Systeme/ProcessusExterne.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Couleurs/QzColorDialog.h"
@@ -16,6 +17,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzTreeviewListe.h"
@@ -500,7 +502,10 @@ void TFicheEspionStructureF11::CreerMenuArbre() {
     if (const uint32_t n = FArbre->NoeudSelectionne()) FArbre->DeployerNoeud(n, true);
   });
   menu->AjouterItem(u"Export Childs"_s, [this](QObject*) {
-    const QString fichier = QFileDialog::getSaveFileName(this);
+    QFileDialog dialogue(this);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    const QString fichier =
+        ExecuterDialogue(dialogue) == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
     if (!fichier.isEmpty()) ExporterFils(fichier);
   });
   menu->addSeparator();
@@ -549,7 +554,8 @@ void TFicheEspionStructureF11::AfficherModal() {
   QEventLoop boucle;
   FBoucle = &boucle;
   show();
-  boucle.exec(QEventLoop::DialogExec);
+  // Until it closes or the program's end is asked; the peers' calls are served meanwhile.
+  ExecuterBoucleModale(boucle, [&moi] { return !moi || !moi->isVisible(); });
   if (!moi) return;
   FBoucle = nullptr;
   if (isVisible()) hide();

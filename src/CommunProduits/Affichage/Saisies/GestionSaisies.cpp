@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 
+#include "Application/BoucleModale.h"
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Plateforme/ErreursSysteme.h"
@@ -146,8 +147,10 @@ void TSingletonGestionSaisies::AttendreFinSaisie(QWidget* AEditeur) {
   QEventLoop boucle;
   const QPointer<QEventLoop> precedente = etat.Boucle;
   etat.Boucle = &boucle;
-  while (etat.Etat == esInit && editeur) boucle.exec();
+  ExecuterBoucleModale(boucle, [&etat, &editeur] { return etat.Etat != esInit || !editeur; });
   etat.Boucle = precedente;
+  // Still running: the program's end was asked, and the edit is cancelled.
+  if (etat.Etat == esInit && editeur) SetEtatSaisie(esAnnulation);
 }
 
 void DesinscrireSiEnregistre(IControleDynamiqueSaisie* AControle) {
