@@ -7,12 +7,14 @@
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/DialoguesFichierBaseConsole.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/ConfigAdmin/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/DemandeParametresInternet.h"
 #include "Courrier/FicheConfigurationSmtp.h"
+#include "Courrier/FicheGestionProfilsMessagerie.h"
 #include "Courrier/FicheParametresInternet.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
@@ -78,6 +80,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
         return EditerConfigurationSmtp(AOwner, AInformation, Supports<ISessionsClientsHttp>(ASessionsHttp), AAttente,
                                        nullptr, AParametres, AAnciennesVersionsTLS, ANouvelle);
       });
+  // "Gérer les profils d'envoi d'e-mails" of the Configuration menu edits the connected server's profiles.
+  EnregistrerGestionProfilsMessagerie(&TFicheGestionProfilsMessagerie::GererProfilsMessagerie);
   // The preview keeps its window's placement, for each orientation, in the user's hive.
   DefinirClePlacementFenetres(QStringLiteral("\\Software\\Talmeo\\Placement"));
   // A preview's mail output first asks for the workstation's missing mail settings.

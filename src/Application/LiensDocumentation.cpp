@@ -27,7 +27,7 @@ QString HoteRedirecteurDocumentation() {
 }
 
 QString CodeProduitRedirection(TypeProduitTalmeo AProduit) {
-  // The hosting consoles have no value among the products this console knows, so they have no code of their own.
+  // The planning product's two hosting consoles share one code; the primary-school edition's console has none.
   switch (AProduit) {
     case ZKV_ORQ:
       return QStringLiteral("orq");
@@ -35,8 +35,15 @@ QString CodeProduitRedirection(TypeProduitTalmeo AProduit) {
       return QStringLiteral("qm");
     case ZKV_MERLUNEPRIM:
       return QStringLiteral("qmprim");
+    case ZKV_CONSOLEORQ:
+      return QStringLiteral("consoleorq");
+    case ZKV_CONSOLEMERLUNE:
+      return QStringLiteral("consoleqm");
     case ZKV_HQ:
       return QStringLiteral("hq");
+    case ZKV_CONSOLEHQ:
+    case ZKV_RESERVE17:
+      return QStringLiteral("consolehq");
     default:
       return QStringLiteral("inconnu");
   }

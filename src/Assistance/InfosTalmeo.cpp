@@ -13,6 +13,9 @@ void RemplirAdresses(TypeInfosTalmeo& AInfos, const QString& ADomaine) {
   AInfos.AdresseMailSAV[ZKV_ORQ] = QStringLiteral("assistance.orq@") + ADomaine;
   AInfos.AdresseMailSAV[ZKV_MERLUNE] = QStringLiteral("assistance.merlune@") + ADomaine;
   AInfos.AdresseMailSAV[ZKV_HQ] = QStringLiteral("assistance.hq@") + ADomaine;
+  AInfos.AdresseMailSAV[ZKV_CONSOLEORQ] = QStringLiteral("hebergement.orq@") + ADomaine;
+  AInfos.AdresseMailSAV[ZKV_CONSOLEMERLUNE] = QStringLiteral("hebergement.merlune@") + ADomaine;
+  AInfos.AdresseMailSAV[ZKV_CONSOLEHQ] = QStringLiteral("hebergement.hq@") + ADomaine;
 }
 
 TypeInfosTalmeo RangeeTalmeo(const QString& ATelephone, const QString& ADomaine) {

@@ -22,14 +22,14 @@ enum TypeProduitTalmeo : uint8_t {
   ZKV_RESERVE9 = 9,
   ZKV_RESERVE10 = 10,
   ZKV_MERLUNEPRIM = 11, // the primary-school edition of the grades product
-  ZKV_RESERVE12 = 12,
-  ZKV_RESERVE13 = 13,
-  ZKV_RESERVE14 = 14,
-  ZKV_RESERVE15 = 15,
+  ZKV_CONSOLEORQ = 12,         // the hosting console of the timetable product
+  ZKV_CONSOLEMERLUNE = 13,     // the hosting console of the grades product
+  ZKV_CONSOLEHQ = 14,          // the hosting console of the planning product
+  ZKV_CONSOLEMERLUNEPRIM = 15, // the hosting console of the primary-school edition
   ZKV_RESERVE16 = 16,
-  ZKV_RESERVE17 = 17
+  ZKV_RESERVE17 = 17           // the last value: a hosting console, of no product of its own
 };
-ORQ_ENUM(TypeProduitTalmeo, ZKV_NONASSIGNE, ZKV_BRAVIK, ZKV_ORQ, ZKV_MERLUNE, ZKV_HQ, ZKV_RESERVE5, ZKV_RESERVE6, ZKV_RESERVE7, ZKV_OUTIL, ZKV_RESERVE9, ZKV_RESERVE10, ZKV_MERLUNEPRIM, ZKV_RESERVE12, ZKV_RESERVE13, ZKV_RESERVE14, ZKV_RESERVE15, ZKV_RESERVE16, ZKV_RESERVE17)
+ORQ_ENUM(TypeProduitTalmeo, ZKV_NONASSIGNE, ZKV_BRAVIK, ZKV_ORQ, ZKV_MERLUNE, ZKV_HQ, ZKV_RESERVE5, ZKV_RESERVE6, ZKV_RESERVE7, ZKV_OUTIL, ZKV_RESERVE9, ZKV_RESERVE10, ZKV_MERLUNEPRIM, ZKV_CONSOLEORQ, ZKV_CONSOLEMERLUNE, ZKV_CONSOLEHQ, ZKV_CONSOLEMERLUNEPRIM, ZKV_RESERVE16, ZKV_RESERVE17)
 
 using TypeProduitsTalmeo = EnumSet<TypeProduitTalmeo>;
 ORQ_ENSEMBLE(TypeProduitsTalmeo)

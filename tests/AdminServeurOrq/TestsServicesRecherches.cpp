@@ -4,6 +4,7 @@
 
 #include "../Console/ConsoleEnregistreuse.h"
 
+#include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Impression/FicheApercuImp.h"
 #include "Listes/QzSkinListe.h"
@@ -199,23 +200,26 @@ TEST_F(ServicesRecherchesConsole, LIconeDeNotificationVientApresLaPremiereExposi
 
 // The commands that lower libraries offer only once the program has given them their action: the print entry of the
 // lists' export menu, the preview's mail output (its check of the workstation's settings) and the SMTP button of a
-// server's e-mail page. The console's start-up gives all three.
+// server's e-mail page, and the mail profiles of the Configuration menu. The console's start-up gives them all.
 TEST_F(ServicesRecherchesConsole, LeDemarrageBrancheLesCommandesDesBibliotheques) {
   TQzCustomSkinListe::ImpressionListe = nullptr;
   TFicheApercuImp::VerificationParamMailProcessus = nullptr;
   EnregistrerFormulaireConfigurationSmtpServeur(nullptr);
+  EnregistrerGestionProfilsMessagerie(nullptr);
   QStringList absentes;
   {
     TConsoleEnregistreuse application(FJournal, [&] {
       if (!TQzCustomSkinListe::ImpressionListe) absentes << QStringLiteral("ImpressionListe");
       if (!TFicheApercuImp::VerificationParamMailProcessus) absentes << QStringLiteral("VerificationParamMailProcessus");
       if (!FormulaireConfigurationSmtpServeur()) absentes << QStringLiteral("FormulaireConfigurationSmtpServeur");
+      if (!GestionProfilsMessagerie()) absentes << QStringLiteral("GestionProfilsMessagerie");
     });
     application.Execute();
   }
   TQzCustomSkinListe::ImpressionListe = nullptr;
   TFicheApercuImp::VerificationParamMailProcessus = nullptr;
   EnregistrerFormulaireConfigurationSmtpServeur(nullptr);
+  EnregistrerGestionProfilsMessagerie(nullptr);
   EXPECT_EQ(Noms(absentes), "");
 }
 

@@ -29,7 +29,11 @@ TEST(LiensDocumentation, LienDeRedirection) {
                                       u"x"_s, u"en"_s, u"F"_s),
             hote + u"/redirect.php?produit=inconnu&page=x&version=1&distrib=US&lg=en&flag=F"_s);
   for (const auto& [produit, code] : {std::pair{ZKV_MERLUNE, "qm"}, std::pair{ZKV_MERLUNEPRIM, "qmprim"},
-                                      std::pair{ZKV_HQ, "hq"}, std::pair{ZKV_NONASSIGNE, "inconnu"}})
+                                      std::pair{ZKV_HQ, "hq"}, std::pair{ZKV_NONASSIGNE, "inconnu"},
+                                      std::pair{ZKV_CONSOLEORQ, "consoleorq"},
+                                      std::pair{ZKV_CONSOLEMERLUNE, "consoleqm"},
+                                      std::pair{ZKV_CONSOLEHQ, "consolehq"}, std::pair{ZKV_RESERVE17, "consolehq"},
+                                      std::pair{ZKV_CONSOLEMERLUNEPRIM, "inconnu"}})
     EXPECT_EQ(CodeProduitRedirection(produit), QString::fromLatin1(code));
 }
 

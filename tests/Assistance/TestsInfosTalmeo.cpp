@@ -26,7 +26,9 @@ TEST_F(InfosTalmeoReglages, RangeeSelonLePays) {
     const TypeInfosTalmeo infos = InfosTalmeoPays(pays);
     EXPECT_TRUE(infos.UrlAssistance.isEmpty());
     EXPECT_TRUE(infos.UrlServiceWebRGPD.isEmpty());
-    EXPECT_FALSE(infos.AdresseMailSAV[ZKV_ORQ].isEmpty());
+    for (const TypeProduitTalmeo produit :
+         {ZKV_ORQ, ZKV_MERLUNE, ZKV_HQ, ZKV_CONSOLEORQ, ZKV_CONSOLEMERLUNE, ZKV_CONSOLEHQ})
+      EXPECT_FALSE(infos.AdresseMailSAV[produit].isEmpty()) << produit;
     EXPECT_TRUE(infos.AdresseMailSAV[ZKV_MERLUNEPRIM].isEmpty());
   }
   const TypeInfosTalmeo france = InfosTalmeoPays(P::FRANCE);

@@ -82,9 +82,15 @@ TEST_F(ResultatEnvoiMailServeur, UneEntreeDuJournalResumeSansDireAuServeur) {
   EXPECT_EQ(entree->GetResume(), u"Un courrier électronique sur 3 a été envoyé avec succès.\r\n"
                                  "Certains e-mails n'ont pas été envoyés : 2/3."_s);
   EXPECT_EQ(entree->GetTexte(), entree->GetResume() + u"\r\nLes destinataires concernés sont :\r\n\ta\r\n\tb"_s);
-  EXPECT_EQ(entree->GetMessage(), entree->GetTexte());
+  const auto evenement = Supports<IEvenementJournal>(IPtr<IResultatEnvoiCourrierServeur>(entree));
+  const auto envoi = Supports<IEvenementEnvoiCourrier>(IPtr<IResultatEnvoiCourrierServeur>(entree));
+  ASSERT_TRUE(evenement && envoi);
+  EXPECT_EQ(evenement->GetMessage(), entree->GetTexte());
   entree->AjouterSousResultat(IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(u"550 inconnu"_s))));
-  EXPECT_EQ(entree->GetMessage(), entree->GetTexte() + u"\r\n\r\nDétail :\r\n550 inconnu"_s);
+  // Asked as a journal event, the message adds the detail; asked as a sending event, it is the result's text.
+  EXPECT_EQ(evenement->GetMessage(), entree->GetTexte() + u"\r\n\r\nDétail :\r\n550 inconnu"_s);
+  EXPECT_EQ(envoi->GetMessage(), entree->GetTexte());
+  EXPECT_EQ(IPtr<IEvenementJournal>(envoi)->GetMessage(), entree->GetTexte());
   EXPECT_TRUE(entree->EstErreur());
 }
 
@@ -164,7 +170,8 @@ TEST_F(ResultatEnvoiMailServeur, LaFormeXmlDansSonOrdreSansAdresseEnClair) {
   EXPECT_EQ(relue->IdentUtilisateur(), 17);
   EXPECT_EQ(relue->Comptes().DestinatairesEnEchec, entree->Comptes().DestinatairesEnEchec);
   // The empty error is not kept.
-  EXPECT_EQ(relue->GetMessage(), entree->GetTexte() + u"\r\n\r\nDétail :\r\n550 inconnu"_s);
+  EXPECT_EQ(Supports<IEvenementJournal>(IPtr<IResultatEnvoiCourrierServeur>(relue))->GetMessage(),
+            entree->GetTexte() + u"\r\n\r\nDétail :\r\n550 inconnu"_s);
   EXPECT_EQ(relue->GetNombreSousResultats(), 1);
 
   // A number that does not read raises out of the reading.

@@ -5,15 +5,31 @@
 #include "Application/Fichiers/DossierSpecial.h"
 #include "Application/Systeme/DroitsWindows.h"
 #include "Application/Systeme/ProcessusExterne.h"
+#include "Communication/Authentification/Droit.h"
+#include "Communication/Authentification/ServiceASAuthentification.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
+#include "ServeursAdministres/Messagerie/ServiceProfilsMessagerie.h"
 
 #include <QDir>
+
+static TypeGestionProfilsMessagerie& GestionProfilsMessagerieModifiable() {
+  static TypeGestionProfilsMessagerie gestion;
+  return gestion;
+}
+
+void EnregistrerGestionProfilsMessagerie(TypeGestionProfilsMessagerie AGestion) {
+  GestionProfilsMessagerieModifiable() = std::move(AGestion);
+}
+
+const TypeGestionProfilsMessagerie& GestionProfilsMessagerie() { return GestionProfilsMessagerieModifiable(); }
 
 TypeCommandesMenuConfiguration CommandesMenuConfigurationParDefaut() {
   TypeCommandesMenuConfiguration commandes;
@@ -56,6 +72,7 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QWidget* AFiche, const Type
 
   // The handlers call the virtual operations, so that the console's module overrides them.
   Action_GestionProfilMessagerie->OnUpdate = [this](TActionMenu* a) { Action_GestionProfilMessagerieUpdate(a); };
+  Action_GestionProfilMessagerie->OnExecute = [this](TActionMenu* a) { Action_GestionProfilMessagerieExecute(a); };
   Action_ConfigClientsHttp->OnExecute = [this](TActionMenu* a) { Action_ConfigClientsHttpExecute(a); };
   Action_TesterPerformancesConnexion->OnUpdate = [this](TActionMenu* a) {
     Action_TesterPerformancesConnexionUpdate(a);
@@ -137,7 +154,7 @@ void TGestionMenuConfiguration::SetAffichagesAdminWindows(const TypeAffichagesCo
 }
 
 void TGestionMenuConfiguration::Action_GestionProfilMessagerieUpdate(TActionMenu* AAction) {
-  // No mail-profile editor in the console.
+  // The family's module has no server to take the profiles from.
   AAction->setVisible(false);
 }
 
@@ -227,6 +244,30 @@ void TGestionMenuConfigurationAdminServeur::ConfigurerActions() {
   Action_AProposDeLaBase->setVisible(FAvecAProposDeLaBase);
   StructureMenu().ViderContenu(QString::fromLatin1(SecteurConfigurationComplement));
   MettreAJour();
+}
+
+// The profiles are edited on a server the console reaches, rather than the command being always hidden: the
+// profile dialog is opened from this menu with the connected server's profile service.
+void TGestionMenuConfigurationAdminServeur::Action_GestionProfilMessagerieUpdate(TActionMenu* AAction) {
+  AAction->setVisible(GestionProfilsMessagerie() &&
+                      dynamic_cast<TGestionServeurAdministreSignale*>(FEntite) != nullptr);
+}
+
+void TGestionMenuConfigurationAdminServeur::Action_GestionProfilMessagerieExecute(TActionMenu*) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FEntite);
+  const IPtr<IServiceProfilsMessagerie> service = serveur ? ServiceProfilsMessagerieSiRecense(serveur) : nullptr;
+  if (!GestionProfilsMessagerie()) return;
+  if (!service) {
+    MessageAlerte(GestionMenuConfiguration_RS_ProfilsMessagerieInaccessibles);
+    return;
+  }
+  // As on the mail page: the profiles change with the right over the mail settings; a hosted server's SMTP
+  // settings are the host's, without the older TLS versions.
+  IPtr<IDroitAdministrationServeur> droit;
+  const bool modifiable =
+      serveur->Commandes().GetDroitAdministrationServeur(droit) && droit && droit->DroitParametresCourrier();
+  GestionProfilsMessagerie()(serveur->InformationApplication(), FSessionsHttp, FAttente, modifiable, service,
+                             serveur->ModeDeverrouillageSpecialHebergement() == MDSH_Aucun);
 }
 
 void TGestionMenuConfigurationAdminServeur::Action_AdministrerParametresWindowsUpdate(TActionMenu* AAction) {

@@ -13,6 +13,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QIcon>
+#include <functional>
 #include <QObject>
 #include <QPointer>
 
@@ -20,8 +21,13 @@ class TEntiteAdministrable;
 struct IAttente;
 struct IDossierSpecial;
 struct ISessionsClientsHttp;
+struct IInformationApplication;
+struct IServiceProfilsMessagerie;
 
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdGestionProfilMessagerie, "Gérer les profils d'envoi d'e-mails")
+ORQ_TEXTE(GestionMenuConfiguration_RS_ProfilsMessagerieInaccessibles,
+          "Les profils d'envoi d'e-mails de ce serveur ne sont pas accessibles : le serveur ne propose pas ce service "
+          "ou la connexion a été perdue.")
 ORQ_TEXTE(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdTesterPerformancesConnexion, "Diagnostiquer la connexion réseau ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdMettreAJourFichierVacances, "Mettre à jour le fichier vacances")
@@ -32,6 +38,16 @@ ORQ_TEXTE(GestionMenuConfiguration_RS_ChoixLangues, "Langues ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAPropos, "À propos ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAProposDeLaBase, "À propos de la base ...")
 ORQ_TEXTE(AffichageConfigAdminWindows_RS_TitreConfigAdminWindows, "Administration des paramètres système")
+
+// The dialog of a server's mail sending profiles: a library built after the menus provides it and the program
+// registers it at start-up. It edits the profiles of AService, changeable when AModifiable.
+using TypeGestionProfilsMessagerie = std::function<void(
+    const IPtr<IInformationApplication>& AInformationApplication, const IPtr<ISessionsClientsHttp>& ASessionsHttp,
+    const IPtr<IAttente>& AAttente, bool AModifiable, const IPtr<IServiceProfilsMessagerie>& AService,
+    bool AAvecOptionAnciennesVersionsTLS)>;
+void EnregistrerGestionProfilsMessagerie(TypeGestionProfilsMessagerie AGestion);
+// None until registered: the command then stays hidden.
+const TypeGestionProfilsMessagerie& GestionProfilsMessagerie();
 
 inline constexpr char SecteurMenuConfiguration[] = "SecteurMenuConfiguration";
 inline constexpr char SecteurConfigurationTalmeo1[] = "SecteurConfigurationTalmeo1";
@@ -91,6 +107,7 @@ class TGestionMenuConfiguration : public QObject {
 
  protected:
   virtual void Action_GestionProfilMessagerieUpdate(TActionMenu* AAction);
+  virtual void Action_GestionProfilMessagerieExecute(TActionMenu*) {}
   virtual void Action_ConfigClientsHttpExecute(TActionMenu* AAction);
   virtual void Action_TesterPerformancesConnexionUpdate(TActionMenu* AAction);
   virtual void Action_MettreAJourFichierVacancesUpdate(TActionMenu* AAction);
@@ -135,6 +152,8 @@ class TGestionMenuConfigurationAdminServeur : public TGestionMenuConfiguration {
   TEntiteAdministrable* Entite() const { return FEntite; }
 
  protected:
+  void Action_GestionProfilMessagerieUpdate(TActionMenu* AAction) override;
+  void Action_GestionProfilMessagerieExecute(TActionMenu* AAction) override;
   void Action_AdministrerParametresWindowsUpdate(TActionMenu* AAction) override;
   void Action_AccederFichiersConfigurationUpdate(TActionMenu* AAction) override;
 

@@ -189,6 +189,10 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
     return HintBloc(ValeurListe(liste), ALigne - 1);
   };
   liste->SurForcerHint = [](QObject*, int32_t, const QString&) { return true; };
+  // A dragged line carries its block's text; the creation line and the lines after the blocks carry none.
+  liste->OnDragTitle = [this, liste](QObject*, int32_t, int32_t ARow) {
+    return DecrireCelluleBloc(ValeurListe(liste), ARow - liste->FixedRows()).Texte;
+  };
   liste->setMinimumHeight(70);
   liste->installEventFilter(new TRemplissageColonneBlocs(liste));
   FListes.append({liste, AValeur});

@@ -106,7 +106,7 @@ QString TResultatEnvoiCourrier::GetResume() { return ResumeEnvoiMail(FComptes, T
 
 QString TResultatEnvoiCourrier::GetTexte() { return GetResume() + DestinatairesEnvoiMail(FComptes); }
 
-QString TResultatEnvoiCourrier::GetMessage() {
+QString TResultatEnvoiCourrier::GetTexteEvenement() {
   QString texte = GetTexte();
   const QList<IPtr<IResultat>> sousResultats = GetSousResultats();
   if (sousResultats.isEmpty()) return texte;

@@ -54,6 +54,28 @@ struct IEvenementEnvoiCourrier : IEvenementJournal {
   virtual QString GetResume() = 0;
 };
 
+// A journal entry answers the message call with two texts: the event's text when asked as a journal event, the
+// result's text when asked as a sending event. One override cannot tell the two apart, so each face is a branch of
+// its own whose message the entry gives under its own name.
+struct TFaceEvenementJournalEnvoi : IEvenementJournal {
+  // Not an interface of its own (no one asks for this identifier): a query walks on to the journal event.
+  using Parent = IEvenementJournal;
+  static constexpr TGUID IID = TGUID::Litteral("{8CE35BF1-237B-4FB3-9EE1-3DEA2D66BAB3}");
+  QString GetMessage() final { return GetTexteEvenement(); }
+  virtual QString GetTexteEvenement() = 0;
+
+ protected:
+  ~TFaceEvenementJournalEnvoi() = default;
+};
+
+struct TFaceEvenementEnvoiCourrier : IEvenementEnvoiCourrier {
+  QString GetMessage() final { return GetTexteResultatEvenement(); }
+  virtual QString GetTexteResultatEvenement() = 0;
+
+ protected:
+  ~TFaceEvenementEnvoiCourrier() = default;
+};
+
 // What both results count: the mails sent, those that failed and the recipients the failures concern.
 struct TypeComptesEnvoiMail {
   int32_t NbEnvoyes = 0;
@@ -80,9 +102,12 @@ class TResultatEnvoiMailServeur : public TResultat {
   TypeComptesEnvoiMail FComptes;
 };
 
-class TResultatEnvoiCourrier : public TResultat, public IResultatEnvoiCourrierServeur, public IEvenementEnvoiCourrier {
-  ORQ_INTERFACES(TResultatEnvoiCourrier, TResultat, IResultatEnvoiCourrierServeur, IEvenementEnvoiCourrier,
-                 IEvenementJournal, IFSSerialisableXml)
+class TResultatEnvoiCourrier : public TResultat,
+                               public IResultatEnvoiCourrierServeur,
+                               public TFaceEvenementJournalEnvoi,
+                               public TFaceEvenementEnvoiCourrier {
+  ORQ_INTERFACES(TResultatEnvoiCourrier, TResultat, IResultatEnvoiCourrierServeur, TFaceEvenementJournalEnvoi,
+                 IEvenementEnvoiCourrier)
   ORQ_SERIALISABLE(TResultatEnvoiCourrier)
 
  public:
@@ -105,7 +130,8 @@ class TResultatEnvoiCourrier : public TResultat, public IResultatEnvoiCourrierSe
 
   QString GetResumeHtml() override;
   // The event's text: the result's text, then the detail of its errors.
-  QString GetMessage() override;
+  QString GetTexteEvenement() override;
+  QString GetTexteResultatEvenement() override { return GetTexte(); }
   QString GetResume() override;
   void EcrireDansXml(TNoeudXml noeud) override;
   void LireDepuisXml(TNoeudXml noeud) override;

@@ -7,6 +7,8 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Menus/GestionMenuConfiguration.h"
+#include "Console/Menus/MenusActions.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Dessin/QzHTMLViewer.h"
@@ -19,6 +21,7 @@
 #include "Dialogues/Saisies/FrameSaisieAdresseEMail.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 #include "ServeurEssai/ServiceEnvoiMailServeurEssai.h"
+#include "ServeurEssai/ServiceProfilsMessagerieEssai.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeursAdministres/Hebergement/GestionASPublicationData.h"
@@ -957,3 +960,56 @@ TEST(PageConfigurationEnvoiEmailProgramme, LeScenarioDuServeurDonneSesParametres
 }
 
 }  // namespace
+
+// The Configuration menu of the main window opens the profile dialog (the one the start-up registers) on the
+// connected server's profile service, editable with the right over the mail settings; a server without the profile
+// service says so in an error box.
+TEST(MenuProfilsMessagerie, LeMenuOuvreLesProfilsDuServeurConnecte) {
+  for (const bool avecService : {true, false}) {
+    SCOPED_TRACE(avecService ? "avec le service" : "sans le service");
+    TConsolePagesEssai console;
+    TEtatLoginServeurEssai login = LoginPagesEssai();
+    TEtatProfilsMessagerieEssai profils;
+    profils.Profils << TypeProfilMessagerie{u"p1"_s, u"Rectorat"_s, ConfigSmtpParDefaut()};
+    TServeurOrqEssai serveur(console.Attente, TEtatServeurOrqEssai{});
+    ServirLoginEssai(serveur, &login);
+    if (avecService) ServirProfilsMessagerieEssai(serveur, &profils);
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(serveur.EcouterTcp(0))));
+    DonnerDroitEnvoiEmailEssai(console.Serveur.get(), 1);
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionTraitementDiffere::IID,
+                                                       IPtr<IInterface>(console.Gestion->CommeIInterface()));
+    QStringList vus;
+    bool modifiable = false;
+    EnregistrerGestionProfilsMessagerie([&](const IPtr<IInformationApplication>&, const IPtr<ISessionsClientsHttp>&,
+                                            const IPtr<IAttente>&, bool AModifiable,
+                                            const IPtr<IServiceProfilsMessagerie>& AService, bool) {
+      for (const TypeProfilMessagerie& profil : AService->RecupererListe()) vus << profil.Nom;
+      modifiable = AModifiable;
+    });
+    const auto fin = qScopeGuard([] {
+      EnregistrerGestionProfilsMessagerie(nullptr);
+      TSingletonDictionnaireExtensions::SupprimerExtension(IGestionTraitementDiffere::IID);
+    });
+    TFormePrincipaleAdminServeur forme(
+        IPtr<IGestionServeursAdministres>(CreerInterface<TServeurUniqueEssai>(console.Serveur.get())), u"Console"_s);
+    forme.ChangerEntiteActive(nullptr, console.Serveur.get(), false);
+    TItemMenu* menu = forme.MenuConfiguration();
+    MettreAJourActionsMenu(menu->SousMenu());
+    QAction* commande = nullptr;
+    for (QAction* item : menu->Enfants())
+      if (item->isVisible() && item->text() == u"Gérer les profils d'envoi d'e-mails"_s) commande = item;
+    ASSERT_NE(commande, nullptr);
+
+    commande->trigger();
+    if (avecService) {
+      EXPECT_EQ(vus, QStringList{u"Rectorat"_s});
+      EXPECT_TRUE(modifiable);
+      EXPECT_TRUE(console.Messages().isEmpty());
+    } else {
+      EXPECT_TRUE(vus.isEmpty());
+      ASSERT_EQ(console.Messages().size(), 1);
+      EXPECT_TRUE(console.Messages().first().contains(u"ne sont pas accessibles"_s))
+          << console.Messages().first().toStdString();
+    }
+  }
+}

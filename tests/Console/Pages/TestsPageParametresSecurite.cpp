@@ -389,6 +389,17 @@ TEST_F(PageSecuriteServeur, UnBlocChoisiSeSupprimeAuClavier) {
 
 }  // namespace
 
+// A dragged block line carries the block's text as its ghost; the creation line and an empty line carry none.
+TEST_F(PageSecuriteServeur, UnBlocGlisseDitSonTexte) {
+  Ouvrir();
+  TQzSkinListe* liste = Page->ListeAdressesPrivilegieesClient;
+  const QString bloc = Page->DecrireCelluleBloc(ParametreSecurite_AdressePrivilegiee, 0).Texte;
+  ASSERT_FALSE(bloc.isEmpty());
+  EXPECT_EQ(liste->SurTitreGlissement(0, liste->FixedRows()), bloc);
+  EXPECT_TRUE(liste->SurTitreGlissement(0, liste->FixedRows() - 1).isEmpty());
+  EXPECT_TRUE(liste->SurTitreGlissement(0, liste->FixedRows() + 1).isEmpty());
+}
+
 // Each block's line tells its addresses in full, even when its text fits; the title cell names the column; the
 // creation line and the lines after the blocks have no hint.
 TEST_F(PageSecuriteServeur, ChaqueBlocDitSesAdressesEnBulle) {

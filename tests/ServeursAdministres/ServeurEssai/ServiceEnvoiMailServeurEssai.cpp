@@ -33,7 +33,7 @@ void AjouterAuJournalEnvoiEssai(TEtatConfigurationSmtpEssai& AEtat, const QStrin
             .get());
   }
   AEtat.JournalEnvoi->AjouterEvenementObjet(ACategories, AEntree->EstErreur() ? 1 : 0,
-                                            IPtr<IEvenementJournal>(static_cast<IEvenementEnvoiCourrier*>(AEntree.get())));
+                                            Supports<IEvenementJournal>(IPtr<IResultatEnvoiCourrierServeur>(AEntree)));
 }
 
 void AppliquerScenarioJournalEnvoiEssai(const QJsonArray& AEntrees, TEtatConfigurationSmtpEssai& AEtat) {
