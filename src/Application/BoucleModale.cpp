@@ -3,22 +3,11 @@
 #include "Application/ServicesApplication.h"
 #include "Plateforme/ClasseThread.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<uint64_t> GenerationTerminaison{0};
-
-}  // namespace
-
-void TerminerBouclesModales() {
-  ++GenerationTerminaison;
-  AppelerCrochetReveil();
-}
+void TerminerBouclesModales() { DemanderFinBouclesModales(); }
 
 void ExecuterBoucleModale(QEventLoop& ABoucle, const std::function<bool()>& AFini) {
-  const uint64_t generation = GenerationTerminaison.load();
-  const auto termine = [&] { return AFini() || GenerationTerminaison.load() != generation; };
+  const uint64_t generation = GenerationFinBouclesModales();
+  const auto termine = [&] { return AFini() || GenerationFinBouclesModales() != generation; };
   while (!termine()) {
     // The pending events first; then the idle work; sleep only when nothing is left to do.
     if (ABoucle.processEvents(QEventLoop::AllEvents)) continue;

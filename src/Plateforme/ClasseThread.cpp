@@ -4,6 +4,7 @@
 #include "Plateforme/TickCount.h"
 
 #include <QList>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -158,6 +159,17 @@ const Exception* TThread::GetExceptionNonGeree() const {
 void TThread::AttendreArret() {
   WaitFor();
   if (std::unique_ptr<Exception> fatale = PrendreExceptionNonGeree(false)) fatale->Raise();
+}
+
+namespace {
+std::atomic<uint64_t> GenerationFinBoucles{0};
+}  // namespace
+
+uint64_t GenerationFinBouclesModales() { return GenerationFinBoucles.load(); }
+
+void DemanderFinBouclesModales() {
+  ++GenerationFinBoucles;
+  AppelerCrochetReveil();
 }
 
 void TThread::ReveillerThreadPrincipal() { AppelerCrochetReveil(); }

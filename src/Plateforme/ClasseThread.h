@@ -101,6 +101,12 @@ using TCrochetReveil = std::function<void()>;
 TCrochetReveil DefinirCrochetReveil(TCrochetReveil crochet);
 void AppelerCrochetReveil();
 
+// The requests that the modal loops running end (the program's stop asked while windows are open): a loop notes the
+// count when it starts and gives way once it moves, whatever library runs it; loops started afterwards run
+// normally. A request wakes the main thread.
+uint64_t GenerationFinBouclesModales();
+void DemanderFinBouclesModales();
+
 // Where a thread's trace lines go (the abandonment of a thread); none restores the default, the error output.
 using TSortieTraceThreads = std::function<void(const QString&)>;
 TSortieTraceThreads DefinirSortieTraceThreads(TSortieTraceThreads sortie);

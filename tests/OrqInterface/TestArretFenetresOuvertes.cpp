@@ -12,6 +12,7 @@
 #include "Dialogues/Messages/QzBoiteDeDialogue.h"
 #include "Dialogues/Saisies/FicheEditCustomDicts.h"
 #include "Dialogues/Saisies/SaisieStd.h"
+#include "Texte/Traces/GestionnaireAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,8 @@ TEST_F(ArretFenetresOuvertes, UnDialogueDuToolkitOuvertEstRefuseALArret) {
   EXPECT_EQ(ExecuterDialogue(acceptee), QDialog::Accepted);
 }
 
-// The windows with a loop of their own (a choice in a list, a colour, the personal dictionary) end as cancelled.
+// The windows with a loop of their own (a choice in a list, a colour, the personal dictionary, the assertion box)
+// end as cancelled.
 TEST_F(ArretFenetresOuvertes, LesFenetresAvecLeurPropreBoucleSeFermentALArret) {
   ASSERT_TRUE(FArret.Actif());
   const QStringList textes{QStringLiteral("Un"), QStringLiteral("Deux")};
@@ -149,6 +151,13 @@ TEST_F(ArretFenetresOuvertes, LesFenetresAvecLeurPropreBoucleSeFermentALArret) {
        mrAbortSelec},
       {"couleur", [] { return static_cast<int32_t>(TQzColorDialog().Execute()); }, 0},
       {"dictionnaire personnel", [] { return TFormEditCustomDicts().ShowModal(); }, mrCancel},
+      // The assertion box answers as cancelled: "Toujours ignorer" is not chosen for the user.
+      {"boîte d'assertion",
+       [] {
+         return TGestionnaireAssertion::MessageBoutonsNommes(QStringLiteral("Assertion"), QStringLiteral("Échec"),
+                                                             MB_YESNOCANCEL);
+       },
+       IDCANCEL},
   };
   for (const Cas& c : cas) {
     FEssais = 0;

@@ -7,6 +7,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/ClasseThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -182,15 +183,18 @@ void TQzCustomMessage::Afficher(bool AAttendre) {
       setAttribute(Qt::WA_DeleteOnClose);
       return;
     }
-    // Waits for events, never spins: each visible box answers its user or is closed by its own code.
+    // Waits for events, never spins: each visible box answers its user or is closed by its own code. The
+    // program's stop ends the wait, the boxes shown closed unanswered and those queued behind them not shown.
+    const uint64_t generation = GenerationFinBouclesModales();
     TQzCustomMessage* visible = nullptr;
     while (pile->TryGetMessageAfficheVisible(visible) && !QCoreApplication::closingDown()) {
-      if (visible->BoutonPresse() != QzBAucun) {
+      if (visible->BoutonPresse() != QzBAucun || GenerationFinBouclesModales() != generation) {
         visible->hide();
         continue;
       }
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    if (GenerationFinBouclesModales() != generation) return;
   } else {
     pile->AfficherEnModal(this);
   }

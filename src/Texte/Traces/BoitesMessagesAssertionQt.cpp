@@ -3,8 +3,11 @@
 
 #include "Texte/Traces/GestionnaireAssertion.h"
 
+#include "Plateforme/ClasseThread.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QThread>
 
@@ -60,7 +63,15 @@ class TBoitesMessagesAssertionQt : public TObjetInterfacable, public IBoitesMess
     // Escape answers Cancel in the dialog and the last button elsewhere: "Non" of the confirmation, which goes back
     // to the dialog and loses nothing.
     boite.setEscapeButton(boutons.size() == 3 ? QMessageBox::Cancel : boutons.last().Standard);
-    const int r = boite.exec();
+    // The box's own loop, which gives way when the program's stop is asked (the box then answers as cancelled, so
+    // that the main loop below it can end); it runs only the box's events, as a bare dialog's loop does: the
+    // program is in a faulty state.
+    const uint64_t generation = GenerationFinBouclesModales();
+    boite.show();
+    while (boite.isVisible() && GenerationFinBouclesModales() == generation)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    boite.hide();
+    const int r = boite.clickedButton() ? boite.standardButton(boite.clickedButton()) : QMessageBox::NoButton;
     for (const Bouton& b : boutons)
       if (r == b.Standard) return b.Id;
     return boutons.size() == 3 ? IDCANCEL : boutons.last().Id;
