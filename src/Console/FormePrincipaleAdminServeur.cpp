@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "CommunProduits/Affichage/Themes/TuningEcranPrincipaux2022.h"
@@ -17,6 +18,7 @@
 #include "Console/ErreursUtilisateur.h"
 #include "Console/Menus/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
+#include "Plateforme/ClasseThread.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
@@ -377,6 +379,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   ConstruireMenus();
   RemplacerMenuConfiguration(nullptr);
   ConstruireBarreOutils();
+  // The bar's menus run in the toolkit's own loop, which the program's stop does not end: it closes them.
+  FCrochetFinBoucles = DefinirCrochetFinBouclesModales([] { FermerMenusOuverts(); });
   BrancherVerrouillage();
   const int32_t ppi = PPIControle(this);
   resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
@@ -394,6 +398,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
 }
 
 TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
+  DefinirCrochetFinBouclesModales(std::move(FCrochetFinBoucles));
   if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
     verrouillage->GetAbonnes()->RetirerAbonne(
         TEvenementNotificationChangementVerrouillageIU::DeMethode<&TFormePrincipaleAdminServeur::SurChangementVerrouillage>(

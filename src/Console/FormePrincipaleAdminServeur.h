@@ -311,6 +311,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TActionMenu* FActionDeclencherException = nullptr;
   QIcon FBouclier;
   QStringList FSignatureBarreOutils;
+  // The hook that closed the open menus at the program's stop before this window's, put back with it.
+  std::function<void()> FCrochetFinBoucles;
   // Alt and a menu's letter, F10: the keyboard's way to the tool strip's menus.
   QList<QShortcut*> FRaccourcisMenus;
   TEntiteAdministrable* FEntiteActive = nullptr;

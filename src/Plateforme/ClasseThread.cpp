@@ -163,12 +163,29 @@ void TThread::AttendreArret() {
 
 namespace {
 std::atomic<uint64_t> GenerationFinBoucles{0};
+std::mutex VerrouCrochetFinBoucles;
+TCrochetFinBouclesModales& CrochetFinBoucles() {
+  static TCrochetFinBouclesModales crochet;
+  return crochet;
+}
 }  // namespace
 
 uint64_t GenerationFinBouclesModales() { return GenerationFinBoucles.load(); }
 
+TCrochetFinBouclesModales DefinirCrochetFinBouclesModales(TCrochetFinBouclesModales crochet) {
+  const std::lock_guard<std::mutex> verrou(VerrouCrochetFinBoucles);
+  std::swap(CrochetFinBoucles(), crochet);
+  return crochet;
+}
+
 void DemanderFinBouclesModales() {
   ++GenerationFinBoucles;
+  TCrochetFinBouclesModales crochet;
+  {
+    const std::lock_guard<std::mutex> verrou(VerrouCrochetFinBoucles);
+    crochet = CrochetFinBoucles();
+  }
+  if (crochet) crochet();
   AppelerCrochetReveil();
 }
 

@@ -106,6 +106,10 @@ void AppelerCrochetReveil();
 // normally. A request wakes the main thread.
 uint64_t GenerationFinBouclesModales();
 void DemanderFinBouclesModales();
+// What a request also runs, on the requesting thread: it closes the windows whose loop is the toolkit's own (the
+// menu of a tool button), which the count does not reach. Installs a hook (none removes it), answers the previous.
+using TCrochetFinBouclesModales = std::function<void()>;
+TCrochetFinBouclesModales DefinirCrochetFinBouclesModales(TCrochetFinBouclesModales crochet);
 
 // Where a thread's trace lines go (the abandonment of a thread); none restores the default, the error output.
 using TSortieTraceThreads = std::function<void(const QString&)>;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 
@@ -176,6 +177,20 @@ void TQzPopupMenu::DoPopupClosed() {
 }
 
 void TQzPopupMenu::Afficher(const QPoint& APoint) { ExecuterMenu(*this, APoint); }
+
+void FermerMenusOuverts() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  if (QThread::currentThread() != application->thread()) {
+    QMetaObject::invokeMethod(application, [] { FermerMenusOuverts(); }, Qt::QueuedConnection);
+    return;
+  }
+  for (int i = 0; i < 32; ++i) {
+    QWidget* dessus = QApplication::activePopupWidget();
+    if (!dessus) return;
+    dessus->close();
+  }
+}
 
 QAction* ExecuterMenu(QMenu& AMenu, const QPoint& APoint) {
   QPointer<QMenu> menu(&AMenu);

@@ -56,6 +56,9 @@ QString LibelleSansAccelerateur(const QString& ACaption);
 // otherwise). Its loop is the modal windows' own: the idle services run meanwhile, and the program's end asked
 // while it is open (a stop signal) closes it, as nothing chosen.
 QAction* ExecuterMenu(QMenu& AMenu, const QPoint& APoint);
+// Closes the menus open now, the sub-menus first, as nothing chosen: those a tool button runs in the toolkit's own
+// loop too. On the main thread, later when asked from another.
+void FermerMenusOuverts();
 
 class TQzPopupMenu : public QMenu {
  public:
