@@ -10,6 +10,7 @@
 #include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Messages/QzBoiteDeDialogue.h"
+#include "Dialogues/Messages/QzMessages.h"
 #include "Dialogues/Saisies/FicheEditCustomDicts.h"
 #include "Dialogues/Saisies/SaisieStd.h"
 #include "Texte/Traces/GestionnaireAssertion.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +107,33 @@ TEST_F(ArretFenetresOuvertes, UneBoiteDeMessageOuverteSeFermeALArret) {
     EXPECT_FALSE(boite->isVisible());
     delete boite.data();
   }
+}
+
+// An information box waited for while a confirmation is on screen waits in the queue of pending boxes: at the stop
+// the wait ends, the confirmation closed unanswered, and the information is never shown.
+TEST_F(ArretFenetresOuvertes, LAttenteDUneInformationEnFileFinitALArret) {
+  ASSERT_TRUE(FArret.Actif());
+  TQzConfirmation confirmation(nullptr, {TQzBDBouton::QzBYes, TQzBDBouton::QzBNo}, new QLabel(QStringLiteral("Continuer ?")));
+  TQzInformation information(nullptr, new QLabel(QStringLiteral("Terminé")), {});
+  bool enAttente = false;
+  bool finie = false;
+  bool montree = false;
+  QTimer::singleShot(0, [&] {
+    enAttente = true;
+    information.Afficher(true);
+    montree = montree || information.isVisible();
+    finie = true;
+  });
+  ArreterQuandVisible([&] {
+    montree = montree || information.isVisible();
+    return enAttente ? &confirmation : nullptr;
+  });
+  confirmation.Afficher(true);
+  EXPECT_TRUE(FEnvoye);
+  EXPECT_TRUE(finie);
+  EXPECT_FALSE(montree);
+  EXPECT_FALSE(confirmation.isVisible());
+  EXPECT_FALSE(information.isVisible());
 }
 
 TEST_F(ArretFenetresOuvertes, UnDialogueOuvertSeFermeALArret) {

@@ -177,15 +177,16 @@ void TQzCustomMessage::mousePressEvent(QMouseEvent* AEvenement) {
 
 void TQzCustomMessage::Afficher(bool AAttendre) {
   TPileMessagesEnAttente* pile = GetPileMessagesEnAttente();
+  // The program's stop, asked while this box is shown or waits, ends the wait, the boxes shown closed unanswered
+  // and those queued behind them not shown: a box shown after it would run a loop that nothing ends.
+  const uint64_t generation = GenerationFinBouclesModales();
   if (FMiseEnAttente) {
     pile->Empiler(this);
     if (!AAttendre) {
       setAttribute(Qt::WA_DeleteOnClose);
       return;
     }
-    // Waits for events, never spins: each visible box answers its user or is closed by its own code. The
-    // program's stop ends the wait, the boxes shown closed unanswered and those queued behind them not shown.
-    const uint64_t generation = GenerationFinBouclesModales();
+    // Waits for events, never spins: each visible box answers its user or is closed by its own code.
     TQzCustomMessage* visible = nullptr;
     while (pile->TryGetMessageAfficheVisible(visible) && !QCoreApplication::closingDown()) {
       if (visible->BoutonPresse() != QzBAucun || GenerationFinBouclesModales() != generation) {
@@ -194,10 +195,10 @@ void TQzCustomMessage::Afficher(bool AAttendre) {
       }
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (GenerationFinBouclesModales() != generation) return;
   } else {
     pile->AfficherEnModal(this);
   }
+  if (GenerationFinBouclesModales() != generation) return;
   if (pile->AMessagesEnAttente()) pile->AfficherMessagesEnAttente();
 }
 
