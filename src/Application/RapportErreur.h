@@ -31,6 +31,8 @@ struct TypeRequeteHttpSortante {
   int32_t DelaiConnexion = 0;
   int32_t DelaiEnvoi = 0;
   int32_t DelaiReception = 0;
+  // False: a redirection is answered as it came (its 3xx status), its address never reached.
+  bool SuivreRedirections = true;
 };
 
 struct TypeReponseHttpRecue {

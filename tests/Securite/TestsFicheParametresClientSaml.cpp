@@ -26,7 +26,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
+#include <thread>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -629,6 +631,69 @@ TEST_F(VerificationMetadataSaml, LeJeuRetientLeSignataireEtRefuseLesAutres) {
   EXPECT_TRUE(jeu->Confiance.EtatAuthentification.startsWith(
       u"Document de métadonnées authentifié par le certificat de confiance \"CN=localhost\""_s));
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+}
+
+// A listening socket of this machine on a free port; -1 when none could be made.
+int EcouteurBoucleSaml(uint16_t& APort) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = AdresseBoucleSaml(0);
+  socklen_t n = sizeof a;
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 4) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+    if (s >= 0) ::close(s);
+    return -1;
+  }
+  APort = ntohs(a.sin_port);
+  return s;
+}
+
+// A server of this machine that answers the check with a redirection: the test server does not follow it, so a
+// redirecting server cannot lead it off the machine. The address redirected to is a listener of this machine, which
+// no connection reaches.
+TEST_F(VerificationMetadataSaml, UneRedirectionNEstPasSuivie) {
+  TConfigurationDelegationEssai* jeu = FEtat.Protocole(daSAML) ? &FEtat.Protocole(daSAML)->Configurations[0] : nullptr;
+  ASSERT_NE(jeu, nullptr);
+  uint16_t portRedirigeant = 0;
+  uint16_t portCible = 0;
+  const int redirigeant = EcouteurBoucleSaml(portRedirigeant);
+  const int cible = EcouteurBoucleSaml(portCible);
+  ASSERT_GE(redirigeant, 0);
+  ASSERT_GE(cible, 0);
+  std::thread serveur([redirigeant, portCible] {
+    const int c = ::accept(redirigeant, nullptr, nullptr);
+    if (c < 0) return;
+    char tampon[4096];
+    (void)::recv(c, tampon, sizeof tampon, 0);
+    const QByteArray reponse = "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(portCible) +
+                               "/idp.xml\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    (void)::send(c, reponse.constData(), static_cast<size_t>(reponse.size()), MSG_NOSIGNAL);
+    ::close(c);
+  });
+  const auto service = ServiceServeur<IServiceASIntegrationSaml>(FConsole->Serveur.get());
+  ASSERT_TRUE(service);
+  TReponseSamlEssai reponse;
+  const auto abonne = CreerInterface<TAbonneSamlEssai>(&reponse);
+  const auto invocateur = FConsole->Serveur->Interlocuteur()->GetGestionnaireInvocateursMultiples()
+                              ->Invocateur<INotifASIntegrationSaml>();
+  invocateur->AjouterAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+  service->VerifierUrlMetadata(TGUID::Nouveau(), jeu->Description.IdParametres, jeu->Description.Nom,
+                               u"http://127.0.0.1:%1/metadata"_s.arg(portRedirigeant));
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(FConsole->Attente,
+                                   [&] { return reponse.Statut != scs_EnCours || chrono.elapsed() > 60000; });
+  invocateur->RetirerAbonne(static_cast<INotifASIntegrationSaml*>(abonne.get()));
+  ::shutdown(redirigeant, SHUT_RDWR);
+  serveur.join();
+  EXPECT_EQ(reponse.Statut, scs_Erreur);
+  EXPECT_TRUE(reponse.Texte.contains(u"le serveur d'essai ne suit pas les redirections"_s)) << reponse.Texte.toStdString();
+  // Nothing came to the address redirected to.
+  ::fcntl(cible, F_SETFL, O_NONBLOCK);
+  const int venue = ::accept(cible, nullptr, nullptr);
+  EXPECT_LT(venue, 0);
+  if (venue >= 0) ::close(venue);
+  ::close(redirigeant);
+  ::close(cible);
 }
 
 // The test server's own sets name real providers ("https://idp.academie.fr/metadata"): it refuses their address,

@@ -27,6 +27,7 @@ TypeReponseHttpRecue TEnvoiRequeteHttp::EnvoyerRequete(const TypeRequeteHttpSort
                        QStringLiteral("HTTP/1.1"));
   requete.AffecterTimeOuts(ARequete.DelaiResolution, ARequete.DelaiConnexion, ARequete.DelaiEnvoi,
                            ARequete.DelaiReception);
+  if (!ARequete.SuivreRedirections) requete.DesactiverFonctionsHttp({fhdRedirects});
   QString entetes = ARequete.Entetes;
   if (!url.Identifiant.isEmpty()) {
     if (!entetes.isEmpty()) entetes += QStringLiteral("\r\n");

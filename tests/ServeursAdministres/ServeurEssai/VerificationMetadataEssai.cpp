@@ -28,8 +28,14 @@ QByteArray TelechargerMetadataEssai(const QString& AUrl) {
   // A provider that does not answer ends the check instead of holding it.
   requete.DelaiConnexion = 10000;
   requete.DelaiReception = 10000;
+  // A server of this machine that redirects could send the check elsewhere: the redirection is not followed.
+  requete.SuivreRedirections = false;
   const TypeReponseHttpRecue reponse =
       CreerInterface<TEnvoiRequeteHttp>(TypeInfoCreationSessionClientsHttp())->EnvoyerRequete(requete);
+  if (reponse.Statut.startsWith(u'3'))
+    throw Exception(QStringLiteral("Le serveur des métadonnées a répondu %1 %2 : le serveur d'essai ne suit pas les "
+                                   "redirections, qui pourraient mener hors de cette machine.")
+                        .arg(reponse.Statut, reponse.StrStatut));
   if (reponse.Statut != u"200")
     throw Exception(QStringLiteral("Le serveur des métadonnées a répondu %1 %2.").arg(reponse.Statut, reponse.StrStatut));
   if (reponse.Corps.isEmpty()) throw Exception(QStringLiteral("Le serveur des métadonnées n'a rien envoyé."));
