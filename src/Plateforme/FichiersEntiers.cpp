@@ -3,6 +3,7 @@
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,13 @@ bool EcrireTout(int fd, const QByteArray& octets) {
 QRegularExpression MotifCopies(const QString& nom) {
   return QRegularExpression(u'^' + QRegularExpression::escape(nom) + QStringLiteral("\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
 }
+
+// The copies the earlier writer made (the toolkit's saved file: the name, a dot and six letters or digits), which
+// name no writer. A save lasts milliseconds: one left alone ten minutes is a cut save's.
+QRegularExpression MotifAnciennesCopies(const QString& nom) {
+  return QRegularExpression(u'^' + QRegularExpression::escape(nom) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+}
+constexpr qint64 AgeAncienneCopieAbandonnee = 10 * 60;  // seconds
 
 bool ProcessusEnVie(qint64 pid) {
   if (pid <= 0 || pid > INT32_MAX) return false;
@@ -144,11 +152,18 @@ int EcrireFichierEntier(const QString& chemin, const QByteArray& octets) {
 int SupprimerCopiesOrphelines(const QString& chemin) {
   const QFileInfo info(CheminEcrit(chemin));
   const QRegularExpression motif = MotifCopies(info.fileName());
+  const QRegularExpression motifAncien = MotifAnciennesCopies(info.fileName());
   const QDir dossier = info.absoluteDir();
+  const QDateTime abandon = QDateTime::currentDateTimeUtc().addSecs(-AgeAncienneCopieAbandonnee);
   int supprimees = 0;
   for (const QString& nom : dossier.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
     const QRegularExpressionMatch m = motif.match(nom);
-    if (!m.hasMatch() || ProcessusEnVie(m.captured(1).toLongLong())) continue;
+    if (m.hasMatch()) {
+      if (ProcessusEnVie(m.captured(1).toLongLong())) continue;
+    } else if (!motifAncien.match(nom).hasMatch() ||
+               QFileInfo(dossier.filePath(nom)).lastModified().toUTC() > abandon) {
+      continue;
+    }
     if (QFile::remove(dossier.filePath(nom))) ++supprimees;
   }
   return supprimees;

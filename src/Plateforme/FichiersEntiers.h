@@ -35,5 +35,6 @@ TLectureFichier LireFichierEntier(const QString& chemin, int64_t tailleMaximale 
 // the file keeps its access rights. 0 when done, else the system's error code (the file is then as it was).
 int EcrireFichierEntier(const QString& chemin, const QByteArray& octets);
 // Removes the temporary copies of the file at chemin that writers no longer running left beside it (a write cut
-// by a kill); those of a running writer stay. The number removed.
+// by a kill); those of a running writer stay. The copies of the earlier writer, whose name tells no writer, go once
+// ten minutes old. The number removed.
 int SupprimerCopiesOrphelines(const QString& chemin);

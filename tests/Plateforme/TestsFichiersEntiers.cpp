@@ -4,6 +4,7 @@
 
 #include "Plateforme/FichiersEntiers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -124,10 +126,20 @@ TEST_F(FichiersEntiers, SeulesLesCopiesDesEcrivainsDisparusSontSupprimees) {
   // Names the writer never makes: kept.
   const QString autre = chemin + QStringLiteral(".backup");
   const QString voisin = Chemin("config.xcfg.1.aB3dE9");
-  for (const QString& f : {disparu, vivant, autre, voisin}) Ecrire(f, "copie");
-  EXPECT_EQ(SupprimerCopiesOrphelines(chemin), 1);
+  // The earlier writer's copies, which name no writer: one left an hour ago goes, one of a minute ago may be a save
+  // under way and stays.
+  const QString ancienne = chemin + QStringLiteral(".Qx7pLm");
+  const QString recente = chemin + QStringLiteral(".R2d2C3");
+  for (const QString& f : {disparu, vivant, autre, voisin, ancienne, recente}) Ecrire(f, "copie");
+  for (const auto& [f, age] : {std::pair{ancienne, 3600}, std::pair{recente, 60}}) {
+    QFile copie(f);
+    ASSERT_TRUE(copie.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copie.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(SupprimerCopiesOrphelines(chemin), 2);
   EXPECT_FALSE(QFileInfo::exists(disparu));
-  for (const QString& f : {vivant, autre, voisin, chemin}) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(ancienne));
+  for (const QString& f : {vivant, autre, voisin, chemin, recente}) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 }  // namespace
