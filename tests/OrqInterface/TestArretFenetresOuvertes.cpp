@@ -178,6 +178,13 @@ TEST_F(ArretFenetresOuvertes, LesFenetresAvecLeurPropreBoucleSeFermentALArret) {
          return selec->ModalResult();
        },
        mrAbortSelec},
+      // A row chosen beforehand is not answered as if the user had chosen it: the cancel value is.
+      {"choix d'une ligne préchoisie",
+       [&strings] {
+         const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
+         return selec->ExecuterSimple(&strings, 2, 1, -7, {TypeOptionSelec::cSelecModale}, {});
+       },
+       -7},
       {"couleur", [] { return static_cast<int32_t>(TQzColorDialog().Execute()); }, 0},
       {"dictionnaire personnel", [] { return TFormEditCustomDicts().ShowModal(); }, mrCancel},
       // The assertion box answers as cancelled: "Toujours ignorer" is not chosen for the user.

@@ -271,7 +271,9 @@ int32_t TQzSelec::ExecuterSimple(TContenuSelecSimple* AContenu, int32_t ANbLigne
   // A callback of the wait may have freed the dialog.
   if (!moi) return AValeurAnnulation;
   const std::vector<int32_t> choisies = FListe->GetLignesCochees();
-  if (resultat == mrCancel || choisies.empty()) return AValeurAnnulation;
+  // An abort (the program's stop, the list emptied or refusing) is no choice either: the row chosen beforehand
+  // would otherwise come back as if the user had chosen it.
+  if (resultat == mrCancel || resultat == mrAbortSelec || choisies.empty()) return AValeurAnnulation;
   return choisies.front();
 }
 
@@ -287,7 +289,7 @@ std::vector<int32_t> TQzSelec::ExecuterEnumeration(TContenuSelec* AContenu, int3
   FRempli = true;
   const QPointer<TQzSelec> moi(this);
   AModalResult = Afficher();
-  if (!moi || AModalResult == mrCancel) return {};
+  if (!moi || AModalResult == mrCancel || AModalResult == mrAbortSelec) return {};
   std::vector<int32_t> cochees = FListe->GetLignesCochees();
   std::sort(cochees.begin(), cochees.end());
   return cochees;
