@@ -10,6 +10,8 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QApplication>
@@ -265,9 +267,11 @@ QWidget* TInstanciateurJournalDesEvenements::CreerFrame(QWidget* AOwner) {
 }
 
 QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
-  // The console's server object reads the data server's journal.
-  const auto instanciateur =
-      CreerInterface<TInstanciateurJournalDesEvenements>(AServeur, nullptr, nullptr, GAT_ServeurDonnees);
+  // The console's server object reads the data server's journal; the page's support request goes through the
+  // console's HTTP sessions and wait service.
+  const auto instanciateur = CreerInterface<TInstanciateurJournalDesEvenements>(
+      AServeur, IPtr<IInterface>(TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true).get()),
+      TSingletonDictionnaireExtensions::Get<IAttente>(true), GAT_ServeurDonnees);
   return instanciateur->CreerFrame(AOwner);
 }
 
