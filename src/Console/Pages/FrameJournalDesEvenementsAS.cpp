@@ -278,9 +278,11 @@ QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministr
 // ---- Modal window
 
 TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
-    : QDialog(AOwner ? AOwner : FicheActive(nullptr)) {
+    : TFicheModaleSkin(AOwner ? AOwner : FicheActive(nullptr), 1) {
+  setObjectName(QStringLiteral("FicheModaleJournalEvenements"));
+  SetPosition(TPosition::poMainFormCenter);
+  SetResizeable(true);
   setWindowTitle(FicheModaleJournalEvenements_RS_Titre.Texte());
-  setSizeGripEnabled(true);
   setMinimumSize(ScaleDPI(600), ScaleDPI(230));
   auto* disposition = new QVBoxLayout(this);
   // The lists of this window keep their export buttons.
@@ -297,7 +299,7 @@ TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
   bas->addStretch(1);
   bas->addWidget(FBtnFermer);
   disposition->addWidget(panel1);
-  connect(FBtnFermer, &QAbstractButton::clicked, this, &QDialog::accept);
+  connect(FBtnFermer, &QAbstractButton::clicked, this, [this] { Fermer(mrOk); });
 }
 
 int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>& ASource,
@@ -307,6 +309,5 @@ int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>
   FFrame->Initialiser(ASource, ACategories, ADescripteur, AInformation, ASessionsHttp, AAttente);
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
-  if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
-  return ExecuterDialogue(*this);
+  return ShowModal();
 }
