@@ -31,6 +31,8 @@ int32_t& TailleMaximalePageJournal() {
   return taille;
 }
 
+// The console's server object holds one connection, the data server's: the kind the page keeps (the data server's)
+// names that one.
 IPtr<IServiceFournisseurJournalEvenements> ServiceJournalDuServeur(TGestionServeurAdministre* AServeur) {
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
   IPtr<IInterface> trouve;
