@@ -91,6 +91,8 @@ TLanceurConfigAdminWindows::TLanceurConfigAdminWindows(const IPtr<IExecuteurElev
 bool TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
                                                            const TypeParamConfigAdminWindows& AParametres,
                                                            const IPtr<IInterface>& ASessionsHttp) {
+  // The wait service serves the elevated program's wait even without a parent window: a plain blocking wait would
+  // freeze the console, its peers' calls unanswered, for as long as the administrator types a password.
   const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   TypeParamConfigAdminWindows parametres = AParametres;
   // The elevated mode has an update-service client when this process has one.
