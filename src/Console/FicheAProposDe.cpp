@@ -1,5 +1,6 @@
 #include "Console/FicheAProposDe.h"
 
+#include "Application/Systeme/ProcessusExterne.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ControleServeurAdministrable.h"
@@ -129,6 +130,26 @@ void TFicheAProposDe::LabelWebMLClick() {
   // word-processing packages, embedded browser), none of which exists in this Linux program; the stand-in is the
   // group of the libraries it is built with (Qt, OpenSSL, libxml2...), each component once.
   AfficherMentionsLegales(GroupeMentionsProgramme, NomProduitMentions());
+}
+
+namespace {
+
+void OuvrirAdresse(const QString& AAdresse) {
+  try {
+    LancerProcessus(AAdresse, {}, QString(), QStringLiteral("open"), false, SW_SHOWNORMAL, true);
+  } catch (const Exception& erreur) {
+    MessageAlerte(erreur.Message());
+  }
+}
+
+}  // namespace
+
+void TFicheAProposDe::LabelWebClick(QLabel* ALabel) {
+  if (ALabel) OuvrirAdresse(ALabel->text());
+}
+
+void TFicheAProposDe::LabelMailClick(QLabel* ALabel) {
+  if (ALabel) OuvrirAdresse(QStringLiteral("mailto:") + ALabel->text());
 }
 
 void TFicheAProposDe::Disposer() {

@@ -13,6 +13,7 @@
 class QLabel;
 class TQzButton;
 
+// A French capital keeps its accent: "À propos", as every menu of the console writes it.
 ORQ_TEXTE(FicheAProposDe_RS_APropos, "À propos")
 ORQ_TEXTE(FicheAProposDe_RS_AproposCopyright, "Talmeo. Tous droits réservés.")
 ORQ_TEXTE(FicheAProposDe_RS_VersAffichageMentionLegales, "Crédits aux composants")
@@ -36,6 +37,10 @@ class TFicheAProposDe : public TFicheModaleSkin {
   void Initialiser(const IPtr<IInformationApplication>& AInformation);
   // What the credits link does: the legal notices of this program's components, modally.
   void LabelWebMLClick();
+  // For the labels of a derived form that show an address: the desktop opens the label's web address, or a new
+  // mail to its mail address. A desktop that cannot open it is said in an error box.
+  void LabelWebClick(QLabel* ALabel);
+  void LabelMailClick(QLabel* ALabel);
 
   QLabel* Image1 = nullptr;
   QLabel* ImageFlagPays = nullptr;

@@ -7,6 +7,7 @@
 #include "Application/ImplInformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursEssai.h"
+#include "support/OuvreurFactice.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,20 @@ TEST(AProposDe, LaBoiteDuProduitMontreEnteteDrapeauEtIconeAsaPlace) {
       EXPECT_EQ(drapeau.topLeft(), QPoint(vue.width() - 2 - 20, 2));
     }
   }
+}
+
+// The labels of a derived form that show an address: the web address as it reads, the mail one as a new mail.
+TEST(AProposDe, LesLibellesDAdresseOuvrentLeSiteOuUnMessage) {
+  ouvreur_essai::TOuvreurFactice ouvreur(0);
+  TFicheAProposDe fiche;
+  QLabel site(QStringLiteral("https://www.talmeo.invalid/orq"), &fiche);
+  QLabel courriel(QStringLiteral("assistance@talmeo.invalid"), &fiche);
+  fiche.LabelWebClick(&site);
+  ASSERT_TRUE(ouvreur_essai::TOuvreurFactice::Attendre([&] { return ouvreur.Ouverts().size() == 1; }));
+  fiche.LabelMailClick(&courriel);
+  ASSERT_TRUE(ouvreur_essai::TOuvreurFactice::Attendre([&] { return ouvreur.Ouverts().size() == 2; }));
+  EXPECT_EQ(ouvreur.Ouverts(), (QStringList{QStringLiteral("https://www.talmeo.invalid/orq"),
+                                            QStringLiteral("mailto:assistance@talmeo.invalid")}));
 }
 
 TEST(AProposDe, SansInformationDonneeCelleDuProgramme) {

@@ -502,6 +502,33 @@ TEST_F(AdministrationWindows, LaCopieDuProxyPersonnaliseVersLeSystemePasseParLAd
   TSingletonDictionnaireExtensions::SupprimerExtension(ISessionsClientsHttp::IID);
 }
 
+// Shown in process (both tabs asked with Shift and Ctrl), the administration works on the HTTP-client sessions of
+// the dialog that asked for it.
+TEST_F(AdministrationWindows, LaFicheEnProcessusPrendLesSessionsDuDialogueQuiLaDemande) {
+  const auto service = CreerInterface<TSessionsClientsHttpEssai>();
+  service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  const auto lanceur = Lanceur(true);
+  int appels = 0;
+  IPtr<IInterface> recues;
+  lanceur->AfficherFiche = [&](QWidget*, const TypeParamConfigAdminWindows& AParametres,
+                               const IPtr<IInterface>& ASessionsHttp) {
+    ++appels;
+    EXPECT_TRUE(AParametres.Affichages.Contient(cawServeurHttp));
+    recues = ASessionsHttp;
+    return true;
+  };
+  TSingletonDictionnaireExtensions::AjouterExtension(ILanceurConfigAdminWindows::IID,
+                                                     IPtr<ILanceurConfigAdminWindows>(lanceur.get()));
+  FModificateurs = Qt::ShiftModifier | Qt::ControlModifier;
+  {
+    TFicheConfigClientsHttp fiche(nullptr, IPtr<IConfigClientsHttp>(service.get()), FAttente, false);
+    fiche.findChild<QPushButton*>(QStringLiteral("btnCopierConfigTalmeoVersConfigSysteme"))->click();
+  }
+  TSingletonDictionnaireExtensions::SupprimerExtension(ILanceurConfigAdminWindows::IID);
+  ASSERT_EQ(appels, 1);
+  EXPECT_EQ(Supports<ISessionsClientsHttp>(recues).get(), static_cast<ISessionsClientsHttp*>(service.get()));
+}
+
 TEST_F(AdministrationWindows, UneInstallationSansExecutableEchoueAvantToutLancement) {
   TSingletonDictionnaireExtensions::AjouterExtension(
       ILanceurConfigAdminWindows::IID, IPtr<ILanceurConfigAdminWindows>(Lanceur(false).get()));

@@ -136,7 +136,8 @@ class TLanceurFactice : public TObjetInterfacable, public ILanceurConfigAdminWin
 
  public:
   TLanceurFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
+  bool LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres,
+                                const IPtr<IInterface>& = nullptr) override {
     Parametres << AParametres;
     return true;
   }

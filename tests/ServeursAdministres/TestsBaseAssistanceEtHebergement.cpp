@@ -122,7 +122,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
   const IPtr<IActionFichierTrouve> action(CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(ServeurSignaleAssistance(essai)));
 
   const int chargements = essai.Etat.Chargements.size();
-  EXPECT_TRUE(action->TraiterFichierTrouve(QStringLiteral("D:\\Bases.v2\\base.orq")));
+  EXPECT_TRUE(action->ExecuterAction(QStringLiteral("D:\\Bases.v2\\base.orq")));
   // Nothing happens inside the form's event.
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);
   // Nor from the main loop's pass: it waits for the console to be idle.
@@ -136,7 +136,7 @@ TEST_P(BaseAssistanceEtHebergement, UnFichierTrouveEstRestaureOuOuvertDepuisLaFi
     SCOPED_TRACE(archive.toStdString());
     essai.Etat.Operations.clear();
     essai.Environnement->Choix.Dialogues.clear();
-    EXPECT_TRUE(action->TraiterFichierTrouve(archive));
+    EXPECT_TRUE(action->ExecuterAction(archive));
     essai.PasserTraitementsInactifs();
     // Restored: the user is asked a name (the dialog cancelled here), the archive is never loaded as a base.
     EXPECT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
@@ -163,7 +163,7 @@ TEST(OuvertureFichierTrouve, LesFenetresSecondairesSeFermentDesLeChoix) {
   const IPtr<IActionFichierTrouve> action(
       CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(ServeurSignaleAssistance(essai), &principale));
   const int chargements = essai.Etat.Chargements.size();
-  EXPECT_TRUE(action->TraiterFichierTrouve(QStringLiteral("D:\\Bases\\base.orq")));
+  EXPECT_TRUE(action->ExecuterAction(QStringLiteral("D:\\Bases\\base.orq")));
   EXPECT_FALSE(secondaire.isVisible());
   EXPECT_TRUE(principale.isVisible());
   EXPECT_EQ(essai.Etat.Chargements.size(), chargements);

@@ -5,10 +5,12 @@
 #include "FichierBaseEssai.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "ServeursAdministres/Bases/AffichageRestaurationBase.h"
+#include "ServeursAdministres/Bases/CarteIdentiteBvk.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +98,53 @@ TEST_P(RestaurationBase, LesMasquesDuProduitEmploiDuTemps) {
   EXPECT_EQ(ligne.StrDateHeure, u"sam. 02/03/24 23:00"_s);
   EXPECT_FALSE(modele->AffichageDeLigneNumero(6, ligne));
   EXPECT_EQ(ligne.StrNomFichierComplet, QString());
+}
+
+// Each count column shows the count of the card's element of the same meaning, whatever the others hold.
+TEST_P(RestaurationBase, ChaqueColonneDeCompteMontreLeCompteDeSaCarte) {
+  QList<QPair<QString, int32_t>> comptes;
+  for (int i = 0; i < NombreComptesCarteIdentite; ++i)
+    comptes.append({ElementCompteCarteIdentite(static_cast<TypeCompteCarteIdentite>(i)), 100 + i});
+  essai->Etat.SauvegardesArchives[0].Carte =
+      serveur_essai::TexteCarteIdentiteEssai(u"2024-03-05 14:07:09"_s, u"College"_s, comptes);
+  const auto modele = Modele(MALR_ORQ);
+  modele->Actualiser(u"D:\\Bases\\college.orq"_s, nullptr, GARB_SauvegardesEtArchives);
+  TypeAffichageRestaurationBase ligne;
+  ASSERT_TRUE(modele->AffichageDeLigneNumero(2, ligne));
+  ASSERT_EQ(ligne.StrNomFichierSeul, u"college1.sauvs"_s);
+  const struct {
+    QString TypeAffichageRestaurationBase::*Champ;
+    const char* Element;
+  } cas[] = {
+      {&TypeAffichageRestaurationBase::StrNbMatieres, "NBMATIERES"},
+      {&TypeAffichageRestaurationBase::StrNbProfs, "NBPROFS"},
+      {&TypeAffichageRestaurationBase::StrNbClasses, "NBCLASSES"},
+      {&TypeAffichageRestaurationBase::StrNbParties, "NBPARTIES"},
+      {&TypeAffichageRestaurationBase::StrNbGroupes, "NBGROUPES"},
+      {&TypeAffichageRestaurationBase::StrNbSalles, "NBSALLES"},
+      {&TypeAffichageRestaurationBase::StrNbSites, "NBSITES"},
+      {&TypeAffichageRestaurationBase::StrNbEleves, "NBELEVES"},
+      {&TypeAffichageRestaurationBase::StrNbResponsables, "NBRESPONSABLES"},
+      {&TypeAffichageRestaurationBase::StrNbPersonnels, "NBPERSONNELS"},
+      {&TypeAffichageRestaurationBase::StrNbCours, "NBCOURS"},
+      {&TypeAffichageRestaurationBase::StrNbConseils, "NBCONSEILS"},
+      {&TypeAffichageRestaurationBase::StrNbRencontres, "NBRENCONTRES"},
+      {&TypeAffichageRestaurationBase::StrNbAbsences, "NBABSENCESRESSOURCES"},
+      {&TypeAffichageRestaurationBase::StrNbMefs, "NBMEFS"},
+      {&TypeAffichageRestaurationBase::StrNbServPrev, "NBSERVICEPREVISIONNELS"},
+      {&TypeAffichageRestaurationBase::StrNbDevoirs, "NBDEVOIRS"},
+      {&TypeAffichageRestaurationBase::StrNbEvaluations, "NBEVALUATIONS"},
+      {&TypeAffichageRestaurationBase::StrNbAbsencesEleves, "NBABSENCESELEVES"},
+      {&TypeAffichageRestaurationBase::StrNbAppreciations, "NBAPPREC"},
+      {&TypeAffichageRestaurationBase::StrNbNotes, "NBNOTES"},
+      {&TypeAffichageRestaurationBase::StrNbResEvals, "NBRESEVALS"},
+  };
+  for (const auto& c : cas) {
+    const auto trouve = std::find_if(comptes.begin(), comptes.end(),
+                                     [&](const auto& ACompte) { return ACompte.first == QLatin1String(c.Element); });
+    ASSERT_NE(trouve, comptes.end()) << c.Element;
+    EXPECT_EQ(ligne.*c.Champ, QString::number(trouve->second)) << c.Element;
+  }
 }
 
 TEST_P(RestaurationBase, LesArchivesDesDeuxProduitsSontChercheesDansLesSousDossiers) {

@@ -89,7 +89,9 @@ class QWidget;
 // what the record asked was done (the form shown, or its changes made).
 struct ILanceurConfigAdminWindows : IInterface {
   ORQ_INTERFACE(ILanceurConfigAdminWindows, IInterface, "{6A0F3C52-1D7E-4B8A-9F26-3E5C7A41D0B9}")
-  virtual bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) = 0;
+  // ASessionsHttp: the HTTP-client sessions the form shown in process uses (none: the application's).
+  virtual bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres,
+                                        const IPtr<IInterface>& ASessionsHttp = nullptr) = 0;
 };
 
 // True for an absolute path none of whose steps is "..".

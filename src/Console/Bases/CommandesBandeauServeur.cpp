@@ -40,7 +40,9 @@ void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AS
     const auto gestion = CreerInterface<TGestionAProposBaseAS>(AServeur);
     const auto fournisseur = CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(AServeur);
     fiche = std::make_unique<TFicheAProposBase>();
-    // The server's journal opens from the dialog, through the console's HTTP sessions and wait service.
+    // The banner hands the dialog the console's HTTP sessions and wait service, which serve only the dialog's
+    // journal button, and the server's journal as its source: the button then opens that journal for a user who
+    // holds a business right, rather than staying hidden for want of a source.
     fiche->Initialiser(AServeur->InformationApplicationServeur(), IPtr<IGestionAProposBaseBravik>(gestion.get()),
                        IPtr<IFournisseurDonneesQuantitativesBaseBvk>(fournisseur.get()),
                        CreerSourceJournalServeur(AServeur),

@@ -223,8 +223,12 @@ void TFicheAProposBase::Remplir() {
   FrameStructureGrille = new TFrameInfoStructureGrille(this, FGestion);
   TabStructureGrille->layout()->addWidget(FrameStructureGrille);
   FrameDonnees = new TFrameDonneesQuantitatives(this);
-  // A server that does not name one of the family's products: the counts of the product the dialog settled on.
-  FrameDonnees->Initialiser(FFournisseur.get(), ProduitAvecImage(produitServeur) ? produitServeur : FProduit);
+  if (ProduitAvecImage(produitServeur))
+    FrameDonnees->Initialiser(FFournisseur.get(), FInformation.get());
+  else
+    // A server that does not name one of the family's products would show an empty tab for a base whose file
+    // says what it is: the counts of the product the dialog settled on from the file.
+    FrameDonnees->Initialiser(FFournisseur.get(), FProduit);
   TabDonnees->layout()->addWidget(FrameDonnees);
   PageControlBase->setTabVisible(PageControlBase->indexOf(TabDonnees), produitServeur != ZKV_MERLUNEPRIM);
 

@@ -23,6 +23,7 @@ class TQzSkinPanel;
 class TQzSpellRichEdit;
 
 ORQ_TEXTE(FicheAProposBase_RS_Informations, "Informations sur la base")
+// Spelt as the console's other "À propos" texts: the capital keeps its accent, "propos" takes none.
 ORQ_TEXTE(FicheAProposBase_RS_Titre_S, "À propos de la base %s")
 ORQ_TEXTE(FicheAProposBase_RS_Fermer, "Fermer")
 ORQ_TEXTE(FicheAProposBase_RS_ConsulterJournal, "Consulter le journal des opérations")

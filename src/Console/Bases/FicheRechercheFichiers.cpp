@@ -226,6 +226,8 @@ TParcoursRechercheFichiers::TParcoursRechercheFichiers(QByteArray ADossier, QStr
 
 TParcoursRechercheFichiers::~TParcoursRechercheFichiers() { Attendre(); }
 
+// The walk runs beside the window rather than in it: letting the window process its messages after each entry
+// would run the user's clicks (close, delete, open, a second search) inside the walk, over the lists it fills.
 void TParcoursRechercheFichiers::Lancer() {
   FThread = std::thread([this] { Parcourir(); });
 }
@@ -410,7 +412,7 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   };
 
   FStockage->InitialiserDimensions(this);
-  // The first folder is the home folder; the history keeps its order.
+  // The first folder is the home folder (Linux has no drive letter to start from); the history keeps its order.
   FStockage->AjouterRepertoire(QDir::homePath(), true);
   ComboPath->addItems(FStockage->HistoRepertoires());
   ComboPath->setCurrentIndex(0);
@@ -640,7 +642,8 @@ void TRechercheFichiers::SupprimerLigne(int32_t ALigne) {
   const TypeLigneRecherche& ligne = FLignes[static_cast<size_t>(ALigne)];
   const QString chemin = ligne.Dossier + ligne.Nom;
   if (ConfirmerSuppression && !ConfirmerSuppression(chemin)) return;
-  // The file is reached by its own bytes: a name that is not UTF-8 is shown changed.
+  // The file is reached by its own bytes: a name that is not UTF-8 is shown changed. A file that could not be
+  // deleted is said and stays in the list: leaving it would tell a deletion that did not happen.
   if (::unlink(ligne.Chemin.constData()) != 0) {
     const int erreur = errno;
     MessageAlerte(Format(Fiche_RechercheFichiers_RS_SuppressionImpossible_S.Texte(), {chemin}) + u"\r\n"_s +
@@ -657,9 +660,10 @@ void TRechercheFichiers::SupprimerLigne(int32_t ALigne) {
 void TRechercheFichiers::OuvrirLigne(int32_t ALigne) {
   if (ALigne < 0 || static_cast<size_t>(ALigne) >= FLignes.size() || !FActionFichierTrouve) return;
   const QString chemin = QFile::decodeName(FLignes[static_cast<size_t>(ALigne)].Chemin);
-  if (FActionFichierTrouve->TraiterFichierTrouve(chemin))
+  if (FActionFichierTrouve->ExecuterAction(chemin))
     Fermer(mrOk);
   else
+    // A file that cannot be opened is a failure: an error box rather than an information.
     MessageAlerteAvecTitre(Fiche_RechercheFichiers_RS_OuvertureImpossible.Texte(), QString());
 }
 

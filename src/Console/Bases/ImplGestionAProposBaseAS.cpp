@@ -83,6 +83,7 @@ void TGestionAProposBaseAS::GetInfosFichier(QString& ATaille, QString& ADateModi
 }
 
 const TEventBase* TGestionAProposBaseAS::Operation(int32_t ARang) const {
+  // A rank outside the history answers nothing rather than read past it.
   if (ARang < 1 || ARang > FInfos.Operations.size()) return nullptr;
   return &FInfos.Operations.at(ARang - 1);
 }

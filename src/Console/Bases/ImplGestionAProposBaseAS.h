@@ -9,7 +9,8 @@
 
 class TGestionServeurAdministre;
 
-// The name of a file of the server's machine without its folder: what follows the last "\", "/" or ":".
+// The name of a file of the server's machine without its folder: what follows the last "\", "/" or ":". A server
+// may run on Linux, whose paths have no backslash: "/" separates their folders too.
 QString NomFichierServeur(const QString& AChemin);
 // The folder of such a path, its last separator included; empty without one.
 QString DossierFichierServeur(const QString& AChemin);

@@ -93,9 +93,10 @@ void TFicheConfigAdminWindowsSkinnee::keyReleaseEvent(QKeyEvent* AEvenement) {
 }
 
 bool AfficherFicheConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres,
-                                     bool AAdministrateur) {
+                                     bool AAdministrateur, const IPtr<IInterface>& ASessionsHttp) {
   auto fiche = std::make_unique<TFicheConfigAdminWindowsSkinnee>(AOwner, AAdministrateur);
-  const IPtr<ISessionsClientsHttp> sessions = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+  IPtr<ISessionsClientsHttp> sessions = Supports<ISessionsClientsHttp>(ASessionsHttp);
+  if (!sessions) sessions = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
   const IPtr<IAttente> attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   const bool afficher = fiche->Initialiser(AParametres, sessions, attente);
   if (afficher)

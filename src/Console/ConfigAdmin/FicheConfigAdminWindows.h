@@ -48,6 +48,7 @@ class TFicheConfigAdminWindowsSkinnee : public TFicheModaleSkin {
 };
 
 // The skinned form over AOwner with the record, shown modally when it has a tab to show; otherwise its messages
-// are let out by one turn of the event loop. False when no form was shown.
+// are let out by one turn of the event loop. False when no form was shown. ASessionsHttp: the HTTP-client sessions
+// of its pages (none: the application's).
 bool AfficherFicheConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres,
-                                     bool AAdministrateur);
+                                     bool AAdministrateur, const IPtr<IInterface>& ASessionsHttp = nullptr);

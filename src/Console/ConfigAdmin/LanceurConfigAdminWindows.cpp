@@ -2,6 +2,7 @@
 
 #include "Application/Systeme/DroitsWindows.h"
 #include "Application/Systeme/EntreeConfigAdminWindows.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ConfigAdmin/ExecutionConfigAdminWindows.h"
 #include "Console/ConfigAdmin/FicheConfigAdminWindows.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -80,13 +81,18 @@ TLanceurConfigAdminWindows::TLanceurConfigAdminWindows(const IPtr<IExecuteurElev
     : TObjetInterfacable(TLiberation::AuDernierRelease),
       EstAdministrateur(EstAdministrateurWindows),
       Modificateurs([] { return QGuiApplication::queryKeyboardModifiers(); }),
-      AfficherFiche([this](QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) {
-        return AfficherFicheConfigAdminWindows(AOwner, AParametres, EstAdministrateur && EstAdministrateur());
+      AfficherFiche([this](QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres,
+                           const IPtr<IInterface>& ASessionsHttp) {
+        return AfficherFicheConfigAdminWindows(AOwner, AParametres, EstAdministrateur && EstAdministrateur(),
+                                               ASessionsHttp);
       }),
       FExecuteur(AExecuteur ? AExecuteur : IPtr<IExecuteurElevation>(CreerInterface<TExecuteurPkexec>())) {}
 
 bool TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
-                                                           const TypeParamConfigAdminWindows& AParametres) {
+                                                           const TypeParamConfigAdminWindows& AParametres,
+                                                           const IPtr<IInterface>& ASessionsHttp) {
+  // The wait service serves the elevated program's wait even without a parent window: a plain blocking wait would
+  // freeze the console, its peers' calls unanswered, for as long as the administrator types a password.
   const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   TypeParamConfigAdminWindows parametres = AParametres;
   // The elevated mode has an update-service client when this process has one.
@@ -109,13 +115,15 @@ bool TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
       MessageAlerte(LanceurConfigAdminWindows_RS_ElevationInterrompue);
       return false;
     } else {
+      // The elevated copy's status is read: a change that failed there would otherwise pass for done, its caller
+      // refreshing as after a success.
       if (code != 0 && !parametres.ModeSilencieux)
         MessageAlerte(Format(LanceurConfigAdminWindows_RS_EchecElevation_D, {code}));
       return code == 0;
     }
   }
   if (!parametres.Affichages.EstVide() && AfficherFiche) {
-    if (!AfficherFiche(AOwner, parametres)) QCoreApplication::processEvents();
+    if (!AfficherFiche(AOwner, parametres, ASessionsHttp)) QCoreApplication::processEvents();
     return true;
   }
   return ExecuterConfigAdminWindows(parametres, administrateur,
@@ -168,9 +176,11 @@ bool ExecuterActionServiceWindows(TypeGenreActionServiceWindows AAction, const I
   service.Dependances = AService->GetDependances();
   if (service.Executable.isEmpty() && (AAction == GASW_Creation || AAction == GASW_CreationDemarrage))
     throw Exception(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne.Texte());
+  // The application's main form owns the form shown in process.
   QWidget* principale = nullptr;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) principale = QApplication::activeWindow();
-  return LanceurConfigAdminWindows()->LancerConfigAdminWindows(principale, parametres);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) principale = FichePrincipale();
+  // No HTTP-client sessions of its own: the form shown in process takes the application's.
+  return LanceurConfigAdminWindows()->LancerConfigAdminWindows(principale, parametres, nullptr);
 }
 
 void InstallerServiceWindows(const IPtr<IParametresServicesNT>& AService, const QString& ANomApplication,

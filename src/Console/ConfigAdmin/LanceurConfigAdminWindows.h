@@ -36,6 +36,7 @@ ORQ_TEXTE(LanceurConfigAdminWindows_RS_ElevationInterrompue,
           "La modification des paramètres système s'est interrompue avant sa fin : renouvelez l'opération.")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_EchecElevation_D,
           "La modification des paramètres système n'a pas abouti (code de sortie %d).")
+// Linux has no Windows services: the servers run as systemd units, which these texts call the system's services.
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne,
           "Chemin de l'exécutable du service système non renseigné")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_GestionServicesWindows, "Gestion des services système")
@@ -81,10 +82,12 @@ class TLanceurConfigAdminWindows : public TObjetInterfacable, public ILanceurCon
 
  public:
   // The form of the administration in process: shown with the record; false when it could not be (no page left).
-  using TypeAfficherFiche = std::function<bool(QWidget*, const TypeParamConfigAdminWindows&)>;
+  using TypeAfficherFiche =
+      std::function<bool(QWidget*, const TypeParamConfigAdminWindows&, const IPtr<IInterface>& ASessionsHttp)>;
 
   explicit TLanceurConfigAdminWindows(const IPtr<IExecuteurElevation>& AExecuteur = nullptr);
-  bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) override;
+  bool LancerConfigAdminWindows(QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres,
+                                const IPtr<IInterface>& ASessionsHttp = nullptr) override;
 
   // The program started elevated: this process's own executable unless set.
   QString Programme;

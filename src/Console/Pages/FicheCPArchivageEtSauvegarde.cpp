@@ -365,6 +365,8 @@ void TFicheCPArchivageEtSauvegarde::EnvoyerSauvegarde(
   TypeParametresSauvegarde parametres = FGestion->GetParametresSauvegarde();
   AChangement(parametres);
   const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  // A refused send is not swallowed: passed over in silence, it would leave the page showing a setting the server
+  // does not hold. The failure reaches the console's error box; the next refresh shows the server's values.
   FGestion->ModifierParametresSauvegarde(parametres);
   // The wait for the server turns the message loop: the page may have gone meanwhile.
   if (vivante) AfficherParametres();
@@ -375,6 +377,7 @@ void TFicheCPArchivageEtSauvegarde::EnvoyerArchivage(const std::function<void(Ty
   TypeParametresArchivage parametres = FGestion->GetParametresArchivage();
   AChangement(parametres);
   const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  // Refused: said, as above.
   FGestion->ModifierParametresArchivage(parametres);
   if (vivante) AfficherParametres();
 }
@@ -480,7 +483,8 @@ void TFicheCPArchivageEtSauvegarde::PanelNbArchivesConserveesClick() {
 void TFicheCPArchivageEtSauvegarde::AppliquerNbArchives(const QString& ATexte, TypeToucheDeValidation ATouche) {
   bool entier = false;
   const int32_t nombre = ATexte.trimmed().toInt(&entier);
-  // A text that is no whole number is refused as a number out of bounds is.
+  // A text that is no whole number is refused as a number out of bounds is. A refused value is a failure: an error
+  // box rather than an information.
   if (!entier || nombre < NbArchivesMinSauvegarde || nombre > NbArchivesMaxSauvegarde) {
     MessageAlerte(FicheCPArchivageEtSauvegarde_RS_ValeurInvalide.Texte() + u' ' +
                   QString::number(NbArchivesMinSauvegarde) + u' ' + FicheCPArchivageEtSauvegarde_RS_Et.Texte() +

@@ -104,6 +104,7 @@ void TFicheGenerationFichiersHebergement::FBoutonValiderClick() {
     dossier = ChoisirDossier();
   } catch (const EAbort&) {
   } catch (const Exception& e) {
+    // A failure there (the base's path, the choice, the folder the server makes) is said in an error box.
     MessageAlerte(e.Message());
     dossier.clear();
   }
@@ -153,6 +154,7 @@ bool TFicheGenerationFichiersHebergement::Generer(const QString& ADossier, const
   } catch (const EAbort&) {
     return false;
   } catch (const Exception& e) {
+    // A failed generation is a failure: an error box rather than an information.
     MessageAlerte(e.Message());
     return false;
   }
@@ -171,6 +173,7 @@ bool GenererFichiersHebergement(const IPtr<ITraitementGenerationFichiersHebergem
   if (fiche->FCBOuvrirDossier->Checked() && !fiche->DossierDestination().isEmpty())
     AChoixRepertoire->Explorer(cd::Joindre(fiche->DossierDestination(), AFichier));
   else if (AAfficherStatistiques)
+    // The statistics tell a success: an information box rather than an alert.
     MessageInformation(TFrameMessageStatsHebergement::ConstruireMessage(fiche->Details()),
                        FicheGenerationFichiersHebergement_RS_GenerationReussie);
   else

@@ -491,6 +491,8 @@ bool RestaurerSauvegardeOuArchive(const IPtr<IGestionExploitationArchive>& AGest
   try {
     nomBase = AServiceInfosFichiersServeur->NomCompletBaseEnMemoire();
   } catch (const Exception& erreur) {
+    // Without the name of the base in service the save-as choice would start from nothing and the outgoing base
+    // could not be kept: the failure is said in an error box and nothing is done.
     MessageAlerte(erreur.Message());
     return false;
   }
@@ -588,6 +590,7 @@ class TAfficheurListeSauvegardesArchives : public TObjetInterfacable, public IAf
           IPtr<IASUtilFichier>(fichierBase), static_cast<uint32_t>(AGenre), ModeDepuisProduitPage(AProduit),
           AOwner ? AOwner->window() : nullptr);
     } catch (const Exception& erreur) {
+      // The button's failure, as any failure, in an error box.
       MessageAlerte(erreur.Message());
     }
   }

@@ -1,5 +1,6 @@
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 
+#include "Application/InformationApplication.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dessin/EchelleEcran.h"
@@ -107,6 +108,11 @@ TFrameDonneesQuantitatives::~TFrameDonneesQuantitatives() {
     delete liste;
     liste = nullptr;
   }
+}
+
+void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBaseBvk* AFournisseur,
+                                             IInformationApplication* AInformationApplication) {
+  Initialiser(AFournisseur, AInformationApplication ? AInformationApplication->GetProduit() : ZKV_NONASSIGNE);
 }
 
 void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBaseBvk* AFournisseur,

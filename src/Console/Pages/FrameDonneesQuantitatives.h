@@ -63,6 +63,8 @@ class TFrameDonneesQuantitatives : public TQzSkinFrame {
   explicit TFrameDonneesQuantitatives(QWidget* AOwner = nullptr);
   ~TFrameDonneesQuantitatives() override;
 
+  // The groups of the product of that application (none for a product outside the family).
+  void Initialiser(IFournisseurDonneesQuantitativesBaseBvk* AFournisseur, IInformationApplication* AInformationApplication);
   void Initialiser(IFournisseurDonneesQuantitativesBaseBvk* AFournisseur, TypeProduitTalmeo AProduit);
   // A list reports the size it needs: the largest are kept.
   void SurTailleListe(int32_t ALargeur, int32_t AHauteur);

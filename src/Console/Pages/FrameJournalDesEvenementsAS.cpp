@@ -10,6 +10,8 @@
 #include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QApplication>
@@ -29,6 +31,8 @@ int32_t& TailleMaximalePageJournal() {
   return taille;
 }
 
+// The console's server object holds one connection, the data server's: the kind the page keeps (the data server's)
+// names that one.
 IPtr<IServiceFournisseurJournalEvenements> ServiceJournalDuServeur(TGestionServeurAdministre* AServeur) {
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
   IPtr<IInterface> trouve;
@@ -265,18 +269,22 @@ QWidget* TInstanciateurJournalDesEvenements::CreerFrame(QWidget* AOwner) {
 }
 
 QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
-  // The console's server object reads the data server's journal.
-  const auto instanciateur =
-      CreerInterface<TInstanciateurJournalDesEvenements>(AServeur, nullptr, nullptr, GAT_ServeurDonnees);
+  // The console's server object reads the data server's journal; the page's support request goes through the
+  // console's HTTP sessions and wait service.
+  const auto instanciateur = CreerInterface<TInstanciateurJournalDesEvenements>(
+      AServeur, IPtr<IInterface>(TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true).get()),
+      TSingletonDictionnaireExtensions::Get<IAttente>(true), GAT_ServeurDonnees);
   return instanciateur->CreerFrame(AOwner);
 }
 
 // ---- Modal window
 
 TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
-    : QDialog(AOwner ? AOwner : FicheActive(nullptr)) {
+    : TFicheModaleSkin(AOwner ? AOwner : FicheActive(nullptr), 1) {
+  setObjectName(QStringLiteral("FicheModaleJournalEvenements"));
+  SetPosition(TPosition::poMainFormCenter);
+  SetResizeable(true);
   setWindowTitle(FicheModaleJournalEvenements_RS_Titre.Texte());
-  setSizeGripEnabled(true);
   setMinimumSize(ScaleDPI(600), ScaleDPI(230));
   auto* disposition = new QVBoxLayout(this);
   // The lists of this window keep their export buttons.
@@ -293,7 +301,7 @@ TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
   bas->addStretch(1);
   bas->addWidget(FBtnFermer);
   disposition->addWidget(panel1);
-  connect(FBtnFermer, &QAbstractButton::clicked, this, &QDialog::accept);
+  connect(FBtnFermer, &QAbstractButton::clicked, this, [this] { Fermer(mrOk); });
 }
 
 int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>& ASource,
@@ -303,6 +311,5 @@ int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>
   FFrame->Initialiser(ASource, ACategories, ADescripteur, AInformation, ASessionsHttp, AAttente);
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
-  if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
-  return ExecuterDialogue(*this);
+  return ShowModal();
 }

@@ -5,15 +5,14 @@
 
 #include "Application/InformationApplication.h"
 #include "Console/Pages/FrameJournalDesEvenements.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 
 class TGestionServeurAdministre;
 class TQzCheckBox;
-class QDialog;
 
 ORQ_TEXTE(FrameJournalDesEvenementsAS_RS_RapportsErreurs,
           "Envoyer automatiquement les rapports d'erreurs du service à Talmeo")
@@ -103,7 +102,8 @@ QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministr
 // A source over the journal of that server, read through its connection; the server outlives it.
 IPtr<ISourceJournalEvenements> CreerSourceJournalServeur(TGestionServeurAdministre* AServeur);
 
-class TFicheModaleJournalEvenements : public QDialog {
+// A skinned form, resizable, centred on the main form; "Fermer" closes it with mrOk.
+class TFicheModaleJournalEvenements : public TFicheModaleSkin {
  public:
   explicit TFicheModaleJournalEvenements(QWidget* AOwner = nullptr);
   // Shows the viewer over the source until closed; the modal result.

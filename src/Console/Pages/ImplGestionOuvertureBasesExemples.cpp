@@ -41,6 +41,8 @@ TChoixBaseExemple& TGestionOuvertureBasesExemples::ChoixBaseExemple() {
 void TGestionOuvertureBasesExemples::Ouvrir(const IPtr<IGestionOuvertureFichierBaseExemple>& AGestionOuverture) {
   const QList<TypeBaseExemple> bases = ListeBasesExemples();
   if (bases.isEmpty()) {
+    // No sample is a failure: an error box rather than an information, which also says where the samples were
+    // looked for, so that the user knows what to install where.
     MessageAlerteAvecTitre(ImplGestionOuvertureBasesExemples_RS_AucuneBaseExempleTrouvee.Texte() +
                                QStringLiteral("\r\n\r\n") +
                                Format(ImplGestionOuvertureBasesExemples_RS_OuBasesExemplesCherchees_S,

@@ -678,7 +678,8 @@ void TFicheConfigClientsHttp::CopierVersConfigSysteme() {
   if (const auto lanceur = TSingletonDictionnaireExtensions::Get<ILanceurConfigAdminWindows>(true)) {
     TypeParamConfigAdminWindows parametres;
     parametres.ChangerConfigHttpSysteme = true;
-    lanceur->LancerConfigAdminWindows(this, parametres);
+    // The form shown in process works on the sessions this form edits.
+    lanceur->LancerConfigAdminWindows(this, parametres, IPtr<IInterface>(FConfigHttp.get()));
     FConfigHttp->VerifierChangementConfig(true);
     Redessiner();
     return;

@@ -123,11 +123,20 @@ const std::array<TChampCompte, NombreComptesAffichageRestauration> ChampsComptes
     &TypeAffichageRestaurationBase::StrNbDevoirs,        &TypeAffichageRestaurationBase::StrNbEvaluations,
     &TypeAffichageRestaurationBase::StrNbAbsencesEleves, &TypeAffichageRestaurationBase::StrNbAppreciations,
     &TypeAffichageRestaurationBase::StrNbNotes,          &TypeAffichageRestaurationBase::StrNbResEvals};
-constexpr std::array<TypeCompteCarteIdentite, NombreComptesAffichageRestauration> ComptesCarte{
-    CCI_Matieres, CCI_Profs,    CCI_Classes,     CCI_Parties,           CCI_Groupes,  CCI_Salles,
-    CCI_Sites,    CCI_Eleves,   CCI_Responsables, CCI_Personnels,       CCI_Cours,    CCI_Conseils,
-    CCI_Rencontres, CCI_AbsencesRessources, CCI_MEFs, CCI_ServicePrevisionnels, CCI_Devoirs, CCI_Evaluations,
-    CCI_AbsencesEleves, CCI_Apprec, CCI_Notes, CCI_ResEvals};
+// The card's text of each of those counts, in the same order.
+using TTexteCarte = QString (TCarteIdentiteBvk::*)() const;
+constexpr std::array<TTexteCarte, NombreComptesAffichageRestauration> TextesCarte{
+    &TCarteIdentiteBvk::TexteNbMatieres,        &TCarteIdentiteBvk::TexteNbProfs,
+    &TCarteIdentiteBvk::TexteNbClasses,         &TCarteIdentiteBvk::TexteNbParties,
+    &TCarteIdentiteBvk::TexteNbGroupes,         &TCarteIdentiteBvk::TexteNbSalles,
+    &TCarteIdentiteBvk::TexteNbSites,           &TCarteIdentiteBvk::TexteNbEleves,
+    &TCarteIdentiteBvk::TexteNbResponsables,    &TCarteIdentiteBvk::TexteNbPersonnels,
+    &TCarteIdentiteBvk::TexteNbCours,           &TCarteIdentiteBvk::TexteNbConseils,
+    &TCarteIdentiteBvk::TexteNbRencontres,      &TCarteIdentiteBvk::TexteNbAbsencesRessources,
+    &TCarteIdentiteBvk::TexteNbMEFs,            &TCarteIdentiteBvk::TexteNbServicePrevisionnels,
+    &TCarteIdentiteBvk::TexteNbDevoirs,         &TCarteIdentiteBvk::TexteNbEvaluations,
+    &TCarteIdentiteBvk::TexteNbAbsencesEleves,  &TCarteIdentiteBvk::TexteNbApprec,
+    &TCarteIdentiteBvk::TexteNbNotes,           &TCarteIdentiteBvk::TexteNbResEvals};
 
 struct TypeDescriptionGenreLigne {
   const TTexteUtilisateur* Libelle;
@@ -168,7 +177,7 @@ void CompleterDepuisCarteIdentite(TypeAffichageRestaurationBase& ALigne) {
     if (carte->DateEcriture() != 0) ALigne.DateHeure = carte->DateEcriture();
     if (carte->NomBaseOriginal() != QStringView(NomBaseOriginalAbsent))
       ALigne.StrNomBaseOriginal = carte->NomBaseOriginal();
-    for (size_t i = 0; i < ChampsComptes.size(); ++i) ALigne.*ChampsComptes[i] = carte->TexteCompte(ComptesCarte[i]);
+    for (size_t i = 0; i < ChampsComptes.size(); ++i) ALigne.*ChampsComptes[i] = (carte.get()->*TextesCarte[i])();
   } catch (const Exception&) {
   }
 }

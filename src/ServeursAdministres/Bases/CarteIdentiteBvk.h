@@ -113,6 +113,29 @@ class TCarteIdentiteBvk : public TCarteIdentiteCP, public IFournisseurDonneesQua
 
   int32_t Compte(TypeCompteCarteIdentite ACompte) const { return FComptes[ACompte]; }
   QString TexteCompte(TypeCompteCarteIdentite ACompte) const { return TexteNombre(FComptes[ACompte]); }
+  // The texts the restore list shows, one per count it has a column for ("-" when the card does not give it).
+  QString TexteNbAbsencesEleves() const { return TexteCompte(CCI_AbsencesEleves); }
+  QString TexteNbAbsencesRessources() const { return TexteCompte(CCI_AbsencesRessources); }
+  QString TexteNbApprec() const { return TexteCompte(CCI_Apprec); }
+  QString TexteNbClasses() const { return TexteCompte(CCI_Classes); }
+  QString TexteNbConseils() const { return TexteCompte(CCI_Conseils); }
+  QString TexteNbCours() const { return TexteCompte(CCI_Cours); }
+  QString TexteNbDevoirs() const { return TexteCompte(CCI_Devoirs); }
+  QString TexteNbEleves() const { return TexteCompte(CCI_Eleves); }
+  QString TexteNbEvaluations() const { return TexteCompte(CCI_Evaluations); }
+  QString TexteNbGroupes() const { return TexteCompte(CCI_Groupes); }
+  QString TexteNbMatieres() const { return TexteCompte(CCI_Matieres); }
+  QString TexteNbMEFs() const { return TexteCompte(CCI_MEFs); }
+  QString TexteNbNotes() const { return TexteCompte(CCI_Notes); }
+  QString TexteNbParties() const { return TexteCompte(CCI_Parties); }
+  QString TexteNbPersonnels() const { return TexteCompte(CCI_Personnels); }
+  QString TexteNbProfs() const { return TexteCompte(CCI_Profs); }
+  QString TexteNbRencontres() const { return TexteCompte(CCI_Rencontres); }
+  QString TexteNbResponsables() const { return TexteCompte(CCI_Responsables); }
+  QString TexteNbSalles() const { return TexteCompte(CCI_Salles); }
+  QString TexteNbServicePrevisionnels() const { return TexteCompte(CCI_ServicePrevisionnels); }
+  QString TexteNbSites() const { return TexteCompte(CCI_Sites); }
+  QString TexteNbResEvals() const { return TexteCompte(CCI_ResEvals); }
 
   int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseBvk ADonnee) override;
 

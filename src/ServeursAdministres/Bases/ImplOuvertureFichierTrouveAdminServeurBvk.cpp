@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-bool TGestionOuvertureFichierTrouveAdminServeur::TraiterFichierTrouve(const QString& AFichier) {
+bool TGestionOuvertureFichierTrouveAdminServeur::ExecuterAction(const QString& AFichier) {
   if (const auto gestion = TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true))
     // The idle list: the base opens once the console has nothing else to do.
     gestion->Ajouter(CreerInterface<TTraitementOuvertureBase>(FServeur, AFichier, FFenetreAGarder.data()), false);

@@ -17,7 +17,7 @@ class TGestionServeurAdministreSignale;
 // What the file-search form does with the file the user picks.
 struct IActionFichierTrouve : IInterface {
   ORQ_INTERFACE(IActionFichierTrouve, IInterface, "{597BA75D-6756-4EDE-88BA-6682AE257F9D}")
-  virtual bool TraiterFichierTrouve(const QString& AFichier) = 0;
+  virtual bool ExecuterAction(const QString& AFichier) = 0;
 };
 
 class TGestionOuvertureFichierTrouveAdminServeur : public TObjetInterfacable, public IActionFichierTrouve {
@@ -28,7 +28,7 @@ class TGestionOuvertureFichierTrouveAdminServeur : public TObjetInterfacable, pu
                                                       QObject* AFenetreAGarder = nullptr)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur), FFenetreAGarder(AFenetreAGarder) {}
   // Queues the opening on the console's deferred treatments (never inside the form's event) and answers true.
-  bool TraiterFichierTrouve(const QString& AFichier) override;
+  bool ExecuterAction(const QString& AFichier) override;
 
  private:
   TGestionServeurAdministreSignale* FServeur;

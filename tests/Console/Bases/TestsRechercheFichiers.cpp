@@ -46,7 +46,7 @@ class TActionFichierEssai : public TObjetInterfacable, public IActionFichierTrou
 
  public:
   TActionFichierEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool TraiterFichierTrouve(const QString& AFichier) override {
+  bool ExecuterAction(const QString& AFichier) override {
     Fichiers << AFichier;
     return Accepter;
   }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Application/ImplInformationApplication.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
@@ -348,8 +349,12 @@ TEST(DonneesQuantitatives, ListesParProduit) {
   } cas[] = {{ZKV_ORQ, {8, 7, 0}}, {ZKV_MERLUNE, {7, 0, 16}}, {ZKV_MERLUNEPRIM, {7, 0, 16}}, {ZKV_HQ, {0, 0, 0}}};
   for (const auto& c : cas) {
     const auto fournisseur = CreerInterface<TFournisseurEssai>();
+    // The product of the application identity given.
+    const auto information = CreerInterface<TInformationApplication>(
+        QStringLiteral("Essai"), c.Produit, GAT_ServeurDonnees, TypeVersion(), TypePlateforme::win64,
+        TypePaysDistribution::FRANCE, sedAucune);
     TFrameDonneesQuantitatives frame;
-    frame.Initialiser(fournisseur.get(), c.Produit);
+    frame.Initialiser(fournisseur.get(), information.get());
     QList<int> attendues;
     for (int g = 0; g < 3; ++g) {
       EXPECT_EQ(frame.Contenu(g)->Table()->NombreLignes(), c.Lignes[static_cast<size_t>(g)]) << int(c.Produit) << g;

@@ -5,6 +5,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Listes/QzSkinListe.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
@@ -132,14 +133,24 @@ TEST(JournalServeurEssai, LaPageLitLeJournalDuServeurEnTcpEtParTube) {
     }
     ASSERT_TRUE(console.AttendreConnexion()) << console.Fenetres.Messages->Messages.join(u';').toStdString();
 
-    // The console's factory makes the page of the tab.
+    // The console's factory makes the page of the tab, with the console's wait service.
+    QList<TypeDemandeAssistanceJournal> demandes;
+    TFrameJournalDesEvenements::SetLanceurAssistance(
+        [&](const TypeDemandeAssistanceJournal& ADemande) { demandes << ADemande; });
+    TSingletonDictionnaireExtensions::AjouterExtension(IAttente::IID, IPtr<IInterface>(console.Attente.get()));
     const TCreateurPageConsole creer = TFabriqueInstanciateursPagesConsole::CreateurPage(u"JOURNALADMIN"_s);
     ASSERT_TRUE(creer);
     std::unique_ptr<QWidget> widget(creer(nullptr, console.Serveur.get()));
+    TSingletonDictionnaireExtensions::SupprimerExtension(IAttente::IID);
     auto* page = dynamic_cast<TFrameJournalDesEvenementsAS*>(widget.get());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Table()->CategoriesDemandees(), QStringList{u"HIST"_s});
     VerifierPageJournal(*page);
+    // Its support request waits through it.
+    page->BtnAssistance()->click();
+    TFrameJournalDesEvenements::SetLanceurAssistance({});
+    ASSERT_EQ(demandes.size(), 1);
+    EXPECT_EQ(demandes.first().Attente.get(), console.Attente.get());
 
     // A refresh adds the event written since, reading the newest page only.
     journal->AjouterEvenement({u"HIST"_s}, 2, u"Nouveau"_s);
