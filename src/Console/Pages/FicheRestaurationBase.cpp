@@ -231,6 +231,26 @@ bool TFicheRestaurationBase::ActionAutorisee() const {
   return FGestionExploitationArchive && FGestionExploitationArchive->OperationReservee9(QString(), QString());
 }
 
+bool TFicheRestaurationBase::ActionAutorisee(int32_t AGenreAction) const {
+  return FGestionExploitationArchive &&
+         FGestionExploitationArchive->OperationReservee9(QString(), QString::number(AGenreAction));
+}
+
+void TFicheRestaurationBase::PopupMenuListeInitBeforePopup(QObject*) {
+  TypeAffichageRestaurationBase ligne;
+  int32_t genreAction = 0;
+  if (LireLigneSelectionnee(ligne)) {
+    const bool listeSauvegardes =
+        FGenre == GARB_SauvegardesEtArchives || FGenre == GARB_Sauvegardes || FGenre == GARB_Archives;
+    if (listeSauvegardes && ligne.TypeRestauration == TypeAffichageRestauration::Archive) genreAction = 1;
+    if (listeSauvegardes && ligne.TypeRestauration == TypeAffichageRestauration::Sauvegarde) genreAction = 2;
+    if (FGenre == GARB_DernieresBases && ligne.TypeRestauration == TypeAffichageRestauration::DerniereBase)
+      genreAction = 3;
+  }
+  CmdConsulterArchive->setEnabled(genreAction != 0);
+  CmdMettreEnService->setEnabled(genreAction != 0 && ActionAutorisee(genreAction));
+}
+
 void TFicheRestaurationBase::AppliquerOptions(uint32_t AOptions) {
   FOptions = AOptions;
   MettreAJourMenu();

@@ -114,6 +114,11 @@ class TFicheRestaurationBase : public TFicheModaleSkin {
   void BtnRestauBaseClick() { Valider(FModeAction); }
   void CmdMettreEnServiceClick() { Valider(ARB_Ouvrir); }
   void CmdConsulterArchiveClick() { Valider(ARB_Consulter); }
+  // The popup menu's enabling rule by the chosen row: consult a backup or an archive of the backups' lists, or a
+  // recent base; open it in the same cases when the archive-use service allows that row's kind. The menu is not
+  // bound to it: the service never allows an opening here, and the commands check the row themselves on
+  // validation.
+  void PopupMenuListeInitBeforePopup(QObject* ASender);
   // ALigne: the data row counted from 1 below the fixed rows (0 and less: a title row).
   QString ListeArchivesSurAccederHint(int32_t ALigne, const QString& ANomCol) const;
   QString ListeArchivesSurAccederInfoFantome(int32_t ALigneSelectionnee) const;
@@ -139,6 +144,8 @@ class TFicheRestaurationBase : public TFicheModaleSkin {
   bool LireLigneSelectionnee(TypeAffichageRestaurationBase& ALigne) const;
   static bool EstChoisissable(const TypeAffichageRestaurationBase& ALigne);
   bool ActionAutorisee() const;
+  // For a row's kind: 1 an archive, 2 a backup, 3 a recent base.
+  bool ActionAutorisee(int32_t AGenreAction) const;
   void ViderChoix() { FChoix = {}; }
 
   IPtr<IGestionExploitationArchive> FGestionExploitationArchive;

@@ -208,6 +208,66 @@ TEST_F(FicheRestaurationBase, ConsulterPoseLaQuestionAvecLaDate) {
       << essai->Messages()[0].toStdString();
 }
 
+// The archive-use service of a console that allows opening backups only (kind 2); the rest is the real one's.
+class TExploitationSauvegardesEssai : public TObjetInterfacable, public IGestionExploitationArchive {
+  ORQ_INTERFACES(TExploitationSauvegardesEssai, TObjetInterfacable, IGestionExploitationArchive)
+
+ public:
+  explicit TExploitationSauvegardesEssai(IPtr<IGestionExploitationArchive> AReelle)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FReelle(std::move(AReelle)) {}
+  uint8_t OptionsPermises(uint8_t AOptions) override { return FReelle->OptionsPermises(AOptions); }
+  bool OperationReservee2() override { return false; }
+  bool ChangerBaseServeurEnService(const QString& ACharger, const QString& AEnregistrerSous,
+                                   TypesActionAFaireAvant AFaireAvant) override {
+    return FReelle->ChangerBaseServeurEnService(ACharger, AEnregistrerSous, AFaireAvant);
+  }
+  bool CreerEtChargerBaseVideServeurEnService(const QString& ANom, const TypeParametresGrilleNouvelleBase& AGrille) override {
+    return FReelle->CreerEtChargerBaseVideServeurEnService(ANom, AGrille);
+  }
+  QString NomFichierRenommePropose(TypeGenreBaseDemandee AGenre, const QString& ANom, const QString& AExtension,
+                                   const QString& AAutre) override {
+    return FReelle->NomFichierRenommePropose(AGenre, ANom, AExtension, AAutre);
+  }
+  bool ConfirmerArretServeur(const QString& ATitre) override { return FReelle->ConfirmerArretServeur(ATitre); }
+  bool ServeurEnModeExclusif() override { return FReelle->ServeurEnModeExclusif(); }
+  bool OperationReservee8() override { return false; }
+  bool OperationReservee9(const QString&, const QString& AGenreAction) override { return AGenreAction == u"2"_s; }
+
+ private:
+  IPtr<IGestionExploitationArchive> FReelle;
+};
+
+// The popup menu's rule: consult on a backup or an archive; open only where the service allows the row's kind; on
+// the base in service, neither.
+TEST_F(FicheRestaurationBase, LaRegleDuMenuSuitLaLigneEtLeService) {
+  for (const bool autorisees : {false, true}) {
+    SCOPED_TRACE(autorisees ? "ouverture des sauvegardes permise" : "service réel");
+    IPtr<IGestionExploitationArchive> exploitation(essai->Exploitation());
+    if (autorisees) exploitation = IPtr<IGestionExploitationArchive>(CreerInterface<TExploitationSauvegardesEssai>(exploitation));
+    TFicheRestaurationBase fiche;
+    fiche.Initialiser(cOptRestauConsulter | cOptRestauOuvrir, exploitation,
+                      ServiceServeurSiRecense<IServiceInfosFichiersServeur>(Serveur()),
+                      ServiceServeurSiRecense<IServiceRechercheSauvegardeArchivage>(Serveur()),
+                      IPtr<IAdminGestionArchivageSauvegarde>(essai->Archivage()), MALR_ORQ, GARB_SauvegardesEtArchives,
+                      nullptr);
+    const struct {
+      int32_t Ligne;
+      bool Consulter;
+      bool Ouvrir;
+    } cas[] = {{1, true, autorisees}, {2, true, false}, {3, true, false}};
+    for (const auto& c : cas) {
+      fiche.SelectionnerLigne(c.Ligne);
+      fiche.PopupMenuListeInitBeforePopup(fiche.PopupMenuListe);
+      EXPECT_EQ(fiche.CmdConsulterArchive->isEnabled(), c.Consulter) << c.Ligne;
+      EXPECT_EQ(fiche.CmdMettreEnService->isEnabled(), c.Ouvrir) << c.Ligne;
+    }
+    fiche.ListeArchives->Grille()->ViderSelection();
+    fiche.PopupMenuListeInitBeforePopup(fiche.PopupMenuListe);
+    EXPECT_FALSE(fiche.CmdConsulterArchive->isEnabled());
+    EXPECT_FALSE(fiche.CmdMettreEnService->isEnabled());
+  }
+}
+
 TEST_F(FicheRestaurationBase, UneRechercheInterrompueEstDiteIncomplete) {
   essai->Etat.RefusRecherche = u"Disque inaccessible"_s;
   const auto fiche = Fiche(cOptRestauOuvrir);
