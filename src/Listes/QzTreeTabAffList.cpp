@@ -259,28 +259,65 @@ bool TTableAffTreeList::RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNo
                      std::vector<uint32_t>& AChanges) {
     std::copy(FTranche.begin(), FTranche.end(), AOrdre.begin() + (debut - 1));
     AChanges.clear();
-    // Every node is known in advance, in order: each record is asked for a few visits ahead of its own, so that
-    // the waits on memory overlap. The shown nodes are read from all of them, the part's ranks written.
-    AAffiches.resize(AOrdre.size());
-    size_t nbAffiches = 0;
+    // The part's nodes are known in advance, in order: each record is asked for a few visits ahead of its own,
+    // so that the waits on memory overlap. Their ranks are written and their shown nodes kept in the new order.
     constexpr size_t cAvance = 8;
     const size_t tDebut = static_cast<size_t>(debut - 1);
-    const size_t tFin = tDebut + FTranche.size();
+    // Each record found once; the lists sized once and written by index.
+    ContenusDe(FTranche, FNoeudsTranche);
+    const size_t taille = FTranche.size();
+    FAffichesTranche.resize(taille);
+    AChanges.resize(taille);
+    const uint32_t* tranche = FTranche.data();
+    const void* const* noeuds = FNoeudsTranche.data();
+    uint32_t* affiches = FAffichesTranche.data();
+    uint32_t* changes = AChanges.data();
+    size_t nbAffiches = 0;
+    size_t nbChanges = 0;
+    for (size_t k = 0; k < taille; ++k) {
+      if (k + cAvance < taille) __builtin_prefetch(noeuds[k + cAvance]);
+      const auto* lu = static_cast<const TypeTreeNode*>(noeuds[k]);
+      if (!lu) continue;
+      auto& noeud = const_cast<TypeTreeNode&>(*lu);
+      const uint32_t numero = tranche[k];
+      affiches[nbAffiches] = numero;
+      nbAffiches += noeud.Visible ? 1 : 0;
+      const auto rang = static_cast<int32_t>(tDebut + k + 1);
+      if (noeud.ChampTri == rang) continue;
+      noeud.ChampTri = rang;
+      changes[nbChanges++] = numero;
+    }
+    FAffichesTranche.resize(nbAffiches);
+    AChanges.resize(nbChanges);
+    // The shown rows outside the part neither moved nor changed: they are the display index's, whose ranks
+    // there still hold; the part's shown nodes take the place of the index's rows of the part's ranks, as many
+    // of them. Only a few records are read to find that place.
+    if (LireLignesAffichageEnPlace(AAffiches)) {
+      auto avant = [this](int32_t ARang) {
+        return [this, ARang](uint32_t ANumero) {
+          const TypeTreeNode* noeud = Noeud(ANumero);
+          return noeud && noeud->ChampTri < ARang;
+        };
+      };
+      const auto premier = std::partition_point(AAffiches.begin(), AAffiches.end(), avant(debut));
+      const auto apres = std::partition_point(premier, AAffiches.end(), avant(fin));
+      if (static_cast<size_t>(apres - premier) == FAffichesTranche.size()) {
+        std::copy(FAffichesTranche.begin(), FAffichesTranche.end(), premier);
+        return;
+      }
+    }
+    // Otherwise the shown nodes are read from all of them, as the part's were.
+    AAffiches.resize(AOrdre.size());
+    size_t nbLignes = 0;
     for (size_t k = 0; k < AOrdre.size(); ++k) {
       if (k + cAvance < AOrdre.size()) __builtin_prefetch(Noeud(AOrdre[k + cAvance]));
       const uint32_t numero = AOrdre[k];
-      const TypeTreeNode* lu = Noeud(numero);
-      if (!lu) continue;
-      auto& noeud = const_cast<TypeTreeNode&>(*lu);
-      AAffiches[nbAffiches] = numero;
-      nbAffiches += noeud.Visible ? 1 : 0;
-      if (k < tDebut || k >= tFin) continue;
-      const auto rang = static_cast<int32_t>(k + 1);
-      if (noeud.ChampTri == rang) continue;
-      noeud.ChampTri = rang;
-      AChanges.push_back(numero);
+      const TypeTreeNode* noeud = Noeud(numero);
+      if (!noeud) continue;
+      AAffiches[nbLignes] = numero;
+      nbLignes += noeud->Visible ? 1 : 0;
     }
-    AAffiches.resize(nbAffiches);
+    AAffiches.resize(nbLignes);
   };
   if (!ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return false;
   FGenerationRangs = GenerationArticles();

@@ -155,6 +155,9 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   uint64_t FGenerationRangs = UINT64_MAX;
   // The moved part of the pre-order in RenumeroterFreres, kept from one move to the next.
   std::vector<uint32_t> FTranche;
+  // The records of that part, and its shown nodes in their new order.
+  std::vector<const void*> FNoeudsTranche;
+  std::vector<uint32_t> FAffichesTranche;
   TypeTreeNode FRacine;
   TProcAcceptNodeEvent FSurDeploiement;
   TProcAcceptNodeEvent FSurRepliement;

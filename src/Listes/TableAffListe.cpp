@@ -480,6 +480,16 @@ void TXiTableAffListe_::NotifierChangesRangs() {
   }
 }
 
+bool TXiTableAffListe_::LireLignesAffichageEnPlace(std::vector<uint32_t>& ALignes) {
+  if (!FIndexAffichageRangs || GetIndexAffichage() != FIndexAffichageRangs || !FiltreSurVisible(FIndexAffichageRangs))
+    return false;
+  // Articles waiting to be placed would be sorted first, all of them after a filling: the caller's walk over
+  // every article costs less, and the reload that follows drops them.
+  if (FIndexAffichageRangs->AEnAttente()) return false;
+  FIndexAffichageRangs->LireNumeros(ALignes);
+  return true;
+}
+
 bool TXiTableAffListe_::ReecrireEnPlace(
     const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
     const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
@@ -489,7 +499,14 @@ bool TXiTableAffListe_::ReecrireEnPlace(
   std::vector<uint32_t>& affiches = FPasseRangs.Affiches;
   std::vector<uint32_t>& changes = FPasseRangs.Changes;
   AReecrire(AOrdre, affiches, changes);
-  if (changes.empty()) return true;
+  if (changes.empty()) {
+    // The rows did not change, but the articles added since the display index was last read wait there to be
+    // placed, all of them after a filling: taken from the shown rows in order, they need no sort.
+    if (FIndexAffichageRangs && GetIndexAffichage() == FIndexAffichageRangs && FIndexAffichageRangs->AEnAttente() &&
+        FiltreSurVisible(FIndexAffichageRangs))
+      FIndexAffichageRangs->RechargerGardes(affiches);
+    return true;
+  }
   // Every number is needed only by an index that is not the display index reloaded from AOrdre.
   const bool autresIndexes = GetIndexAffichage() != FIndexAffichageRangs ||
                              std::any_of(Hooks().begin(), Hooks().end(), [this](THookXi* AHook) {

@@ -309,6 +309,11 @@ class TXiTableAffListe_ : public TCustomXi {
   // articles that turned and the grid told once. False, with nothing written, when the articles must go through
   // Modifier.
   bool RecalculerVisibiliteDe(const std::vector<uint32_t>& ANumeros);
+  // The rows of the display index in ALignes, when the in-place rewrite reloads it from the shown articles it is
+  // given (the index by rank, filtered on Visible): a rewrite that moves a part of the order can then take the
+  // rows outside that part from it. False, with ALignes untouched, otherwise, and while articles wait to be
+  // placed in the index.
+  bool LireLignesAffichageEnPlace(std::vector<uint32_t>& ALignes);
   bool ReecrireEnPlace(const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
                        const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                                                 std::vector<uint32_t>& AChanges)>& AReecrire);

@@ -311,6 +311,18 @@ QList<uint32_t> Node::GetItems() {
   return r;
 }
 
+void BTreeSet::LireItems(std::vector<uint32_t>& AValeurs) const {
+  AValeurs.resize(static_cast<size_t>(root->size));
+  uint32_t* d = AValeurs.data();
+  int32_t reste = root->size;
+  for (const Node* l = root->LeftmostLeaf(); l && reste > 0; l = l->pRight) {
+    const int32_t n = std::min(l->keysCount, reste);
+    std::memcpy(d, l->keys(), sizeof(uint32_t) * static_cast<size_t>(n));
+    d += n;
+    reste -= n;
+  }
+}
+
 uint32_t Node::GetMin() {
   Node* l = LeftmostLeaf();
   return l->keysCount > 0 ? l->keys()[0] : 0;

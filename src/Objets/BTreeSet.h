@@ -254,6 +254,8 @@ class BTreeSet : public TObject {
   bool Remove(uint32_t value);
   void Clear();
   QList<uint32_t> GetItems() { return root->GetItems(); }
+  // The same into AValeurs, whose buffer is kept: a pass repeated on a large set pays no fresh pages.
+  void LireItems(std::vector<uint32_t>& AValeurs) const;
   // The N-th smallest value (1-based); 0 when N is out of range.
   uint32_t FindNThElement(int32_t N) { return root->FindNThElement(N); }
   LeafNodeRef FindNodeRef(uint32_t value);

@@ -37,6 +37,8 @@ class TCollection_Transactionnelle : public TObject {
   int32_t Capacite() const { return FCapacite; }
   T GetItem(int32_t AIndex) const { return FElements[AIndex]; }
   T operator[](int32_t AIndex) const { return FElements[AIndex]; }
+  // The elements side by side, Count() of them, until the next change.
+  const T* Elements() const { return FElements; }
   bool EnTransaction() const { return FJournal != nullptr; }
   int32_t NbTransactions() const { return FJournal ? FJournal->NbTrans() : 0; }
   const TJournalRollbackCollection* Journal() const { return FJournal; }

@@ -666,6 +666,8 @@ std::unique_ptr<TDocumentXml> TDocumentXml::ChargerTexte(const QString& texte) {
 
 QByteArray TDocumentXml::OctetsDuTexte(const QString& texte) {
   // The text is handed over as UTF-8; a declaration naming another encoding must not mislead the parser.
+  // Only a text that opens on one is searched: a restore list reads a thousand cards that have none.
+  if (!texte.startsWith(QChar(0xFEFF)) && !texte.startsWith(u"<?xml")) return texte.toUtf8();
   QString sansDeclaration = texte;
   static const QRegularExpression declaration(QStringLiteral("^\\x{FEFF}?<\\?xml[^>]*\\?>"));
   sansDeclaration.remove(declaration);

@@ -228,6 +228,20 @@ TEST(DocumentXml, UnElementInsereAvantUnFilsPrendSaPlace) {
   EXPECT_THROW(b.InsererElementAvant(u"1nom invalide"), EErreurXml);
 }
 
+// A text is read as the characters it holds, whatever encoding its declaration names, with or without the mark
+// of byte order before it; a text without declaration as it stands.
+TEST(DocumentXml, UnTexteSeLitSelonSesCaracteresQuelleQueSoitSaDeclaration) {
+  const QString racine = QStringLiteral("<r a=\"\u00e9\">\u65e5</r>");
+  for (const QString& prefixe :
+       {QString(), QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+        QStringLiteral("\ufeff<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), QStringLiteral("\ufeff"),
+        QStringLiteral("<?xml version=\"1.0\"?>\n")}) {
+    const auto doc = TDocumentXml::ChargerTexte(prefixe + racine);
+    ASSERT_TRUE(doc) << prefixe.toStdString();
+    EXPECT_EQ(doc->Racine().EnOctets(), QByteArray("<r a=\"\xC3\xA9\">\xE6\x97\xA5</r>")) << prefixe.toStdString();
+  }
+}
+
 // The text of a document read, then of each of its elements: what the engine writes, escapes included, whether the
 // nodes are plain (elements and texts) or not (namespace, comment, CDATA, instruction, declared standalone).
 TEST(DocumentXml, LeTexteEcritEstCeluiDuMoteur) {

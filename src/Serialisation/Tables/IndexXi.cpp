@@ -374,9 +374,14 @@ int32_t TIndexComparaison_::PositionDe(uint32_t ANumero) {
 }
 
 std::vector<uint32_t> TIndexComparaison_::GetNumeros() {
+  std::vector<uint32_t> numeros;
+  LireNumeros(numeros);
+  return numeros;
+}
+
+void TIndexComparaison_::LireNumeros(std::vector<uint32_t>& ANumeros) {
   PlacerEnAttente();
-  const QList<uint32_t> items = FArbre.GetItems();
-  return std::vector<uint32_t>(items.begin(), items.end());
+  FArbre.LireItems(ANumeros);
 }
 
 int32_t TIndexComparaison_::NbElements() {

@@ -89,6 +89,10 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t NumeroA(int32_t APosition) override;
   int32_t PositionDe(uint32_t ANumero) override;
   std::vector<uint32_t> GetNumeros() override;
+  // The same into ANumeros, whose buffer is kept.
+  void LireNumeros(std::vector<uint32_t>& ANumeros);
+  // Whether articles added or changed wait to be placed in the tree (each read of the order places them first).
+  bool AEnAttente() const { return FEnAttente.Count() != 0; }
   int32_t NbElements() override;
 
   // The first article (in index order) whose first ANiveau key fields equal those of ACle (all when 0).

@@ -143,6 +143,23 @@ void TCustomXi::ListerContenus(std::vector<uint32_t>& ANumeros, std::vector<cons
     }
 }
 
+void TCustomXi::ContenusDe(const std::vector<uint32_t>& ANumeros, std::vector<const void*>& AContenus) const {
+  const auto nbCases = static_cast<uint32_t>(std::max(0, std::min(FNbArticles + FLiberes.Count(), FListe.Count())));
+  AContenus.resize(ANumeros.size());
+  // Held apart: the records written could otherwise stand for the table's own pointers, read again each time.
+  TArticleXi_* const* articles = FListe.Elements();
+  const uint32_t base = FBase + 1;
+  const auto decalage = FDescription.FOffsetDonnees;
+  const uint32_t* numeros = ANumeros.data();
+  const void** contenus = AContenus.data();
+  for (size_t k = 0, n = ANumeros.size(); k < n; ++k) {
+    // A number at or below the base wraps past every case.
+    const uint32_t indice = numeros[k] - base;
+    TArticleXi_* article = indice < nbCases ? articles[indice] : nullptr;
+    contenus[k] = article ? reinterpret_cast<const uint8_t*>(article) + decalage : nullptr;
+  }
+}
+
 uint32_t TCustomXi::NumeroDe(const void* AContenu) const {
   const auto* article = reinterpret_cast<const TArticleXi_*>(static_cast<const uint8_t*>(AContenu) -
                                                              FDescription.FOffsetDonnees);

@@ -230,6 +230,9 @@ class TCustomXi : public TObjetInterfacable {
   // The numbers in order, and every content by number less the base (null where no article): one walk for the
   // passes that read the whole table.
   void ListerContenus(std::vector<uint32_t>& ANumeros, std::vector<const void*>& AContenus) const;
+  // The record of each of ANumeros (none where no article), as Contenu gives it: for a pass over many given
+  // articles, the table's bounds read once.
+  void ContenusDe(const std::vector<uint32_t>& ANumeros, std::vector<const void*>& AContenus) const;
   // The number of an article from its record (a record stored in this table).
   uint32_t NumeroDe(const void* AContenu) const;
   // The record of an article, or none.
