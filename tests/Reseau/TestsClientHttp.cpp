@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -43,6 +44,20 @@ class ClientHttp : public ::testing::Test {
   IPtr<IAttente> FAttente{CreerInterface<TAttenteBloquante>()};
   std::vector<std::unique_ptr<TClientHttp>> FClients;  // each outlives its requests
 };
+
+// Whether the transfer library is in the process, without loading it.
+bool BibliothequeTransfertChargee() {
+  void* bibliotheque = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (bibliotheque != nullptr) dlclose(bibliotheque);
+  return bibliotheque != nullptr;
+}
+
+// The program starts without the transfer library and the libraries it needs: the first session opens it.
+TEST(BibliothequeTransfert, OuverteParLaPremiereSession) {
+  ASSERT_FALSE(BibliothequeTransfertChargee());
+  TSessionEssai session;
+  EXPECT_TRUE(BibliothequeTransfertChargee());
+}
 
 TEST_F(ClientHttp, StatutsEtCorpsDesReponses) {
   struct Cas {

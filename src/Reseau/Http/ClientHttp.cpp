@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -45,10 +46,77 @@ constexpr long TailleTamponReception = 256 * 1024;
 
 std::atomic<int64_t> TailleMaxReponseEnVigueur{int64_t{256} * 1024 * 1024};
 
-void InitialiserCurl() {
-  static std::once_flag fait;
-  std::call_once(fait, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The transfer library is opened at the first HTTP session, not with the program: with the libraries it needs
+// (Kerberos, LDAP, SSH, RTMP, HTTP/2, about fifteen) it was loaded and resolved at every start of the console,
+// whose first window makes no HTTP request. Found by its version's name, where the loader finds the libraries the
+// program names; never closed.
+constexpr char NomBibliothequeCurl[] = "libcurl.so.4";
+
+struct TFonctionsCurl {
+  bool Chargee = false;
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_share_init) share_init = nullptr;
+  decltype(&::curl_share_setopt) share_setopt = nullptr;
+  decltype(&::curl_share_cleanup) share_cleanup = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&::curl_multi_timeout) multi_timeout = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_slist_append) slist_append = nullptr;
+  decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class F>
+bool ChargerFonction(void* bibliotheque, const char* nom, F& fonction) {
+  fonction = reinterpret_cast<F>(dlsym(bibliotheque, nom));
+  return fonction != nullptr;
 }
+
+TFonctionsCurl OuvrirCurl() {
+  TFonctionsCurl f;
+  void* b = dlopen(NomBibliothequeCurl, RTLD_NOW | RTLD_LOCAL);
+  if (b == nullptr) return f;
+  f.Chargee = ChargerFonction(b, "curl_global_init", f.global_init) &&
+              ChargerFonction(b, "curl_share_init", f.share_init) &&
+              ChargerFonction(b, "curl_share_setopt", f.share_setopt) &&
+              ChargerFonction(b, "curl_share_cleanup", f.share_cleanup) &&
+              ChargerFonction(b, "curl_easy_init", f.easy_init) &&
+              ChargerFonction(b, "curl_easy_setopt", f.easy_setopt) &&
+              ChargerFonction(b, "curl_easy_getinfo", f.easy_getinfo) &&
+              ChargerFonction(b, "curl_easy_cleanup", f.easy_cleanup) &&
+              ChargerFonction(b, "curl_multi_init", f.multi_init) &&
+              ChargerFonction(b, "curl_multi_add_handle", f.multi_add_handle) &&
+              ChargerFonction(b, "curl_multi_remove_handle", f.multi_remove_handle) &&
+              ChargerFonction(b, "curl_multi_perform", f.multi_perform) &&
+              ChargerFonction(b, "curl_multi_info_read", f.multi_info_read) &&
+              ChargerFonction(b, "curl_multi_poll", f.multi_poll) &&
+              ChargerFonction(b, "curl_multi_wakeup", f.multi_wakeup) &&
+              ChargerFonction(b, "curl_multi_timeout", f.multi_timeout) &&
+              ChargerFonction(b, "curl_multi_cleanup", f.multi_cleanup) &&
+              ChargerFonction(b, "curl_slist_append", f.slist_append) &&
+              ChargerFonction(b, "curl_slist_free_all", f.slist_free_all);
+  // The library's global state is made once, before any session uses it.
+  if (f.Chargee) f.global_init(CURL_GLOBAL_DEFAULT);
+  return f;
+}
+
+// Every call of the transfer library goes through here; a session is made only once it is loaded (InitialiserCurl),
+// and every other call works on a session's handles.
+const TFonctionsCurl& Curl() {
+  static const TFonctionsCurl fonctions = OuvrirCurl();
+  return fonctions;
+}
+
+bool InitialiserCurl() { return Curl().Chargee; }
 
 // The header lines of a raw block (the status line first), CR LF or LF separated, folded lines joined.
 QList<QByteArray> LignesEntetes(const QByteArray& entetes) {
@@ -207,20 +275,20 @@ struct TSessionClientsHttp::TDonnees {
 
 TSessionClientsHttp::TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& infoCreation)
     : F(std::make_unique<TDonnees>()) {
-  InitialiserCurl();
+  if (!InitialiserCurl()) throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpOpen"));
   F->Info = infoCreation;
-  F->Partage = curl_share_init();
+  F->Partage = Curl().share_init();
   if (F->Partage == nullptr) throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpOpen"));
-  curl_share_setopt(F->Partage, CURLSHOPT_LOCKFUNC, &TDonnees::Verrouiller);
-  curl_share_setopt(F->Partage, CURLSHOPT_UNLOCKFUNC, &TDonnees::Deverrouiller);
-  curl_share_setopt(F->Partage, CURLSHOPT_USERDATA, F.get());
-  curl_share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  curl_share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  Curl().share_setopt(F->Partage, CURLSHOPT_LOCKFUNC, &TDonnees::Verrouiller);
+  Curl().share_setopt(F->Partage, CURLSHOPT_UNLOCKFUNC, &TDonnees::Deverrouiller);
+  Curl().share_setopt(F->Partage, CURLSHOPT_USERDATA, F.get());
+  Curl().share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  Curl().share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  Curl().share_setopt(F->Partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 TSessionClientsHttp::~TSessionClientsHttp() {
-  if (F->Partage != nullptr) curl_share_cleanup(F->Partage);
+  if (F->Partage != nullptr) Curl().share_cleanup(F->Partage);
 }
 
 void TSessionClientsHttp::Reconfigurer(const TypeInfoProxyHttp& infoProxy, bool anciennesVersionsTLS) {
@@ -320,14 +388,14 @@ struct TRequeteHttp::TTransfert {
         std::lock_guard verrou(Verrou);
         Fin = true;
       }
-      curl_multi_wakeup(Multi);
+      Curl().multi_wakeup(Multi);
       Signal.notify_all();
       Veilleur.join();
     }
-    if (DansMulti) curl_multi_remove_handle(Multi, Easy);
-    if (Multi != nullptr) curl_multi_cleanup(Multi);
-    if (Easy != nullptr) curl_easy_cleanup(Easy);
-    curl_slist_free_all(Entetes);
+    if (DansMulti) Curl().multi_remove_handle(Multi, Easy);
+    if (Multi != nullptr) Curl().multi_cleanup(Multi);
+    if (Easy != nullptr) Curl().easy_cleanup(Easy);
+    Curl().slist_free_all(Entetes);
   }
 
   void Veiller(std::atomic<bool>* notificationEnAttente, IAttente* attente) {
@@ -337,7 +405,7 @@ struct TRequeteHttp::TTransfert {
       if (Fin) return;
       const long delai = DelaiVeille;
       verrou.unlock();
-      curl_multi_poll(Multi, nullptr, 0, static_cast<int>(delai), nullptr);
+      Curl().multi_poll(Multi, nullptr, 0, static_cast<int>(delai), nullptr);
       verrou.lock();
       Arme = false;
       Signal.notify_all();
@@ -347,7 +415,7 @@ struct TRequeteHttp::TTransfert {
   }
 
   void AttendreVeilleurAuRepos() {
-    curl_multi_wakeup(Multi);
+    Curl().multi_wakeup(Multi);
     std::unique_lock verrou(Verrou);
     Signal.wait(verrou, [this] { return !Arme; });
   }
@@ -370,7 +438,7 @@ struct TRequeteHttp::TTransfert {
     t->RequeteSansReponse = true;
     if (t->Desactivees.Contient(fhdRedirects)) return CURL_PREREQFUNC_OK;
     char* schema = nullptr;
-    curl_easy_getinfo(t->Easy, CURLINFO_SCHEME, &schema);
+    Curl().easy_getinfo(t->Easy, CURLINFO_SCHEME, &schema);
     const bool chiffre = schema && qstricmp(schema, "https") == 0;
     if (!chiffre && t->SautChiffre) {
       t->RedirectionEnClairRefusee = true;
@@ -465,10 +533,10 @@ struct TRequeteHttp::TTransfert {
     RenvoiRefuse = false;
     TexteErreur[0] = 0;
     if (DansMulti) {
-      curl_multi_remove_handle(Multi, Easy);
+      Curl().multi_remove_handle(Multi, Easy);
       DansMulti = false;
     }
-    if (curl_multi_add_handle(Multi, Easy) != CURLM_OK) {
+    if (Curl().multi_add_handle(Multi, Easy) != CURLM_OK) {
       throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpSendRequest"));
     }
     DansMulti = true;
@@ -479,7 +547,7 @@ namespace {
 
 template <class T>
 void Option(CURL* easy, CURLoption option, T valeur, const char* nom) {
-  if (curl_easy_setopt(easy, option, valeur) != CURLE_OK) {
+  if (Curl().easy_setopt(easy, option, valeur) != CURLE_OK) {
     throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne,
                             QStringLiteral("WinHttpSetOption, ") + QString::number(static_cast<int>(option)) +
                                 QStringLiteral(" ") + QString::fromLatin1(nom));
@@ -496,7 +564,7 @@ CURLcode AjouterRacinesTls(CURL*, void* parametresTls, void*) {
 QString RaisonRefusCertificat(CURL* easy, CURLcode resultat) {
   if (resultat != CURLE_PEER_FAILED_VERIFICATION) return {};
   long verification = X509_V_OK;
-  if (curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification) != CURLE_OK) return {};
+  if (Curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification) != CURLE_OK) return {};
   if (verification == X509_V_OK || verification == X509_V_ERR_UNSPECIFIED)
     return ContexteSecuriteTLS_RS_NomServeurIncorrect.Texte();
   return TexteVerificationCertificat(verification);
@@ -519,8 +587,8 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const IPtr<IAttente>& attente, c
     TTransfert& t = *FTransfert;
     t.Https = https;
     t.Reponse = &FReponse;
-    t.Easy = curl_easy_init();
-    t.Multi = curl_multi_init();
+    t.Easy = Curl().easy_init();
+    t.Multi = Curl().multi_init();
     if (t.Easy == nullptr || t.Multi == nullptr) {
       throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpOpenRequest"));
     }
@@ -562,8 +630,8 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const IPtr<IAttente>& attente, c
       OptionTexte(e, CURLOPT_CUSTOMREQUEST, methode, "CUSTOMREQUEST");
     }
     if (pragmaNoCache) {
-      t.Entetes = curl_slist_append(t.Entetes, "Pragma: no-cache");
-      t.Entetes = curl_slist_append(t.Entetes, "Cache-Control: no-cache");
+      t.Entetes = Curl().slist_append(t.Entetes, "Pragma: no-cache");
+      t.Entetes = Curl().slist_append(t.Entetes, "Cache-Control: no-cache");
     }
     AffecterTimeOuts(0, DelaiConnexionHttpParDefaut, DelaiEchangeParDefaut, DelaiEchangeParDefaut);
 
@@ -605,11 +673,11 @@ void TRequeteHttp::SetInfoAuthProxy(const TypeInfoAuthHttp& infoAuthProxy) {
   QByteArray motDePasseUtf8 = motDePasse.toUtf8();
   EffacerTexte(identifiant);
   EffacerTexte(motDePasse);
-  const CURLcode r1 = curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, identifiantUtf8.constData());
-  const CURLcode r2 = curl_easy_setopt(e, CURLOPT_PROXYPASSWORD, motDePasseUtf8.constData());
+  const CURLcode r1 = Curl().easy_setopt(e, CURLOPT_PROXYUSERNAME, identifiantUtf8.constData());
+  const CURLcode r2 = Curl().easy_setopt(e, CURLOPT_PROXYPASSWORD, motDePasseUtf8.constData());
   EffacerOctets(identifiantUtf8);
   EffacerOctets(motDePasseUtf8);
-  const CURLcode r3 = curl_easy_setopt(e, CURLOPT_PROXYAUTH, AuthCurlDepuisSchema(infoAuthProxy.Schema));
+  const CURLcode r3 = Curl().easy_setopt(e, CURLOPT_PROXYAUTH, AuthCurlDepuisSchema(infoAuthProxy.Schema));
   if (r1 != CURLE_OK || r2 != CURLE_OK || r3 != CURLE_OK) {
     throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpSetCredentials"));
   }
@@ -647,10 +715,10 @@ void TRequeteHttp::AjouterCertificatClient(const IPtr<ICertificat>& certificat) 
   curl_blob blobCertificat{pemCertificat.data(), static_cast<size_t>(pemCertificat.size()), CURL_BLOB_COPY};
   curl_blob blobCle{pemCle.data(), static_cast<size_t>(pemCle.size()), CURL_BLOB_COPY};
   CURL* e = FTransfert->Easy;
-  const bool reglee = curl_easy_setopt(e, CURLOPT_SSLCERTTYPE, "PEM") == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_SSLCERT_BLOB, &blobCertificat) == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_SSLKEYTYPE, "PEM") == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_SSLKEY_BLOB, &blobCle) == CURLE_OK;
+  const bool reglee = Curl().easy_setopt(e, CURLOPT_SSLCERTTYPE, "PEM") == CURLE_OK &&
+                      Curl().easy_setopt(e, CURLOPT_SSLCERT_BLOB, &blobCertificat) == CURLE_OK &&
+                      Curl().easy_setopt(e, CURLOPT_SSLKEYTYPE, "PEM") == CURLE_OK &&
+                      Curl().easy_setopt(e, CURLOPT_SSLKEY_BLOB, &blobCle) == CURLE_OK;
   EffacerOctets(pemCle);
   if (!reglee) throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QStringLiteral("WinHttpSetOption, 47"));
 }
@@ -663,7 +731,7 @@ void TRequeteHttp::SetRecepteurReponse(TRecepteurReponse recepteur) { FTransfert
 
 void TRequeteHttp::Interrompre() {
   FInterrompue.store(true);
-  curl_multi_wakeup(FTransfert->Multi);
+  Curl().multi_wakeup(FTransfert->Multi);
 }
 
 QString TRequeteHttp::GetEnteteHttpParNom(const QString& nom) const {
@@ -736,11 +804,11 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
     // A header given without a value is sent empty, not removed.
     const QByteArray octets = (ligne.trimmed().endsWith(QLatin1Char(':')) ? ligne.trimmed().chopped(1) + QLatin1Char(';')
                                                                            : ligne).toUtf8();
-    t.Entetes = curl_slist_append(t.Entetes, octets.constData());
+    t.Entetes = Curl().slist_append(t.Entetes, octets.constData());
   }
-  if (!avecContentType) t.Entetes = curl_slist_append(t.Entetes, "Content-Type:");
-  if (!avecAccept) t.Entetes = curl_slist_append(t.Entetes, "Accept:");
-  if (!avecExpect) t.Entetes = curl_slist_append(t.Entetes, "Expect:");
+  if (!avecContentType) t.Entetes = Curl().slist_append(t.Entetes, "Content-Type:");
+  if (!avecAccept) t.Entetes = Curl().slist_append(t.Entetes, "Accept:");
+  if (!avecExpect) t.Entetes = Curl().slist_append(t.Entetes, "Expect:");
   Option(e, CURLOPT_HTTPHEADER, t.Entetes, "HTTPHEADER");
   Option(e, CURLOPT_HEADERFUNCTION, &TTransfert::RecevoirEntete, "HEADERFUNCTION");
   Option(e, CURLOPT_HEADERDATA, &t, "HEADERDATA");
@@ -772,18 +840,18 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
   t.Lancer();
   for (;;) {
     int actifs = 0;
-    if (curl_multi_perform(t.Multi, &actifs) != CURLM_OK) {
+    if (Curl().multi_perform(t.Multi, &actifs) != CURLM_OK) {
       throw EExceptionWinhttp(CodesErreurHttp::ErreurInterne, QString::fromLatin1(NomApi(t.NumeroApiEnCours())),
                               ServeurNomme());
     }
     if (t.ErreurRappel) std::rethrow_exception(std::exchange(t.ErreurRappel, nullptr));
     int restants = 0;
     bool fini = false;
-    while (CURLMsg* message = curl_multi_info_read(t.Multi, &restants)) {
+    while (CURLMsg* message = Curl().multi_info_read(t.Multi, &restants)) {
       if (message->msg != CURLMSG_DONE || message->easy_handle != e) continue;
       const CURLcode resultat = message->data.result;
       long codeConnect = 0;
-      curl_easy_getinfo(e, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
+      Curl().easy_getinfo(e, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
       // A redirection refused by the policy leaves the redirecting answer as the response.
       const bool redirectionRefusee =
           (resultat == CURLE_UNSUPPORTED_PROTOCOL && t.Https && StatutReponse().startsWith(QLatin1Char('3'))) ||
@@ -825,7 +893,7 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
     if (fini) break;
     if (FInterrompue.load()) throw EAbort(ClientHttp_RS_Interrompue);
     long delai = -1;
-    curl_multi_timeout(t.Multi, &delai);
+    Curl().multi_timeout(t.Multi, &delai);
     if (delai == 0) continue;
     {
       std::lock_guard verrou(t.Verrou);
