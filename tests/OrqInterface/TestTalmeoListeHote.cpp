@@ -26,7 +26,7 @@ using enum TypeDrawCtrlKind;
 class TControlePlein : public TDrawControl {
  public:
   using TDrawControl::TDrawControl;
-  int32_t LargeurNaturelle() override { return 20; }
+  int32_t LargeurNaturelle() override { return Naturelle; }
   void Dessiner() override {
     ICanvas* canvas = GetCanvasCourant();
     canvas->Brush.Style = TBrushStyle::bsSolid;
@@ -34,6 +34,7 @@ class TControlePlein : public TDrawControl {
     canvas->FillRect(GetBoundsRect());
   }
   TColor Couleur = CouleurRGB(0x0000FF);
+  int32_t Naturelle = 20;
 };
 
 class TalmeoListeHote : public GrilleSelectionEssaiNs::FixtureGrilleSelection {
@@ -116,6 +117,53 @@ TEST_F(TalmeoListeHote, UnControleDeCellulePrendLeFondDeSaCellule) {
   Ecran();
   ASSERT_TRUE(plein->GetVisible());
   EXPECT_EQ(plein->Colors().FClientColor, fond);
+}
+
+// A control sized to its content keeps to its share of a cell that holds other elements, unless it stands in the
+// centre; a control of a set width keeps its width.
+TEST_F(TalmeoListeHote, UnControleAjusteASonContenuGardeSaPartDeLaCellule) {
+  struct TCas {
+    const char* Nom;
+    bool AutoSize;
+    bool Centre;
+    bool Borne;
+  };
+  const int32_t naturelle = 200;
+  for (const TCas& cas : {TCas{"ajusté, à gauche", true, false, true}, TCas{"largeur donnée", false, false, false},
+                          TCas{"ajusté, au centre", true, true, false}}) {
+    TControlePlein* premier = Plein(dckInnerCells, CouleurRGB(0x0000FF));
+    TControlePlein* second = Plein(dckInnerCells, CouleurRGB(0xFF0000));
+    for (TControlePlein* c : {premier, second}) {
+      c->AutoSize = cas.AutoSize;
+      c->LargeurDessin = 0;
+      c->Naturelle = naturelle;
+    }
+    Colonnes[2]->Decrire = [&cas, premier, second](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+      if (AArticle != 3) return false;
+      AInfos.FDrawCell = TypeDrawCell::dwDrawCtrl;
+      for (TControlePlein* c : {premier, second}) {
+        TElementInfo e;
+        e.FKind = TElementInfoKind::pkDrawCtrl;
+        e.FDrawCtrl = c;
+        e.FVAlign = TVerticalAlignment::taVerticalCenter;
+        (cas.Centre ? AInfos.FCenterElementInfos : AInfos.FLeftElementInfos) << e;
+      }
+      return true;
+    };
+    Grille->show();
+    Grille->PreparerMatrice();
+    Ecran();
+    ASSERT_TRUE(premier->GetVisible()) << cas.Nom;
+    const int32_t cellule = Grille->CellRect(2, 3).Width();
+    if (cas.Borne) {
+      EXPECT_LE(premier->GetLargeurCourante(), cellule / 2) << cas.Nom;
+      EXPECT_GT(premier->GetLargeurCourante(), 0) << cas.Nom;
+    } else {
+      EXPECT_EQ(premier->GetLargeurCourante(), naturelle) << cas.Nom;
+    }
+    Colonnes[2]->Decrire = nullptr;
+    Ecran();
+  }
 }
 
 // The control under a point: the category chooses plain and overlay kinds, a disabled control needs
