@@ -679,7 +679,17 @@ TEST_F(FicheCPChoixColonne, UneColonneDeCouleursPorteLaPaletteDansLeChoixOuvertP
   QTimer::singleShot(0, [&palette] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
-        for (const TypeDescriptifColonne& d : fiche->GetDescriptifs()) palette.insert(d.Nom, d.AvecImgPaletteCouleur);
+        // Each displayed column's row of the chooser, and whether the palette's picture comes before its title.
+        TTalmeoListe* grille = fiche->PanneauTransfert()->ListeDestination()->Grille();
+        TAbstractInfoColonneBase* titres = grille->GetInfoColonneParNom(u"2"_s);
+        for (int32_t ligne = 1; titres && ligne <= grille->RowCount(); ++ligne) {
+          TListOrqDrawState etats;
+          TypeInfosCell cellule;
+          if (!titres->GetInfosCell(static_cast<uint32_t>(ligne), etats, cellule)) continue;
+          palette.insert(fiche->GetNomColonne(TypeListeSelection::Destination, ligne),
+                         !cellule.FLeftElementInfos.isEmpty() &&
+                             cellule.FLeftElementInfos[0].FText == u"PaletteDesCouleurs"_s);
+        }
         QTest::mouseClick(fiche->BtnAnnuler, Qt::LeftButton);
       }
   });

@@ -135,7 +135,6 @@ TEST_F(TalmeoListeHote, UnControleAjusteASonContenuGardeSaPartDeLaCellule) {
     TControlePlein* second = Plein(dckInnerCells, CouleurRGB(0xFF0000));
     for (TControlePlein* c : {premier, second}) {
       c->AutoSize = cas.AutoSize;
-      c->LargeurDessin = 0;
       c->Naturelle = naturelle;
     }
     Colonnes[2]->Decrire = [&cas, premier, second](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
