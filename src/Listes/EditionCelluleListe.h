@@ -4,8 +4,8 @@
 // editor itself is the controls' in-place editor, EditerTexteDansRect.
 
 #include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
-#include "Plateforme/Interface.h"
 
 #include <QString>
 #include <cstdint>
@@ -42,7 +42,9 @@ struct TDemandeEditionTexte {
   bool AutoSelect = false;
   bool VideAnnule = false;  // an empty text is never validated
   TFiltreTouchesCellule FiltreTouches = nullptr;  // none: the editor's default filter
-  IPtr<IInterface> FiltreCaracteres;
+  // Typed and pasted characters it may replace or refuse (none: every character); the in-place editor's own
+  // character procedure, as the editor takes it.
+  TypeProcKeyOverride FiltreCaracteres;
   // Ended by a click elsewhere or by leaving the field, a text equal to the initial one is a cancellation.
   bool TexteInchangeAnnule = false;
 };
@@ -62,4 +64,4 @@ bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool ACurseurA
 // that ended the edit.
 bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool AAutoSelect, bool AVideAnnule,
                         TFiltreTouchesCellule AFiltreTouches, TypeToucheDeValidation& AToucheFinale, QString& ATexte,
-                        const IPtr<IInterface>& AFiltreCaracteres = nullptr);
+                        const TypeProcKeyOverride& AFiltreCaracteres = {});
