@@ -41,7 +41,7 @@ bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool, bool ACu
 
 bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool AAutoSelect, bool AVideAnnule,
                         TFiltreTouchesCellule AFiltreTouches, TypeToucheDeValidation& AToucheFinale, QString& ATexte,
-                        const TypeProcKeyOverride& AFiltreCaracteres) {
+                        const TFiltreCaracteresCellule& AFiltreCaracteres) {
   AToucheFinale = TypeToucheDeValidation::tvAucune;
   const TEditeurTexteCellule& editeur = EditeurTexteCellule();
   if (!AListe || !editeur) return false;

@@ -129,7 +129,7 @@ TEST_F(EditionCelluleListeReelle, LeFiltreDeCaracteresDeLaCelluleSAppliqueALaFra
    private:
     QWidget* FWidget;
   } hote(FHote);
-  const TypeProcKeyOverride chiffres = [](QChar& c) {
+  const TFiltreCaracteresCellule chiffres = [](QChar& c) {
     if (!c.isDigit()) c = QChar();
   };
   Planifier({[](QLineEdit* e) {

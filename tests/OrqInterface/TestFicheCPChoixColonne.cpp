@@ -678,25 +678,25 @@ TEST_F(FicheCPChoixColonne, UneColonneDeCouleursPorteLaPaletteDansLeChoixOuvertP
   QHash<QString, bool> palette;
   QTimer::singleShot(0, [&palette] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
-        // Each displayed column's row of the chooser, and whether the palette's picture comes before its title.
-        TTalmeoListe* grille = fiche->PanneauTransfert()->ListeDestination()->Grille();
+      if (auto* choix = dynamic_cast<TFicheCPChoixColonne*>(w); choix && choix->isVisible()) {
+        // Each displayed column's title in the chooser, and whether the palette's picture comes before it.
+        TTalmeoListe* grille = choix->PanneauTransfert()->ListeDestination()->Grille();
         TAbstractInfoColonneBase* titres = grille->GetInfoColonneParNom(u"2"_s);
         for (int32_t ligne = 1; titres && ligne <= grille->RowCount(); ++ligne) {
           TListOrqDrawState etats;
           TypeInfosCell cellule;
           if (!titres->GetInfosCell(static_cast<uint32_t>(ligne), etats, cellule)) continue;
-          palette.insert(fiche->GetNomColonne(TypeListeSelection::Destination, ligne),
-                         !cellule.FLeftElementInfos.isEmpty() &&
+          palette.insert(cellule.FTexte, !cellule.FLeftElementInfos.isEmpty() &&
                              cellule.FLeftElementInfos[0].FText == u"PaletteDesCouleurs"_s);
         }
-        QTest::mouseClick(fiche->BtnAnnuler, Qt::LeftButton);
+        QTest::mouseClick(choix->BtnAnnuler, Qt::LeftButton);
       }
   });
   TQzSkinListeBoutonImage* cle = liste.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle);
   ASSERT_TRUE(cle);
   QTest::mouseClick(cle, Qt::LeftButton, {}, cle->rect().center());
-  EXPECT_EQ(palette, (QHash<QString, bool>{{u"A"_s, false}, {u"B"_s, false}, {u"C"_s, false}, {u"Couleur"_s, true}}));
+  EXPECT_EQ(palette, (QHash<QString, bool>{
+                         {u"Titre A"_s, false}, {u"Titre B"_s, false}, {u"Titre C"_s, false}, {u"Couleur du cours"_s, true}}));
   TVariableInstanciateursServicesListe::Set(nullptr);
 }
 
