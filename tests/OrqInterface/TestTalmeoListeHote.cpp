@@ -11,6 +11,7 @@
 #include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -422,6 +423,33 @@ TEST_F(TalmeoListeMenuContextuel, LeMenuSeConstruitALOuvertureEtVideNeSeMontrePa
   menu.OnInitBeforePopup = [&](QObject*) { menu.clear(); };
   EXPECT_FALSE(Grille->MenuContextuel(QPoint(-1, -1)));
   EXPECT_FALSE(menu.isVisible());
+}
+
+// A menu whose automatic popup is off does not open at the context-menu key over a chosen row, nor is it made.
+TEST_F(TalmeoListeMenuContextuel, SansPopupAutomatiqueLaToucheMenuNOuvreRien) {
+  TQzPopupMenu menu;
+  int constructions = 0;
+  menu.OnInitBeforePopup = [&](QObject*) {
+    ++constructions;
+    menu.clear();
+    menu.AjouterItem(u"Copier"_s, [](QObject*) {});
+  };
+  Grille->SetPopupMenu(&menu);
+  Grille->show();
+  Grille->SelectionnerLigne(1);
+  auto toucheMenu = [this] {
+    QContextMenuEvent evenement(QContextMenuEvent::Keyboard, QPoint(0, 0), Grille->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(Grille.get(), &evenement);
+  };
+  menu.AutoPopup = false;
+  toucheMenu();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(constructions, 0);
+  menu.AutoPopup = true;
+  toucheMenu();
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(constructions, 1);
+  menu.close();
 }
 
 }  // namespace TestTalmeoListeHoteNs
