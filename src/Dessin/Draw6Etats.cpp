@@ -2,8 +2,10 @@
 
 #include "Dessin/JeuxCouleurs.h"
 
+const std::array<TColor, 9>& CouleursBoutonTheme() { return NuancesGris(); }
+
 TColor CouleurFondEtat(uint8_t AEtat) {
-  const auto& gris = NuancesGris();
+  const auto& gris = CouleursBoutonTheme();
   switch (AEtat) {
     case FBITI_Disabled: return gris[2];
     case FBITI_Click:
@@ -22,7 +24,7 @@ QList<QPoint> PolygoneChanfreine(const TRect& ARect) {
 
 void DessinerFondBouton(ICanvas& ACanvas, const TRect& ARect, uint8_t AEtat, bool AAvecCadre, bool ASansTexte,
                         TColor ACouleurFond, TColor ACouleurTexte, TColor ACouleurTexteInverse, TColor ACouleurCadre) {
-  const auto& gris = NuancesGris();
+  const auto& gris = CouleursBoutonTheme();
   if (ACouleurTexteInverse == clNone) ACouleurTexteInverse = clWhite;
   if (ACouleurTexte == clNone) ACouleurTexte = CouleurBordure(true);
   const bool avecFond = ACouleurFond != clNone;

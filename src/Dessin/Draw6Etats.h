@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <array>
 
 // Click is the pressed look while the mouse button is held; Down a button that stays pressed; the MouseOn
 // states the hovered ones.
@@ -18,6 +19,8 @@ enum EnumFBITypeImage : uint8_t {
   FBITI_DownMouseOn = 5
 };
 
+// The theme's button colours, nine read by position by the face painter below.
+const std::array<TColor, 9>& CouleursBoutonTheme();
 // The fill of a state (any other value fills as Normal).
 TColor CouleurFondEtat(uint8_t AEtat);
 // The nine points of the rectangle with its corners cut, the last repeating the first.

@@ -11,14 +11,13 @@ constexpr uint16_t ToucheTab = 9;
 constexpr uint16_t ToucheRetour = 13;
 constexpr uint16_t ToucheDroite = 39;
 
-// The in-place text editor of the controls, unless another was registered. The controls' editor filters keys
-// and takes a key procedure, not a filter of characters: the request's character filter stays with an editor
-// registered in its place (every list passes none).
+// The in-place text editor of the controls, unless another was registered. The request's character filter is the
+// editor's character procedure.
 bool EditerTexteCelluleDansRect(const TDemandeEditionTexte& ADemande, TypeToucheDeValidation& AToucheFinale,
                                 QString& ATexte) {
   return EditerTexteDansRect(ADemande.Controle, ADemande.Rect, ADemande.LongueurMax, ADemande.AutoSelect,
                              ADemande.VideAnnule, ADemande.FiltreTouches ? ADemande.FiltreTouches : &FiltreToucheRetour,
-                             AToucheFinale, ATexte, {}, ADemande.TexteInchangeAnnule);
+                             AToucheFinale, ATexte, ADemande.FiltreCaracteres, ADemande.TexteInchangeAnnule);
 }
 
 TEditeurTexteCellule& EditeurTexteCellule() {
@@ -42,7 +41,7 @@ bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool, bool ACu
 
 bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool AAutoSelect, bool AVideAnnule,
                         TFiltreTouchesCellule AFiltreTouches, TypeToucheDeValidation& AToucheFinale, QString& ATexte,
-                        const IPtr<IInterface>& AFiltreCaracteres) {
+                        const TFiltreCaracteresCellule& AFiltreCaracteres) {
   AToucheFinale = TypeToucheDeValidation::tvAucune;
   const TEditeurTexteCellule& editeur = EditeurTexteCellule();
   if (!AListe || !editeur) return false;

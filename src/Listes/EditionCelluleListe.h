@@ -5,8 +5,8 @@
 
 #include "CommunProduits/Affichage/Controles/EtatTouches.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
-#include "Plateforme/Interface.h"
 
+#include <QChar>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,9 @@ class QWidget;
 // nothing selected.
 using TFiltreTouchesCellule = bool (*)(uint16_t AKey, TShiftState AShift, bool ACurseurAuDebut, bool ACurseurAFin,
                                        TypeToucheDeValidation& AToucheFinale);
+// A character filter: may replace a typed or pasted character, or turn it into character 0 to refuse it (the
+// in-place editor's character procedure).
+using TFiltreCaracteresCellule = std::function<void(QChar& ACaractere)>;
 
 // The grid's side of a cell edit; the grid implements it (found with dynamic_cast).
 class IHoteEditionCellule {
@@ -42,7 +45,7 @@ struct TDemandeEditionTexte {
   bool AutoSelect = false;
   bool VideAnnule = false;  // an empty text is never validated
   TFiltreTouchesCellule FiltreTouches = nullptr;  // none: the editor's default filter
-  IPtr<IInterface> FiltreCaracteres;
+  TFiltreCaracteresCellule FiltreCaracteres;  // none: every character as typed
   // Ended by a click elsewhere or by leaving the field, a text equal to the initial one is a cancellation.
   bool TexteInchangeAnnule = false;
 };
@@ -62,4 +65,4 @@ bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool ACurseurA
 // that ended the edit.
 bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool AAutoSelect, bool AVideAnnule,
                         TFiltreTouchesCellule AFiltreTouches, TypeToucheDeValidation& AToucheFinale, QString& ATexte,
-                        const IPtr<IInterface>& AFiltreCaracteres = nullptr);
+                        const TFiltreCaracteresCellule& AFiltreCaracteres = {});

@@ -325,6 +325,7 @@ QList<TypeDescriptifColonne> TQzCustomSkinListe::DescriptifsColonnes(const QStri
     d.Cumulable = AGroupeA.contains(colonne->Nom);
     d.Cumulee = AGroupeB.contains(colonne->Nom);
     d.Cachee = AGroupeC.contains(colonne->Nom);
+    d.AvecImgPaletteCouleur = colonne->GenreColonne == GenreColonnePaletteCouleurs;
     d.Image = colonne->Image();
     d.InfoVornFont = colonne->VornFontTitre();
     titreCourt = titreCourt || !colonne->TitreCourt.isEmpty();

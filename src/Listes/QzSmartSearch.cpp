@@ -9,6 +9,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Rognage.h"
 
@@ -491,9 +492,14 @@ void TQzListBoxForm::AcceptChoice() {
     FBox->setCursorPosition(static_cast<int>(FBox->text().size()));
     return;
   }
-  // A refused new entry is no choice: the row goes and the box keeps the typed text.
   if (IsAddRowSelected() && !AddNewEntry()) {
+    // A refused new entry is no choice: the row to add goes before the selection is applied, so its caption never
+    // replaces the typed text, which the box keeps; nothing is chosen and the refusal is a failure, said in an error
+    // box.
     RemoveAddRow();
+    FListBox->setCurrentRow(-1);
+    FBox->ApplySelection();
+    MessageAlerte(QzSmartSearch_RS_AjoutRefuse.Texte().arg(Trim(FBox->text())));
     return;
   }
   FBox->ApplySelection();

@@ -17,6 +17,7 @@
 #include <functional>
 
 ORQ_TEXTE(QzSmartSearch_RS_AddNewItem, "(ajouter)")
+ORQ_TEXTE(QzSmartSearch_RS_AjoutRefuse, "« %1 » n'a pas été ajouté à la liste.")
 
 class ICanvas;
 class QListWidget;

@@ -13,9 +13,10 @@ class TAlertesEnregistrees : public TObjetInterfacable, public IGestionMessageSi
   ORQ_INTERFACES(TAlertesEnregistrees, TObjetInterfacable, IGestionMessageSimple)
  public:
   TAlertesEnregistrees() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
-                        QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple AGenre,
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
     Messages.append(AMessage);
+    Genres.append(AGenre);
     return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
   }
   int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
@@ -25,6 +26,7 @@ class TAlertesEnregistrees : public TObjetInterfacable, public IGestionMessageSi
   }
   bool GetIndicateur() override { return false; }
   QStringList Messages;
+  QList<TypeGenreMessageSimple> Genres;  // the kind of each box of MessageSimple
   QList<int32_t> Reponses;
 };
 

@@ -117,4 +117,30 @@ TEST_F(EditionCelluleListeReelle, LEditeurEnPlaceDesControlesEditeLaCellule) {
   EXPECT_EQ(place.topLeft(), QPoint(2, 2));
 }
 
+// The character filter given for a cell reaches the in-place editor: what the user types goes through it.
+TEST_F(EditionCelluleListeReelle, LeFiltreDeCaracteresDeLaCelluleSAppliqueALaFrappe) {
+  class THote : public IHoteEditionCellule {
+   public:
+    explicit THote(QWidget* AWidget) : FWidget(AWidget) {}
+    TRect RectEdition() const override { return TRect{2, 2, 150, 22}; }
+    bool EditionLigneCreation() const override { return false; }
+    QWidget* ControleHote() const override { return FWidget; }
+
+   private:
+    QWidget* FWidget;
+  } hote(FHote);
+  const TFiltreCaracteresCellule chiffres = [](QChar& c) {
+    if (!c.isDigit()) c = QChar();
+  };
+  Planifier({[](QLineEdit* e) {
+               QTest::keyClicks(e, u"a1b2"_s);
+               EXPECT_EQ(e->text(), u"12"_s);
+             },
+             [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Return); }});
+  TypeToucheDeValidation touche = TypeToucheDeValidation::tvAucune;
+  QString texte;
+  EXPECT_TRUE(EditerCelluleListe(&hote, 20, false, false, nullptr, touche, texte, chiffres));
+  EXPECT_EQ(texte, u"12"_s);
+}
+
 }  // namespace TestEditionCelluleListeNs

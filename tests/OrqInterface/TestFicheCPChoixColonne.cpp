@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Listes/AscenseursListe.h"
 #include "Listes/DragControlTalmeo.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSkinTransfert.h"
@@ -660,6 +661,42 @@ TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat
   EXPECT_TRUE(liste.ColonneAffichee(u"A"_s));
   EXPECT_FALSE(liste.ColonneAffichee(u"B"_s));
   EXPECT_TRUE(liste.ColonneAffichee(u"C"_s));
+  TVariableInstanciateursServicesListe::Set(nullptr);
+}
+
+// A colour column gets the colour palette's picture in the chooser that the list's key button opens; the others
+// do not.
+TEST_F(FicheCPChoixColonne, UneColonneDeCouleursPorteLaPaletteDansLeChoixOuvertParLaCle) {
+  TQzSkinListe liste;
+  PreparerListeABC(liste);
+  auto* couleurs = Creer<TInfoColonne>();
+  couleurs->CreateTitre(u"Couleur"_s, u"Couleur"_s, u"Couleur du cours"_s, 50, QString());
+  couleurs->Autorisee = true;
+  couleurs->GenreColonne = GenreColonnePaletteCouleurs;
+  liste.AjouterColonne(couleurs);
+  liste.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  QHash<QString, bool> palette;
+  QTimer::singleShot(0, [&palette] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* choix = dynamic_cast<TFicheCPChoixColonne*>(w); choix && choix->isVisible()) {
+        // Each displayed column's title in the chooser, and whether the palette's picture comes before it.
+        TTalmeoListe* grille = choix->PanneauTransfert()->ListeDestination()->Grille();
+        TAbstractInfoColonneBase* titres = grille->GetInfoColonneParNom(u"2"_s);
+        for (int32_t ligne = 1; titres && ligne <= grille->RowCount(); ++ligne) {
+          TListOrqDrawState etats;
+          TypeInfosCell cellule;
+          if (!titres->GetInfosCell(static_cast<uint32_t>(ligne), etats, cellule)) continue;
+          palette.insert(cellule.FTexte, !cellule.FLeftElementInfos.isEmpty() &&
+                             cellule.FLeftElementInfos[0].FText == u"PaletteDesCouleurs"_s);
+        }
+        QTest::mouseClick(choix->BtnAnnuler, Qt::LeftButton);
+      }
+  });
+  TQzSkinListeBoutonImage* cle = liste.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle);
+  ASSERT_TRUE(cle);
+  QTest::mouseClick(cle, Qt::LeftButton, {}, cle->rect().center());
+  EXPECT_EQ(palette, (QHash<QString, bool>{
+                         {u"Titre A"_s, false}, {u"Titre B"_s, false}, {u"Titre C"_s, false}, {u"Couleur du cours"_s, true}}));
   TVariableInstanciateursServicesListe::Set(nullptr);
 }
 

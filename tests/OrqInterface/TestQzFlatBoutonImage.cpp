@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
+#include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
 
@@ -446,6 +447,36 @@ TEST(QzFlatBoutonImagePeinture, LAffichageEnfonceForcePeintLEtatEnfonce) {
   const QStringList enfonce = bouton->Capturer();
   EXPECT_NE(force, normal);
   EXPECT_EQ(force, enfonce);
+}
+
+}  // namespace
+
+namespace {
+
+class QzFlatBoutonImageTheme : public FixtureDessin {};
+
+// Without a face, a picture button fills what its picture leaves transparent: with the theme's fourth button colour
+// in the dark theme (its face colour then does not count), else with its face colour.
+TEST_F(QzFlatBoutonImageTheme, SansFaceLeFondDUneImageSuitLeThemeSombre) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 6; y < 10; ++y)
+    for (int x = 6; x < 10; ++x) image.setPixelColor(x, y, Qt::blue);
+  TQzPngImage png;
+  png.Assign(image);
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetButtonStates(TypeButtonStates::bs1Etat);
+  bouton->SetImagePngObjet(&png, true);
+  bouton->SetDrawButtonFace(false);
+  bouton->SetFaceColor(CouleurRGB(0xFF0000));
+  fenetre.show();
+  for (const bool sombre : {false, true}) {
+    Theme(sombre);
+    const QImage peint = bouton->grab().toImage();
+    EXPECT_EQ(Pixel(peint, 1, 1), sombre ? CouleursBoutonTheme()[3] : CouleurRGB(0xFF0000)) << sombre;
+    EXPECT_EQ(Pixel(peint, 8, 8), CouleurRGB(0x0000FF)) << "l'image reste peinte par-dessus";
+  }
 }
 
 }  // namespace

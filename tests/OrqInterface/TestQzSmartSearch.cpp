@@ -6,6 +6,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "OrqInterface/AlertesEnregistrees.h"
 #include "OutilsMinuteries.h"
 
 #include <QApplication>
@@ -408,8 +409,13 @@ TEST_F(QzSmartSearch, AjouterLeTexteTapeLeRendTrouvable) {
   EXPECT_EQ(FBoite->DropDownForm()->Results[0].FString, u"Lille"_s);
 }
 
-TEST_F(QzSmartSearch, UnAjoutRefuseNeChoisitRien) {
-  Items({u"Lyon"_s});
+// A refused new entry chooses nothing: the box keeps the typed text (never the row's caption), an earlier choice
+// is forgotten, and the refusal shows in an error box.
+TEST_F(QzSmartSearch, UnAjoutRefuseNeChoisitRienEtLeDitDansUneBoiteDErreur) {
+  alertes_enregistrees::TEnregistrementAlertes alertes;
+  TObjetItem lyon;
+  FBoite->GetListeItems().Clear();
+  FBoite->GetListeItems().Add(u"Lyon"_s, &lyon);
   FBoite->AllowAddNewEntry = true;
   QStringList proposes;
   FBoite->OnAddNewEntry = [&](TQzSmartSearch*, const QString& AEntree) {
@@ -418,12 +424,26 @@ TEST_F(QzSmartSearch, UnAjoutRefuseNeChoisitRien) {
   };
   int choix = 0;
   FBoite->OnItemSelected = [&](QObject*) { ++choix; };
-  Taper(u"Lille"_s);
+  Taper(u"Lyon"_s);
   Touche(Qt::Key_Return);
-  EXPECT_EQ(proposes, QStringList{u"Lille"_s});
-  EXPECT_EQ(FBoite->text(), u"Lille"_s) << "the box keeps the typed text";
-  EXPECT_EQ(choix, 0);
-  EXPECT_EQ(Liste()->count(), 0) << "the row to add went";
+  ASSERT_EQ(FBoite->SelectedText, u"Lyon"_s);
+  ASSERT_EQ(FBoite->SelectedObject, &lyon);
+  choix = 0;
+  // Below the near result, the row to add is chosen with the arrow.
+  Taper(u" Ly "_s);
+  ASSERT_EQ(FBoite->DropDownForm()->AddRowPos, 1);
+  Touche(Qt::Key_Down);
+  ASSERT_TRUE(FBoite->DropDownForm()->IsAddRowSelected());
+  Touche(Qt::Key_Return);
+  EXPECT_EQ(proposes, QStringList{u"Ly"_s});
+  EXPECT_EQ(FBoite->text(), u" Ly "_s) << "the box keeps the typed text";
+  EXPECT_EQ(FBoite->SelectedText, QString());
+  EXPECT_EQ(FBoite->SelectedObject, nullptr);
+  EXPECT_EQ(choix, 1) << "the owner learns that nothing is chosen";
+  EXPECT_EQ(alertes.Alertes->Messages, QStringList{u"« Ly » n'a pas été ajouté à la liste."_s});
+  EXPECT_EQ(alertes.Alertes->Genres, QList<TypeGenreMessageSimple>{TypeGenreMessageSimple::gmsAlerte});
+  EXPECT_EQ(Liste()->count(), 1) << "the row to add went, the result stays";
+  EXPECT_EQ(FBoite->DropDownForm()->AddRowPos, -1);
   EXPECT_EQ(FBoite->DropDownForm()->Items.Count(), 1);
   EXPECT_EQ(FBoite->DropDownForm()->NormalizedItems.size(), 1);
 }

@@ -276,6 +276,28 @@ TEST_F(SpellRichEdit, TexteInitialSansChangementEtFinDEditionUneFois) {
   EXPECT_EQ(finsEdition, 1);
 }
 
+// The field comes on screen with its caret at the start, at its first showing and after it was itself hidden; its
+// window hidden and shown again leaves the caret where the user put it.
+TEST_F(SpellRichEdit, LeChampArriveALEcranLeCurseurAuDebut) {
+  auto* champ = new TQzSpellRichEdit(FFiche.get());
+  champ->setGeometry(10, 10, 300, 80);
+  champ->SetTexteInitial(QStringLiteral("bonjour madame"));
+  champ->SetSelection(7, 3);
+  FFiche->show();
+  QApplication::processEvents();
+  EXPECT_EQ(champ->SelStart(), 0);
+  EXPECT_EQ(champ->SelLength(), 0);
+
+  champ->SetSelection(4, 0);
+  FFiche->hide();
+  FFiche->show();
+  EXPECT_EQ(champ->SelStart(), 4) << "la fenêtre seule cachée puis montrée";
+
+  champ->hide();
+  champ->show();
+  EXPECT_EQ(champ->SelStart(), 0);
+}
+
 // --- Spelling ---
 
 TEST_F(SpellRichEdit, CinqFrappesRapidesUneSeuleVerification) {

@@ -11,6 +11,7 @@
 #include "Texte/Options/OptionsLibrairies.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ using enum TypeDrawCtrlKind;
 class TControlePlein : public TDrawControl {
  public:
   using TDrawControl::TDrawControl;
-  int32_t LargeurNaturelle() override { return 20; }
+  int32_t LargeurNaturelle() override { return Naturelle; }
   void Dessiner() override {
     ICanvas* canvas = GetCanvasCourant();
     canvas->Brush.Style = TBrushStyle::bsSolid;
@@ -34,6 +35,7 @@ class TControlePlein : public TDrawControl {
     canvas->FillRect(GetBoundsRect());
   }
   TColor Couleur = CouleurRGB(0x0000FF);
+  int32_t Naturelle = 20;
 };
 
 class TalmeoListeHote : public GrilleSelectionEssaiNs::FixtureGrilleSelection {
@@ -116,6 +118,52 @@ TEST_F(TalmeoListeHote, UnControleDeCellulePrendLeFondDeSaCellule) {
   Ecran();
   ASSERT_TRUE(plein->GetVisible());
   EXPECT_EQ(plein->Colors().FClientColor, fond);
+}
+
+// A control sized to its content keeps to its share of a cell that holds other elements, unless it stands in the
+// centre; a control of a set width keeps its width.
+TEST_F(TalmeoListeHote, UnControleAjusteASonContenuGardeSaPartDeLaCellule) {
+  struct TCas {
+    const char* Nom;
+    bool AutoSize;
+    bool Centre;
+    bool Borne;
+  };
+  const int32_t naturelle = 200;
+  for (const TCas& cas : {TCas{"ajusté, à gauche", true, false, true}, TCas{"largeur donnée", false, false, false},
+                          TCas{"ajusté, au centre", true, true, false}}) {
+    TControlePlein* premier = Plein(dckInnerCells, CouleurRGB(0x0000FF));
+    TControlePlein* second = Plein(dckInnerCells, CouleurRGB(0xFF0000));
+    for (TControlePlein* c : {premier, second}) {
+      c->AutoSize = cas.AutoSize;
+      c->Naturelle = naturelle;
+    }
+    Colonnes[2]->Decrire = [&cas, premier, second](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+      if (AArticle != 3) return false;
+      AInfos.FDrawCell = TypeDrawCell::dwDrawCtrl;
+      for (TControlePlein* c : {premier, second}) {
+        TElementInfo e;
+        e.FKind = TElementInfoKind::pkDrawCtrl;
+        e.FDrawCtrl = c;
+        e.FVAlign = TVerticalAlignment::taVerticalCenter;
+        (cas.Centre ? AInfos.FCenterElementInfos : AInfos.FLeftElementInfos) << e;
+      }
+      return true;
+    };
+    Grille->show();
+    Grille->PreparerMatrice();
+    Ecran();
+    ASSERT_TRUE(premier->GetVisible()) << cas.Nom;
+    const int32_t cellule = Grille->CellRect(2, 3).Width();
+    if (cas.Borne) {
+      EXPECT_LE(premier->GetLargeurCourante(), cellule / 2) << cas.Nom;
+      EXPECT_GT(premier->GetLargeurCourante(), 0) << cas.Nom;
+    } else {
+      EXPECT_EQ(premier->GetLargeurCourante(), naturelle) << cas.Nom;
+    }
+    Colonnes[2]->Decrire = nullptr;
+    Ecran();
+  }
 }
 
 // The control under a point: the category chooses plain and overlay kinds, a disabled control needs
@@ -375,6 +423,33 @@ TEST_F(TalmeoListeMenuContextuel, LeMenuSeConstruitALOuvertureEtVideNeSeMontrePa
   menu.OnInitBeforePopup = [&](QObject*) { menu.clear(); };
   EXPECT_FALSE(Grille->MenuContextuel(QPoint(-1, -1)));
   EXPECT_FALSE(menu.isVisible());
+}
+
+// A menu whose automatic popup is off does not open at the context-menu key over a chosen row, nor is it made.
+TEST_F(TalmeoListeMenuContextuel, SansPopupAutomatiqueLaToucheMenuNOuvreRien) {
+  TQzPopupMenu menu;
+  int constructions = 0;
+  menu.OnInitBeforePopup = [&](QObject*) {
+    ++constructions;
+    menu.clear();
+    menu.AjouterItem(u"Copier"_s, [](QObject*) {});
+  };
+  Grille->SetPopupMenu(&menu);
+  Grille->show();
+  Grille->SelectionnerLigne(1);
+  auto toucheMenu = [this] {
+    QContextMenuEvent evenement(QContextMenuEvent::Keyboard, QPoint(0, 0), Grille->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(Grille.get(), &evenement);
+  };
+  menu.AutoPopup = false;
+  toucheMenu();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(constructions, 0);
+  menu.AutoPopup = true;
+  toucheMenu();
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(constructions, 1);
+  menu.close();
 }
 
 }  // namespace TestTalmeoListeHoteNs

@@ -328,7 +328,12 @@ void TFormSpellRichEdit::MettreAJourControles(int32_t AAction) {
   }
   BtnIgnoreAll->setEnabled(AAction == CORRECTIVE_ACTION_GET_SUGGESTIONS || AAction == CORRECTIVE_ACTION_REPLACE);
   if (AAction != CORRECTIVE_ACTION_NONE) {
-    if (!FAfficherDirectement && !isVisible()) show();
+    if (!FAfficherDirectement && !isVisible()) {
+      // The editor comes on screen with its caret at the start: the error found stays selected.
+      const int32_t debut = RichEditCorrecteurSaisie->SelStart(), longueur = RichEditCorrecteurSaisie->SelLength();
+      show();
+      RichEditCorrecteurSaisie->SetSelection(debut, longueur);
+    }
     if (FOnErreurAffichee) FOnErreurAffichee(this);
   }
   if (AAction == CORRECTIVE_ACTION_NONE)

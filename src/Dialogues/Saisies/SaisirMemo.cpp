@@ -102,6 +102,8 @@ void TFicheMemo::resizeEvent(QResizeEvent* AEvenement) {
 void TFicheMemo::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   Disposer();
+  // The memo comes on screen with its caret at the start: the caret goes back after the text given.
+  if (!AEvenement->spontaneous()) MemoTexte->Edit()->moveCursor(QTextCursor::End);
   // Never lower than the frame around the memo with a 60-pixel memo.
   setMinimumHeight(std::max(0, height() - MemoTexte->height() + HauteurMinMemo));
   setMinimumWidth(std::min(width(), ScaleDPI(2 * MargeFicheMemo) + LabelRetourALaLigne->minimumSizeHint().width()));

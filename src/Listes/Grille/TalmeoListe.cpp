@@ -1496,6 +1496,7 @@ bool TTalmeoListe::MenuContextuel(QPoint APoint, TQzPopupMenu* AMenu) {
     if (!choisie) return false;
   }
   FDernierPointMenu = APoint;
+  if (!AMenu->AutoPopup) return false;
   // Its items made as it opens (OnInitBeforePopup, where a page builds its own); a menu left without items shows
   // nothing.
   const QPointer<TQzPopupMenu> menu(AMenu);

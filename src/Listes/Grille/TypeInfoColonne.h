@@ -31,6 +31,10 @@ T* ObjetColonne(const TObjetsParClasse& AObjets) {
   return it == AObjets.end() ? nullptr : static_cast<T*>(it->second);
 }
 
+// The kind of a column whose cells are colours: the column chooser shows the colour palette's picture before its
+// title.
+inline constexpr int32_t GenreColonnePaletteCouleurs = 1;
+
 class TAbstractInfoColonneBase : public TObject {
   ORQ_CLASSE(TAbstractInfoColonneBase, TObject)
 
@@ -59,6 +63,7 @@ class TAbstractInfoColonneBase : public TObject {
   QList<TypeInfosCell>* FStatInfosCell = nullptr;  // given by the grid's column class
   bool Selected = false;
   TypeCadran FCadran = TypeCadran::cCentral;
+  int32_t GenreColonne = 0;  // GenreColonnePaletteCouleurs for a colour column
 
   // The four ways of building a column; each answers the column itself.
   TAbstractInfoColonneBase& CreateTitre(const QString& ANom, const QString& ATitreCourt, const QString& ATitreLong,

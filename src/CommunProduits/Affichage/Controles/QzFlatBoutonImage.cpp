@@ -736,7 +736,8 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
       DessinerFondBouton(ACanvas, r, etat, false, false, clNone, clNone, clNone, clNone);
       fondFace = ACanvas.Brush.Color;
     } else {
-      const TColor fond = EstThemeSombre() ? clNone : FFaceColor;
+      // In the dark theme a picture sits on the fourth of the theme's button colours, whatever its face colour.
+      const TColor fond = EstThemeSombre() ? CouleursBoutonTheme()[3] : FFaceColor;
       if (fond != clNone) {
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
         ACanvas.Brush.Color = fond;

@@ -66,6 +66,8 @@ class TQzPopupMenu : public QMenu {
 
   TNotifyEvent OnInitBeforePopup;
   TNotifyEvent OnPopupClosed;
+  // Off, a list shows it at no right click nor context-menu key; Popup still shows it.
+  bool AutoPopup = true;
 
   // A new item owned by the menu, appended when APosition is -1, else inserted at APosition.
   TDrawMenuItem* AjouterItem(const QString& ACaption, TNotifyEvent AOnClick, int32_t APosition = -1);

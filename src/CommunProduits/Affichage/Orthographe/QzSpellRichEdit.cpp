@@ -648,9 +648,19 @@ void TQzSpellRichEdit::resizeEvent(QResizeEvent* AEvenement) {
 
 void TQzSpellRichEdit::showEvent(QShowEvent* AEvenement) {
   QWidget::showEvent(AEvenement);
+  if (FCaretAuDebutAuProchainAffichage) {
+    FCaretAuDebutAuProchainAffichage = false;
+    SetSelection(0, 0);
+  }
   Disposer();
   MettreAJourMenus();
   ProgrammerVerification();
+}
+
+void TQzSpellRichEdit::hideEvent(QHideEvent* AEvenement) {
+  QWidget::hideEvent(AEvenement);
+  // Hidden itself, not only with its window.
+  if (isHidden()) FCaretAuDebutAuProchainAffichage = true;
 }
 
 void TQzSpellRichEdit::changeEvent(QEvent* AEvenement) {

@@ -207,6 +207,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   void showEvent(QShowEvent* AEvenement) override;
+  void hideEvent(QHideEvent* AEvenement) override;
   void timerEvent(QTimerEvent* AEvenement) override;
   void mouseMoveEvent(QMouseEvent* AEvenement) override;
   void mousePressEvent(QMouseEvent* AEvenement) override;
@@ -283,6 +284,9 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   int32_t FHauteurLigne = 0;
   bool FChangementHauteur = false;
   bool FTexteParCode = false;
+  // The field comes on screen with its caret at the start: at its first showing and after it was itself hidden
+  // (its window hidden and shown again leaves the caret where it was).
+  bool FCaretAuDebutAuProchainAffichage = true;
   int32_t FOnChangeSuspendu = 0;
 
   TMinuterieFenetre FMinuterieOrthographe{this};
