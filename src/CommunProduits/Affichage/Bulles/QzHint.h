@@ -96,8 +96,6 @@ class THintManager : public QObject {
                    const TOptionsHint& AOptions = {});
   // Hides the hint shown for AWidget, or any hint shown without one.
   void CacherHint(QWidget* AWidget = nullptr);
-  // The options of the hint shown last.
-  const TOptionsHint& OptionsHint() const { return FOptions; }
   TMinuterieFenetre& MinuterieReaffichage() { return FMinuterieReaffichage; }
   TMinuterieFenetre& MinuterieMasquage() { return FMinuterieMasquage; }
 
