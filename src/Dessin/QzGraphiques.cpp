@@ -12,11 +12,14 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A value's hint: widest plain text, delay before the chart is asked again (milliseconds); it never goes by itself.
+constexpr TOptionsHint OptionsHintGraphique{400, 100, std::numeric_limits<int32_t>::max()};
 // The selected abscissa's veil (0x00BBGGRR) and its opacity out of 255.
 constexpr TColor CouleurSelectionAbs = 0xE47501;
 constexpr int32_t AlphaSelectionAbs = 32;
@@ -390,10 +393,11 @@ bool TQzGraphique::event(QEvent* AEvenement) {
   if (FTargetShown) return true;
   auto* aide = static_cast<QHelpEvent*>(AEvenement);
   if (!ValueAt(aide->pos().x(), aide->pos().y())) return TQzDrawGraphique::event(AEvenement);
-  // The application's hint window shows it, with its style; it stays until the mouse leaves the chart.
+  // The application's hint window shows it, with its style; the value under the mouse is asked again 100 ms
+  // later, and the hint stays until the mouse leaves the chart.
   QString texte;
   if (ValueHintAt(aide->pos(), texte))
-    THintManager::Application().MontrerHint(this, texte, aide->globalPos());
+    THintManager::Application().MontrerHint(this, texte, aide->globalPos(), OptionsHintGraphique);
   else
     THintManager::Application().CacherHint(this);
   return true;

@@ -22,6 +22,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr TColor ArgentPie = 0xC0C0C0;
+// The hints of the slices and of the legend's rows: widest plain text, delay before the control is asked again,
+// delay before the hint goes (milliseconds).
+constexpr TOptionsHint OptionsHintPie{600, 100, 1000};
+constexpr TOptionsHint OptionsHintLegende{400, 1500, 1000};
 
 double SansNaNPie(double AValeur) { return std::isnan(AValeur) ? 0 : AValeur; }
 
@@ -747,11 +751,12 @@ bool TQzPieGraph::event(QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::ToolTip) {
     auto* aide = static_cast<QHelpEvent*>(AEvenement);
     const QString texte = ShowHint ? HintAuPoint(aide->pos()) : QString();
-    // The application's hint window, as every control of the program shows its hints.
+    // The application's hint window, as every control of the program shows its hints; the slice under the mouse
+    // is asked again 100 ms later, and the hint goes after a second.
     if (texte.isEmpty())
       THintManager::Application().CacherHint(this);
     else
-      THintManager::Application().MontrerHint(this, texte, aide->globalPos());
+      THintManager::Application().MontrerHint(this, texte, aide->globalPos(), OptionsHintPie);
     return true;
   }
   return TQzDoubleBufferedCtrl::event(AEvenement);
@@ -1023,10 +1028,11 @@ bool TQzPieLegend::event(QEvent* AEvenement) {
     auto* aide = static_cast<QHelpEvent*>(AEvenement);
     TGraphValue* valeur = ValeurAuPoint(aide->pos());
     const QString texte = ShowHint && FPieGraph && valeur ? FPieGraph->HintText(valeur) : QString();
+    // The row under the mouse is asked again after 1.5 s, and the hint goes after a second.
     if (texte.isEmpty())
       THintManager::Application().CacherHint(this);
     else
-      THintManager::Application().MontrerHint(this, texte, aide->globalPos());
+      THintManager::Application().MontrerHint(this, texte, aide->globalPos(), OptionsHintLegende);
     return true;
   }
   return TQzDoubleBufferedCtrl::event(AEvenement);

@@ -9,17 +9,66 @@ namespace {
 
 QString TexteBoolOidc(bool AValeur) { return AValeur ? u"true"_s : u"false"_s; }
 
+class TCollaborateursOidc : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TCollaborateursOidc)
+
+ public:
+  static TEmplacementsMiseAJourFichiers& Emplacements() {
+    // Never freed: the end of the application empties it, and a later filling registers it again.
+    static auto* emplacements = new TEmplacementsMiseAJourFichiers;
+    return *emplacements;
+  }
+  static void Finaliser() { Emplacements().Liberer(); }
+};
+
 }  // namespace
 
 TParametresDelegationOidc::TParametresDelegationOidc(const TGUID& AIdParametres, const QString& ANom,
                                                      const TGUID& AIdSourceIdentifiant,
-                                                     const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces)
-    : TParametresDelegationAuthentification(AAccesseurEspaces), FIdJwks(TGUID::Nouveau()) {
+                                                     const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                                                     const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers,
+                                                     const IPtr<ISourceMetadataDelegation>& ASourceMetadata)
+    : TParametresDelegationAuthentification(AAccesseurEspaces),
+      FGestionnaireFichiers(AGestionnaireFichiers),
+      FSourceMetadata(ASourceMetadata),
+      FIdJwks(TGUID::Nouveau()) {
   FChamps.Protocole = daOidc;
   FChamps.IdParametres = AIdParametres;
   FChamps.Nom = ANom;
   FChamps.IdSourceIdentifiant = AIdSourceIdentifiant;
+  TCibleNotificationsMiseAJour* cible = this;
+  FAbonne = IPtr<INotifMiseAJourFichier>(CreerInterface<TAbonneNotificationsMiseAJour>(cible).get());
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Abonner(FAbonne.get());
+  EnregistrerFichiers();
   FReconnaissance = IPtr<IReconnaissancePremiereConnexion>(CreerInterface<TReconnaissancePremiereConnexion>().get());
+}
+
+TParametresDelegationOidc::~TParametresDelegationOidc() {
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Desabonner(FAbonne.get());
+}
+
+void TParametresDelegationOidc::EnregistrerFichiers() {
+  if (!FSourceMetadata || !FGestionnaireFichiers || FChamps.IdParametres.EstVide()) return;
+  const QString identifiant = FChamps.IdParametres.EnChaine();
+  const QString texte = FSourceMetadata->GetTexte();
+  FGestionnaireFichiers->EnregistrerFichier(FChamps.IdParametres, u"oidc_%1.json"_s.arg(identifiant), texte);
+  FGestionnaireFichiers->EnregistrerFichier(FIdJwks, u"oidc_jwks_%1.json"_s.arg(identifiant), texte);
+}
+
+void TParametresDelegationOidc::SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) {
+  if (!FGestionnaireFichiers) return;
+  if (AIdentifiant == FChamps.IdParametres) {
+    const QString avant = FNomFichierWellKnown;
+    FNomFichierWellKnown = FGestionnaireFichiers->GetNomFichier(AIdentifiant);
+    if (avant.isEmpty() || AAMettreAJour)
+      ReinterpreterWellKnown();
+    else
+      FServeurContacte = scs_Contacte;
+  } else if (AIdentifiant == FIdJwks) {
+    const QString avant = FNomFichierJwks;
+    FNomFichierJwks = FGestionnaireFichiers->GetNomFichier(AIdentifiant);
+    if (avant.isEmpty() || AAMettreAJour) ReinterpreterJwks();
+  }
 }
 
 void TParametresDelegationOidc::DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo) {
@@ -36,12 +85,25 @@ void TParametresDelegationOidc::ReinterpreterWellKnown() {
   FUrlLogout = resultat.UrlLogout;
   FClaims = resultat.Claims;
   FServeurContacte = resultat.ServeurContacte;
+  if (!FGestionnaireFichiers) return;
+  // The key set follows the address the discovery document gives.
+  if (FJwksUri.isEmpty()) {
+    FGestionnaireFichiers->SetUrls(FIdJwks, QStringList());
+  } else {
+    FGestionnaireFichiers->SetUrls(FIdJwks, QStringList{FJwksUri});
+    FGestionnaireFichiers->Actualiser(FIdJwks);
+  }
 }
 
 void TParametresDelegationOidc::ReinterpreterJwks() { FJwks = TInterpreteurOidc::InterpreterJwks(FNomFichierJwks, FJwksUri); }
 
 void TParametresDelegationOidc::SetURLWellKnown(const QString& AUrl) {
   if (AUrl == FURLWellKnown) return;
+  if (FGestionnaireFichiers) {
+    if (!AUrl.isEmpty()) FServeurContacte = scs_EnCours;
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, AUrl.isEmpty() ? QStringList() : QStringList{AUrl});
+    if (!AUrl.isEmpty()) FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+  }
   FURLWellKnown = AUrl;
   if (!AUrl.isEmpty()) return;
   FNomFichierWellKnown.clear();
@@ -100,6 +162,13 @@ bool TParametresDelegationOidc::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
   FLoginDirect = TXMLUtils::ValeurBool(ANoeud, u"LoginDirect", false);
   FLoginDirectToutLeTemps = TXMLUtils::ValeurBool(ANoeud, u"LoginDirectToutLeTemps", false);
   FLoginDirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, u"LoginDirectPasDeReponse", false);
+  if (FGestionnaireFichiers && !FURLWellKnown.isEmpty()) {
+    FGestionnaireFichiers->SetUrl(FChamps.IdParametres, FURLWellKnown);
+    FNomFichierWellKnown = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+    FNomFichierJwks = FGestionnaireFichiers->GetNomFichier(FIdJwks);
+    if (!FNomFichierWellKnown.isEmpty()) ReinterpreterWellKnown();
+    if (!FNomFichierJwks.isEmpty()) ReinterpreterJwks();
+  }
   return resultat;
 }
 
@@ -115,6 +184,7 @@ bool TParametresDelegationOidc::EstIdentique(IParametresDelegationAuthentificati
 
 void TParametresDelegationOidc::CopierDepuis(IParametresDelegationAuthentification* AAutre) {
   TParametresDelegationAuthentification::CopierDepuis(AAutre);
+  EnregistrerFichiers();
   const IPtr<IParametresDelegationAuthentificationOidc> autre = Supports<IParametresDelegationAuthentificationOidc>(AAutre);
   if (!autre) throw EIntfCastError();
   FURLWellKnown = autre->GetURLWellKnown();
@@ -125,6 +195,12 @@ void TParametresDelegationOidc::CopierDepuis(IParametresDelegationAuthentificati
   FReconnaissance = TReconnaissancePremiereConnexion::Copie(autre->GetReconnaissance().get());
   FNomFichierWellKnown.clear();
   FNomFichierJwks.clear();
+  if (FGestionnaireFichiers && !FURLWellKnown.isEmpty()) {
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, QStringList{FURLWellKnown});
+    FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+    FNomFichierWellKnown = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+    FNomFichierJwks = FGestionnaireFichiers->GetNomFichier(FIdJwks);
+  }
   ReinterpreterWellKnown();
   ReinterpreterJwks();
 }
@@ -135,8 +211,21 @@ TObject* TInstanciateurParametresDelegationOidc::CreerInstance() {
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationOidc::Instancier(
     const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
-  const auto parametres =
-      ::CreerInterface<TParametresDelegationOidc>(AIdParametres, ANom, AIdSourceIdentifiant, FAccesseurEspaces);
+  const auto parametres = ::CreerInterface<TParametresDelegationOidc>(
+      AIdParametres, ANom, AIdSourceIdentifiant, FAccesseurEspaces, GestionnaireFichiers(), SourceMetadata());
   return IPtr<IParametresDelegationAuthentification>(
       static_cast<IParametresDelegationAuthentificationOidc*>(parametres.get()));
+}
+
+void TInstanciateurParametresDelegationOidc::DefinirCollaborateurs(
+    const IPtr<ISourceMetadataDelegation>& ASource, const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire) {
+  TCollaborateursOidc::Emplacements().Definir(ASource, AGestionnaire, TCollaborateursOidc::Classe());
+}
+
+IPtr<ISourceMetadataDelegation> TInstanciateurParametresDelegationOidc::SourceMetadata() {
+  return TCollaborateursOidc::Emplacements().Source();
+}
+
+IPtr<IGestionnaireMiseAjourFichiers> TInstanciateurParametresDelegationOidc::GestionnaireFichiers() {
+  return TCollaborateursOidc::Emplacements().Gestionnaire();
 }

@@ -2,12 +2,14 @@
 // The settings of an OpenID Connect delegation: the address of the provider's discovery document, the number of
 // the configuration model they come from, the direct-login options and the first-connection recognition, with
 // what the last readings of the discovery document and of the key set gave. The claim that identifies a user is
-// always "sub". The console keeps no local copy of either document.
+// always "sub". The local copies of both documents are kept by a file-update manager, when the unit's slot holds
+// one.
 
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Securite/ImplParametresDelegationAuthentification.h"
 #include "Securite/ImplReconnaissancePremiereConnexion.h"
 #include "Securite/InterpreteurOidc.h"
+#include "Securite/MiseAJourFichiersDelegation.h"
 
 // The provider's configuration as the code that authenticates needs it.
 struct IConfigurationServeurAutorisationsOIDC : IInterface {
@@ -55,14 +57,18 @@ inline constexpr char16_t ClaimIdentifiantOidc[] = u"sub";
 
 class TParametresDelegationOidc : public TParametresDelegationAuthentification,
                                   public IParametresDelegationAuthentificationOidc,
-                                  public IConfigurationServeurAutorisationsOIDC {
+                                  public IConfigurationServeurAutorisationsOIDC,
+                                  private TCibleNotificationsMiseAJour {
   ORQ_INTERFACES(TParametresDelegationOidc, TParametresDelegationAuthentification,
                  IParametresDelegationAuthentificationOidc, IConfigurationServeurAutorisationsOIDC)
   ORQ_RELAIS_PARAMETRES_DELEGATION
 
  public:
   TParametresDelegationOidc(const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant,
-                            const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces);
+                            const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                            const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers = nullptr,
+                            const IPtr<ISourceMetadataDelegation>& ASourceMetadata = nullptr);
+  ~TParametresDelegationOidc() override;
 
   static void DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo);
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() { return MetaInfoClasseDe<TParametresDelegationOidc>(); }
@@ -128,6 +134,10 @@ class TParametresDelegationOidc : public TParametresDelegationAuthentification,
  private:
   void ReinterpreterWellKnown();
   void ReinterpreterJwks();
+  // The metadata source's text handed to the file-update manager as the discovery file and the key-set file.
+  void EnregistrerFichiers();
+  void SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) override;
+  void SurErreurMiseAJour(const TGUID&, const QString&) override {}
 
   QString FIssuer;
   QString FJwksUri;
@@ -139,6 +149,9 @@ class TParametresDelegationOidc : public TParametresDelegationAuthentification,
   TypeStatutContactServeur FServeurContacte = scs_Inconnu;
   TypeListeClaims FClaims;
   TypeListeJwk FJwks;
+  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
+  IPtr<INotifMiseAJourFichier> FAbonne;
+  IPtr<ISourceMetadataDelegation> FSourceMetadata;
   TGUID FIdJwks;
   uint32_t FIDModeleConfig = 0;
   IPtr<IReconnaissancePremiereConnexion> FReconnaissance;
@@ -159,6 +172,12 @@ class TInstanciateurParametresDelegationOidc : public TCustomInstanciateur,
   TObject* CreerInstance() override;
   IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
                                                          const TGUID& AIdSourceIdentifiant) override;
+
+  // The unit's process-wide slots, given to the settings Instancier makes; the end of the application releases them.
+  static void DefinirCollaborateurs(const IPtr<ISourceMetadataDelegation>& ASource,
+                                    const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire);
+  static IPtr<ISourceMetadataDelegation> SourceMetadata();
+  static IPtr<IGestionnaireMiseAjourFichiers> GestionnaireFichiers();
 
  private:
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;

@@ -17,17 +17,58 @@ QString Base64EnLignes(const QByteArray& AOctets) {
   return lignes.join(u"\r\n"_s);
 }
 
+class TCollaborateursSaml : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TCollaborateursSaml)
+
+ public:
+  static TEmplacementsMiseAJourFichiers& Emplacements() {
+    // Never freed: the end of the application empties it, and a later filling registers it again.
+    static auto* emplacements = new TEmplacementsMiseAJourFichiers;
+    return *emplacements;
+  }
+  static void Finaliser() { Emplacements().Liberer(); }
+};
+
 }  // namespace
 
 TParametresDelegationSaml::TParametresDelegationSaml(const TGUID& AIdParametres, const QString& ANom,
                                                      const TGUID& AIdSourceIdentifiant,
                                                      const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                                                     const IPtr<ISourceMetadataDelegation>& ASourceMetadataSP,
+                                                     const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers,
                                                      const IPtr<IFournisseurUrlSecondaires>& AUrlSecondaires)
-    : TParametresDelegationAuthentification(AAccesseurEspaces), FUrlSecondaires(AUrlSecondaires) {
+    : TParametresDelegationAuthentification(AAccesseurEspaces),
+      FGestionnaireFichiers(AGestionnaireFichiers),
+      FSourceMetadataSP(ASourceMetadataSP),
+      FUrlSecondaires(AUrlSecondaires) {
   FChamps.Protocole = daSAML;
   FChamps.IdParametres = AIdParametres;
   FChamps.Nom = ANom;
   FChamps.IdSourceIdentifiant = AIdSourceIdentifiant;
+  TCibleNotificationsMiseAJour* cible = this;
+  FAbonne = IPtr<INotifMiseAJourFichier>(CreerInterface<TAbonneNotificationsMiseAJour>(cible).get());
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Abonner(FAbonne.get());
+  EnregistrerFichier();
+}
+
+TParametresDelegationSaml::~TParametresDelegationSaml() {
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Desabonner(FAbonne.get());
+}
+
+void TParametresDelegationSaml::EnregistrerFichier() {
+  if (!FSourceMetadataSP || !FGestionnaireFichiers || FChamps.IdParametres.EstVide()) return;
+  const QString nom = u"saml_%1.xml"_s.arg(FChamps.IdParametres.EnChaine());
+  FGestionnaireFichiers->EnregistrerFichier(FChamps.IdParametres, nom, FSourceMetadataSP->GetTexte());
+}
+
+void TParametresDelegationSaml::SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) {
+  if (!FGestionnaireFichiers || AIdentifiant != FChamps.IdParametres) return;
+  const QString avant = FNomFichierMetadata;
+  FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(AIdentifiant);
+  if (avant.isEmpty() || AAMettreAJour)
+    Reinterpreter();
+  else
+    FServeurContacte = scs_Contacte;
 }
 
 void TParametresDelegationSaml::DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo) {
@@ -45,6 +86,11 @@ void TParametresDelegationSaml::Reinterpreter() {
 
 void TParametresDelegationSaml::SetURLMetadataServeur(const QString& AUrl) {
   if (AUrl == FURLMetadataServeur) return;
+  if (FGestionnaireFichiers) {
+    if (!AUrl.isEmpty()) FServeurContacte = scs_EnCours;
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, AUrl.isEmpty() ? QStringList() : QStringList{AUrl});
+    if (!AUrl.isEmpty()) FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+  }
   FURLMetadataServeur = AUrl;
   if (!AUrl.isEmpty()) return;
   FNomFichierMetadata.clear();
@@ -102,11 +148,17 @@ bool TParametresDelegationSaml::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
   FLoginDirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, u"LoginDirectPasDeReponse", false);
   FIdentifiantUnique = TXMLUtils::ValeurTexte(ANoeud, u"IdentifiantUnique", QString());
   FAccesInvite = TXMLUtils::ValeurBool(ANoeud, u"AccesInvite", false);
+  if (FGestionnaireFichiers && !FURLMetadataServeur.isEmpty()) {
+    FGestionnaireFichiers->SetUrl(FChamps.IdParametres, FURLMetadataServeur);
+    FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+    if (!FNomFichierMetadata.isEmpty()) Reinterpreter();
+  }
   return resultat;
 }
 
 void TParametresDelegationSaml::CopierDepuis(IParametresDelegationAuthentification* AAutre) {
   TParametresDelegationAuthentification::CopierDepuis(AAutre);
+  EnregistrerFichier();
   const IPtr<IParametresDelegationAuthentificationSaml> autre =
       Supports<IParametresDelegationAuthentificationSaml>(AAutre);
   if (!autre) throw EIntfCastError();
@@ -117,6 +169,11 @@ void TParametresDelegationSaml::CopierDepuis(IParametresDelegationAuthentificati
   FLoginDirectPasDeReponse = autre->GetLoginDirectPasDeReponse();
   FAccesInvite = autre->GetAccesInvite();
   FNomFichierMetadata.clear();
+  if (FGestionnaireFichiers && !FURLMetadataServeur.isEmpty()) {
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, QStringList{FURLMetadataServeur});
+    FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+    FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+  }
   Reinterpreter();
 }
 
@@ -156,8 +213,22 @@ TObject* TInstanciateurParametresDelegationSaml::CreerInstance() {
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationSaml::Instancier(
     const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
-  const auto parametres = ::CreerInterface<TParametresDelegationSaml>(AIdParametres, ANom, AIdSourceIdentifiant,
-                                                                     FAccesseurEspaces, GetUrlSecondaires());
+  const auto parametres = ::CreerInterface<TParametresDelegationSaml>(
+      AIdParametres, ANom, AIdSourceIdentifiant, FAccesseurEspaces, SourceMetadata(), GestionnaireFichiers(),
+      GetUrlSecondaires());
   return IPtr<IParametresDelegationAuthentification>(
       static_cast<IParametresDelegationAuthentificationSaml*>(parametres.get()));
+}
+
+void TInstanciateurParametresDelegationSaml::DefinirCollaborateurs(
+    const IPtr<ISourceMetadataDelegation>& ASource, const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire) {
+  TCollaborateursSaml::Emplacements().Definir(ASource, AGestionnaire, TCollaborateursSaml::Classe());
+}
+
+IPtr<ISourceMetadataDelegation> TInstanciateurParametresDelegationSaml::SourceMetadata() {
+  return TCollaborateursSaml::Emplacements().Source();
+}
+
+IPtr<IGestionnaireMiseAjourFichiers> TInstanciateurParametresDelegationSaml::GestionnaireFichiers() {
+  return TCollaborateursSaml::Emplacements().Gestionnaire();
 }

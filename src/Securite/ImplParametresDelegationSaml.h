@@ -2,12 +2,13 @@
 // The settings of a SAML 2 delegation: the identity provider's metadata address, what its last reading gave
 // (login address, claims, signing certificates, status), the direct-login options, the claim that identifies a
 // user and the guest access. They add this delegation's service-provider part (SPSSODescriptor) to a SAML
-// metadata document. The console keeps no local copy of the metadata: without a file-update manager a reading
-// of a set address reads scs_Erreur.
+// metadata document. The local copy of the metadata is kept by a file-update manager, when the unit's slot holds
+// one; without it a reading of a set address reads scs_Erreur.
 
 #include "Reseau/Certificats/Certificat.h"
 #include "Securite/ImplParametresDelegationAuthentification.h"
 #include "Securite/InterpreteurMetadataSaml.h"
+#include "Securite/MiseAJourFichiersDelegation.h"
 
 #include <QStringList>
 
@@ -53,7 +54,8 @@ struct IFournisseurUrlSecondaires : IInterface {
 
 class TParametresDelegationSaml : public TParametresDelegationAuthentification,
                                   public IParametresDelegationAuthentificationSaml,
-                                  public IAlimentationMetadata {
+                                  public IAlimentationMetadata,
+                                  private TCibleNotificationsMiseAJour {
   ORQ_INTERFACES(TParametresDelegationSaml, TParametresDelegationAuthentification,
                  IParametresDelegationAuthentificationSaml, IAlimentationMetadata)
   ORQ_RELAIS_PARAMETRES_DELEGATION
@@ -61,7 +63,10 @@ class TParametresDelegationSaml : public TParametresDelegationAuthentification,
  public:
   TParametresDelegationSaml(const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant,
                             const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                            const IPtr<ISourceMetadataDelegation>& ASourceMetadataSP = nullptr,
+                            const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers = nullptr,
                             const IPtr<IFournisseurUrlSecondaires>& AUrlSecondaires = nullptr);
+  ~TParametresDelegationSaml() override;
 
   static void DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo);
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() { return MetaInfoClasseDe<TParametresDelegationSaml>(); }
@@ -110,6 +115,10 @@ class TParametresDelegationSaml : public TParametresDelegationAuthentification,
  private:
   // Reads the local copy again; the four results change together.
   void Reinterpreter();
+  // The metadata source's text handed to the file-update manager as this delegation's file.
+  void EnregistrerFichier();
+  void SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) override;
+  void SurErreurMiseAJour(const TGUID&, const QString&) override {}
 
   QString FUrlLogin;
   QString FNomFichierMetadata;
@@ -122,6 +131,9 @@ class TParametresDelegationSaml : public TParametresDelegationAuthentification,
   bool FLoginDirectToutLeTemps = false;
   bool FLoginDirectPasDeReponse = false;
   bool FAccesInvite = false;
+  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
+  IPtr<ISourceMetadataDelegation> FSourceMetadataSP;
+  IPtr<INotifMiseAJourFichier> FAbonne;
   IPtr<IFournisseurUrlSecondaires> FUrlSecondaires;
 };
 
@@ -139,6 +151,12 @@ class TInstanciateurParametresDelegationSaml : public TCustomInstanciateur,
                                                          const TGUID& AIdSourceIdentifiant) override;
   // The further addresses given to new settings; none here.
   virtual IPtr<IFournisseurUrlSecondaires> GetUrlSecondaires() { return nullptr; }
+
+  // The unit's process-wide slots, given to the settings Instancier makes; the end of the application releases them.
+  static void DefinirCollaborateurs(const IPtr<ISourceMetadataDelegation>& ASource,
+                                    const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire);
+  static IPtr<ISourceMetadataDelegation> SourceMetadata();
+  static IPtr<IGestionnaireMiseAjourFichiers> GestionnaireFichiers();
 
  private:
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;

@@ -4,6 +4,8 @@
 #include "Reseau/Soap/InvocateurSoap.h"
 #include "Texte/Balisage/XMLUtils.h"
 
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,17 +42,64 @@ void AjouterPointAccesPassif(TNoeudXml ADescripteur, const QString& AUrl) {
   reference.AjouterElementNS(a, u"a:Address").AjouterTexte(AUrl);
 }
 
+class TCollaborateursWsFed : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TCollaborateursWsFed)
+
+ public:
+  static TEmplacementsMiseAJourFichiers& Emplacements() {
+    // Never freed: the end of the application empties it, and a later filling registers it again.
+    static auto* emplacements = new TEmplacementsMiseAJourFichiers;
+    return *emplacements;
+  }
+  static void Finaliser() { Emplacements().Liberer(); }
+};
+
 }  // namespace
 
 TParametresDelegationWsFed::TParametresDelegationWsFed(const TGUID& AIdParametres, const QString& ANom,
                                                        const TGUID& AIdSourceIdentifiant,
                                                        const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                                                       const IPtr<ISourceMetadataDelegation>& ASourceMetadataSP,
+                                                       const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers,
                                                        const IPtr<IFournisseurUrlSecondaires>& AUrlSecondaires)
-    : TParametresDelegationAuthentification(AAccesseurEspaces), FUrlSecondaires(AUrlSecondaires) {
+    : TParametresDelegationAuthentification(AAccesseurEspaces),
+      FGestionnaireFichiers(AGestionnaireFichiers),
+      FSourceMetadataSP(ASourceMetadataSP),
+      FUrlSecondaires(AUrlSecondaires) {
   FChamps.Protocole = daWsFed;
   FChamps.IdParametres = AIdParametres;
   FChamps.Nom = ANom;
   FChamps.IdSourceIdentifiant = AIdSourceIdentifiant;
+  TCibleNotificationsMiseAJour* cible = this;
+  FAbonne = IPtr<INotifMiseAJourFichier>(CreerInterface<TAbonneNotificationsMiseAJour>(cible).get());
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Abonner(FAbonne.get());
+  EnregistrerFichier();
+}
+
+TParametresDelegationWsFed::~TParametresDelegationWsFed() {
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Desabonner(FAbonne.get());
+}
+
+void TParametresDelegationWsFed::EnregistrerFichier() {
+  if (!FSourceMetadataSP || !FGestionnaireFichiers || FChamps.IdParametres.EstVide()) return;
+  const QString nom = u"federationmetadata_%1.xml"_s.arg(FChamps.IdParametres.EnChaine());
+  FGestionnaireFichiers->EnregistrerFichier(FChamps.IdParametres, nom, FSourceMetadataSP->GetTexte());
+}
+
+void TParametresDelegationWsFed::SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) {
+  if (!FGestionnaireFichiers || AIdentifiant != FChamps.IdParametres) return;
+  const QString avant = FNomFichierMetadata;
+  FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(AIdentifiant);
+  if (avant.isEmpty() || AAMettreAJour)
+    Reinterpreter();
+  else
+    FServeurContacte = scs_Contacte;
+}
+
+void TParametresDelegationWsFed::Supprimer() {
+  TParametresDelegationAuthentification::Supprimer();
+  if (FGestionnaireFichiers) FGestionnaireFichiers->Retirer(FChamps.IdParametres);
+  if (!FNomFichierMetadata.isEmpty()) QFile::remove(FNomFichierMetadata);
 }
 
 void TParametresDelegationWsFed::DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo) {
@@ -68,6 +117,12 @@ void TParametresDelegationWsFed::Reinterpreter() {
 }
 
 void TParametresDelegationWsFed::SetParamAuthWsFed(const TypeParamAuthWsFed& AParam) {
+  const QString url = AParam.URLMetadataServeur;
+  if (url != FParamAuthWsFed.URLMetadataServeur && FGestionnaireFichiers) {
+    if (!url.isEmpty()) FServeurContacte = scs_EnCours;
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, url.isEmpty() ? QStringList() : QStringList{url});
+    if (!url.isEmpty()) FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+  }
   FParamAuthWsFed = AParam;
   if (!FParamAuthWsFed.URLMetadataServeur.isEmpty()) return;
   FNomFichierMetadata.clear();
@@ -114,6 +169,11 @@ bool TParametresDelegationWsFed::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
   if (!FParamAuthWsFed.FEntityId.isEmpty())
     AjouterDecoration(IDecorationParametresAvecEntityId::IID,
                       CreerInterface<TDecorationParametresAvecEntityId>(FParamAuthWsFed.FEntityId)->CommeIInterface());
+  if (FGestionnaireFichiers && !FParamAuthWsFed.URLMetadataServeur.isEmpty()) {
+    FGestionnaireFichiers->SetUrl(FChamps.IdParametres, FParamAuthWsFed.URLMetadataServeur);
+    FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+    if (!FNomFichierMetadata.isEmpty()) Reinterpreter();
+  }
   return resultat;
 }
 
@@ -142,11 +202,18 @@ bool TParametresDelegationWsFed::EstMemeSource(IParametresDelegationAuthentifica
 
 void TParametresDelegationWsFed::CopierDepuis(IParametresDelegationAuthentification* AAutre) {
   TParametresDelegationAuthentification::CopierDepuis(AAutre);
+  EnregistrerFichier();
   const IPtr<IParametresDelegationAuthentificationWsFed> autre =
       Supports<IParametresDelegationAuthentificationWsFed>(AAutre);
   if (!autre) throw EIntfCastError();
   FParamAuthWsFed = autre->GetParamAuthWsFed();
   FNomFichierMetadata.clear();
+  const QString url = FParamAuthWsFed.URLMetadataServeur;
+  if (FGestionnaireFichiers && !url.isEmpty()) {
+    FGestionnaireFichiers->SetUrls(FChamps.IdParametres, QStringList{url});
+    FGestionnaireFichiers->Actualiser(FChamps.IdParametres);
+    FNomFichierMetadata = FGestionnaireFichiers->GetNomFichier(FChamps.IdParametres);
+  }
   Reinterpreter();
 }
 
@@ -191,8 +258,22 @@ TObject* TInstanciateurParametresDelegationWsFed::CreerInstance() {
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationWsFed::Instancier(
     const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
   const QString nom = ANom.isEmpty() ? ImplParametresDelegationWsFed_RS_NomParDefaut.Texte() : ANom;
-  const auto parametres = ::CreerInterface<TParametresDelegationWsFed>(AIdParametres, nom, AIdSourceIdentifiant,
-                                                                      FAccesseurEspaces, GetUrlSecondaires());
+  const auto parametres = ::CreerInterface<TParametresDelegationWsFed>(
+      AIdParametres, nom, AIdSourceIdentifiant, FAccesseurEspaces, SourceMetadata(), GestionnaireFichiers(),
+      GetUrlSecondaires());
   return IPtr<IParametresDelegationAuthentification>(
       static_cast<IParametresDelegationAuthentificationWsFed*>(parametres.get()));
+}
+
+void TInstanciateurParametresDelegationWsFed::DefinirCollaborateurs(
+    const IPtr<ISourceMetadataDelegation>& ASource, const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire) {
+  TCollaborateursWsFed::Emplacements().Definir(ASource, AGestionnaire, TCollaborateursWsFed::Classe());
+}
+
+IPtr<ISourceMetadataDelegation> TInstanciateurParametresDelegationWsFed::SourceMetadata() {
+  return TCollaborateursWsFed::Emplacements().Source();
+}
+
+IPtr<IGestionnaireMiseAjourFichiers> TInstanciateurParametresDelegationWsFed::GestionnaireFichiers() {
+  return TCollaborateursWsFed::Emplacements().Gestionnaire();
 }

@@ -2,8 +2,9 @@
 // The settings of a WS-Federation delegation: the record of the identity provider (metadata address, claims per
 // user datum, group values per profile, direct logins) and what the last reading of its federation metadata gave
 // (login address, offered claims, signing certificates, status). They add the service's role descriptor to a
-// federation metadata document. The console keeps no local copy of the provider's metadata: a set address reads
-// scs_Erreur until a server that keeps one gives its results.
+// federation metadata document. The local copy of the provider's metadata is kept by a file-update manager, when
+// the unit's slot holds one; without it a set address reads scs_Erreur until a server that keeps one gives its
+// results.
 
 #include "Reseau/Certificats/Certificat.h"
 #include "Securite/ImplParametresDelegationAuthentification.h"
@@ -29,7 +30,8 @@ struct IParametresDelegationAuthentificationWsFed : IParametresDelegationAuthent
 
 class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
                                    public IParametresDelegationAuthentificationWsFed,
-                                   public IAlimentationMetadata {
+                                   public IAlimentationMetadata,
+                                   private TCibleNotificationsMiseAJour {
   ORQ_INTERFACES(TParametresDelegationWsFed, TParametresDelegationAuthentification,
                  IParametresDelegationAuthentificationWsFed, IAlimentationMetadata)
   ORQ_RELAIS_PARAMETRES_DELEGATION
@@ -37,7 +39,10 @@ class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
  public:
   TParametresDelegationWsFed(const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant,
                              const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces,
+                             const IPtr<ISourceMetadataDelegation>& ASourceMetadataSP = nullptr,
+                             const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaireFichiers = nullptr,
                              const IPtr<IFournisseurUrlSecondaires>& AUrlSecondaires = nullptr);
+  ~TParametresDelegationWsFed() override;
 
   static void DeclarerMetaInfo(const IPtr<IMetaInfoClasse>& AMetaInfo);
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse() { return MetaInfoClasseDe<TParametresDelegationWsFed>(); }
@@ -63,7 +68,8 @@ class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
   void Initialiser(const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) override {
     TParametresDelegationAuthentification::Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
   }
-  void Supprimer() override { TParametresDelegationAuthentification::Supprimer(); }
+  // The deletion mark; the file-update manager forgets this delegation and its local copy goes.
+  void Supprimer() override;
 
   TypeParamAuthWsFed GetParamAuthWsFed() override { return FParamAuthWsFed; }
   void SetParamAuthWsFed(const TypeParamAuthWsFed& AParam) override;
@@ -82,11 +88,18 @@ class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
  private:
   // Reads the local copy again; the login address, the claims, the certificates and the status change together.
   void Reinterpreter();
+  // The metadata source's text handed to the file-update manager as this delegation's file.
+  void EnregistrerFichier();
+  void SurReponseMiseAJour(const TGUID& AIdentifiant, bool AAMettreAJour) override;
+  void SurErreurMiseAJour(const TGUID&, const QString&) override {}
 
   TypeParamAuthWsFed FParamAuthWsFed;
   QList<IPtr<ICertificat>> FCertificatsSignature;
   QString FNomFichierMetadata;
   TypeStatutContactServeur FServeurContacte = scs_Inconnu;
+  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
+  IPtr<ISourceMetadataDelegation> FSourceMetadataSP;
+  IPtr<INotifMiseAJourFichier> FAbonne;
   IPtr<IFournisseurUrlSecondaires> FUrlSecondaires;
 };
 
@@ -105,6 +118,12 @@ class TInstanciateurParametresDelegationWsFed : public TCustomInstanciateur,
                                                          const TGUID& AIdSourceIdentifiant) override;
   // The further passive requestor addresses given to new settings; none here.
   virtual IPtr<IFournisseurUrlSecondaires> GetUrlSecondaires() { return nullptr; }
+
+  // The unit's process-wide slots, given to the settings Instancier makes; the end of the application releases them.
+  static void DefinirCollaborateurs(const IPtr<ISourceMetadataDelegation>& ASource,
+                                    const IPtr<IGestionnaireMiseAjourFichiers>& AGestionnaire);
+  static IPtr<ISourceMetadataDelegation> SourceMetadata();
+  static IPtr<IGestionnaireMiseAjourFichiers> GestionnaireFichiers();
 
  private:
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;

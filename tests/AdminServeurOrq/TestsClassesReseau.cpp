@@ -8,6 +8,9 @@
 #include "Objets/Note.h"
 #include "Objets/TypeEnsemble.h"
 #include "Objets/TypeListe.h"
+#include "Securite/ImplParametresDelegationOidc.h"
+#include "Securite/ImplParametresDelegationSaml.h"
+#include "Securite/ImplParametresDelegationWsFed.h"
 #include "Serialisation/Parametres/Parametres.h"
 #include "Texte/Dates/IntervalDateTime.h"
 #include "Texte/Traces/TamponEvaluationsDebogueur.h"
@@ -212,6 +215,76 @@ TEST_F(ClassesReseauConsole, LeTamponDEvaluationsExisteDesLeDemarrage) {
   } catch (const Exception& erreur) {
     EXPECT_EQ(erreur.Message(), QStringLiteral("Le tampon d'évaluations a déjà été détruit."));
   }
+}
+
+// A file-update manager that writes down the files it is given and counts its subscribers.
+class TGestionnaireFichiersConsoleEssai : public TObjetInterfacable, public IGestionnaireMiseAjourFichiers {
+  ORQ_INTERFACES(TGestionnaireFichiersConsoleEssai, TObjetInterfacable, IGestionnaireMiseAjourFichiers)
+
+ public:
+  TGestionnaireFichiersConsoleEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void EnregistrerFichier(const TGUID&, const QString& ANomFichier, const QString& AContenu) override {
+    Fichiers << ANomFichier + u' ' + AContenu;
+  }
+  void SetUrl(const TGUID&, const QString&) override {}
+  void SetUrls(const TGUID&, const QStringList&) override {}
+  QString GetNomFichier(const TGUID&) override { return {}; }
+  void Actualiser(const TGUID&) override {}
+  void Retirer(const TGUID&) override {}
+  void Abonner(INotifMiseAJourFichier*) override { ++Abonnes; }
+  void Desabonner(INotifMiseAJourFichier*) override { --Abonnes; }
+  QStringList Fichiers;
+  int Abonnes = 0;
+};
+
+class TSourceMetadataConsoleEssai : public TObjetInterfacable, public ISourceMetadataDelegation {
+  ORQ_INTERFACES(TSourceMetadataConsoleEssai, TObjetInterfacable, ISourceMetadataDelegation)
+
+ public:
+  TSourceMetadataConsoleEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString GetTexte() override { return QStringLiteral("metadata"); }
+};
+
+// What the slots of the SAML, WS-Federation and OpenID Connect settings hold goes to the settings that the
+// instanciators the console declares at start-up make: each subscribes to the manager and hands it the source's
+// text; the end of the application empties the slots.
+TEST_F(ClassesReseauConsole, LesCollaborateursDesParametresDeDelegationLeurSontDonnesEtPartentALaFin) {
+  const auto gestionnaire = CreerInterface<TGestionnaireFichiersConsoleEssai>();
+  const IPtr<IGestionnaireMiseAjourFichiers> commeGestionnaire(gestionnaire.get());
+  const IPtr<ISourceMetadataDelegation> source(CreerInterface<TSourceMetadataConsoleEssai>().get());
+  TInstanciateurParametresDelegationSaml::DefinirCollaborateurs(source, commeGestionnaire);
+  TInstanciateurParametresDelegationWsFed::DefinirCollaborateurs(source, commeGestionnaire);
+  TInstanciateurParametresDelegationOidc::DefinirCollaborateurs(source, commeGestionnaire);
+  constexpr TGUID id = TGUID::Litteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+  int abonnes = 0;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      QList<IPtr<IParametresDelegationAuthentification>> parametres;
+      for (const char* classe : {"TParametresDelegationSaml", "TParametresDelegationWsFed", "TParametresDelegationOidc"}) {
+        // The entry's factory answers for its entry; its settings side is reached on the object itself.
+        const IPtr<IInstanciateur> entree =
+            Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(classe)));
+        auto* instanciateur = dynamic_cast<IInstanciateurParametresDelegationAuthentification*>(entree.get());
+        if (instanciateur) parametres << instanciateur->Instancier(id, QStringLiteral("Fournisseur"), id);
+      }
+      abonnes = gestionnaire->Abonnes;
+    });
+    application.Execute();
+  }
+  EXPECT_EQ(abonnes, 3);
+  EXPECT_EQ(gestionnaire->Abonnes, 0);
+  const QString texte = id.EnChaine();
+  EXPECT_EQ(gestionnaire->Fichiers,
+            (QStringList{QStringLiteral("saml_%1.xml metadata").arg(texte),
+                         QStringLiteral("federationmetadata_%1.xml metadata").arg(texte),
+                         QStringLiteral("oidc_%1.json metadata").arg(texte),
+                         QStringLiteral("oidc_jwks_%1.json metadata").arg(texte)}));
+  EXPECT_FALSE(TInstanciateurParametresDelegationSaml::GestionnaireFichiers());
+  EXPECT_FALSE(TInstanciateurParametresDelegationSaml::SourceMetadata());
+  EXPECT_FALSE(TInstanciateurParametresDelegationWsFed::GestionnaireFichiers());
+  EXPECT_FALSE(TInstanciateurParametresDelegationWsFed::SourceMetadata());
+  EXPECT_FALSE(TInstanciateurParametresDelegationOidc::GestionnaireFichiers());
+  EXPECT_FALSE(TInstanciateurParametresDelegationOidc::SourceMetadata());
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/QzGraphiques.h"
 #include "support/HorlogeFactice.h"
 #include "Plateforme/Format.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QToolTip>
 #include <QMouseEvent>
@@ -241,6 +243,37 @@ TEST_F(Graphique, LaBulleDUneValeurPasseParLaFenetreDesBulles) {
   QApplication::sendEvent(&Graphe, &annulee);
   EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
   THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
+}
+
+// A value's hint is laid out at most 400 pixels wide, is asked again 100 ms later where the mouse rests, and has
+// no hide delay: it stays while the mouse is away from any other value.
+TEST_F(Graphique, LaBulleDUneValeurTientEn400PixelsEtNeSEnVaPasDElleMeme) {
+  TMinuterieFenetre::DefinirManuelles(true);
+  TSerie* serie = Barres(2);
+  Afficher();
+  QApplication::setActiveWindow(&Graphe);
+  Graphe.OnValueHint = [](TQzGraphique*, TSerie*, TGraphValue*, bool&, QString& AHint) {
+    AHint = QStringLiteral(
+        "Une valeur dont la bulle dit tant de choses qu'elle ne tient pas sur une ligne et se replie en plusieurs "
+        "lignes de texte, mot après mot, sans dépasser la largeur que le graphique permet à ses bulles");
+  };
+  const QPoint centre = Centre(serie->Items(1));
+  QCursor::setPos(Graphe.mapToGlobal(centre));
+  QHelpEvent demande(QEvent::ToolTip, centre, Graphe.mapToGlobal(centre));
+  QApplication::sendEvent(&Graphe, &demande);
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  ASSERT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_LE(THintManager::Application().FenetreHint()->width(), 400 + 2 * ScaleDPI(3));
+  EXPECT_GT(THintManager::Application().FenetreHint()->width(), 300);
+  EXPECT_EQ(THintManager::Application().MinuterieReaffichage().Delai(), 100);
+  EXPECT_FALSE(THintManager::Application().MinuterieMasquage().Active());
+  // Asked again with the mouse resting on the same value, the hint stays as it is.
+  ASSERT_TRUE(THintManager::Application().MinuterieReaffichage().Echoir());
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_TRUE(THintManager::Application().MinuterieReaffichage().Active());
+  THintManager::Application().CacherHint();
+  TMinuterieFenetre::DefinirManuelles(false);
   QApplication::setActiveWindow(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // the wheel and the arrow keys, and the legend's rows, formats and size, drawn offscreen into an image.
 
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/QzPieGraph.h"
 #include "support/HorlogeFactice.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QToolTip>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -17,6 +19,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +96,56 @@ TEST_F(PieGraph, LaBulleDUneTranchePasseParLaFenetreDesBulles) {
   QHelpEvent ailleurs(QEvent::ToolTip, coin, Pie.mapToGlobal(coin));
   QApplication::sendEvent(&Pie, &ailleurs);
   EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  QApplication::setActiveWindow(nullptr);
+}
+
+// The hint timers in manual mode, for one test.
+class MinuteriesManuellesPie {
+ public:
+  MinuteriesManuellesPie() { TMinuterieFenetre::DefinirManuelles(true); }
+  ~MinuteriesManuellesPie() {
+    THintManager::Application().CacherHint();
+    TMinuterieFenetre::DefinirManuelles(false);
+  }
+};
+
+const QString NomLongPie = QStringLiteral(
+    "Une tranche au nom si long qu'il ne tient pas sur une ligne de bulle et doit se replier en plusieurs lignes "
+    "de texte, mot après mot, sans jamais dépasser la largeur que le graphique permet à ses bulles");
+
+int32_t LargeurBulle() { return THintManager::Application().FenetreHint()->width(); }
+
+// A slice's hint is laid out at most 600 pixels wide (seen at 192 ppi, where the hint window alone would allow
+// 900); 100 ms later the slice under the resting mouse is asked again, and a second after it showed the hint goes.
+TEST_F(PieGraph, LaBulleDUneTrancheTientEn600PixelsSuitLaSourisEtSEnVaApresUneSeconde) {
+  MinuteriesManuellesPie manuelles;
+  DefinirPPIEcran(192);
+  Pie.Values()->AjouterValeur(NomLongPie, 40, 0x66CCFF);
+  Pie.Values()->AjouterValeur(u"B"_s, 30, 0x3366FF);
+  Pie.Values()->AjouterValeur(u"C"_s, 30, 0x33CC66);
+  Pie.show();
+  Dessiner(Pie);
+  QApplication::setActiveWindow(&Pie);
+  const QPoint dansLong = MilieuTranche(*Pie.Values()->Items(0));
+  QCursor::setPos(Pie.mapToGlobal(dansLong));
+  QHelpEvent demande(QEvent::ToolTip, dansLong, Pie.mapToGlobal(dansLong));
+  QApplication::sendEvent(&Pie, &demande);
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  ASSERT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_LE(LargeurBulle(), 600 + 2 * ScaleDPI(3));
+  EXPECT_GT(LargeurBulle(), 500);
+  EXPECT_EQ(THintManager::Application().MinuterieReaffichage().Delai(), 100);
+  EXPECT_EQ(THintManager::Application().MinuterieMasquage().Delai(), 1000);
+  // The mouse rests on another slice: the next asking shows that slice's hint.
+  const QPoint dansC = MilieuTranche(*Pie.Values()->Items(2));
+  QCursor::setPos(Pie.mapToGlobal(dansC));
+  ASSERT_TRUE(THintManager::Application().MinuterieReaffichage().Echoir());
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_LT(LargeurBulle(), ScaleDPI(200));
+  ASSERT_TRUE(THintManager::Application().MinuterieMasquage().Echoir());
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_FALSE(THintManager::Application().MinuterieReaffichage().Active());
+  DefinirPPIEcran(0);
   QApplication::setActiveWindow(nullptr);
 }
 
@@ -312,6 +365,49 @@ TEST_F(PieLegende, LaBulleDUneLignePasseParLaFenetreDesBulles) {
   EXPECT_TRUE(montree);
   EXPECT_FALSE(QToolTip::isVisible());
   THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
+}
+
+// A row's hint is laid out at most 400 pixels wide; 1.5 s later the row under the resting mouse is asked again,
+// and a second after it showed the hint goes.
+TEST_F(PieLegende, LaBulleDUneLigneTientEn400PixelsSuitLaSourisEtSEnVaApresUneSeconde) {
+  MinuteriesManuellesPie manuelles;
+  Pie.Values()->AjouterValeur(NomLongPie, 40, 0x66CCFF);
+  Pie.Values()->AjouterValeur(u"B"_s, 30, 0x3366FF);
+  Legende.Actualiser();
+  Legende.show();
+  Dessiner(Pie);
+  Dessiner(Legende);
+  QApplication::setActiveWindow(&Legende);
+  // Down the legend: the long row's hint first, then the short one's.
+  std::optional<QPoint> ligneLongue, ligneCourte;
+  for (int32_t y = 0; y < Legende.height() && !ligneCourte; ++y) {
+    const QPoint point(8, y);
+    THintManager::Application().CacherHint();
+    QHelpEvent demande(QEvent::ToolTip, point, Legende.mapToGlobal(point));
+    QApplication::sendEvent(&Legende, &demande);
+    if (!THintManager::Application().FenetreHint() || !THintManager::Application().FenetreHint()->isVisible()) continue;
+    if (!ligneLongue)
+      ligneLongue = point;
+    else if (LargeurBulle() < 200)
+      ligneCourte = point;
+  }
+  ASSERT_TRUE(ligneLongue && ligneCourte);
+  THintManager::Application().CacherHint();
+  QCursor::setPos(Legende.mapToGlobal(*ligneLongue));
+  QHelpEvent demande(QEvent::ToolTip, *ligneLongue, Legende.mapToGlobal(*ligneLongue));
+  QApplication::sendEvent(&Legende, &demande);
+  ASSERT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_LE(LargeurBulle(), 400 + 2 * ScaleDPI(3));
+  EXPECT_GT(LargeurBulle(), 300);
+  EXPECT_EQ(THintManager::Application().MinuterieReaffichage().Delai(), 1500);
+  EXPECT_EQ(THintManager::Application().MinuterieMasquage().Delai(), 1000);
+  QCursor::setPos(Legende.mapToGlobal(*ligneCourte));
+  ASSERT_TRUE(THintManager::Application().MinuterieReaffichage().Echoir());
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  EXPECT_LT(LargeurBulle(), 200);
+  ASSERT_TRUE(THintManager::Application().MinuterieMasquage().Echoir());
+  EXPECT_FALSE(THintManager::Application().FenetreHint()->isVisible());
   QApplication::setActiveWindow(nullptr);
 }
 

@@ -239,7 +239,8 @@ class TUrlsSecondairesEssai : public TObjetInterfacable, public IFournisseurUrlS
 };
 
 IPtr<TParametresDelegationSaml> SamlEssai(const IPtr<IFournisseurUrlSecondaires>& AUrls = nullptr) {
-  return CreerInterface<TParametresDelegationSaml>(IdEssai, u"Fournisseur SAML"_s, SourceEssai, nullptr, AUrls);
+  return CreerInterface<TParametresDelegationSaml>(IdEssai, u"Fournisseur SAML"_s, SourceEssai, nullptr, nullptr, nullptr,
+                                                   AUrls);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(PairsNode, SamlifyLitLeDescripteurDuFournisseurDeService) {
   TNoeudXml racine = metadata->Noeud().AjouterElementNS(QString::fromUtf16(EspaceNomsMetadataSaml), u"EntityDescriptor");
   racine.SetAttribut(u"entityID", u"https://orq.college.fr/orq"_s);
   const auto avecUrl = CreerInterface<TParametresDelegationSaml>(
-      IdEssai, u"SAML"_s, SourceEssai, nullptr, IPtr<IFournisseurUrlSecondaires>(CreerInterface<TUrlsNodeEssai>().get()));
+      IdEssai, u"SAML"_s, SourceEssai, nullptr, nullptr, nullptr,
+      IPtr<IFournisseurUrlSecondaires>(CreerInterface<TUrlsNodeEssai>().get()));
   avecUrl->AlimenterMetadata(racine, ChargerCertificatPem(*pem));
   const QString fichier = dossier.filePath(u"sp.xml"_s);
   metadata->EnregistrerFichier(fichier);

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 IPtr<TParametresDelegationWsFed> WsFedEssai(const IPtr<IFournisseurUrlSecondaires>& AUrls = nullptr) {
-  return CreerInterface<TParametresDelegationWsFed>(IdEssai, u"ADFS du lycée"_s, SourceEssai, nullptr, AUrls);
+  return CreerInterface<TParametresDelegationWsFed>(IdEssai, u"ADFS du lycée"_s, SourceEssai, nullptr, nullptr, nullptr,
+                                                    AUrls);
 }
 IParametresDelegationAuthentificationWsFed* CommeWsFed(const IPtr<TParametresDelegationWsFed>& A) {
   return static_cast<IParametresDelegationAuthentificationWsFed*>(A.get());

@@ -9,6 +9,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
@@ -389,15 +390,40 @@ TEST_F(PageSecuriteServeur, UnBlocChoisiSeSupprimeAuClavier) {
 
 }  // namespace
 
-// A dragged block line carries the block's text as its ghost; the creation line and an empty line carry none.
-TEST_F(PageSecuriteServeur, UnBlocGlisseDitSonTexte) {
+// The administrator presses on a block's line and drags it: the ghost beside the pointer carries the block's text;
+// Escape ends the drag and the block stays. A press under the last block starts no drag (one on the creation line
+// opens the block editor).
+TEST_F(PageSecuriteServeur, UnBlocGlisseALaSourisDitSonTexte) {
   Ouvrir();
   TQzSkinListe* liste = Page->ListeAdressesPrivilegieesClient;
+  TTalmeoListe* grille = liste->Grille();
   const QString bloc = Page->DecrireCelluleBloc(ParametreSecurite_AdressePrivilegiee, 0).Texte;
   ASSERT_FALSE(bloc.isEmpty());
-  EXPECT_EQ(liste->SurTitreGlissement(0, liste->FixedRows()), bloc);
-  EXPECT_TRUE(liste->SurTitreGlissement(0, liste->FixedRows() - 1).isEmpty());
-  EXPECT_TRUE(liste->SurTitreGlissement(0, liste->FixedRows() + 1).isEmpty());
+  grille->grab();
+  const auto centre = [grille](int32_t ALigne) {
+    const TRect cellule = grille->CellRect(0, ALigne);
+    return QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2);
+  };
+  const auto glisser = [grille](const QPoint& ADepart) {
+    QTest::mousePress(grille, Qt::LeftButton, {}, ADepart);
+    QTest::mouseMove(grille, ADepart + QPoint(12, 0));
+    return TGestionGlissement::Instance().EnCours();
+  };
+  ASSERT_TRUE(glisser(centre(liste->FixedRows())));
+  EXPECT_EQ(TGestionGlissement::Instance().Glissement()->Title, bloc);
+  EXPECT_NE(TGestionGlissement::Instance().FenetreImage(), nullptr);
+  Appels();
+  QTest::keyClick(grille, Qt::Key_Escape);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, centre(liste->FixedRows()) + QPoint(12, 0));
+  EXPECT_TRUE(Appels().isEmpty());
+  EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 1);
+  TListOrqDrawInfo info;
+  grille->CalcDrawInfo(info);
+  const QPoint vide(centre(liste->FixedRows()).x(), info.ListBoundaryY + 5);
+  ASSERT_LT(vide.y(), grille->height());
+  EXPECT_FALSE(glisser(vide));
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, vide + QPoint(12, 0));
 }
 
 // Each block's line tells its addresses in full, even when its text fits; the title cell names the column; the

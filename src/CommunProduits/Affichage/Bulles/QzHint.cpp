@@ -10,10 +10,13 @@
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScopedValueRollback>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <limits>
 
@@ -206,21 +209,68 @@ THintManager& THintManager::Application() {
   return *gestionnaire;
 }
 
-bool THintManager::MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint) {
+bool THintManager::MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint,
+                               const TOptionsHint& AOptions) {
   if (AHint.isEmpty()) return false;
   if (!FFenetre) FFenetre = new TQzHintCommun();
+  const bool memeHint = FReevaluation && FFenetre->isVisible() && AWidget == FWidget && AHint == FHint;
   FWidget = AWidget;
-  const int32_t largeurMax = MoniteurDuRect(RectEcranControle(AWidget)).ZoneTravail.Width();
+  FOptions = AOptions;
+  if (AOptions.DelaiReaffichage > 0)
+    FMinuterieReaffichage.Demarrer(AOptions.DelaiReaffichage);
+  else
+    FMinuterieReaffichage.Arreter();
+  // Asked again where the mouse rests, the same hint is left as it shows.
+  if (memeHint) return true;
+  FHint = AHint;
+  const int32_t largeurMax = AOptions.LargeurMax > 0 ? AOptions.LargeurMax
+                                                     : MoniteurDuRect(RectEcranControle(AWidget)).ZoneTravail.Width();
   const TRect r = FFenetre->CalcHintRect(largeurMax, AHint);
-  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  if (r.Width() <= 0 || r.Height() <= 0) {
+    Masquer();
+    return false;
+  }
   FFenetre->ActivateHint(r, AHint, APoint);
+  if (AOptions.DelaiMasquage > 0 && AOptions.DelaiMasquage < std::numeric_limits<int32_t>::max())
+    FMinuterieMasquage.Demarrer(AOptions.DelaiMasquage);
+  else
+    FMinuterieMasquage.Arreter();
   return true;
+}
+
+void THintManager::Masquer() {
+  FMinuterieReaffichage.Arreter();
+  FMinuterieMasquage.Arreter();
+  if (FFenetre) FFenetre->hide();
+  FWidget = nullptr;
+  FHint.clear();
 }
 
 void THintManager::CacherHint(QWidget* AWidget) {
   if (!FFenetre || (AWidget && FWidget && AWidget != FWidget)) return;
-  FFenetre->hide();
-  FWidget = nullptr;
+  Masquer();
+}
+
+void THintManager::Reevaluer() {
+  QWidget* widget = FWidget.data();
+  if (!widget || !FFenetre || !FFenetre->isVisible()) return;
+  const QPoint global = QCursor::pos();
+  const QPoint local = widget->mapFromGlobal(global);
+  if (!widget->rect().contains(local)) return;
+  QHelpEvent demande(QEvent::ToolTip, local, global);
+  const QScopedValueRollback reevaluation(FReevaluation, true);
+  QCoreApplication::sendEvent(widget, &demande);
+}
+
+void THintManager::timerEvent(QTimerEvent* AEvenement) {
+  if (FMinuterieReaffichage.EstMienne(AEvenement)) {
+    FMinuterieReaffichage.Arreter();
+    Reevaluer();
+  } else if (FMinuterieMasquage.EstMienne(AEvenement)) {
+    Masquer();
+  } else {
+    QObject::timerEvent(AEvenement);
+  }
 }
 
 bool THintManager::eventFilter(QObject* AObjet, QEvent* AEvenement) {
@@ -231,8 +281,7 @@ bool THintManager::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   } else if (widget && widget == FWidget && FFenetre &&
              (AEvenement->type() == QEvent::Leave || AEvenement->type() == QEvent::MouseButtonPress ||
               AEvenement->type() == QEvent::KeyPress || AEvenement->type() == QEvent::Hide)) {
-    FFenetre->hide();
-    FWidget = nullptr;
+    Masquer();
   }
   return QObject::eventFilter(AObjet, AEvenement);
 }

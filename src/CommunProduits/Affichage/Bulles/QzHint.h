@@ -8,6 +8,7 @@
 // size is neither laid out nor painted again.
 
 #include "CommunProduits/Affichage/Bulles/InfoBulle.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 
@@ -67,9 +68,19 @@ class TQzHintCommun : public QWidget {
   bool FCoupeADroite = false;
 };
 
+// What a control asks of one of its hints beyond the text: the widest a plain text may be laid out (0: the work
+// area's width; never beyond 450 pixels, scaled), after how many milliseconds the control is asked again for the
+// hint where the mouse rests (0: never), and after how many milliseconds the hint goes (0 or the largest 32-bit
+// integer: it stays until the mouse leaves).
+struct TOptionsHint {
+  int32_t LargeurMax = 0;
+  int32_t DelaiReaffichage = 0;
+  int32_t DelaiMasquage = 0;
+};
+
 // Routes the tooltip requests of the application's widgets that have a hint to one TQzHintCommun; a widget
-// without hint keeps the platform's behaviour. The hint stays until the mouse leaves its widget: no pause hides
-// it. Creating a manager makes the application's hint colour white.
+// without hint keeps the platform's behaviour. Unless its control asks for a hide delay, the hint stays until the
+// mouse leaves its widget. Creating a manager makes the application's hint colour white.
 class THintManager : public QObject {
  public:
   THintManager();
@@ -78,17 +89,31 @@ class THintManager : public QObject {
   // their hints to it.
   static THintManager& Application();
   TQzHintCommun* FenetreHint() const { return FFenetre; }
-  // Shows AHint for AWidget (what a tooltip request does) next to APoint, the mouse cursor by default; false
-  // for an empty hint.
-  bool MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint = std::nullopt);
+  // Shows AHint for AWidget (what a tooltip request does) next to APoint, the mouse cursor by default, with the
+  // control's options; false for an empty hint. The same hint given again when its control is asked again keeps
+  // its place and its hide delay.
+  bool MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint = std::nullopt,
+                   const TOptionsHint& AOptions = {});
   // Hides the hint shown for AWidget, or any hint shown without one.
   void CacherHint(QWidget* AWidget = nullptr);
+  TMinuterieFenetre& MinuterieReaffichage() { return FMinuterieReaffichage; }
+  TMinuterieFenetre& MinuterieMasquage() { return FMinuterieMasquage; }
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
 
  private:
+  void Masquer();
+  // Sends the widget of the shown hint a tooltip request where the mouse rests, while it rests on it.
+  void Reevaluer();
+
   QPointer<TQzHintCommun> FFenetre;
   QPointer<QWidget> FWidget;
+  QString FHint;
+  TOptionsHint FOptions;
+  bool FReevaluation = false;
+  TMinuterieFenetre FMinuterieReaffichage{this};
+  TMinuterieFenetre FMinuterieMasquage{this};
 };
 
