@@ -36,7 +36,7 @@ constexpr int32_t LargeurColonneBench = LargeurBench / NombreColonnesBench, Haut
 
 enum class TGenreColonneBench { Texte, Nombre, Date, Coche, Glyphe, Html };
 
-TGenreColonneBench GenreColonne(int32_t AColonne) {
+TGenreColonneBench GenreColonneBench(int32_t AColonne) {
   switch (AColonne % 10) {
     case 1: return TGenreColonneBench::Nombre;
     case 2: return TGenreColonneBench::Date;
@@ -90,7 +90,7 @@ class TColonneBench : public TAbstractInfoColonneBase {
       AInfos.ColSpan = NombreColonnesBench;
       return true;
     }
-    switch (GenreColonne(Index)) {
+    switch (GenreColonneBench(Index)) {
       case TGenreColonneBench::Texte:
         AInfos.CreateStd(TexteCellule(ligne, Index), TAlignment::taLeftJustify, {});
         break;
@@ -182,7 +182,7 @@ class TModeleBench : public QAbstractTableModel {
       if (ARole == Qt::DisplayRole && colonne == 0) return TexteGroupe(ligne);
       return {};
     }
-    const TGenreColonneBench genre = GenreColonne(colonne);
+    const TGenreColonneBench genre = GenreColonneBench(colonne);
     if (ARole == Qt::CheckStateRole && genre == TGenreColonneBench::Coche) return ligne % 2 ? Qt::Checked : Qt::Unchecked;
     if (ARole == Qt::TextAlignmentRole && genre == TGenreColonneBench::Nombre)
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
