@@ -636,13 +636,13 @@ std::unique_ptr<QWidget> PageDeLaConsole(TGestionServeurAdministreSignale* AServ
 // What a protocol's settings window shows: its title, the set's name, service address and identity provider's
 // address.
 struct TypeFenetreJeuLue {
-  QString Titre, Nom, UrlService, UrlFournisseur;
+  QString Titre, Nom, UrlService, UrlFournisseur, LoginDirect;
 };
 std::optional<TypeFenetreJeuLue> LireFenetreJeu(QWidget* AFenetre) {
   if (!AFenetre) return std::nullopt;
   const auto lue = [AFenetre](auto* AFiche, TQzEdit* AFournisseur) {
     return TypeFenetreJeuLue{AFenetre->windowTitle(), AFiche->EditNomDelegation->text(),
-                             AFiche->EditUrlService->text(), AFournisseur->text()};
+                             AFiche->EditUrlService->text(), AFournisseur->text(), AFiche->chkLoginDirect->Caption()};
   };
   if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(AFenetre)) return lue(cas, cas->EditUrlServeurCas);
   if (auto* saml = dynamic_cast<TFrameParametresClientSaml*>(AFenetre)) return lue(saml, saml->EditUrlServeurSaml);
@@ -714,11 +714,15 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     const char16_t* Nom;
     const char16_t* Titre;
     QString UrlFournisseur;
+    const char16_t* LoginDirect;
   } cas[] = {
-      {u"ENT du collège", u"Définir une délégation Protocole CAS", u"https://cas.ent.fr/cas"_s},
+      {u"ENT du collège", u"Définir une délégation Protocole CAS", u"https://cas.ent.fr/cas"_s,
+       u"Autoriser l'authentification par le serveur ORQ, sans interroger le serveur CAS"},
       {u"Annuaire de l'académie", u"Définir une délégation Protocole Ws-Federation",
-       essai.Etat.Protocole(daWsFed)->Configurations[0].WsFed.URLMetadataServeur},
-      {u"Fournisseur SAML", u"Définir une délégation Protocole SAML2", u"https://idp.academie.fr/metadata"_s},
+       essai.Etat.Protocole(daWsFed)->Configurations[0].WsFed.URLMetadataServeur,
+       u"Autoriser l'authentification par le Serveur ORQ, sans interroger le serveur Ws-Federation"},
+      {u"Fournisseur SAML", u"Définir une délégation Protocole SAML2", u"https://idp.academie.fr/metadata"_s,
+       u"Autoriser l'authentification par le Serveur ORQ, sans interroger le serveur Saml"},
   };
   ASSERT_EQ(engrenages.size(), std::size(cas));
   for (const auto& c : cas) {
@@ -742,6 +746,8 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     EXPECT_EQ(lue->Nom, QString::fromUtf16(c.Nom));
     EXPECT_EQ(lue->UrlService, u"https://orq.college.fr/orq"_s);
     EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
+    // The SAML and WS-Federation windows name the server's application, not its bare product code.
+    EXPECT_EQ(lue->LoginDirect, QString::fromUtf16(c.LoginDirect));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
   }
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
