@@ -491,7 +491,8 @@ void TFrameExportOrqVersENT::BtnExporterClick() {
   FDeclencheur.DeclenchementForce = false;
   FResultat = 1;
   // Switching the automation off saves even a destination left missing or refused: the user is told what was kept.
-  const QString sansDestination = FAutomatique && !AutomatisationActive() && FSocle != QString::fromUtf16(PartenaireAucun)
+  const bool avecPartenaire = FSocle != QString::fromUtf16(PartenaireAucun);
+  const QString sansDestination = FAutomatique && !AutomatisationActive() && avecPartenaire
                                       ? FFramePartenaire->RaisonDestinationRefusee()
                                       : QString();
   if (!EnregistrerEtSignaler()) return;
