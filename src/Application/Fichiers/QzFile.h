@@ -16,7 +16,7 @@ ORQ_TEXTE(QzFile_RS_TailleTeraOctet, "To")
 ORQ_TEXTE(QzFile_RS_CreationFichierTemporaireImpossible, "Création fichier temporaire impossible")
 
 // 512 gives "512o.", 1536 "1,50Ko" (the decimal separator in force), 15728640 "15,0Mo": two decimals below 10,
-// one below 100, none above; units up to the tera-byte.
+// one below 100, none above, and none for bytes (0 gives "0o."); units up to the tera-byte.
 QString TailleEnTexte(int64_t ATaille);
 // True when a new file can be created in the folder and then deleted; never raises.
 bool DossierAccessibleEnEcriture(const QString& ADossier);
