@@ -30,6 +30,11 @@ QString TailleEnTexte(int64_t ATaille) {
   return Format(format, {x, unites[i]->Texte()});
 }
 
+QString DossierDocumentsUtilisateur() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 bool DossierAccessibleEnEcriture(const QString& ADossier) {
   try {
     QFile f(CombinerChemin(ADossier, TGUID::Nouveau().EnChaine()));
