@@ -156,8 +156,11 @@ QString TSequenceurCommunication::MessageCode(const TTexteUtilisateur& texte, in
 
 void TSequenceurCommunication::Signaler(THandleCanal canal, const QString& message,
                                         TypeGraviteErreurCommunication gravite, bool fermer) {
+  const bool connu = FCanaux.contains(canal);
   if (!message.isEmpty()) FAbonne->TraiterErreur(canal, message, gravite);
-  if (fermer && canal != CanalInvalide) FermerCanal(canal, true);
+  // A subscriber that stops its exchange on hearing the error has closed the channel already: closing it again would
+  // add "canal de communication fermé" under the error the user is shown. A channel closed before still says so.
+  if (fermer && canal != CanalInvalide && (!connu || FCanaux.contains(canal))) FermerCanal(canal, true);
 }
 
 void TSequenceurCommunication::Initialiser() {

@@ -232,13 +232,21 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
       commande->OuvrirDialogueExport(FServeur, TypeExportGenre::ExportENT);
   };
 
-  const auto gestionFichier = [this](TActionMenu* a) { a->setEnabled(OperationsFichierPermises()); };
+  // A greyed command of the base's files says why under the pointer, as the banner's buttons do; the two archive
+  // formats are named by their sub-menu.
+  const auto gestionFichier = [this](TActionMenu* a) {
+    a->setEnabled(OperationsFichierPermises());
+    const bool archive = a == ActionRecupererBaseChiffree || a == ActionRecupererBaseCompactee;
+    const QString commande = archive ? Const_NetBase_RS_RecupererUneArchive.Texte()
+                                     : a->text().remove(u'&').remove(QStringLiteral("...")).trimmed();
+    a->RaisonIndisponible = RaisonIndisponibilite(commande);
+  };
   for (TActionMenu* action :
        {ActionOuvrirBase, ActionNouvelleBase, ActionRecupererBaseChiffree, ActionRecupererBaseCompactee})
     action->OnUpdate = gestionFichier;
-  ActionOuvrirBaseExemple->OnUpdate = [this](TActionMenu* a) {
+  ActionOuvrirBaseExemple->OnUpdate = [this, gestionFichier](TActionMenu* a) {
     a->setVisible(static_cast<bool>(Commandes()));
-    a->setEnabled(OperationsFichierPermises());
+    gestionFichier(a);
   };
   // Without a recent-bases list the popup stays empty, so the command stays disabled.
   ActionReouvrirBase->OnUpdate = [this](TActionMenu* a) {
@@ -328,6 +336,12 @@ bool TFrameBandeauServeurDonneesBvk::EnService() const {
 }
 
 bool TFrameBandeauServeurDonneesBvk::OperationsFichierPermises() const { return Accessible() && !EnService(); }
+
+QString TFrameBandeauServeurDonneesBvk::RaisonIndisponibilite(const QString& ACommande) const {
+  if (!Accessible()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S, {ACommande});
+  if (EnService()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S, {ACommande});
+  return QString();
+}
 
 IServeurProduitAdministre* TFrameBandeauServeurDonneesBvk::Produit() const {
   return FServeur ? ServeurProduit(FServeur) : nullptr;
@@ -432,9 +446,8 @@ void TFrameBandeauServeurDonneesBvk::ActualiserBoutonsBase() {
   const bool permises = FichierBase() && OperationsFichierPermises();
   // Why a button is disabled, told in its hint: a button that looks usable and does nothing is not left.
   const auto raison = [this](const TTexteUtilisateur& ATexte) -> QString {
-    if (!Accessible()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S, {ATexte.Texte()});
-    if (EnService()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S, {ATexte.Texte()});
-    return ATexte.Texte();
+    const QString refus = RaisonIndisponibilite(ATexte.Texte());
+    return refus.isEmpty() ? ATexte.Texte() : refus;
   };
   const bool recentes = !FPopupReouvrir->actions().isEmpty();
   // The hint is drawn by the button; a screen reader reads it as the description.

@@ -137,6 +137,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   bool BaseOuverte() const { return Etat()[5] != 0; }
   bool EnService() const;
   bool OperationsFichierPermises() const;
+  // Why the command ACommande on the base's files is refused now; empty when it is allowed.
+  QString RaisonIndisponibilite(const QString& ACommande) const;
   IServeurProduitAdministre* Produit() const;
   IPtr<IGestionASFichierBase> FichierBase() const;
   static IPtr<ICommandesBandeauServeur> Commandes();

@@ -72,8 +72,8 @@ ORQ_TEXTE(FrameParametresMessagerie_RS_ConfirmerSansChiffrement,
           "personne placée sur le chemin pourra les lire.\r\nVoulez-vous vraiment communiquer sans chiffrement "
           "avec ce serveur SMTP ?")
 ORQ_TEXTE(FrameParametresMessagerie_RS_AncienneVersionTLS,
-          "Le serveur SMTP n'accepte qu'une ancienne version de TLS (moins sécurisée). Cochez \"Autoriser les "
-          "anciennes versions de TLS (moins sécurisées)\" pour communiquer avec lui.")
+          "Le serveur SMTP n'accepte qu'une ancienne version de TLS (moins sécurisée). Cochez « Autoriser les "
+          "anciennes versions de TLS (moins sécurisées) » pour communiquer avec lui.")
 
 inline constexpr char16_t NomFichierTraceInterrogateur[] = u"InterrogateurServeur.log";
 inline constexpr char16_t HoteSmtpGMail[] = u"smtp.gmail.com";

@@ -397,8 +397,13 @@ void TFrameExportOrqVersENT::MettreAJourBoutons() {
   // Switching the automation off can always be saved.
   BtnExporter->setEnabled((pret && AutomatisationActive()) || (FAutomatique && !AutomatisationActive()));
   BtnExporterImmediatement->setEnabled(pret && AutomatisationActive());
-  // A destination the server refuses is said beside the greyed buttons, not only by a red label's hint.
-  const QString raison = BtnExporter->isEnabled() ? QString() : FFramePartenaire->RaisonDestinationRefusee();
+  // A destination the server refuses is said beside the greyed buttons, not only by a red label's hint; so is what
+  // a greyed "Exporter immédiatement" beside an enabled "Enregistrer" waits for.
+  QString raison = BtnExporter->isEnabled() ? QString() : FFramePartenaire->RaisonDestinationRefusee();
+  if (raison.isEmpty() && FAutomatique && !BtnExporterImmediatement->isEnabled())
+    raison = AutomatisationActive() ? FFramePartenaire->RaisonDestinationRefusee()
+                                    : FrameBvk_ExportOrqVersENT_RS_ImmediatSansAutomatisation.Texte();
+  BtnExporterImmediatement->setToolTip(BtnExporterImmediatement->isEnabled() ? QString() : raison);
   LabelRaisonValider->SetCaption(raison);
   LabelRaisonValider->setVisible(!raison.isEmpty());
 }
@@ -485,7 +490,15 @@ void TFrameExportOrqVersENT::BtnExporterClick() {
   if (!EnvoiConfirme()) return;
   FDeclencheur.DeclenchementForce = false;
   FResultat = 1;
-  if (EnregistrerEtSignaler()) FermerFicheExport(this, mrOk);
+  // Switching the automation off saves even a destination left missing or refused: the user is told what was kept.
+  const bool avecPartenaire = FSocle != QString::fromUtf16(PartenaireAucun);
+  const QString sansDestination = FAutomatique && !AutomatisationActive() && avecPartenaire
+                                      ? FFramePartenaire->RaisonDestinationRefusee()
+                                      : QString();
+  if (!EnregistrerEtSignaler()) return;
+  if (!sansDestination.isEmpty())
+    MessageInformation(Format(FrameBvk_ExportOrqVersENT_RS_EnregistreSansDestination_S, {sansDestination}), QString());
+  FermerFicheExport(this, mrOk);
 }
 
 void TFrameExportOrqVersENT::BtnExporterImmediatementClick() {

@@ -67,6 +67,11 @@ ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_PasDeDroitsMERLUNE,
 ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_DeclenchementEffectue,
           "Déclenchement manuel de l'export automatique effectué.")
 ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_ParametresNonEnregistres, "Paramètres d'export non enregistrés")
+ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_ImmediatSansAutomatisation,
+          "« Exporter immédiatement » demande que l'automatisation de l'export soit activée.")
+ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_EnregistreSansDestination_S,
+          "Paramètres d'export enregistrés, l'automatisation restant désactivée. Destination à revoir avant de "
+          "l'activer : %s.")
 ORQ_TEXTE(FrameBvk_ExportOrqVersENT_RS_ServeurRefuseEnregistrement,
           "Le serveur n'a pas enregistré les paramètres d'export.")
 

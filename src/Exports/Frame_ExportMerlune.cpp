@@ -450,6 +450,7 @@ void TFrame_ExportMerlune::MettreAJourBoutonValider() {
     BtnExporter->setEnabled(true);
     BtnExporter->setToolTip(QString());
     LabelRaisonValider->hide();
+    AjusterPanneauBoutons();
     return;
   }
   bool destination = !FOptionsHeberge->GetEtablissementsSelectionnes().isEmpty();
@@ -464,6 +465,25 @@ void TFrame_ExportMerlune::MettreAJourBoutonValider() {
                                        : QString());
   LabelRaisonValider->SetCaption(BtnExporter->toolTip());
   LabelRaisonValider->setVisible(!BtnExporter->isEnabled() && !BtnExporter->toolTip().isEmpty());
+  AjusterPanneauBoutons();
+}
+
+void TFrame_ExportMerlune::AjusterPanneauBoutons() {
+  // A folder's long path makes its reason wrap over more lines than the buttons' height: the window grows so that the
+  // reason is read whole instead of being cut by its bottom, and shrinks back once it is gone.
+  const int32_t minimum = MerluneHauteurBoutons + 18;
+  const int32_t texte = LabelRaisonValider->isHidden()
+                            ? 0
+                            : LabelRaisonValider->heightForWidth(LabelRaisonValider->width()) + 8;
+  const int32_t ecart = qMax(minimum, texte) - PanelBtn->height();
+  if (ecart == 0 || FHauteurNecessaire == 0) return;
+  PanelBtn->resize(PanelBtn->width(), PanelBtn->height() + ecart);
+  LabelRaisonValider->resize(LabelRaisonValider->width(), PanelBtn->height());
+  FHauteurNecessaire += ecart;
+  const int32_t avant = height();
+  if (QWidget* fenetre = window(); fenetre != this) fenetre->resize(fenetre->width(), fenetre->height() + ecart);
+  // A window that does not lay the frame out leaves it to grow by itself.
+  if (height() == avant) resize(width(), avant + ecart);
 }
 
 bool TFrame_ExportMerlune::SurActivationExportAuto(bool ACoche) {

@@ -46,7 +46,7 @@ ORQ_TEXTE(Frame_ExportMerlune_RS_Parcourir, "Parcourir")
 ORQ_TEXTE(Frame_ExportMerlune_RS_HebergementObligatoire, "N° d'hébergement obligatoire pour activer l'export")
 ORQ_TEXTE(Frame_ExportMerlune_RS_RepertoireObligatoire, "Choix du répertoire obligatoire pour activer l'export")
 ORQ_TEXTE(Frame_ExportMerlune_RS_ConditionObligatoire,
-          "Cochez au moins une des conditions \"Si ...\" pour activer l'export.")
+          "Cochez au moins une des conditions « Si ... » pour activer l'export.")
 ORQ_TEXTE(Frame_ExportMerlune_RS_Titre, "Transfert automatisé vers Merlune")
 ORQ_TEXTE(Frame_ExportMerlune_RS_ChoisirRepertoireServeur,
           "Choisissez avec « Parcourir » un répertoire que le serveur atteint et où il peut écrire.")
@@ -175,6 +175,8 @@ class TFrame_ExportMerlune : public TQzSkinFrame {
 
  private:
   void Disposer(int32_t AHauteurHeberge, int32_t AHauteurPath);
+  // The buttons' panel as high as the reason beside them needs, the frame and its window following.
+  void AjusterPanneauBoutons();
 
   TypeExportGenre FGenre = TypeExportGenre::Merlune;
   IPtr<IExportOrqVersENT_Bvk> FInfos;

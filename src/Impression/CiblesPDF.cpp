@@ -2,6 +2,7 @@
 
 #include "Application/Journal/AdminJournalEvenement.h"
 #include "Application/Systeme/ProcessusExterne.h"
+#include "Application/Fichiers/QzFile.h"
 #include "Application/Fichiers/QzPath.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Dialogues/Fichiers/QzDialogueSystemeFichiers.h"
@@ -246,6 +247,9 @@ bool TCibleRapportPDF::Lancer() {
   TOptionsCiblePDF& options = OptionsPDF();
   FRapport->MasquerProgression();
   QString dossier = options.Repertoire;
+  // With no folder of its own yet, the file is proposed in the user's documents: the folder that the dialog would
+  // fall back to is the program's data folder, no place for the user's files.
+  if (dossier.isEmpty() && options.ConfirmationRepertoire) dossier = DossierDocumentsUtilisateur();
   // The name as the user reads it, accents kept.
   const QString jobValide = NomFichierLisible(FRapport->Options().NomDuJob);
   QString chemin = jobValide;

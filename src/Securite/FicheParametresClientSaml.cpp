@@ -189,12 +189,13 @@ TFrameParametresClientSaml::TFrameParametresClientSaml(QWidget* AProprietaire,
                                                        const IPtr<IMonsieurFiche>& AMonsieurFiche,
                                                        const IPtr<IFournisseurInformationDelegation>& AFournisseur,
                                                        const IPtr<IInvocateurMultipleInterface>& AInvocateur,
-                                                       const QString& ANomProduit, const TypeAidesParametresSaml& AAides)
+                                                       const QString& ANomApplication,
+                                                       const TypeAidesParametresSaml& AAides)
     : TFicheModaleSkin(AProprietaire, 1),
       FFournisseur(Supports<IFournisseurInformationSamlEdition>(AFournisseur)),
       FMonsieurFiche(AMonsieurFiche),
       FInvocateur(AInvocateur),
-      FNomProduit(ANomProduit),
+      FNomApplication(ANomApplication),
       FAides(AAides) {
   setObjectName(u"FrameParametresClientSaml"_s);
   SetPosition(TPosition::poMainFormCenter);
@@ -307,10 +308,10 @@ void TFrameParametresClientSaml::Construire() {
   btnParametresIdentification->SetCaption(FrameAS_ParametresClientSaml_RS_ParametresIdentification.Texte());
   btnParametresIdentification->setToolTip(FrameAS_ParametresClientSaml_RS_HintParametresIdentification.Texte());
   lblTitreUrlServeurSaml->SetCaption(FrameAS_ParametresClientSaml_RS_UrlServeurSaml.Texte());
-  lblTitrelUrlPublique->SetCaption(Format(FrameAS_ParametresClientSaml_RS_UrlPublique_S.Texte(), {FNomProduit}));
+  lblTitrelUrlPublique->SetCaption(Format(FrameAS_ParametresClientSaml_RS_UrlPublique_S.Texte(), {FNomApplication}));
   lblUrlLogin->SetCaption(FrameAS_ParametresClientSaml_RS_UrlLogin.Texte());
   lblErreurContactServeur->SetCaption(FrameAS_ParametresClientSaml_RS_ErreurContact.Texte());
-  chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientSaml_RS_LoginDirect_S.Texte(), {FNomProduit}));
+  chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientSaml_RS_LoginDirect_S.Texte(), {FNomApplication}));
   rbToutLeTemps->SetCaption(FrameAS_ParametresClientSaml_RS_ToutLeTemps.Texte());
   rbPasDeReponse->SetCaption(FrameAS_ParametresClientSaml_RS_PasDeReponse.Texte());
   lblTelechargerMetadata->SetCaption(FrameAS_ParametresClientSaml_RS_TelechargerMetadata.Texte());
@@ -514,17 +515,18 @@ QWidget* TFournisseurFrameParametresDelegationSamlBvk::CreerFrame(
     const IPtr<IFournisseurInformationDelegation>& AFournisseur, QWidget* AProprietaire) {
   if (!Supports<IFournisseurInformationSamlEdition>(AFournisseur)) return nullptr;
   IPtr<IInvocateurMultipleInterface> invocateur;
-  QString nomProduit;
+  // The window names the server's application ("Serveur ORQ"), as the authentication it offers is the server's.
+  QString nomApplication;
   TypeProduitTalmeo produit = ZKV_NONASSIGNE;
   if (FServeur) {
     if (const IPtr<IInterlocuteur> interlocuteur = FServeur->Interlocuteur())
       if (auto* gestionnaire = interlocuteur->GetGestionnaireInvocateursMultiples())
         invocateur = gestionnaire->Invocateur<INotifASIntegrationSaml>();
     if (const auto information = FServeur->InformationApplication()) {
-      nomProduit = information->GetNomProduit();
+      nomApplication = information->GetNomApplication();
       produit = information->GetProduit();
     }
   }
-  return new TFrameParametresClientSaml(AProprietaire, FMonsieurFiche, AFournisseur, invocateur, nomProduit,
+  return new TFrameParametresClientSaml(AProprietaire, FMonsieurFiche, AFournisseur, invocateur, nomApplication,
                                         AidesParametresSaml(produit));
 }

@@ -119,7 +119,7 @@ class TFrameParametresClientSaml : public TFicheModaleSkin, public IFrameASParam
   // AInvocateur: the server's invoker of the check's answers (none: no answer ever arrives).
   TFrameParametresClientSaml(QWidget* AProprietaire, const IPtr<IMonsieurFiche>& AMonsieurFiche,
                              const IPtr<IFournisseurInformationDelegation>& AFournisseur,
-                             const IPtr<IInvocateurMultipleInterface>& AInvocateur, const QString& ANomProduit,
+                             const IPtr<IInvocateurMultipleInterface>& AInvocateur, const QString& ANomApplication,
                              const TypeAidesParametresSaml& AAides);
   ~TFrameParametresClientSaml() override;
 
@@ -198,7 +198,7 @@ class TFrameParametresClientSaml : public TFicheModaleSkin, public IFrameASParam
   IPtr<IInvocateurMultipleInterface> FInvocateur;
   IPtr<INotifASIntegrationSaml> FAbonne;
   IPtr<INotifASIntegrationSaml> FAbonneTermine;
-  QString FNomProduit;
+  QString FNomApplication;
   TypeAidesParametresSaml FAides;
   TypeParametresSaml FParametres;
   IPtr<ICertificat> FCertificat;

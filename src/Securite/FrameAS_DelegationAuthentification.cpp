@@ -203,6 +203,14 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
         ajout.Hint = Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {ligne->FNom});
         ajout.Pos = TPicTextPosition::ptpRightPicCenterTxt;
         ajout.GenreBouton = TypeGenreBoutonCellule::GB_Autre;
+        // Only the "+" adds a set: a click on the protocol's title, which selects the row, opens no window.
+        ajout.OnClick = [frame = QPointer<TFrameASDelegationAuthentification>(FFrame),
+                         protocole = ligne->FProtocole](QObject*) {
+          if (!frame) return;
+          frame->ExecuterHorsAttente([frame, protocole] {
+            if (frame) frame->ExecuterAction([&] { frame->AjouterConfiguration(protocole); });
+          });
+        };
         AOptions.FBoutonsCellule << ajout;
       }
     } else if (ACol == ColonneNomDelegation) {
@@ -235,18 +243,10 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
     if (ligne && !ligne->EstProtocole() && ACol == ColonneNomDelegation) FFrame->ConfigurerConfiguration(ligne->FNumero);
     return false;
   }
-  // A click in "Actif" switches a set; a click on a protocol's title row, which shows its "+", adds a set.
+  // A click in "Actif" switches a set.
   void SurClicCellule(TCochesListeSelec*, int32_t ALigne, int32_t ACol, TShiftState, const QPoint&) override {
     const auto* ligne = Ligne(ALigne);
-    if (!ligne) return;
-    if (!ligne->EstProtocole() && ACol == ColonneActif) {
-      FFrame->BasculerActif(ligne->FNumero);
-    } else if (ligne->EstProtocole() && ligne->FAjoutPossible && ACol == ColonneNomDelegation) {
-      const TypeDelegationAuthentification protocole = ligne->FProtocole;
-      FFrame->ExecuterHorsAttente([frame = QPointer<TFrameASDelegationAuthentification>(FFrame), protocole] {
-        if (frame) frame->ExecuterAction([&] { frame->AjouterConfiguration(protocole); });
-      });
-    }
+    if (ligne && !ligne->EstProtocole() && ACol == ColonneActif) FFrame->BasculerActif(ligne->FNumero);
   }
   bool PeutSupprimer(TCochesListeSelec*, std::span<const int32_t> ALignes, QString&) override {
     return !ALignes.empty();

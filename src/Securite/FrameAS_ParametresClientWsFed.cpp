@@ -98,7 +98,8 @@ TFrameParametresClientWsFed::TFrameParametresClientWsFed(
       FFichesAide(AFichesAide) {
   setObjectName(u"FrameParametresClientWsFed"_s);
   SetPosition(TPosition::poMainFormCenter);
-  if (AServeur && AServeur->InformationApplication()) FNomProduit = AServeur->InformationApplication()->GetNomProduit();
+  if (AServeur && AServeur->InformationApplication())
+    FNomApplication = AServeur->InformationApplication()->GetNomApplication();
   if (AServeur && AServeur->Interlocuteur())
     if (auto* gestionnaire = AServeur->Interlocuteur()->GetGestionnaireInvocateursMultiples())
       FInvocateur = gestionnaire->Invocateur<INotifASIntegrationWsFed>();
@@ -203,7 +204,7 @@ void TFrameParametresClientWsFed::Construire() {
   btnParametresIdentification->setToolTip(
       Glossaire_CP_DelegationAuthentification_RS_WsFed_Hint_IdentificationUtilisateurs.Texte());
   lblTitreUrlServeurWsFed->SetCaption(FrameAS_ParametresClientWsFed_RS_UrlServeur.Texte());
-  lblTitrelUrlPublique->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_UrlPublique_S.Texte(), {FNomProduit}));
+  lblTitrelUrlPublique->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_UrlPublique_S.Texte(), {FNomApplication}));
   lblUrlLogin->SetCaption(FrameAS_ParametresClientWsFed_RS_UrlLogin.Texte());
   lblErreurContactServeur->SetCaption(FrameAS_ParametresClientWsFed_RS_ErreurContact.Texte());
   rbToutLeTemps->SetCaption(FrameAS_ParametresClientWsFed_RS_ToutLeTemps.Texte());
@@ -212,13 +213,13 @@ void TFrameParametresClientWsFed::Construire() {
   BtnTelechargerMetadata->SetCaption(FrameAS_ParametresClientWsFed_RS_Telecharger.Texte());
   LabelNomDelegation->SetCaption(FrameAS_ParametresClientWsFed_RS_NomDelegation.Texte());
   if (FModeServeurHttp) {
-    chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_LoginDirectHttp_S.Texte(), {FNomProduit}));
+    chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_LoginDirectHttp_S.Texte(), {FNomApplication}));
     rbToutLeTemps->hide();
     rbPasDeReponse->hide();
     pnlTelechargerMetadata->hide();
     EditUrlService->setReadOnly(true);
   } else {
-    chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_LoginDirect_S.Texte(), {FNomProduit}));
+    chkLoginDirect->SetCaption(Format(FrameAS_ParametresClientWsFed_RS_LoginDirect_S.Texte(), {FNomApplication}));
     EditLoginDirect->hide();
   }
   const bool entityId = FFournisseur && FFournisseur->GetGereEntityIdForce();

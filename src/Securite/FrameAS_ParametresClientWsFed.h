@@ -170,7 +170,7 @@ class TFrameParametresClientWsFed : public TFicheModaleSkin, public IFrameASPara
   QStringList FLibellesProfils;
   bool FModeServeurHttp;
   TypeFichesAideWsFed FFichesAide;
-  QString FNomProduit;
+  QString FNomApplication;
   IPtr<IInvocateurMultiple<INotifASIntegrationWsFed>> FInvocateur;
   IPtr<TAbonne> FAbonne;
   TypeParametresWsFed FParametres;

@@ -131,6 +131,10 @@ TEST(FichesInformationConsole, ChaqueFicheSeLitEtTientDansSaBoite) {
     EXPECT_EQ(BalisesInconnues(fiche.Html), QStringList());
     EXPECT_FALSE(ressourceExterne.match(fiche.Html).hasMatch()) << "lien ou image";
     EXPECT_FALSE(guid.match(fiche.Html + fiche.Titre).hasMatch());
+    // One spelling, "événement", but in the name of the security page's tab that a sheet quotes.
+    EXPECT_FALSE(QString(fiche.Html)
+                     .remove(QStringLiteral("Journal des évènements de sécurité"))
+                     .contains(QStringLiteral("évènement")));
 
     TQzTraductionEditeur editeur;
     editeur.ChargerFiche(nom);

@@ -110,7 +110,7 @@ TEST(TailleEnTexte, UnitesEtDecimales) {
   const struct {
     int64_t taille;
     const char* attendu;
-  } cas[] = {{0, "0,00o."},          {512, "512o."},           {1536, "1,50Ko"},
+  } cas[] = {{0, "0o."},             {5, "5o."},               {512, "512o."},           {1536, "1,50Ko"},
              {15728640, "15,0Mo"}, {int64_t{1} << 40, "1,00To"}, {int64_t{1} << 52, "4096To"}};
   for (const auto& c : cas) EXPECT_EQ(TailleEnTexte(c.taille), QString::fromUtf8(c.attendu)) << c.taille;
 }

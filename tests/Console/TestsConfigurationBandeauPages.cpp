@@ -384,6 +384,27 @@ TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
   EXPECT_TRUE(frame->ActionCreerUneCopieDeLaBase->isEnabled());
   EXPECT_FALSE(frame->BtnOuvrirBase()->isEnabled());
+  // Under the pointer, a greyed item of "Récupérer une archive" says why; the copy, usable, has no hint.
+  {
+    TMenuModele sousMenu;
+    auto* chiffree = new TItemMenu(&sousMenu);
+    chiffree->SetAction(frame->ActionRecupererBaseChiffree);
+    auto* copie = new TItemMenu(&sousMenu);
+    copie->SetAction(frame->ActionCreerUneCopieDeLaBase);
+    sousMenu.addActions({chiffree, copie});
+    sousMenu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sousMenu));
+    const auto survoler = [&sousMenu](QAction* AItem) {
+      const QPoint point = sousMenu.actionGeometry(AItem).center();
+      QHelpEvent aide(QEvent::ToolTip, point, sousMenu.mapToGlobal(point));
+      QApplication::sendEvent(&sousMenu, &aide);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(survoler(copie), QString());
+    EXPECT_EQ(survoler(chiffree), QStringLiteral("Récupérer une archive : impossible tant que le serveur est en "
+                                                 "service. Arrêtez d'abord la mise en service."));
+    sousMenu.close();
+  }
   // A remote server offers no search.
   EXPECT_FALSE(frame->ActionRechercherBase->isVisible());
   EXPECT_EQ(frame->ActionRecupererBaseChiffree->text(), QStringLiteral("chiffrée (*.archs, *.sauvs) ..."));

@@ -109,6 +109,15 @@ TEST_F(MenuDernieresBases, SansVerifierLeFichierTousVisibles) {
   EXPECT_EQ(Popup.actions().at(0)->text(), FDossier.filePath(u"distant.orq"_s));
 }
 
+// A path holding "&" reads whole in the menu: the menu draws no shortcut mark inside it.
+TEST_F(MenuDernieresBases, UneEsperluetteDuCheminSeLitTelleQuelle) {
+  Dernieres->Bases = {FDossier.filePath(u"R&D/Lycée & collège.orq"_s)};
+  auto menu = Creer({ODB_SansVerifierExistanceFichier});
+  menu->ActualiserMenus();
+  EXPECT_EQ(Popup.actions().at(0)->text(), FDossier.filePath(u"R&&D/Lycée && collège.orq"_s));
+  EXPECT_EQ(Popup.actions().at(0)->iconText(), FDossier.filePath(u"R&D/Lycée & collège.orq"_s));
+}
+
 TEST_F(MenuDernieresBases, TroisAffichesSurCinqGardes) {
   for (int i = 0; i < 5; ++i) Dernieres->Bases << Fichier(u"b%1.orq"_s.arg(i));
   Dernieres->Visibles = 3;

@@ -71,15 +71,15 @@ attendre_texte "Choix de la délégation en fonction du mode de connexion"
 sleep 1
 capturer wsfed-page "la page des délégations"
 
-# The title row of Ws-Federation carries its "+": the list draws its rows itself, the row is clicked at its place
-# in the window at its design size (the third row of the list).
+# The title row of Ws-Federation carries its "+", which alone opens a new set's window: the list draws its rows
+# itself, the "+" is clicked at its place in the window at its design size (the third row of the list, at its right).
 # Clicked again only while no settings window shows: a second click once it is open would land in it (it lies
 # over the page), on whatever control is at that place.
 essais=0
 until xdotool search --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' >/dev/null 2>&1; do
   essais=$((essais + 1))
   [ "$essais" -ge 6 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
-  xdotool mousemove --window "$fenetre" 416 311 click 1
+  xdotool mousemove --window "$fenetre" 952 311 click 1
   attendre_fenetre 'Ws-Federation' 10 >/dev/null
 done
 attendre_texte "Url du serveur Ws-Federation" "la fenêtre Ws-Federation ne s'ouvre pas"

@@ -626,6 +626,17 @@ class ClientSmtpReel : public AvecMagasinsTemporaires {
     client.EnvoyerTout();
     return callBack;
   }
+  // The connection test of the mail sending, as the settings' "Tester" runs it; its result.
+  static IPtr<IResultat> TesterConnexion(const TypeConfigSmtp& AConfig) {
+    TypeParametresSmtp parametres = ParametresSmtpParDefaut();
+    parametres.ConfigSmtp = AConfig;
+    TypeParametresEmail services;
+    services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
+        CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
+    services.ConvertisseurEMail = IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(parametres));
+    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
+    return envoi.EnvoyerTout(services, true, nullptr, false, IPtr<ICallbackEMail>());
+  }
   TypeConfigSmtp ConfigPour(const TServeurSmtpEssai& AServeur, bool AAuth, TypeGenreAuthentificationSmtp AGenre,
                             bool ASansChiffrement, bool AImplicite) {
     TypeConfigSmtp c = ConfigSmtpEssai(AAuth, AGenre, ASansChiffrement, AImplicite);
@@ -761,21 +772,41 @@ TEST_F(ClientSmtpReel, UnTestDeConnexionEchoueQuandUneEtapeEstRefusee) {
     TServeurSmtpEssai serveur;
     if (!serveur.Demarrer(QString::fromLatin1(c.Mode), JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle()))
       GTEST_FAIL() << "python3 absent (scripts/dependances.sh l'installe)";
-    TypeParametresSmtp parametres = ParametresSmtpParDefaut();
-    parametres.ConfigSmtp = ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, c.Implicite);
-    TypeParametresEmail services;
-    services.MethodeEnvoiEMail = IPtr<IMethodeEnvoiEMail>(
-        CreerInterface<TMethodeSmtpAsync>(parametres, IPtr<IAttente>(CreerInterface<TAttenteBloquante>())));
-    services.ConvertisseurEMail = IPtr<IConvertisseurEMail>(CreerInterface<TConvertisseurEMail>(parametres));
-    TEnvoiCourriersHtml envoi(u"Orq"_s, QString(), false);
-    const IPtr<IResultat> resultat = envoi.EnvoyerTout(services, true, nullptr, false, IPtr<ICallbackEMail>());
+    const IPtr<IResultat> resultat =
+        TesterConnexion(ConfigPour(serveur, c.Auth, gasIdentifiantMotDePasse, c.SansChiffrement, c.Implicite));
     ASSERT_TRUE(resultat);
     EXPECT_TRUE(resultat->EstErreur()) << qPrintable(ResultatEnChaine(resultat, 0));
     EXPECT_TRUE(resultat->GetTexte().contains(u"L'échange avec le serveur de messagerie a échoué."_s))
         << qPrintable(resultat->GetTexte());
     EXPECT_TRUE(ResultatEnChaine(resultat, 0).contains(QString::fromLatin1(c.Reponse)))
         << qPrintable(ResultatEnChaine(resultat, 0));
+    // The refusal is the whole story: the connection's end that follows adds nothing to it.
+    EXPECT_FALSE(ResultatEnChaine(resultat, 0).contains(u"canal de communication"_s))
+        << qPrintable(ResultatEnChaine(resultat, 0));
   }
+}
+
+// A port of this machine where nothing listens refuses the connection: the box says so once, without a second line
+// about the channel that the refusal left closed.
+TEST_F(ClientSmtpReel, UneConnexionRefuseeNeDitQueLeRefus) {
+  const int prise = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(prise, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t taille = sizeof adresse;
+  ASSERT_EQ(::bind(prise, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(::getsockname(prise, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+  // Bound but not listening: a connection to it is refused at once.
+  TypeConfigSmtp config = ConfigSmtpEssai(false, gasIdentifiantMotDePasse, true, false);
+  config.PortTcpServeur = ntohs(adresse.sin_port);
+  const IPtr<IResultat> resultat = TesterConnexion(config);
+  ::close(prise);
+  ASSERT_TRUE(resultat);
+  EXPECT_TRUE(resultat->EstErreur());
+  const QString texte = ResultatEnChaine(resultat, 0);
+  EXPECT_TRUE(texte.contains(u"Connexion refusée"_s)) << qPrintable(texte);
+  EXPECT_FALSE(texte.contains(u"canal de communication"_s)) << qPrintable(texte);
 }
 
 // A standard server refuses a data line over 1000 octets ("500 Line too long"): a 999-character sender name and

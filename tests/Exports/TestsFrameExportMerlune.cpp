@@ -151,7 +151,7 @@ TEST_F(FrameExportMerlune, UnRepertoireTapeNEstJugeQuALaPause) {
   EXPECT_TRUE(EditRepertoire()->toolTip().isEmpty());
   // Accepted, the folder leaves one thing missing, which the disabled "Valider" says; ticked, it enables it.
   EXPECT_FALSE(Frame->BtnExporter->isEnabled());
-  EXPECT_EQ(Frame->BtnExporter->toolTip(), u"Cochez au moins une des conditions \"Si ...\" pour activer l'export."_s);
+  EXPECT_EQ(Frame->BtnExporter->toolTip(), u"Cochez au moins une des conditions « Si ... » pour activer l'export."_s);
   EXPECT_EQ(Frame->LabelRaisonValider->Caption(), Frame->BtnExporter->toolTip());
   QTest::mouseClick(Frame->CheckBoxOrq, Qt::LeftButton);
   EXPECT_TRUE(Frame->BtnExporter->isEnabled());
@@ -169,6 +169,22 @@ TEST_F(FrameExportMerlune, UnRepertoireTapeNEstJugeQuALaPause) {
             u"Le répertoire /srv/merlunex n'existe pas ou n'est pas accessible en écriture.\nChoisissez avec "
             u"« Parcourir » un répertoire que le serveur atteint et où il peut écrire."_s);
   EXPECT_LE(Frame->LabelRaisonValider->geometry().right(), Frame->BtnExporter->x());
+  // A long path wraps the reason over more lines than the buttons' height: the window grows, and the reason ends
+  // above its bottom, every line of it drawn in the panel.
+  const int32_t hauteurAvant = Fiche->height();
+  QTest::keyClicks(EditRepertoire(), u"/un/dossier/de/transfert/bien/plus/long/que/la/place/des/raisons"_s);
+  ASSERT_TRUE(verification->Minuterie().Echoir());
+  const auto lireRaison = [this] {
+    return QRect(Frame->LabelRaisonValider->mapTo(Fiche.get(), QPoint()), Frame->LabelRaisonValider->size());
+  };
+  EXPECT_GT(Fiche->height(), hauteurAvant);
+  EXPECT_GE(lireRaison().height(), Frame->LabelRaisonValider->heightForWidth(lireRaison().width()));
+  EXPECT_LE(lireRaison().bottom(), Fiche->height() - 1);
+  EXPECT_LE(Frame->LabelRaisonValider->geometry().bottom(), Frame->PanelBtn->height() - 1);
+  // Its reason gone, the window shrinks back to the buttons' own room.
+  const int32_t agrandie = Fiche->height();
+  QTest::mouseClick(Frame->FrameAuto()->CheckBoxActiver, Qt::LeftButton);
+  EXPECT_LT(Fiche->height(), agrandie);
   TMinuterieFenetre::DefinirManuelles(false);
 }
 

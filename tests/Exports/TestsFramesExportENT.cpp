@@ -285,10 +285,22 @@ TEST_F(FrameExportOrqVersENT, DecocherLActivationPermetDEnregistrerMemeSansDesti
   EXPECT_EQ(Frame->LabelRaisonValider->Caption(),
             "URL mal formée (doit commencer par \"https://\" et seul le port 443 est autorisé)");
   EXPECT_LE(Frame->LabelRaisonValider->geometry().right(), Frame->BtnExporterImmediatement->x());
-  Frame->FrameAuto()->CheckBoxActiver->SetChecked(false);
+  QTest::mouseClick(Frame->FrameAuto()->CheckBoxActiver, Qt::LeftButton);
+  ASSERT_FALSE(Frame->FrameAuto()->CheckBoxActiver->Checked());
   EXPECT_TRUE(Frame->BtnExporter->isEnabled());
-  EXPECT_FALSE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
+  // "Exporter immédiatement" stays greyed, and says what it waits for.
   EXPECT_FALSE(Frame->BtnExporterImmediatement->isEnabled());
+  EXPECT_TRUE(Frame->LabelRaisonValider->isVisibleTo(Fiche.get()));
+  EXPECT_EQ(Frame->LabelRaisonValider->Caption(),
+            "« Exporter immédiatement » demande que l'automatisation de l'export soit activée.");
+  EXPECT_EQ(Frame->BtnExporterImmediatement->toolTip(), Frame->LabelRaisonValider->Caption());
+  // Saved with its destination still refused, the user is told so as the dialog closes.
+  Messages().clear();
+  QTest::mouseClick(Frame->BtnExporter, Qt::LeftButton);
+  EXPECT_EQ(Fiche->ModalResult(), 1);
+  EXPECT_EQ(Messages(), QStringList{u"|Paramètres d'export enregistrés, l'automatisation restant désactivée. "
+                                    u"Destination à revoir avant de l'activer : URL mal formée (doit commencer par "
+                                    u"\"https://\" et seul le port 443 est autorisé)."_s});
 }
 
 TEST_F(FrameExportOrqVersENT, ExporterImmediatementForceLeDeclenchementPuisEnregistrerLeRetire) {

@@ -252,6 +252,44 @@ TEST_F(RapportExemple, AnnulerLeDialogueNEcritRienEtLibereLesPages) {
   EXPECT_EQ(Cible->ListeDocuments().Count(), 0);
 }
 
+// With no folder of its own yet, "Enregistrer sous" opens in the user's documents, or in the home folder of a user
+// who has none, never in the program's data folder. The folder the dialog opens in, for a home folder of the test's
+// own with or without its documents.
+QString DossierProposeSansRepertoire(TRapport& ARapport, TCibleRapportPDF& ACible, const QString& APersonnel,
+                                     bool AAvecDocuments) {
+  const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", APersonnel.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", QDir(APersonnel).filePath(QStringLiteral(".config")).toLocal8Bit());
+  if (AAvecDocuments) QDir(APersonnel).mkdir(QStringLiteral("Documents"));
+  ACible.OptionsPDF().ConfirmationRepertoire = true;
+  ACible.OptionsPDF().Repertoire.clear();
+  QString propose;
+  QTimer::singleShot(0, qApp, [&propose] {
+    auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialogue) return;
+    propose = QDir::cleanPath(dialogue->directory().absolutePath());
+    dialogue->reject();
+  });
+  EXPECT_FALSE(ARapport.Lancer());
+  qputenv("HOME", home);
+  if (config.isEmpty())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", config);
+  return propose;
+}
+
+TEST_F(RapportExemple, SansDossierLeDialogueOuvreLesDocumentsDeLUtilisateur) {
+  QTemporaryDir personnel;
+  EXPECT_EQ(DossierProposeSansRepertoire(FRapport, *Cible, personnel.path(), true),
+            QDir(personnel.path()).filePath(QStringLiteral("Documents")));
+}
+
+TEST_F(RapportExemple, SansDossierNiDocumentsLeDialogueOuvreLeDossierPersonnel) {
+  QTemporaryDir personnel;
+  EXPECT_EQ(DossierProposeSansRepertoire(FRapport, *Cible, personnel.path(), false), personnel.path());
+}
+
 TEST_F(RapportExemple, LeDialogueChoisitLeDossierEtLeNomDuFichier) {
   Cible->OptionsPDF().ConfirmationRepertoire = true;
   Cible->OptionsPDF().Repertoire = Chemin(QStringLiteral("propose"));

@@ -636,13 +636,13 @@ std::unique_ptr<QWidget> PageDeLaConsole(TGestionServeurAdministreSignale* AServ
 // What a protocol's settings window shows: its title, the set's name, service address and identity provider's
 // address.
 struct TypeFenetreJeuLue {
-  QString Titre, Nom, UrlService, UrlFournisseur;
+  QString Titre, Nom, UrlService, UrlFournisseur, LoginDirect;
 };
 std::optional<TypeFenetreJeuLue> LireFenetreJeu(QWidget* AFenetre) {
   if (!AFenetre) return std::nullopt;
   const auto lue = [AFenetre](auto* AFiche, TQzEdit* AFournisseur) {
     return TypeFenetreJeuLue{AFenetre->windowTitle(), AFiche->EditNomDelegation->text(),
-                             AFiche->EditUrlService->text(), AFournisseur->text()};
+                             AFiche->EditUrlService->text(), AFournisseur->text(), AFiche->chkLoginDirect->Caption()};
   };
   if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(AFenetre)) return lue(cas, cas->EditUrlServeurCas);
   if (auto* saml = dynamic_cast<TFrameParametresClientSaml*>(AFenetre)) return lue(saml, saml->EditUrlServeurSaml);
@@ -659,7 +659,9 @@ QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
     for (int x = 0; x < grille->width(); x += 2) {
       TListeSelec::TypeCelluleSouris cellule;
       if (!AListe->CelluleSousSouris({x, y}, cellule)) continue;
-      if (const auto bouton = AListe->BoutonCelluleSousPoint(cellule, {x, y}); bouton && bouton->OnClick)
+      // The protocols' "+", all of one name, are left to PlusEtTitreDessines.
+      if (const auto bouton = AListe->BoutonCelluleSousPoint(cellule, {x, y});
+          bouton && bouton->OnClick && bouton->Nom != u"+"_s)
         points[bouton->Nom] << QPoint(x, y);
     }
   QHash<QString, QPoint> centres;
@@ -669,6 +671,34 @@ QHash<QString, QPoint> EngrenagesDessines(TListeSelec* AListe) {
     centres.insert(it.key(), somme / static_cast<int>(it.value().size()));
   }
   return centres;
+}
+
+// On the content row ALigne of the page's list (a protocol's title row): the centre of its drawn "+", and a point of
+// its name cell away from it, on the title's text.
+std::pair<QPoint, QPoint> PlusEtTitreDessines(TListeSelec* AListe, int32_t ALigne) {
+  QWidget* grille = AListe->ListeChoix->Grille();
+  QList<QPoint> plus;
+  int32_t colonne = -1;
+  for (int y = 0; y < grille->height(); y += 2)
+    for (int x = 0; x < grille->width(); x += 2) {
+      TListeSelec::TypeCelluleSouris cellule;
+      if (!AListe->CelluleSousSouris({x, y}, cellule) || cellule.Titre || cellule.Ligne != ALigne) continue;
+      if (const auto bouton = AListe->BoutonCelluleSousPoint(cellule, {x, y}); bouton && bouton->Nom == u"+"_s) {
+        plus << QPoint(x, y);
+        colonne = cellule.Colonne;
+      }
+    }
+  if (plus.isEmpty()) return {QPoint(-1, -1), QPoint(-1, -1)};
+  QPoint somme;
+  for (const QPoint& p : plus) somme += p;
+  const QPoint centre = somme / static_cast<int>(plus.size());
+  // The first point of the "+"'s cell on its row, a little inside: the title's text.
+  for (int x = 0; x < centre.x(); x += 2) {
+    TListeSelec::TypeCelluleSouris cellule;
+    if (AListe->CelluleSousSouris({x, centre.y()}, cellule) && cellule.Colonne == colonne)
+      return {centre, QPoint(x + 20, centre.y())};
+  }
+  return {centre, QPoint(-1, -1)};
 }
 
 // The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
@@ -714,11 +744,15 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     const char16_t* Nom;
     const char16_t* Titre;
     QString UrlFournisseur;
+    const char16_t* LoginDirect;
   } cas[] = {
-      {u"ENT du collège", u"Définir une délégation Protocole CAS", u"https://cas.ent.fr/cas"_s},
+      {u"ENT du collège", u"Définir une délégation Protocole CAS", u"https://cas.ent.fr/cas"_s,
+       u"Autoriser l'authentification par le serveur ORQ, sans interroger le serveur CAS"},
       {u"Annuaire de l'académie", u"Définir une délégation Protocole Ws-Federation",
-       essai.Etat.Protocole(daWsFed)->Configurations[0].WsFed.URLMetadataServeur},
-      {u"Fournisseur SAML", u"Définir une délégation Protocole SAML2", u"https://idp.academie.fr/metadata"_s},
+       essai.Etat.Protocole(daWsFed)->Configurations[0].WsFed.URLMetadataServeur,
+       u"Autoriser l'authentification par le Serveur ORQ, sans interroger le serveur Ws-Federation"},
+      {u"Fournisseur SAML", u"Définir une délégation Protocole SAML2", u"https://idp.academie.fr/metadata"_s,
+       u"Autoriser l'authentification par le Serveur ORQ, sans interroger le serveur Saml"},
   };
   ASSERT_EQ(engrenages.size(), std::size(cas));
   for (const auto& c : cas) {
@@ -742,11 +776,61 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
     EXPECT_EQ(lue->Nom, QString::fromUtf16(c.Nom));
     EXPECT_EQ(lue->UrlService, u"https://orq.college.fr/orq"_s);
     EXPECT_EQ(lue->UrlFournisseur, c.UrlFournisseur);
+    // The SAML and WS-Federation windows name the server's application, not its bare product code.
+    EXPECT_EQ(lue->LoginDirect, QString::fromUtf16(c.LoginDirect));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Échap ne ferme pas la fenêtre";
   }
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// A click on the title of a protocol's row selects it and opens nothing, selected or not; its "+", where the list
+// draws it, opens the window of a new set of that protocol.
+TEST_P(PageDelegations, SeulLePlusDUnProtocoleOuvreUnNouveauJeu) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  int32_t ligne = -1;
+  const QList<TypeAffParametreDelegation> lignes = frame->Table().LignesAffichees();
+  for (int32_t i = 0; i < lignes.size(); ++i)
+    if (lignes[i].EstProtocole() && lignes[i].FProtocole == daWsFed) ligne = i;
+  ASSERT_GE(ligne, 0);
+  const auto [plus, titre] = PlusEtTitreDessines(frame->ListeParametresDelegations, ligne);
+  ASSERT_GE(plus.x(), 0) << "pas de +";
+  ASSERT_GE(titre.x(), 0) << "pas de titre";
+  QWidget* grille = frame->ListeParametresDelegations->ListeChoix->Grille();
+  // A window that would open runs its own loop: a watch notes it and closes it.
+  QStringList ouvertes;
+  QPointer<QWidget> fermee;
+  QTimer guet;
+  QObject::connect(&guet, &QTimer::timeout, [&] {
+    if (QWidget* fenetre = QApplication::activeModalWidget(); fenetre && fenetre != fermee) {
+      fermee = fenetre;
+      ouvertes << fenetre->windowTitle();
+      QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
+                                Qt::QueuedConnection);
+    }
+  });
+  guet.start(20);
+  for (int clic = 0; clic < 2; ++clic) {
+    SCOPED_TRACE(clic == 0 ? "ligne non choisie" : "ligne choisie");
+    QTest::mouseClick(grille, Qt::LeftButton, {}, titre);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(frame->ListeParametresDelegations->GetLignesSelectionnees(), std::vector<int32_t>{ligne});
+  }
+  guet.stop();
+  EXPECT_TRUE(ouvertes.isEmpty()) << ouvertes.join(u", "_s).toStdString();
+  const std::optional<TypeFenetreJeuLue> lue = FenetreOuverteParClic(grille, plus);
+  ASSERT_TRUE(lue) << "pas de fenêtre";
+  EXPECT_EQ(lue->Titre, u"Définir une délégation Protocole Ws-Federation"_s);
+  EXPECT_TRUE(lue->Nom.isEmpty());
 }
 
 // The page at the size the console gives it on a 1024x650 screen shows the sets' list in part. A user selects

@@ -24,9 +24,15 @@ QString TailleEnTexte(int64_t ATaille) {
   int i = 0;
   while (i < 4 && (ATaille >> (10 * (i + 1))) > 0) ++i;
   const double x = static_cast<double>(ATaille) / static_cast<double>(int64_t{1} << (10 * i));
-  const int decimales = x < 10 ? 2 : x < 100 ? 1 : 0;
+  // A count of bytes is whole: "0o.", "5o.", never "0,00o.".
+  const int decimales = i == 0 ? 0 : x < 10 ? 2 : x < 100 ? 1 : 0;
   const QString format = QStringLiteral("%.") + QString::number(decimales) + QStringLiteral("f%s");
   return Format(format, {x, unites[i]->Texte()});
+}
+
+QString DossierDocumentsUtilisateur() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 bool DossierAccessibleEnEcriture(const QString& ADossier) {

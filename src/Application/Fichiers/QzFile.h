@@ -16,8 +16,11 @@ ORQ_TEXTE(QzFile_RS_TailleTeraOctet, "To")
 ORQ_TEXTE(QzFile_RS_CreationFichierTemporaireImpossible, "Création fichier temporaire impossible")
 
 // 512 gives "512o.", 1536 "1,50Ko" (the decimal separator in force), 15728640 "15,0Mo": two decimals below 10,
-// one below 100, none above; units up to the tera-byte.
+// one below 100, none above, and none for bytes (0 gives "0o."); units up to the tera-byte.
 QString TailleEnTexte(int64_t ATaille);
+// Where a file the user makes is proposed: the user's documents folder, or the home folder of a user who has none
+// (a missing folder would send a file dialog to the working folder); empty without either.
+QString DossierDocumentsUtilisateur();
 // True when a new file can be created in the folder and then deleted; never raises.
 bool DossierAccessibleEnEcriture(const QString& ADossier);
 // A name that does not exist yet: in the folder (the system's temporary folder when empty), the prefix, "_", a new

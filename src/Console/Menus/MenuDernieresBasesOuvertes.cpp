@@ -73,7 +73,8 @@ void TGestionMenuDernieresBasesOuvertes::Remplir(QMenu* AMenu, const QList<TypeE
   AMenu->clear();
   for (int32_t i = 0; i < AEntrees.size(); ++i) {
     auto* entree = new TMenuItem(AMenu);
-    entree->setText(AEntrees.at(i).Caption);
+    // A "&" of a path is a character of it, not the mark of a shortcut that the menu would draw underlined.
+    entree->setText(QString(AEntrees.at(i).Caption).replace(u'&', QStringLiteral("&&")));
     entree->Tag = i;
     entree->setVisible(AEntrees.at(i).Visible);
     entree->OnClick = [this](QObject* AEmetteur) {

@@ -3,7 +3,9 @@
 #include "Application/ExceptionApplication.h"
 
 #include <QActionEvent>
+#include <QHelpEvent>
 #include <QMenuBar>
+#include <QToolTip>
 
 #include <typeinfo>
 #include <utility>
@@ -64,6 +66,18 @@ void TSuiviItemsMenu::SuivreEvenement(const QEvent* AEvenement) {
 
 bool TMenuModele::event(QEvent* AEvenement) {
   SuivreEvenement(AEvenement);
+  // A greyed item that knows why says so under the pointer; the other items keep no hint, as before.
+  if (AEvenement->type() == QEvent::ToolTip) {
+    const auto* aide = static_cast<const QHelpEvent*>(AEvenement);
+    auto* item = dynamic_cast<TItemMenu*>(actionAt(aide->pos()));
+    const TActionMenu* action = item ? item->Action() : nullptr;
+    if (action && !item->isEnabled() && !action->RaisonIndisponible.isEmpty()) {
+      QToolTip::showText(aide->globalPos(), action->RaisonIndisponible, this, actionGeometry(item));
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
   return QMenu::event(AEvenement);
 }
 

@@ -30,6 +30,8 @@ class TActionMenu : public QAction {
   // Orders the items made for the action among their siblings.
   int32_t GroupIndex = 0;
   int32_t Tag = 0;
+  // Why the action is disabled, shown as the hint of its items while they are greyed; empty: no hint.
+  QString RaisonIndisponible;
   std::function<void(TActionMenu* ASender)> OnUpdate;
   std::function<void(TActionMenu* ASender)> OnExecute;
 

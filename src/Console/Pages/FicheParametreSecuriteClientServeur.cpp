@@ -551,7 +551,8 @@ void TFicheParametreSecuriteClientServeur::LireParametres() {
   TypeBlocsIpBlacklistage blocs;
   IPtr<IServiceSecuriteServeurTCP> service;
   bool lu = false;
-  if (FCache && FCache->GetServiceSecurite(service)) {
+  FServiceOffert = FCache && FCache->GetServiceSecurite(service);
+  if (FServiceOffert) {
     try {
       service->GetParametres(niveau, filtrage, gerer, interdiction, blocs, consistant);
       lu = true;
@@ -590,7 +591,9 @@ void TFicheParametreSecuriteClientServeur::LireParametres() {
   Desactiver(!lu);
   if (!lu) {
     // The track bar cannot say "unknown": its lowest position would read "Désactivé", which the server never said.
-    LabelTitreTexteNiveauSecurite->setText(FrameCP_ParametreSecuriteClientServeur_RS_LectureEnAttente);
+    // A server without the service is not promised a page that a read would make editable.
+    LabelTitreTexteNiveauSecurite->setText(FServiceOffert ? FrameCP_ParametreSecuriteClientServeur_RS_LectureEnAttente
+                                                          : FrameCP_ParametreSecuriteClientServeur_RS_ServiceAbsent);
     for (QLabel* libelle : {LabelProtectionDesIdentifiants, LabeljournalisationSaturation,
                             LabelLimitationDuNombreDeTentative})
       libelle->clear();

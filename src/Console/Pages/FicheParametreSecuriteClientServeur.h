@@ -100,6 +100,8 @@ ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_ServeurInjoignable,
           "Le serveur ne propose pas ses paramètres de sécurité : la modification n'a pas été envoyée.")
 ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_LectureEnAttente,
           "Paramètres de sécurité du serveur non lus : la page sera modifiable dès leur lecture.")
+ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_ServiceAbsent,
+          "Ce serveur ne propose pas ses paramètres de sécurité : la page ne peut pas les modifier.")
 ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_LectureImpossible,
           "Les paramètres de sécurité du serveur n'ont pas pu être lus : la page ne peut pas les modifier.")
 
@@ -236,6 +238,8 @@ class TFicheParametreSecuriteClientServeur : public TQzSkinFrame {
   int32_t FOptions = 0;
   bool FConsistant = true;
   bool FParametresLus = false;
+  // Whether the server offered its security service at the last read.
+  bool FServiceOffert = false;
   // The prohibitions read: the bits the page does not show go back as they came.
   TypeParametreInterdictionApplication FInterdictionLue;
   std::array<TypeEditionBlocsIp, 9> FEditions;

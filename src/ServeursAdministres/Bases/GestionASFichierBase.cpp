@@ -1,6 +1,7 @@
 #include "ServeursAdministres/Bases/GestionASFichierBase.h"
 
 #include "Application/ConstNetBase.h"
+#include "Application/Fichiers/QzFile.h"
 #include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -46,8 +47,7 @@ QString RepertoireCheminServeur(const QString& AChemin) {
 // in the home folder for a user without documents, whose missing folder would send the dialog to the working one.
 QString NomCopieProposee(const QString& ABaseServeur) {
   const QString nom = ABaseServeur.mid(RepertoireCheminServeur(ABaseServeur).size());
-  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+  const QString documents = DossierDocumentsUtilisateur();
   if (documents.isEmpty()) return QString();
   return nom.isEmpty() ? documents + QLatin1Char('/') : QDir(documents).filePath(nom);
 }

@@ -7,6 +7,8 @@
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
+#include <QTest>
+
 using namespace serveur_essai;
 using namespace pages_essai;
 using namespace Qt::StringLiterals;
@@ -195,3 +197,57 @@ TEST(PageConfigMajProgramme, LeScenarioDuServeurDonneSesParametresDeMiseAJour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's "Voir le journal…" hands its source to this hook, restored at the end.
+struct TJournalOuvertEssai {
+  IPtr<ISourceJournalEvenements> Source;
+  QStringList Categories;
+  TJournalOuvertEssai() {
+    TFrameConfigMaj::OuvrirJournal() = [this](const IPtr<ISourceJournalEvenements>& ASource,
+                                              const QStringList& ACategories) {
+      Source = ASource;
+      Categories = ACategories;
+    };
+  }
+  ~TJournalOuvertEssai() { TFrameConfigMaj::OuvrirJournal() = std::move(FAvant); }
+  // The messages of the events of the journal's first page.
+  QStringList Messages() const {
+    QStringList messages;
+    const std::unique_ptr<TDocumentXml> page = Source ? Source->DocumentJournal(Categories, 0) : nullptr;
+    if (page && page->Racine())
+      for (const TNoeudXml& liste : page->Racine().ElementsFils(u"EVENTS"))
+        for (const TNoeudXml& evenement : liste.ElementsFils(u"EVENT"))
+          messages << evenement.PremierElementFils(u"MESSAGE").Texte();
+    return messages;
+  }
+
+ private:
+  std::function<void(const IPtr<ISourceJournalEvenements>&, const QStringList&)> FAvant =
+      TFrameConfigMaj::OuvrirJournal();
+};
+
+}  // namespace
+
+// The user accepts the update that the page offers: the box names the version the page shows, and the journal it
+// points to holds the request.
+TEST(PageConfigMajProgramme, LInstallationAccepteeNommeLaVersionDeLaPageEtSeLitDansLeJournal) {
+  TConsolePagesEssai console;
+  TProgrammePagesEssai programme(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1"}]},
+      "configMaj": {"options": 3, "heure": 180, "connecte": true, "meilleureVersion": "2025.1.0.3"}})");
+  ASSERT_NE(programme.Port, 0);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port)));
+  auto page = std::make_unique<TFrameConfigMajAS>(nullptr, console.Serveur.get());
+  page->show();
+  TJournalOuvertEssai journal;
+  console.Messages().clear();
+  console.Reponses() = {mrYes};
+  QTest::mouseClick(page->btnRechercherMaj, Qt::LeftButton);
+  ASSERT_EQ(console.Messages().size(), 2) << console.Messages().join(u'\n').toStdString();
+  EXPECT_TRUE(console.Messages().at(1).contains(u"L'installation de la version 2025.1.0.3 a été demandée"_s))
+      << console.Messages().at(1).toStdString();
+  QTest::mouseClick(page->btnJournal, Qt::LeftButton);
+  ASSERT_TRUE(journal.Source);
+  EXPECT_EQ(journal.Messages(), QStringList{u"Installation de la version 2025.1.0.3 demandée."_s});
+}

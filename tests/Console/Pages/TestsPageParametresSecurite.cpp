@@ -291,9 +291,10 @@ TEST_F(PageSecuriteServeur, UneLectureEchoueeLaissePageEnLectureSeuleEtNEnvoieRi
   EXPECT_FALSE(Page->TrackBarNiveauSecurite->isEnabled());
   EXPECT_FALSE(Page->ListeAdressesPrivilegieesClient->isEnabled());
   EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 0);
-  // The level is not claimed: the lowest position of the track bar would read "Désactivé".
+  // The level is not claimed: the lowest position of the track bar would read "Désactivé"; nor is a page promised
+  // that a read would make editable, since the server offers no such service.
   EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(),
-            u"Paramètres de sécurité du serveur non lus : la page sera modifiable dès leur lecture."_s);
+            u"Ce serveur ne propose pas ses paramètres de sécurité : la page ne peut pas les modifier."_s);
   EXPECT_TRUE(Page->LabelProtectionDesIdentifiants->text().isEmpty());
   MessagesVus();
   Page->SurModificationDonnees();

@@ -1,6 +1,9 @@
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 
 #include "ServeurEssai/PublicationServicesEssai.h"
+#include "Plateforme/DocumentXml.h"
+#include "Plateforme/Horloge.h"
+#include "Texte/Balisage/XMLUtils.h"
 
 namespace serveur_essai {
 
@@ -14,6 +17,31 @@ TypeVersion VersionScenarioConfigMaj(const QJsonObject& AConfig, const QString& 
   if (!TypeVersion::TryDepuisChaine(AConfig.value(AMembre).toString(), version))
     throw Exception(QStringLiteral("Version du scénario illisible : ") + AConfig.value(AMembre).toString());
   return version;
+}
+
+// The journal with one more event of the history (HIST), as the update service writes its steps. A journal that is
+// not a page of events (a test's own text) is left as it is.
+QString JournalAvecEvenement(const QString& AJournal, const QString& AMessage) {
+  std::unique_ptr<TDocumentXml> document;
+  try {
+    document = AJournal.isEmpty() ? nullptr : TDocumentXml::ChargerTexte(AJournal);
+  } catch (const Exception&) {
+    return AJournal;
+  }
+  if (!document) {
+    document = std::make_unique<TDocumentXml>();
+    document->CreerRacine(u"ROOT");
+  }
+  const TNoeudXml racine = document->Racine();
+  if (!racine || racine.Nom() != u"ROOT") return AJournal;
+  TNoeudXml evenements = racine.PremierElementFils(u"EVENTS");
+  if (!evenements) evenements = TXMLUtils::AjouterNoeudFils(racine, u"EVENTS");
+  const TNoeudXml evenement = TXMLUtils::AjouterNoeudFils(evenements, u"EVENT");
+  TXMLUtils::AjouterNoeudTexte(evenement, u"CATEGORIE", QStringLiteral("HIST"));
+  TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", 0);
+  TXMLUtils::AjouterNoeudTexte(evenement, u"MESSAGE", AMessage);
+  TXMLUtils::AjouterNoeudDatetime(evenement, u"DATE", Horloge().Maintenant(), true);
+  return document->EnTexte();
 }
 
 }  // namespace
@@ -58,6 +86,10 @@ int32_t TServiceConfigMajEssai::NombreAutresClientsDeMemeExecutable() {
 
 void TServiceConfigMajEssai::InstallerVersion(const TypeVersion& AVersion) {
   Noter(QStringLiteral("InstallerVersion ") + TexteVersionConfigMajEssai(AVersion));
+  // The console tells the user that the installation's steps are in this journal: the request is written there.
+  FEtat->Journal = JournalAvecEvenement(
+      FEtat->Journal,
+      QStringLiteral("Installation de la version %1 demandée.").arg(TexteVersionConfigMajEssai(AVersion)));
 }
 
 bool TServiceConfigMajEssai::ServiceTelechargementAccessible() {
@@ -109,7 +141,9 @@ bool AppliquerScenarioConfigMaj(const QJsonObject& AScenario, TEtatConfigMajEssa
                  config.value(QStringLiteral("demarrage")).toBool(AEtat.Param.MajDemarrage)};
   AEtat.Connecte = config.value(QStringLiteral("connecte")).toBool(AEtat.Connecte);
   AEtat.MeilleureVersion = VersionScenarioConfigMaj(config, QStringLiteral("meilleureVersion"), AEtat.MeilleureVersion);
-  AEtat.DerniereVersion = VersionScenarioConfigMaj(config, QStringLiteral("derniereVersion"), AEtat.DerniereVersion);
+  // Unless the scenario says otherwise, the best version is the latest one published: the console's installation
+  // then targets the version its page shows.
+  AEtat.DerniereVersion = VersionScenarioConfigMaj(config, QStringLiteral("derniereVersion"), AEtat.MeilleureVersion);
   AEtat.Journal = config.value(QStringLiteral("journal")).toString(AEtat.Journal);
   AEtat.RaisonRefus = config.value(QStringLiteral("raisonRefus")).toString();
   AEtat.RefusParam = config.value(QStringLiteral("refusParam")).toString();
