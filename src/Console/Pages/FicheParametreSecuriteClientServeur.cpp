@@ -313,6 +313,8 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   auto* defilement = new QScrollArea(GroupBoxAdresseApplications);
   defilement->setObjectName(u"DefilementApplications"_s);
   defilement->setFrameShape(QFrame::NoFrame);
+  // No Tab stop of its own, unnamed for a screen reader: Tab goes to its lists and boxes, which it scrolls into view.
+  defilement->setFocusPolicy(Qt::NoFocus);
   defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   defilement->setWidgetResizable(true);
   defilement->viewport()->setAutoFillBackground(false);

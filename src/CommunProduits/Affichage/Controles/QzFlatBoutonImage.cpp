@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 
 #include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
@@ -46,6 +47,7 @@ TQzFlatBoutonImage::TQzFlatBoutonImage(QWidget* AOwner)
   InitialiserPoliceDefaut(&FPolice);
   AppliquerPolice();
   resize(20, 20);
+  InstallerAccessibiliteControle(this, QAccessible::Button);
 }
 
 TQzFlatBoutonImage::~TQzFlatBoutonImage() {
