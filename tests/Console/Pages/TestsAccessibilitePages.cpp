@@ -50,7 +50,7 @@ TEST(AccessibilitePages, LesArretsDesPagesSeLisentCommeIlsSontDessines) {
   TProgrammePagesEssai programme(scenario);
   ASSERT_NE(programme.Port, 0);
   ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port), false, u"admin"_s));
-  int32_t cases = 0, radios = 0;
+  int32_t cases = 0, radios = 0, champs = 0;
   for (const QString& code : {u"UTILISATEURSCONNECTES"_s, u"PARAMETRESCONNEXION"_s, u"PARAMETRESSECURITE"_s,
                               u"EMAILSSERVEUR"_s, u"MISEAJOUR"_s, u"JOURNALADMIN"_s, u"ADMINISTRATIONDISTANCE"_s}) {
     SCOPED_TRACE(code.toStdString());
@@ -63,6 +63,10 @@ TEST(AccessibilitePages, LesArretsDesPagesSeLisentCommeIlsSontDessines) {
       SCOPED_TRACE(arret.Classe.toStdString() + " " + arret.Nom.toStdString());
       EXPECT_NE(arret.Role, QAccessible::NoRole);
       EXPECT_NE(arret.Role, QAccessible::Client) << "a stop read as an area of nothing";
+      if (arret.Role == QAccessible::EditableText) {
+        ++champs;
+        EXPECT_FALSE(arret.Nom.trimmed().isEmpty()) << "a field the reader does not name";
+      }
       if (arret.Classe == u"case"_s) {
         ++cases;
         EXPECT_EQ(arret.Role, QAccessible::CheckBox);
@@ -76,6 +80,7 @@ TEST(AccessibilitePages, LesArretsDesPagesSeLisentCommeIlsSontDessines) {
   }
   EXPECT_GT(cases, 5);
   EXPECT_GT(radios, 0);
+  EXPECT_GT(champs, 4);
 }
 
 // A drawn check box says its caption without its markup and accelerator, its state, and toggles by the reader's action.
