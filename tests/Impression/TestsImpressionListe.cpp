@@ -247,6 +247,36 @@ TEST_F(FicheImpressionListe, LaSelectionNEstOfferteQuAvecDesLignesSelectionnees)
   EXPECT_TRUE(Boites.Boites().isEmpty());
 }
 
+// Choosing another output changes only the output's own settings: the dialog keeps its height and its tabs and
+// buttons stay where they are, under the pointer that clicked them.
+TEST_F(FicheImpressionListe, LesControlesRestentEnPlaceDUneSortieALAutre) {
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(10));
+  TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  const auto places = [&] {
+    QApplication::processEvents();
+    return QList<QRect>{fiche.geometry(),
+                        QRect(panneau->PageControle->mapTo(&fiche, QPoint()), panneau->PageControle->size()),
+                        QRect(panneau->BoutonPrint->mapTo(&fiche, QPoint()), panneau->BoutonPrint->size())};
+  };
+  const QList<QRect> imprimante = places();
+  QTest::mouseClick(panneau->RBSortiePDF, Qt::LeftButton, {}, QPoint(4, panneau->RBSortiePDF->height() / 2));
+  ASSERT_TRUE(panneau->RBSortiePDF->isChecked());
+  ASSERT_TRUE(panneau->PanelPDF->isVisible());
+  EXPECT_EQ(places(), imprimante);
+  QTest::mouseClick(panneau->RBSortieImprimante, Qt::LeftButton, {}, QPoint(4, panneau->RBSortieImprimante->height() / 2));
+  ASSERT_TRUE(panneau->PanelImprimante->isVisible());
+  EXPECT_EQ(places(), imprimante);
+  // Neither output is cut: each panel has the height it asks for.
+  for (QWidget* sortie : {panneau->PanelImprimante, panneau->PanelPDF}) {
+    (sortie == panneau->PanelPDF ? panneau->RBSortiePDF : panneau->RBSortieImprimante)->click();
+    QApplication::processEvents();
+    EXPECT_GE(sortie->height(), sortie->sizeHint().height()) << sortie->objectName().toStdString();
+  }
+  fiche.hide();
+}
+
 // Without any printer the paper formats are the papers the console knows under their French names, A4 chosen, and
 // the fonts the system's families; the dialog shows every caption whole, nothing outside its parent or over its
 // neighbour.
