@@ -2,6 +2,8 @@
 // and read by the command-line PDF tools, and the print dialog's choices and refusals.
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/ImpressionListe.h"
@@ -24,6 +26,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -275,6 +279,32 @@ TEST_F(FicheImpressionListe, LesControlesRestentEnPlaceDUneSortieALAutre) {
     EXPECT_GE(sortie->height(), sortie->sizeHint().height()) << sortie->objectName().toStdString();
   }
   fiche.hide();
+}
+
+// Asked from a list's menu near the screen's edge, the dialog opens centred on the main window, not pressed
+// against the edge beside the pointer.
+TEST_F(FicheImpressionListe, LaFicheSOuvreAuCentreDeLaFenetrePrincipale) {
+  const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget principale;
+  principale.setGeometry(ecran.adjusted(10, 10, -10, -10));
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const auto oublier = qScopeGuard([] {
+    DefinirFichePrincipale(nullptr);
+    ReinitialiserPositionCurseur();
+  });
+  DefinirPositionCurseur(ecran.bottomRight() - QPoint(20, 20));
+  TFicheImpressionListe fiche(&principale, ContenuEssai(10));
+  QRect vue;
+  QTimer::singleShot(0, &fiche, [&] {
+    vue = fiche.geometry();
+    fiche.Fermer(mrCancel);
+  });
+  fiche.ShowModal();
+  ASSERT_LT(vue.height(), ecran.height()) << "the screen is too low for the test";
+  EXPECT_LE((vue.center() - principale.geometry().center()).manhattanLength(), 4)
+      << vue.x() << "," << vue.y() << " " << vue.width() << "x" << vue.height() << " dans " << ecran.width() << "x"
+      << ecran.height();
 }
 
 // Without any printer the paper formats are the papers the console knows under their French names, A4 chosen, and
