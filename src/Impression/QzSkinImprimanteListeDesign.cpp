@@ -205,6 +205,8 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     sortie->addWidget(panneauSortie);
     panneauSortie->hide();
   }
+  // The box is as high as its tallest output: a lower one keeps its settings at the top, under the choice.
+  sortie->addStretch(1);
   bande->addWidget(GBSortieImpression);
   PanelSousChoixCible = Nomme(new QWidget(FBandeHaut), "PanelSousChoixCible");
   bande->addWidget(PanelSousChoixCible);
