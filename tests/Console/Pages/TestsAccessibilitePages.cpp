@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pages_essai;
@@ -63,6 +64,10 @@ TEST(AccessibilitePages, LesArretsDesPagesSeLisentCommeIlsSontDessines) {
       SCOPED_TRACE(arret.Classe.toStdString() + " " + arret.Nom.toStdString());
       EXPECT_NE(arret.Role, QAccessible::NoRole);
       EXPECT_NE(arret.Role, QAccessible::Client) << "a stop read as an area of nothing";
+      // A button says what it does or what it holds: a port's field is not read as a bare number.
+      if (arret.Role == QAccessible::Button) {
+        EXPECT_TRUE(arret.Nom.contains(QRegularExpression(u"[[:alpha:]]"_s))) << "a button named by a number";
+      }
       if (arret.Role == QAccessible::EditableText) {
         ++champs;
         EXPECT_FALSE(arret.Nom.trimmed().isEmpty()) << "a field the reader does not name";
