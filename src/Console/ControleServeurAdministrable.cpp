@@ -1,6 +1,7 @@
 #include "Console/ControleServeurAdministrable.h"
 
 #include "Application/Systeme/DroitsWindows.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 QPixmap ImageRessourceConsole(const QString& ANom) {
@@ -166,6 +168,12 @@ void TCustomControleServeurAdministrable::AppliquerAspect(bool AEnGras) {
   Disposer();
 }
 
+void TCustomControleServeurAdministrable::RevoirSurvol() {
+  if (FSelectionne) return;
+  const std::optional<QPoint> curseur = PositionCurseur();
+  AppliquerAspect(curseur && isVisible() && rect().contains(mapFromGlobal(*curseur)));
+}
+
 void TCustomControleServeurAdministrable::Disposer() {
   if (!parentWidget()) return;
   const int32_t largeur = parentWidget()->width();
@@ -243,6 +251,8 @@ TControleServeurAdministrable::TControleServeurAdministrable(TBarreServeursAdmin
       FServeur(AServeur),
       FOcculterModificationLibelles(AOcculterModificationLibelles) {
   FMenu = new TQzPopupMenu(this);
+  // Once the tile's menu closed, from the event loop, where the pointer stands then.
+  connect(FMenu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, [this] { RevoirSurvol(); }); });
   FActions = new TListeActions(this);
   if (!ABarre->Bouclier().isNull()) FActions->Images << ABarre->Bouclier();
   FActionModifierLibelles = FActions->Ajouter(ControleServeurAdministrable_RS_ModifierLibelles);

@@ -49,6 +49,9 @@ class TCustomControleServeurAdministrable : public QWidget {
 
  protected:
   void AppliquerAspect(bool AEnGras);
+  // The hovered look again from where the pointer is now: a menu that held the mouse kept the tile from hearing that
+  // the pointer left.
+  void RevoirSurvol();
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void mouseReleaseEvent(QMouseEvent* AEvenement) override;
   void enterEvent(QEnterEvent* AEvenement) override;

@@ -1,5 +1,6 @@
 #include "Impression/FicheApercuImp.h"
 
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
@@ -245,6 +246,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   setObjectName(QStringLiteral("FicheApercuImp"));
   setWindowTitle(FicheApercuImp_RS_ApercuAvantImpression);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  // Sized from the main window, it opens centred on the window it was asked from, not where the pointer was.
+  SetPosition(TPosition::poOwnerFormCenter);
   auto* disposition = new QVBoxLayout(this);
   auto* outils = new QHBoxLayout;
   FBoutonPremiere = BoutonOutil(this, GlyphePremierePage, FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
@@ -413,7 +416,9 @@ bool TFicheApercuImp::Executer() {
     MessageAlerteAvecTitre(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
     return false;
   }
-  QWidget* principale = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+  // The main window's size, not the owner's: the print dialog it opens from would give a small preview.
+  QWidget* principale = FichePrincipale();
+  if (!principale) principale = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
   Dimensionner(principale ? principale->size() : QSize(1024, 768));
   const bool sortiePermise = !FRapport->Options().InterdireSortie;
   FBoutonImprimer->setEnabled(sortiePermise);

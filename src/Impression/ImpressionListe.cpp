@@ -293,6 +293,8 @@ TFicheImpressionListe::TFicheImpressionListe(QWidget* AProprietaire, TContenuLis
     : TQzSkinFormImpression(AProprietaire), FContenu(std::move(AContenu)) {
   setObjectName(u"FicheImpressionListe"_s);
   setWindowTitle(ImpressionListe_RS_Titre);
+  // Centred on the window it is asked from, not beside the pointer of a list's menu, against the screen's edge.
+  SetPosition(TPosition::poMainFormCenter);
   resize(680, 520);
   FPanneau = new TQzSkinImprimanteListeDesign(this);
   auto* disposition = new QVBoxLayout(this);

@@ -205,6 +205,8 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
     sortie->addWidget(panneauSortie);
     panneauSortie->hide();
   }
+  // The box is as high as its tallest output: a lower one keeps its settings at the top, under the choice.
+  sortie->addStretch(1);
   bande->addWidget(GBSortieImpression);
   PanelSousChoixCible = Nomme(new QWidget(FBandeHaut), "PanelSousChoixCible");
   bande->addWidget(PanelSousChoixCible);
@@ -941,6 +943,27 @@ int32_t TQzSkinImprimanteListeDesign::HauteurNecessaire() const {
   return hauteur;
 }
 
+void TQzSkinImprimanteListeDesign::AjusterHauteurSortie() {
+  const std::pair<const QWidget*, const QWidget*> sorties[] = {{RBSortieImprimante, PanelImprimante},
+                                                               {RBSortieEmail, PanelEmail},
+                                                               {RBSortiePDF, PanelPDF},
+                                                               {RBSortieIcal, PanelIcal},
+                                                               {RBSortieMaileva, PanelMaileva}};
+  int32_t montree = 0, plusHaute = 0;
+  for (const auto& [bouton, panneau] : sorties) {
+    const int32_t hauteur = HauteurBande(panneau) > 0 ? HauteurBande(panneau)
+                                                      : std::max(panneau->sizeHint().height(),
+                                                                 panneau->minimumSizeHint().height());
+    if (!panneau->isHidden()) montree = std::max(montree, hauteur);
+    if (!bouton->isHidden()) plusHaute = std::max(plusHaute, hauteur);
+  }
+  GBSortieImpression->setMinimumHeight(0);
+  int32_t naturelle = HauteurBande(GBSortieImpression);
+  // With no output shown, the box's layout has no space yet before the panel.
+  if (montree == 0 && plusHaute > 0) naturelle += GBSortieImpression->layout()->spacing();
+  GBSortieImpression->setMinimumHeight(naturelle - montree + plusHaute);
+}
+
 // --- the print dialog --------------------------------------------------------------------------------------------
 
 TQzSkinImprimanteListeDesign* TQzSkinFormImpression::ChercherPanneauImpression() const {
@@ -953,6 +976,7 @@ TQzSkinImprimanteListeDesign* TQzSkinFormImpression::ChercherPanneauImpression()
 void TQzSkinFormImpression::AjusterHauteur() {
   TQzSkinImprimanteListeDesign* panneau = ChercherPanneauImpression();
   if (panneau == nullptr) return;
+  panneau->AjusterHauteurSortie();
   resize(width(), panneau->y() + panneau->HauteurNecessaire());
   panneau->setGeometry(0, panneau->y(), width(), panneau->HauteurNecessaire());
 }

@@ -136,6 +136,9 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   void MettreAJourEtatsImprimante();
   // The height the panel needs: the fixed bands, plus the tallest visible tab when the page control shows.
   int32_t HauteurNecessaire() const;
+  // The output's box takes the height of the tallest output offered (its radio button not hidden): choosing
+  // another output moves nothing below the box.
+  void AjusterHauteurSortie();
   // The fixed bands alone.
   int32_t HauteurFixe() const;
 
@@ -370,4 +373,10 @@ class TQzSkinFormImpression : public TFicheModaleSkin {
 
  protected:
   void PreparerAffichage() override { AjusterHauteur(); }
+  // Once shown, the controls polished give their true heights: the height is fitted again, so the first choice
+  // of another output does not grow the dialog.
+  void showEvent(QShowEvent* AEvenement) override {
+    TFicheModaleSkin::showEvent(AEvenement);
+    AjusterHauteur();
+  }
 };

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "Console/ActionsAssistance/BoutonAssistance.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -554,6 +556,40 @@ TEST_F(BarreServeurs, LesFlechesSeulementEnDebordementEtLaSelectionCacheeResteSe
   FBarre.resize(105, 2000);
   EXPECT_FALSE(FBarre.FlecheHaut()->isVisibleTo(&FBarre));
   EXPECT_EQ(FBarre.Decalage(), 0);
+}
+
+// A tile lit under the pointer, its menu opened by a right click, then closed with the pointer elsewhere: the tile
+// is at rest again, not left lit.
+TEST_F(BarreServeurs, UneTuileNeResteEclaireeApresSonMenuQuandLePointeurEstParti) {
+  FServeurs->Preparer(QStringLiteral("S1"));
+  FServeurs->Preparer(QStringLiteral("S2"));
+  Initialiser(500);
+  auto* tuile = FBarre.TuilesTriees().last();
+  ASSERT_FALSE(tuile->Selectionne());
+  // The name's label: bold while lit.
+  const auto enGras = [tuile] {
+    for (const TQzLabel* libelle : tuile->findChildren<TQzLabel*>())
+      if (libelle->text() == tuile->Libelle()) return libelle->font().bold();
+    return false;
+  };
+  const QPoint centre = tuile->rect().center();
+  DefinirPositionCurseur(tuile->mapToGlobal(centre));
+  const auto remettre = qScopeGuard([] { ReinitialiserPositionCurseur(); });
+  QEnterEvent entree(centre, centre, tuile->mapToGlobal(QPointF(centre)));
+  QApplication::sendEvent(tuile, &entree);
+  ASSERT_TRUE(enGras());
+  // The menu runs its own loop: the pointer goes away, then the menu closes.
+  bool menuVu = false;
+  QTimer::singleShot(0, tuile, [&] {
+    menuVu = tuile->Menu()->isVisible();
+    DefinirPositionCurseur(tuile->mapToGlobal(centre) + QPoint(400, 0));
+    tuile->Menu()->hide();
+  });
+  QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, centre, tuile->mapToGlobal(centre));
+  QApplication::sendEvent(tuile, &clicDroit);
+  QApplication::processEvents();
+  EXPECT_TRUE(menuVu);
+  EXPECT_FALSE(enGras());
 }
 
 TEST_F(BarreServeurs, LesActionsDuMenuDeLaTuileSuiventLeServeur) {

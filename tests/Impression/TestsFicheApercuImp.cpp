@@ -478,6 +478,38 @@ TEST_F(FicheApercu, LesPagesAImprimerSOuvrentAuCentreDeLaFenetrePrincipale) {
   FRapport.LibererApercu();
 }
 
+// Asked from the small print dialog, the preview takes the main window's size and opens centred on that dialog.
+TEST_F(FicheApercu, LApercuPrendLaTailleDeLaFenetrePrincipaleEtSOuvreAuCentreDeSaFenetre) {
+  TMagasinRegistre::DefinirFichiers(FDossier.filePath(QStringLiteral("machine.json")),
+                                    FDossier.filePath(QStringLiteral("utilisateur.json")));
+  const auto magasin = qScopeGuard([] { TMagasinRegistre::DefinirFichiers(QString(), QString()); });
+  QWidget principale;
+  principale.setGeometry(0, 0, 1000, 700);
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const auto oublier = qScopeGuard([] { DefinirFichePrincipale(nullptr); });
+  QWidget dialogue;
+  dialogue.setGeometry(350, 250, 400, 300);
+  dialogue.setWindowModality(Qt::ApplicationModal);
+  dialogue.show();
+  QApplication::setActiveWindow(&dialogue);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogue));
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche(&dialogue);
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+  QRect vue;
+  QTimer::singleShot(0, &fiche, [&] {
+    vue = fiche.geometry();
+    fiche.Fermer(mrCancel);
+  });
+  fiche.Executer();
+  EXPECT_EQ(vue.size(), QSize(839, 665));
+  EXPECT_LE((vue.center() - dialogue.geometry().center()).manhattanLength(), 4)
+      << vue.x() << "," << vue.y() << " " << vue.width() << "x" << vue.height();
+  FRapport.LibererApercu();
+}
+
 TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {
   TFicheApercuImpConfiguration fiche;
   fiche.Document().NombrePage = 1;

@@ -2,6 +2,8 @@
 // and read by the command-line PDF tools, and the print dialog's choices and refusals.
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Impression/CibleImprimante.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/ImpressionListe.h"
@@ -24,6 +26,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -245,6 +249,62 @@ TEST_F(FicheImpressionListe, LaSelectionNEstOfferteQuAvecDesLignesSelectionnees)
     EXPECT_TRUE(choix.AvecPage);
   }
   EXPECT_TRUE(Boites.Boites().isEmpty());
+}
+
+// Choosing another output changes only the output's own settings: the dialog keeps its height and its tabs and
+// buttons stay where they are, under the pointer that clicked them.
+TEST_F(FicheImpressionListe, LesControlesRestentEnPlaceDUneSortieALAutre) {
+  TFicheImpressionListe fiche(nullptr, ContenuEssai(10));
+  TQzSkinImprimanteListeDesign* panneau = fiche.Panneau();
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  const auto places = [&] {
+    QApplication::processEvents();
+    return QList<QRect>{fiche.geometry(),
+                        QRect(panneau->PageControle->mapTo(&fiche, QPoint()), panneau->PageControle->size()),
+                        QRect(panneau->BoutonPrint->mapTo(&fiche, QPoint()), panneau->BoutonPrint->size())};
+  };
+  const QList<QRect> imprimante = places();
+  QTest::mouseClick(panneau->RBSortiePDF, Qt::LeftButton, {}, QPoint(4, panneau->RBSortiePDF->height() / 2));
+  ASSERT_TRUE(panneau->RBSortiePDF->isChecked());
+  ASSERT_TRUE(panneau->PanelPDF->isVisible());
+  EXPECT_EQ(places(), imprimante);
+  QTest::mouseClick(panneau->RBSortieImprimante, Qt::LeftButton, {}, QPoint(4, panneau->RBSortieImprimante->height() / 2));
+  ASSERT_TRUE(panneau->PanelImprimante->isVisible());
+  EXPECT_EQ(places(), imprimante);
+  // Neither output is cut: each panel has the height it asks for.
+  for (QWidget* sortie : {panneau->PanelImprimante, panneau->PanelPDF}) {
+    (sortie == panneau->PanelPDF ? panneau->RBSortiePDF : panneau->RBSortieImprimante)->click();
+    QApplication::processEvents();
+    EXPECT_GE(sortie->height(), sortie->sizeHint().height()) << sortie->objectName().toStdString();
+  }
+  fiche.hide();
+}
+
+// Asked from a list's menu near the screen's edge, the dialog opens centred on the main window, not pressed
+// against the edge beside the pointer.
+TEST_F(FicheImpressionListe, LaFicheSOuvreAuCentreDeLaFenetrePrincipale) {
+  const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget principale;
+  principale.setGeometry(ecran.adjusted(10, 10, -10, -10));
+  principale.show();
+  DefinirFichePrincipale(&principale);
+  const auto oublier = qScopeGuard([] {
+    DefinirFichePrincipale(nullptr);
+    ReinitialiserPositionCurseur();
+  });
+  DefinirPositionCurseur(ecran.bottomRight() - QPoint(20, 20));
+  TFicheImpressionListe fiche(&principale, ContenuEssai(10));
+  QRect vue;
+  QTimer::singleShot(0, &fiche, [&] {
+    vue = fiche.geometry();
+    fiche.Fermer(mrCancel);
+  });
+  fiche.ShowModal();
+  ASSERT_LT(vue.height(), ecran.height()) << "the screen is too low for the test";
+  EXPECT_LE((vue.center() - principale.geometry().center()).manhattanLength(), 4)
+      << vue.x() << "," << vue.y() << " " << vue.width() << "x" << vue.height() << " dans " << ecran.width() << "x"
+      << ecran.height();
 }
 
 // Without any printer the paper formats are the papers the console knows under their French names, A4 chosen, and

@@ -1,6 +1,7 @@
 // The "Configuration HTTP" dialog and the internet check, offscreen, over a sessions service of the tests whose
 // configuration is a record of its own; the boxes it opens are answered by a timer.
 
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Dialogues/Internet/DialogueTestAccesInternet.h"
 #include "Dialogues/Internet/FicheConfigClientsHttp.h"
 #include "Dessin/QzHTMLViewer.h"
@@ -192,6 +193,16 @@ TEST_F(FicheConfigClientsHttp, SeRedessineDepuisLeServiceEtLuiEnvoieChaqueChoix)
   Controle<QRadioButton>(fiche.get(), "rbWpad")->click();
   EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpWpad);
   EXPECT_FALSE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+}
+
+// The window writes in the font of the console's other windows, its labels and fields with it.
+TEST_F(FicheConfigClientsHttp, LaFenetreALaPoliceDesAutresFenetres) {
+  const auto fiche = Fiche();
+  TQzSkinForm autre(nullptr, 1);
+  EXPECT_EQ(fiche->font(), autre.font()) << fiche->font().toString().toStdString() << " / "
+                                         << autre.font().toString().toStdString();
+  EXPECT_EQ(Controle<QRadioButton>(fiche.get(), "rbConfigSysteme")->font(), autre.font());
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpSysteme")->font(), autre.font());
 }
 
 // The inside of an edit, as painted: the read-only face for the system's rows and the rows not in force, the

@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
+#include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "OutilsDessin.h"
 
@@ -330,6 +331,32 @@ TEST_F(QzFlatBoutonImage, SePeintDansChaqueEtatSansErreur) {
 
 // Each of the six states, reached as the user reaches it, paints its own face: the pixel of the face beside the
 // glyph tells the states apart, and the glyph stays drawn on it.
+// A white glyph, as the padlock of the dark menu strip has, stays readable on the light face of the mouse's hover.
+TEST_F(QzFlatBoutonImage, UnGlypheBlancSeLitSurLaFaceDuSurvol) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImagesVornFont(0xF023, 0xF09C, clWhite, clWhite);
+  bouton->GroupIndex = 1;
+  bouton->SetAllowAllUp(true);
+  bouton->SetDrawButtonFace(false);
+  bouton->resize(20, 20);
+  fenetre.show();
+  QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(bouton->mapToGlobal(QPoint(10, 10))));
+  QApplication::sendEvent(bouton, &entree);
+  Deplacer(*bouton, QPoint(10, 10));
+  ASSERT_EQ(bouton->Etat(), FBITI_MouseOn);
+  const QImage image = bouton->grab().toImage();
+  const QColor face = image.pixelColor(2, 10);
+  double meilleur = 0;
+  for (int y = 4; y < 16; ++y)
+    for (int x = 4; x < 16; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      meilleur = std::max(meilleur, RapportContraste(RGB(c.red(), c.green(), c.blue()),
+                                                      RGB(face.red(), face.green(), face.blue())));
+    }
+  EXPECT_GE(meilleur, 3.0) << "face " << face.name().toStdString();
+}
+
 TEST_F(QzFlatBoutonImage, ChacunDesSixEtatsPeintSaFace) {
   QWidget fenetre;
   auto* bouton = new TQzFlatBoutonImage(&fenetre);

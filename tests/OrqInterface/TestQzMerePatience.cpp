@@ -21,6 +21,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -206,8 +207,16 @@ TEST_F(MerePatience, LeSablierNeRetireQueLeCurseurQuIlAPose) {
 TEST_F(MerePatience, CreationDiffereeEtIdentifiantsInconnus) {
   const IPtr<TFabriqueMerePatience> fabrique = CreerInterface<TFabriqueMerePatience>(true);
   const TGUID g = TGUID::Nouveau();
+  // A click meanwhile is held back: the window takes no input, yet it is not greyed before the form shows.
+  auto* bouton = new QPushButton(QStringLiteral("Rafraîchir"), FPrincipale);
+  bouton->setGeometry(0, 0, 80, 24);
+  bouton->show();
+  int32_t clics = 0;
+  QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
   fabrique->Instancier(g, {}, QStringLiteral("Lecture"));
-  EXPECT_FALSE(FPrincipale->isEnabled());
+  EXPECT_TRUE(FPrincipale->isEnabled());
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(clics, 0);
   EXPECT_TRUE(FichesPatience().isEmpty());
   EXPECT_TRUE(fabrique->CreationEnAttente(g));
   fabrique->SetChangeTitre(g, QStringLiteral("T"));
@@ -233,13 +242,20 @@ TEST_F(MerePatience, CreationDiffereeEtIdentifiantsInconnus) {
   fabrique->Liberer(g);
   EXPECT_TRUE(FichesPatience().isEmpty());
   EXPECT_TRUE(FPrincipale->isEnabled());
+  // The click held is given back once.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clics, 1);
 
-  // A record released before it shows gives the windows back too.
+  // A record released before it shows gives the windows back too, never greyed, with the click made meanwhile.
   const TGUID h = TGUID::Nouveau();
   fabrique->Instancier(h, {}, QString());
-  EXPECT_FALSE(FPrincipale->isEnabled());
+  EXPECT_TRUE(FPrincipale->isEnabled());
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(clics, 1);
   fabrique->Liberer(h);
   EXPECT_TRUE(FPrincipale->isEnabled());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clics, 2);
 
   const TGUID inconnu = TGUID::Nouveau();
   fabrique->Afficher(inconnu);
@@ -431,7 +447,8 @@ TEST_F(PatienceInterlocuteur, UnAppelReelCourtNeMontreQueLeCurseurOccupe) {
   liste.AjouterProxy(proxy.get());
   QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
   EXPECT_EQ(liste.GetService<IServiceAttenteEssai>()->Tripler(14), 42);
-  EXPECT_FALSE(FService->PrincipaleActivePendantLAppel);
+  // A short call is not seen: the window held back, not greyed.
+  EXPECT_TRUE(FService->PrincipaleActivePendantLAppel);
   EXPECT_EQ(FService->CurseurPendantLAppel, Qt::WaitCursor);
   EXPECT_EQ(FService->FichesPendantLAppel, 0);
   // Afterwards: the windows back, and the cursor someone else set still there.
@@ -448,7 +465,8 @@ TEST_F(PatienceInterlocuteur, LaFicheVientApresTroisSecondesEtInterromptTout) {
   IPtr<TAttenteAppelEssai> premier, second;
   const int32_t n1 = Debut(*patience, premier);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  EXPECT_FALSE(FPrincipale->isEnabled());
+  // Held back but not greyed until the form shows.
+  EXPECT_TRUE(FPrincipale->isEnabled());
   horloge.Avancer(2999);
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_TRUE(FichesPatience().isEmpty());
@@ -458,6 +476,8 @@ TEST_F(PatienceInterlocuteur, LaFicheVientApresTroisSecondesEtInterromptTout) {
   ASSERT_EQ(FichesPatience().size(), 1);
   TQzMerePatience* fiche = FichesPatience().first();
   EXPECT_TRUE(fiche->isVisible());
+  EXPECT_FALSE(FPrincipale->isEnabled()) << "greyed with the form shown";
+  EXPECT_TRUE(fiche->isEnabled());
   EXPECT_EQ(fiche->LabelTitre()->text(), QStringLiteral("Traitement en cours..."));
   EXPECT_TRUE(fiche->Options().Contient(QzPOInfinie));
   ASSERT_TRUE(fiche->BoutonInterrompre()->isVisible());

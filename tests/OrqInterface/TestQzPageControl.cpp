@@ -2,6 +2,7 @@
 // resize and colour, and the toolbar's cells by state.
 
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsMinuteries.h"
@@ -9,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
@@ -150,6 +155,31 @@ TEST_F(QzPageControl, LesBoutonsDeLaBarreSontDesCellulesColorees) {
   }
   EXPECT_EQ(barre.CouleursCellule(true, false, true).Fond, barre.JeuCouleurs.CouleurFoncee);
   EXPECT_EQ(barre.CouleursCellule(true, false, true).Texte, barre.CouleurTexte);
+}
+
+// The menu opened from a button of the bar, then closed by a click elsewhere once the pointer left: the button
+// is at rest again, not left lit as if the pointer were still on it.
+TEST_F(QzPageControl, UnBoutonDontLeMenuSeFermeAilleursNeResteEclaire) {
+  TQzToolBar barre;
+  QToolButton* bouton = barre.AjouterBouton(QStringLiteral("Configuration"));
+  QMenu menu;
+  menu.addAction(QStringLiteral("À propos ..."));
+  bouton->setMenu(&menu);
+  bouton->setPopupMode(QToolButton::InstantPopup);
+  barre.move(EcranDe(96)->geometry().topLeft() + QPoint(300, 300));
+  barre.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&barre));
+  const QPoint centre = bouton->rect().center();
+  QTest::mouseMove(bouton, centre);
+  ASSERT_TRUE(bouton->testAttribute(Qt::WA_UnderMouse));
+  EXPECT_EQ(Pixel(bouton->grab().toImage(), 0, 0), barre.JeuCouleurs.CouleurFoncee) << "lit under the pointer";
+  // The pointer goes away while the menu holds the mouse, and a click there closes the menu.
+  DefinirPositionCurseur(bouton->mapToGlobal(centre) + QPoint(0, 200));
+  const auto remettre = qScopeGuard([] { ReinitialiserPositionCurseur(); });
+  QTimer::singleShot(0, &menu, [&] { menu.hide(); });
+  QTest::mouseClick(bouton, Qt::LeftButton, {}, centre);
+  QApplication::processEvents();
+  EXPECT_EQ(Pixel(bouton->grab().toImage(), 0, 0), CouleurFondPanneau()) << "left lit after the menu";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Texte/Options/OptionsCommunProduits.h"
 #include "Texte/Dates/Times.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,13 +104,33 @@ void TPanelSaisieSauvegarde::mouseReleaseEvent(QMouseEvent* AEvenement) {
 }
 
 // From the keyboard, Space opens the input as a click does; so does Return while the field shows nothing (a field
-// that shows a value leaves Return to the window's default button).
+// that shows a value leaves Return to the window's default button). A character typed on the field opens the input
+// too and is its first character: the digits of an address typed as its window opens are not lost.
 void TPanelSaisieSauvegarde::keyPressEvent(QKeyEvent* AEvenement) {
   const int touche = AEvenement->key();
   const bool entree = touche == Qt::Key_Return || touche == Qt::Key_Enter;
-  if (AEvenement->modifiers() == Qt::NoModifier && SurClic && isEnabled() &&
+  const bool ouvrable = SurClic && isEnabled() && !TSingletonGestionSaisies::EstEnSaisie();
+  if (AEvenement->modifiers() == Qt::NoModifier && ouvrable &&
       (touche == Qt::Key_Space || (entree && Caption().isEmpty()))) {
     AEvenement->accept();
+    SurClic();
+    return;
+  }
+  const QString texte = AEvenement->text();
+  const bool raccourci = AEvenement->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (ouvrable && !raccourci && texte.size() == 1 && texte[0].isPrint() && !texte[0].isSpace()) {
+    AEvenement->accept();
+    // The character goes to the input once it runs, in its own loop.
+    QMetaObject::invokeMethod(
+        this,
+        [touche, texte, modificateurs = AEvenement->modifiers()] {
+          IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
+          QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
+          if (!editeur) return;
+          QKeyEvent appui(QEvent::KeyPress, touche, modificateurs, texte);
+          QCoreApplication::sendEvent(editeur, &appui);
+        },
+        Qt::QueuedConnection);
     SurClic();
     return;
   }

@@ -215,7 +215,8 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   PageControlSecurite->addTab(TabSheetJournalEvenements, FrameCP_ParametreSecuriteClientServeur_RS_JournalSecurite.Texte());
 
   // The level.
-  GroupBoxNiveauSecurite = new QGroupBox(this);
+  // The level is the first sheet's own: hidden on the other sheets, it leaves the tabs where they are.
+  GroupBoxNiveauSecurite = new QGroupBox(TabSheetTouteConnexion);
   GroupBoxNiveauSecurite->setObjectName(u"GroupBoxNiveauSecurite"_s);
   LabelTitreTexteNiveauSecurite = LibelleSecurite(GroupBoxNiveauSecurite, u"LabelTitreTexteNiveauSecurite"_s);
   LabelProtectionDesIdentifiants = LibelleSecurite(GroupBoxNiveauSecurite, u"LabelProtectionDesIdentifiants"_s);
@@ -313,6 +314,8 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   auto* defilement = new QScrollArea(GroupBoxAdresseApplications);
   defilement->setObjectName(u"DefilementApplications"_s);
   defilement->setFrameShape(QFrame::NoFrame);
+  // No Tab stop of its own, unnamed for a screen reader: Tab goes to its lists and boxes, which it scrolls into view.
+  defilement->setFocusPolicy(Qt::NoFocus);
   defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   defilement->setWidgetResizable(true);
   defilement->viewport()->setAutoFillBackground(false);
@@ -381,6 +384,7 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   haut->addWidget(GroupBoxAdresseApplications, 2);
   auto* feuille = new QVBoxLayout(TabSheetTouteConnexion);
   feuille->setContentsMargins(4, 4, 4, 4);
+  feuille->addWidget(GroupBoxNiveauSecurite);
   feuille->addLayout(haut, 1);
 
   FPanneau = new TFrameCP_PanneauControleSecuriteClientServeur(TabSheetVoirLesConnexions);
@@ -394,7 +398,6 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->setSpacing(2);
   disposition->addWidget(OrqPanelTitre);
-  disposition->addWidget(GroupBoxNiveauSecurite);
   disposition->addWidget(PageControlSecurite, 1);
 
   // Every user change goes through the modification callback, empty while the page is filled.

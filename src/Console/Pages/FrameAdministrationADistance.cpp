@@ -215,6 +215,8 @@ void TFrameAdministrationADistance::ActualiserAffichage() {
   FLabelErreur->setText(FGestion->Message());
   const TypeParametresAdministrationDistance parametres = FGestion->ParametresAdministration();
   FPanelPort->setText(PortTcpVersChaine(parametres.PortTCP));
+  // A screen reader reads the field drawn as a button as its label and its value, not as a button named by a number.
+  FPanelPort->setAccessibleName(FrameAS_AdministrationADistance_RS_PortTCP.Texte() + u' ' + FPanelPort->text());
   FChkAutoriser->SetCheckedSansEvenement(parametres.Activer);
   const bool autorise = FChkAutoriser->Checked();
   // A list read from the server, and only that one, may be changed: every change sends the whole list, which

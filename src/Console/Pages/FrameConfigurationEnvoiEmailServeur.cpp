@@ -201,6 +201,8 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
                                             FrameConfigurationEnvoiEmailServeur_RS_NomExpediteur.Texte(),
                                             FPanelNomExpediteur);
   FEditNomExpediteur = CreerEditEnvoiEmail(u"EditNomExpediteur"_s, FPanelNomExpediteur);
+  // Each field is named by its label for a screen reader.
+  FLBNomExpediteur->setBuddy(FEditNomExpediteur);
   FEditNomExpediteur->OnExit = [this](QObject*) { SurSortieNomExpediteur(); };
   connect(FEditNomExpediteur, &QLineEdit::textEdited, this, [this] { AppliquerIndicateurs(); });
   auto* ligneNom = new QHBoxLayout(FPanelNomExpediteur);
@@ -252,10 +254,12 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FLBAdresseExpediteurSmtp = CreerLibelleEnvoiEmail(
       u"LBAdresseExpediteurSMTP"_s, FrameConfigurationEnvoiEmailServeur_RS_AdresseExpedition.Texte(), FGrpConfigSmtp);
   FEditAdresseExpediteurSmtp = CreerEditEnvoiEmail(u"EditAdresseExpediteurSMTP"_s, FGrpConfigSmtp);
+  FLBAdresseExpediteurSmtp->setBuddy(FEditAdresseExpediteurSmtp);
   FEditAdresseExpediteurSmtp->OnExit = [this](QObject*) { SurSortieAdresseExpediteur(); };
   FLBDomainesAutorises = CreerLibelleEnvoiEmail(
       u"LBDomainesAutorises"_s, FrameConfigurationEnvoiEmailServeur_RS_DomainesAutorises.Texte(), FGrpConfigSmtp);
   FEditDomainesAutorises = CreerEditEnvoiEmail(u"EditDomainesAutorises"_s, FGrpConfigSmtp);
+  FLBDomainesAutorises->setBuddy(FEditDomainesAutorises);
   FEditDomainesAutorises->OnExit = [this](QObject*) { SurSortieDomaines(); };
   FCBDesactivationProtectionDomaine = new TQzCheckBox(FGrpConfigSmtp);
   FCBDesactivationProtectionDomaine->setObjectName(u"CBDesactivationProtectionDomaine"_s);

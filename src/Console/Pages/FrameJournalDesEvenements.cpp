@@ -130,6 +130,9 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* AOwner) : TQzSki
   FLabelAu = new TQzLabel(FPanelHaut);
   FLabelAu->SetCaption(FrameJournalDesEvenements_RS_Au.Texte());
   FDCAu = new TQzEditDateCalendar(FPanelHaut);
+  // Each date is named by its label for a screen reader.
+  FLabelDu->setBuddy(FDCDu);
+  FLabelAu->setBuddy(FDCAu);
   FPanelCat = new TQzSkinPanel(FPanelHaut);
   auto* categories = new QHBoxLayout(FPanelCat);
   categories->setContentsMargins(0, 0, 0, 0);

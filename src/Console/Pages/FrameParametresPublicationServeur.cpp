@@ -46,6 +46,12 @@ QLabel* LibellePublication(QWidget* AParent, const QString& ANom, const QString&
   return libelle;
 }
 
+// A field drawn as a button reads, for a screen reader, as its label and the value it shows, not as a button
+// named by a number.
+void NommerChampPublication(QPushButton* AChamp, const QString& ALibelle) {
+  AChamp->setAccessibleName(ALibelle + u' ' + AChamp->text());
+}
+
 // Colours go through the palette: a style sheet would give the widget and its children another font at each
 // refresh.
 void ColorerLibellePublication(QWidget* ALibelle, const QColor& ACouleur) {
@@ -199,6 +205,9 @@ void TFrameParametresPublicationServeurAvecUDP::ActualiserAffichage() {
   FEditMulticast->setText(groupe.size() == 4 || groupe.size() == 16 ? AdresseIpVersChaine(groupe) : QString());
   FPortUDP->setText(PortTcpVersChaine(parametres.PortUDP));
   FPortTCP->setText(PortTcpVersChaine(parametres.PortTCP));
+  NommerChampPublication(FEditMulticast, Frame_ParametresPublicationServeurAvecUDP_RS_GroupeMulticast.Texte());
+  NommerChampPublication(FPortUDP, Frame_ParametresPublicationServeurAvecUDP_RS_PortUDPServeur.Texte());
+  NommerChampPublication(FPortTCP, Frame_ParametresPublicationServeurAvecUDP_RS_PortTCPServeur.Texte());
 
   FGBUDP->SetCBCheckedSansEvenement(parametres.ActiverUDP);
   FGBUDP->setEnabled(modifiable);

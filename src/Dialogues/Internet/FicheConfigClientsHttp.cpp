@@ -5,6 +5,7 @@
 #include "Application/Systeme/DroitsWindows.h"
 #include "Application/Systeme/ParamConfigAdminWindows.h"
 #include "CommunProduits/Affichage/Themes/IconesSysteme.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
 #include "Dialogues/Messages/MessageSimple.h"
@@ -362,6 +363,8 @@ TFicheConfigClientsHttp::TFicheConfigClientsHttp(QWidget* owner, const IPtr<ICon
                                                  const IPtr<IAttente>& attente, bool chercherMeilleureConfig)
     : QDialog(owner), FConfigHttp(configHttp), FAttente(attente), FChercherMeilleureConfig(chercherMeilleureConfig) {
   setObjectName(QStringLiteral("FicheConfigClientsHttp"));
+  // A dialog of the toolkit, set up as the console's windows are: their font and background, not the toolkit's.
+  InitialiserFiche(this);
   Creer();
   FConfigHttp->VerifierChangementConfig(true);
   Redessiner();

@@ -321,6 +321,8 @@ void TQzMerePatience::showEvent(QShowEvent* AEvenement) {
   QWidget* active = QApplication::activeWindow();
   CentrerSur(active != this ? active : nullptr);
   if (FADesactiver) FDesactivateur->Desactiver();
+  // A deferred form's windows were only held back until now: the wait lasts, they are greyed with the form shown.
+  else if (auto* desactivateur = dynamic_cast<TDesactivateurFenetres*>(FDesactivateur.get())) desactivateur->Griser();
 }
 
 void TQzMerePatience::hideEvent(QHideEvent* AEvenement) {
@@ -431,8 +433,11 @@ TypeInfoCreationDiffereeMerePatience TypeInfoCreationDiffereeMerePatience::Creat
   if (info.ProprietaireInit) info.HandleProprietaireInit = info.ProprietaireInit->windowHandle();
   info.Options = AOptions;
   info.Caption = ACaption;
-  info.DesactivateurFenetres = CreerDesactivateurFenetres();
-  info.DesactivateurFenetres->Desactiver();
+  // The windows are unusable at once but greyed only if the form shows: a remote call of a few milliseconds, as each
+  // page refresh makes, is not seen.
+  const auto desactivateur = CreerInterface<TDesactivateurFenetres>();
+  desactivateur->Retenir();
+  info.DesactivateurFenetres = IPtr<IDesactivateurFenetres>(desactivateur);
   return info;
 }
 

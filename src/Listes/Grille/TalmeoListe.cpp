@@ -1,6 +1,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
@@ -102,6 +103,8 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
   resize(FColCount * FDefaultColWidth, std::max(1, FRowCount * FDefaultRowHeight));
   ReinitialiserTopLeft();
   SuivreEcran();
+  // A screen reader reads a table where the toolkit would see a plain area.
+  InstallerAccessibiliteControle(this, QAccessible::Table);
 }
 
 TTalmeoListe::~TTalmeoListe() {

@@ -5,6 +5,7 @@
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 #include "Listes/CanvasExportCSV.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 
 TRect TTalmeoListe::DrawStdCumul(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
                                  int32_t ALevel, int32_t ALevelMax, TAlignment AHAlign, TFontStyles AStylePolice,

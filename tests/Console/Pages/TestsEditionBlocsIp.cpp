@@ -8,10 +8,12 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +109,34 @@ TEST(FicheAjoutePlageIP, AuClavierLAdresseDAbordPuisEntreeValide) {
   QWidget* clavier = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&fiche);
   QTest::keyClick(clavier, Qt::Key_Return);
   EXPECT_EQ(fiche.ModalResult(), mrOk);
+}
+
+// The user types the address at once, before opening its input: the first digit opens it and stays its first.
+TEST(FicheAjoutePlageIP, LesChiffresTapesDesLOuvertureVontALAdresse) {
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+  ASSERT_EQ(QApplication::focusWidget(), fiche.QzPanelEditIPDebut);
+  // The rest of the address once the first digit shows in the input, which runs its own loop.
+  QString vu;
+  std::function<void()> suite = [&] {
+    QWidget* saisie = QApplication::focusWidget();
+    auto* editeur = qobject_cast<QLineEdit*>(saisie);
+    if (!editeur || editeur->text().isEmpty()) {
+      if (TSingletonGestionSaisies::EstEnSaisie()) QTimer::singleShot(0, &fiche, suite);
+      else vu = u"pas de saisie"_s;
+      return;
+    }
+    vu = editeur->text();
+    QTest::keyClicks(editeur, u"0.0.0.0"_s);
+    QTest::keyClick(editeur, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, &fiche, suite);
+  QTest::keyClick(fiche.QzPanelEditIPDebut, Qt::Key_1);
+  EXPECT_EQ(vu, u"1"_s);
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"10.0.0.0/32"_s);
+  EXPECT_TRUE(fiche.btnOk->isEnabled());
 }
 
 TEST(FicheAjoutePlageIP, UnePlageSeCoupeEnBlocsEtSesBornesSeSuivent) {

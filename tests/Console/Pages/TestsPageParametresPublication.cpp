@@ -1,6 +1,7 @@
 // The page of the publication settings against the Orq test server: ports typed as numbers or service names, the
 // question when clients are connected, the activation errors and their retry, the UDP search and its group, IP v6.
 #include "ConsolePagesEssai.h"
+#include "SaisieSurPlaceEssai.h"
 #include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace serveur_essai;
 using namespace pages_essai;
@@ -248,6 +250,20 @@ TEST_P(PageParametresPublication, LesRefusDuServeurSontMontres) {
   EXPECT_EQ(MessagesVus(), QStringList{u"|Modification impossible : le serveur est en maintenance."_s});
   EXPECT_TRUE(Page->GBConfigurationUDP()->CBChecked());
   EXPECT_TRUE(Etat.Parametres.ActiverUDP);
+}
+
+// A port typed in place and validated with Return leaves the keys with its field, as the user goes on from there.
+TEST_P(PageParametresPublication, ApresRetourDansLePortLeFocusRevientAuChamp) {
+  Ouvrir();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget.get()));
+  Widget->activateWindow();
+  QPushButton* port = Page->PanelSaisiePortDEcouteTCP();
+  port->setFocus(Qt::TabFocusReason);
+  TaperDansLaSaisieSurPlace(Page, u"49310"_s);
+  QTest::keyClick(port, Qt::Key_Space);
+  EXPECT_EQ(Etat.Parametres.PortTCP, 49310);
+  EXPECT_EQ(port->text(), u"49310"_s);
+  EXPECT_EQ(QApplication::focusWidget(), port);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, PageParametresPublication, ::testing::Values(true, false),

@@ -372,6 +372,23 @@ TEST_F(PageSecuriteServeur, LAideDuTitreNAccompagneQueLesAdresses) {
   EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
 }
 
+// The tabs stay under the pointer from one sheet to the other: the level belongs to the addresses' sheet.
+TEST_F(PageSecuriteServeur, LesOngletsRestentEnPlaceDUneFeuilleALAutre) {
+  Ouvrir();
+  QTabBar* onglets = Page->PageControlSecurite->tabBar();
+  const auto place = [&] {
+    QApplication::processEvents();
+    return onglets->mapTo(Page, QPoint());
+  };
+  const QPoint premiere = place();
+  for (const int onglet : {1, 2, 0}) {
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(onglet).center());
+    ASSERT_EQ(Page->PageControlSecurite->currentIndex(), onglet);
+    EXPECT_EQ(place(), premiere) << onglet;
+  }
+  EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+}
+
 // The administrator picks a block's line with the mouse and deletes it with the Delete key: the block goes from the
 // list and from the server.
 TEST_F(PageSecuriteServeur, UnBlocChoisiSeSupprimeAuClavier) {

@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 
 #include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
@@ -46,6 +47,7 @@ TQzFlatBoutonImage::TQzFlatBoutonImage(QWidget* AOwner)
   InitialiserPoliceDefaut(&FPolice);
   AppliquerPolice();
   resize(20, 20);
+  InstallerAccessibiliteControle(this, QAccessible::Button);
 }
 
 TQzFlatBoutonImage::~TQzFlatBoutonImage() {
@@ -805,6 +807,13 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
                           : bas        ? TypeVornFontState::efsDown
                                        : TypeVornFontState::efsNormal;
       TGardeCanevas garde(ACanvas);
+      // A glyph of its strip's colour (the white padlock of the dark menu strip) stays readable on a light face.
+      if (isEnabled()) {
+        if (glyphe.FontColor != clNone)
+          glyphe.FontColor = CouleurLibelle(glyphe.FontColor, fondFace);
+        else
+          ACanvas.Font.Color = CouleurLibelle(ACanvas.Font.Color, fondFace);
+      }
       if (FTypeImage == TypeImageBouton::ibChaineVornFont) ACanvas.Font.Style.Inclure(TFontStyle::fsBold);
       ACanvas.Brush.Style = TBrushStyle::bsClear;
       DessinerCaractereVornFont(ACanvas, p, glyphe, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,

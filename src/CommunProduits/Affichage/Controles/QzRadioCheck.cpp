@@ -1,5 +1,5 @@
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
-
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 
 #include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
@@ -417,6 +417,8 @@ void TQzBoutonCocheHtml::mouseReleaseEvent(QMouseEvent* AEvenement) {
 void TQzBoutonCocheHtml::Initialiser() {
   MettreAJourEtat();
   if (parentWidget()) Recalculer();
+  // Read as the box it is drawn as, not as the push button of the toolkit's base class.
+  InstallerAccessibiliteControle(this, FRadio ? QAccessible::RadioButton : QAccessible::CheckBox);
 }
 
 TQzCustomCheckBox::TQzCustomCheckBox(QWidget* AOwner) : TQzBoutonCocheHtml(AOwner, false) { Initialiser(); }

@@ -25,6 +25,9 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
     qApp->installEventFilter(this);
   }
 
+  // Once the windows are disabled they refuse the mouse themselves; before, the filter holds it back.
+  void SetGrisees(bool AGrisees) { FGrisees = AGrisees; }
+
   // Given back, from the event loop (never inside the end of a remote call), to the control pressed, when it is
   // still under the press's place and can take it then.
   void Rendre() {
@@ -54,11 +57,15 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
     const QEvent::Type type = AEvenement->type();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) return RetenirTouche(AObjet, AEvenement);
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !AObjet->isWidgetType())
-      return false;
+    if (!AObjet->isWidgetType() || !Desactivee(static_cast<QWidget*>(AObjet)->window())) return false;
+    // Held back, not greyed: no other use of the mouse reaches the windows either.
+    const bool retenue = !FGrisees && (type == QEvent::MouseButtonDblClick || type == QEvent::Wheel ||
+                                       type == QEvent::ContextMenu || type == QEvent::MouseButtonPress ||
+                                       type == QEvent::MouseButtonRelease);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return retenue;
     auto* souris = static_cast<QMouseEvent*>(AEvenement);
     auto* widget = static_cast<QWidget*>(AObjet);
-    if (souris->button() != Qt::LeftButton || !Desactivee(widget->window())) return false;
+    if (souris->button() != Qt::LeftButton) return retenue;
     if (type == QEvent::MouseButtonPress && !FAppui) {
       // The first to hear of it is the control under the pointer.
       FAppui.reset(souris->clone());
@@ -66,7 +73,7 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
     } else if (type == QEvent::MouseButtonRelease && FAppui && !FRelache) {
       FRelache.reset(souris->clone());
     }
-    return false;
+    return retenue;
   }
 
  private:
@@ -107,6 +114,7 @@ class TDesactivateurFenetres::TClicRetenu : public QObject {
   }
 
   QList<TFenetreDesactivee> FFenetres;
+  bool FGrisees = false;
   std::unique_ptr<QMouseEvent> FAppui, FRelache;
   QPointer<QWidget> FCible;
   std::vector<std::unique_ptr<QKeyEvent>> FTouches;
@@ -117,8 +125,14 @@ TDesactivateurFenetres::TDesactivateurFenetres() : TObjetInterfacable(TLiberatio
 TDesactivateurFenetres::~TDesactivateurFenetres() { Reactiver(); }
 
 void TDesactivateurFenetres::Desactiver() {
+  Retenir();
+  Griser();
+}
+
+void TDesactivateurFenetres::Retenir() {
   FFenetres.clear();
   FIndiceActive = -1;
+  FGrisees = false;
   const QWidget* active = QApplication::activeWindow();
   for (QWidget* fenetre : QApplication::topLevelWidgets()) {
     if (!EstFormulaire(fenetre) || !fenetre->isVisible() || !fenetre->isEnabled()) continue;
@@ -127,22 +141,33 @@ void TDesactivateurFenetres::Desactiver() {
     if (fenetre == active) FIndiceActive = static_cast<int32_t>(FFenetres.size());
     FFenetres.append(TFenetreDesactivee{fenetre, fenetre->focusWidget()});
   }
-  for (const TFenetreDesactivee& desactivee : FFenetres) desactivee.Fenetre->setEnabled(false);
   if (!FFenetres.isEmpty()) FClic = std::make_unique<TClicRetenu>(FFenetres);
 }
 
+void TDesactivateurFenetres::Griser() {
+  if (FGrisees) return;
+  FGrisees = true;
+  for (const TFenetreDesactivee& desactivee : FFenetres)
+    if (desactivee.Fenetre) desactivee.Fenetre->setEnabled(false);
+  if (FClic) FClic->SetGrisees(true);
+}
+
 void TDesactivateurFenetres::Reactiver() {
-  for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it) {
-    if (!it->Fenetre) continue;
-    it->Fenetre->setEnabled(true);
-    // The control keeps its focus only if it is still there, usable, and in that window.
-    if (it->Focus && it->Focus->window() == it->Fenetre && it->Focus->isEnabled() && it->Focus->isVisible() &&
-        !it->Fenetre->focusWidget())
-      it->Focus->setFocus(Qt::OtherFocusReason);
+  // Windows only held back kept their focus and their activation: nothing to give back but the input held.
+  if (FGrisees) {
+    for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it) {
+      if (!it->Fenetre) continue;
+      it->Fenetre->setEnabled(true);
+      // The control keeps its focus only if it is still there, usable, and in that window.
+      if (it->Focus && it->Focus->window() == it->Fenetre && it->Focus->isEnabled() && it->Focus->isVisible() &&
+          !it->Fenetre->focusWidget())
+        it->Focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (FIndiceActive != -1 && FFenetres[FIndiceActive].Fenetre) FFenetres[FIndiceActive].Fenetre->activateWindow();
   }
-  if (FIndiceActive != -1 && FFenetres[FIndiceActive].Fenetre) FFenetres[FIndiceActive].Fenetre->activateWindow();
   FFenetres.clear();
   FIndiceActive = -1;
+  FGrisees = false;
   if (const std::unique_ptr<TClicRetenu> clic = std::move(FClic)) clic->Rendre();
 }
 

@@ -45,8 +45,15 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
   // Runs Reactiver.
   ~TDesactivateurFenetres() override;
 
+  // Retenir, then Griser.
   void Desactiver() override;
   void Reactiver() override;
+  // Makes every visible, enabled form unusable without greying it: the clicks and keys it gets meanwhile are held
+  // and given back at Reactiver. A remote call of a few milliseconds is not seen.
+  void Retenir();
+  // Disables (greys) the forms held by Retenir that are still there, once the wait is long enough to show.
+  void Griser();
+  bool Grisees() const { return FGrisees; }
 
  private:
   class TClicRetenu;
@@ -56,6 +63,7 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
   };
   QList<TFenetreDesactivee> FFenetres;
   int32_t FIndiceActive = -1;
+  bool FGrisees = false;
   // The click a disabled window refused, given back once the windows are usable again.
   std::unique_ptr<TClicRetenu> FClic;
 };

@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
@@ -52,13 +53,20 @@ class TBoutonCelluleQz : public QToolButton {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const TQzToolBar::TCouleursCellule c =
-        FBarre->CouleursCellule(isEnabled() && testAttribute(Qt::WA_UnderMouse), isDown() || isChecked(), isEnabled());
+    const TQzToolBar::TCouleursCellule c = FBarre->CouleursCellule(Survole(), isDown() || isChecked(), isEnabled());
     QPainter p(this);
     p.fillRect(rect(), TColorVersQColor(c.Fond));
     p.setFont(font());
     p.setPen(TColorVersQColor(c.Texte));
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+  }
+
+  // Under the pointer, where it is now: the toolkit's mark stays set when the pointer left while a menu held
+  // the mouse, and the button would stay lit once the menu closed.
+  bool Survole() const {
+    if (!isEnabled() || !testAttribute(Qt::WA_UnderMouse)) return false;
+    const std::optional<QPoint> curseur = PositionCurseur();
+    return !curseur || rect().contains(mapFromGlobal(*curseur));
   }
 
  private:

@@ -51,6 +51,18 @@ void TChampsSaisieSimple::FiltrerTexte() {
   setCursorPosition(std::min<int>(position, static_cast<int>(texte.size())));
 }
 
+namespace {
+
+// The keys go back to the control the edit was opened from: hiding the focused editor would hand them to the next
+// control of the chain, or to none when the chain holds no other.
+void RendreFocusAuControle(QWidget* AEditeur, QWidget* AControle) {
+  if (!AEditeur->hasFocus() || !AControle->isVisible() || !AControle->isEnabled()) return;
+  if (AControle->focusPolicy() == Qt::NoFocus) return;
+  AControle->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 bool EditerTexteDansRect(QWidget* AControle, const TRect& ARect, int32_t AMaxLength, bool AAutoSelect,
                          bool AObligatoire, TypeFonctionToucheValidation AFiltreTouches,
                          TypeToucheDeValidation& AToucheValidation, QString& ATexte,
@@ -75,6 +87,7 @@ bool EditerTexteDansRect(QWidget* AControle, const TRect& ARect, int32_t AMaxLen
   TSingletonGestionSaisies::AttendreFinSaisie(champ);
   // The host, and the editor with it, may be gone.
   if (!editeur) return false;
+  RendreFocusAuControle(editeur, AControle);
   editeur->hide();
   AToucheValidation = editeur->FToucheValidation;
   TEtatSaisie etat = TSingletonGestionSaisies::EtatSaisie();

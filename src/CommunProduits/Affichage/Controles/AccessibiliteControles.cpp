@@ -1,0 +1,115 @@
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
+
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+
+#include <QAccessibleWidget>
+#include <QTextDocumentFragment>
+#include <QVariant>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The property that carries the role a widget is read as.
+constexpr char ProprieteRoleAccessible[] = "orqRoleAccessible";
+
+// A drawn check box or radio button: read as its kind, checked or not, and pressed by the reader's action.
+class TAccessibleCoche : public QAccessibleWidget {
+ public:
+  explicit TAccessibleCoche(TQzBoutonCocheHtml* ACoche)
+      : QAccessibleWidget(ACoche, ACoche->Etat().Radio ? QAccessible::RadioButton : QAccessible::CheckBox) {
+    addControllingSignal(u"clicked(bool)"_s);
+  }
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return NomAccessibleCaption(Coche()->Caption(), Coche()->HTMLCaption());
+    return QAccessibleWidget::text(AGenre);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State etat = QAccessibleWidget::state();
+    etat.checkable = true;
+    etat.checked = Coche()->Etat().Coche && !Coche()->Etat().Grise;
+    etat.checkStateMixed = Coche()->Etat().Grise;
+    return etat;
+  }
+  QStringList actionNames() const override {
+    return QStringList{Coche()->Etat().Radio ? pressAction() : toggleAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& AAction) override {
+    if (AAction == pressAction() || AAction == toggleAction()) {
+      if (widget()->isEnabled()) Coche()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(AAction);
+  }
+
+ private:
+  TQzBoutonCocheHtml* Coche() const { return static_cast<TQzBoutonCocheHtml*>(widget()); }
+};
+
+// A drawn image button: a button named by its caption, or by its hint when it shows only a picture.
+class TAccessibleBoutonImage : public QAccessibleWidget {
+ public:
+  explicit TAccessibleBoutonImage(TQzFlatBoutonImage* ABouton) : QAccessibleWidget(ABouton, QAccessible::Button) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      const QString caption = NomAccessibleCaption(Bouton()->Caption(), false);
+      return caption.isEmpty() ? Bouton()->Hint() : caption;
+    }
+    return QAccessibleWidget::text(AGenre);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State etat = QAccessibleWidget::state();
+    etat.pressed = Bouton()->EstEnfonce();
+    return etat;
+  }
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& AAction) override {
+    if (AAction == pressAction()) {
+      if (widget()->isEnabled()) Bouton()->Click();
+      return;
+    }
+    QAccessibleWidget::doAction(AAction);
+  }
+
+ private:
+  TQzFlatBoutonImage* Bouton() const { return static_cast<TQzFlatBoutonImage*>(widget()); }
+};
+
+QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* AObjet) {
+  auto* widget = qobject_cast<QWidget*>(AObjet);
+  if (!widget) return nullptr;
+  const QVariant role = widget->property(ProprieteRoleAccessible);
+  if (!role.isValid()) return nullptr;
+  if (auto* coche = dynamic_cast<TQzBoutonCocheHtml*>(widget)) return new TAccessibleCoche(coche);
+  if (auto* bouton = dynamic_cast<TQzFlatBoutonImage*>(widget)) return new TAccessibleBoutonImage(bouton);
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+
+}  // namespace
+
+QString NomAccessibleCaption(const QString& ACaption, bool AHtml) {
+  if (AHtml) return QTextDocumentFragment::fromHtml(ACaption).toPlainText().simplified();
+  QString nom;
+  nom.reserve(ACaption.size());
+  // "&&" is a shown "&"; a single "&" marks the accelerator.
+  for (qsizetype i = 0; i < ACaption.size(); ++i) {
+    if (ACaption[i] == u'&' && i + 1 < ACaption.size()) ++i;
+    else if (ACaption[i] == u'&') continue;
+    nom += ACaption[i];
+  }
+  return nom;
+}
+
+void InstallerAccessibiliteControle(QWidget* AWidget, QAccessible::Role ARole) {
+  static const bool installee = [] {
+    QAccessible::installFactory(&FabriqueAccessibleControles);
+    return true;
+  }();
+  (void)installee;
+  AWidget->setProperty(ProprieteRoleAccessible, static_cast<int>(ARole));
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(AWidget);
+  if (interface && interface->role() != ARole) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(interface));
+}
