@@ -119,7 +119,8 @@ sleep 1
 # The recent bases under "Fichier", "Rouvrir une base": the server's list, its second base opened on a click.
 cliquer "Fichier"
 sleep 1
-cliquer "Rouvrir une base"
+# Its first item, by the keyboard: the banner's button of the same name would take a click on the name.
+xdotool key Down Right
 attendre_texte "/srv/orq/Bases/Lycee.orq" "les bases récentes du serveur ne sont pas listées"
 attendre_texte "Paramétrage..." "le paramétrage des bases récentes n'est pas proposé"
 sleep 1

@@ -28,7 +28,8 @@ cliquer() {
 case $ouvert in
   menu)
     cliquer "Fichier"
-    attendre_texte "Rouvrir une base" "le menu « Fichier » ne s'ouvre pas"
+    # An item that only the menu shows (the banner has buttons named as others).
+    attendre_texte "Enregistrer sous ..." "le menu « Fichier » ne s'ouvre pas"
     ;;
   dialogue)
     cliquer "Configuration"

@@ -21,7 +21,7 @@ scenario=$6
 # Each page of the list, by its name, and a value of the scenario that only that page shows.
 pages="Utilisateurs connectés|Liste des utilisateurs connectés
 Sauvegardes et archives|(soit 2 sauvegardes)
-Paramètres de publication|49300
+Paramètres de publication|Port TCP : 49300
 Déléguer l'authentification|
 Paramètres de sécurité|Niveau moyen
 Paramètres d'envoi des e-mails|smtp.lycee.fr:587

@@ -58,7 +58,7 @@ while IFS='|' read -r page attendu; do
 done <<PAGES
 Utilisateurs connectés|Liste des utilisateurs connectés
 Sauvegardes et archives|(soit 2 sauvegardes)
-Paramètres de publication|49300
+Paramètres de publication|Port TCP : 49300
 Déléguer l'authentification|$delegations
 Paramètres de sécurité|Niveau moyen
 Paramètres d'envoi des e-mails|smtp.lycee.fr:587
