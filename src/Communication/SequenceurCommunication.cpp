@@ -364,9 +364,9 @@ void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
 }
 
 TSequenceurCommunication::TEtatLecture TSequenceurCommunication::EtatLecture(THandleCanal canal) const {
-  for (const TParamCommunication* param : FEnCours)
-    if (const auto* lecture = dynamic_cast<const TParamReadFile*>(param); lecture && param->Canal() == canal)
-      return {lecture->FFin - lecture->FDebut, lecture->FDonnees.size()};
+  for (TParamCommunication* param : FEnCours)
+    if (auto* lecture = dynamic_cast<TParamReadFile*>(param); lecture && param->Canal() == canal)
+      return {lecture->FFin - lecture->FDebut, lecture->FDonnees.size(), lecture->PtrOverlapped()};
   return {};
 }
 
