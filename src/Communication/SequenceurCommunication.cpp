@@ -403,7 +403,9 @@ void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
   FSuivis.remove(canal);
   FAuthentifies.remove(canal);
   FAbonne->TraiterFermetureCanal(canal);
-  // Closing the channel at its end point ends its pending I/O (each completes with 995); their handlers never run.
+  // Closing the channel at its end point ends its pending I/O (each completes with 995): Linux has no call that
+  // cancels a channel's I/O apart from closing it, so the close stands in for it and no cancel can fail on its own.
+  // Marked cancelled, their handlers never run.
   for (TParamCommunication* param : std::as_const(FEnCours))
     if (param->Canal() == canal) param->SetOperationAnnulee(true);
   const int32_t code = FPointDAttache->FermerCanal(canal);
