@@ -367,9 +367,9 @@ void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
 }
 
 TSequenceurCommunication::TEtatLecture TSequenceurCommunication::EtatLecture(THandleCanal canal) const {
-  for (const TParamCommunication* param : FEnCours)
-    if (const auto* lecture = dynamic_cast<const TParamReadFile*>(param); lecture && param->Canal() == canal)
-      return {lecture->FFin - lecture->FDebut, lecture->FDonnees.size()};
+  for (TParamCommunication* param : FEnCours)
+    if (auto* lecture = dynamic_cast<TParamReadFile*>(param); lecture && param->Canal() == canal)
+      return {lecture->FFin - lecture->FDebut, lecture->FDonnees.size(), lecture->PtrOverlapped()};
   return {};
 }
 
@@ -406,7 +406,9 @@ void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
   FSuivis.remove(canal);
   FAuthentifies.remove(canal);
   FAbonne->TraiterFermetureCanal(canal);
-  // Closing the channel at its end point ends its pending I/O (each completes with 995); their handlers never run.
+  // Closing the channel at its end point ends its pending I/O (each completes with 995): Linux has no call that
+  // cancels a channel's I/O apart from closing it, so the close stands in for it and no cancel can fail on its own.
+  // Marked cancelled, their handlers never run.
   for (TParamCommunication* param : std::as_const(FEnCours))
     if (param->Canal() == canal) param->SetOperationAnnulee(true);
   const int32_t code = FPointDAttache->FermerCanal(canal);

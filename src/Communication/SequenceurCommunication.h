@@ -37,7 +37,6 @@ ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexi
 ORQ_TEXTE(SequenceurCommunication_RS_DelaiTrameDepasse,
           "Connexion fermée : le correspondant ne s'est pas authentifié à temps.")
 
-inline constexpr int32_t CodeHandleInvalide = 6;
 inline constexpr int32_t CodeTubeNonConnecte = 233;
 
 class TSequenceurCommunication;
@@ -86,10 +85,12 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   const QList<THandleCanal>& Canaux() const { return FCanaux; }
   // The pending read of a channel: the bytes received and not yet taken out as messages, and the size of the
-  // buffer the read fills after them (what the channel holds in reserve). Zeros without a pending read.
+  // buffer the read fills after them (what the channel holds in reserve), and the block its completion comes on.
+  // Zeros without a pending read.
   struct TEtatLecture {
     qsizetype Recus = 0;
     qsizetype Tampon = 0;
+    TOverlapped* Bloc = nullptr;
   };
   TEtatLecture EtatLecture(THandleCanal canal) const;
   bool EncapsulerMessages() const { return FEncapsulerMessages; }

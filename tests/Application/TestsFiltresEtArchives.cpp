@@ -87,9 +87,9 @@ class CheminChoixBase : public ::testing::Test {
 
 TEST_F(CheminChoixBase, SansBaseRecenteLeDossierDocuments) {
   const QString docs = FDossier.path();
-  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false, docs), docs + "/Base*.orq");
-  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", true, docs), "");
-  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false, docs + "/absent"), docs + "/absent/Base*.orq*.orq");
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".orq", "Base", false, docs), docs + "/Base*.orq");
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".orq", "Base", true, docs), "");
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".orq", "Base", false, docs + "/absent"), docs + "/absent/Base*.orq*.orq");
 }
 
 // Without a folder given, the user's Documents folder of the system.
@@ -106,12 +106,12 @@ TEST_F(CheminChoixBase, LaBaseLaPlusRecente) {
   const QString base = FDossier.filePath("recente.orq");
   QFile(base).open(QIODevice::WriteOnly);
   Enregistrer({base, FDossier.filePath("ancienne.orq")});
-  EXPECT_EQ(CheminInitialChoixBase(".ORQ", "Base", true, "/nulle/part"), base);
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".ORQ", "Base", true, "/nulle/part"), base);
   TearDown();
   // Another extension, and the file is gone: its folder with the pattern.
   Enregistrer({FDossier.filePath("disparue.arch")});
-  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", false, "/nulle/part"), FDossier.path() + "/*.orq");
-  EXPECT_EQ(CheminInitialChoixBase(".orq", "Base", true, "/nulle/part"), "");
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".orq", "Base", false, "/nulle/part"), FDossier.path() + "/*.orq");
+  EXPECT_EQ(CheminInitialChoixBaseDepuis(".orq", "Base", true, "/nulle/part"), "");
 }
 
 // ---- archive kinds ----

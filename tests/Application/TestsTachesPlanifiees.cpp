@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -144,6 +145,19 @@ TEST_F(TachesPlanifiees, UneTacheQuiEchoueGardeSonCalendrier) {
   FHorloge.Avancer(30000);
   Tour();
   EXPECT_EQ(tache->Executions, 2);
+}
+
+// An error of another kind than the program's own leaves the task's check without reaching its error hook; the
+// service goes on with the next task all the same.
+TEST_F(TachesPlanifiees, UneErreurDUnAutreGenreNArretePasLesAutresTaches) {
+  const auto tache = Tache(30);
+  tache->Action = [] { throw std::runtime_error("hors du programme"); };
+  const auto autre = Tache(30);
+  FHorloge.Avancer(1000);
+  Tour();
+  EXPECT_EQ(tache->Executions, 1);
+  EXPECT_EQ(tache->Erreurs, 0);
+  EXPECT_EQ(autre->Executions, 1);
 }
 
 TEST_F(TachesPlanifiees, DetruireUneTacheLEnleveDuServicePartage) {

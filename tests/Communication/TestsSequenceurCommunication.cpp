@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -47,13 +48,20 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (FOuvert) return 0;
     FOuvert = true;
     int paire[2];
+    if (TubeEnLecture) {
+      // The channel is the read end of a pipe, the peer its write end.
+      if (::pipe2(paire, O_CLOEXEC) != 0) return CodeDepuisErrno(errno);
+      Pair = paire[1];
+      canal = static_cast<THandleCanal>(paire[0]);
+      return CodeOuverture;
+    }
     if (Tcp ? !PaireTcp(paire)
             : socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0)
       return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
     if (TamponEmission > 0) setsockopt(paire[0], SOL_SOCKET, SO_SNDBUF, &TamponEmission, sizeof TamponEmission);
-    return 0;
+    return CodeOuverture;
   }
   bool DecrireCanal(THandleCanal, QString& description) override {
     description = QStringLiteral("{\"type\":\"factice\"}");
@@ -75,6 +83,8 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool CoteServeur = false;
   bool SansLogin = false;  // an end whose peers do not log in
   bool Descriptible = true;  // false: the channel opened cannot be described
+  bool TubeEnLecture = false;  // the channel reads but cannot be written
+  int32_t CodeOuverture = 0;  // what the opening of the channel answers
   int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
@@ -129,8 +139,9 @@ class TAbonneSequenceurEssai : public TObjetInterfacable, public IAbonneCommunic
     Evenements << QStringLiteral("réception %1").arg(donnees.size());
     if (SurReception) SurReception(canal, donnees);
   }
-  void TraiterErreur(uint64_t, const QString& message, TypeGraviteErreurCommunication gravite) override {
+  void TraiterErreur(uint64_t canal, const QString& message, TypeGraviteErreurCommunication gravite) override {
     Evenements << QStringLiteral("erreur %1 %2").arg(gravite).arg(message);
+    if (SurErreur) SurErreur(canal);
   }
   void TraiterTrace(const QString& trace) override { Evenements << "trace " + trace; }
 
@@ -141,6 +152,7 @@ class TAbonneSequenceurEssai : public TObjetInterfacable, public IAbonneCommunic
   std::function<void(uint64_t)> SurFermeture;
   std::function<void(uint64_t, int32_t)> SurEnvoi;
   std::function<void(uint64_t, QByteArray&)> SurReception;
+  std::function<void(uint64_t)> SurErreur;
 };
 
 void EcrireTout(int s, const QByteArray& octets) {
@@ -694,6 +706,50 @@ TEST_F(FixtureSequenceur, UneLectureEnEchecEstUneErreurEtFermeLeCanal) {
   sequenceur->Boucler();
   EXPECT_EQ(Abonne->Evenements.mid(2),
             QStringList({"envoi 3", "erreur 1 Erreur de lecture : " + TexteErreurSysteme(ECONNRESET), "fermeture"}));
+}
+
+// An opening that fails is said with its meaning and its channel closed; no other opening replaces it.
+TEST_F(FixtureSequenceur, UneOuvertureEnEchecEstSigneeEtSonCanalFerme) {
+  Point->CodeOuverture = CodeAccesRefuse;
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements,
+            QStringList({"activation", "erreur 0 Erreur de connexion : " + TexteErreurSysteme(EACCES), "fermeture"}));
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
+  EXPECT_EQ(Point->Fermetures, 1);
+}
+
+// A read that says it got more bytes than its buffer holds is not believed: a fatal error, and the channel closed
+// before anything is delivered.
+TEST_F(FixtureSequenceur, UneLectureDePlusQueSonTamponFermeLeCanal) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderEnvoiDonnees(canal, "réveil", 1); };
+  Abonne->SurEnvoi = [&](uint64_t canal, int32_t) {
+    const TSequenceurCommunication::TEtatLecture lecture = sequenceur->EtatLecture(canal);
+    ASSERT_NE(lecture.Bloc, nullptr);
+    sequenceur->Port().Poster(lecture.Bloc, CodeSucces, static_cast<uint32_t>(lecture.Tampon) + 1);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  Abonne->Evenements.removeIf([](const QString& e) { return e.startsWith("trace "); });
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"envoi 1", "erreur 1 Le nombre d'octets reçus n'est pas correct.", "fermeture"}));
+  EXPECT_TRUE(Abonne->Recus.isEmpty());
+}
+
+// A write on a channel that cannot take it (its handle no longer good for writing) is an error, but the channel is
+// not closed for it: it goes on reading what its peer sends.
+TEST_F(FixtureSequenceur, UneEcritureSurUnCanalInvalideLaisseLeCanalOuvert) {
+  Point->TubeEnLecture = true;
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) { sequenceur->DemanderEnvoiDonnees(canal, "refusé", 1); };
+  Abonne->SurErreur = [&](uint64_t) { EcrireTout(Point->Pair, Encapsule("encore là")); };
+  Abonne->SurReception = [&](uint64_t, QByteArray&) { sequenceur->DemanderArret(true); };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"erreur 1 Erreur d'écriture : " + TexteErreurSysteme(EBADF), "réception 10", "fermeture"}));
 }
 
 // A channel that its end point fails to release is still closed; the failure is said after the closing.

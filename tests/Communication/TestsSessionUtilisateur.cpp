@@ -405,6 +405,7 @@ class TQuiCompteur : public TQuiAdminServeur {
 };
 
 TEST(SessionUtilisateur, LActeurEntendChaqueFinEtLaRepriseOteLesTransitoires) {
+  THorlogeFactice horloge{7000, EncodeDateTime(2024, 3, 5, 14, 2, 3, 456)};
   int fins = 0;
   bool libere = false;
   {
@@ -416,8 +417,12 @@ TEST(SessionUtilisateur, LActeurEntendChaqueFinEtLaRepriseOteLesTransitoires) {
     EXPECT_EQ(fins, 1);
     session->Fermer();
     EXPECT_EQ(fins, 2);
+    const auto* propre = dynamic_cast<TSessionUtilisateur*>(session.get());
+    EXPECT_EQ(propre->TickFermeture(), horloge.TickCount());
     session->ReprendreSession(JetonTest, TGUID::Vide(), TypeProfilConnexionSession());
     EXPECT_EQ(fins, 3);
+    // Open again: the tick of its closing no longer counts.
+    EXPECT_EQ(propre->TickFermeture(), 0);
     // Taken up again, the session was current before: what was valid only then has gone.
     EXPECT_FALSE(session->ConnaitExtension(IAbonneFinSession::IID));
     EXPECT_TRUE(session->GetExtensionsTransitoires().EstVide());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -210,6 +211,49 @@ TEST(BinaryFormatterAppareils, UnAppelAuFluxParBlocJamaisParValeur) {
   }
   EXPECT_LE(sequentiel.Lectures(), 40);
   EXPECT_LE(aleatoire.Lectures(), 10);
+}
+
+// A device that keeps the bytes of each write call that reaches it.
+class TFluxEcrituresNotees : public QIODevice {
+ public:
+  TFluxEcrituresNotees() { open(WriteOnly | Unbuffered); }
+  QList<QByteArray> Ecritures;
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* donnees, qint64 taille) override {
+    Ecritures << QByteArray(donnees, taille);
+    return taille;
+  }
+};
+
+// Each value is on the device as soon as it is written, in one call of its own bytes, inside a section too:
+// nothing waits for the values after it, for the section's end or for anyone to ask for the device.
+TEST(BinaryFormatterAppareils, ChaqueValeurArriveAuFluxDesQuElleEstEcrite) {
+  TFluxEcrituresNotees flux;
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
+  IFormatter* f = formateur->CommeIFormatter();
+  const QByteArray grand = Motif(100000);
+  f->DebutSectionEcriture(QStringLiteral("section"));
+  const std::vector<std::pair<std::function<void()>, QByteArray>> cas = {
+      {[&] { f->EcrireInteger(-2); }, QByteArray::fromHex("feffffff")},
+      {[&] { f->EcrireChaine(QStringLiteral("é")); }, QByteArray::fromHex("02000000c3a9")},
+      {[&] { f->EcrireGUID(GuidEssai); }, QByteArray::fromHex("81359bc6cda8b440a22a2e1b4dfb30b3")},
+      {[&] { f->EcrireDouble(1.5); }, QByteArray::fromHex("000000000000f83f")},
+      {[&] { f->EcrireOctets("abc"); }, QByteArray::fromHex("03000000616263")},
+      {[&] { f->EcrireOctets(QByteArray()); }, QByteArray::fromHex("00000000")},
+      {[&] { f->EcrireTableauInteger({1, 2}); }, QByteArray::fromHex("020000000100000002000000")},
+      {[&] { f->EcrireOctets(grand); }, QByteArray::fromHex("a0860100") + grand},
+      {[&] { f->EcrireChaine(QString(30000, u'x')); }, QByteArray::fromHex("30750000") + QByteArray(30000, 'x')},
+  };
+  for (std::size_t i = 0; i < cas.size(); ++i) {
+    SCOPED_TRACE(i);
+    cas[i].first();
+    ASSERT_EQ(flux.Ecritures.size(), qsizetype(i) + 1);
+    EXPECT_TRUE(flux.Ecritures.last() == cas[i].second) << flux.Ecritures.last().left(16).toHex().toStdString();
+  }
+  f->FinSectionEcriture();
+  EXPECT_EQ(flux.Ecritures.size(), qsizetype(cas.size()));
 }
 
 class BinaryFormatterFichier : public ::testing::Test {

@@ -4,6 +4,7 @@
 // loopback invoker, each side with its own sessions manager, as a console and its server.
 
 #include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/Authentification/InterfacesAuthentificationServeur.h"
 #include "Communication/Services/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
@@ -213,6 +214,45 @@ TEST(GestionDonneesAnnexesSession, LectureDUnIdentifiant) {
   EXPECT_EQ(essai.Gestion->GetIdSessionCourante(), IdClient);
   connue->Terminer(false);
   EXPECT_EQ(essai.Courante().get(), nullptr);
+}
+
+// A server's account security that lets an account in or not.
+class TSecurisationCompteEssai : public TObjetInterfacable, public IGestionSecurisationCompteServeur {
+  ORQ_INTERFACES(TSecurisationCompteEssai, TObjetInterfacable, IGestionSecurisationCompteServeur)
+
+ public:
+  explicit TSecurisationCompteEssai(bool AAutorise) : TObjetInterfacable(TLiberation::AuDernierRelease), FAutorise(AAutorise) {}
+  bool CompteAutorise() override { return FAutorise; }
+
+ private:
+  bool FAutorise;
+};
+
+// With the account check, a session whose account the server no longer lets in refuses the call, and the session
+// that was current comes back; a session without account security, or one let in, runs the call.
+TEST(GestionDonneesAnnexesSession, LeControleDuCompteRefuseUnCompteQueLeServeurNAdmetPlus) {
+  TGestionEssai essai;
+  const IPtr<ISessionUtilisateur> refusee = essai.Client(IdClient, Guid(0x71));
+  refusee->AjouterExtension(IGestionSecurisationCompteServeur::IID,
+                            IPtr<IGestionSecurisationCompteServeur>(CreerInterface<TSecurisationCompteEssai>(false).get()));
+  const IPtr<ISessionUtilisateur> admise = essai.Client(Guid(0xC2), Guid(0x72));
+  admise->AjouterExtension(IGestionSecurisationCompteServeur::IID,
+                           IPtr<IGestionSecurisationCompteServeur>(CreerInterface<TSecurisationCompteEssai>(true).get()));
+  essai.Client(Guid(0xC3), Guid(0x73));
+  const IPtr<IGestionSessionsUtilisateurs> gestion(essai.Gestion.get());
+  const auto transaction = [&](const TGUID& AId, bool AVerifier) {
+    return CreerInterface<TTransactionBackendServicesIdSession>(gestion, AId, AVerifier);
+  };
+
+  EXPECT_EQ(MessageLeve<Exception>([&] { transaction(IdClient, true)->Commencer(nullptr); }), NonAuthentifie);
+  EXPECT_EQ(essai.Courante().get(), nullptr);
+  for (const auto& [id, verifier] : {std::pair{IdClient, false}, {Guid(0xC2), true}, {Guid(0xC3), true}}) {
+    const auto appel = transaction(id, verifier);
+    appel->Commencer(nullptr);
+    EXPECT_EQ(essai.Gestion->GetIdSessionCourante(), id);
+    appel->Terminer(true);
+    EXPECT_EQ(essai.Courante().get(), nullptr);
+  }
 }
 
 TEST(GestionDonneesAnnexesSession, VoyageCommeSaClasseEtTrouveSesSessionsDansLeContexte) {

@@ -405,6 +405,49 @@ TEST(GestionSessionsUtilisateurs, LeDegelRefuseUnIdentifiantDejaEnregistreSansRi
   TServicesApplication::Finaliser();
 }
 
+// Goes back to the application's session when a session of that identifier is announced: the session that was
+// current is then frozen while the announced one is still being made.
+class TRetourApplicationSurAnnonce : public TObjetInterfacable, public INotifSession {
+  ORQ_INTERFACES(TRetourApplicationSurAnnonce, TObjetInterfacable, INotifSession)
+
+ public:
+  TRetourApplicationSurAnnonce(IGestionSessionsUtilisateurs* AGestion, const TGUID& AIdAnnonce)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FGestion(AGestion), FIdAnnonce(AIdAnnonce) {}
+  void NouvelleSession(const IPtr<ISessionUtilisateur>& ASession) override {
+    if (ASession->GetIdSession() == FIdAnnonce) FGestion->RevenirSessionApplicative();
+  }
+  void ChangementSessionCourante(const IPtr<ISessionUtilisateur>&, int32_t) override {}
+  void FermetureSession(const IPtr<ISessionUtilisateur>&) override {}
+  void SuppressionSession(const IPtr<ISessionUtilisateur>&) override {}
+
+ private:
+  IGestionSessionsUtilisateurs* FGestion;
+  TGUID FIdAnnonce;
+};
+
+// A session frozen under the token of a session being made is not left there: registering the new session drops
+// it, so that the token thaws nothing else later and the new session can itself be frozen under it.
+TEST(GestionSessionsUtilisateurs, EnregistrerUneSessionOteLaSessionGeleeDeSonJeton) {
+  THorlogeFactice horloge;
+  {
+    TGestionEssai essai(60000);
+    essai.Gestion->CreerSessionApplicative();
+    const IPtr<ISessionUtilisateur> ancienne = essai.Client(IdA, JetonA, Guid(0x1A), true);
+    const auto abonne = CreerInterface<TRetourApplicationSurAnnonce>(essai.Gestion.get(), IdB);
+    essai.NotifieurChangement->GetInvocateur()->AjouterAbonne(static_cast<INotifSession*>(abonne.get()));
+    const IPtr<ISessionUtilisateur> nouvelle = essai.Client(IdB, JetonA, Guid(0x1B));
+    EXPECT_FALSE(ancienne->EstOuverte());
+    EXPECT_FALSE(essai.Gestion->ExisteSession(IdA, true));
+    EXPECT_EQ(essai.Gestion->NombreSessionsGelees(), 0);
+    EXPECT_EQ(essai.Gestion->GetSession(IdB).get(), nouvelle.get());
+    // Closed in its turn, the new session is the one frozen under the token, and the one that comes back.
+    essai.Gestion->FermerSessionsInterlocuteur(Guid(0x1B), nullptr, {}, false);
+    EXPECT_EQ(essai.Gestion->DegelerSession(JetonA, Guid(0x1C), nullptr, JetonA, {}).get(), nouvelle.get());
+  }
+  TSingletonTachesPlanifiees::Finaliser();
+  TServicesApplication::Finaliser();
+}
+
 TEST(GestionSessionsUtilisateurs, NomDuPosteEtSessionLocale) {
   TGestionEssai essai;
   const IPtr<ISessionUtilisateur> locale = essai.Client(IdA, JetonA, Guid(0x1A), false, GAT_Client, ML_ModeEnseignant,

@@ -77,11 +77,11 @@ QString DossierDe(const QString& chemin) {
 }  // namespace
 
 QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve) {
-  return CheminInitialChoixBase(AExtension, APrefixe, AVideSiNonTrouve, TDossierSpecial::RacineDocumentsSysteme());
+  return CheminInitialChoixBaseDepuis(AExtension, APrefixe, AVideSiNonTrouve, TDossierSpecial::RacineDocumentsSysteme());
 }
 
-QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
-                               const QString& ADossierDocuments) {
+QString CheminInitialChoixBaseDepuis(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
+                                     const QString& ADossierDocuments) {
   QString resultat;
   bool nonTrouve = false;
   IPtr<IGestionDernieresBasesOuvertes> dernieres;

@@ -74,11 +74,12 @@ struct IGestionDernieresBasesOuvertes : IInterface {
 // the prefix, "*" and the extension; a folder that does not exist gets "*" and the extension. With
 // AVideSiNonTrouve, the empty text whenever no such base was found. The shared layers' proposal for a dialog that
 // picks a local base file; the console opens its bases on the servers and has no such dialog (the support mail's
-// attachment dialog starts from its own folder).
+// attachment dialog starts from its own folder; a base is chosen on its server from the folder of the base
+// loaded there).
 QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve);
 // The same, from the given Documents folder.
-QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
-                               const QString& ADossierDocuments);
+QString CheminInitialChoixBaseDepuis(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
+                                     const QString& ADossierDocuments);
 
 // The options of the dialogs that open or save a file, in their historical order (the set's bits).
 enum TOpenOption : uint8_t {

@@ -100,11 +100,13 @@ bool TServiceTachesPlanifiees::Executer() {
   if (FTaches.isEmpty()) return true;
   const QList<IPtr<ITachePlanifieeMin>> taches = FTaches;
   for (const IPtr<ITachePlanifieeMin>& tache : taches) {
-    // A task removed by an earlier one in this round is not checked.
+    // A task removed by an earlier one in this round is not checked: it may have been destroyed, and its
+    // delegate would then reach freed memory.
     if (!FTaches.contains(tache)) continue;
+    // Whatever a task lets out (an error of another kind than the program's own included) stops only that task.
     try {
       tache->Verifier();
-    } catch (const Exception&) {
+    } catch (...) {
     }
   }
   return true;

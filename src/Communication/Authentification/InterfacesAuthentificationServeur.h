@@ -1,7 +1,7 @@
 #pragma once
-// Interfaces of a server's authentication that the console neither implements nor calls: only their GUIDs and
-// the number of their operations are fixed. Nothing in the console registers an IGestionSecurisationCompteServeur
-// among its extensions.
+// Interfaces of a server's authentication that the console does not implement: only their GUIDs and the number
+// of their operations are fixed, and the one operation that a served call's account check asks. Nothing in the
+// console registers an IGestionSecurisationCompteServeur among its extensions.
 
 #include "Plateforme/Interface.h"
 
@@ -20,4 +20,7 @@ struct IGestionVerificationMDPReseau : IInterface {
 struct IGestionSecurisationCompteServeur : IInterface {
   ORQ_INTERFACE(IGestionSecurisationCompteServeur, IInterface, "{59EB816C-3A10-4683-80D3-A209BC038500}")
   static constexpr int32_t NombreOperations = 32;
+  // Its fourteenth operation, the only one a served call asks: whether the session's account may still use the
+  // server (false refuses the call).
+  virtual bool CompteAutorise() = 0;
 };

@@ -87,6 +87,8 @@ class TSessionUtilisateur : public TObjetInterfacable, public ISessionUtilisateu
   void ActualiserHeureCreation() override;
   bool ConnaitExtension(const TGUID& AGuid) override;
   bool TryGetExtension(const TGUID& AGuid, IPtr<IInterface>& AExtension) override;
+  // The machine tick count at the last closing; 0 while open, and again once taken up.
+  int64_t TickFermeture() const { return FTickFermeture; }
 
  protected:
   void AfterConstruction() override;

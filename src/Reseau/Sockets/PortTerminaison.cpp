@@ -38,6 +38,9 @@ int32_t CodeDepuisErrno(int erreur) {
     case ECANCELED: return CodeOperationAnnulee;
     case EACCES:
     case EPERM: return CodeAccesRefuse;
+    // A write on a channel closed meanwhile, or not open for writing: a channel already gone, which its owner
+    // must not close a second time.
+    case EBADF: return CodeHandleInvalide;
     default: return 0x20000000 | erreur;
   }
 }

@@ -39,6 +39,7 @@ inline constexpr int32_t CodeOperationAnnulee = 995;
 inline constexpr int32_t CodeEnAttente = 997;
 inline constexpr int32_t CodeConnexionAbandonnee = 1236;
 inline constexpr int32_t CodeAccesRefuse = 5;
+inline constexpr int32_t CodeHandleInvalide = 6;     // the channel is gone (closed under the operation)
 inline constexpr int32_t CodeSocketAcces = 10013;
 inline constexpr int32_t CodeSocketAbandonnee = 10053;
 inline constexpr int32_t CodeSocketReinitialisee = 10054;

@@ -198,13 +198,33 @@ char* TBinaryFormatter::Reserver(int64_t n) {
 
 void TBinaryFormatter::EcrireOctetsBruts(const void* donnees, int64_t n) {
   if (n <= 0) return;
-  if (n <= TailleBloc / 2 || FSurOctetsEcrits) {
+  if (FSurOctetsEcrits) {
     std::memcpy(Reserver(n), donnees, static_cast<std::size_t>(n));
     return;
   }
-  // Large pieces go to the device at once, after what the block holds.
+  // The value goes to the device at once, in one call: nothing waits for the next values.
   Synchroniser();
   if (TCustomFormateur::GetFlux()->write(static_cast<const char*>(donnees), n) != n) LeverErreurEcriture();
+}
+
+void TBinaryFormatter::EcrireLongueurEtOctets(int32_t longueur, const void* octets, int64_t taille) {
+  if (FSurOctetsEcrits || taille <= 0) {
+    EcrireBrut(longueur);
+    EcrireOctetsBruts(octets, taille);
+    return;
+  }
+  // The length and its bytes are one value: one call to the device, composed in the block when they fit.
+  if (4 + taille <= TailleBloc) {
+    char* debut = Reserver(4 + taille);
+    std::memcpy(debut, &longueur, 4);
+    std::memcpy(debut + 4, octets, static_cast<std::size_t>(taille));
+    ViderBloc();
+    return;
+  }
+  QByteArray valeur(4 + taille, Qt::Uninitialized);
+  std::memcpy(valeur.data(), &longueur, 4);
+  std::memcpy(valeur.data() + 4, octets, static_cast<std::size_t>(taille));
+  EcrireOctetsBruts(valeur.constData(), valeur.size());
 }
 
 bool TBinaryFormatter::RemplirBlocLu(int64_t n) {
@@ -394,7 +414,7 @@ ORQ_APPEL_CHAUD
 void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   // At most 3 bytes per UTF-16 unit: a text that surely fits is encoded in place, its length put in front.
   const int64_t maximum = 4 + 3 * int64_t(valeur.size());
-  if (GetEncodage() != QStringConverter::Utf8 || (maximum > TailleBloc / 2 && !FSurOctetsEcrits)) {
+  if (GetEncodage() != QStringConverter::Utf8 || (maximum > TailleBloc && !FSurOctetsEcrits)) {
     EcrireOctets(EncoderTexte(valeur));
     return;
   }
@@ -403,6 +423,8 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   const int32_t longueur = static_cast<int32_t>(fin - debut - 4);
   std::memcpy(debut, &longueur, 4);
   FUtilise -= maximum - 4 - longueur;
+  // Composed in the block, the text goes to the device at once, in one call.
+  if (!FSurOctetsEcrits) ViderBloc();
 }
 
 QString TBinaryFormatter::LireChaine() {
@@ -445,8 +467,7 @@ TGUID TBinaryFormatter::LireGUID() {
 }
 
 void TBinaryFormatter::EcrireOctets(const QByteArray& valeur) {
-  EcrireBrut(LongueurEcrite(valeur.size()));
-  if (!valeur.isEmpty()) EcrireOctetsBruts(valeur.constData(), valeur.size());
+  EcrireLongueurEtOctets(LongueurEcrite(valeur.size()), valeur.constData(), valeur.size());
 }
 
 QByteArray TBinaryFormatter::LireOctets() {
@@ -478,8 +499,7 @@ QByteArray TBinaryFormatter::LireOctetsDeLongueur(int32_t n) {
 }
 
 void TBinaryFormatter::EcrireTableauInteger(const QList<int32_t>& valeur) {
-  EcrireBrut(LongueurEcrite(valeur.size()));
-  if (!valeur.isEmpty()) EcrireOctetsBruts(valeur.constData(), valeur.size() * 4);
+  EcrireLongueurEtOctets(LongueurEcrite(valeur.size()), valeur.constData(), valeur.size() * 4);
 }
 
 namespace {

@@ -31,9 +31,10 @@ struct IBinaryFormatter : IFormatter {
   virtual bool TesterMarqueurEntier(int32_t valeur) = 0;
 };
 
-// Values are appended to a block of the formatter's own and reach the device once per flush: when the block is
-// full, at the end of the outermost section (an object written whole), when anyone asks for the device
-// (GetFlux), and when the formatter goes. A device that holds its bytes in memory (a QBuffer) is read through
+// Each value reaches the device as it is written, in one call of its own bytes (a value of several parts, a
+// length and its bytes, is composed in a block of the formatter's own first): no value waits for the next ones.
+// A message written into a byte array of the formatter's own (EcrireDansOctets) reaches no device at all. A
+// device that holds its bytes in memory (a QBuffer) is read through
 // a cursor over those bytes; any other is read by blocks into a second block of the formatter's own, one
 // device call per block, never per value. The bytes read beyond the last value go back to the device when
 // anyone asks for it and when the formatter goes: a random-access device (a file) is put back at the position
@@ -227,6 +228,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   char* Reserver(int64_t n);
   // Exactly n bytes, or the write error / the read error.
   void EcrireOctetsBruts(const void* donnees, int64_t n);
+  // A length, then taille bytes: one value.
+  void EcrireLongueurEtOctets(int32_t longueur, const void* octets, int64_t taille);
   void LireOctetsBruts(void* donnees, int64_t n);
   // The common case of a write, inline: room for n bytes in the block already open or in the array of
   // EcrireDansOctets (nothing read since it began), taken; none otherwise (Reserver then does the rest).

@@ -1,5 +1,7 @@
 #include "ServeursAdministres/Sessions/GestionDonneesAnnexesSession.h"
 
+#include "Communication/Authentification/InterfacesAuthentificationServeur.h"
+#include "Communication/Sessions/SessionUtilisateur.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/Traces/CustomJournal.h"
 
@@ -36,7 +38,17 @@ void TGestionDonneesAnnexesSession::Deserialiser(IFormatter* formateur, TypeClas
 
 void TTransactionBackendServicesIdSession::Commencer(IInterface* AJournalInvocation) {
   FEtatSauve = FGestionSessions->GetEtatSessionCourante();
-  FGestionSessions->ActiverSession(FIdSession, true);
+  const IPtr<ISessionUtilisateur> session = FGestionSessions->ActiverSession(FIdSession, true);
+  if (FVerifierCompte) {
+    // An account that the server no longer lets in refuses the call before it runs in its session.
+    IPtr<IInterface> extension;
+    if (session->GetExtensions().TryGetNonType(IGestionSecurisationCompteServeur::IID, extension))
+      if (const auto securisation = Supports<IGestionSecurisationCompteServeur>(extension);
+          securisation && !securisation->CompteAutorise()) {
+        FGestionSessions->RestaurerEtatSessionCourante(FEtatSauve);
+        throw Exception(GestionDonneesAnnexesSession_RS_UtilisateurInconnu.Texte());
+      }
+  }
   if (const auto journal = Supports<ICustomJournal>(AJournalInvocation))
     journal->Ecrire(GestionDonneesAnnexesSession_RS_InvocationPourSession.Texte() + FIdSession.EnChaine());
 }

@@ -60,7 +60,8 @@ class TTransactionBackendServicesIdSession : public TObjetInterfacable, public I
         FVerifierCompte(AVerifierCompte) {}
 
   // Saves the current session, activates the caller's ("Erreur. Session utilisateur %s invalide" when it is not
-  // registered) and writes the journal line when a journal (ICustomJournal) is given.
+  // registered), with the account check refuses an account the server no longer lets in (the saved session back),
+  // and writes the journal line when a journal (ICustomJournal) is given.
   void Commencer(IInterface* AJournalInvocation) override;
   // Puts the saved session and impersonation level back, whatever the outcome.
   void Terminer(bool ASucces) override;

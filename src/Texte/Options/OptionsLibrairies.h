@@ -137,7 +137,8 @@ ORQ_RECORD(TypeOptionsLibrairies_ServiceWeb,
 struct TypeOptionsLibrairies_GestionThemesVCL {
   bool themeactif = true;
   bool chargementdepuisfichier = false;
-  // No default: the theme file lies on a development machine, and the tester who loads one names it.
+  // No default: the theme loaded here is a Qt style sheet (it stands in for the Windows toolkit's .vsf theme, which
+  // Linux has not), and no such sheet lies at a known place on a development machine: the tester names it.
   QString fichier;
   bool ModeSombre = false;
 };
