@@ -244,7 +244,7 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
   for (TActionMenu* action :
        {ActionOuvrirBase, ActionNouvelleBase, ActionRecupererBaseChiffree, ActionRecupererBaseCompactee})
     action->OnUpdate = gestionFichier;
-  ActionOuvrirBaseExemple->OnUpdate = [this, gestionFichier](TActionMenu* a) {
+  ActionOuvrirBaseExemple->OnUpdate = [gestionFichier](TActionMenu* a) {
     a->setVisible(static_cast<bool>(Commandes()));
     gestionFichier(a);
   };
