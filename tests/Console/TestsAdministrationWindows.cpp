@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
 #include <sys/stat.h>
 
 namespace essai_administration_windows {
@@ -574,6 +575,16 @@ class TConfigAdminWindowsEssai : public TApplicationConfigAdminWindows {
 };
 
 TEST_F(AdministrationWindows, LeModeEleveRendUnCodeSelonLIssue) {
+  // The elevated mode writes the machine's HTTP settings under their lock, which the fake clock gives up at once
+  // while another test program of this machine holds it: a machine of the test's own.
+  const QByteArray racine = qgetenv("ORQ_RACINE_MACHINE");
+  qputenv("ORQ_RACINE_MACHINE", QFile::encodeName(FDossier.filePath(QStringLiteral("machine"))));
+  const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> remise(&racine, [](const QByteArray* r) {
+    if (r->isNull())
+      qunsetenv("ORQ_RACINE_MACHINE");
+    else
+      qputenv("ORQ_RACINE_MACHINE", *r);
+  });
   FGestionnaire->Ajouter(QStringLiteral("ServeurORQ"), QStringLiteral("Talmeo - Orq"), QStringLiteral("x"),
                          SERVICE_STOPPED);
   TypeParamConfigAdminWindows demarrage;
