@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -450,8 +451,12 @@ QString TParcoursConsole::FermerParTouche(QWidget* AFenetre, QAbstractButton* AB
     if (!fenetre || !fenetre->isVisible()) return;
     QWidget* cible = fenetre->focusWidget() ? fenetre->focusWidget() : fenetre.data();
     QTest::keyClick(cible, ATouche);
-    // A close the button queues has happened once the events are processed.
-    QCoreApplication::processEvents();
+    // A close the button queues has happened once the events are processed. A key typed while a remote call of the
+    // window runs is held and given to it once the call is over, as a user's is: the window has a second to close.
+    QElapsedTimer attente;
+    attente.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (fenetre && fenetre->isVisible() && attente.elapsed() < 1000);
     if (fenetre && fenetre->isVisible() && bouton && bouton->isVisible()) {
       FEnCours.Defauts << QStringLiteral("%1 ne ferme pas la fenêtre « %2 » (« %3 » la ferme)").arg(touche, titre, libelle);
       bouton->click();
