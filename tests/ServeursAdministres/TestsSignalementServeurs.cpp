@@ -151,7 +151,8 @@ TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauPrendSesTextesEtLeFaitSavo
 }
 
 // A server that stopped and signals its start again is connected again at once, without waiting for the next
-// periodic attempt.
+// periodic attempt: the connection comes before the reconnection service's next attempt, which stays where it was
+// (a wait bounded by a fixed delay instead would fail on a loaded machine).
 TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauSeReconnecteAussitot) {
   TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
   ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert(); }));
@@ -170,8 +171,10 @@ TEST_F(ConsolesLocales, UnServeurQuiSeSignaleDeNouveauSeReconnecteAussitot) {
 
   serveur = std::make_unique<TServeurOrqEssai>(FAttente, etat);
   serveur->EcouterTube(tube);
+  const int64_t prochaineTentative = signale->ServiceReconnexion()->ProchaineTentative();
   ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
-  EXPECT_TRUE(Attendre([signale] { return signale->EstConnecte(); }, 1000));
+  EXPECT_TRUE(Attendre([signale] { return signale->EstConnecte(); }));
+  EXPECT_EQ(signale->ServiceReconnexion()->ProchaineTentative(), prochaineTentative);
 }
 
 // The pipe is still held by a console that is going, and its diffusion pipe is already gone: neither serving nor
