@@ -2,7 +2,6 @@
 #include "Application/ImplInformationApplication.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
-#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/ActionsAssistance/I_FournisseurActionsAssistance.h"
@@ -240,8 +239,6 @@ TEST_F(Configuration, UnNonAdministrateurVoitLeBouclierSurLAdministrationWindows
   TypeCommandesMenuConfiguration commandes = Commandes(1);
   commandes.EstAdministrateur = [] { return false; };
   TGestionMenuConfigurationAdminServeur gestion(&FFiche, nullptr, nullptr, nullptr, commandes);
-  QIcon bouclier;
-  if (!IconeBouclierSysteme(bouclier)) GTEST_SKIP() << "no shield icon on this system";
   EXPECT_FALSE(gestion.Action_AdministrerParametresWindows->icon().isNull());
   TGestionMenuConfigurationAdminServeur administrateur(&FFiche, nullptr, nullptr, nullptr, Commandes(1));
   EXPECT_TRUE(administrateur.Action_AdministrerParametresWindows->icon().isNull());

@@ -133,17 +133,24 @@ TEST_F(EchelleEcran, LookDesChampsBoutonsEtFiches) {
   EXPECT_GT(HauteurCocheMenu(), 0);
 }
 
-TEST(IconeBouclier, SansBouclierLImageResteInchangee) {
+// The style of this desktop has no shield: the drawn one stands in, transparent around a two-coloured face.
+TEST(IconeBouclier, UnBouclierDessineRemplaceCeluiQueLeStyleNAPas) {
   QIcon icone;
+  ASSERT_TRUE(IconeBouclierSysteme(icone));
+  EXPECT_FALSE(icone.isNull());
   QImage image(3, 3, QImage::Format_ARGB32);
   image.fill(Qt::blue);
-  if (IconeBouclierSysteme(icone)) {
-    EXPECT_TRUE(ChargerIconeBouclier(image, 16));
-    EXPECT_EQ(image.size(), QSize(16, 16));
-  } else {
-    EXPECT_FALSE(ChargerIconeBouclier(image, 16));
-    EXPECT_EQ(image.size(), QSize(3, 3));
-  }
+  EXPECT_FALSE(ChargerIconeBouclier(image, 0));
+  EXPECT_EQ(image.size(), QSize(3, 3));
+  ASSERT_TRUE(ChargerIconeBouclier(image, 16));
+  ASSERT_EQ(image.size(), QSize(16, 16));
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(15, 15)), 0);
+  const QColor gauche = image.pixelColor(5, 6), droite = image.pixelColor(10, 6);
+  EXPECT_EQ(gauche.alpha(), 255);
+  EXPECT_EQ(droite.alpha(), 255);
+  EXPECT_GT(gauche.blue(), gauche.red());
+  EXPECT_GT(droite.red(), droite.blue());
 }
 
 TEST(AliasPolices, LesFacesDesTextesOntLeurEquivalentLibre) {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdint>
 
-// The style's shield icon; false when the platform has none.
+// The style's shield icon, or a drawn shield where the style has none; false without a graphical application.
 bool IconeBouclierSysteme(QIcon& AIcone);
 // The shield at ATaille pixels with its transparency; false, AImage unchanged, without a shield.
 bool ChargerIconeBouclier(QImage& AImage, int32_t ATaille);
