@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
+#include <link.h>
 
 namespace {
 
@@ -518,6 +520,86 @@ TEST(CiblesPDF, LePDFDUnDocumentSuitLaProtectionDeLaSortieSaufPourLArchive) {
     EXPECT_TRUE(info.contains(QStringLiteral("pts (A5)"))) << info.toStdString();
   }
   rapport.LibererPages();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a library whose file name holds ANom is in the process, without loading anything.
+bool BibliothequeChargee(const char* ANom) {
+  struct TRecherche {
+    const char* Nom;
+    bool Trouvee = false;
+  } recherche{ANom};
+  dl_iterate_phdr(
+      [](dl_phdr_info* AInfo, size_t, void* AContexte) {
+        auto* r = static_cast<TRecherche*>(AContexte);
+        if (AInfo->dlpi_name != nullptr && std::strstr(AInfo->dlpi_name, r->Nom) != nullptr) r->Trouvee = true;
+        return 0;
+      },
+      &recherche);
+  return recherche.Trouvee;
+}
+
+QByteArray PDFDeQt() {
+  QByteArray brut;
+  QBuffer tampon(&brut);
+  tampon.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&tampon);
+  QPainter peintre(&pdf);
+  peintre.drawText(100, 100, QStringLiteral("Fini"));
+  peintre.end();
+  return brut;
+}
+
+// The program starts without the PDF library and the libraries it needs: the first finishing opens its module,
+// found along the program's library search path.
+TEST(ModuleFinitionPDF, OuvertALaPremiereFinition) {
+  ASSERT_FALSE(BibliothequeChargee("libqpdf"));
+  ASSERT_FALSE(BibliothequeChargee("libOrqFinitionPDF"));
+  QByteArray fini;
+  ASSERT_TRUE(FinirPDF(PDFDeQt(), TFinitionPDF{}, fini));
+  EXPECT_TRUE(fini.startsWith("%PDF-"));
+  EXPECT_TRUE(BibliothequeChargee("libOrqFinitionPDF"));
+  EXPECT_TRUE(BibliothequeChargee("libqpdf"));
+}
+
+// Without its module (no file, or a file that is no module) the PDF output says so in an error box and writes
+// nothing, the finishing itself raising its own error with the output untouched.
+TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
+  QTemporaryDir modules;
+  const QString pasUnModule = modules.filePath(QStringLiteral("libOrqFinitionPDF.so"));
+  {
+    QFile fichier(pasUnModule);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("pas un module");
+  }
+  for (const QString& chemin : {modules.filePath(QStringLiteral("absent/libOrqFinitionPDF.so")), pasUnModule}) {
+    SCOPED_TRACE(chemin.toStdString());
+    DefinirCheminModuleFinitionPDF(chemin);
+    QByteArray fini("avant");
+    EXPECT_THROW(FinirPDF(PDFDeQt(), TFinitionPDF{}, fini), EModuleFinitionPDF);
+    EXPECT_EQ(fini, QByteArray("avant"));
+
+    boites_essai::TEnregistrementBoites boites;
+    QTemporaryDir dossier;
+    TRapport rapport;
+    rapport.Options().NomDuJob = QStringLiteral("Emplois");
+    auto* cible = Creer<TCibleRapportPDF>(&rapport);
+    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+    rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+    cible->OptionsPDF().Repertoire = dossier.path();
+    cible->OptionsPDF().ConfirmationRepertoire = false;
+    Creer<TGrilleTexte>(&rapport, 3);
+    EXPECT_FALSE(rapport.Lancer());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_EQ(boites.Boites().size(), 1) << boites.Textes().join(u'\n').toStdString();
+    EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+    EXPECT_EQ(boites.Boites()[0].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
+    EXPECT_EQ(boites.Boites()[0].Titre, QStringLiteral("Création de \"Emplois.pdf\" impossible!"));
+  }
+  EXPECT_FALSE(BibliothequeChargee("libqpdf"));
 }
 
 }  // namespace
