@@ -100,6 +100,16 @@ struct TRapportPDF {
   TGrilleTexte* Grille;
 };
 
+// The PDF output of ARapport, writing into ADossier without asking where.
+TCibleRapportPDF* SortiePDFVers(TRapport& ARapport, const QString& ADossier) {
+  auto* cible = Creer<TCibleRapportPDF>(&ARapport);
+  ARapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  ARapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = ADossier;
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  return cible;
+}
+
 TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   TRapport rapport;
   rapport.Options().Orientation = QPageLayout::Portrait;
@@ -415,11 +425,7 @@ TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
   QTemporaryDir dossier;
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Emploi/du temps");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  auto* cible = SortiePDFVers(rapport, dossier.path());
   cible->OptionsPDF().PDFProtegeParMdp = true;
   cible->OptionsPDF().PDFModifiable = true;
   cible->OptionsPDF().PDFMotDePasse = QStringLiteral("secret");
@@ -444,11 +450,7 @@ TEST(CiblesPDF, LeNomAccentueResteEtLEmplacementEstDit) {
   QTemporaryDir dossier;
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Résumé élèves");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  SortiePDFVers(rapport, dossier.path());
   Creer<TGrilleTexte>(&rapport, 3);
   ASSERT_TRUE(rapport.Lancer());
   EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Résumé élèves.pdf")});
@@ -469,11 +471,7 @@ TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
   }
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Emplois");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  SortiePDFVers(rapport, dossier.path());
   Creer<TGrilleTexte>(&rapport, 3);
   // The user stops the run while the PDF is being written.
   IPtr<IProgression> progression(Creer<outils_impression::TProgressionInterrompue>());
@@ -586,11 +584,7 @@ TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
     QTemporaryDir dossier;
     TRapport rapport;
     rapport.Options().NomDuJob = QStringLiteral("Emplois");
-    auto* cible = Creer<TCibleRapportPDF>(&rapport);
-    rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-    rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-    cible->OptionsPDF().Repertoire = dossier.path();
-    cible->OptionsPDF().ConfirmationRepertoire = false;
+    SortiePDFVers(rapport, dossier.path());
     Creer<TGrilleTexte>(&rapport, 3);
     EXPECT_FALSE(rapport.Lancer());
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
