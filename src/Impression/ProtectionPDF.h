@@ -2,8 +2,7 @@
 // The finishing of a PDF written by Qt: the PDF library does it in a module of its own
 // (FinitionPDF/ModuleFinitionPDF.h), opened at the first finishing.
 
-#include "Plateforme/Exceptions.h"
-#include "Plateforme/TextesUtilisateur.h"
+#include "Impression/ErreursImpression.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +11,9 @@ ORQ_TEXTE(ProtectionPDF_RS_ModuleIndisponible,
           "Le module de finition des fichiers PDF est introuvable ou ne peut pas être chargé : aucun fichier PDF "
           "ne peut être créé. Réinstallez la console.")
 
-// The finishing module cannot be found, opened or used: no PDF can be finished.
-ORQ_EXCEPTION(EModuleFinitionPDF, Exception)
+// The finishing module cannot be found, opened or used: no PDF can be finished. Announced: a run that meets it
+// (a PDF output, a mail's attachments, an archive) shows its message in an error box.
+ORQ_EXCEPTION(EModuleFinitionPDF, EExceptionImpressionAnnoncee)
 
 // What the finishing puts into a PDF that Qt wrote: its document information, its encryption, its streams'
 // encoding.

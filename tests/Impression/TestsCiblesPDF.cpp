@@ -584,7 +584,7 @@ TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
     QTemporaryDir dossier;
     TRapport rapport;
     rapport.Options().NomDuJob = QStringLiteral("Emplois");
-    SortiePDFVers(rapport, dossier.path());
+    auto* cible = SortiePDFVers(rapport, dossier.path());
     Creer<TGrilleTexte>(&rapport, 3);
     EXPECT_FALSE(rapport.Lancer());
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -592,6 +592,20 @@ TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
     EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsAlerte);
     EXPECT_EQ(boites.Boites()[0].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
     EXPECT_EQ(boites.Boites()[0].Titre, QStringLiteral("Création de \"Emplois.pdf\" impossible!"));
+
+    // The PDF of one document (a mail's attachment, an archive) raises it to the run, which shows it.
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    try {
+      rapport.GenererStreamPDFDocument(cible->ListeDocuments().DocumentUnique(), true);
+      ADD_FAILURE() << "le PDF d'un document se fait sans module";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(TExceptionImpression::Traiter(e));
+    }
+    rapport.LibererPages();
+    ASSERT_EQ(boites.Boites().size(), 2);
+    EXPECT_EQ(boites.Boites()[1].Genre, TypeGenreMessageSimple::gmsAlerte);
+    EXPECT_EQ(boites.Boites()[1].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
   }
   EXPECT_FALSE(BibliothequeChargee("libqpdf"));
 }
