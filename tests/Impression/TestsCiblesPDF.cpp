@@ -110,6 +110,13 @@ TCibleRapportPDF* SortiePDFVers(TRapport& ARapport, const QString& ADossier) {
   return cible;
 }
 
+// A file of AChemin holding AOctets.
+void EcrireFichier(const QString& AChemin, const QByteArray& AOctets) {
+  QFile fichier(AChemin);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  ASSERT_EQ(fichier.write(AOctets), AOctets.size());
+}
+
 TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   TRapport rapport;
   rapport.Options().Orientation = QPageLayout::Portrait;
@@ -464,11 +471,7 @@ TEST(CiblesPDF, LeNomAccentueResteEtLEmplacementEstDit) {
 TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("Emplois.pdf"));
-  {
-    QFile ancien(chemin);
-    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
-    ancien.write("%PDF-1.4 ancien");
-  }
+  EcrireFichier(chemin, "%PDF-1.4 ancien");
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Emplois");
   SortiePDFVers(rapport, dossier.path());
@@ -564,15 +567,12 @@ TEST(ModuleFinitionPDF, OuvertALaPremiereFinition) {
 }
 
 // Without its module (no file, or a file that is no module) the PDF output says so in an error box and writes
-// nothing, the finishing itself raising its own error with the output untouched.
+// nothing, the earlier file of the same name kept whole; the finishing itself raises its own error, the output
+// untouched.
 TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
   QTemporaryDir modules;
   const QString pasUnModule = modules.filePath(QStringLiteral("libOrqFinitionPDF.so"));
-  {
-    QFile fichier(pasUnModule);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write("pas un module");
-  }
+  EcrireFichier(pasUnModule, "pas un module");
   for (const QString& chemin : {modules.filePath(QStringLiteral("absent/libOrqFinitionPDF.so")), pasUnModule}) {
     SCOPED_TRACE(chemin.toStdString());
     DefinirCheminModuleFinitionPDF(chemin);
@@ -582,12 +582,18 @@ TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
 
     boites_essai::TEnregistrementBoites boites;
     QTemporaryDir dossier;
+    // The earlier PDF of the same name stays whole, and no file is left beside it.
+    EcrireFichier(dossier.filePath(QStringLiteral("Emplois.pdf")), "%PDF-1.4 ancien");
     TRapport rapport;
     rapport.Options().NomDuJob = QStringLiteral("Emplois");
     auto* cible = SortiePDFVers(rapport, dossier.path());
     Creer<TGrilleTexte>(&rapport, 3);
     EXPECT_FALSE(rapport.Lancer());
-    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Emplois.pdf")});
+    QFile ancien(dossier.filePath(QStringLiteral("Emplois.pdf")));
+    ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ancien.readAll(), QByteArray("%PDF-1.4 ancien"));
     ASSERT_EQ(boites.Boites().size(), 1) << boites.Textes().join(u'\n').toStdString();
     EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsAlerte);
     EXPECT_EQ(boites.Boites()[0].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
