@@ -70,11 +70,12 @@ lancer() {
 
 # The fingerprint of a target's program is kept after a clean short run: the same program again has nothing new to
 # show in a few seconds, its inputs are replayed once (-runs=0) to catch a change of the seeds. The targets share one
-# program: a change of any of them, or of a library, has every target fuzz again.
+# program: a change of any of them, or of a library, has every target fuzz again. The modules the program opens
+# (the PDF finishing's, built beside the console's place in the tree) are part of the fingerprint.
 court() {
   local arbre=$1 cible=$2 secondes=$3
   local empreinte="$arbre/empreintes/$cible" actuelle
-  actuelle=$(sha256sum "$arbre/tests/fuzz/fuzz_$cible" | cut -d' ' -f1)
+  actuelle=$(cat "$arbre/tests/fuzz/fuzz_$cible" "$arbre"/src/AdminServeurOrq/*.so | sha256sum | cut -d' ' -f1)
   if [ -f "$empreinte" ] && [ "$(cat "$empreinte")" = "$actuelle" ]; then
     ORQ_FUZZ_OPTIONS=-runs=0 lancer "$arbre" "$cible" 0
     echo "$cible : programme inchangé, graines seules"

@@ -232,10 +232,14 @@ void TCibleRapportPDF::CreerExportPDF(bool AVersFichier) {
 }
 
 bool TCibleRapportPDF::TraiterErreurGenerationPDF(const Exception& E) {
-  if (dynamic_cast<const PDFException*>(&E) == nullptr) return false;
+  // Without the finishing module no PDF can be made: the box says so, instead of a file perhaps open elsewhere.
+  const bool sansModule = dynamic_cast<const EModuleFinitionPDF*>(&E) != nullptr;
+  if (!sansModule && dynamic_cast<const PDFException*>(&E) == nullptr) return false;
   const bool versFichier = FExportPDF && FExportPDF->VersFichier();
   const QString nom = FExportPDF ? QFileInfo(FExportPDF->Filename).fileName() : QString();
-  const QString message = versFichier ? CiblesPDF_RS_VerifiezPasDejaOuvert.Texte() : CiblesPDF_RS_ErreurGeneration.Texte();
+  const QString message = sansModule    ? E.Message()
+                          : versFichier ? CiblesPDF_RS_VerifiezPasDejaOuvert.Texte()
+                                        : CiblesPDF_RS_ErreurGeneration.Texte();
   MessageAlerteAvecTitre(message, CiblesPDF_RS_CreationDe.Texte() + QStringLiteral(" \"") + nom + QStringLiteral("\" ") +
                                       CiblesPDF_RS_Impossible.Texte() + u'!');
   if (const auto journal = TSingletonDictionnaireExtensions::Get<IAdminJournalEvenement>(true))

@@ -1,10 +1,19 @@
 #pragma once
-// The finishing of a PDF written by Qt, kept apart from the rest of the library: the PDF library's headers are
-// written for C++17 and some compilers refuse them in C++20, so this file alone is compiled as C++17 and its
-// header names nothing newer.
+// The finishing of a PDF written by Qt: the PDF library does it in a module of its own
+// (FinitionPDF/ModuleFinitionPDF.h), opened at the first finishing.
+
+#include "Impression/ErreursImpression.h"
 
 #include <QByteArray>
 #include <QString>
+
+ORQ_TEXTE(ProtectionPDF_RS_ModuleIndisponible,
+          "Le module de finition des fichiers PDF est introuvable ou ne peut pas être chargé : aucun fichier PDF "
+          "ne peut être créé. Réinstallez la console.")
+
+// The finishing module cannot be found, opened or used: no PDF can be finished. Announced: a run that meets it
+// (a PDF output, a mail's attachments, an archive) shows its message in an error box.
+ORQ_EXCEPTION(EModuleFinitionPDF, EExceptionImpressionAnnoncee)
 
 // What the finishing puts into a PDF that Qt wrote: its document information, its encryption, its streams'
 // encoding.
@@ -24,5 +33,9 @@ struct TFinitionPDF {
 
 // A fresh owner password: 10 characters among the digits 2 to 9 and the capitals without I, L and O.
 QString MotDePasseProprietairePDF();
-// APdf finished as AFinition says into ASortie; false, ASortie untouched, when APdf cannot be read.
+// APdf finished as AFinition says into ASortie; false, ASortie untouched, when APdf cannot be read. Raises
+// EModuleFinitionPDF, ASortie untouched, when the finishing module cannot be loaded.
 bool FinirPDF(const QByteArray& APdf, const TFinitionPDF& AFinition, QByteArray& ASortie);
+// The finishing module's file, in place of the one looked for beside the program and along its library search path
+// (the run tree's, an installation's); read at the first finishing.
+void DefinirCheminModuleFinitionPDF(const QString& AChemin);

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
+#include <link.h>
 
 namespace {
 
@@ -97,6 +99,23 @@ struct TRapportPDF {
   }
   TGrilleTexte* Grille;
 };
+
+// The PDF output of ARapport, writing into ADossier without asking where.
+TCibleRapportPDF* SortiePDFVers(TRapport& ARapport, const QString& ADossier) {
+  auto* cible = Creer<TCibleRapportPDF>(&ARapport);
+  ARapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  ARapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = ADossier;
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  return cible;
+}
+
+// A file of AChemin holding AOctets.
+void EcrireFichier(const QString& AChemin, const QByteArray& AOctets) {
+  QFile fichier(AChemin);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  ASSERT_EQ(fichier.write(AOctets), AOctets.size());
+}
 
 TEST(CiblesPDF, LesPagesSeRelisentAvecLeurTailleLeurEnteteEtLeurPied) {
   TRapport rapport;
@@ -413,11 +432,7 @@ TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
   QTemporaryDir dossier;
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Emploi/du temps");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  auto* cible = SortiePDFVers(rapport, dossier.path());
   cible->OptionsPDF().PDFProtegeParMdp = true;
   cible->OptionsPDF().PDFModifiable = true;
   cible->OptionsPDF().PDFMotDePasse = QStringLiteral("secret");
@@ -442,11 +457,7 @@ TEST(CiblesPDF, LeNomAccentueResteEtLEmplacementEstDit) {
   QTemporaryDir dossier;
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Résumé élèves");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  SortiePDFVers(rapport, dossier.path());
   Creer<TGrilleTexte>(&rapport, 3);
   ASSERT_TRUE(rapport.Lancer());
   EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("Résumé élèves.pdf")});
@@ -460,18 +471,10 @@ TEST(CiblesPDF, LeNomAccentueResteEtLEmplacementEstDit) {
 TEST(CiblesPDF, UnEchecLaisseLePDFPrecedent) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(QStringLiteral("Emplois.pdf"));
-  {
-    QFile ancien(chemin);
-    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
-    ancien.write("%PDF-1.4 ancien");
-  }
+  EcrireFichier(chemin, "%PDF-1.4 ancien");
   TRapport rapport;
   rapport.Options().NomDuJob = QStringLiteral("Emplois");
-  auto* cible = Creer<TCibleRapportPDF>(&rapport);
-  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
-  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
-  cible->OptionsPDF().Repertoire = dossier.path();
-  cible->OptionsPDF().ConfirmationRepertoire = false;
+  SortiePDFVers(rapport, dossier.path());
   Creer<TGrilleTexte>(&rapport, 3);
   // The user stops the run while the PDF is being written.
   IPtr<IProgression> progression(Creer<outils_impression::TProgressionInterrompue>());
@@ -518,6 +521,99 @@ TEST(CiblesPDF, LePDFDUnDocumentSuitLaProtectionDeLaSortieSaufPourLArchive) {
     EXPECT_TRUE(info.contains(QStringLiteral("pts (A5)"))) << info.toStdString();
   }
   rapport.LibererPages();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a library whose file name holds ANom is in the process, without loading anything.
+bool BibliothequeChargee(const char* ANom) {
+  struct TRecherche {
+    const char* Nom;
+    bool Trouvee = false;
+  } recherche{ANom};
+  dl_iterate_phdr(
+      [](dl_phdr_info* AInfo, size_t, void* AContexte) {
+        auto* r = static_cast<TRecherche*>(AContexte);
+        if (AInfo->dlpi_name != nullptr && std::strstr(AInfo->dlpi_name, r->Nom) != nullptr) r->Trouvee = true;
+        return 0;
+      },
+      &recherche);
+  return recherche.Trouvee;
+}
+
+QByteArray PDFDeQt() {
+  QByteArray brut;
+  QBuffer tampon(&brut);
+  tampon.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&tampon);
+  QPainter peintre(&pdf);
+  peintre.drawText(100, 100, QStringLiteral("Fini"));
+  peintre.end();
+  return brut;
+}
+
+// The program starts without the PDF library and the libraries it needs: the first finishing opens its module,
+// found along the program's library search path.
+TEST(ModuleFinitionPDF, OuvertALaPremiereFinition) {
+  ASSERT_FALSE(BibliothequeChargee("libqpdf"));
+  ASSERT_FALSE(BibliothequeChargee("libOrqFinitionPDF"));
+  QByteArray fini;
+  ASSERT_TRUE(FinirPDF(PDFDeQt(), TFinitionPDF{}, fini));
+  EXPECT_TRUE(fini.startsWith("%PDF-"));
+  EXPECT_TRUE(BibliothequeChargee("libOrqFinitionPDF"));
+  EXPECT_TRUE(BibliothequeChargee("libqpdf"));
+}
+
+// Without its module (no file, or a file that is no module) the PDF output says so in an error box and writes
+// nothing, the earlier file of the same name kept whole; the finishing itself raises its own error, the output
+// untouched.
+TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
+  QTemporaryDir modules;
+  const QString pasUnModule = modules.filePath(QStringLiteral("libOrqFinitionPDF.so"));
+  EcrireFichier(pasUnModule, "pas un module");
+  for (const QString& chemin : {modules.filePath(QStringLiteral("absent/libOrqFinitionPDF.so")), pasUnModule}) {
+    SCOPED_TRACE(chemin.toStdString());
+    DefinirCheminModuleFinitionPDF(chemin);
+    QByteArray fini("avant");
+    EXPECT_THROW(FinirPDF(PDFDeQt(), TFinitionPDF{}, fini), EModuleFinitionPDF);
+    EXPECT_EQ(fini, QByteArray("avant"));
+
+    boites_essai::TEnregistrementBoites boites;
+    QTemporaryDir dossier;
+    // The earlier PDF of the same name stays whole, and no file is left beside it.
+    EcrireFichier(dossier.filePath(QStringLiteral("Emplois.pdf")), "%PDF-1.4 ancien");
+    TRapport rapport;
+    rapport.Options().NomDuJob = QStringLiteral("Emplois");
+    auto* cible = SortiePDFVers(rapport, dossier.path());
+    Creer<TGrilleTexte>(&rapport, 3);
+    EXPECT_FALSE(rapport.Lancer());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Emplois.pdf")});
+    QFile ancien(dossier.filePath(QStringLiteral("Emplois.pdf")));
+    ASSERT_TRUE(ancien.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ancien.readAll(), QByteArray("%PDF-1.4 ancien"));
+    ASSERT_EQ(boites.Boites().size(), 1) << boites.Textes().join(u'\n').toStdString();
+    EXPECT_EQ(boites.Boites()[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+    EXPECT_EQ(boites.Boites()[0].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
+    EXPECT_EQ(boites.Boites()[0].Titre, QStringLiteral("Création de \"Emplois.pdf\" impossible!"));
+
+    // The PDF of one document (a mail's attachment, an archive) raises it to the run, which shows it.
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    try {
+      rapport.GenererStreamPDFDocument(cible->ListeDocuments().DocumentUnique(), true);
+      ADD_FAILURE() << "le PDF d'un document se fait sans module";
+    } catch (const Exception& e) {
+      EXPECT_TRUE(TExceptionImpression::Traiter(e));
+    }
+    rapport.LibererPages();
+    ASSERT_EQ(boites.Boites().size(), 2);
+    EXPECT_EQ(boites.Boites()[1].Genre, TypeGenreMessageSimple::gmsAlerte);
+    EXPECT_EQ(boites.Boites()[1].Message, ProtectionPDF_RS_ModuleIndisponible.Texte());
+  }
+  EXPECT_FALSE(BibliothequeChargee("libqpdf"));
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The finishing's module is opened before the fuzzing starts: the fuzzer counts the coverage of the modules loaded
+// by then, and a module opened at the first input would fuzz blind.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  QByteArray fini;
+  if (FinirPDF(QByteArray(), TFinitionPDF{}, fini)) std::abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0 || taille > 200000) return 0;
   const QByteArray pdf(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
