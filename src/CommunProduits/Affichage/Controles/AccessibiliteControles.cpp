@@ -2,8 +2,10 @@
 
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
@@ -78,6 +80,49 @@ class TAccessibleBoutonImage : public QAccessibleWidget {
   TQzFlatBoutonImage* Bouton() const { return static_cast<TQzFlatBoutonImage*>(widget()); }
 };
 
+// The label that names AControle beside it: the label whose buddy it is (or its panel), looked for among the
+// children of its ancestors, where a page lays them out.
+const QLabel* LibelleDuControle(const QWidget* AControle) {
+  const QWidget* panneau = AControle->parentWidget();
+  for (const QWidget* w = panneau; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    for (const QLabel* libelle : w->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (libelle->buddy() && (libelle->buddy() == AControle || libelle->buddy() == panneau)) return libelle;
+  return nullptr;
+}
+
+QString TexteDuLibelle(const QLabel* ALibelle) {
+  const bool html = ALibelle->textFormat() == Qt::RichText ||
+                    (ALibelle->textFormat() == Qt::AutoText && Qt::mightBeRichText(ALibelle->text()));
+  return NomAccessibleCaption(ALibelle->text(), html);
+}
+
+// A drawn list: a table named, when it has no name of its own, by the label shown beside it, so that the name
+// follows the label's text as the page changes it.
+class TAccessibleListe : public QAccessibleWidget {
+ public:
+  explicit TAccessibleListe(QWidget* AListe) : QAccessibleWidget(AListe, QAccessible::Table) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+      if (const QLabel* libelle = LibelleDuControle(widget())) return TexteDuLibelle(libelle);
+    return QAccessibleWidget::text(AGenre);
+  }
+};
+
+// A drawn field that opens its input on a click: read as its kind, named by its label and the value it shows.
+class TAccessibleChampPanneau : public QAccessibleWidget {
+ public:
+  TAccessibleChampPanneau(TQzPanelEdit* AChamp, QAccessible::Role ARole) : QAccessibleWidget(AChamp, ARole) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      const QString valeur = static_cast<TQzPanelEdit*>(widget())->Caption();
+      const QLabel* libelle = LibelleDuControle(widget());
+      return libelle ? TexteDuLibelle(libelle) + u' ' + valeur : valeur;
+    }
+    if (AGenre == QAccessible::Value) return static_cast<TQzPanelEdit*>(widget())->Caption();
+    return QAccessibleWidget::text(AGenre);
+  }
+};
+
 QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* AObjet) {
   auto* widget = qobject_cast<QWidget*>(AObjet);
   if (!widget) return nullptr;
@@ -85,6 +130,9 @@ QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* AObje
   if (!role.isValid()) return nullptr;
   if (auto* coche = dynamic_cast<TQzBoutonCocheHtml*>(widget)) return new TAccessibleCoche(coche);
   if (auto* bouton = dynamic_cast<TQzFlatBoutonImage*>(widget)) return new TAccessibleBoutonImage(bouton);
+  if (auto* champ = dynamic_cast<TQzPanelEdit*>(widget))
+    return new TAccessibleChampPanneau(champ, static_cast<QAccessible::Role>(role.toInt()));
+  if (role.toInt() == QAccessible::Table) return new TAccessibleListe(widget);
   return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
