@@ -302,8 +302,9 @@ TEST_F(ExplorateurADistance, LesFiltresSuiventLesDefinitionsEtLeCheminChoisitLeS
 }
 
 // A server that lists every file of the folder whatever the patterns: the chosen filter keeps its own files (case
-// aside), folders always shown. The product's files are typed by their filter's title, an extension this machine does
-// not know by its own name ("Fichier HPHOTOS"), never "inconnu".
+// aside), folders always shown. An extension this machine does not know is typed by its own name ("Fichier ORQ",
+// "Fichier HPHOTOS"), as the console's own file dialogs type it, whatever the title of the filter that lets it
+// through; never "inconnu".
 TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout) {
   Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
   Serveur->Contenus[u"C:\\Bases\\"_s] = {Entree(true, u"a.orq"_s, 10), Entree(true, u"a.horq"_s, 10),
@@ -311,11 +312,11 @@ TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout)
                                          Entree(false, u"Archives"_s, 0)};
   Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, FiltresOrqHorq());
   EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.orq"_s, u"b.ORQ"_s}));
-  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base Orq"_s);
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Fichier ORQ"_s);
   Frame->Filtres()->setCurrentIndex(0);
   emit Frame->Filtres()->activated(0);
   EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.horq"_s, u"a.orq"_s, u"b.ORQ"_s}));
-  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base horaire"_s);
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Fichier HORQ"_s);
 
   Frame = std::make_unique<TFrameExplorateurADistance>();
   Frame->LecteursReseau = [this] { return Lecteurs; };

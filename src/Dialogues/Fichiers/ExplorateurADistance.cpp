@@ -508,7 +508,6 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
     if (FFiltres.contains(definition.Extension))
       throw Exception(Format(Frame_ExplorateurADistance_RS_ExtensionEnDouble, {definition.Extension}));
     FFiltres[definition.Extension] = std::make_unique<TInfosFiltre>(i + decalage, false);
-    FFiltres[definition.Extension]->FTitre = definition.Titre;
   }
   FCBFiltres->setCurrentIndex(selection < 0 ? 0 : selection);
   FOptions = AOptions;
@@ -682,8 +681,7 @@ void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode
   }
 }
 
-QString NomTypeInconnu(const QString& AExtension, const QString& ATitre) {
-  if (!ATitre.isEmpty()) return ATitre;
+QString NomTypeInconnu(const QString& AExtension) {
   const QString extension = AExtension.mid(1).toUpper();
   return extension.isEmpty() ? Frame_ExplorateurADistance_RS_Fichier.Texte()
                              : Format(Frame_ExplorateurADistance_RS_FichierExtension, {extension});
@@ -717,7 +715,9 @@ TInfosFiltre* TFrameExplorateurADistance::InfosExtension(const QString& AExtensi
     const QMimeType type = types.mimeTypeForFile(u"fichier"_s + AExtension, QMimeDatabase::MatchExtension);
     static QFileIconProvider fournisseur;
     const QIcon icone = QIcon::fromTheme(type.iconName(), fournisseur.icon(QAbstractFileIconProvider::File));
-    infos->InitInfos(icone, type.isDefault() ? NomTypeInconnu(AExtension, infos->FTitre) : type.comment());
+    // The type of a file is the machine's name for its extension, as the console's own file dialogs name it, not the
+    // title of the filter that lets it through: "Bases" names a filter of four extensions, not one file's type.
+    infos->InitInfos(icone, type.isDefault() ? NomTypeInconnu(AExtension) : type.comment());
   }
   return infos;
 }
