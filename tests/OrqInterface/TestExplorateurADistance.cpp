@@ -3,6 +3,7 @@
 
 #include "AlertesEnregistrees.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Listes/EditionCelluleListe.h"
@@ -348,6 +349,25 @@ TEST_F(ExplorateurADistance, LeTexteDeChaqueFiltreTientDansSaBoite) {
     EXPECT_GE(Frame->Filtres()->width(), Frame->Filtres()->fontMetrics().horizontalAdvance(item) + 20)
         << item.toStdString();
   }
+}
+
+// The tree, which has no horizontal scroll bar, shows its roots' captions whole in the chooser of files: the first one
+// ends with the server's name, wider than a third of the frame.
+TEST_F(ExplorateurADistance, LesLegendesDesRacinesTiennentDansLArbre) {
+  Serveur->Infos.NomMachineServeur = u"SERVEUR-ESSAI"_s;
+  Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, FiltresOrqHorq());
+  Frame->resize(915, 410);
+  Frame->show();
+  QCoreApplication::processEvents();
+  TTalmeoListe* grille = Frame->Arbre()->Grille();
+  const QString premiere = Noeud(Frame->NoeudDisquesServeur()).Caption;
+  ASSERT_TRUE(premiere.endsWith(u"(SERVEUR-ESSAI)"_s));
+  // A root's caption is drawn after its expand glyph and its icon, some 35 pixels into the tree's grid, which the
+  // tree lays out as wide as its column.
+  EXPECT_GE(grille->width(), grille->fontMetrics().horizontalAdvance(premiere) + ScaleDPI(35)) << premiere.toStdString();
+  // The files keep at least half of the frame.
+  EXPECT_GE(Frame->PanelVueFichiers()->width(), 915 / 2 - 2);
 }
 
 TEST_F(ExplorateurADistance, UneExtensionEnDoubleSortDInit) {

@@ -264,6 +264,8 @@ class TFrameExplorateurADistance : public QWidget {
 
  protected:
   void showEvent(QShowEvent* AEvenement) override;
+  // The width the tree needs to show its roots' captions whole.
+  int32_t LargeurRacinesArbre() const;
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
