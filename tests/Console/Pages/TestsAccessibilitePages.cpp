@@ -2,6 +2,7 @@
 // boxes and radio buttons read as such, with their caption and state, the drawn buttons and lists as their kind,
 // and no stop the reader cannot tell from an empty area.
 #include "ConsolePagesEssai.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
@@ -152,6 +153,11 @@ TEST(AccessibilitePages, UneCaseDessineeDitSonEtatEtSeCocheParLeLecteur) {
   lecture->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(caseHtml->Checked());
   EXPECT_TRUE(lecture->state().checked);
+  // An image button without caption is named by its hint; a rich hint by its text, without its marker and markup.
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetHint(u"<talmeohtml!>[0]Zoom : maintenir la touche Ctrl<ul><li>Molette souris</li></ul>"_s);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(bouton)->text(QAccessible::Name),
+            u"Zoom : maintenir la touche Ctrl Molette souris"_s);
   auto* radio = new TQzRadioButton(&fenetre);
   radio->SetCaption(u"Par bloc"_s);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(radio)->role(), QAccessible::RadioButton);

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/HtmlUtils.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -51,6 +52,13 @@ class TAccessibleCoche : public QAccessibleWidget {
   TQzBoutonCocheHtml* Coche() const { return static_cast<TQzBoutonCocheHtml*>(widget()); }
 };
 
+// A hint as a screen reader says it: a rich hint's text without its marker, its width and its markup.
+QString TexteDeBulle(const QString& AHint) {
+  if (!EstTexteHtml(AHint)) return AHint;
+  int32_t largeur = 0;
+  return HtmlVersTexte(ExtraireTexteHtml(AHint, largeur, 0));
+}
+
 // A drawn image button: a button named by its caption, or by its hint when it shows only a picture.
 class TAccessibleBoutonImage : public QAccessibleWidget {
  public:
@@ -58,7 +66,7 @@ class TAccessibleBoutonImage : public QAccessibleWidget {
   QString text(QAccessible::Text AGenre) const override {
     if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
       const QString caption = NomAccessibleCaption(Bouton()->Caption(), false);
-      return caption.isEmpty() ? Bouton()->Hint() : caption;
+      return caption.isEmpty() ? TexteDeBulle(Bouton()->Hint()) : caption;
     }
     return QAccessibleWidget::text(AGenre);
   }
