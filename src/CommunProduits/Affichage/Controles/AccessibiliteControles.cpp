@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/HtmlUtils.h"
 
 #include <QAccessibleWidget>
@@ -104,14 +105,27 @@ QString TexteDuLibelle(const QLabel* ALibelle) {
   return NomAccessibleCaption(ALibelle->text(), html);
 }
 
+// The title of the dialog AListe is the only drawn list of, where the list is the dialog's content; empty for a list
+// of the main window or beside another list.
+QString TitreDuDialogueDeLaListe(const QWidget* AListe) {
+  const QWidget* fenetre = AListe->window();
+  if (fenetre == AListe || fenetre == FichePrincipale()) return {};
+  for (const QWidget* autre : fenetre->findChildren<QWidget*>())
+    if (autre != AListe && autre->property(ProprieteRoleAccessible).toInt() == QAccessible::Table) return {};
+  return fenetre->windowTitle();
+}
+
 // A drawn list: a table named, when it has no name of its own, by the label shown beside it, so that the name
-// follows the label's text as the page changes it.
+// follows the label's text as the page changes it; without one, the list that is a dialog's content by the
+// dialog's title.
 class TAccessibleListe : public QAccessibleWidget {
  public:
   explicit TAccessibleListe(QWidget* AListe) : QAccessibleWidget(AListe, QAccessible::Table) {}
   QString text(QAccessible::Text AGenre) const override {
-    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
       if (const QLabel* libelle = LibelleDuControle(widget())) return TexteDuLibelle(libelle);
+      return TitreDuDialogueDeLaListe(widget());
+    }
     return QAccessibleWidget::text(AGenre);
   }
 };
