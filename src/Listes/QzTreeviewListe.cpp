@@ -290,6 +290,9 @@ void TQzTreeviewListe::AjusterLargeurColonne() {
 void TQzTreeviewListe::resizeEvent(QResizeEvent* AEvenement) {
   TQzCustomSkinListe::resizeEvent(AEvenement);
   AjusterLargeurColonne();
+  // The panel laid its grid out as wide as the former column: a tree made wider kept its former width, its captions
+  // cut there. It is laid out again with the column at its new width.
+  Realigner();
 }
 
 void TQzTreeviewListe::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {

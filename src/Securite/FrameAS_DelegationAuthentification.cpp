@@ -386,6 +386,9 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   FHote = IPtr<IContainerListeSelec>(hote.get());
   ListeParametresDelegations = TListeSelec::Create(grpDelegations, FHote);
   ListeParametresDelegations->setObjectName(u"ListeParametresDelegations"_s);
+  // The group's caption names the list for a screen reader.
+  ListeParametresDelegations->ListeChoix->Grille()->setAccessibleName(
+      FrameAS_DelegationAuthentification_RS_GestionDelegations.Texte());
   dispositionDelegations->addWidget(ListeParametresDelegations, 1);
   // Under the sets, what signs the selected set's metadata: the sets list gives up the room, the assignments keep
   // their place.
@@ -412,6 +415,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   dispositionDelegations->addWidget(LabelModeLoginEspaces);
   ListeAffectations = TListeSelec::Create(grpDelegations, FHote);
   ListeAffectations->setObjectName(u"ListeAffectations"_s);
+  LabelModeLoginEspaces->setBuddy(ListeAffectations->ListeChoix->Grille());
   dispositionDelegations->addWidget(ListeAffectations);
   disposition->addWidget(grpDelegations, 1);
 

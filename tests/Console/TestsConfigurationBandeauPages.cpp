@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "Application/Fichiers/DossierSpecial.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -233,6 +234,48 @@ TEST_F(Configuration, LAdministrationWindowsLanceLeLanceurAvecLesPagesDuMenu) {
   attendu.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
   attendu.Titre = QStringLiteral("Administration des paramètres système");
   EXPECT_EQ(lanceur->Parametres.first(), attendu);
+}
+
+// The data folder of a local server, as the special folders give it.
+class TDossiersDonneesFactices : public TObjetInterfacable, public IDossierSpecial {
+  ORQ_INTERFACES(TDossiersDonneesFactices, TObjetInterfacable, IDossierSpecial)
+
+ public:
+  explicit TDossiersDonneesFactices(QString ADossier)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FDossier(std::move(ADossier)) {}
+  QString GetDossier(TypeRacineDossierSpecial, TypeNiveauDossierSpecial, TypeOptionsDossierSpecial,
+                     const QString&) override {
+    return FDossier;
+  }
+  QString GetDossierNomme(const QString&, TypeRacineDossierSpecial, TypeNiveauDossierSpecial,
+                          TypeOptionsDossierSpecial, const QString&) override {
+    return FDossier;
+  }
+  QString GetDossierContexte(const IPtr<IContexteExecution>&) override { return FDossier; }
+  QString GetDossierDonnees() override { return FDossier; }
+  bool SetDossierDonnees(const QString&) override { return false; }
+
+ private:
+  QString FDossier;
+};
+
+// The configuration files' command opens the server's data folder itself, its path ending with one separator
+// whether the special folders end it with one (as they do) or not.
+TEST_F(Configuration, LesFichiersDeConfigurationOuvrentLeDossierDeDonneesSansSeparateurDouble) {
+  const QString dossier = QStringLiteral("/var/lib/Talmeo/ORQ/ADMINSERVEUR/VERSION 2025/FR");
+  for (const QString& donne : {dossier + u'/', dossier}) {
+    SCOPED_TRACE(donne.toStdString());
+    FOuverts.clear();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IDossierSpecial::IID, IPtr<IInterface>(IPtr<IDossierSpecial>(CreerInterface<TDossiersDonneesFactices>(donne))));
+    auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("Local"), true);
+    TGestionMenuConfigurationAdminServeur gestion(&FFiche, serveur.get(), nullptr, nullptr, Commandes(1));
+    gestion.AttacherMenu(FMenu);
+    ASSERT_TRUE(LibellesVisiblesConfiguration(FMenu).contains(gestion.Action_AccederFichiersConfiguration->text()));
+    gestion.Action_AccederFichiersConfiguration->Execute();
+    EXPECT_EQ(FOuverts, QStringList{dossier + u'/'});
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+  }
 }
 
 TEST_F(Configuration, UnNonAdministrateurVoitLeBouclierSurLAdministrationWindows) {

@@ -3,6 +3,7 @@
 
 #include "AlertesEnregistrees.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/Fichiers/ExplorateurADistance.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Listes/EditionCelluleListe.h"
@@ -302,8 +303,9 @@ TEST_F(ExplorateurADistance, LesFiltresSuiventLesDefinitionsEtLeCheminChoisitLeS
 }
 
 // A server that lists every file of the folder whatever the patterns: the chosen filter keeps its own files (case
-// aside), folders always shown. The product's files are typed by their filter's title, an extension this machine does
-// not know by its own name ("Fichier HPHOTOS"), never "inconnu".
+// aside), folders always shown. An extension this machine does not know is typed by its own name ("Fichier ORQ",
+// "Fichier HPHOTOS"), as the console's own file dialogs type it, whatever the title of the filter that lets it
+// through; never "inconnu".
 TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout) {
   Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
   Serveur->Contenus[u"C:\\Bases\\"_s] = {Entree(true, u"a.orq"_s, 10), Entree(true, u"a.horq"_s, 10),
@@ -311,11 +313,11 @@ TEST_F(ExplorateurADistance, LeFiltreChoisiSAppliqueMemeQuandLeServeurListeTout)
                                          Entree(false, u"Archives"_s, 0)};
   Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, FiltresOrqHorq());
   EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.orq"_s, u"b.ORQ"_s}));
-  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base Orq"_s);
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Fichier ORQ"_s);
   Frame->Filtres()->setCurrentIndex(0);
   emit Frame->Filtres()->activated(0);
   EXPECT_EQ(NomsListes(), (QStringList{u"Archives"_s, u"a.horq"_s, u"a.orq"_s, u"b.ORQ"_s}));
-  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Base horaire"_s);
+  EXPECT_EQ(Frame->ModeleFichiers()->Ligne(1).Type, u"Fichier HORQ"_s);
 
   Frame = std::make_unique<TFrameExplorateurADistance>();
   Frame->LecteursReseau = [this] { return Lecteurs; };
@@ -347,6 +349,25 @@ TEST_F(ExplorateurADistance, LeTexteDeChaqueFiltreTientDansSaBoite) {
     EXPECT_GE(Frame->Filtres()->width(), Frame->Filtres()->fontMetrics().horizontalAdvance(item) + 20)
         << item.toStdString();
   }
+}
+
+// The tree, which has no horizontal scroll bar, shows its roots' captions whole in the chooser of files: the first one
+// ends with the server's name, wider than a third of the frame.
+TEST_F(ExplorateurADistance, LesLegendesDesRacinesTiennentDansLArbre) {
+  Serveur->Infos.NomMachineServeur = u"SERVEUR-ESSAI"_s;
+  Serveur->Accessibles << u"C:\\Bases\\a.orq"_s;
+  Initialiser(u"C:\\Bases\\a.orq"_s, {TypeOptionExplorateur::oeAvecFichiers}, FiltresOrqHorq());
+  Frame->resize(915, 410);
+  Frame->show();
+  QCoreApplication::processEvents();
+  TTalmeoListe* grille = Frame->Arbre()->Grille();
+  const QString premiere = Noeud(Frame->NoeudDisquesServeur()).Caption;
+  ASSERT_TRUE(premiere.endsWith(u"(SERVEUR-ESSAI)"_s));
+  // A root's caption is drawn after its expand glyph and its icon, some 35 pixels into the tree's grid, which the
+  // tree lays out as wide as its column.
+  EXPECT_GE(grille->width(), grille->fontMetrics().horizontalAdvance(premiere) + ScaleDPI(35)) << premiere.toStdString();
+  // The files keep at least half of the frame.
+  EXPECT_GE(Frame->PanelVueFichiers()->width(), 915 / 2 - 2);
 }
 
 TEST_F(ExplorateurADistance, UneExtensionEnDoubleSortDInit) {

@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -720,6 +721,23 @@ std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const Q
   while ((!lue || QApplication::activeModalWidget()) && chrono.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return lue;
+}
+
+// A screen reader names the page's two lists as a sighted user reads them: the sets by their group's caption, the
+// assignments by the text above them.
+TEST_P(PageDelegations, LesListesSeLisentSousLeurGroupeEtLeurLibelle) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  const auto nom = [](TListeSelec* AListe) {
+    QAccessibleInterface* lecture = QAccessible::queryAccessibleInterface(AListe->ListeChoix->Grille());
+    return lecture && lecture->role() == QAccessible::Table ? lecture->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(nom(frame->ListeParametresDelegations), FrameAS_DelegationAuthentification_RS_GestionDelegations.Texte());
+  EXPECT_EQ(nom(frame->ListeAffectations), FrameAS_DelegationAuthentification_RS_ModeLoginEspaces.Texte());
 }
 
 // The gear of each set, clicked where the page draws it, opens its protocol's window with that set's settings, on

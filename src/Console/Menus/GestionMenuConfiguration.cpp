@@ -12,6 +12,7 @@
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Chemins.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
@@ -192,8 +193,9 @@ void TGestionMenuConfiguration::Action_AccederFichiersConfigurationUpdate(TActio
 
 void TGestionMenuConfiguration::Action_AccederFichiersConfigurationExecute(TActionMenu*) {
   if (!FDossiers || !FCommandes.OuvrirDansExplorateur) return;
-  // The trailing separator opens the folder itself rather than its parent with it selected.
-  FCommandes.OuvrirDansExplorateur(QDir::toNativeSeparators(FDossiers->GetDossierDonnees()) + QDir::separator());
+  // The trailing separator opens the folder itself rather than its parent with it selected; the data folder
+  // already ends with one, which is not doubled in the path the desktop is given and a refusal shows.
+  FCommandes.OuvrirDansExplorateur(AvecSeparateurFinal(QDir::toNativeSeparators(FDossiers->GetDossierDonnees())));
 }
 
 void TGestionMenuConfiguration::Action_AProposDeLaBaseUpdate(TActionMenu* AAction) {

@@ -1,5 +1,6 @@
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "CommunProduits/Affichage/Saisies/ChampsSaisieDuree.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
@@ -96,6 +97,8 @@ void StyleLibelleRepertoire(QLabel* ALabel, bool AAccessible) {
 
 TPanelSaisieSauvegarde::TPanelSaisieSauvegarde(QWidget* AOwner) : TQzPanelEdit(AOwner) {
   setFocusPolicy(Qt::StrongFocus);
+  // A screen reader reads a button, named by its label and its value, where the toolkit would see an empty area.
+  InstallerAccessibiliteControle(this, QAccessible::Button);
 }
 
 void TPanelSaisieSauvegarde::mouseReleaseEvent(QMouseEvent* AEvenement) {
@@ -199,6 +202,9 @@ void TFicheCPArchivageEtSauvegarde::Construire() {
   EditRepertoireArchivage = RepertoireSauvegardeLectureSeule(PanelArchivage, u"EditRepertoireArchivage"_s);
   BtnParcourirBis = BoutonSauvegarde(u"..."_s, PanelArchivage, u"BtnParcourirBis"_s);
   BtnParcourirBis->setProperty("tag", 2);
+  // The browse buttons show "...": a screen reader says the window they open.
+  for (QPushButton* parcourir : {BtnParcourir, BtnParcourirBis})
+    parcourir->setAccessibleName(FicheCPArchivageEtSauvegarde_RS_RechercherDossier.Texte());
   FBoutonReinitaliserArchive = BoutonSauvegarde(FicheCPArchivageEtSauvegarde_RS_Reinitialiser.Texte(),
                                                 PanelArchivage, u"FBoutonReinitaliserArchive"_s);
   LabelArchiver =
@@ -227,6 +233,12 @@ void TFicheCPArchivageEtSauvegarde::Construire() {
 }
 
 void TFicheCPArchivageEtSauvegarde::Disposer() {
+  // Each control reads, for a screen reader, the label beside it.
+  LabelRepertoireDestinationSauv->setBuddy(EditRepertoireSauvegarde);
+  LabelFrequenceSauvegarde->setBuddy(ComboBoxFrequenceSauvegardes);
+  LabelHeureArchivage->setBuddy(PanelHoraireArchivage);
+  LabelNbArchivesConservees->setBuddy(PanelNbArchivesConservees);
+  LabelRepertoireDestinationArch->setBuddy(EditRepertoireArchivage);
   auto* grilleSauvegarde = new QGridLayout(PanelSauvegarde);
   grilleSauvegarde->addWidget(CBActiverDesactiverSauvegarde, 0, 0, 1, 3);
   grilleSauvegarde->addWidget(LabelRepertoireDestinationSauv, 1, 0);

@@ -292,6 +292,9 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   controlees->addWidget(LabelAdressesControlees);
   controlees->addWidget(LabelInfoControlees);
   controlees->addWidget(ListeAdressesControleesOuInterditesClient, 1);
+  // Each list reads, for a screen reader, the label above it, whose text follows the mode.
+  LabelAdressesPrivilegiees->setBuddy(ListeAdressesPrivilegieesClient->Grille());
+  LabelAdressesControlees->setBuddy(ListeAdressesControleesOuInterditesClient->Grille());
   auto* listes = new QHBoxLayout;
   listes->addLayout(privilegiees, 1);
   listes->addLayout(controlees, 1);
@@ -332,6 +335,7 @@ void TFicheParametreSecuriteClientServeur::Construire() {
     panel->setObjectName(ANom);
     ALabel = LibelleSecurite(panel, ANomLabel);
     AListe = CreerListeBlocs(panel, ANomListe, AValeur);
+    ALabel->setBuddy(AListe->Grille());
     auto* disposition = new QVBoxLayout(panel);
     disposition->setContentsMargins(0, 2, 0, 2);
     disposition->addWidget(ALabel);

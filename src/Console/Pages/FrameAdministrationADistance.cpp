@@ -173,8 +173,11 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
   disposition->addLayout(lignePort);
   disposition->addWidget(LibelleAdministrationDistance(this, u"lblPolitique"_s,
                                                        FrameAS_AdministrationADistance_RS_Politique.Texte()));
-  disposition->addWidget(LibelleAdministrationDistance(this, u"lblInfoSecurite"_s,
-                                                       FrameAS_AdministrationADistance_RS_InformationSecurite.Texte()));
+  // The text above the list names it for a screen reader.
+  QLabel* infoSecurite =
+      LibelleAdministrationDistance(this, u"lblInfoSecurite"_s, FrameAS_AdministrationADistance_RS_InformationSecurite.Texte());
+  infoSecurite->setBuddy(FListe->Grille());
+  disposition->addWidget(infoSecurite);
   disposition->addWidget(FListe, 1);
   disposition->addLayout(ligneBas);
   disposition->addWidget(FLabelErreur);

@@ -144,6 +144,8 @@ TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteC
                       colonne.Hint ? colonne.Hint->Texte() : QString());
   // The sort cursor finds the columns by their names among the list's own.
   OrqSortedStringListIPPosteConnecte->AppliquerColonnes();
+  // The label above the list names it for a screen reader.
+  LabelIPPosteConnecte->setBuddy(OrqSortedStringListIPPosteConnecte->Grille());
   QzbsSkinButtonViderListeIPSuspendues1 = new TQzButton(this);
   QzbsSkinButtonViderListeIPSuspendues1->setObjectName(u"QzbsSkinButtonViderListeIPSuspendues1"_s);
   QzbsSkinButtonViderListeIPSuspendues1->SetCaption(FrameCP_PanneauControleSecuriteClientServeur_RS_Debloquer.Texte());

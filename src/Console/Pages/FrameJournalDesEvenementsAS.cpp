@@ -12,6 +12,7 @@
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
+#include "ServeursAdministres/MoteurAffichageAS.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QApplication>
@@ -264,8 +265,11 @@ QStringList TInstanciateurJournalDesEvenements::CategoriesPourTouches(Qt::Keyboa
 }
 
 QWidget* TInstanciateurJournalDesEvenements::CreerFrame(QWidget* AOwner) {
-  return new TFrameJournalDesEvenementsAS(AOwner, FServeur, FSessionsHttp, FAttente, FGenreApplication,
-                                          CategoriesPourTouches(QApplication::queryKeyboardModifiers()));
+  auto* page = new TFrameJournalDesEvenementsAS(AOwner, FServeur, FSessionsHttp, FAttente, FGenreApplication,
+                                                CategoriesPourTouches(QApplication::queryKeyboardModifiers()));
+  // The list is the page: a screen reader names it by the page's tab.
+  page->ListeEvenements()->Grille()->setAccessibleName(MoteurAffichageAS_RS_JournalOperations.Texte());
+  return page;
 }
 
 QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
@@ -292,6 +296,8 @@ TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
   TQzCustomSkinListe::GMasquerBoutonsExport = false;
   FFrame = new TFrameJournalDesEvenements(this);
   TQzCustomSkinListe::GMasquerBoutonsExport = masquer;
+  // The list is the window's content: a screen reader names it by the window's title.
+  FFrame->ListeEvenements()->Grille()->setAccessibleName(windowTitle());
   disposition->addWidget(FFrame, 1);
   auto* panel1 = new QWidget(this);
   auto* bas = new QHBoxLayout(panel1);

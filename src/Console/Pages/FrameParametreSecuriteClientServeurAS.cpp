@@ -2,6 +2,7 @@
 
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Console/Pages/OutilsPages.h"
+#include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/Administration/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
@@ -16,8 +17,12 @@ TFicheParametreSecuriteClientServeurAS::TFicheParametreSecuriteClientServeurAS(
   // The server's event log, on the security category only.
   if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(AEntite))
     FabriqueJournal = [serveur, ASessionsHttp, AAttente](QWidget* AParent) -> QWidget* {
-      return new TFrameJournalDesEvenementsAS(AParent, serveur, ASessionsHttp, AAttente, GAT_ServeurDonnees,
-                                              {QStringLiteral("SECURITE")});
+      auto* journal = new TFrameJournalDesEvenementsAS(AParent, serveur, ASessionsHttp, AAttente, GAT_ServeurDonnees,
+                                                       {QStringLiteral("SECURITE")});
+      // The list fills its tab: a screen reader names it by the tab's caption.
+      journal->ListeEvenements()->Grille()->setAccessibleName(
+          FrameCP_ParametreSecuriteClientServeur_RS_JournalSecurite.Texte());
+      return journal;
     };
   // The entity keeps its cache under the generic cache class.
   Initialiser(AEntite ? AEntite->Assistant<TGestionCacheParametresSecurite>() : nullptr,

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "Communication/Authentification/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
+#include "Listes/QzSkinListe.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -94,8 +95,9 @@ void TFrameUtilisateursConnectesAS::Actualiser() {
   QString titre = Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs.Texte();
   if (FFrame->EstModeExclusifServeur()) titre += u" (*)"_s;
   FPanelTitre->SetCaption(titre);
-  // The painted caption, for a screen reader.
+  // The painted caption, for a screen reader; the list below it reads the same.
   FPanelTitre->setAccessibleName(titre);
+  FFrame->ListeConnections()->Grille()->setAccessibleName(titre);
 }
 
 QWidget* CreerPageUtilisateursConnectes(QWidget* AOwner, TGestionServeurAdministre* AServeur) {

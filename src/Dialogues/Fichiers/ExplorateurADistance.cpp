@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/Messages/MessageSimple.h"
 #include "Listes/QzTreeviewListe.h"
@@ -465,13 +466,29 @@ void TFrameExplorateurADistance::ChargerIcones() {
 QWidget* TFrameExplorateurADistance::PanelVueFichiers() const { return FPanelVueFichiers; }
 QWidget* TFrameExplorateurADistance::PanelBas() const { return FPanelBas; }
 
+namespace {
+// Designed pixels around a root's caption in the tree: its expand glyph and its icon before it, a margin after it.
+constexpr int32_t MargesLegendeRacine = 48;
+}  // namespace
+
 void TFrameExplorateurADistance::showEvent(QShowEvent* AEvenement) {
   QWidget::showEvent(AEvenement);
   if (FLargeurPlacee || !FPanelVueFichiers->isVisibleTo(this)) return;
-  // The tree takes a third of the frame.
+  // The tree takes a third of the frame, and more when a root's caption would be cut there (the server's name ends
+  // the first one, and the tree has no horizontal scroll bar), as long as the files keep half of the frame.
   FLargeurPlacee = true;
-  const int32_t arbre = std::max(width() / 3, 1);
+  const int32_t arbre = std::max({width() / 3, std::min(LargeurRacinesArbre(), width() / 2), 1});
   FSplitter->setSizes({arbre, std::max(width() - arbre, 1)});
+}
+
+int32_t TFrameExplorateurADistance::LargeurRacinesArbre() const {
+  const QFontMetrics mesure(FTVExplorateur->Grille()->font());
+  int32_t texte = 0;
+  for (const uint32_t racine : FTVExplorateur->GetListeFils(0)) {
+    TypeTreeNode noeud;
+    if (FTVExplorateur->LireNoeud(racine, noeud)) texte = std::max(texte, mesure.horizontalAdvance(noeud.Caption));
+  }
+  return texte + FTVExplorateur->LargeurHorsColonnes() + ScaleDPI(MargesLegendeRacine);
 }
 
 void TFrameExplorateurADistance::DefinirAccesServeur(const IPtr<IServiceSystemeFichiersADistance>& ASystemeFichiers,
@@ -508,7 +525,6 @@ void TFrameExplorateurADistance::Init(const QString& AChemin, TypeOptionsExplora
     if (FFiltres.contains(definition.Extension))
       throw Exception(Format(Frame_ExplorateurADistance_RS_ExtensionEnDouble, {definition.Extension}));
     FFiltres[definition.Extension] = std::make_unique<TInfosFiltre>(i + decalage, false);
-    FFiltres[definition.Extension]->FTitre = definition.Titre;
   }
   FCBFiltres->setCurrentIndex(selection < 0 ? 0 : selection);
   FOptions = AOptions;
@@ -682,8 +698,7 @@ void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode
   }
 }
 
-QString NomTypeInconnu(const QString& AExtension, const QString& ATitre) {
-  if (!ATitre.isEmpty()) return ATitre;
+QString NomTypeInconnu(const QString& AExtension) {
   const QString extension = AExtension.mid(1).toUpper();
   return extension.isEmpty() ? Frame_ExplorateurADistance_RS_Fichier.Texte()
                              : Format(Frame_ExplorateurADistance_RS_FichierExtension, {extension});
@@ -717,7 +732,9 @@ TInfosFiltre* TFrameExplorateurADistance::InfosExtension(const QString& AExtensi
     const QMimeType type = types.mimeTypeForFile(u"fichier"_s + AExtension, QMimeDatabase::MatchExtension);
     static QFileIconProvider fournisseur;
     const QIcon icone = QIcon::fromTheme(type.iconName(), fournisseur.icon(QAbstractFileIconProvider::File));
-    infos->InitInfos(icone, type.isDefault() ? NomTypeInconnu(AExtension, infos->FTitre) : type.comment());
+    // The type of a file is the machine's name for its extension, as the console's own file dialogs name it, not the
+    // title of the filter that lets it through: "Bases" names a filter of four extensions, not one file's type.
+    infos->InitInfos(icone, type.isDefault() ? NomTypeInconnu(AExtension) : type.comment());
   }
   return infos;
 }

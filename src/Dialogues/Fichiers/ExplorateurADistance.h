@@ -167,13 +167,11 @@ class TInfosFiltre {
   int32_t FCBItemIndex;
   bool FFiltreTous;
   bool FIconeConnue = false;
-  // The filter's title, which names the type of its files when this machine does not know it.
-  QString FTitre;
 };
 
-// The type of a file this machine does not know (the product's own files) with that extension (".orq"): its filter's
-// title when it has one, else "Fichier ORQ", rather than "inconnu".
-QString NomTypeInconnu(const QString& AExtension, const QString& ATitre = QString());
+// The type of a file this machine does not know (the product's own files) with that extension (".orq"): "Fichier ORQ",
+// rather than "inconnu".
+QString NomTypeInconnu(const QString& AExtension);
 
 // The file names a filter's patterns (".orq", "*.horq", ".*") let through, compared without case; no pattern or an
 // every-file one lets all through.
@@ -266,6 +264,8 @@ class TFrameExplorateurADistance : public QWidget {
 
  protected:
   void showEvent(QShowEvent* AEvenement) override;
+  // The width the tree needs to show its roots' captions whole.
+  int32_t LargeurRacinesArbre() const;
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:

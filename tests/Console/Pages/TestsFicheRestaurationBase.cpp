@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
@@ -76,6 +77,15 @@ TEST_F(FicheRestaurationBase, SansOptionUneSimpleListe) {
   fiche->BtnRestauBaseClick();
   EXPECT_EQ(fiche->Choix().Action, ARB_Aucune);
   EXPECT_EQ(fiche->Choix().NomFichier, QString());
+}
+
+// The list is the window's content: a screen reader names it by the window's title, which says whose backups it lists.
+TEST_F(FicheRestaurationBase, LaListeSeLitSousLeTitreDeLaFenetre) {
+  const auto fiche = Fiche(0);
+  QAccessibleInterface* lecture = QAccessible::queryAccessibleInterface(fiche->ListeArchives->Grille());
+  ASSERT_NE(lecture, nullptr);
+  EXPECT_EQ(lecture->role(), QAccessible::Table);
+  EXPECT_EQ(lecture->text(QAccessible::Name), u"Sauvegardes et archives de college"_s);
 }
 
 TEST_F(FicheRestaurationBase, LaBaseEnServiceNEstJamaisChoisie) {

@@ -2,8 +2,12 @@
 
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Dessin/HtmlUtils.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QTextDocumentFragment>
 #include <QVariant>
 #include <QWidget>
@@ -49,6 +53,13 @@ class TAccessibleCoche : public QAccessibleWidget {
   TQzBoutonCocheHtml* Coche() const { return static_cast<TQzBoutonCocheHtml*>(widget()); }
 };
 
+// A hint as a screen reader says it: a rich hint's text without its marker, its width and its markup.
+QString TexteDeBulle(const QString& AHint) {
+  if (!EstTexteHtml(AHint)) return AHint;
+  int32_t largeur = 0;
+  return HtmlVersTexte(ExtraireTexteHtml(AHint, largeur, 0));
+}
+
 // A drawn image button: a button named by its caption, or by its hint when it shows only a picture.
 class TAccessibleBoutonImage : public QAccessibleWidget {
  public:
@@ -56,7 +67,7 @@ class TAccessibleBoutonImage : public QAccessibleWidget {
   QString text(QAccessible::Text AGenre) const override {
     if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
       const QString caption = NomAccessibleCaption(Bouton()->Caption(), false);
-      return caption.isEmpty() ? Bouton()->Hint() : caption;
+      return caption.isEmpty() ? TexteDeBulle(Bouton()->Hint()) : caption;
     }
     return QAccessibleWidget::text(AGenre);
   }
@@ -78,6 +89,62 @@ class TAccessibleBoutonImage : public QAccessibleWidget {
   TQzFlatBoutonImage* Bouton() const { return static_cast<TQzFlatBoutonImage*>(widget()); }
 };
 
+// The label that names AControle beside it: the label whose buddy it is (or its panel), looked for among the
+// children of its ancestors, where a page lays them out.
+const QLabel* LibelleDuControle(const QWidget* AControle) {
+  const QWidget* panneau = AControle->parentWidget();
+  for (const QWidget* w = panneau; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    for (const QLabel* libelle : w->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (libelle->buddy() && (libelle->buddy() == AControle || libelle->buddy() == panneau)) return libelle;
+  return nullptr;
+}
+
+QString TexteDuLibelle(const QLabel* ALibelle) {
+  const bool html = ALibelle->textFormat() == Qt::RichText ||
+                    (ALibelle->textFormat() == Qt::AutoText && Qt::mightBeRichText(ALibelle->text()));
+  return NomAccessibleCaption(ALibelle->text(), html);
+}
+
+// The title of the dialog AListe is the only drawn list of, where the list is the dialog's content; empty for a list
+// of the main window or beside another list.
+QString TitreDuDialogueDeLaListe(const QWidget* AListe) {
+  const QWidget* fenetre = AListe->window();
+  if (fenetre == AListe || fenetre == FichePrincipale()) return {};
+  for (const QWidget* autre : fenetre->findChildren<QWidget*>())
+    if (autre != AListe && autre->property(ProprieteRoleAccessible).toInt() == QAccessible::Table) return {};
+  return fenetre->windowTitle();
+}
+
+// A drawn list: a table named, when it has no name of its own, by the label shown beside it, so that the name
+// follows the label's text as the page changes it; without one, the list that is a dialog's content by the
+// dialog's title.
+class TAccessibleListe : public QAccessibleWidget {
+ public:
+  explicit TAccessibleListe(QWidget* AListe) : QAccessibleWidget(AListe, QAccessible::Table) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      if (const QLabel* libelle = LibelleDuControle(widget())) return TexteDuLibelle(libelle);
+      return TitreDuDialogueDeLaListe(widget());
+    }
+    return QAccessibleWidget::text(AGenre);
+  }
+};
+
+// A drawn field that opens its input on a click: read as its kind, named by its label and the value it shows.
+class TAccessibleChampPanneau : public QAccessibleWidget {
+ public:
+  TAccessibleChampPanneau(TQzPanelEdit* AChamp, QAccessible::Role ARole) : QAccessibleWidget(AChamp, ARole) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      const QString valeur = static_cast<TQzPanelEdit*>(widget())->Caption();
+      const QLabel* libelle = LibelleDuControle(widget());
+      return libelle ? TexteDuLibelle(libelle) + u' ' + valeur : valeur;
+    }
+    if (AGenre == QAccessible::Value) return static_cast<TQzPanelEdit*>(widget())->Caption();
+    return QAccessibleWidget::text(AGenre);
+  }
+};
+
 QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* AObjet) {
   auto* widget = qobject_cast<QWidget*>(AObjet);
   if (!widget) return nullptr;
@@ -85,6 +152,9 @@ QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* AObje
   if (!role.isValid()) return nullptr;
   if (auto* coche = dynamic_cast<TQzBoutonCocheHtml*>(widget)) return new TAccessibleCoche(coche);
   if (auto* bouton = dynamic_cast<TQzFlatBoutonImage*>(widget)) return new TAccessibleBoutonImage(bouton);
+  if (auto* champ = dynamic_cast<TQzPanelEdit*>(widget))
+    return new TAccessibleChampPanneau(champ, static_cast<QAccessible::Role>(role.toInt()));
+  if (role.toInt() == QAccessible::Table) return new TAccessibleListe(widget);
   return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
