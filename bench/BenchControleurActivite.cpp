@@ -1,8 +1,9 @@
 // The activity watch's cost on the event loop: one million synthetic input events (key presses and releases,
 // mouse moves to a new place, mouse presses) sent to a widget, once with the watch's application filter running
-// and once without. The counter "ratio" is the time with the watch over the time without it, measured in the same
-// program (the target is below 1.05); "allocations" is the number of heap allocations per event that the watch
-// adds (the target is 0).
+// and once without, each side first in turn. The counter "ratio" is the time with the watch over the time without
+// it, measured in the same program (the target is below 1.05); "allocations" is the number of heap allocations per
+// event that the watch adds (the target is 0). No poll runs during a pass: as in a second of the user's input, the
+// filter counts the first input and lets the rest pass until the poll.
 
 #include "ApplicationGraphique.h"
 #include "Console/ControleurActiviteUtilisateur.h"
@@ -81,21 +82,36 @@ void BM_EvenementsAvecEtSansSurveillance(benchmark::State& etat) {
   TEvenementsBench evenements;
   double sans = 0, avec = 0;
   int64_t allocationsSans = 0, allocationsAvec = 0;
-  for (auto _ : etat) {
-    const auto [secondesSans, nombreSans] = Envoyer(cible, evenements);
-    sans += secondesSans;
-    allocationsSans += nombreSans;
+  // Each side first in turn, the one first that went second the iteration before: the second pass over the same
+  // events finds the caches warmer.
+  bool sansDabord = true;
+  const auto passerSans = [&] {
+    const auto [secondes, nombre] = Envoyer(cible, evenements);
+    sans += secondes;
+    allocationsSans += nombre;
+  };
+  const auto passerAvec = [&] {
     etat.PauseTiming();
     auto controleur = CreerInterface<TControleurBench>();
     controleur->Activer(nullptr);
     etat.ResumeTiming();
-    const auto [secondesAvec, nombreAvec] = Envoyer(cible, evenements);
-    avec += secondesAvec;
-    allocationsAvec += nombreAvec;
+    const auto [secondes, nombre] = Envoyer(cible, evenements);
+    avec += secondes;
+    allocationsAvec += nombre;
     etat.PauseTiming();
     controleur->Desactiver();
     controleur = nullptr;
     etat.ResumeTiming();
+  };
+  for (auto _ : etat) {
+    if (sansDabord) {
+      passerSans();
+      passerAvec();
+    } else {
+      passerAvec();
+      passerSans();
+    }
+    sansDabord = !sansDabord;
   }
   etat.SetItemsProcessed(etat.iterations() * NombreEvenements * 2);
   etat.counters["ratio"] = avec / sans;
@@ -105,6 +121,6 @@ void BM_EvenementsAvecEtSansSurveillance(benchmark::State& etat) {
 
 }  // namespace
 
-BENCHMARK(BM_EvenementsAvecEtSansSurveillance)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EvenementsAvecEtSansSurveillance)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

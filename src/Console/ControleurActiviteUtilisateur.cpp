@@ -9,25 +9,36 @@
 
 #include <utility>
 
-// The deadline is polled: a counted event only stores a number, it never touches a timer.
+// The deadline is polled: a counted event only stores a number, it never touches a timer. The filter listens only
+// while nothing was counted since the last poll: once an input counted, the rest of the second can add nothing, and
+// an application's filter is asked about every event of the main thread (paints, timers, calls), not only input.
 class TControleurActiviteUtilisateur::TFiltre : public QObject {
  public:
   static constexpr int PeriodeVerificationMs = 1000;
 
-  explicit TFiltre(TControleurActiviteUtilisateur* AControleur) : FControleur(AControleur) {
-    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
-  }
-  ~TFiltre() override {
-    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
-  }
+  explicit TFiltre(TControleurActiviteUtilisateur* AControleur) : FControleur(AControleur) {}
+  ~TFiltre() override { Ecouter(false); }
   void Demarrer() {
     if (!FMinuterie.isActive()) FMinuterie.start(PeriodeVerificationMs, this);
   }
-  void Arreter() { FMinuterie.stop(); }
+  void Arreter() {
+    FMinuterie.stop();
+    Ecouter(false);
+  }
+  void Ecouter(bool AEcouter) {
+    if (AEcouter == FEcoute) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    if (AEcouter)
+      application->installEventFilter(this);
+    else
+      application->removeEventFilter(this);
+    FEcoute = AEcouter;
+  }
 
  protected:
   bool eventFilter(QObject*, QEvent* AEvenement) override {
-    if (FControleur->FActif) FControleur->CompterEvenement(AEvenement);
+    if (FControleur->FActif && FControleur->CompterEvenement(AEvenement)) Ecouter(false);
     return false;
   }
   void timerEvent(QTimerEvent* AEvenement) override {
@@ -37,6 +48,7 @@ class TControleurActiviteUtilisateur::TFiltre : public QObject {
  private:
   TControleurActiviteUtilisateur* FControleur;
   QBasicTimer FMinuterie;
+  bool FEcoute = false;
 };
 
 int32_t LireDelaiVerrouillage(const IPtr<IPersistanceParametresApplicatif>& AParametres) {
@@ -143,6 +155,9 @@ void TControleurActiviteUtilisateur::VerifierEcheance() {
 void TControleurActiviteUtilisateur::Redemarrer() {
   FActiviteVue = false;
   FEcheanceTick = Horloge().TickCount() + static_cast<int64_t>(GetDelai()) * 1000;
+  // Listening again: the moves of the pause were not seen, so the first one after it is compared with the last
+  // place seen before it; at worst a move that did not change place counts once, a second after real input.
+  FFiltre->Ecouter(true);
 }
 
 void TControleurActiviteUtilisateur::EcrireParametres() {

@@ -2,10 +2,11 @@
 // The watch of the user's activity: an event filter of the application counts the key presses and releases, the
 // mouse presses, releases, double clicks and wheel turns, and the mouse moves while the application is active and
 // the pointer really moved; a counted event pushes the deadline back by the delay, from the next poll of the
-// deadline (every second: an event only sets a flag, so the filter costs next to nothing). When the deadline
-// passes without one, SurInactivite runs once and the watch stops until Activer. Nothing is consumed. The delay (180 s
-// unless set; 0: never) is kept in the console's settings file, element "ControleurActiviteUtilisateur" (VERSION 1)
-// with its child "Delai" in seconds. Time is read from the clock in force (Horloge.h). Main thread only.
+// deadline (every second: an event only sets a flag, and the filter stops listening until that poll, so that the
+// events of a busy second pass by it). When the deadline passes without one, SurInactivite runs once and the watch
+// stops until Activer. Nothing is consumed. The delay (180 s unless set; 0: never) is kept in the console's
+// settings file, element "ControleurActiviteUtilisateur" (VERSION 1) with its child "Delai" in seconds. Time is
+// read from the clock in force (Horloge.h). Main thread only.
 
 #include "Application/Parametres/PersistanceParametresApplicatif.h"
 #include "Objets/ObjetInterfacable.h"

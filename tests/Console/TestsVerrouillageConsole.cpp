@@ -278,6 +278,26 @@ TEST_F(Verrouillage, SansEntreePendantLeDelaiLeVerrouillageAttendLesFenetresEtLA
   EXPECT_EQ(FNotifications.last(), true);
 }
 
+TEST_F(Verrouillage, LesEntreesDeChaqueSecondeRepoussentLEcheanceAChaqueExamen) {
+  CreerVerrou();
+  Activer(FS1);
+  FVerrou->ChangerVerrouillage(false);
+  auto* controleur = dynamic_cast<TControleurActiviteUtilisateur*>(FVerrou->Controleur().get());
+  ASSERT_TRUE(controleur);
+  // Keys typed just before each deadline, several a second: once the poll has counted the first ones, those of the
+  // next second count as well.
+  for (int examen = 0; examen < 3; ++examen) {
+    FHorloge.Avancer(179000);
+    TaperUneTouche();
+    TaperUneTouche();
+    controleur->VerifierEcheance();
+    ASSERT_TRUE(controleur->EstActif()) << examen;
+  }
+  FHorloge.Avancer(180000);
+  controleur->VerifierEcheance();
+  EXPECT_FALSE(controleur->EstActif());
+}
+
 TEST_F(Verrouillage, UnDelaiNulNeVerrouillePasEtLeTerminaisonAbandonne) {
   CreerVerrou();
   FVerrou->SetDelai(0);

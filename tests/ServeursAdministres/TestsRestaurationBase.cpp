@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
@@ -203,7 +204,10 @@ class TRechercheScriptee : public TObjetInterfacable, public IServiceRechercheSa
     ADates = Dates;
   }
   bool GetInfosBase(const QString&, const QString&, QString& ACarte) override {
-    if (++Lectures == EchecALaLecture) throw Exception(u"Connexion perdue"_s);
+    if (++Lectures == EchecALaLecture) {
+      if (EchecHorsErreurs) throw std::runtime_error("mémoire épuisée");
+      throw Exception(u"Connexion perdue"_s);
+    }
     ACarte.clear();
     return true;
   }
@@ -212,7 +216,28 @@ class TRechercheScriptee : public TObjetInterfacable, public IServiceRechercheSa
   QList<double> Dates;
   int Lectures = 0;
   int EchecALaLecture = 0;
+  bool EchecHorsErreurs = false;
 };
+
+// A failure that is no error the list reports leaves the search: the rows it had added go with it, and the next
+// search fills the table from nothing.
+TEST(RestaurationBaseEchec, UnEchecQuiQuitteLaRechercheRetireSesLignes) {
+  const auto recherche = CreerInterface<TRechercheScriptee>();
+  recherche->Noms = {u"/s/c1.sauv"_s, u"/s/c2.sauv"_s, u"/s/c3.sauv"_s};
+  recherche->Index = {0, 0, 0};
+  recherche->Dates = {3.0, 2.0, 1.0};
+  recherche->EchecALaLecture = 2;
+  recherche->EchecHorsErreurs = true;
+  TInfosAffichageRestaurationBase modele(nullptr, IPtr<IServiceRechercheSauvegardeArchivage>(recherche.get()), nullptr,
+                                         2, 1, MALR_ORQ);
+  EXPECT_THROW(modele.Actualiser(u"/srv/Bases/college.orq"_s, nullptr, GARB_SauvegardesEtArchives),
+               std::runtime_error);
+  EXPECT_EQ(modele.NombreDeRestaurationBase(), 0);
+  recherche->EchecALaLecture = 0;
+  modele.Actualiser(u"/srv/Bases/college.orq"_s, nullptr, GARB_SauvegardesEtArchives);
+  EXPECT_EQ(modele.NombreDeRestaurationBase(), 4);
+  EXPECT_FALSE(modele.ListeIncomplete());
+}
 
 struct TCasReponseIncoherente {
   const char* Nom;

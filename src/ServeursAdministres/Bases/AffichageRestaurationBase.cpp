@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <exception>
 
 ORQ_TEXTE(AffBvk_RestaurationBase_RS_Type, "Type")
 ORQ_TEXTE(AffBvk_RestaurationBase_RS_HintType, "Type (sauvegarde ou archivage)")
@@ -426,10 +427,34 @@ void TInfosAffichageRestaurationBase::AjouterLigne(TypeGenreLigneRestauration AG
   FTableAffichage->AjouterLigne(ligne);
 }
 
+// The rows of one search added in one level of the table: each row alone would open and commit a level of its
+// own, the indexes' states saved and released a thousand times. The rows found stay when the search stops on an
+// error it reports; a failure that leaves the search takes them all back.
+class TInfosAffichageRestaurationBase::TLotLignes {
+ public:
+  explicit TLotLignes(TAffichageRestaurationBase& ATable)
+      : FTable(ATable), FExceptionsAvant(std::uncaught_exceptions()) {
+    FTable.DebutTransaction();
+  }
+  ~TLotLignes() {
+    if (std::uncaught_exceptions() > FExceptionsAvant)
+      FTable.AnnulerTransaction();
+    else
+      FTable.ValiderTransaction();
+  }
+  TLotLignes(const TLotLignes&) = delete;
+  TLotLignes& operator=(const TLotLignes&) = delete;
+
+ private:
+  TAffichageRestaurationBase& FTable;
+  const int FExceptionsAvant;
+};
+
 void TInfosAffichageRestaurationBase::Rechercher(const QString& ANomCompletBaseEnMemoire,
                                                  const IPtr<IProgression>& APatience) {
   FTraitementInterrompuParUtilisateur = false;
   FErreurRecherche.clear();
+  const TLotLignes lot(*FTableAffichage);
   QString carte;
   try {
     if (FServiceInfosFichiersServeur) carte = FServiceInfosFichiersServeur->CarteIdentiteBaseEnMemoire();

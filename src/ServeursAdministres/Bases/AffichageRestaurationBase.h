@@ -230,6 +230,7 @@ class TInfosAffichageRestaurationBase {
   QList<TypeMasqueRecherche> MasquesRecherche(const QString& ANomCompletBaseEnMemoire, QString& ANomBase) const;
 
  private:
+  class TLotLignes;
   void Rechercher(const QString& ANomCompletBaseEnMemoire, const IPtr<IProgression>& APatience);
   void AjouterLigne(TypeGenreLigneRestauration AGenre, const QString& ACarte, const QString& ANomComplet,
                     TDateTime ADate, uint32_t ANumero);
