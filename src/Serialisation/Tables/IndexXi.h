@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <span>
+
 ORQ_TEXTE(IndexXi_RS_ErreurTri, "Erreur de tri !")
 ORQ_TEXTE(IndexXi_RS_ErreurTriMode, "Erreur de tri (mode indexation) !")
 ORQ_TEXTE(IndexXi_RS_ErreurTriDoublon, "Erreur de tri (doublon) !")
@@ -112,6 +114,12 @@ class TIndexComparaison_ : public TIndexXi {
   // The same for numbers the caller knows the index keeps (its filter already applied): their articles are not
   // read again.
   void RechargerGardes(const std::vector<uint32_t>& ANumerosGardesEnOrdre);
+  // Writes the given numbers in the places APremiere, APremiere + 1, … of the index (1-based), over the entries
+  // there: for a part whose entries changed places among themselves while every entry outside kept its place,
+  // the caller giving them in the index's new order. Costs the part's size, not the index's. False, with nothing
+  // changed, while articles wait to be placed, inside a transaction or for places beyond the last: the caller
+  // then reloads the whole index.
+  bool RemplacerPlaces(int32_t APremiere, std::span<const uint32_t> ANumerosEnOrdre);
   // The boolean field filter of the index, when it has one.
   const TFiltreChampBool* FiltreChampBool() const { return dynamic_cast<const TFiltreChampBool*>(FMode.FObjet.get()); }
   // Checks the order of the main tree; raises the sort errors.
