@@ -316,15 +316,18 @@ bool TTableAffTreeList::RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNo
         return;
       }
     }
-    // Otherwise the shown nodes are read from all of them, as the part's were.
-    AAffiches.resize(AOrdre.size());
+    // Otherwise the shown nodes are read from all of them, as the part's were (the part's records are no
+    // longer needed: their buffer takes every node's).
+    ContenusDe(AOrdre, FNoeudsTranche);
+    const void* const* tous = FNoeudsTranche.data();
+    const size_t nbNoeuds = AOrdre.size();
+    AAffiches.resize(nbNoeuds);
     size_t nbLignes = 0;
-    for (size_t k = 0; k < AOrdre.size(); ++k) {
-      if (k + cAvance < AOrdre.size()) __builtin_prefetch(Noeud(AOrdre[k + cAvance]));
-      const uint32_t numero = AOrdre[k];
-      const TypeTreeNode* noeud = Noeud(numero);
+    for (size_t k = 0; k < nbNoeuds; ++k) {
+      if (k + cAvance < nbNoeuds) __builtin_prefetch(tous[k + cAvance]);
+      const auto* noeud = static_cast<const TypeTreeNode*>(tous[k]);
       if (!noeud) continue;
-      AAffiches[nbLignes] = numero;
+      AAffiches[nbLignes] = AOrdre[k];
       nbLignes += noeud->Visible ? 1 : 0;
     }
     AAffiches.resize(nbLignes);

@@ -765,7 +765,7 @@ struct TCasIndexApresDeplacement {
 // two levels above its leaves), the third top node and the first child of the second collapsed; the leaves' sort
 // keys in their order.
 class TreeTabAffListIndexApresDeplacement : public ::testing::TestWithParam<TCasIndexApresDeplacement> {
- protected:
+ public:
   void SetUp() override {
     Table.SetSurModification([] {});
     Table.DebutMiseAJour();
@@ -788,8 +788,6 @@ class TreeTabAffListIndexApresDeplacement : public ::testing::TestWithParam<TCas
     noeud.CustomSortIndex = ACle;
     return Table.AjouterNoeudFils(APere, cPositionDernierFils, noeud);
   }
-
- public:
   std::vector<QString> Captions(const std::vector<uint32_t>& ANumeros) {
     std::vector<QString> captions;
     for (uint32_t n : ANumeros) {
@@ -865,6 +863,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](TreeTabAffListIndexApresDeplacement& A) {
                                     A.Table.CustomSortNode(A.Milieu[0][1], true);
                                     return true;
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"JusteApresUnRemplissage",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    // The nodes added wait to be placed in the display index, which no row read
+                                    // placed before the move.
+                                    A.Table.DebutMiseAJour();
+                                    for (int32_t k = 0; k < 3; ++k) A.Ajouter(A.Milieu[0][0], u"n%1"_s.arg(k), true, k);
+                                    A.Table.FinMiseAJour();
+                                    return A.Table.DeplacerNoeud(A.Haut[0], 1);
                                   },
                                   true},
         TCasIndexApresDeplacement{"AuBout",
