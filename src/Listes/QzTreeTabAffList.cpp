@@ -258,12 +258,12 @@ bool TTableAffTreeList::RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNo
   auto enPlace = [&](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                      std::vector<uint32_t>& AChanges) {
     std::copy(FTranche.begin(), FTranche.end(), AOrdre.begin() + (debut - 1));
-    AChanges.clear();
     // The part's nodes are known in advance, in order: each record is asked for a few visits ahead of its own,
     // so that the waits on memory overlap. Their ranks are written and their shown nodes kept in the new order.
     constexpr size_t cAvance = 8;
     const size_t tDebut = static_cast<size_t>(debut - 1);
-    // Each record found once; the lists sized once and written by index.
+    // Each record found once; the lists sized once and written by index (the changed nodes' list keeps the
+    // size of the last pass, so that only a longer part pays for filling it first).
     ContenusDe(FTranche, FNoeudsTranche);
     const size_t taille = FTranche.size();
     FAffichesTranche.resize(taille);
@@ -289,32 +289,45 @@ bool TTableAffTreeList::RenumeroterFreres(uint32_t ANumeroPere, const TypeTreeNo
     }
     FAffichesTranche.resize(nbAffiches);
     AChanges.resize(nbChanges);
-    // The shown rows outside the part neither moved nor changed: they are the display index's, whose ranks
-    // there still hold; the part's shown nodes take the place of the index's rows of the part's ranks, as many
-    // of them. Only a few records are read to find that place.
-    if (LireLignesAffichageEnPlace(AAffiches)) {
-      auto avant = [this](int32_t ARang) {
-        return [this, ARang](uint32_t ANumero) {
-          const TypeTreeNode* noeud = Noeud(ANumero);
-          return noeud && noeud->ChampTri < ARang;
-        };
+    // The shown rows outside the part neither moved nor changed: the display index keeps them, and the part's
+    // shown nodes take the places of its rows of the part's ranks, as many of them. The ranks outside the part
+    // still hold and those inside stay inside it, so the index's rows still go by rank around the part: two
+    // binary searches over its rows find those places, reading a few records.
+    const int32_t lignes = LignesAffichageModifiables();
+    if (lignes >= 0) {
+      // The first of the rows ADepuis .. lignes whose node's rank is at least ARang (lignes + 1 when none).
+      auto premiereDeRang = [this, lignes](int32_t ADepuis, int32_t ARang) {
+        int32_t bas = ADepuis;
+        int32_t haut = lignes + 1;
+        while (bas < haut) {
+          const int32_t milieu = bas + (haut - bas) / 2;
+          const TypeTreeNode* noeud = Noeud(NumeroArticleLigne(milieu));
+          if (noeud && noeud->ChampTri < ARang)
+            bas = milieu + 1;
+          else
+            haut = milieu;
+        }
+        return bas;
       };
-      const auto premier = std::partition_point(AAffiches.begin(), AAffiches.end(), avant(debut));
-      const auto apres = std::partition_point(premier, AAffiches.end(), avant(fin));
-      if (static_cast<size_t>(apres - premier) == FAffichesTranche.size()) {
-        std::copy(FAffichesTranche.begin(), FAffichesTranche.end(), premier);
+      const int32_t premiere = premiereDeRang(1, debut);
+      const int32_t apres = premiereDeRang(premiere, fin);
+      if (static_cast<size_t>(apres - premiere) == FAffichesTranche.size()) {
+        RemplacerLignesAffichage(premiere, FAffichesTranche);
         return;
       }
     }
-    // Otherwise the shown nodes are read from all of them, as the part's were.
-    AAffiches.resize(AOrdre.size());
+    // Otherwise the shown nodes are read from all of them, as the part's were (the part's records are no
+    // longer needed: their buffer takes every node's).
+    ContenusDe(AOrdre, FNoeudsTranche);
+    const void* const* tous = FNoeudsTranche.data();
+    const size_t nbNoeuds = AOrdre.size();
+    AAffiches.resize(nbNoeuds);
     size_t nbLignes = 0;
-    for (size_t k = 0; k < AOrdre.size(); ++k) {
-      if (k + cAvance < AOrdre.size()) __builtin_prefetch(Noeud(AOrdre[k + cAvance]));
-      const uint32_t numero = AOrdre[k];
-      const TypeTreeNode* noeud = Noeud(numero);
+    for (size_t k = 0; k < nbNoeuds; ++k) {
+      if (k + cAvance < nbNoeuds) __builtin_prefetch(tous[k + cAvance]);
+      const auto* noeud = static_cast<const TypeTreeNode*>(tous[k]);
       if (!noeud) continue;
-      AAffiches[nbLignes] = numero;
+      AAffiches[nbLignes] = AOrdre[k];
       nbLignes += noeud->Visible ? 1 : 0;
     }
     AAffiches.resize(nbLignes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 // ---- Selection by reference
 
@@ -368,11 +369,12 @@ bool TXiTableAffListe_::FiltreSurVisible(const TIndexComparaison_* AIndex) const
 void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                                             const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais,
                                             const std::vector<uint32_t>* AAffiches,
-                                            const std::vector<uint32_t>* AChanges) {
+                                            const std::vector<uint32_t>* AChanges, bool AAffichageAJour) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
     if (AOrdre && index == FIndexAffichageRangs && GetIndexAffichage() == index) {
+      if (AAffichageAJour) continue;
       if (AAffiches && FiltreSurVisible(index))
         index->RechargerGardes(*AAffiches);
       else
@@ -480,14 +482,18 @@ void TXiTableAffListe_::NotifierChangesRangs() {
   }
 }
 
-bool TXiTableAffListe_::LireLignesAffichageEnPlace(std::vector<uint32_t>& ALignes) {
+int32_t TXiTableAffListe_::LignesAffichageModifiables() {
   if (!FIndexAffichageRangs || GetIndexAffichage() != FIndexAffichageRangs || !FiltreSurVisible(FIndexAffichageRangs))
-    return false;
+    return -1;
   // Articles waiting to be placed would be sorted first, all of them after a filling: the caller's walk over
   // every article costs less, and the reload that follows drops them.
-  if (FIndexAffichageRangs->AEnAttente()) return false;
-  FIndexAffichageRangs->LireNumeros(ALignes);
-  return true;
+  if (FIndexAffichageRangs->AEnAttente()) return -1;
+  return FIndexAffichageRangs->NbElements();
+}
+
+void TXiTableAffListe_::RemplacerLignesAffichage(int32_t APremiere, const std::vector<uint32_t>& ALignes) {
+  FPasseRangs.PremiereLigneChangee = APremiere;
+  FPasseRangs.LignesChangees = &ALignes;
 }
 
 bool TXiTableAffListe_::ReecrireEnPlace(
@@ -498,29 +504,36 @@ bool TXiTableAffListe_::ReecrireEnPlace(
   // The buffers of the last pass: a tree of 100 000 nodes would otherwise pay fresh pages on every renumbering.
   std::vector<uint32_t>& affiches = FPasseRangs.Affiches;
   std::vector<uint32_t>& changes = FPasseRangs.Changes;
+  FPasseRangs.LignesChangees = nullptr;
   AReecrire(AOrdre, affiches, changes);
+  // The rows that changed, when the rewrite told them: it did not fill the shown articles then.
+  const std::vector<uint32_t>* lignesChangees = std::exchange(FPasseRangs.LignesChangees, nullptr);
   if (changes.empty()) {
     // The rows did not change, but the articles added since the display index was last read wait there to be
     // placed, all of them after a filling: taken from the shown rows in order, they need no sort.
-    if (FIndexAffichageRangs && GetIndexAffichage() == FIndexAffichageRangs && FIndexAffichageRangs->AEnAttente() &&
-        FiltreSurVisible(FIndexAffichageRangs))
+    if (!lignesChangees && FIndexAffichageRangs && GetIndexAffichage() == FIndexAffichageRangs &&
+        FIndexAffichageRangs->AEnAttente() && FiltreSurVisible(FIndexAffichageRangs))
       FIndexAffichageRangs->RechargerGardes(affiches);
     return true;
   }
+  // Those rows rewritten in their places of the display index, the others kept; otherwise the index is reloaded,
+  // from the shown articles when the rewrite gave them, else from AOrdre.
+  const bool affichageAJour =
+      lignesChangees && FIndexAffichageRangs->RemplacerPlaces(FPasseRangs.PremiereLigneChangee, *lignesChangees);
   // Every number is needed only by an index that is not the display index reloaded from AOrdre.
   const bool autresIndexes = GetIndexAffichage() != FIndexAffichageRangs ||
                              std::any_of(Hooks().begin(), Hooks().end(), [this](THookXi* AHook) {
                                return AHook != FIndexAffichageRangs && dynamic_cast<TIndexComparaison_*>(AHook);
                              });
-  ReconstruireIndexes(AChamp, autresIndexes ? GetNumeros() : std::vector<uint32_t>(), &AOrdre, nullptr, &affiches);
-  // The notification may renumber again: it holds the rows changed while the pass keeps its buffers.
+  if (autresIndexes || !affichageAJour)
+    ReconstruireIndexes(AChamp, autresIndexes ? GetNumeros() : std::vector<uint32_t>(), &AOrdre, nullptr,
+                        lignesChangees ? nullptr : &affiches, nullptr, affichageAJour);
+  // The notification may renumber again: it holds the rows changed while the pass keeps its buffers. The
+  // buffer comes back with its size, which every rewrite sets before writing into it.
   std::vector<uint32_t> notifies;
   notifies.swap(changes);
   FHook->NotifierModifications(notifies);
-  if (changes.capacity() < notifies.capacity()) {
-    notifies.clear();
-    changes.swap(notifies);
-  }
+  if (changes.capacity() < notifies.capacity()) changes.swap(notifies);
   return true;
 }
 

@@ -309,11 +309,15 @@ class TXiTableAffListe_ : public TCustomXi {
   // articles that turned and the grid told once. False, with nothing written, when the articles must go through
   // Modifier.
   bool RecalculerVisibiliteDe(const std::vector<uint32_t>& ANumeros);
-  // The rows of the display index in ALignes, when the in-place rewrite reloads it from the shown articles it is
-  // given (the index by rank, filtered on Visible): a rewrite that moves a part of the order can then take the
-  // rows outside that part from it. False, with ALignes untouched, otherwise, and while articles wait to be
-  // placed in the index.
-  bool LireLignesAffichageEnPlace(std::vector<uint32_t>& ALignes);
+  // The number of rows of the display index, when the in-place rewrite can rewrite a part of it (the index by
+  // rank, filtered on Visible, with no article waiting to be placed): a rewrite that moves a part of the order
+  // finds that part's rows there. -1 otherwise.
+  int32_t LignesAffichageModifiables();
+  // Called by a rewrite in place: the display index's rows from APremiere on (1-based), as many as ALignes
+  // holds, are the only ones the rewrite changed, and ALignes gives their articles in the new order (kept by the
+  // caller until the rewrite returns). The index then rewrites those places alone, and AAffiches need not be
+  // filled.
+  void RemplacerLignesAffichage(int32_t APremiere, const std::vector<uint32_t>& ALignes);
   bool ReecrireEnPlace(const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
                        const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
                                                 std::vector<uint32_t>& AChanges)>& AReecrire);
@@ -339,12 +343,12 @@ class TXiTableAffListe_ : public TCustomXi {
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
   // visits only the numbers it can hold. AAffiches: those of AOrdre whose Visible field is set, when known.
   // AChanges: the numbers whose field changed, when known: an index that only filters on the field then takes
-  // them in or out, when they are few.
+  // them in or out, when they are few. AAffichageAJour: the display index of AOrdre holds that order already.
   void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                            const std::vector<uint32_t>* AOrdre = nullptr,
                            const std::vector<uint32_t>* AVrais = nullptr,
                            const std::vector<uint32_t>* AAffiches = nullptr,
-                           const std::vector<uint32_t>* AChanges = nullptr);
+                           const std::vector<uint32_t>* AChanges = nullptr, bool AAffichageAJour = false);
   // Whether the index keeps exactly the articles whose Visible field is set.
   bool FiltreSurVisible(const TIndexComparaison_* AIndex) const;
   // The display index by rank reloaded in AOrdre's order, its filter read in the order the articles lie.
@@ -378,6 +382,10 @@ class TXiTableAffListe_ : public TCustomXi {
     std::vector<uint32_t> Changes;
     // The shown articles of a rewrite in place, kept like the rest: a renumbering reuses their pages.
     std::vector<uint32_t> Affiches;
+    // The display index's rows that the rewrite in place changed, when it knows them: from that row on, those
+    // of the vector (the rewrite's own).
+    int32_t PremiereLigneChangee = 0;
+    const std::vector<uint32_t>* LignesChangees = nullptr;
     std::vector<uint32_t> NumerosIndex;
     std::vector<const void*> ContenusIndex;
     std::vector<uint8_t> Retenu;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -749,5 +750,143 @@ INSTANTIATE_TEST_SUITE_P(ArbresAleatoires, TreeTabAffListRenumerotation,
                          ::testing::Values(TCasRenumerotation{1, 40, false}, TCasRenumerotation{2, 40, true},
                                            TCasRenumerotation{3, 200, false}, TCasRenumerotation{4, 200, true},
                                            TCasRenumerotation{5, 12, false}, TCasRenumerotation{6, 600, false}));
+
+// ---- The display index after a move, against a full rebuild
+
+class TreeTabAffListIndexApresDeplacement;
+
+struct TCasIndexApresDeplacement {
+  const char* Nom;
+  std::function<bool(TreeTabAffListIndexApresDeplacement&)> Deplacer;
+  bool Deplace;
+};
+
+// Four top nodes of four children of 500 leaves each (8,020 nodes; the display index's tree, of 5,516 rows, has
+// two levels above its leaves), the third top node and the first child of the second collapsed; the leaves' sort
+// keys in their order.
+class TreeTabAffListIndexApresDeplacement : public ::testing::TestWithParam<TCasIndexApresDeplacement> {
+ public:
+  void SetUp() override {
+    Table.SetSurModification([] {});
+    Table.DebutMiseAJour();
+    for (int32_t h = 0; h < 4; ++h) {
+      Haut[h] = Ajouter(0, u"h%1"_s.arg(h), h != 2, h);
+      for (int32_t m = 0; m < 4; ++m) {
+        Milieu[h][m] = Ajouter(Haut[h], u"h%1.%2"_s.arg(h).arg(m), h != 1 || m != 0, m);
+        for (int32_t b = 0; b < 500; ++b)
+          Bas[h][m][b] = Ajouter(Milieu[h][m], u"h%1.%2.%3"_s.arg(h).arg(m).arg(b), true, b);
+      }
+    }
+    Table.FinMiseAJour();
+    // The filling leaves the shown nodes waiting to be placed in the display index: a renumbering that changes
+    // no rank places them, so that the moves that follow rewrite the index's places of the moved part alone.
+    Table.Recalculer(TTableAffTreeList::cRecalculOrdre);
+  }
+  uint32_t Ajouter(uint32_t APere, const QString& ACaption, bool ADeploye, int32_t ACle) {
+    TypeTreeNode noeud = TypeTreeNode::DefaultTreeNode(ACaption, nullptr);
+    noeud.EstDeploye = ADeploye;
+    noeud.CustomSortIndex = ACle;
+    return Table.AjouterNoeudFils(APere, cPositionDernierFils, noeud);
+  }
+  std::vector<QString> Captions(const std::vector<uint32_t>& ANumeros) {
+    std::vector<QString> captions;
+    for (uint32_t n : ANumeros) {
+      TypeTreeNode noeud;
+      captions.push_back(Table.LireNoeud(n, noeud) ? noeud.Caption : QString());
+    }
+    return captions;
+  }
+
+  TTableAffTreeList Table;
+  uint32_t Haut[4] = {};
+  uint32_t Milieu[4][4] = {};
+  uint32_t Bas[4][4][500] = {};
+};
+
+// After each move the display index holds what a rebuild from every node holds, its rows are the shown nodes of
+// a plain walk, and each row is found again from its node through the index's searches.
+TEST_P(TreeTabAffListIndexApresDeplacement, LIndexRetoucheEgaleUneReconstruction) {
+  const TCasIndexApresDeplacement& cas = GetParam();
+  EXPECT_EQ(cas.Deplacer(*this), cas.Deplace);
+  const TPreOrdreAttendu attendu = PreOrdreDesListes(Table);
+  std::vector<uint32_t> lignes;
+  for (int32_t l = 1; l <= Table.NombreLignesAffichees(); ++l) lignes.push_back(Table.NumeroArticleLigne(l));
+  EXPECT_EQ(Captions(lignes), Captions(attendu.Affiches));
+  // From the last row up, so that no remembered position answers in place of a search.
+  for (auto l = static_cast<int32_t>(lignes.size()); l >= 1; --l)
+    ASSERT_EQ(Table.LigneArticle(lignes[static_cast<size_t>(l - 1)]), l) << "row " << l;
+  TIndexComparaison_* reconstruit = Table.CreerIndex(false, {u"ChampTri"_s}, u"Visible"_s);
+  EXPECT_EQ(Table.GetIndexAffichage()->GetNumeros(), reconstruit->GetNumeros());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deplacements, TreeTabAffListIndexApresDeplacement,
+    ::testing::Values(
+        TCasIndexApresDeplacement{"UneFeuilleParmiSesFreres",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Bas[0][1][7], 1); },
+                                  true},
+        TCasIndexApresDeplacement{"UnNoeudDuHautVersLeHaut",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Haut[1], -1); }, true},
+        TCasIndexApresDeplacement{"LeDernierEnPremier",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    return A.Table.DeplacerNoeudVers(A.Milieu[3][2], A.Milieu[3][0],
+                                                                     TypeDropKind::dkUp);
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"LePremierEnDernier",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    return A.Table.DeplacerNoeudVers(A.Bas[3][0][0], A.Bas[3][0][499],
+                                                                     TypeDropKind::dkBottom);
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"VersUnAutreParent",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    return A.Table.DeplacerNoeudVers(A.Milieu[0][0], A.Milieu[3][1],
+                                                                     TypeDropKind::dkBottom);
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"DansUnNoeudReplie",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    return A.Table.DeplacerNoeudVers(A.Bas[0][0][3], A.Milieu[1][0],
+                                                                     TypeDropKind::dkInside);
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"UneBrancheRepliee",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Haut[2], 1); }, true},
+        TCasIndexApresDeplacement{"SousUneBrancheRepliee",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Milieu[2][0], 1); },
+                                  true},
+        TCasIndexApresDeplacement{"UnFilsReplie",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Milieu[1][0], 1); },
+                                  true},
+        TCasIndexApresDeplacement{"UnTriQuiNeChangeRien",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    A.Table.CustomSortNode(A.Milieu[0][1], true);
+                                    return true;
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"JusteApresUnRemplissage",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    // The nodes added wait to be placed in the display index, which no row read
+                                    // placed before the move.
+                                    A.Table.DebutMiseAJour();
+                                    for (int32_t k = 0; k < 3; ++k) A.Ajouter(A.Milieu[0][0], u"n%1"_s.arg(k), true, k);
+                                    A.Table.FinMiseAJour();
+                                    return A.Table.DeplacerNoeud(A.Haut[0], 1);
+                                  },
+                                  true},
+        TCasIndexApresDeplacement{"AuBout",
+                                  [](TreeTabAffListIndexApresDeplacement& A) { return A.Table.DeplacerNoeud(A.Haut[3], 1); }, false},
+        TCasIndexApresDeplacement{"UneSerieAllerEtRetour",
+                                  [](TreeTabAffListIndexApresDeplacement& A) {
+                                    bool tous = true;
+                                    for (int32_t k = 0; k < 6; ++k) {
+                                      tous = A.Table.DeplacerNoeud(A.Haut[0], k % 2 == 0 ? 1 : -1) && tous;
+                                      tous = A.Table.DeplacerNoeud(A.Bas[1][2][k], 1) && tous;
+                                    }
+                                    return tous;
+                                  },
+                                  true}),
+    [](const ::testing::TestParamInfo<TCasIndexApresDeplacement>& AInfo) { return std::string(AInfo.param.Nom); });
 
 }  // namespace TestQzTreeTabAffListNs

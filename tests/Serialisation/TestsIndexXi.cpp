@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +131,55 @@ TEST_F(IndexXiTest, NonUniqueOrdonneLesEgauxParNumero) {
   FTable.SupprimerArticle(3);
   EXPECT_EQ(index->GetNumeros(), (std::vector<uint32_t>{2, 4, 1, 5}));
   EXPECT_EQ(index->FiltrerEtTrierNumeros({5, 1, 1, 9, 2}, true), (std::vector<uint32_t>{2, 1, 5}));
+}
+
+// The keys of a part of the order rewritten in the records, outside the index: the part's places rewritten with
+// the part's numbers in their new order leave the index as one built again, its searches included. While
+// articles wait to be placed, inside a transaction and for places beyond the last, nothing is written.
+TEST_F(IndexXiTest, RemplacerPlacesRetoucheUnePartieOuRefuseSansRienChanger) {
+  constexpr int32_t n = 3000;
+  TIndexComparaison_* index = CreerIndexChamps(&FTable, {u"Port"_s}, false);
+  for (int32_t i = 1; i <= n; ++i) ASSERT_NE(FTable.Ajouter(Serveur(u"s"_s, i)), 0u);
+  const std::vector<uint32_t> avant = index->GetNumeros();
+  // Places 1001 to 2500 (over several leaves and both inner nodes of the tree): their ports in reverse order.
+  constexpr int32_t premiere = 1001;
+  constexpr int32_t derniere = 2500;
+  std::vector<uint32_t> partie(avant.begin() + (premiere - 1), avant.begin() + derniere);
+  for (uint32_t numero : partie) {
+    auto* serveur = static_cast<TypeServeur*>(const_cast<void*>(FTable.Contenu(numero)));
+    serveur->Port = premiere + derniere - serveur->Port;
+  }
+  std::reverse(partie.begin(), partie.end());
+  const struct {
+    const char* Cas;
+    int32_t Premiere;
+    size_t Nombre;
+  } refus[] = {{"before the first place", 0, 10}, {"beyond the last", n - 4, 10}};
+  for (const auto& r : refus) {
+    EXPECT_FALSE(index->RemplacerPlaces(r.Premiere, std::span(partie).first(r.Nombre))) << r.Cas;
+    EXPECT_EQ(index->GetNumeros(), avant) << r.Cas;
+  }
+  FTable.DebutTransaction();
+  EXPECT_FALSE(index->RemplacerPlaces(premiere, partie));
+  FTable.AnnulerTransaction();
+  EXPECT_EQ(index->GetNumeros(), avant);
+
+  ASSERT_TRUE(index->RemplacerPlaces(premiere, partie));
+  TIndexComparaison_* reconstruit = CreerIndexChamps(&FTable, {u"Port"_s}, false);
+  const std::vector<uint32_t> apres = index->GetNumeros();
+  EXPECT_EQ(apres, reconstruit->GetNumeros());
+  for (int32_t p = n; p >= 1; --p) {
+    ASSERT_EQ(index->PositionDe(apres[static_cast<size_t>(p - 1)]), p);
+    const TypeServeur cle = Serveur(QString(), p);
+    ASSERT_EQ(index->Chercher(&cle), apres[static_cast<size_t>(p - 1)]);
+  }
+
+  // An article added waits to be placed: nothing is written.
+  const uint32_t ajoute = FTable.Ajouter(Serveur(u"t"_s, 0));
+  EXPECT_FALSE(index->RemplacerPlaces(1, std::span(apres).first(5)));
+  std::vector<uint32_t> attendu = apres;
+  attendu.insert(attendu.begin(), ajoute);
+  EXPECT_EQ(index->GetNumeros(), attendu);
 }
 
 // Articles added in key order, or in reverse order, are one run for the bulk placement's sort: about two

@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <span>
+
 ORQ_TEXTE(IndexXi_RS_ErreurTri, "Erreur de tri !")
 ORQ_TEXTE(IndexXi_RS_ErreurTriMode, "Erreur de tri (mode indexation) !")
 ORQ_TEXTE(IndexXi_RS_ErreurTriDoublon, "Erreur de tri (doublon) !")
@@ -110,8 +112,14 @@ class TIndexComparaison_ : public TIndexXi {
   // index's order; checked when the library options ask for index checks.
   void Recharger(const std::vector<uint32_t>& ANumerosEnOrdre);
   // The same for numbers the caller knows the index keeps (its filter already applied): their articles are not
-  // read again.
+  // read again, and when they are as many as the entries, only the leaves where they differ are rewritten.
   void RechargerGardes(const std::vector<uint32_t>& ANumerosGardesEnOrdre);
+  // Writes the given numbers in the places APremiere, APremiere + 1, … of the index (1-based), over the entries
+  // there: for a part whose entries changed places among themselves while every entry outside kept its place,
+  // the caller giving them in the index's new order. Costs the part's size, not the index's. False, with nothing
+  // changed, while articles wait to be placed, inside a transaction or for places beyond the last: the caller
+  // then reloads the whole index.
+  bool RemplacerPlaces(int32_t APremiere, std::span<const uint32_t> ANumerosEnOrdre);
   // The boolean field filter of the index, when it has one.
   const TFiltreChampBool* FiltreChampBool() const { return dynamic_cast<const TFiltreChampBool*>(FMode.FObjet.get()); }
   // Checks the order of the main tree; raises the sort errors.
@@ -121,6 +129,9 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t ComparerNumeros(uint32_t A, uint32_t B) const;
   const void* Article(uint32_t ANumero) const { return FTable->ContenuArticle(FTable->GetArticle(ANumero, 2)); }
   void PlacerEnAttente();
+  // Writes ANombre numbers over the entries from the place APremiere on, in the leaves where they differ, with
+  // the separators that name a rewritten leaf's first entry; the caller checked that the entries are there.
+  void EcrirePlaces(int32_t APremiere, const uint32_t* ANumeros, int64_t ANombre);
   LeafNodeRef PremierNonInferieur(const void* ACle, int32_t ANiveau);
   // True when another article of the key is in the unique mode; APlace receives where a unique entry of the
   // key goes.
