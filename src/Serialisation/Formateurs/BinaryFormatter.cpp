@@ -268,10 +268,11 @@ void TBinaryFormatter::LireOctetsBruts(void* donnees, int64_t n) {
 
 int64_t TBinaryFormatter::RegarderSurAppareil(char* sortie, int64_t n) {
   if (FFluxLu->isSequential()) {
-    // A pipe or a socket can neither go back nor look ahead itself: the bytes are looked at through the
-    // device's own buffer (peek), where they stay, before anything that arrives after them, for whoever reads
-    // the device next, the formatter or anyone else; only a reader that went around the device to its
-    // descriptor would miss them. Each look asks the device once more; it stops when nothing more arrives.
+    // A sequential device cannot be put back, and a pipe cannot be looked at without being read: the device
+    // reads the bytes into its own buffer (peek), where they stay, ahead of whatever arrives after them, for
+    // whoever reads the device next, the formatter or anyone else; only a reader that went around the device
+    // to its descriptor would miss them. Each look asks the device once more; it stops when nothing more
+    // arrives, and the marker is then not there (a short read answers False).
     int64_t vus = 0;
     while (vus < n) {
       const int64_t regardes = FFluxLu->peek(sortie, n);
