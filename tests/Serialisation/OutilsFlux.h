@@ -10,8 +10,8 @@
 #include <optional>
 
 // Writes into Octets(); Relire() reads back from the start, TFluxEssai(octets) reads a crafted stream. The
-// formatter keeps what it writes in a block of its own until the device is asked for: Octets() and Position()
-// ask for it, as any reader of the device would.
+// formatter reads the buffer through a cursor of its own that the device's position follows when the device is
+// asked for: Octets() and Position() ask for it, as any reader of the device would.
 struct TFluxEssai {
   QByteArray FOctets;
   QBuffer Tampon{&FOctets};

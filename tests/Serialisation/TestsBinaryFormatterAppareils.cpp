@@ -1,13 +1,17 @@
-// The binary formatter over devices that do not hold their bytes in memory: files, and sequential devices that
-// deliver their bytes in pieces. Values read the same whatever the pieces, the device is reached by blocks,
-// and the bytes read beyond the last value are found again on the device.
+// The binary formatter over devices that do not hold their bytes in memory: files, pipes, sockets and
+// sequential devices that deliver their bytes in pieces. Values read the same whatever the pieces, each value
+// read takes exactly its bytes from the device, and whoever reads the device next finds the rest there.
 
 #include "OutilsFlux.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,7 +19,6 @@ namespace {
 const TGUID GuidEssai = TGUID::Litteral("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
 
 // A sequential device over bytes: the first read gives at most `premier` bytes, each other at most `piece`.
-// It counts the reads that reach it.
 class TFluxParMorceaux : public QIODevice {
  public:
   TFluxParMorceaux(const QByteArray& octets, qint64 premier, qint64 piece, OpenMode mode = ReadOnly)
@@ -23,7 +26,6 @@ class TFluxParMorceaux : public QIODevice {
     open(mode);
   }
   bool isSequential() const override { return true; }
-  int Lectures() const { return FLectures; }
 
  protected:
   qint64 readData(char* donnees, qint64 taille) override {
@@ -41,27 +43,6 @@ class TFluxParMorceaux : public QIODevice {
   qint64 FPremier;
   qint64 FPiece;
   qint64 FLus = 0;
-  int FLectures = 0;
-};
-
-// A random-access device over bytes that counts the reads that reach it.
-class TFluxAleatoireCompte : public QIODevice {
- public:
-  explicit TFluxAleatoireCompte(const QByteArray& octets) : FOctets(octets) { open(ReadOnly | Unbuffered); }
-  qint64 size() const override { return FOctets.size(); }
-  int Lectures() const { return FLectures; }
-
- protected:
-  qint64 readData(char* donnees, qint64 taille) override {
-    ++FLectures;
-    const qint64 n = std::min<qint64>(taille, FOctets.size() - pos());
-    if (donnees && n > 0) std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
-    return std::max<qint64>(n, 0);
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray FOctets;
   int FLectures = 0;
 };
 
@@ -96,7 +77,7 @@ void LireCourte(IFormatter* f) {
   EXPECT_EQ(f->LireChaine(), QString());
 }
 
-// Values larger than a block among small ones.
+// Values of more than 64 KiB among small ones.
 void EcrireLongue(IFormatter* f) {
   f->EcrireInteger(1);
   f->EcrireOctets(Motif(100000));
@@ -190,27 +171,218 @@ TEST(BinaryFormatterAppareils, FluxTronqueAChaqueOctetLeveLErreurDeLecture) {
   }
 }
 
-TEST(BinaryFormatterAppareils, UnAppelAuFluxParBlocJamaisParValeur) {
-  QByteArray octets;
-  {
-    TFluxEssai flux;
-    for (int i = 0; i < 50000; ++i) flux->EcrireInteger(i);
-    octets = flux.Octets();
+// A pipe or a pair of connected local sockets. The formatter reads one end through a QFile that keeps no buffer
+// of its own; the test writes the other end, and reads the first end's descriptor itself, around the QFile, as
+// a second reader of the same channel would.
+class TTube {
+ public:
+  enum TGenre { Tube, PaireSockets };
+  explicit TTube(TGenre genre) {
+    const int resultat = genre == Tube ? ::pipe2(FDescripteurs, O_CLOEXEC)
+                                       : ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FDescripteurs);
+    EXPECT_EQ(resultat, 0);
+    EXPECT_TRUE(
+        Lecture.open(FDescripteurs[0], QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle));
   }
-  // 200 000 bytes: a few reads per 64 KiB block, never one per value.
-  TFluxParMorceaux sequentiel(octets, 1 << 30, 1 << 30);
-  TFluxAleatoireCompte aleatoire(octets);
-  for (QIODevice* appareil : std::initializer_list<QIODevice*>{&sequentiel, &aleatoire}) {
-    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, appareil, false);
-    for (int i = 0; i < 50000; ++i) {
-      if (formateur->LireInteger() != i) {
-        ADD_FAILURE() << "entier " << i;
-        break;
+  ~TTube() {
+    Lecture.close();
+    for (const int descripteur : FDescripteurs)
+      if (descripteur >= 0) ::close(descripteur);
+  }
+  void Ecrire(const QByteArray& octets) {
+    ASSERT_EQ(::write(FDescripteurs[1], octets.constData(), static_cast<size_t>(octets.size())), octets.size());
+  }
+  void FermerEcriture() {
+    ::close(FDescripteurs[1]);
+    FDescripteurs[1] = -1;
+  }
+  // A read of what has not arrived ends at once instead of waiting for it, as on a socket.
+  void SansAttente() { ::fcntl(FDescripteurs[0], F_SETFL, ::fcntl(FDescripteurs[0], F_GETFL) | O_NONBLOCK); }
+  // The bytes still in the channel, that no one has read from its descriptor.
+  int EnAttente() const {
+    int n = -1;
+    ::ioctl(FDescripteurs[0], FIONREAD, &n);
+    return n;
+  }
+  QByteArray LireDescripteur() {
+    QByteArray octets;
+    char tampon[256];
+    for (ssize_t n; (n = ::read(FDescripteurs[0], tampon, sizeof tampon)) > 0;) octets.append(tampon, n);
+    return octets;
+  }
+  QFile Lecture;
+
+ private:
+  int FDescripteurs[2] = {-1, -1};
+};
+
+// One value written, then read back and checked.
+struct TValeurLue {
+  std::function<void(TBinaryFormatter*)> Ecrire;
+  std::function<void(TBinaryFormatter*)> Lire;
+};
+
+const QByteArray ContenuFlux("0123456789");
+
+const std::vector<TValeurLue>& ValeursDeChaqueSorte() {
+  static const std::vector<TValeurLue> valeurs = {
+      {[](TBinaryFormatter* f) { f->EcrireInteger(-2); }, [](TBinaryFormatter* f) { EXPECT_EQ(f->LireInteger(), -2); }},
+      {[](TBinaryFormatter* f) { f->EcrireChaine(QStringLiteral("élan")); },
+       [](TBinaryFormatter* f) { EXPECT_EQ(f->LireChaine(), QStringLiteral("élan")); }},
+      {[](TBinaryFormatter* f) { f->EcrireChaine(QString(100, u'x') + u'é'); },
+       [](TBinaryFormatter* f) { EXPECT_EQ(f->LireChaine(), QString(100, u'x') + u'é'); }},
+      {[](TBinaryFormatter* f) { f->EcrireGUID(GuidEssai); },
+       [](TBinaryFormatter* f) { EXPECT_EQ(f->LireGUID(), GuidEssai); }},
+      {[](TBinaryFormatter* f) { f->EcrireDouble(1.5); }, [](TBinaryFormatter* f) { EXPECT_EQ(f->LireDouble(), 1.5); }},
+      {[](TBinaryFormatter* f) { f->EcrireOctets("abc"); },
+       [](TBinaryFormatter* f) { EXPECT_EQ(f->LireOctets(), "abc"); }},
+      {[](TBinaryFormatter* f) { f->EcrireTableauInteger({1, -2, 3}); },
+       [](TBinaryFormatter* f) { EXPECT_EQ(f->LireTableauInteger(), QList<int32_t>({1, -2, 3})); }},
+      {[](TBinaryFormatter* f) { f->EcrireBooleen(true); }, [](TBinaryFormatter* f) { EXPECT_TRUE(f->LireBooleen()); }},
+      {[](TBinaryFormatter* f) { f->EcrireTampon("xyz", 3); },
+       [](TBinaryFormatter* f) {
+         char tampon[3];
+         f->LireTampon(tampon, 3);
+         EXPECT_EQ(QByteArray(tampon, 3), "xyz");
+       }},
+      {[](TBinaryFormatter* f) {
+         QByteArray contenu = ContenuFlux;
+         QBuffer source(&contenu);
+         source.open(QIODevice::ReadOnly);
+         f->EcrireFlux(&source);
+       },
+       [](TBinaryFormatter* f) {
+         QByteArray copie;
+         QBuffer destination(&copie);
+         destination.open(QIODevice::WriteOnly);
+         f->LireFlux(&destination);
+         EXPECT_EQ(copie, ContenuFlux);
+       }},
+      {[](TBinaryFormatter* f) { f->EcrireInteger(0x41525469); },
+       [](TBinaryFormatter* f) { EXPECT_TRUE(f->TesterMarqueurEntier(0x41525469)); }},
+      {[](TBinaryFormatter* f) { f->EcrireChaine(QStringLiteral("ArTi")); },
+       [](TBinaryFormatter* f) { EXPECT_TRUE(f->TesterMarqueurChaine(QStringLiteral("ArTi"))); }},
+  };
+  return valeurs;
+}
+
+// The values' bytes, and where each value ends.
+std::pair<QByteArray, std::vector<int64_t>> OctetsEtFins(const std::vector<TValeurLue>& valeurs) {
+  TFluxEssai flux;
+  std::vector<int64_t> fins;
+  for (const TValeurLue& valeur : valeurs) {
+    valeur.Ecrire(flux.Formateur.get());
+    fins.push_back(flux.Octets().size());
+  }
+  return {flux.Octets(), fins};
+}
+
+// After each value, whatever the device, it stands just after that value's bytes: nothing is read ahead, and a
+// second reader of the device after the formatter gets exactly the bytes the formatter did not read.
+TEST(BinaryFormatterAppareils, ChaqueValeurLueNePrendQueSesOctets) {
+  const auto [valeurs, fins] = OctetsEtFins(ValeursDeChaqueSorte());
+  const QByteArray octets = valeurs + Suite;
+  for (const TTube::TGenre genre : {TTube::Tube, TTube::PaireSockets}) {
+    SCOPED_TRACE(genre);
+    TTube tube(genre);
+    tube.Ecrire(octets);
+    tube.FermerEcriture();
+    {
+      const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tube.Lecture, false);
+      for (std::size_t i = 0; i < fins.size(); ++i) {
+        SCOPED_TRACE(i);
+        ValeursDeChaqueSorte()[i].Lire(formateur.get());
+        EXPECT_EQ(tube.EnAttente(), octets.size() - fins[i]);
       }
     }
+    EXPECT_EQ(tube.LireDescripteur(), Suite);
   }
-  EXPECT_LE(sequentiel.Lectures(), 40);
-  EXPECT_LE(aleatoire.Lectures(), 10);
+
+  QTemporaryDir dossier;
+  QFile fichier(dossier.filePath(QStringLiteral("valeurs.bin")));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+  fichier.write(octets);
+  fichier.seek(0);
+  {
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &fichier, false);
+    for (std::size_t i = 0; i < fins.size(); ++i) {
+      SCOPED_TRACE(i);
+      ValeursDeChaqueSorte()[i].Lire(formateur.get());
+      EXPECT_EQ(fichier.pos(), fins[i]);
+    }
+  }
+  EXPECT_EQ(fichier.readAll(), Suite);
+}
+
+// A value cut short raises the read error on a real channel: when the writer has closed it, and when the rest
+// has not arrived on a channel that does not wait (nothing hangs).
+TEST(BinaryFormatterAppareils, ValeurCourteSurUnCanalLeveLErreurDeLecture) {
+  const std::pair<const char*, std::function<void(TBinaryFormatter*)>> cas[] = {
+      {"FFFF", [](TBinaryFormatter* f) { f->LireInteger(); }},
+      {"0500000061", [](TBinaryFormatter* f) { f->LireChaine(); }},
+      {"50000000616263", [](TBinaryFormatter* f) { f->LireChaine(); }},
+      {"0100", [](TBinaryFormatter* f) { f->LireGUID(); }},
+      {"0A000000303132", [](TBinaryFormatter* f) {
+         QBuffer destination;
+         destination.open(QIODevice::WriteOnly);
+         f->LireFlux(&destination);
+       }},
+  };
+  for (const TTube::TGenre genre : {TTube::Tube, TTube::PaireSockets})
+    for (const bool ferme : {true, false})
+      for (const auto& [octets, lire] : cas) {
+        SCOPED_TRACE(testing::Message() << genre << ferme << octets);
+        TTube tube(genre);
+        tube.Ecrire(Hex(octets));
+        if (ferme)
+          tube.FermerEcriture();
+        else
+          tube.SansAttente();
+        const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tube.Lecture, false);
+        EXPECT_EQ(MessageLeve([&] { lire(formateur.get()); }), "Erreur de lecture du flux");
+      }
+}
+
+// The marker tests on devices that do not hold their bytes in memory, most of them unable to go back: a marker
+// that is not there is left for the next read, a short one at the end answers False without raising, and the
+// device then gives exactly what follows.
+TEST(BinaryFormatterAppareils, MarqueursHorsMemoire) {
+  const QByteArray octets = Hex("2A000000030000006162630300000061626400");
+  auto essayer = [](QIODevice* appareil) {
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, appareil, false);
+    EXPECT_FALSE(f->TesterMarqueurEntier(41));
+    EXPECT_TRUE(f->TesterMarqueurEntier(42));
+    EXPECT_TRUE(f->TesterMarqueurChaine(QStringLiteral("abc")));
+    EXPECT_FALSE(f->TesterMarqueurOctets("abc"));  // same length, other bytes
+    EXPECT_FALSE(f->TesterMarqueurOctets("ab"));
+    EXPECT_FALSE(f->TesterMarqueurChaine(QString(20, u'a')));
+    EXPECT_EQ(f->LireOctets(), "abd");
+    EXPECT_FALSE(f->TesterMarqueurEntier(0));  // one byte left
+    EXPECT_FALSE(f->TesterMarqueurOctets(QByteArray()));
+    EXPECT_EQ(appareil->readAll(), Hex("00"));
+  };
+  for (const TTube::TGenre genre : {TTube::Tube, TTube::PaireSockets})
+    for (const bool ferme : {true, false}) {
+      SCOPED_TRACE(testing::Message() << genre << ferme);
+      TTube tube(genre);
+      tube.Ecrire(octets);
+      if (ferme)
+        tube.FermerEcriture();
+      else
+        tube.SansAttente();
+      essayer(&tube.Lecture);
+    }
+  for (const qint64 piece : {qint64(1), qint64(3), qint64(1) << 20}) {
+    SCOPED_TRACE(piece);
+    TFluxParMorceaux morceaux(octets, piece, piece, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    essayer(&morceaux);
+  }
+  QTemporaryDir dossier;
+  QFile fichier(dossier.filePath(QStringLiteral("marqueurs.bin")));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+  fichier.write(octets);
+  fichier.seek(0);
+  essayer(&fichier);
 }
 
 // A device that keeps the bytes of each write call that reaches it.

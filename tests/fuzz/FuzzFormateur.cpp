@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   TFluxSequentielFuzz flux(entree.Reste(), taille % 3 == 0 ? 4096 : 1 + qint64(taille % 29));
   QIODevice& appareil = flux;
 #else
-  // Inputs of odd length are read as from a file (through the formatter's blocks), the others from memory.
+  // Inputs of odd length are read as from a file (straight from the device), the others from memory.
   QBuffer memoire;
   memoire.setData(entree.Reste());
   memoire.open(QIODevice::ReadOnly);

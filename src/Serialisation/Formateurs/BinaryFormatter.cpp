@@ -127,7 +127,6 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
 }
 
 void TBinaryFormatter::SynchroniserEnAttente() {
-  if (FModeLu != TLectureBloc::Aucune) RendreBlocLu();
   if (FSurOctetsEcrits) {
     // The message goes to the device as the block would have.
     FSurOctetsEcrits = false;
@@ -176,7 +175,7 @@ void TBinaryFormatter::ViderBloc() {
 
 ORQ_APPEL_CHAUD
 char* TBinaryFormatter::Reserver(int64_t n) {
-  if (FPositionConnue >= 0 || FSurOctetsDonnes || FModeLu != TLectureBloc::Aucune) Synchroniser();
+  if (FPositionConnue >= 0 || FSurOctetsDonnes) Synchroniser();
   if (FSurOctetsEcrits) {
     if (FUtilise + n > FCapacite) {
       // The array doubles, keeping what it holds; the next message starts with the capacity reached.
@@ -227,95 +226,35 @@ void TBinaryFormatter::EcrireLongueurEtOctets(int32_t longueur, const void* octe
   EcrireOctetsBruts(valeur.constData(), valeur.size());
 }
 
-bool TBinaryFormatter::RemplirBlocLu(int64_t n) {
-  if (FModeLu == TLectureBloc::EnAvance && FFluxLu->pos() != FPositionApresBloc) {
-    // Moved by someone else: the block no longer follows the device.
-    FModeLu = TLectureBloc::Aucune;
-  }
-  if (FModeLu == TLectureBloc::Aucune) {
-    if (!FBlocLu) FBlocLu.reset(new char[TailleBloc]);
-    FModeLu = FFluxLu->isSequential() ? TLectureBloc::Regardee : TLectureBloc::EnAvance;
-    FLu = 0;
-    FFinLu = 0;
-  }
-  if (FFinLu - FLu >= n) return true;
-  if (FModeLu == TLectureBloc::Regardee) {
-    // The bytes taken leave the device; what it holds next is looked at once, with what has arrived. A value
-    // that has not arrived whole is read exactly (LireOctetsBruts): looking again for every piece that
-    // arrives would copy the same bytes over and over.
-    if (FLu > 0) {
-      if (FFluxLu->skip(FLu) != FLu) return false;
-      FFinLu -= FLu;
-      FLu = 0;
-    }
-    FFinLu = std::max<int64_t>(FFinLu, FFluxLu->peek(FBlocLu.get(), TailleBloc));
-    return FFinLu >= n;
-  }
-  // The bytes not taken yet move to the front, the device fills the rest.
-  if (FLu > 0) {
-    std::memmove(FBlocLu.get(), FBlocLu.get() + FLu, static_cast<std::size_t>(FFinLu - FLu));
-    FFinLu -= FLu;
-    FLu = 0;
-  }
-  while (FFinLu < n) {
-    const int64_t lus = FFluxLu->read(FBlocLu.get() + FFinLu, TailleBloc - FFinLu);
-    if (lus <= 0) return false;
-    FFinLu += lus;
-    FPositionApresBloc = FFluxLu->pos();
-  }
-  return true;
-}
-
-void TBinaryFormatter::RendreBlocLu() {
-  const TLectureBloc mode = std::exchange(FModeLu, TLectureBloc::Aucune);
-  const int64_t lu = std::exchange(FLu, 0);
-  const int64_t fin = std::exchange(FFinLu, 0);
-  if (mode == TLectureBloc::EnAvance) {
-    // Back to the first byte not taken, unless someone moved the device meanwhile.
-    if (fin > lu && FFluxLu->pos() == FPositionApresBloc && !FFluxLu->seek(FPositionApresBloc - (fin - lu)))
-      LeverErreurLecture();
-  } else if (mode == TLectureBloc::Regardee) {
-    if (lu > 0 && FFluxLu->skip(lu) != lu) LeverErreurLecture();
-  }
-}
-
 const char* TBinaryFormatter::PrendreOctets(int64_t n) {
   if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
-  if (const QByteArray* octets = OctetsEnMemoire()) {
-    if (n > octets->size() - FCurseur) {
-      FCurseur = octets->size();
-      LeverErreurLecture();
-    }
-    const char* debut = octets->constData() + FCurseur;
-    FCurseur += n;
-    return debut;
-  }
-  if (n > TailleBloc) return nullptr;
-  if (!RemplirBlocLu(n)) {
-    // A sequential device may still be receiving the value: the caller reads it exactly.
-    if (FModeLu == TLectureBloc::Regardee) return nullptr;
-    // A short stream: what it held is read.
-    FLu = FFinLu;
+  const QByteArray* octets = OctetsEnMemoire();
+  if (!octets) return nullptr;
+  if (n > octets->size() - FCurseur) {
+    FCurseur = octets->size();
     LeverErreurLecture();
   }
-  const char* debut = FBlocLu.get() + FLu;
-  FLu += n;
+  const char* debut = octets->constData() + FCurseur;
+  FCurseur += n;
   return debut;
 }
 
 const char* TBinaryFormatter::RegarderOctets(int64_t n) {
   if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
-  if (const QByteArray* octets = OctetsEnMemoire())
-    return n <= octets->size() - FCurseur ? octets->constData() + FCurseur : nullptr;
-  if (n > TailleBloc || !RemplirBlocLu(n)) return nullptr;
-  return FBlocLu.get() + FLu;
+  const QByteArray* octets = OctetsEnMemoire();
+  return octets && n <= octets->size() - FCurseur ? octets->constData() + FCurseur : nullptr;
 }
 
-void TBinaryFormatter::AvancerLecture(int64_t n) {
-  if (FModeLu != TLectureBloc::Aucune)
-    FLu += n;
-  else
-    FCurseur += n;
+void TBinaryFormatter::LireSurAppareil(void* donnees, int64_t n) {
+  // Nothing is asked beyond the value: the bytes after it stay on the device for whoever reads it next. A
+  // sequential device gives what has arrived; one that has nothing more to give ends the value short.
+  auto* sortie = static_cast<char*>(donnees);
+  for (int64_t reste = n; reste > 0;) {
+    const int64_t lus = FFluxLu->read(sortie, reste);
+    if (lus <= 0) LeverErreurLecture();
+    sortie += lus;
+    reste -= lus;
+  }
 }
 
 void TBinaryFormatter::LireOctetsBruts(void* donnees, int64_t n) {
@@ -324,29 +263,60 @@ void TBinaryFormatter::LireOctetsBruts(void* donnees, int64_t n) {
     std::memcpy(donnees, octets, static_cast<std::size_t>(n));
     return;
   }
-  // More than a block, or more than a sequential device has received yet: what the block holds, then straight
-  // from the device, by as many reads as it takes and never beyond the value.
-  auto* sortie = static_cast<char*>(donnees);
-  RemplirBlocLu(0);
-  const int64_t tenus = FFinLu - FLu;
-  std::memcpy(sortie, FBlocLu.get() + FLu, static_cast<std::size_t>(tenus));
-  FLu = FFinLu;
-  RendreBlocLu();
-  sortie += tenus;
-  for (int64_t reste = n - tenus; reste > 0;) {
-    const int64_t lus = FFluxLu->read(sortie, reste);
-    if (lus <= 0) LeverErreurLecture();
-    sortie += lus;
-    reste -= lus;
+  LireSurAppareil(donnees, n);
+}
+
+int64_t TBinaryFormatter::RegarderSurAppareil(char* sortie, int64_t n) {
+  if (FFluxLu->isSequential()) {
+    // A sequential device cannot be put back, and a pipe cannot be looked at without being read: the device
+    // reads the bytes into its own buffer (peek), where they stay, ahead of whatever arrives after them, for
+    // whoever reads the device next, the formatter or anyone else; only a reader that went around the device
+    // to its descriptor would miss them. Each look asks the device once more; it stops when nothing more
+    // arrives, and the marker is then not there (a short read answers False).
+    int64_t vus = 0;
+    while (vus < n) {
+      const int64_t regardes = FFluxLu->peek(sortie, n);
+      if (regardes <= vus) break;
+      vus = regardes;
+    }
+    return vus;
   }
+  // A random-access device is read, then put back where it was.
+  const int64_t position = FFluxLu->pos();
+  int64_t vus = 0;
+  while (vus < n) {
+    const int64_t lus = FFluxLu->read(sortie + vus, n - vus);
+    if (lus <= 0) break;
+    vus += lus;
+  }
+  // A device that cannot go back has lost the bytes: a failure of the device, not a marker absent.
+  if (vus > 0 && !FFluxLu->seek(position)) LeverErreurLecture();
+  return vus;
+}
+
+bool TBinaryFormatter::PrendreMarqueurSurAppareil(int32_t entete, const char* suite, int64_t tailleSuite) {
+  // The first 4 bytes alone first: a marker of another length looks no further.
+  char entier[4];
+  if (RegarderSurAppareil(entier, 4) != 4 || std::memcmp(entier, &entete, 4) != 0) return false;
+  const int64_t taille = 4 + tailleSuite;
+  QByteArray tous;
+  char* vus = entier;
+  if (tailleSuite > 0) {
+    tous.resize(taille);
+    vus = tous.data();
+    if (RegarderSurAppareil(vus, taille) != taille ||
+        std::memcmp(vus + 4, suite, static_cast<std::size_t>(tailleSuite)) != 0)
+      return false;
+  }
+  // Seen whole, the marker is read: from the device's own buffer where a sequential device keeps what was
+  // looked at, again from its place on a random-access one.
+  LireSurAppareil(vus, taille);
+  return true;
 }
 
 int64_t TBinaryFormatter::OctetsRestants() const {
   if (const QByteArray* octets = OctetsEnMemoire()) return octets->size() - FCurseur;
-  const int64_t restants = TCustomFormateur::OctetsRestants();
-  if (restants >= 0 && FModeLu == TLectureBloc::EnAvance && FFluxLu->pos() == FPositionApresBloc)
-    return restants + FFinLu - FLu;
-  return restants;
+  return TCustomFormateur::OctetsRestants();
 }
 
 void TBinaryFormatter::EcrireBooleen(bool valeur) { EcrireBrut<uint8_t>(valeur ? 1 : 0); }
@@ -439,16 +409,21 @@ void TBinaryFormatter::LireChaineDans(QString& texte) {
     texte = DecoderTexte(LireOctets());
     return;
   }
-  // Decoded straight from the device's bytes or from the block read.
+  // Decoded straight from the device's bytes in memory, or from a short text's bytes read from the device.
   const int32_t n = LireBrut<int32_t>();
   // A text whole in the bytes given to read needs no other check of its length.
   const char* debut = n >= 0 ? OctetsDonnesDirects(n) : nullptr;
+  char court[LongueurMaxCourteBF];
   if (!debut) {
     VerifierNombreLu(n, 1);
     debut = PrendreOctets(n);
     if (!debut) {
-      texte = DecoderTexte(LireOctetsDeLongueur(n));
-      return;
+      if (n > LongueurMaxCourteBF) {
+        texte = DecoderTexte(LireOctetsDeLongueur(n));
+        return;
+      }
+      LireSurAppareil(court, n);
+      debut = court;
     }
   }
   if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) {
@@ -581,9 +556,8 @@ void TBinaryFormatter::EcrireFlux(QIODevice* source) {
 void TBinaryFormatter::LireFlux(QIODevice* destination) {
   const uint32_t n = LireBrut<uint32_t>();
   VerifierNombreLu(n, 1);
-  // A sequential device backs no count: the pieces start small there.
-  const int64_t piece = OctetsRestants() >= 0 ? TailleMorceauFlux : 65536;
-  QByteArray morceau(std::min<int64_t>(n, piece), Qt::Uninitialized);
+  // The count read, exactly n bytes follow on the device: nothing beyond is asked.
+  QByteArray morceau(std::min<int64_t>(n, TailleMorceauFlux), Qt::Uninitialized);
   int64_t copies = 0;
   while (copies < n) {
     const int64_t lus = GetFlux()->read(morceau.data(), std::min<int64_t>(n - copies, morceau.size()));
@@ -597,31 +571,27 @@ void TBinaryFormatter::LireFlux(QIODevice* destination) {
 bool TBinaryFormatter::TesterMarqueurOctets(const QByteArray& octets) {
   const int32_t longueur = LongueurEcrite(octets.size());
   const int64_t taille = 4 + int64_t(longueur);
-  const char* suivants = RegarderOctets(taille);
-  if (!suivants) {
-    if (taille <= TailleBloc || OctetsEnMemoire()) return false;
-    // A marker longer than a block is looked at on the device itself.
-    const QByteArray vus = GetFlux()->peek(taille);
-    if (vus.size() != taille) return false;
-    suivants = vus.constData();
+  if (const char* suivants = RegarderOctets(taille)) {
     if (std::memcmp(suivants, &longueur, 4) != 0 || std::memcmp(suivants + 4, octets.constData(), longueur) != 0)
       return false;
-    GetFlux()->skip(taille);
+    FCurseur += taille;
     return true;
   }
-  if (std::memcmp(suivants, &longueur, 4) != 0 || std::memcmp(suivants + 4, octets.constData(), longueur) != 0)
-    return false;
-  AvancerLecture(taille);
-  return true;
+  // In memory, fewer bytes remain than the marker's: it is not there.
+  if (OctetsEnMemoire()) return false;
+  return PrendreMarqueurSurAppareil(longueur, octets.constData(), longueur);
 }
 
 bool TBinaryFormatter::TesterMarqueurChaine(const QString& chaine) { return TesterMarqueurOctets(EncoderTexte(chaine)); }
 
 bool TBinaryFormatter::TesterMarqueurEntier(int32_t valeur) {
-  const char* suivants = RegarderOctets(4);
-  if (!suivants || std::memcmp(suivants, &valeur, 4) != 0) return false;
-  AvancerLecture(4);
-  return true;
+  if (const char* suivants = RegarderOctets(4)) {
+    if (std::memcmp(suivants, &valeur, 4) != 0) return false;
+    FCurseur += 4;
+    return true;
+  }
+  if (OctetsEnMemoire()) return false;
+  return PrendreMarqueurSurAppareil(valeur, nullptr, 0);
 }
 
 // ---- Values described by their type description ----

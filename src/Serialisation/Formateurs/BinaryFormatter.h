@@ -33,13 +33,11 @@ struct IBinaryFormatter : IFormatter {
 
 // Each value reaches the device as it is written, in one call of its own bytes (a value of several parts, a
 // length and its bytes, is composed in a block of the formatter's own first): no value waits for the next ones.
-// A message written into a byte array of the formatter's own (EcrireDansOctets) reaches no device at all. A
-// device that holds its bytes in memory (a QBuffer) is read through
-// a cursor over those bytes; any other is read by blocks into a second block of the formatter's own, one
-// device call per block, never per value. The bytes read beyond the last value go back to the device when
-// anyone asks for it and when the formatter goes: a random-access device (a file) is put back at the position
-// of the next value, a sequential one (a socket, a pipe) is only looked at (peek) and loses only the bytes
-// read. Whoever reads a sequential device itself meanwhile asks for it first (GetFlux, Synchroniser).
+// A message written into a byte array of the formatter's own (EcrireDansOctets) reaches no device at all.
+// Each value read takes exactly its bytes: a device that holds its bytes in memory (a QBuffer) is read through
+// a cursor over those bytes, which the device's position follows when anyone asks for it (GetFlux,
+// Synchroniser); any other (a file, a pipe, a socket) is read straight, nothing read ahead, so that after each
+// value the device stands just after its bytes and whoever reads it next finds the rest there.
 class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ORQ_INTERFACES(TBinaryFormatter, TCustomFormateur, IBinaryFormatter)
 
@@ -48,15 +46,15 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The bytes still in the block are written; a device that refuses them then loses them.
   ~TBinaryFormatter() override;
 
-  // Writes the block to the device, hands back the bytes read ahead and puts the device at the formatter's
-  // position: whoever takes the device finds it as though every value had been written or read straight on it.
+  // Writes the block to the device and puts a memory device at the formatter's read cursor: whoever takes the
+  // device finds it as though every value had been written or read straight on it.
   // Nothing pending is the usual case, checked here: a call's phases synchronise at every start and end.
   void Synchroniser() {
     if (AttendSynchronisation()) SynchroniserEnAttente();
   }
   // Something pending for the device: what Synchroniser checks, for a caller that only wants to know.
   bool AttendSynchronisation() const {
-    return FModeLu != TLectureBloc::Aucune || FSurOctetsEcrits || FSurOctetsDonnes || FPositionConnue >= 0 || FUtilise > 0;
+    return FSurOctetsEcrits || FSurOctetsDonnes || FPositionConnue >= 0 || FUtilise > 0;
   }
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
@@ -208,20 +206,19 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device's bytes when it holds them in memory and can be read; none otherwise.
   const QByteArray* OctetsEnMemoire() const;
   void ViderBloc();
-  // The block read from a device that does not hold its bytes in memory: at least n bytes (n at most
-  // TailleBloc) after the cursor, False when the device has no more (a sequential device: has no more yet).
-  // A device moved by someone else since the last read is followed.
-  bool RemplirBlocLu(int64_t n);
-  // The bytes read ahead go back to the device (see the class); the block is empty after.
-  void RendreBlocLu();
-  // n bytes in a row at the read cursor, which moves past them: in the device's memory or in the block read;
-  // none when n does not fit in the block or a sequential device has not received them yet (the caller reads
-  // them otherwise). A short stream raises the read error.
+  // n bytes in a row at the read cursor of the device's memory, which moves past them (a short stream raises
+  // the read error); none when the device does not hold its bytes in memory (the caller reads them exactly).
   const char* PrendreOctets(int64_t n);
-  // The next n bytes without taking them, when they are there; none otherwise (a short stream, or n larger
-  // than a block).
+  // The next n bytes in the device's memory without taking them, when they are there; none otherwise.
   const char* RegarderOctets(int64_t n);
-  void AvancerLecture(int64_t n);
+  // Exactly n bytes from a device that does not hold them in memory, by as many reads as it takes and never
+  // beyond them; the read error when it gives fewer.
+  void LireSurAppareil(void* donnees, int64_t n);
+  // How many of the next n bytes of such a device could be seen (at most n), the device left as it was.
+  int64_t RegarderSurAppareil(char* sortie, int64_t n);
+  // On such a device, True and the marker taken when the next bytes are entete (4 bytes) then the tailleSuite
+  // bytes of suite; False, nothing taken, otherwise (a short stream included).
+  bool PrendreMarqueurSurAppareil(int32_t entete, const char* suite, int64_t tailleSuite);
   QByteArray LireOctetsDeLongueur(int32_t n);
   // Room for n bytes at the end of the block (flushed first when they do not fit; n at most TailleBloc), or at
   // the end of the array written (grown when they do not fit).
@@ -307,18 +304,11 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
   // cursor was last set (a device moved since by someone else is followed).
   QBuffer* FMemoire = nullptr;
+  // The device itself, read straight when it does not hold its bytes in memory.
   QIODevice* FFluxLu = nullptr;
   // The bytes given to DonnerOctetsALire while they have not reached the device; the cursor runs over them.
   const QByteArray* FOctetsDonnes = nullptr;
   bool FSurOctetsDonnes = false;
   mutable int64_t FCurseur = 0;
   mutable int64_t FPositionConnue = -1;
-  // Any other device: the block read, its cursor and end. Ahead: the device stands after the block (read);
-  // looked at: it stands at the block's start (peek), the bytes before the cursor still to be skipped.
-  enum class TLectureBloc : uint8_t { Aucune, EnAvance, Regardee };
-  TLectureBloc FModeLu = TLectureBloc::Aucune;
-  std::unique_ptr<char[]> FBlocLu;
-  int64_t FLu = 0;
-  int64_t FFinLu = 0;
-  int64_t FPositionApresBloc = -1;
 };
