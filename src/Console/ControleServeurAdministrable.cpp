@@ -6,20 +6,33 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dessin/ImagePng.h"
 #include "ServeursAdministres/Decouverte/GestionServeurAdministreSignale.h"
 
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
 QPixmap ImageRessourceConsole(const QString& ANom) {
   if (ANom.isEmpty()) return {};
   const QString chemin = QStringLiteral(":/images/") + ANom + QStringLiteral(".png");
-  return QFile::exists(chemin) ? QPixmap(chemin) : QPixmap();
+  if (!QFile::exists(chemin)) return {};
+  // Each picture decoded once, as a pixmap read from a file is, in the toolkit's cache of pixmaps.
+  const bool filPrincipal = QThread::currentThread() == QCoreApplication::instance()->thread();
+  QPixmap image;
+  if (filPrincipal && QPixmapCache::find(chemin, &image)) return image;
+  // Read as the PNG it is, without the toolkit's image format plugins.
+  QFile fichier(chemin);
+  if (fichier.open(QIODevice::ReadOnly)) image = QPixmap::fromImage(DecoderPng(fichier.readAll()));
+  if (filPrincipal && !image.isNull()) QPixmapCache::insert(chemin, image);
+  return image;
 }
 
 namespace {

@@ -340,12 +340,20 @@ class TPanelPilotageFormePrincipale : public QWidget {
 class TZoneVerrouillageFormePrincipale : public QWidget {
  public:
   using QWidget::QWidget;
-  QPixmap FImage;
+
+  // The picture is decoded when the zone first needs it: the zone stays hidden while no server is locked, and
+  // the picture is the largest of the window's.
+  void SetImage(const QString& ANom) {
+    FNomImage = ANom;
+    FImage = QPixmap();
+    FImageLue = false;
+  }
 
   QRect RectangleImage() const {
-    if (FImage.isNull()) return {};
+    const QPixmap& image = Image();
+    if (image.isNull()) return {};
     const QRect espace = layout() && layout()->count() > 0 ? layout()->itemAt(0)->geometry() : rect();
-    const QSize taille = FImage.size().scaled(espace.size(), Qt::KeepAspectRatio);
+    const QSize taille = image.size().scaled(espace.size(), Qt::KeepAspectRatio);
     return {espace.left() + (espace.width() - taille.width()) / 2, espace.top(), taille.width(), taille.height()};
   }
 
@@ -354,8 +362,21 @@ class TZoneVerrouillageFormePrincipale : public QWidget {
     const QRect cible = RectangleImage();
     if (cible.isEmpty()) return;
     QPainter(this).drawPixmap(cible.topLeft(),
-                              FImage.scaled(cible.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                              Image().scaled(cible.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
+
+ private:
+  const QPixmap& Image() const {
+    if (!FImageLue) {
+      FImage = ImageRessourceConsole(FNomImage);
+      FImageLue = true;
+    }
+    return FImage;
+  }
+
+  QString FNomImage;
+  mutable QPixmap FImage;
+  mutable bool FImageLue = true;
 };
 
 QWidget* CreerPanneauFormePrincipale(QWidget* AParent, const char* ANom) {
@@ -814,8 +835,7 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationForme
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
   AjusterLogoNavigation();
-  static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage =
-      ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
+  static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->SetImage(APersonnalisation.NomImageVerrouillage);
   const bool demarrer =
       !APersonnalisation.NomImageBoutonDemarrer.isEmpty() && !APersonnalisation.IdentifiantFicheDemarrer.isEmpty();
   if (demarrer) FBoutonDemarrer->SetImagePng(APersonnalisation.NomImageBoutonDemarrer);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <atomic>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -41,10 +42,21 @@ QByteArray LireRessourceImage(const QString& ANomRessource, const QString& AExte
   return {};
 }
 
+QImage DecoderPng(const QByteArray& AData) {
+  QBuffer tampon;
+  tampon.setData(AData);
+  if (!tampon.open(QIODevice::ReadOnly)) return {};
+  // The format told and held to: left to check it, the reader first loads every image format plugin of the
+  // toolkit (GIF, ICO, JPEG) to ask each whether the data is theirs.
+  QImageReader lecteur(&tampon, "png");
+  lecteur.setAutoDetectImageFormat(false);
+  return lecteur.read();
+}
+
 void TQzPngImage::LoadFromData(const QByteArray& AData, const QString& ANomPourErreur) {
-  QImage image;
   const int8_t type = LireTypeCouleurPng(AData);
-  if (type == PngTypeInconnu || !image.loadFromData(AData, "PNG") || image.isNull())
+  QImage image = type == PngTypeInconnu ? QImage() : DecoderPng(AData);
+  if (image.isNull())
     throw EInvalidGraphic(Format(QzPNGImage_RS_ImageIllisible_S, {ANomPourErreur}));
   FImage = std::move(image);
   FTypeCouleur = type;

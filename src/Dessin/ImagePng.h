@@ -120,6 +120,8 @@ class TGestionPngImage {
 
 // The data of a resource picture, or an empty array when there is none. AExtension: "png", "jpg", "bmp".
 QByteArray LireRessourceImage(const QString& ANomRessource, const QString& AExtension);
+// PNG data decoded by the toolkit's own reader alone; a null image when it is not PNG or cannot be read.
+QImage DecoderPng(const QByteArray& AData);
 // The pixels of ACouleur made fully transparent (a 32-bit picture with alpha).
 void RendreCouleurTransparente(QImage& AImage, TColor ACouleur);
 // A new picture of the resource, enlarged for the screen; a 20 × 20 #FF0000 square when it cannot be loaded. In

@@ -173,6 +173,35 @@ TEST(DictionnaireTraductionsBase, LesElementsLusDUneBaseSelonSesNumeros) {
   OublierLanguesInterface();
 }
 
+// A key of the base and a name of the table are the same text whatever their case, accented letters included,
+// once the base's references are decoded; a line break of any kind becomes CR LF.
+TEST_F(DictionnaireTraductions, LesClesSansLaCasseDecodeesEtLesSautsDeLigne) {
+  struct TCas {
+    const char* Nom;
+    QByteArray Base;
+    QString NomTable, Attendu;
+  };
+  const QList<TCas> cas{
+      {"capitales", "<chaine cle=\"Unite_RS_CLE\">a</chaine>", QStringLiteral("unite_rs_cle"), QStringLiteral("a")},
+      {"lettres accentuées", "<chaine cle=\"Unite_RS_\xc3\x89T\xc3\x89\">b</chaine>", QString::fromUtf8("unite_rs_été"),
+       QStringLiteral("b")},
+      {"références dans la clé", "<chaine cle=\"Unite_RS_&#201;&amp;X\">c</chaine>", QString::fromUtf8("unite_rs_é&x"),
+       QStringLiteral("c")},
+      {"retour chariot seul", "<chaine cle=\"Unite_RS_A\">d\re</chaine>", QStringLiteral("Unite_RS_A"),
+       QStringLiteral("d\r\ne")},
+      {"saut de ligne seul", "<chaine cle=\"Unite_RS_A\">d\ne</chaine>", QStringLiteral("Unite_RS_A"),
+       QStringLiteral("d\r\ne")},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    const TModuleRessourcesCharge module = Module({{Chaines, 12, c.Base}});
+    const auto d = CreerInterface<TDictionnaireTraductions>(
+        &module, std::vector<TypeEntreeTableNoms>{{c.NomTable, QStringLiteral("Source"), &Id1}}, false);
+    EXPECT_EQ(d->GetTraductionRessource(&Id1, nullptr), c.Attendu);
+    EXPECT_EQ(d->GetTraductionCle(c.NomTable.toUpper()), c.Attendu);
+  }
+}
+
 TEST_F(DictionnaireTraductions, SansBaseFrancaiseLeFrancaisEstAjouteDepuisLaTableDesNoms) {
   const TModuleRessourcesCharge module = Module({{Chaines, 1033, Base("<chaine cle=\"Unite_RS_A\">Hello</chaine>")}});
   const auto d = CreerInterface<TDictionnaireTraductions>(

@@ -8,6 +8,10 @@
 #include "OutilsDessin.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QLibraryInfo>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -56,6 +60,29 @@ TEST_F(ImagePng, LoadFromResourceNameEnlargesOnlyAbove96Dpi) {
     EXPECT_EQ(png.FNomRessource, QStringLiteral("TEST16"));
     EXPECT_EQ(png.TypeCouleur(), PngTypeRVBA);
   }
+}
+
+// In a fresh process, where nothing has read a picture yet: a picture of the program is decoded by the toolkit's
+// own PNG reader alone. A reader left to check the format first loads every image format plugin of the toolkit
+// (the GIF one stands for them here) to ask each whether the data is theirs.
+TEST_F(ImagePng, LaLectureNeChargeAucunModuleDeFormatDImages) {
+  const QString gif = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqgif.so");
+  if (!QFile::exists(gif)) GTEST_SKIP() << "sans le module GIF du toolkit";
+  const QByteArray chemin = QFile::encodeName(gif);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto charge = [&chemin] {
+          void* module = dlopen(chemin.constData(), RTLD_NOW | RTLD_NOLOAD);
+          if (module) dlclose(module);
+          return module != nullptr;
+        };
+        const bool avant = charge();
+        TQzPngImage png;
+        png.LoadFromResourceNameNoDPI(QStringLiteral("TEST16"));
+        _exit(!avant && !png.Empty() && !charge() ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ImagePng, CloneReloadsTheResourceAtItsOwnSize) {

@@ -18,10 +18,24 @@ namespace {
 const QByteArray NomRessourceBases = QByteArrayLiteral("CHAINES");
 const QString MarqueurSansPrefixe = QStringLiteral("_RS_SP_");
 
-QString CleMinuscule(const QString& ACle) { return ACle.toLower(); }
+// The key lower-cased as QString::toLower does it. The names are ASCII: their letters are lowered here at once,
+// without the Unicode tables, straight from the base's text; a name with any other character goes through them.
+QString CleMinuscule(QStringView ACle) {
+  QString cle(ACle.size(), Qt::Uninitialized);
+  char16_t* sortie = reinterpret_cast<char16_t*>(cle.data());
+  const char16_t* entree = ACle.utf16();
+  for (qsizetype i = 0; i < ACle.size(); ++i) {
+    const char16_t c = entree[i];
+    if (c >= 0x80) return ACle.toString().toLower();
+    sortie[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+  }
+  return cle;
+}
 
 // Line breaks of any kind as CR LF.
 QString SautsDeLigneCRLF(QString ATexte) {
+  // Most texts have none: three searches and their copies saved.
+  if (!ATexte.contains(u'\r') && !ATexte.contains(u'\n')) return ATexte;
   ATexte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   ATexte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   ATexte.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -36,11 +50,9 @@ const TEntitesXml& EntitesXml() {
 
 // ---- TChaineMultilingue
 
+// The texts as loaded are kept aside only once a personalisation first changes them (PersonnaliserTraductions).
 TChaineMultilingue::TChaineMultilingue(const TypeListeLangues& ALangues)
-    : FTraductions(ALangues.size()),
-      FDefinies(ALangues.size(), false),
-      FTraductionsInit(ALangues.size()),
-      FPersonnalisees(ALangues.size(), false) {}
+    : FTraductions(ALangues.size()), FDefinies(ALangues.size(), false) {}
 
 bool TChaineMultilingue::GetTraductionDeLangue(qsizetype AIndiceLangue, QString& AValeur) const {
   if (AIndiceLangue < 0 || AIndiceLangue >= FTraductions.size()) return false;
@@ -84,6 +96,10 @@ bool TChaineMultilingue::Referencer() { return !std::exchange(FDejaReferencee, t
 void TChaineMultilingue::PersonnaliserTraductions(IPersonnalisationTraductions* APersonnalisation,
                                                   qsizetype AIndiceLangue, uint16_t AIdLangue) {
   if (AIndiceLangue < 0 || AIndiceLangue >= FDefinies.size() || !FDefinies[AIndiceLangue]) return;
+  if (FPersonnalisees.isEmpty()) {
+    FTraductionsInit.resize(FTraductions.size());
+    FPersonnalisees.resize(FDefinies.size(), false);
+  }
   if (!FPersonnalisees[AIndiceLangue]) {
     FTraductionsInit[AIndiceLangue] = FTraductions[AIndiceLangue];
     FPersonnalisees[AIndiceLangue] = true;
@@ -139,6 +155,9 @@ void TDictionnaireTraductions::Construire(const TModuleRessourcesCharge* AModule
     FLangueDevAjoutee = true;
   }
   FIndiceLangueParDefaut = FLangues.indexOf(IdLangueFrancais);
+  // The bases name about as many texts as the table: both tables grow once.
+  FDictParCle.reserve(static_cast<qsizetype>(ATable.size()));
+  FDictParModuleEtIdRessource.reserve(static_cast<qsizetype>(ATable.size()));
   if (AConstruireDefinitions) ConstruireDefinitionsLangues(FLangues);
   for (qsizetype i = 0; i < FLangues.size(); ++i) {
     QByteArray contenu;
@@ -147,9 +166,8 @@ void TDictionnaireTraductions::Construire(const TModuleRessourcesCharge* AModule
   ChargerTableNoms(ATable);
 }
 
-TChaineMultilingue* TDictionnaireTraductions::Entree(const QString& ACle) {
-  const QString cle = CleMinuscule(ACle);
-  TChaineMultilingue*& entree = FDictParCle[cle];
+TChaineMultilingue* TDictionnaireTraductions::Entree(QStringView ACle) {
+  TChaineMultilingue*& entree = FDictParCle[CleMinuscule(ACle)];
   if (!entree) entree = new TChaineMultilingue(FLangues);
   return entree;
 }
@@ -176,7 +194,13 @@ void TDictionnaireTraductions::ChargerBase(qsizetype AIndiceLangue, const QByteA
     const qsizetype c = debutCle + cle.size();
     const qsizetype finCle = texte.indexOf(QLatin1Char('"'), c);
     if (finCle < 0) break;
-    const QString nom = DecoderEntitesSgml(texte.mid(c, finCle - c), EntitesXml(), false);
+    // The key read where it stands in the text; copied and decoded only when it holds a reference.
+    QStringView nom = QStringView(texte).mid(c, finCle - c);
+    QString nomDecode;
+    if (nom.contains(u'&')) {
+      nomDecode = DecoderEntitesSgml(nom.toString(), EntitesXml(), false);
+      nom = nomDecode;
+    }
     QString traduction;
     if (finCle + 1 < texte.size() && texte[finCle + 1] == QLatin1Char('/')) {
       position = finCle + 2;

@@ -67,7 +67,7 @@ class TChaineMultilingue {
  private:
   QList<QString> FTraductions;
   QList<bool> FDefinies;
-  QList<QString> FTraductionsInit;
+  QList<QString> FTraductionsInit;  // both empty until the first personalisation
   QList<bool> FPersonnalisees;
   QString FPrefixe;
   bool FDejaReferencee = false;
@@ -128,7 +128,7 @@ class TDictionnaireTraductions : public TObjetInterfacable, public IDictionnaire
   void Construire(const TModuleRessourcesCharge* AModule, const std::vector<TypeEntreeTableNoms>& ATable,
                   bool AConstruireDefinitions);
   void ChargerTableNoms(const std::vector<TypeEntreeTableNoms>& ATable);
-  TChaineMultilingue* Entree(const QString& ACle);
+  TChaineMultilingue* Entree(QStringView ACle);
 
   QRecursiveMutex FSectionCritique;  // recursive: a lookup may format a text that is looked up in turn
   TypeListeLangues FLangues;
