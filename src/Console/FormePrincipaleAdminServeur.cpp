@@ -508,6 +508,8 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FDefilementNavigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FDefilementNavigation->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FDefilementNavigation->setWidgetResizable(true);
+  // The list in it takes the keyboard; the area itself, which shows no focus, is no Tab stop.
+  FDefilementNavigation->setFocusPolicy(Qt::NoFocus);
   FDefilementNavigation->viewport()->setAutoFillBackground(false);
   FDefilementNavigation->setWidget(FControleAffichage);
   FControleAffichage->installEventFilter(this);
@@ -533,6 +535,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FScrollBoxContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setWidgetResizable(true);
+  FScrollBoxContainer->setFocusPolicy(Qt::NoFocus);
   FSkinPanelArrondi = CreerPanneauFormePrincipale(FScrollBoxContainer, "SkinPanelArrondi");
   auto* dispositionPage = new QVBoxLayout(FSkinPanelArrondi);
   FLabelErreur = new QLabel(FSkinPanelArrondi);

@@ -45,6 +45,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QFileInfo>
 #include <QFile>
@@ -54,6 +55,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1213,6 +1215,24 @@ TEST_F(Fenetre, LesMenusSOuvrentAuClavier) {
     EXPECT_EQ(ouvert, QString::fromUtf8(titre));
     for (const QString& item : items) EXPECT_TRUE(item.contains(u'&')) << item.toStdString();
   }
+}
+
+// Tab goes round the window's controls without stopping on the areas that scroll the page list and the page, which
+// show no focus: a keyboard user met two stops where nothing lit up.
+TEST_F(Fenetre, TabNeSArretePasSurLesZonesDeDefilement) {
+  FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  QApplication::setActiveWindow(&forme);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forme));
+  QStringList arrets;
+  for (int i = 0; i < 30; ++i) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&forme);
+    QTest::keyClick(focus, Qt::Key_Tab);
+    if (auto* zone = qobject_cast<QScrollArea*>(QApplication::focusWidget())) arrets << zone->objectName();
+  }
+  arrets.removeDuplicates();
+  EXPECT_EQ(arrets.join(u", "_s).toStdString(), "");
 }
 
 // In an edit the keys are the edit's: a shortcut of the window does not take them, except the menus' letters.

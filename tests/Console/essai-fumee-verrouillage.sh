@@ -47,6 +47,8 @@ position=$("$lecture" --position "Se connecter") || echec "« Se connecter » n'
 xdotool mousemove $position click 1
 attendre_texte "Identification" "pas de dialogue de connexion au déverrouillage"
 dialogue=$(attendre_fenetre '^Identification$' 20) || echec "pas de dialogue de connexion au déverrouillage"
+# The server, reached by its address, is named by it (it has no name of its own yet).
+attendre_texte "Connexion au serveur 127.0.0.1" "le dialogue de connexion ne nomme pas le serveur par son adresse"
 xdotool windowfocus --sync "$dialogue"
 attendre_champ admin
 xdotool type --delay 20 admin

@@ -40,9 +40,10 @@ class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginSe
     QString Nom, Prenom, Login, MotDePasse;
   };
   TDialoguesLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool DemanderIdentifiantEtMotDePasse(const QString&, const QString&, const QString& ALoginPropose, QString& ALogin,
-                                       QString& AMotDePasse) override {
+  bool DemanderIdentifiantEtMotDePasse(const QString&, const QString& AMessage, const QString& ALoginPropose,
+                                       QString& ALogin, QString& AMotDePasse) override {
     ++Demandes;
+    Messages << AMessage;
     LoginsProposes << ALoginPropose;
     if (Identifiants.isEmpty()) return false;
     if (AvantValidation) AvantValidation();
@@ -75,7 +76,7 @@ class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginSe
   QList<TSuperAdministrateur> SuperAdministrateurs;
   int Demandes = 0;
   int DemandesSuperAdministrateur = 0;
-  QStringList LoginsProposes, Titres, Textes, NomsPrecedents;
+  QStringList LoginsProposes, Messages, Titres, Textes, NomsPrecedents;
   QList<int32_t> TaillesMin;
 };
 

@@ -239,6 +239,23 @@ TEST(LoginServeurAdministre, AnnulerTermineAussitot) {
   EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty());
 }
 
+// The dialog names the server by its name and its address; a server reached by its address, with no name yet, by
+// its address alone (not an empty name, which left two blanks before the address).
+TEST(LoginServeurAdministre, LeDialogueNommeLeServeurParSonAdresseQuandIlNAPasDeNom) {
+  TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+  TConsoleLoginEssai console(&etat);
+  ASSERT_TRUE(console.Connecter());
+  const QString adresse = u"127.0.0.1"_qs;
+  console.Serveur->SetAdresseServeur(adresse);
+  console.Serveur->MettreAJourLibelles(QString(), QString());
+  EXPECT_FALSE(console.Serveur->Deverrouiller());
+  console.Serveur->MettreAJourLibelles(QStringLiteral("Serveur du lycée"), QString());
+  EXPECT_FALSE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Messages,
+            (QStringList{u"Connexion au serveur "_qs + adresse,
+                         u"Connexion au serveur Serveur du lycée ("_qs + adresse + u')'}));
+}
+
 TEST(LoginServeurAdministre, RefusDuServeur) {
   struct TCas {
     const char* Nom;

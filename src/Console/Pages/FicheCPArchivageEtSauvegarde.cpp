@@ -545,11 +545,15 @@ QWidget* ArretTabulationSuivant(QWidget* AControle, bool AAvant) {
 
 // Tab and Shift+Tab go on to the next stop, whose input opens as the keyboard arrives; Return validates and stays
 // (moving on, it would open the next input, which Return did not ask for).
-void TFicheCPArchivageEtSauvegarde::FocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {
+void DonnerFocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {
   const bool avant = ATouche == TypeToucheDeValidation::tvTabulationAvant;
   if (!avant && ATouche != TypeToucheDeValidation::tvTabulationArriere) return;
   if (QWidget* suivant = ArretTabulationSuivant(AControle, avant))
     suivant->setFocus(avant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TFicheCPArchivageEtSauvegarde::FocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {
+  DonnerFocusApresSaisie(AControle, ATouche);
 }
 
 void TFicheCPArchivageEtSauvegarde::CBPhotosClick() {

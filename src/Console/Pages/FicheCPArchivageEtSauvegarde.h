@@ -67,6 +67,10 @@ class TPanelSaisieSauvegarde : public TQzPanelEdit {
   void keyPressEvent(QKeyEvent* AEvenement) override;
 };
 
+// After an input of AControle closed by Tab or Shift+Tab, the keyboard goes on to the next or the previous stop of
+// its window; closed otherwise, it stays.
+void DonnerFocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche);
+
 class TFicheCPArchivageEtSauvegarde : public TQzCustomFrame {
  public:
   explicit TFicheCPArchivageEtSauvegarde(QWidget* AOwner);

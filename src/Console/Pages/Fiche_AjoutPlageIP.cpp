@@ -237,17 +237,21 @@ void TFicheAjoutePlageIP::RadioConfigClick() {
     btnOk->setEnabled(true);
 }
 
-bool TFicheAjoutePlageIP::EditerSurPlace(TPanelSaisieSauvegarde* AChamp, QString& ATexte) {
+// Tab validates the address as Return does and goes on to the next control (the mask, the last address): left to
+// the window, it moved the keyboard while the input stayed open, and the next Return both closed the input and
+// validated the dialog with the address alone.
+bool TFicheAjoutePlageIP::EditerSurPlace(TPanelSaisieSauvegarde* AChamp, QString& ATexte,
+                                         TypeToucheDeValidation& AFin) {
   ATexte = AChamp->Caption();
-  TypeToucheDeValidation fin{};
-  return EditerTexteSurPlace(AChamp, LongueurMaxAdresseIp, true, false, FiltreToucheRetour, fin, ATexte);
+  return EditerTexteSurPlace(AChamp, LongueurMaxAdresseIp, true, false, FiltreToucheRetourOuTabulation, AFin, ATexte);
 }
 
 void TFicheAjoutePlageIP::QzPanelEditIPDebutClick() {
   QString texte;
+  TypeToucheDeValidation fin{};
   const QPointer<TFicheAjoutePlageIP> moi(this);
-  if (!EditerSurPlace(QzPanelEditIPDebut, texte) || !moi) return;
-  SaisirAdresseBloc(texte);
+  if (!EditerSurPlace(QzPanelEditIPDebut, texte, fin) || !moi) return;
+  if (SaisirAdresseBloc(texte)) DonnerFocusApresSaisie(QzPanelEditIPDebut, fin);
 }
 
 bool TFicheAjoutePlageIP::SaisirAdresseBloc(const QString& ATexte) {
@@ -289,9 +293,10 @@ void TFicheAjoutePlageIP::AppliquerMasque() {
 
 void TFicheAjoutePlageIP::QzPanelEditPlageClick(TPanelSaisieSauvegarde* AChamp) {
   QString texte;
+  TypeToucheDeValidation fin{};
   const QPointer<TFicheAjoutePlageIP> moi(this);
-  if (!EditerSurPlace(AChamp, texte) || !moi) return;
-  SaisirAdressePlage(AChamp == QzPanelEditPlageDebut, texte);
+  if (!EditerSurPlace(AChamp, texte, fin) || !moi) return;
+  if (SaisirAdressePlage(AChamp == QzPanelEditPlageDebut, texte)) DonnerFocusApresSaisie(AChamp, fin);
 }
 
 bool TFicheAjoutePlageIP::SaisirAdressePlage(bool APremiere, const QString& ATexte) {

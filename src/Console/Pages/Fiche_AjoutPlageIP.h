@@ -4,6 +4,7 @@
 // The address fields are edited in place; what does not read as an address, the empty text included, is refused
 // with "Adresse invalide" and the field keeps its address.
 
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Sockets/AdresseIp.h"
@@ -100,7 +101,7 @@ class TFicheAjoutePlageIP : public TFicheModaleSkin {
   void AppliquerMasque();
   void AfficherBlocsPlage();
   // The text typed over the field, empty when the edit was left without validating.
-  bool EditerSurPlace(TPanelSaisieSauvegarde* AChamp, QString& ATexte);
+  bool EditerSurPlace(TPanelSaisieSauvegarde* AChamp, QString& ATexte, TypeToucheDeValidation& AFin);
 
   TypeBlocIp FBloc;
   TypePlageIp FPlage;

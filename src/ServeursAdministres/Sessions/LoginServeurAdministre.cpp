@@ -103,10 +103,13 @@ bool TLoginServeurAdministre::Deverrouiller() {
     const TEffacementEnFin effacementMotDePasse(motDePasse);
     const auto dialogues = DialoguesLoginServeur();
     const QString propose = FDernierLogin.EstVide() ? QString() : FDernierLogin.EnClair();
-    // The dialog names the server it logs into: its name and its address (a server of this machine has none).
+    // The dialog names the server it logs into: its name and its address (a server of this machine has none); a
+    // server reached by its address alone, which has no name yet, by its address.
     const QString adresse =
         FServeur->AdresseServeur().isEmpty() ? LoginServeurAdministre_RS_CePoste.Texte() : FServeur->AdresseServeur();
-    const QString message = Format(LoginServeurAdministre_RS_ConnexionAuServeur_SS, {FServeur->Nom(), adresse});
+    const QString message = FServeur->Nom().trimmed().isEmpty()
+                                ? Format(LoginServeurAdministre_RS_ConnexionAuServeur_S, {adresse})
+                                : Format(LoginServeurAdministre_RS_ConnexionAuServeur_SS, {FServeur->Nom(), adresse});
     if (!dialogues || !dialogues->DemanderIdentifiantEtMotDePasse(QString(), message, propose, saisi, motDePasse))
       break;
     FDernierLogin = TypeLoginOffusque::Create(saisi);

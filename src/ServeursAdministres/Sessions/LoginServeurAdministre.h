@@ -26,6 +26,7 @@
 class TGestionServeurAdministreSignale;
 
 ORQ_TEXTE(LoginServeurAdministre_RS_ConnexionAuServeur_SS, "Connexion au serveur %s (%s)")
+ORQ_TEXTE(LoginServeurAdministre_RS_ConnexionAuServeur_S, "Connexion au serveur %s")
 ORQ_TEXTE(LoginServeurAdministre_RS_CePoste, "serveur de ce poste")
 ORQ_TEXTE(LoginServeurAdministre_RS_DeverrouillerInterface, "Voulez-vous déverrouiller l'interface utilisateur ?")
 ORQ_TEXTE(LoginServeurAdministre_RS_SpecialHebergement, "SPECIAL HEBERGEMENT !!!")

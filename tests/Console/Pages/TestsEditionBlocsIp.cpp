@@ -139,6 +139,37 @@ TEST(FicheAjoutePlageIP, LesChiffresTapesDesLOuvertureVontALAdresse) {
   EXPECT_TRUE(fiche.btnOk->isEnabled());
 }
 
+// Tab after the address typed gives it its masks and goes on to the mask, which the arrows choose; Return then
+// validates the dialog with that mask (a Tab lost in the input left the mask closed, and the next Return gave the
+// address alone).
+TEST(FicheAjoutePlageIP, TabApresLAdresseMeneAuMasque) {
+  TFicheAjoutePlageIP fiche;
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+  QTimer::singleShot(0, [] {
+    QWidget* saisie = QApplication::focusWidget();
+    ASSERT_NE(saisie, nullptr);
+    QTest::keyClicks(saisie, u"172.16.0.0"_s);
+    QTest::keyClick(saisie, Qt::Key_Tab);
+    // An input that Tab did not close is closed by Escape, which gives the address nothing.
+    QTimer::singleShot(0, [] {
+      if (TSingletonGestionSaisies::EstEnSaisie() && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  });
+  QTest::keyClick(fiche.QzPanelEditIPDebut, Qt::Key_Return);
+  ASSERT_TRUE(fiche.icmbxMasque->isEnabled());
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"172.16.0.0/32"_s);
+  ASSERT_EQ(QApplication::focusWidget(), fiche.icmbxMasque);
+  for (int i = 0; i < 16; ++i) QTest::keyClick(fiche.icmbxMasque, Qt::Key_Down);
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"172.16.0.0/16"_s);
+  EXPECT_NE(fiche.ModalResult(), mrOk);
+  QTest::keyClick(fiche.icmbxMasque, Qt::Key_Return);
+  EXPECT_EQ(fiche.ModalResult(), mrOk);
+  EXPECT_EQ(NomBlocIp(fiche.BlocCourant()), u"172.16.0.0/16"_s);
+}
+
 TEST(FicheAjoutePlageIP, UnePlageSeCoupeEnBlocsEtSesBornesSeSuivent) {
   TFicheAjoutePlageIP fiche;
   fiche.ChoisirModePlage(true);
