@@ -42,6 +42,58 @@ void CopierMinimumVersLeHaut(const TreeParams& params, Node* n, uint32_t value) 
   if (Node* p = n->pParent) p->keys()[params.IndiceEnfant(p, n) - 1] = value;
 }
 
+// The same along the path of the descent that reached the leaf.
+void CopierMinimumVersLeHaut(const TCheminDescente& chemin, uint32_t value) {
+  int32_t niveau = chemin.n - 1;
+  while (niveau >= 0 && chemin.indices[niveau] == 0) --niveau;
+  if (niveau >= 0) chemin.noeuds[niveau]->keys()[chemin.indices[niveau] - 1] = value;
+}
+
+// Moves the n keys from k + 1 on one place down, and the n keys from k on one place up. A node's keys are few
+// enough for the library's memmove to spend as long choosing its copy as copying; four at a time, each group is
+// read before a store reaches it.
+// (The last three keys are written out: as a loop, the compiler makes them a call to memmove again.)
+void DecalerClesVersLeBas(uint32_t* k, int32_t n) {
+#if defined(__SSE2__)
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(k + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 1)));
+  if (i < n) {
+    k[i] = k[i + 1];
+    if (++i < n) {
+      k[i] = k[i + 1];
+      if (++i < n) k[i] = k[i + 1];
+    }
+  }
+#else
+  std::memmove(k, k + 1, sizeof(uint32_t) * static_cast<size_t>(n));
+#endif
+}
+
+void DecalerClesVersLeHaut(uint32_t* k, int32_t n) {
+#if defined(__SSE2__)
+  int32_t i = n;
+  for (; i >= 4; i -= 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(k + i - 3), _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i - 4)));
+  if (i > 0) {
+    k[i] = k[i - 1];
+    if (--i > 0) {
+      k[i] = k[i - 1];
+      if (--i > 0) k[i] = k[i - 1];
+    }
+  }
+#else
+  std::memmove(k + 1, k, sizeof(uint32_t) * static_cast<size_t>(n));
+#endif
+}
+
+// Asks for the cache lines of a node of ATaille bytes.
+void PrefetchNoeud(const Node* n, int32_t ATaille) {
+  const char* debut = reinterpret_cast<const char*>(n);
+  for (int32_t o = 64; o < ATaille; o += 64) __builtin_prefetch(debut + o);
+  __builtin_prefetch(debut + ATaille - 1);
+}
+
 }  // namespace
 
 // ---- LeafNodeRef
@@ -195,7 +247,7 @@ void TreeParams::releaseNode(Node* n) {
 
 void Node::InsertKey(uint32_t value, int32_t position) {
   uint32_t* k = keys();
-  std::memmove(k + position + 1, k + position, sizeof(uint32_t) * static_cast<size_t>(keysCount - position));
+  DecalerClesVersLeHaut(k + position, keysCount - position);
   k[position] = value;
   ++keysCount;
 }
@@ -203,7 +255,7 @@ void Node::InsertKey(uint32_t value, int32_t position) {
 uint32_t Node::removeKey(int32_t position) {
   uint32_t* k = keys();
   const uint32_t v = k[position];
-  std::memmove(k + position, k + position + 1, sizeof(uint32_t) * static_cast<size_t>(keysCount - position - 1));
+  DecalerClesVersLeBas(k + position, keysCount - position - 1);
   --keysCount;
   return v;
 }
@@ -408,11 +460,20 @@ bool BTreeSet::Add(uint32_t value) {
 }
 
 bool BTreeSet::Remove(uint32_t value) {
-  const LeafNodeRef ref = FindNodeRef(value);
+  TCheminDescente chemin;
+  const LeafNodeRef ref = FParams.comparer ? FindNodeRef(value) : root->FindRefValue(value, chemin);
   if (!ref.found) return false;
+  if (chemin.n > 0 && ref.node->keysCount <= FParams.minkeys) {
+    // The leaf will be short of a key: the neighbours it borrows from or merges with are asked for whole, their
+    // headers already on the way, while the value is taken out.
+    Node* p = chemin.noeuds[chemin.n - 1];
+    const int32_t i = chemin.indices[chemin.n - 1];
+    if (i > 0) PrefetchNoeud(p->children[i - 1], FParams.leafSize);
+    if (i < p->keysCount) PrefetchNoeud(p->children[i + 1], FParams.leafSize);
+  }
   NotifierChangement();
   if (FJournal) FJournal->AddOp(opInsert, ref.GetOrder(Count()), value);
-  RetirerA(ref);
+  RetirerA(ref, FParams.comparer ? nullptr : &chemin);
   return true;
 }
 
@@ -455,27 +516,30 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
   }
 }
 
-void BTreeSet::RetirerA(LeafNodeRef ref) {
+void BTreeSet::RetirerA(LeafNodeRef ref, const TCheminDescente* AChemin) {
   Node* feuille = ref.node;
   const int32_t position = ref.index;
   feuille->removeKey(position);
   for (Node* n = feuille; n; n = n->pParent) --n->size;
   if (position == 0 && feuille->pParent) {
     // The separator that held the removed value receives the next value of its subtree.
-    if (feuille->keysCount > 0)
-      CopierMinimumVersLeHaut(FParams, feuille, feuille->keys()[0]);
-    else if (feuille->pRight)
-      CopierMinimumVersLeHaut(FParams, feuille, feuille->pRight->keys()[0]);
+    const Node* source = feuille->keysCount > 0 ? feuille : feuille->pRight;
+    if (source && AChemin)
+      CopierMinimumVersLeHaut(*AChemin, source->keys()[0]);
+    else if (source)
+      CopierMinimumVersLeHaut(FParams, feuille, source->keys()[0]);
   }
-  Reequilibrer(feuille);
+  Reequilibrer(feuille, AChemin);
   ReduireRacine();
 }
 
-void BTreeSet::Reequilibrer(Node* n) {
+void BTreeSet::Reequilibrer(Node* n, const TCheminDescente* AChemin) {
   const int32_t minkeys = FParams.minkeys;
+  // The level of n's parent in the path: rebalancing climbs it one level at a time.
+  int32_t niveau = AChemin ? AChemin->n - 1 : -1;
   while (n->pParent && n->keysCount < minkeys) {
     Node* p = n->pParent;
-    const int32_t i = FParams.IndiceEnfant(p, n);
+    const int32_t i = AChemin ? AChemin->indices[niveau--] : FParams.IndiceEnfant(p, n);
     Node* g = i > 0 ? p->children[i - 1] : nullptr;
     Node* d = i < p->keysCount ? p->children[i + 1] : nullptr;
     // A neighbour with keys to spare lends the one key the node lacks.
@@ -502,7 +566,10 @@ void BTreeSet::EmprunterAGauche(Node* p, int32_t i, int32_t m) {
   const int32_t ng = g->keysCount;
   if (n->isLeaf()) {
     // The last m values of the left neighbour go to the start of the node, whose smallest becomes its separator.
-    std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
+    if (m == 1)
+      DecalerClesVersLeHaut(n->keys(), n->keysCount);
+    else
+      std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
     std::memcpy(n->keys(), g->keys() + ng - m, sizeof(uint32_t) * nb);
     g->keysCount -= m;
     g->size -= m;
@@ -539,7 +606,10 @@ void BTreeSet::EmprunterADroite(Node* p, int32_t i, int32_t m) {
   if (n->isLeaf()) {
     // The first m values of the right neighbour go to the end of the node; its new smallest becomes its separator.
     std::memcpy(n->keys() + nn, d->keys(), sizeof(uint32_t) * nb);
-    std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
+    if (m == 1)
+      DecalerClesVersLeBas(d->keys(), nd - 1);
+    else
+      std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
     d->keysCount -= m;
     d->size -= m;
     n->keysCount += m;
