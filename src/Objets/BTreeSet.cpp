@@ -49,44 +49,6 @@ void CopierMinimumVersLeHaut(const TCheminDescente& chemin, uint32_t value) {
   if (niveau >= 0) chemin.noeuds[niveau]->keys()[chemin.indices[niveau] - 1] = value;
 }
 
-// Moves the n keys from k + 1 on one place down, and the n keys from k on one place up. A node's keys are few
-// enough for the library's memmove to spend as long choosing its copy as copying; four at a time, each group is
-// read before a store reaches it.
-// (The last three keys are written out: as a loop, the compiler makes them a call to memmove again.)
-void DecalerClesVersLeBas(uint32_t* k, int32_t n) {
-#if defined(__SSE2__)
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(k + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i + 1)));
-  if (i < n) {
-    k[i] = k[i + 1];
-    if (++i < n) {
-      k[i] = k[i + 1];
-      if (++i < n) k[i] = k[i + 1];
-    }
-  }
-#else
-  std::memmove(k, k + 1, sizeof(uint32_t) * static_cast<size_t>(n));
-#endif
-}
-
-void DecalerClesVersLeHaut(uint32_t* k, int32_t n) {
-#if defined(__SSE2__)
-  int32_t i = n;
-  for (; i >= 4; i -= 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(k + i - 3), _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i - 4)));
-  if (i > 0) {
-    k[i] = k[i - 1];
-    if (--i > 0) {
-      k[i] = k[i - 1];
-      if (--i > 0) k[i] = k[i - 1];
-    }
-  }
-#else
-  std::memmove(k + 1, k, sizeof(uint32_t) * static_cast<size_t>(n));
-#endif
-}
-
 // Asks for the cache lines of a node of ATaille bytes.
 void PrefetchNoeud(const Node* n, int32_t ATaille) {
   const char* debut = reinterpret_cast<const char*>(n);
@@ -247,7 +209,7 @@ void TreeParams::releaseNode(Node* n) {
 
 void Node::InsertKey(uint32_t value, int32_t position) {
   uint32_t* k = keys();
-  DecalerClesVersLeHaut(k + position, keysCount - position);
+  std::memmove(k + position + 1, k + position, sizeof(uint32_t) * static_cast<size_t>(keysCount - position));
   k[position] = value;
   ++keysCount;
 }
@@ -255,7 +217,7 @@ void Node::InsertKey(uint32_t value, int32_t position) {
 uint32_t Node::removeKey(int32_t position) {
   uint32_t* k = keys();
   const uint32_t v = k[position];
-  DecalerClesVersLeBas(k + position, keysCount - position - 1);
+  std::memmove(k + position, k + position + 1, sizeof(uint32_t) * static_cast<size_t>(keysCount - position - 1));
   --keysCount;
   return v;
 }
@@ -566,10 +528,7 @@ void BTreeSet::EmprunterAGauche(Node* p, int32_t i, int32_t m) {
   const int32_t ng = g->keysCount;
   if (n->isLeaf()) {
     // The last m values of the left neighbour go to the start of the node, whose smallest becomes its separator.
-    if (m == 1)
-      DecalerClesVersLeHaut(n->keys(), n->keysCount);
-    else
-      std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
+    std::memmove(n->keys() + m, n->keys(), sizeof(uint32_t) * static_cast<size_t>(n->keysCount));
     std::memcpy(n->keys(), g->keys() + ng - m, sizeof(uint32_t) * nb);
     g->keysCount -= m;
     g->size -= m;
@@ -606,10 +565,7 @@ void BTreeSet::EmprunterADroite(Node* p, int32_t i, int32_t m) {
   if (n->isLeaf()) {
     // The first m values of the right neighbour go to the end of the node; its new smallest becomes its separator.
     std::memcpy(n->keys() + nn, d->keys(), sizeof(uint32_t) * nb);
-    if (m == 1)
-      DecalerClesVersLeBas(d->keys(), nd - 1);
-    else
-      std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
+    std::memmove(d->keys(), d->keys() + m, sizeof(uint32_t) * static_cast<size_t>(nd - m));
     d->keysCount -= m;
     d->size -= m;
     n->keysCount += m;

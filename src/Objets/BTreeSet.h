@@ -195,7 +195,7 @@ struct Node {
   }
 
   template <class C>
-  [[gnu::always_inline]] LeafNodeRef Descendre(C&& chercher, TCheminDescente* chemin = nullptr) {
+  LeafNodeRef Descendre(C&& chercher, TCheminDescente* chemin = nullptr) {
     Node* n = this;
     for (;;) {
       int32_t index;
@@ -213,8 +213,8 @@ struct Node {
       }
       if (chemin) {
         Retenir(*chemin, n, index);
-        if (index > 0) __builtin_prefetch(n->children[index - 1]);
-        if (index < n->keysCount) __builtin_prefetch(n->children[index + 1]);
+        if (index > 0) PrefetchVoisin(n->children[index - 1]);
+        if (index < n->keysCount) PrefetchVoisin(n->children[index + 1]);
       }
       n = n->children[index];
       // The child's header and keys (those of a node of degree 32) are asked for at once: the search then waits
@@ -224,6 +224,10 @@ struct Node {
       for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
       __builtin_prefetch(debut + sizeof(Node) + 64 * sizeof(uint32_t) - 1);
     }
+  }
+  static void PrefetchVoisin(const Node* n) {
+    const char* debut = reinterpret_cast<const char*>(n);
+    for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
   }
   static void Retenir(TCheminDescente& chemin, Node* n, int32_t index) {
     chemin.noeuds[chemin.n] = n;
