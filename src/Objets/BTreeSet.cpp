@@ -426,8 +426,8 @@ bool BTreeSet::Remove(uint32_t value) {
   const LeafNodeRef ref = FParams.comparer ? FindNodeRef(value) : root->FindRefValue(value, chemin);
   if (!ref.found) return false;
   if (chemin.n > 0 && ref.node->keysCount <= FParams.minkeys) {
-    // The leaf will be short of a key: the neighbours it borrows from or merges with are asked for whole, their
-    // headers already on the way, while the value is taken out.
+    // The leaf will be short of a key: the rest of the neighbours it borrows from or merges with is asked for
+    // (their first lines are on the way since the descent) while the value is taken out.
     Node* p = chemin.noeuds[chemin.n - 1];
     const int32_t i = chemin.indices[chemin.n - 1];
     if (i > 0) PrefetchNoeud(p->children[i - 1], FParams.leafSize);

@@ -188,8 +188,8 @@ struct Node {
   LeafNodeRef FindRefValue(uint32_t value) {
     return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); });
   }
-  // The same for a removal: the path is kept, and the headers of the neighbours of each node reached are asked
-  // for with the node, since a leaf left short of a key reads them next.
+  // The same for a removal: the path is kept, and the first lines of the two neighbours of each node reached are
+  // asked for with the node, since a leaf left short of a key borrows from one of them or merges with it.
   LeafNodeRef FindRefValue(uint32_t value, TCheminDescente& chemin) {
     return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); }, &chemin);
   }
@@ -225,6 +225,7 @@ struct Node {
       __builtin_prefetch(debut + sizeof(Node) + 64 * sizeof(uint32_t) - 1);
     }
   }
+  // The header and the first keys of a neighbour: the count a loan checks and the keys it moves.
   static void PrefetchVoisin(const Node* n) {
     const char* debut = reinterpret_cast<const char*>(n);
     for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
