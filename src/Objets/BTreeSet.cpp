@@ -42,6 +42,20 @@ void CopierMinimumVersLeHaut(const TreeParams& params, Node* n, uint32_t value) 
   if (Node* p = n->pParent) p->keys()[params.IndiceEnfant(p, n) - 1] = value;
 }
 
+// The same along the path of the descent that reached the leaf.
+void CopierMinimumVersLeHaut(const TCheminDescente& chemin, uint32_t value) {
+  int32_t niveau = chemin.n - 1;
+  while (niveau >= 0 && chemin.indices[niveau] == 0) --niveau;
+  if (niveau >= 0) chemin.noeuds[niveau]->keys()[chemin.indices[niveau] - 1] = value;
+}
+
+// Asks for the cache lines of a node of ATaille bytes.
+void PrefetchNoeud(const Node* n, int32_t ATaille) {
+  const char* debut = reinterpret_cast<const char*>(n);
+  for (int32_t o = 64; o < ATaille; o += 64) __builtin_prefetch(debut + o);
+  __builtin_prefetch(debut + ATaille - 1);
+}
+
 }  // namespace
 
 // ---- LeafNodeRef
@@ -408,11 +422,20 @@ bool BTreeSet::Add(uint32_t value) {
 }
 
 bool BTreeSet::Remove(uint32_t value) {
-  const LeafNodeRef ref = FindNodeRef(value);
+  TCheminDescente chemin;
+  const LeafNodeRef ref = FParams.comparer ? FindNodeRef(value) : root->FindRefValue(value, chemin);
   if (!ref.found) return false;
+  if (chemin.n > 0 && ref.node->keysCount <= FParams.minkeys) {
+    // The leaf will be short of a key: the rest of the neighbours it borrows from or merges with is asked for
+    // (their first lines are on the way since the descent) while the value is taken out.
+    Node* p = chemin.noeuds[chemin.n - 1];
+    const int32_t i = chemin.indices[chemin.n - 1];
+    if (i > 0) PrefetchNoeud(p->children[i - 1], FParams.leafSize);
+    if (i < p->keysCount) PrefetchNoeud(p->children[i + 1], FParams.leafSize);
+  }
   NotifierChangement();
   if (FJournal) FJournal->AddOp(opInsert, ref.GetOrder(Count()), value);
-  RetirerA(ref);
+  RetirerA(ref, FParams.comparer ? nullptr : &chemin);
   return true;
 }
 
@@ -455,27 +478,30 @@ void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
   }
 }
 
-void BTreeSet::RetirerA(LeafNodeRef ref) {
+void BTreeSet::RetirerA(LeafNodeRef ref, const TCheminDescente* AChemin) {
   Node* feuille = ref.node;
   const int32_t position = ref.index;
   feuille->removeKey(position);
   for (Node* n = feuille; n; n = n->pParent) --n->size;
   if (position == 0 && feuille->pParent) {
     // The separator that held the removed value receives the next value of its subtree.
-    if (feuille->keysCount > 0)
-      CopierMinimumVersLeHaut(FParams, feuille, feuille->keys()[0]);
-    else if (feuille->pRight)
-      CopierMinimumVersLeHaut(FParams, feuille, feuille->pRight->keys()[0]);
+    const Node* source = feuille->keysCount > 0 ? feuille : feuille->pRight;
+    if (source && AChemin)
+      CopierMinimumVersLeHaut(*AChemin, source->keys()[0]);
+    else if (source)
+      CopierMinimumVersLeHaut(FParams, feuille, source->keys()[0]);
   }
-  Reequilibrer(feuille);
+  Reequilibrer(feuille, AChemin);
   ReduireRacine();
 }
 
-void BTreeSet::Reequilibrer(Node* n) {
+void BTreeSet::Reequilibrer(Node* n, const TCheminDescente* AChemin) {
   const int32_t minkeys = FParams.minkeys;
+  // The level of n's parent in the path: rebalancing climbs it one level at a time.
+  int32_t niveau = AChemin ? AChemin->n - 1 : -1;
   while (n->pParent && n->keysCount < minkeys) {
     Node* p = n->pParent;
-    const int32_t i = FParams.IndiceEnfant(p, n);
+    const int32_t i = AChemin ? AChemin->indices[niveau--] : FParams.IndiceEnfant(p, n);
     Node* g = i > 0 ? p->children[i - 1] : nullptr;
     Node* d = i < p->keysCount ? p->children[i + 1] : nullptr;
     // A neighbour with keys to spare lends the one key the node lacks.

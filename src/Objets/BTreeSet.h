@@ -82,6 +82,16 @@ class TAllocNodes {
 
 struct TreeParams;
 
+// The inner nodes a descent went through, from the root down, with the index of the child it took in each: a
+// removal then finds the places it changes above the leaf without searching the parents' keys again.
+struct TCheminDescente {
+  // A tree of 2^31 values whose nodes have at least two children and whose leaves hold at least one key.
+  static constexpr int32_t Max = 34;
+  Node* noeuds[Max];
+  int32_t indices[Max];
+  int32_t n = 0;
+};
+
 // One node; the keys follow the header inline, and in an inner node the child references follow the keys, in the
 // same element. Both areas have room for one more than a node may keep, so that it can be split afterwards.
 struct Node {
@@ -178,9 +188,14 @@ struct Node {
   LeafNodeRef FindRefValue(uint32_t value) {
     return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); });
   }
+  // The same for a removal: the path is kept, and the first lines of the two neighbours of each node reached are
+  // asked for with the node, since a leaf left short of a key borrows from one of them or merges with it.
+  LeafNodeRef FindRefValue(uint32_t value, TCheminDescente& chemin) {
+    return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); }, &chemin);
+  }
 
   template <class C>
-  LeafNodeRef Descendre(C&& chercher) {
+  LeafNodeRef Descendre(C&& chercher, TCheminDescente* chemin = nullptr) {
     Node* n = this;
     for (;;) {
       int32_t index;
@@ -188,9 +203,18 @@ struct Node {
       if (n->isLeaf()) return LeafNodeRef{n, index, trouve};
       if (trouve) {
         // The separator is the smallest value of its right subtree.
-        n = n->children[index + 1];
-        while (!n->isLeaf()) n = n->children[0];
-        return LeafNodeRef{n, 0, true};
+        ++index;
+        for (;;) {
+          if (chemin) Retenir(*chemin, n, index);
+          n = n->children[index];
+          if (n->isLeaf()) return LeafNodeRef{n, 0, true};
+          index = 0;
+        }
+      }
+      if (chemin) {
+        Retenir(*chemin, n, index);
+        if (index > 0) PrefetchVoisin(n->children[index - 1]);
+        if (index < n->keysCount) PrefetchVoisin(n->children[index + 1]);
       }
       n = n->children[index];
       // The child's header and keys (those of a node of degree 32) are asked for at once: the search then waits
@@ -200,6 +224,16 @@ struct Node {
       for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
       __builtin_prefetch(debut + sizeof(Node) + 64 * sizeof(uint32_t) - 1);
     }
+  }
+  // The header and the first keys of a neighbour: the count a loan checks and the keys it moves.
+  static void PrefetchVoisin(const Node* n) {
+    const char* debut = reinterpret_cast<const char*>(n);
+    for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
+  }
+  static void Retenir(TCheminDescente& chemin, Node* n, int32_t index) {
+    chemin.noeuds[chemin.n] = n;
+    chemin.indices[chemin.n] = index;
+    ++chemin.n;
   }
 
   void InsertKey(uint32_t value, int32_t position);
@@ -286,8 +320,9 @@ class BTreeSet : public TObject {
 
  private:
   void InsererA(LeafNodeRef ref, uint32_t value);
-  void RetirerA(LeafNodeRef ref);
-  void Reequilibrer(Node* n);
+  // AChemin, when given, is the descent that found the leaf.
+  void RetirerA(LeafNodeRef ref, const TCheminDescente* AChemin = nullptr);
+  void Reequilibrer(Node* n, const TCheminDescente* AChemin);
   // Moves m keys (children, in an inner node) to the child i of p from its left or right neighbour.
   void EmprunterAGauche(Node* p, int32_t i, int32_t m);
   void EmprunterADroite(Node* p, int32_t i, int32_t m);

@@ -213,6 +213,49 @@ TEST(BTreeSet, UnArbreVideAuHasardSuitLeModele) {
   }
 }
 
+// A removal found at an inner node (the value is a separator, the smallest of a right subtree) takes the leftmost
+// path of that subtree: the separator that held it gets the next value, at each depth, with the loans and merges
+// that follow, against std::set.
+TEST(BTreeSet, LeRetraitDUnSeparateurSuitLeModeleAChaqueProfondeur) {
+  struct Cas {
+    int32_t Degre;
+    uint32_t Nombre;
+  };
+  for (const Cas cas : {Cas{2, 40}, Cas{3, 120}, Cas{4, 400}}) {
+    SCOPED_TRACE(testing::Message() << "degré " << cas.Degre << ", " << cas.Nombre << " valeurs");
+    std::vector<uint32_t> separateurs;
+    {
+      BTreeSet s(cas.Degre);
+      for (uint32_t v = 1; v <= cas.Nombre; ++v) s.Add(v * 3);
+      std::vector<const Node*> pile{s.Root()};
+      while (!pile.empty()) {
+        const Node* n = pile.back();
+        pile.pop_back();
+        if (n->isLeaf()) continue;
+        for (int32_t i = 0; i < n->keysCount; ++i) separateurs.push_back(n->keys()[i]);
+        for (int32_t i = 0; i <= n->keysCount; ++i) pile.push_back(n->children[i]);
+      }
+    }
+    ASSERT_GT(separateurs.size(), static_cast<size_t>(cas.Degre));
+    for (const uint32_t separateur : separateurs) {
+      BTreeSet s(cas.Degre);
+      std::set<uint32_t> modele;
+      for (uint32_t v = 1; v <= cas.Nombre; ++v) {
+        s.Add(v * 3);
+        modele.insert(v * 3);
+      }
+      // The separator, then its next eight values, each the new smallest of the same subtree in turn.
+      auto it = modele.find(separateur);
+      for (int retraits = 0; retraits < 9 && it != modele.end(); ++retraits) {
+        ASSERT_TRUE(s.Remove(*it)) << *it;
+        it = modele.erase(it);
+        VERIFIER_ARBRE(s) << "séparateur " << separateur << ", retrait " << retraits;
+      }
+      ASSERT_EQ(Valeurs(s), std::vector<uint32_t>(modele.begin(), modele.end()));
+    }
+  }
+}
+
 // A leaf one value over full splits at once, even beside a neighbour with room: it keeps degree keys, the new
 // right leaf takes the others and its smallest goes up.
 TEST(BTreeSet, UneFeuillePleineSeSepareMemeAcoteDUneVoisineLibre) {
