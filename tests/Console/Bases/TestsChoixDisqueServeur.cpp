@@ -118,8 +118,9 @@ TEST_P(ChoixDisqueServeur, UneBaseSOuvreDepuisLeDossierDuServeur) {
   ASSERT_TRUE(choix.Vu) << "pas de choix du disque du serveur";
   EXPECT_EQ(dossier, QStringLiteral("/srv/orq/Bases"));
   EXPECT_EQ(noms, (QStringList{QStringLiteral("College.orq"), QStringLiteral("Lycee-2024.orq")}));
-  // Each file typed by its filter's title and dated as the server dates it.
-  EXPECT_EQ(types, (QStringList{u"Bases"_s, u"Bases"_s}));
+  // Each file typed by the system's name of its kind, as the console's own file dialogs type it, and dated as the
+  // server dates it.
+  EXPECT_EQ(types, (QStringList{u"Fichier ORQ"_s, u"Fichier ORQ"_s}));
   EXPECT_EQ(dates, (QStringList{u"17/12/2025 09:00:00"_s, u"17/12/2025 09:00:00"_s}));
   EXPECT_EQ(selectionne, QStringLiteral("/srv/orq/Bases/College.orq"));
   EXPECT_TRUE(essai.Messages().isEmpty()) << essai.Messages().join(u'\n').toStdString();
