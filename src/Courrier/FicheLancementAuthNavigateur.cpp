@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Plateforme/BibliothequeDifferee.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Reseau/Http/ClientHttp.h"
@@ -20,7 +21,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QTimerEvent>
+#include <utility>
 #include <qrencode.h>
 
 namespace {
@@ -31,12 +34,38 @@ constexpr int TailleQRCodeAuth = 164;
 constexpr int ZoneSilenceQRCode = 2;
 constexpr TypeCodeChar GlypheCopier = 59718;
 
+// The QR code library is opened at the first code drawn, not with the program: the console's first window draws
+// none.
+struct TFonctionsQRCode {
+  bool Chargees = false;
+  decltype(&::QRcode_encodeData) encodeData = nullptr;
+  decltype(&::QRcode_free) free = nullptr;
+};
+
+const TBibliothequeDifferee& BibliothequeQRCode() {
+  static const TBibliothequeDifferee bibliotheque("libqrencode.so.4");
+  return bibliotheque;
+}
+
+const TFonctionsQRCode& QRCode() {
+  static const TFonctionsQRCode fonctions = [] {
+    TFonctionsQRCode f;
+    f.Chargees = BibliothequeQRCode().Charger("QRcode_encodeData", f.encodeData) &&
+                 BibliothequeQRCode().Charger("QRcode_free", f.free);
+    return f;
+  }();
+  return fonctions;
+}
+
 }  // namespace
 
+QString QRCodeIndisponible() { return QRCode().Chargees ? QString() : BibliothequeQRCode().TexteIndisponible(); }
+
 QImage ImageQRCode(const QString& ATexte) {
+  if (!QRCode().Chargees) return {};
   const QByteArray donnees = ATexte.toUtf8();
-  QRcode* code = QRcode_encodeData(int(donnees.size()), reinterpret_cast<const unsigned char*>(donnees.constData()), 0,
-                                   QR_ECLEVEL_L);
+  QRcode* code = QRCode().encodeData(int(donnees.size()), reinterpret_cast<const unsigned char*>(donnees.constData()),
+                                     0, QR_ECLEVEL_L);
   if (!code) return {};
   const int modules = code->width;
   const int cote = modules + 2 * ZoneSilenceQRCode;
@@ -45,7 +74,7 @@ QImage ImageQRCode(const QString& ATexte) {
   for (int r = 0; r < modules; ++r)
     for (int c = 0; c < modules; ++c)
       if (code->data[r * modules + c] & 1) image.setPixel(c + ZoneSilenceQRCode, r + ZoneSilenceQRCode, 0x000000);
-  QRcode_free(code);
+  QRCode().free(code);
   return image;
 }
 
@@ -110,6 +139,7 @@ TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
   imgFlashCode = new QLabel(PanelFlashCode);
   imgFlashCode->setObjectName(QStringLiteral("imgFlashCode"));
   const QImage qr = ImageQRCode(FAdresse);
+  FQRCodeIndisponible = QRCodeIndisponible();
   imgFlashCode->setPixmap(QPixmap::fromImage(qr.scaled(TailleQRCodeAuth, TailleQRCodeAuth, Qt::KeepAspectRatio,
                                                           Qt::FastTransformation)));
   imgFlashCode->setProperty("qrcode", qr);
@@ -198,6 +228,10 @@ void TFicheLancementAuthNavigateur::Ajuster() {
 void TFicheLancementAuthNavigateur::showEvent(QShowEvent* AEvenement) {
   TFicheModaleSkin::showEvent(AEvenement);
   Ajuster();
+  // Without the QR code library the address and the code stay shown beside the empty picture; the error is said
+  // once, over the shown window.
+  if (!FQRCodeIndisponible.isEmpty())
+    QTimer::singleShot(0, this, [this] { MessageAlerte(std::exchange(FQRCodeIndisponible, QString())); });
 }
 
 void TFicheLancementAuthNavigateur::hideEvent(QHideEvent* AEvenement) {

@@ -40,8 +40,10 @@ ORQ_TEXTE(FicheLancementAuthNavigateur_RS_NavigateurImpossible, "Impossible de l
 inline constexpr int32_t mrAbort = 3;
 
 // The QR code of the text: one pixel per module, a quiet zone of 2 modules, black on white; null when the text
-// does not fit in a QR code.
+// does not fit in a QR code or when the QR code library is missing.
 QImage ImageQRCode(const QString& ATexte);
+// The French error of a missing QR code library; empty when it is there.
+QString QRCodeIndisponible();
 
 class TFicheLancementAuthNavigateur : public TFicheModaleSkin {
  public:
@@ -109,5 +111,6 @@ class TFicheLancementAuthNavigateur : public TFicheModaleSkin {
   TypeReponseHttpOAuth2 FDerniere;
   TRequeteHttp* FRequete = nullptr;
   int FNombrePolls = 0;
+  QString FQRCodeIndisponible;  // said once the window shows
   QBasicTimer tmPull;
 };

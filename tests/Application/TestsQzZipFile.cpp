@@ -1,5 +1,6 @@
 #include "Application/Fichiers/QzZipFile.h"
 
+#include "support/BibliothequeChargee.h"
 #include "support/MessageLeve.h"
 #include "support/OraclePython.h"
 
@@ -86,6 +87,20 @@ class ZipFile : public ::testing::Test {
 
   QTemporaryDir FDossier;
 };
+
+// The program starts without the archive library (nor the compression it needs): an archive object alone does not
+// open it, the first archive opened does.
+TEST_F(ZipFile, BibliothequeOuverteALaPremiereArchive) {
+  ASSERT_FALSE(BibliothequeChargee("libzip.so.4"));
+  TQzZipFile zip;
+  EXPECT_FALSE(BibliothequeChargee("libzip.so.4"));
+  zip.Open(Chemin(QStringLiteral("premiere.zip")), TZipMode::zmWrite);
+  EXPECT_TRUE(BibliothequeChargee("libzip.so.4"));
+  zip.AddDonnees("contenu", "entree.txt");
+  zip.Close();
+  zip.Open(Chemin(QStringLiteral("premiere.zip")), TZipMode::zmRead);
+  EXPECT_EQ(zip.Read("entree.txt"), "contenu");
+}
 
 TEST_F(ZipFile, EcritPuisRelitLesEntreesDansLeurOrdre) {
   const QString chemin = ArchiveExemple();

@@ -13,6 +13,7 @@
 #include "Texte/Hexa.h"
 #include "Texte/Traces/Traceur.h"
 #include "../Reseau/GenerateurCertificats.h"
+#include "support/BibliothequeChargee.h"
 #include "support/FicheModaleEnCours.h"
 #include "support/HorlogeFactice.h"
 
@@ -289,6 +290,14 @@ TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesSecuriseesOuDuFournisseurSOuvren
        })
     EXPECT_EQ(AdresseNavigateurOAuth2(adresse, u"fournisseur.test"_s), accepte) << adresse.toStdString();
   EXPECT_FALSE(AdresseNavigateurOAuth2(u"http://fournisseur.test/"_s, QString()));
+}
+
+// The program starts without the QR code library: the first code drawn opens it.
+TEST(RecuperateurJetonsOAuth2, BibliothequeQRCodeOuverteAuPremierCode) {
+  ASSERT_FALSE(BibliothequeChargee("libqrencode.so.4"));
+  EXPECT_FALSE(ImageQRCode(u"https://a.test/"_s).isNull());
+  EXPECT_TRUE(BibliothequeChargee("libqrencode.so.4"));
+  EXPECT_TRUE(QRCodeIndisponible().isEmpty());
 }
 
 TEST(RecuperateurJetonsOAuth2, LeQRCodeAUnPixelParModuleEtUneMargeDeDeux) {

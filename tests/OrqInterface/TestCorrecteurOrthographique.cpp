@@ -8,6 +8,7 @@
 #include "OrqInterface/AlertesEnregistrees.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/LanguesInterface.h"
+#include "support/BibliothequeChargee.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,17 @@ QString LancerHunspell(const QStringList& AArguments, const QByteArray& AEntree,
   processus.closeWriteChannel();
   processus.waitForFinished();
   return QString::fromUtf8(processus.readAllStandardOutput());
+}
+
+// The program starts without the spelling library: the checker made at start loads no dictionary yet, and the
+// first one loaded opens the library.
+TEST_F(CorrecteurHunspellTest, BibliothequeOuverteAuPremierDictionnaire) {
+  ASSERT_FALSE(BibliothequeChargee("libhunspell-1.7.so.0"));
+  Installer(QStringLiteral("fr_FR"));
+  IPtr<ITalmeoSpellChecker> correcteur = Creer();
+  ASSERT_TRUE(correcteur->EstPret());
+  EXPECT_TRUE(BibliothequeChargee("libhunspell-1.7.so.0"));
+  EXPECT_EQ(Fautes(correcteur.get(), QStringLiteral("une maisonn")), QStringList{QStringLiteral("maisonn")});
 }
 
 TEST_F(CorrecteurHunspellTest, MotsInconnusEtSuggestionsCommeLaCommandeHunspell) {

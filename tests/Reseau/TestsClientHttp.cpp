@@ -4,12 +4,12 @@
 #include "Reseau/Certificats/TestCertificatServeur.h"
 #include "GenerateurCertificats.h"
 #include "ServeurHttpEssai.h"
+#include "support/BibliothequeChargee.h"
 #include "support/MessageLeve.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -45,18 +45,11 @@ class ClientHttp : public ::testing::Test {
   std::vector<std::unique_ptr<TClientHttp>> FClients;  // each outlives its requests
 };
 
-// Whether the transfer library is in the process, without loading it.
-bool BibliothequeTransfertChargee() {
-  void* bibliotheque = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
-  if (bibliotheque != nullptr) dlclose(bibliotheque);
-  return bibliotheque != nullptr;
-}
-
 // The program starts without the transfer library and the libraries it needs: the first session opens it.
 TEST(BibliothequeTransfert, OuverteParLaPremiereSession) {
-  ASSERT_FALSE(BibliothequeTransfertChargee());
+  ASSERT_FALSE(BibliothequeChargee("libcurl.so.4"));
   TSessionEssai session;
-  EXPECT_TRUE(BibliothequeTransfertChargee());
+  EXPECT_TRUE(BibliothequeChargee("libcurl.so.4"));
 }
 
 TEST_F(ClientHttp, StatutsEtCorpsDesReponses) {

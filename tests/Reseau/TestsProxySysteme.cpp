@@ -3,6 +3,7 @@
 #include "Reseau/Proxy/EvaluateurPac.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"
+#include "support/BibliothequeChargee.h"
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,17 @@ TEST_F(ProxySysteme, RucheIllisibleLeveLErreurDeLAppel) {
     EXPECT_TRUE(e.TexteTrace().contains(u"(WinHttpSetDefaultProxyConfiguration - 0x"_s)) << e.TexteTrace().toStdString();
     EXPECT_FALSE(e.Message().contains(u"WinHttp"_s)) << e.Message().toStdString();
   }
+}
+
+// The program starts without the system's proxy library: the first question opens it, and it answers from the
+// settings of the environment.
+TEST(ProxySystemeBibliotheque, BibliothequeOuverteALaPremiereQuestion) {
+  ASSERT_FALSE(BibliothequeChargee("libproxy.so.1"));
+  qputenv("http_proxy", "http://127.0.0.1:3128");
+  const QString proxy = TProxySysteme::ProxyPour(u"http://exemple.test/"_s);
+  qunsetenv("http_proxy");
+  EXPECT_TRUE(BibliothequeChargee("libproxy.so.1"));
+  EXPECT_EQ(proxy, u"127.0.0.1:3128"_s);
 }
 
 TEST_F(ProxySysteme, ProxyAutomatiqueDemandeAuSystemePourLAdresse) {

@@ -1,5 +1,7 @@
 #include "Application/Fichiers/QzZipFile.h"
 
+#include "Plateforme/BibliothequeDifferee.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,85 @@ constexpr int TailleEnteteFlux = 42;
 constexpr int TailleEnteteLocale = 30;
 constexpr int TailleEnteteCentrale = 46;
 constexpr int TailleFinRepertoire = 22;
+
+// The archive library is opened at the first archive opened or written, not with the program: with the
+// compression it needs it was loaded at every start of the console, whose first window opens none. Every call goes
+// through Libzip(), which raises the French error of a missing library at that first use.
+struct TFonctionsLibzip {
+  bool Chargees = false;
+  decltype(&::zip_close) close = nullptr;
+  decltype(&::zip_discard) discard = nullptr;
+  decltype(&::zip_error_fini) error_fini = nullptr;
+  decltype(&::zip_error_init) error_init = nullptr;
+  decltype(&::zip_error_init_with_code) error_init_with_code = nullptr;
+  decltype(&::zip_error_strerror) error_strerror = nullptr;
+  decltype(&::zip_fclose) fclose = nullptr;
+  decltype(&::zip_file_add) file_add = nullptr;
+  decltype(&::zip_file_extra_field_set) file_extra_field_set = nullptr;
+  decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
+  decltype(&::zip_file_set_comment) file_set_comment = nullptr;
+  decltype(&::zip_file_set_dostime) file_set_dostime = nullptr;
+  decltype(&::zip_file_set_external_attributes) file_set_external_attributes = nullptr;
+  decltype(&::zip_fopen_index) fopen_index = nullptr;
+  decltype(&::zip_fread) fread = nullptr;
+  decltype(&::zip_get_name) get_name = nullptr;
+  decltype(&::zip_get_num_entries) get_num_entries = nullptr;
+  decltype(&::zip_open) open = nullptr;
+  decltype(&::zip_open_from_source) open_from_source = nullptr;
+  decltype(&::zip_set_file_compression) set_file_compression = nullptr;
+  decltype(&::zip_source_buffer) source_buffer = nullptr;
+  decltype(&::zip_source_buffer_create) source_buffer_create = nullptr;
+  decltype(&::zip_source_buffer_fragment_create) source_buffer_fragment_create = nullptr;
+  decltype(&::zip_source_file) source_file = nullptr;
+  decltype(&::zip_source_free) source_free = nullptr;
+  decltype(&::zip_source_zip) source_zip = nullptr;
+  decltype(&::zip_stat_index) stat_index = nullptr;
+  decltype(&::zip_stat_init) stat_init = nullptr;
+};
+
+const TBibliothequeDifferee& BibliothequeLibzip() {
+  static const TBibliothequeDifferee bibliotheque("libzip.so.4");
+  return bibliotheque;
+}
+
+const TFonctionsLibzip& Libzip() {
+  static const TFonctionsLibzip fonctions = [] {
+    const TBibliothequeDifferee& b = BibliothequeLibzip();
+    TFonctionsLibzip f;
+    f.Chargees =
+        b.Charger("zip_close", f.close) &&
+        b.Charger("zip_discard", f.discard) &&
+        b.Charger("zip_error_fini", f.error_fini) &&
+        b.Charger("zip_error_init", f.error_init) &&
+        b.Charger("zip_error_init_with_code", f.error_init_with_code) &&
+        b.Charger("zip_error_strerror", f.error_strerror) &&
+        b.Charger("zip_fclose", f.fclose) &&
+        b.Charger("zip_file_add", f.file_add) &&
+        b.Charger("zip_file_extra_field_set", f.file_extra_field_set) &&
+        b.Charger("zip_file_get_external_attributes", f.file_get_external_attributes) &&
+        b.Charger("zip_file_set_comment", f.file_set_comment) &&
+        b.Charger("zip_file_set_dostime", f.file_set_dostime) &&
+        b.Charger("zip_file_set_external_attributes", f.file_set_external_attributes) &&
+        b.Charger("zip_fopen_index", f.fopen_index) &&
+        b.Charger("zip_fread", f.fread) &&
+        b.Charger("zip_get_name", f.get_name) &&
+        b.Charger("zip_get_num_entries", f.get_num_entries) &&
+        b.Charger("zip_open", f.open) &&
+        b.Charger("zip_open_from_source", f.open_from_source) &&
+        b.Charger("zip_set_file_compression", f.set_file_compression) &&
+        b.Charger("zip_source_buffer", f.source_buffer) &&
+        b.Charger("zip_source_buffer_create", f.source_buffer_create) &&
+        b.Charger("zip_source_buffer_fragment_create", f.source_buffer_fragment_create) &&
+        b.Charger("zip_source_file", f.source_file) &&
+        b.Charger("zip_source_free", f.source_free) &&
+        b.Charger("zip_source_zip", f.source_zip) &&
+        b.Charger("zip_stat_index", f.stat_index) &&
+        b.Charger("zip_stat_init", f.stat_init);
+    return f;
+  }();
+  if (!fonctions.Chargees) throw EZipException(BibliothequeLibzip().TexteIndisponible());
+  return fonctions;
+}
 
 [[noreturn]] void ErreurLecture() { throw EZipException(QzZipFile_RS_ErreurLecture); }
 [[noreturn]] void ErreurEcriture() { throw EZipException(QzZipFile_RS_ErreurEcriture); }
@@ -200,9 +281,9 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
 
 QString MessageLibzip(int code) {
   zip_error_t erreur;
-  zip_error_init_with_code(&erreur, code);
-  const QString message = QString::fromUtf8(zip_error_strerror(&erreur));
-  zip_error_fini(&erreur);
+  Libzip().error_init_with_code(&erreur, code);
+  const QString message = QString::fromUtf8(Libzip().error_strerror(&erreur));
+  Libzip().error_fini(&erreur);
   return message;
 }
 
@@ -248,7 +329,7 @@ struct TQzZipFile::TPrive {
 
   void LibererSources() {
     for (TSourceBrute& source : SourcesBrutes)
-      if (source.Archive) zip_discard(source.Archive);
+      if (source.Archive) Libzip().discard(source.Archive);
     SourcesBrutes.clear();
   }
 };
@@ -257,7 +338,7 @@ TQzZipFile::TQzZipFile() : F(std::make_unique<TPrive>()) { Reinitialiser(); }
 
 TQzZipFile::~TQzZipFile() {
   // A destructor never raises: an archive still open is given up without writing.
-  if (F->Zip) zip_discard(F->Zip);
+  if (F->Zip) Libzip().discard(F->Zip);
   F->Zip = nullptr;
   F->LibererSources();
 }
@@ -277,7 +358,7 @@ void TQzZipFile::Open(const QString& AFichier, TZipMode AMode) {
   if (AMode == TZipMode::zmClosed) return;
   int code = 0;
   const QByteArray chemin = QFile::encodeName(AFichier);
-  zip_t* zip = zip_open(chemin.constData(), drapeaux, &code);
+  zip_t* zip = Libzip().open(chemin.constData(), drapeaux, &code);
   if (!zip)
     throw EZipException(Format(QzZipFile_RS_OuvertureImpossible_SS, {AFichier, MessageLibzip(code)}));
   F->Zip = zip;
@@ -291,7 +372,7 @@ void TQzZipFile::Open(const QString& AFichier, TZipMode AMode) {
     }
     ChargerEntrees();
   } catch (...) {
-    zip_discard(F->Zip);
+    Libzip().discard(F->Zip);
     F->Zip = nullptr;
     F->FluxBrut.reset();
     FMode = TZipMode::zmClosed;
@@ -306,17 +387,17 @@ void TQzZipFile::OpenDepuisOctets(const QByteArray& AContenu) {
   Close();
   F->Memoire = AContenu;
   zip_error_t erreur;
-  zip_error_init(&erreur);
-  zip_source_t* source = zip_source_buffer_create(F->Memoire.constData(), static_cast<zip_uint64_t>(F->Memoire.size()),
-                                                  0, &erreur);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &erreur) : nullptr;
+  Libzip().error_init(&erreur);
+  zip_source_t* source = Libzip().source_buffer_create(
+      F->Memoire.constData(), static_cast<zip_uint64_t>(F->Memoire.size()), 0, &erreur);
+  zip_t* zip = source ? Libzip().open_from_source(source, ZIP_RDONLY, &erreur) : nullptr;
   if (!zip) {
-    if (source) zip_source_free(source);
-    zip_error_fini(&erreur);
+    if (source) Libzip().source_free(source);
+    Libzip().error_fini(&erreur);
     F->Memoire.clear();
     ErreurLecture();
   }
-  zip_error_fini(&erreur);
+  Libzip().error_fini(&erreur);
   F->Zip = zip;
   FMode = TZipMode::zmRead;
   FFichier.clear();
@@ -326,7 +407,7 @@ void TQzZipFile::OpenDepuisOctets(const QByteArray& AContenu) {
     F->FluxBrut = std::move(tampon);
     ChargerEntrees();
   } catch (...) {
-    zip_discard(F->Zip);
+    Libzip().discard(F->Zip);
     F->Zip = nullptr;
     F->FluxBrut.reset();
     F->Memoire.clear();
@@ -338,7 +419,7 @@ void TQzZipFile::OpenDepuisOctets(const QByteArray& AContenu) {
 
 void TQzZipFile::ChargerEntrees() {
   Reinitialiser();
-  const zip_int64_t nombre = zip_get_num_entries(F->Zip, 0);
+  const zip_int64_t nombre = Libzip().get_num_entries(F->Zip, 0);
   if (nombre < 0) ErreurLecture();
   TRepertoireCentral repertoire;
   if (F->FluxBrut) {
@@ -348,7 +429,7 @@ void TQzZipFile::ChargerEntrees() {
   }
   FEntrees.reserve(static_cast<size_t>(nombre));
   for (zip_int64_t i = 0; i < nombre; ++i) {
-    const char* nom = zip_get_name(F->Zip, static_cast<zip_uint64_t>(i), 0);
+    const char* nom = Libzip().get_name(F->Zip, static_cast<zip_uint64_t>(i), 0);
     if (!nom) ErreurLecture();
     TEntree entree;
     if (F->FluxBrut) {
@@ -372,12 +453,12 @@ void TQzZipFile::Close() {
   Reinitialiser();
   F->Memoire.clear();
   if (!ecrire) {
-    zip_discard(zip);
+    Libzip().discard(zip);
     F->LibererSources();
     return;
   }
-  const bool ecrit = zip_close(zip) == 0;
-  if (!ecrit) zip_discard(zip);
+  const bool ecrit = Libzip().close(zip) == 0;
+  if (!ecrit) Libzip().discard(zip);
   F->LibererSources();
   if (!ecrit) ErreurEcriture();
   if (vide && (mode == TZipMode::zmWrite || QFileInfo::exists(FFichier) == false)) {
@@ -498,7 +579,7 @@ void TQzZipFile::Add(const QString& AFichier, const QString& ANomArchive, TZipCo
   fichier.close();
   // libzip reads the file at closing, by blocks: a big file is never held in memory.
   const QByteArray chemin = QFile::encodeName(AFichier);
-  zip_source_t* source = zip_source_file(F->Zip, chemin.constData(), 0, 0);
+  zip_source_t* source = Libzip().source_file(F->Zip, chemin.constData(), 0, 0);
   if (!source) ErreurLecture();
   AjouterSource(source, ANomArchive.isEmpty() ? QFileInfo(AFichier).fileName() : ANomArchive, ACompression);
 }
@@ -509,7 +590,7 @@ void TQzZipFile::AddDonnees(const QByteArray& ADonnees, const QString& ANomArchi
   F->SourcesBrutes.push_back({QByteArray(), ADonnees, QByteArray(), nullptr});
   const QByteArray& donnees = F->SourcesBrutes.back().Donnees;
   zip_source_t* source =
-      zip_source_buffer(F->Zip, donnees.constData(), static_cast<zip_uint64_t>(donnees.size()), 0);
+      Libzip().source_buffer(F->Zip, donnees.constData(), static_cast<zip_uint64_t>(donnees.size()), 0);
   if (!source) ErreurEcriture();
   AjouterSource(source, ANomArchive, ACompression);
 }
@@ -518,13 +599,13 @@ void TQzZipFile::AjouterSource(void* ASource, const QString& ANomArchive, TZipCo
   auto* source = static_cast<zip_source_t*>(ASource);
   const QByteArray nom = ANomArchive.toUtf8();
   const zip_flags_t encodage = FUTF8Support ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
-  const zip_int64_t index = zip_file_add(F->Zip, nom.constData(), source, encodage | ZIP_FL_OVERWRITE);
+  const zip_int64_t index = Libzip().file_add(F->Zip, nom.constData(), source, encodage | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    zip_source_free(source);
+    Libzip().source_free(source);
     ErreurEcriture();
   }
   const zip_int32_t methode = ACompression == TZipCompression::zcStored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-  if (zip_set_file_compression(F->Zip, static_cast<zip_uint64_t>(index), methode, 0) != 0) ErreurEcriture();
+  if (Libzip().set_file_compression(F->Zip, static_cast<zip_uint64_t>(index), methode, 0) != 0) ErreurEcriture();
   EnregistrerAjout(index, ANomArchive);
 }
 
@@ -532,20 +613,20 @@ void TQzZipFile::AjouterSource(void* ASource, const QString& ANomArchive, TZipCo
 
 QByteArray TQzZipFile::Read(int AIndex) const {
   VerifierIndex(AIndex);
-  zip_file_t* fichier = zip_fopen_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0);
+  zip_file_t* fichier = Libzip().fopen_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0);
   if (!fichier) ErreurLecture();
   QByteArray resultat;
   QByteArray bloc(static_cast<qsizetype>(std::min<int64_t>(TailleBloc, 64 * 1024)), Qt::Uninitialized);
   for (;;) {
-    const zip_int64_t lus = zip_fread(fichier, bloc.data(), static_cast<zip_uint64_t>(bloc.size()));
+    const zip_int64_t lus = Libzip().fread(fichier, bloc.data(), static_cast<zip_uint64_t>(bloc.size()));
     if (lus < 0) {
-      zip_fclose(fichier);
+      Libzip().fclose(fichier);
       ErreurLecture();
     }
     if (lus == 0) break;
     resultat.append(bloc.constData(), static_cast<qsizetype>(lus));
   }
-  if (zip_fclose(fichier) != 0) ErreurLecture();
+  if (Libzip().fclose(fichier) != 0) ErreurLecture();
   return resultat;
 }
 
@@ -589,36 +670,36 @@ QString TQzZipFile::Extract(int AIndex, const QString& ADossier, bool AAvecChemi
 void TQzZipFile::ExtractVersFichier(int AIndex, const QString& ACible) const {
   VerifierIndex(AIndex);
   zip_stat_t etat;
-  zip_stat_init(&etat);
-  if (zip_stat_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, &etat) != 0) ErreurLecture();
+  Libzip().stat_init(&etat);
+  if (Libzip().stat_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, &etat) != 0) ErreurLecture();
   const int64_t taille = (etat.valid & ZIP_STAT_SIZE) != 0 ? static_cast<int64_t>(etat.size) : 0;
-  zip_file_t* entree = zip_fopen_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0);
+  zip_file_t* entree = Libzip().fopen_index(F->Zip, static_cast<zip_uint64_t>(AIndex), 0);
   if (!entree) ErreurLecture();
   QSaveFile fichier(ACible);
   if (!fichier.open(QIODevice::WriteOnly)) {
-    zip_fclose(entree);
+    Libzip().fclose(entree);
     ErreurEcriture();
   }
   if (FOnProgress) FOnProgress(0, taille);
   QByteArray bloc(static_cast<qsizetype>(TailleBloc), Qt::Uninitialized);
   int64_t position = 0;
   for (;;) {
-    const zip_int64_t lus = zip_fread(entree, bloc.data(), static_cast<zip_uint64_t>(bloc.size()));
+    const zip_int64_t lus = Libzip().fread(entree, bloc.data(), static_cast<zip_uint64_t>(bloc.size()));
     if (lus < 0) {
-      zip_fclose(entree);
+      Libzip().fclose(entree);
       fichier.cancelWriting();
       ErreurLecture();
     }
     if (lus == 0) break;
     if (fichier.write(bloc.constData(), lus) != lus) {
-      zip_fclose(entree);
+      Libzip().fclose(entree);
       fichier.cancelWriting();
       ErreurEcriture();
     }
     position += lus;
     if (FOnProgress) FOnProgress(position, taille);
   }
-  if (zip_fclose(entree) != 0) {
+  if (Libzip().fclose(entree) != 0) {
     fichier.cancelWriting();
     ErreurLecture();
   }
@@ -766,12 +847,12 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
       {reinterpret_cast<zip_uint8_t*>(brute.Donnees.data()), static_cast<zip_uint64_t>(brute.Donnees.size())},
       {reinterpret_cast<zip_uint8_t*>(brute.Fin.data()), static_cast<zip_uint64_t>(brute.Fin.size())}};
   zip_error_t erreur;
-  zip_error_init(&erreur);
-  zip_source_t* memoire = zip_source_buffer_fragment_create(fragments, 3, 0, &erreur);
-  brute.Archive = memoire ? zip_open_from_source(memoire, ZIP_RDONLY, &erreur) : nullptr;
-  zip_error_fini(&erreur);
+  Libzip().error_init(&erreur);
+  zip_source_t* memoire = Libzip().source_buffer_fragment_create(fragments, 3, 0, &erreur);
+  brute.Archive = memoire ? Libzip().open_from_source(memoire, ZIP_RDONLY, &erreur) : nullptr;
+  Libzip().error_fini(&erreur);
   if (!brute.Archive) {
-    if (memoire) zip_source_free(memoire);
+    if (memoire) Libzip().source_free(memoire);
     F->SourcesBrutes.pop_back();
     ErreurLecture();
   }
@@ -779,27 +860,27 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
   // Without a new name, the stored one as libzip reads it (code page 437 without the UTF-8 flag).
   QString nom = ANomFichier;
   if (nom.isEmpty()) {
-    const char* stocke = zip_get_name(brute.Archive, 0, 0);
+    const char* stocke = Libzip().get_name(brute.Archive, 0, 0);
     if (!stocke) ErreurLecture();
     nom = QString::fromUtf8(stocke);
   }
 
-  zip_source_t* source = zip_source_zip(F->Zip, brute.Archive, 0, ZIP_FL_COMPRESSED, 0, -1);
+  zip_source_t* source = Libzip().source_zip(F->Zip, brute.Archive, 0, ZIP_FL_COMPRESSED, 0, -1);
   if (!source) ErreurLecture();
   const QByteArray nomUtf8 = nom.toUtf8();
-  const zip_int64_t index = zip_file_add(F->Zip, nomUtf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  const zip_int64_t index = Libzip().file_add(F->Zip, nomUtf8.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    zip_source_free(source);
+    Libzip().source_free(source);
     ErreurEcriture();
   }
   const auto i = static_cast<zip_uint64_t>(index);
-  bool ok = zip_file_set_dostime(F->Zip, i, static_cast<zip_uint16_t>(e.ModifiedDateTime & 0xFFFF),
-                                 static_cast<zip_uint16_t>(e.ModifiedDateTime >> 16), 0) == 0 &&
-            zip_file_set_external_attributes(F->Zip, i, 0, static_cast<zip_uint8_t>(e.MadeByVersion >> 8),
-                                             e.ExternalAttributes) == 0;
+  bool ok = Libzip().file_set_dostime(F->Zip, i, static_cast<zip_uint16_t>(e.ModifiedDateTime & 0xFFFF),
+                                      static_cast<zip_uint16_t>(e.ModifiedDateTime >> 16), 0) == 0 &&
+            Libzip().file_set_external_attributes(F->Zip, i, 0, static_cast<zip_uint8_t>(e.MadeByVersion >> 8),
+                                                  e.ExternalAttributes) == 0;
   if (ok && !e.FileComment.isEmpty())
-    ok = zip_file_set_comment(F->Zip, i, e.FileComment.constData(), static_cast<zip_uint16_t>(e.FileComment.size()),
-                              0) == 0;
+    ok = Libzip().file_set_comment(F->Zip, i, e.FileComment.constData(),
+                                   static_cast<zip_uint16_t>(e.FileComment.size()), 0) == 0;
   TLecteurZip l(e.ExtraField);
   while (ok && l.Reste() >= 4) {
     const uint16_t etiquette = l.Mot();
@@ -807,8 +888,8 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
     if (l.Reste() < taille) break;
     const QByteArray donnees = l.Octets(taille);
     if (EstEtiquetteInterne(etiquette)) continue;
-    ok = zip_file_extra_field_set(F->Zip, i, etiquette, ZIP_EXTRA_FIELD_NEW,
-                                  reinterpret_cast<const zip_uint8_t*>(donnees.constData()), taille,
+    ok = Libzip().file_extra_field_set(F->Zip, i, etiquette, ZIP_EXTRA_FIELD_NEW,
+                                       reinterpret_cast<const zip_uint8_t*>(donnees.constData()), taille,
                                   ZIP_FL_CENTRAL | ZIP_FL_LOCAL) == 0;
   }
   EnregistrerAjout(index, nom);
@@ -818,8 +899,8 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
 void TQzZipFile::ChangerDateDerniereModification(int AIndex, uint32_t ADerniereModification) {
   VerifierEcriture();
   VerifierIndex(AIndex);
-  if (zip_file_set_dostime(F->Zip, static_cast<zip_uint64_t>(AIndex),
-                           static_cast<zip_uint16_t>(ADerniereModification & 0xFFFF),
+  if (Libzip().file_set_dostime(F->Zip, static_cast<zip_uint64_t>(AIndex),
+                                static_cast<zip_uint16_t>(ADerniereModification & 0xFFFF),
                            static_cast<zip_uint16_t>(ADerniereModification >> 16), 0) != 0)
     ErreurEcriture();
   FEntrees[static_cast<size_t>(AIndex)].Entete.ModifiedDateTime = ADerniereModification;
@@ -831,8 +912,8 @@ void TQzZipFile::ChangerExternalAttributes(int AIndex, uint32_t AValeur) {
   VerifierIndex(AIndex);
   zip_uint8_t systeme = 0;
   zip_uint32_t ancien = 0;
-  if (zip_file_get_external_attributes(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, &systeme, &ancien) != 0 ||
-      zip_file_set_external_attributes(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, systeme, AValeur) != 0)
+  if (Libzip().file_get_external_attributes(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, &systeme, &ancien) != 0 ||
+      Libzip().file_set_external_attributes(F->Zip, static_cast<zip_uint64_t>(AIndex), 0, systeme, AValeur) != 0)
     ErreurEcriture();
   FEntrees[static_cast<size_t>(AIndex)].Entete.ExternalAttributes = AValeur;
   FIsDirty = true;

@@ -4,6 +4,7 @@
 #include "Reseau/Certificats/ContexteSecuriteTLS.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Plateforme/BibliothequeDifferee.h"
 #include "Reseau/Proxy/ProxiesHttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 
@@ -15,7 +16,6 @@
 #include <thread>
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -75,35 +75,28 @@ struct TFonctionsCurl {
   decltype(&::curl_slist_free_all) slist_free_all = nullptr;
 };
 
-template <class F>
-bool ChargerFonction(void* bibliotheque, const char* nom, F& fonction) {
-  fonction = reinterpret_cast<F>(dlsym(bibliotheque, nom));
-  return fonction != nullptr;
-}
-
 TFonctionsCurl OuvrirCurl() {
+  static const TBibliothequeDifferee b(NomBibliothequeCurl);
   TFonctionsCurl f;
-  void* b = dlopen(NomBibliothequeCurl, RTLD_NOW | RTLD_LOCAL);
-  if (b == nullptr) return f;
-  f.Chargee = ChargerFonction(b, "curl_global_init", f.global_init) &&
-              ChargerFonction(b, "curl_share_init", f.share_init) &&
-              ChargerFonction(b, "curl_share_setopt", f.share_setopt) &&
-              ChargerFonction(b, "curl_share_cleanup", f.share_cleanup) &&
-              ChargerFonction(b, "curl_easy_init", f.easy_init) &&
-              ChargerFonction(b, "curl_easy_setopt", f.easy_setopt) &&
-              ChargerFonction(b, "curl_easy_getinfo", f.easy_getinfo) &&
-              ChargerFonction(b, "curl_easy_cleanup", f.easy_cleanup) &&
-              ChargerFonction(b, "curl_multi_init", f.multi_init) &&
-              ChargerFonction(b, "curl_multi_add_handle", f.multi_add_handle) &&
-              ChargerFonction(b, "curl_multi_remove_handle", f.multi_remove_handle) &&
-              ChargerFonction(b, "curl_multi_perform", f.multi_perform) &&
-              ChargerFonction(b, "curl_multi_info_read", f.multi_info_read) &&
-              ChargerFonction(b, "curl_multi_poll", f.multi_poll) &&
-              ChargerFonction(b, "curl_multi_wakeup", f.multi_wakeup) &&
-              ChargerFonction(b, "curl_multi_timeout", f.multi_timeout) &&
-              ChargerFonction(b, "curl_multi_cleanup", f.multi_cleanup) &&
-              ChargerFonction(b, "curl_slist_append", f.slist_append) &&
-              ChargerFonction(b, "curl_slist_free_all", f.slist_free_all);
+  f.Chargee = b.Charger("curl_global_init", f.global_init) &&
+              b.Charger("curl_share_init", f.share_init) &&
+              b.Charger("curl_share_setopt", f.share_setopt) &&
+              b.Charger("curl_share_cleanup", f.share_cleanup) &&
+              b.Charger("curl_easy_init", f.easy_init) &&
+              b.Charger("curl_easy_setopt", f.easy_setopt) &&
+              b.Charger("curl_easy_getinfo", f.easy_getinfo) &&
+              b.Charger("curl_easy_cleanup", f.easy_cleanup) &&
+              b.Charger("curl_multi_init", f.multi_init) &&
+              b.Charger("curl_multi_add_handle", f.multi_add_handle) &&
+              b.Charger("curl_multi_remove_handle", f.multi_remove_handle) &&
+              b.Charger("curl_multi_perform", f.multi_perform) &&
+              b.Charger("curl_multi_info_read", f.multi_info_read) &&
+              b.Charger("curl_multi_poll", f.multi_poll) &&
+              b.Charger("curl_multi_wakeup", f.multi_wakeup) &&
+              b.Charger("curl_multi_timeout", f.multi_timeout) &&
+              b.Charger("curl_multi_cleanup", f.multi_cleanup) &&
+              b.Charger("curl_slist_append", f.slist_append) &&
+              b.Charger("curl_slist_free_all", f.slist_free_all);
   // The library's global state is made once, before any session uses it.
   if (f.Chargee) f.global_init(CURL_GLOBAL_DEFAULT);
   return f;

@@ -1,6 +1,7 @@
 #include "Reseau/Proxy/ProxySysteme.h"
 
 #include "Application/Systeme/MagasinRegistre.h"
+#include "Plateforme/BibliothequeDifferee.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
 #include "Reseau/Proxy/ProxiesHttp.h"
@@ -22,19 +23,41 @@ TProxySysteme::TSource& SourceInstallee() {
   return *source;
 }
 
+// The system's proxy library is opened at the first question, not with the program: the console's first window
+// asks none. Without it, as without a factory, the question has no proxy for an answer.
+struct TFonctionsLibproxy {
+  bool Chargees = false;
+  decltype(&::px_proxy_factory_new) factory_new = nullptr;
+  decltype(&::px_proxy_factory_get_proxies) get_proxies = nullptr;
+  decltype(&::px_proxy_factory_free_proxies) free_proxies = nullptr;
+};
+
+const TFonctionsLibproxy& FonctionsLibproxy() {
+  static const TFonctionsLibproxy fonctions = [] {
+    static const TBibliothequeDifferee b("libproxy.so.1");
+    TFonctionsLibproxy f;
+    f.Chargees = b.Charger("px_proxy_factory_new", f.factory_new) &&
+                 b.Charger("px_proxy_factory_get_proxies", f.get_proxies) &&
+                 b.Charger("px_proxy_factory_free_proxies", f.free_proxies);
+    return f;
+  }();
+  return fonctions;
+}
+
 // One factory for the process: libproxy reads its settings on each question.
 QStringList ProxiesLibproxy(const QString& url) {
-  static pxProxyFactory* fabrique = px_proxy_factory_new();
+  const TFonctionsLibproxy& px = FonctionsLibproxy();
+  static pxProxyFactory* fabrique = px.Chargees ? px.factory_new() : nullptr;
   QStringList proxies;
   if (!fabrique) return proxies;
   char** reponse = nullptr;
   {
     std::lock_guard verrou(VerrouProxy());
-    reponse = px_proxy_factory_get_proxies(fabrique, url.toUtf8().constData());
+    reponse = px.get_proxies(fabrique, url.toUtf8().constData());
   }
   if (!reponse) return proxies;
   for (char** p = reponse; *p; ++p) proxies.append(QString::fromUtf8(*p));
-  px_proxy_factory_free_proxies(reponse);
+  px.free_proxies(reponse);
   return proxies;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Application/Systeme/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
+#include "Plateforme/BibliothequeDifferee.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/LanguesInterface.h"
 
@@ -12,15 +13,48 @@
 #include <QStringEncoder>
 #include <QTextBoundaryFinder>
 
-#include <hunspell/hunspell.hxx>
+#include <hunspell/hunspell.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-// One loaded Hunspell dictionary with the converters of its encoding.
+namespace {
+
+// The spelling library is opened at the first dictionary loaded, not with the program: the console's first window
+// checks no text. Its C interface, whose functions a table holds; without the library no dictionary loads, as one
+// that cannot be read, and the language is said unavailable when the user chooses it.
+struct TFonctionsHunspell {
+  bool Chargees = false;
+  decltype(&::Hunspell_create) create = nullptr;
+  decltype(&::Hunspell_destroy) destroy = nullptr;
+  decltype(&::Hunspell_get_dic_encoding) get_dic_encoding = nullptr;
+  decltype(&::Hunspell_spell) spell = nullptr;
+  decltype(&::Hunspell_suggest) suggest = nullptr;
+  decltype(&::Hunspell_free_list) free_list = nullptr;
+  decltype(&::Hunspell_add) add = nullptr;
+};
+
+const TFonctionsHunspell& FonctionsHunspell() {
+  static const TFonctionsHunspell fonctions = [] {
+    static const TBibliothequeDifferee b("libhunspell-1.7.so.0");
+    TFonctionsHunspell f;
+    f.Chargees = b.Charger("Hunspell_create", f.create) && b.Charger("Hunspell_destroy", f.destroy) &&
+                 b.Charger("Hunspell_get_dic_encoding", f.get_dic_encoding) && b.Charger("Hunspell_spell", f.spell) &&
+                 b.Charger("Hunspell_suggest", f.suggest) && b.Charger("Hunspell_free_list", f.free_list) &&
+                 b.Charger("Hunspell_add", f.add);
+    return f;
+  }();
+  return fonctions;
+}
+
+}  // namespace
+
+// One loaded Hunspell dictionary with the converters of its encoding; made only once the library is loaded.
 struct TMSTalmeoSpellChecker::TCorrecteurHunspell {
-  TCorrecteurHunspell(const QString& ABase)
-      : Hunspell(QFile::encodeName(ABase + QStringLiteral(".aff")).constData(), QFile::encodeName(ABase + QStringLiteral(".dic")).constData()) {
-    const QByteArray nom = QByteArray::fromStdString(Hunspell.get_dict_encoding());
+  explicit TCorrecteurHunspell(const QString& ABase)
+      : F(FonctionsHunspell()),
+        Poignee(F.create(QFile::encodeName(ABase + QStringLiteral(".aff")).constData(),
+                         QFile::encodeName(ABase + QStringLiteral(".dic")).constData())) {
+    const QByteArray nom(F.get_dic_encoding(Poignee));
     Utf8 = nom.compare("UTF-8", Qt::CaseInsensitive) == 0;
     if (!Utf8) {
       Encodeur = QStringEncoder(nom.constData());
@@ -31,20 +65,29 @@ struct TMSTalmeoSpellChecker::TCorrecteurHunspell {
       }
     }
   }
-  std::string Octets(const QString& AMot) {
-    if (Utf8) return AMot.toStdString();
-    const QByteArray octets = Encodeur.encode(AMot);
-    return octets.toStdString();
-  }
-  QString Texte(const std::string& AOctets) {
-    if (Utf8) return QString::fromStdString(AOctets);
-    return Decodeur.decode(QByteArrayView(AOctets.data(), static_cast<qsizetype>(AOctets.size())));
+  ~TCorrecteurHunspell() { F.destroy(Poignee); }
+  TCorrecteurHunspell(const TCorrecteurHunspell&) = delete;
+  TCorrecteurHunspell& operator=(const TCorrecteurHunspell&) = delete;
+
+  QByteArray Octets(const QString& AMot) { return Utf8 ? AMot.toUtf8() : QByteArray(Encodeur.encode(AMot)); }
+  QString Texte(const char* AOctets) {
+    return Utf8 ? QString::fromUtf8(AOctets) : QString(Decodeur.decode(QByteArrayView(AOctets)));
   }
   void Ajouter(const QString& AMot) {
-    if (!AMot.isEmpty()) Hunspell.add(Octets(AMot));
+    if (!AMot.isEmpty()) F.add(Poignee, Octets(AMot).constData());
+  }
+  bool Correct(const QString& AMot) { return F.spell(Poignee, Octets(AMot).constData()) != 0; }
+  QStringList Suggestions(const QString& AMot) {
+    char** liste = nullptr;
+    const int nombre = F.suggest(Poignee, &liste, Octets(AMot).constData());
+    QStringList suggestions;
+    for (int i = 0; i < nombre; ++i) suggestions.append(Texte(liste[i]));
+    if (liste != nullptr) F.free_list(Poignee, &liste, nombre);
+    return suggestions;
   }
 
-  ::Hunspell Hunspell;
+  const TFonctionsHunspell& F;
+  Hunhandle* Poignee;
   bool Utf8 = true;
   QStringEncoder Encodeur;
   QStringDecoder Decodeur;
@@ -190,8 +233,7 @@ void TMSTalmeoSpellChecker::AjouterMot(const QString& AMot) {
 bool TMSTalmeoSpellChecker::Suggerer(const QString& AMot, QStringList& ASuggestions) {
   ASuggestions.clear();
   if (!FCorrecteur) return false;
-  for (const std::string& suggestion : FCorrecteur->Hunspell.suggest(FCorrecteur->Octets(AMot)))
-    ASuggestions.append(FCorrecteur->Texte(suggestion));
+  ASuggestions = FCorrecteur->Suggestions(AMot);
   return !ASuggestions.isEmpty();
 }
 
@@ -207,7 +249,7 @@ bool TMSTalmeoSpellChecker::Verifier(const QString& ATexte, QList<TSpellingError
     const QString chaine = texte.sliced(mot.Debut, mot.Longueur);
     const QString minuscules = chaine.toLower();
     int32_t action = CORRECTIVE_ACTION_NONE;
-    if (!FCorrecteur->Hunspell.spell(FCorrecteur->Octets(chaine))) {
+    if (!FCorrecteur->Correct(chaine)) {
       action = CORRECTIVE_ACTION_GET_SUGGESTIONS;
     } else if (finPrecedent >= 0 && minuscules == precedent &&
                SeulementDesBlancs(QStringView(texte).sliced(finPrecedent, mot.Debut - finPrecedent))) {
@@ -253,7 +295,7 @@ void TMSTalmeoSpellChecker::SetPersistanceEtatActivation(
 
 bool TMSTalmeoSpellChecker::ChargerDictionnaire(TFileDicObj* ADico) {
   const auto systeme = FDictionnairesSysteme.constFind(CleTag(ADico->DictLangName));
-  if (systeme == FDictionnairesSysteme.constEnd()) return false;
+  if (systeme == FDictionnairesSysteme.constEnd() || !FonctionsHunspell().Chargees) return false;
   // The new checker is made before the active one goes: a dictionary that cannot be read leaves it in place.
   auto correcteur = std::make_unique<TCorrecteurHunspell>(systeme.value());
   FCorrecteur = std::move(correcteur);
