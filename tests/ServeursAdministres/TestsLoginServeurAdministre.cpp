@@ -198,6 +198,32 @@ TEST(LoginServeurAdministre, SansVerrouDeLaConsoleLeServeurSuitSonLogin) {
   EXPECT_EQ(console.Abonne->Lignes.last(), "délogué 1");
 }
 
+// A server left unlocked while the console holds no user session on it (the session put aside by a call or a lock
+// that went on meanwhile) asks for the login again before a command: its calls would all be refused for want of a
+// user. A server that asks for no login is left as it is.
+TEST(LoginServeurAdministre, SansSessionUtilisateurUnServeurDeverrouilleDemandeLeLogin) {
+  TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+  TConsoleLoginEssai console(&etat);
+  ASSERT_TRUE(console.Connecter());
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+  ASSERT_TRUE(console.Serveur->Deverrouiller());
+  ASSERT_FALSE(console.Serveur->GestionSessions()->GetIdSessionCourante().EstVide());
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+
+  console.Serveur->GestionSessions()->RevenirSessionApplicative();
+  ASSERT_FALSE(console.Serveur->Verrouille());
+  EXPECT_FALSE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 2);
+  EXPECT_TRUE(console.Serveur->Verrouille());
+
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 3);
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  EXPECT_FALSE(console.Serveur->GestionSessions()->GetIdSessionCourante().EstVide());
+}
+
 TEST(LoginServeurAdministre, TroisEchecsTerminentLeLoginEtUnRefusDeDroitsNeComptePas) {
   struct TCas {
     const char* Nom;

@@ -74,6 +74,7 @@ void TLoginServeurAdministre::DesabonnerLogin(const IPtr<IAbonneEvenementLoginSe
 }
 
 bool TLoginServeurAdministre::Deverrouiller() {
+  if (!FServeur->Verrouille() && SessionUtilisateurPerdue()) ForcerVerrouillage();
   const bool verrouille = FServeur->Verrouille();
   bool special = false;
   bool connecte = true;
@@ -153,6 +154,14 @@ bool TLoginServeurAdministre::Deverrouiller() {
   AbonnesLogin()->SurMemorisationLogin(memorise);
   LibererVerrouillage();
   return true;
+}
+
+// The console holds no user session on a connected server that asks for a login, although the server is not
+// locked: the session was put aside while a call or a lock went on elsewhere. Every call of the command would be
+// refused for want of a user; the user logs in again instead.
+bool TLoginServeurAdministre::SessionUtilisateurPerdue() {
+  if (!FServeur->EstConnecte() || !FServeur->GestionSessions()->GetIdSessionCourante().EstVide()) return false;
+  return static_cast<bool>(ServiceAuthentification(false));
 }
 
 bool TLoginServeurAdministre::TenterAuthentificationAutomatique(bool ACasHeberge, TypeJetonLogin& AJeton,

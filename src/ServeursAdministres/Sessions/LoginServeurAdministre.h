@@ -112,6 +112,7 @@ class TLoginServeurAdministre {
 
  private:
   IPtr<IServiceASAuthentification> ServiceAuthentification(bool ALever);
+  bool SessionUtilisateurPerdue();
   // The credentials typed, authenticated over the server's connection: a server closes a connection that has not
   // logged in within its delay and the console connects again, so the login waits for the new connection, and
   // goes over it once more when the connection went during it.
