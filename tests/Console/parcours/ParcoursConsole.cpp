@@ -1527,6 +1527,37 @@ void TParcoursConsole::ParcourirBarreOutils() {
   } else {
     Etape(QStringLiteral("verrou : verrouiller"), cliquer(verrou));
     if (!FForme->EcranVerrouillageAffiche()) FEnCours.Defauts << QStringLiteral("l'écran de verrouillage ne vient pas");
+    // Locked, a command of the base's files asks for the login before it runs (its own windows follow, closed as
+    // every window): the pages open again, and the padlock locks them once more.
+    // The archive while a base is open, else the opening of one.
+    QAction* commande = nullptr;
+    QStringList chemin;
+    for (const QStringList& candidat :
+         {QStringList{QStringLiteral("Fichier"), QStringLiteral("Fabriquer une archive"),
+                      QStringLiteral("compressée (*.zip) ...")},
+          QStringList{QStringLiteral("Fichier"), QStringLiteral("Ouvrir une base ...")}}) {
+      commande = ActionDuChemin(candidat, -1);
+      chemin = candidat;
+      if (commande && commande->isEnabled()) break;
+      commande = nullptr;
+    }
+    if (!commande) FEnCours.Defauts << QStringLiteral("aucune commande de la base dans le menu Fichier");
+    if (commande) {
+      const int avant = FLogins;
+      Etape(
+          QStringLiteral("verrou : menu ") + chemin.join(QStringLiteral(" > ")),
+          [garde = QPointer<QAction>(commande)] {
+            if (garde) QMetaObject::invokeMethod(garde, &QAction::trigger, Qt::QueuedConnection);
+          },
+          {}, TypeGenreEtape::Menu);
+      if (FLogins == avant) FEnCours.Defauts << QStringLiteral("l'identification n'est pas demandée avant la commande");
+      Attendre(500);
+      if (FForme->EcranVerrouillageAffiche())
+        FEnCours.Defauts << QStringLiteral("l'écran de verrouillage reste après l'identification");
+      Etape(QStringLiteral("verrou : verrouiller de nouveau"), cliquer(verrou));
+      if (!FForme->EcranVerrouillageAffiche())
+        FEnCours.Defauts << QStringLiteral("l'écran de verrouillage ne vient pas");
+    }
     const int logins = FLogins;
     Etape(QStringLiteral("verrou : déverrouiller"), cliquer(verrou));
     if (FLogins == logins) FEnCours.Defauts << QStringLiteral("l'identification n'est pas demandée");
