@@ -41,6 +41,12 @@ construire() {
   temporaire=$(mktemp -d "${TMPDIR:-/tmp}/graines-fuzz.XXXXXX")
   TMPDIR="$temporaire" "$arbre/tests/fuzz/GenererCorpus" "$arbre/graines" || statut=$?
   rm -rf "$temporaire"
+  # Said at the end, where a log cut short still shows it, with the signal that ended the writer.
+  if [ "$statut" -gt 128 ]; then
+    echo "le générateur de graines s'est arrêté sur le signal $(kill -l $((statut - 128)))" >&2
+  elif [ "$statut" -ne 0 ]; then
+    echo "le générateur de graines s'est terminé avec le code $statut" >&2
+  fi
   return $statut
 }
 

@@ -1,6 +1,6 @@
 #include "Communication/ExceptionDeconnexionClient.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 void EExceptionDeconnexionClient::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   EExceptionSerialisable::Serialiser(formateur, format);
@@ -15,6 +15,6 @@ void EExceptionDeconnexionClient::Deserialiser(IFormatter* formateur, TypeClasse
 }
 
 void DeclarerMetaInfoExceptionDeconnexionClient() {
-  static std::once_flag fait;
-  std::call_once(fait, [] { EExceptionDeconnexionClient::DeclarerMetaInfoClasse(); });
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] { EExceptionDeconnexionClient::DeclarerMetaInfoClasse(); });
 }

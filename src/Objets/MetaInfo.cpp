@@ -1,5 +1,7 @@
 #include "Objets/MetaInfo.h"
 
+#include "Objets/DeclarationMetaInfo.h"
+
 #include <mutex>
 #include <utility>
 
@@ -52,6 +54,8 @@ namespace {
 // The registry is created on first use and freed by the early finalisation. Its lock lives as long as the
 // process: communication threads may enter it first, and one of them may still hold it at the finalisation.
 TListeMetaInfo* gListe = nullptr;
+// Counts the registries finalised: the declarations made for an earlier one are made again.
+std::atomic<uint64_t> gRegistre{1};
 
 std::recursive_mutex& Verrou() {
   static std::recursive_mutex* verrou = new std::recursive_mutex;
@@ -95,6 +99,18 @@ void TSingletonMetaInfo::SortirSectionCritique() { Verrou().unlock(); }
 void TSingletonMetaInfo::Finaliser() {
   const std::lock_guard verrou(Verrou());
   delete std::exchange(gListe, nullptr);
+  gRegistre.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// ---- TDeclarationMetaInfo ----
+
+void TDeclarationMetaInfo::FaireUneFois(void (*ADeclarer)()) {
+  if (FRegistre.load(std::memory_order_acquire) == gRegistre.load(std::memory_order_acquire)) return;
+  const std::lock_guard verrou(FVerrou);
+  const uint64_t registre = gRegistre.load(std::memory_order_acquire);
+  if (FRegistre.load(std::memory_order_relaxed) == registre) return;
+  ADeclarer();
+  FRegistre.store(registre, std::memory_order_release);
 }
 
 // ---- TCustomInstanciateur ----

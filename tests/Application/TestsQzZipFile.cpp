@@ -91,6 +91,7 @@ class ZipFile : public ::testing::Test {
 // The program starts without the archive library (nor the compression it needs): an archive object alone does not
 // open it, the first archive opened does.
 TEST_F(ZipFile, BibliothequeOuverteALaPremiereArchive) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libzip.so.4"));
   TQzZipFile zip;
   EXPECT_FALSE(BibliothequeChargee("libzip.so.4"));

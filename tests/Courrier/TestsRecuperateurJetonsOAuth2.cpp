@@ -294,6 +294,7 @@ TEST(RecuperateurJetonsOAuth2, SeulesLesAdressesSecuriseesOuDuFournisseurSOuvren
 
 // The program starts without the QR code library: the first code drawn opens it.
 TEST(RecuperateurJetonsOAuth2, BibliothequeQRCodeOuverteAuPremierCode) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libqrencode.so.4"));
   EXPECT_FALSE(ImageQRCode(u"https://a.test/"_s).isNull());
   EXPECT_TRUE(BibliothequeChargee("libqrencode.so.4"));

@@ -1,6 +1,7 @@
 // The PDF of a report's pages, read back by the command-line PDF tools.
 
 #include "support/BoitesEnregistrees.h"
+#include "support/ProcessusNeuf.h"
 #include "Impression/ApercuRapportExemple.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/QzSkinImprimanteListeDesign.h"
@@ -557,6 +558,7 @@ QByteArray PDFDeQt() {
 // The program starts without the PDF library and the libraries it needs: the first finishing opens its module,
 // found along the program's library search path.
 TEST(ModuleFinitionPDF, OuvertALaPremiereFinition) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libqpdf"));
   ASSERT_FALSE(BibliothequeChargee("libOrqFinitionPDF"));
   QByteArray fini;
@@ -570,6 +572,7 @@ TEST(ModuleFinitionPDF, OuvertALaPremiereFinition) {
 // nothing, the earlier file of the same name kept whole; the finishing itself raises its own error, the output
 // untouched.
 TEST(ModuleFinitionPDF, SansModuleLaSortiePDFLeDitEtNEcritRien) {
+  if (RejoueDansUnProcessusNeuf()) return;
   QTemporaryDir modules;
   const QString pasUnModule = modules.filePath(QStringLiteral("libOrqFinitionPDF.so"));
   EcrireFichier(pasUnModule, "pas un module");

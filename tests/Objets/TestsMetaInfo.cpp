@@ -1,4 +1,5 @@
 #include "Objets/MetaInfo.h"
+#include "Objets/DeclarationMetaInfo.h"
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,43 @@ TEST(MetaInfo, SectionCritiqueSeReprendDansLeMemeThread) {
   const TVerrouMetaInfo verrou;
   const TVerrouMetaInfo imbrique;
   EXPECT_NE(TSingletonMetaInfo::GetMetaInfoClasse(TDescendant::StaticClass()), nullptr);
+}
+
+// A declaration is made once for the registry of now, and made again for the registry that follows its
+// finalisation: a second application object in the process finds the entries the first one's start-up declared.
+TEST(DeclarationMetaInfo, SeFaitUneFoisParRegistreEtDeNouveauApresSaFinalisation) {
+  static int faites = 0;
+  faites = 0;
+  const auto declarer = [] {
+    ++faites;
+    TSingletonMetaInfo::GetMetaInfo(GuidA, QStringLiteral("TypeDeclareUneFois"));
+  };
+  TDeclarationMetaInfo declaration;
+  declaration.FaireUneFois(declarer);
+  declaration.FaireUneFois(declarer);
+  EXPECT_EQ(faites, 1);
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  EXPECT_FALSE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TypeDeclareUneFois")));
+  declaration.FaireUneFois(declarer);
+  declaration.FaireUneFois(declarer);
+  EXPECT_EQ(faites, 2);
+  EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TypeDeclareUneFois")));
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+}
+
+// A declaration that raises has not been made: the next call makes it.
+TEST(DeclarationMetaInfo, UneDeclarationInterrompueSeRefaitALAppelSuivant) {
+  static int essais = 0;
+  essais = 0;
+  TDeclarationMetaInfo declaration;
+  EXPECT_THROW(declaration.FaireUneFois([] {
+    ++essais;
+    throw Exception(QStringLiteral("interrompue"));
+  }),
+               Exception);
+  declaration.FaireUneFois([] { ++essais; });
+  declaration.FaireUneFois([] { ++essais; });
+  EXPECT_EQ(essais, 2);
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ QString LancerHunspell(const QStringList& AArguments, const QByteArray& AEntree,
 // The program starts without the spelling library: the checker made at start loads no dictionary yet, and the
 // first one loaded opens the library.
 TEST_F(CorrecteurHunspellTest, BibliothequeOuverteAuPremierDictionnaire) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libhunspell-1.7.so.0"));
   Installer(QStringLiteral("fr_FR"));
   IPtr<ITalmeoSpellChecker> correcteur = Creer();

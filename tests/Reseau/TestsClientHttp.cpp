@@ -47,6 +47,7 @@ class ClientHttp : public ::testing::Test {
 
 // The program starts without the transfer library and the libraries it needs: the first session opens it.
 TEST(BibliothequeTransfert, OuverteParLaPremiereSession) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libcurl.so.4"));
   TSessionEssai session;
   EXPECT_TRUE(BibliothequeChargee("libcurl.so.4"));

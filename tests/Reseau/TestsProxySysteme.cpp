@@ -102,6 +102,7 @@ TEST_F(ProxySysteme, RucheIllisibleLeveLErreurDeLAppel) {
 // The program starts without the system's proxy library: the first question opens it, and it answers from the
 // settings of the environment.
 TEST(ProxySystemeBibliotheque, BibliothequeOuverteALaPremiereQuestion) {
+  if (RejoueDansUnProcessusNeuf()) return;
   ASSERT_FALSE(BibliothequeChargee("libproxy.so.1"));
   qputenv("http_proxy", "http://127.0.0.1:3128");
   const QString proxy = TProxySysteme::ProxyPour(u"http://exemple.test/"_s);

@@ -37,6 +37,8 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 
 #include <openssl/ssl.h>
@@ -876,59 +878,94 @@ void GrainesColonnesSauvees() {
   Ecrire("colonnes_sauvees", 2, Octet(0x47) + Octet(1) + Octet(1) + Octet(0) + Octet(0x83) + noms.mid(4) + enormes);
 }
 
+namespace {
+
+// The family of seeds being written, said when the program ends before it is done: an exit from a library, or an
+// error that ends the process, names the family it came in.
+const char* gFamilleEnCours = "les déclarations";
+
+void DireFinPrematuree() {
+  if (gFamilleEnCours) std::fprintf(stderr, "GenererCorpus : fin du programme pendant %s\n", gFamilleEnCours);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
     return 2;
   }
+  std::atexit(DireFinPrematuree);
+  std::set_terminate([] {
+    std::fprintf(stderr, "GenererCorpus : arrêt pendant %s\n", gFamilleEnCours ? gFamilleEnCours : "la fin");
+    std::abort();
+  });
   gRacine = QString::fromLocal8Bit(argv[1]);
   DeclarerPourFuzz();
   DeclarerMetaInfoReseau();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoExceptionDeconnexionClient();
-  GrainesFormateur();
-  GrainesExceptions();
-  GrainesDescriptions();
-  GrainesAppels();
-  GrainesTextes();
-  GrainesInstances();
-  GrainesFluxXi();
-  GrainesOptions();
-  GrainesXml();
-  GrainesProprietesXml();
-  GrainesAdresses();
-  GrainesCertificats();
-  GrainesContexteTls();
-  GrainesChiffreurAes();
-  GrainesMessagesInterProcessus();
-  GrainesTextesRiches();
-  GrainesHtml();
-  GrainesImagesPng();
-  GrainesCellulesListe();
-  GrainesFichesInformation();
-  GrainesAdministration();
-  GrainesHttp();
-  GrainesConfigClientsHttp();
-  GrainesTrames();
-  GrainesInterlocuteur();
-  GrainesApplication(gRacine);
-  GrainesLecteurs(gRacine);
-  GrainesContrats(gRacine);
-  GrainesServeurs();
-  GrainesRechercheListe();
-  GrainesParseurListe();
-  GrainesOptionsServeur();
-  GrainesJournal();
-  GrainesIni();
-  GrainesDelaiVerrouillage();
-  GrainesMontagesReseau();
-  GrainesCheminsDistants();
-  GrainesCourrierServeur(gRacine);
-  GrainesTacheAutoServeur(gRacine);
-  GrainesOptionsImpression(gRacine);
-  GrainesColonnesSauvees();
-  GrainesCourrier();
-  GrainesClientSmtp();
-  GrainesDocuments(gRacine);
-  return 0;
+  const std::pair<const char*, std::function<void()>> familles[] = {
+      {"GrainesFormateur", GrainesFormateur},
+      {"GrainesExceptions", GrainesExceptions},
+      {"GrainesDescriptions", GrainesDescriptions},
+      {"GrainesAppels", GrainesAppels},
+      {"GrainesTextes", GrainesTextes},
+      {"GrainesInstances", GrainesInstances},
+      {"GrainesFluxXi", GrainesFluxXi},
+      {"GrainesOptions", GrainesOptions},
+      {"GrainesXml", GrainesXml},
+      {"GrainesProprietesXml", GrainesProprietesXml},
+      {"GrainesAdresses", GrainesAdresses},
+      {"GrainesCertificats", GrainesCertificats},
+      {"GrainesContexteTls", GrainesContexteTls},
+      {"GrainesChiffreurAes", GrainesChiffreurAes},
+      {"GrainesMessagesInterProcessus", GrainesMessagesInterProcessus},
+      {"GrainesTextesRiches", GrainesTextesRiches},
+      {"GrainesHtml", GrainesHtml},
+      {"GrainesImagesPng", GrainesImagesPng},
+      {"GrainesCellulesListe", GrainesCellulesListe},
+      {"GrainesFichesInformation", GrainesFichesInformation},
+      {"GrainesAdministration", GrainesAdministration},
+      {"GrainesHttp", GrainesHttp},
+      {"GrainesConfigClientsHttp", GrainesConfigClientsHttp},
+      {"GrainesTrames", GrainesTrames},
+      {"GrainesInterlocuteur", GrainesInterlocuteur},
+      {"GrainesApplication", [] { GrainesApplication(gRacine); }},
+      {"GrainesLecteurs", [] { GrainesLecteurs(gRacine); }},
+      {"GrainesContrats", [] { GrainesContrats(gRacine); }},
+      {"GrainesServeurs", GrainesServeurs},
+      {"GrainesRechercheListe", GrainesRechercheListe},
+      {"GrainesParseurListe", GrainesParseurListe},
+      {"GrainesOptionsServeur", GrainesOptionsServeur},
+      {"GrainesJournal", GrainesJournal},
+      {"GrainesIni", GrainesIni},
+      {"GrainesDelaiVerrouillage", GrainesDelaiVerrouillage},
+      {"GrainesMontagesReseau", GrainesMontagesReseau},
+      {"GrainesCheminsDistants", GrainesCheminsDistants},
+      {"GrainesCourrierServeur", [] { GrainesCourrierServeur(gRacine); }},
+      {"GrainesTacheAutoServeur", [] { GrainesTacheAutoServeur(gRacine); }},
+      {"GrainesOptionsImpression", [] { GrainesOptionsImpression(gRacine); }},
+      {"GrainesColonnesSauvees", GrainesColonnesSauvees},
+      {"GrainesCourrier", GrainesCourrier},
+      {"GrainesClientSmtp", GrainesClientSmtp},
+      {"GrainesDocuments", [] { GrainesDocuments(gRacine); }},
+  };
+  // A family that raises is said with its error; the others are still written, and the program then fails.
+  int echecs = 0;
+  for (const auto& [nom, ecrire] : familles) {
+    gFamilleEnCours = nom;
+    try {
+      ecrire();
+    } catch (const Exception& e) {
+      ++echecs;
+      std::fprintf(stderr, "GenererCorpus : %s : %s : %s\n", nom, e.ClassName(), qPrintable(e.Message()));
+    } catch (const std::exception& e) {
+      ++echecs;
+      std::fprintf(stderr, "GenererCorpus : %s : %s\n", nom, e.what());
+    }
+  }
+  gFamilleEnCours = nullptr;
+  if (echecs > 0) std::fprintf(stderr, "GenererCorpus : %d familles de graines en échec\n", echecs);
+  return echecs > 0 ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "Application/Fichiers/ErreursExtractionArchive.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 QString TErreurExtracteurVersionNonSupportee::GetTexte() {
   return Format(ErreursExtractionArchiveHebergement_RS_ExtracteurArchiveVersionNonSupportee_SS,
@@ -20,8 +20,8 @@ void TErreurExtracteurVersionNonSupportee::Deserialiser(IFormatter* formateur, T
 }
 
 void DeclarerMetaInfoErreursExtractionArchive() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     TErreurExtracteurArchiveInconnu::DeclarerMetaInfoClasse();
     TErreurExtracteurArchiveIdent::DeclarerMetaInfoClasse();

@@ -1,7 +1,8 @@
 #include "Communication/Authentification/ServiceASAuthentification.h"
 
+#include "Objets/DeclarationMetaInfo.h"
+
 #include <QtEndian>
-#include <mutex>
 
 void ESANonAutorise::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   EExceptionSerialisable::Deserialiser(formateur, format);
@@ -9,8 +10,8 @@ void ESANonAutorise::Deserialiser(IFormatter* formateur, TypeClasseFormatSeriali
 }
 
 void DeclarerMetaInfoServiceASAuthentification() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     ESANonAutorise::DeclarerMetaInfoClasse();
     ESAEchecAuthentification::DeclarerMetaInfoClasse();
   });

@@ -1,10 +1,10 @@
 #include "Communication/FichiersADistance/ExceptionGestionFichierADistance.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 void DeclarerMetaInfoExceptionGestionFichierADistance() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     EExceptionGestionFichierADistance::DeclarerMetaInfoClasse();
     EExceptionGFADDemandeEnregistrerSous::DeclarerMetaInfoClasse();
   });

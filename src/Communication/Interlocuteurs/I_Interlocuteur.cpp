@@ -1,10 +1,10 @@
 #include "Communication/Interlocuteurs/I_Interlocuteur.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Formateurs/Formateur.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <mutex>
 
 TypeInfoInterlocuteurConnecte::TypeInfoInterlocuteurConnecte(const TGUID& AIdentifiant, const IPtr<IInterlocuteur>& ACible,
                                                              const TGUID& AIdIsolation,
@@ -93,6 +93,6 @@ IPtr<IInterlocuteur> InterlocuteurDuContexte(IContexteSerialisation* AContexte) 
 }
 
 void DeclarerMetaInfoInterlocuteur() {
-  static std::once_flag fait;
-  std::call_once(fait, [] { EInterruptionAttenteReponse::DeclarerMetaInfoClasse(); });
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] { EInterruptionAttenteReponse::DeclarerMetaInfoClasse(); });
 }

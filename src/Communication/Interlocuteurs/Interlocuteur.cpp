@@ -1,6 +1,7 @@
 #include "Communication/Interlocuteurs/Interlocuteur.h"
 
 #include "Communication/ServiceGestionProxies.h"
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Horloge.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -602,8 +602,8 @@ void TInterlocuteur::LibererProxies(TGestionnaireInvocateursMultiplesCS* AGestio
 }
 
 void DeclarerMetaInfoExceptionsInterlocuteur() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoExceptionsSerialisables();
     DeclarerMetaInfoInterlocuteur();
     ERoutageImpossible::DeclarerMetaInfoClasse();

@@ -4,12 +4,12 @@
 #include "Communication/Services/GestionDonneesAnnexesComposee.h"
 #include "Communication/Services/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/Services/SerialisateurParametreTickCountRel.h"
+#include "Objets/DeclarationMetaInfo.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 #include "Serialisation/Services/AppelChaud.h"
 #include "Serialisation/Services/ServiceInvocable.h"
-#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 #include <cstring>
-#include <mutex>
 
 EProxyNonRecense_GraveNePasIgnorer::EProxyNonRecense_GraveNePasIgnorer(const TGUID& service)
     : Exception(ProxyServiceInvocable_RS_ServiceNonRecense.Texte()), FService(service) {}
@@ -221,8 +221,8 @@ void TServiceInvocable::Publier(IProxyServiceInvocable* proxy) {
 }
 
 void DeclarerMetaInfoServicesCommunication() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoServicesInvocables();
     TProxyServiceInvocable::DeclarerMetaInfoClasse();
     TGestionDonneesAnnexesComposee::DeclarerMetaInfoClasse();

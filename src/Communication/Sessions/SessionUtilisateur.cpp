@@ -1,9 +1,8 @@
 #include "Communication/Sessions/SessionUtilisateur.h"
 
 #include "Communication/Sessions/InformationsSession.h"
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/Horloge.h"
-
-#include <mutex>
 
 namespace {
 
@@ -267,6 +266,6 @@ bool TSessionUtilisateur::TryGetExtension(const TGUID& AGuid, IPtr<IInterface>& 
 }
 
 void DeclarerMetaInfoSessionUtilisateur() {
-  static std::once_flag fait;
-  std::call_once(fait, [] { EExceptionDroitsInsuffisants::DeclarerMetaInfoClasse(); });
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] { EExceptionDroitsInsuffisants::DeclarerMetaInfoClasse(); });
 }

@@ -1,11 +1,11 @@
 #include "Reseau/Echanges/NetXi.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include "Plateforme/Fautes.h"
 
 #include <QtEndian>
-#include <mutex>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -51,8 +51,8 @@ void TResultatBaseInfosIndex::Deserialiser(IFormatter* formateur, TypeClasseForm
 }
 
 void DeclarerMetaInfoResultatsBase() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     {
       const TVerrouMetaInfo verrou;
@@ -534,8 +534,8 @@ void TRapportVerificationListeNumeros::Deserialiser(IFormatter* formateur, TypeC
 
 void DeclarerMetaInfoFluxXi() {
   DeclarerMetaInfoResultatsBase();
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     {
       const TVerrouMetaInfo verrou;
       TSingletonMetaInfo::GetMetaInfo(TGUID::DepuisChaine(u"{F820CAB7-61CB-4359-88EE-9530DA93E395}"_s),

@@ -1,6 +1,6 @@
 #include "Serialisation/Formateurs/FSElements.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 void TFSElements::Serialiser(IInterface* instance, IFormatter* formateur) const {
   if (const auto elements = Supports<IFSElements>(instance))
@@ -17,8 +17,8 @@ void TFSElements::Deserialiser(IInterface* instance, IFormatter* formateur) cons
 }
 
 void DeclarerMetaInfoFSElements() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     TSingletonMetaInfo::GetMetaInfo(IFSElements::IID, QString::fromLatin1(IFSElements::NomInterface));
   });
 }

@@ -1,10 +1,10 @@
 #include "Serialisation/Formateurs/FormatPourTrace.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 void DeclarerMetaInfoPourTrace() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     const TVerrouMetaInfo verrou;
     TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, QStringLiteral("IFSPourTrace"));
   });

@@ -1,5 +1,6 @@
 #include "Serialisation/Formateurs/Formateur.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Formateurs/FormatSerialisation.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
 
@@ -8,7 +9,6 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -78,8 +78,8 @@ void VerifierNombreLuFlux(IFormatter* formateur, int64_t nombre, int64_t tailleM
 }
 
 void DeclarerMetaInfoSerialisation() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     const TVerrouMetaInfo verrou;
     TSingletonMetaInfo::GetMetaInfo(IInstanciateurObjetSerialisable::IID, QStringLiteral("IInstanciateurObjetSerialisable"));
     TSingletonMetaInfo::GetMetaInfo(IFSTout::IID, QStringLiteral("IFSTout"));

@@ -1,12 +1,12 @@
 #include "Serialisation/Formateurs/FormateurDuree.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <mutex>
 
 namespace {
 
@@ -106,8 +106,8 @@ IPtr<IErreur> TErreurChaineEnDuree::Creer(const QString& chaine, const TTexteUti
 }
 
 void DeclarerMetaInfoFormateurDuree() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     TErreurChaineEnDuree::DeclarerMetaInfoClasse();
   });

@@ -1,8 +1,7 @@
 #include "Serialisation/Objets/SerialisationXml.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
-
-#include <mutex>
 
 void TFSSerialisationXml::SerialiserDansXml(TNoeudXml noeudPere, IInterface* instance) {
   if (!instance) return;
@@ -47,8 +46,8 @@ IPtr<IInterface> TFSSerialisationXml::DeserialiserDepuisXml(TNoeudXml noeudPere)
 }
 
 void DeclarerMetaInfoSerialisationXml() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     TSingletonMetaInfo::GetMetaInfo(IFSSerialisableXml::IID, QString::fromLatin1(IFSSerialisableXml::NomInterface));
   });
 }

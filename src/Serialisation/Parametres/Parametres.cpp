@@ -1,6 +1,6 @@
 #include "Serialisation/Parametres/Parametres.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 TAvecMetaInfoTypeDonnee::~TAvecMetaInfoTypeDonnee() {
   if (const auto lien = Supports<IAvecClasseParametre>(FMetaInfo)) lien->SetMetaInfoClasseParametre(nullptr);
@@ -60,8 +60,8 @@ IPtr<IMetaInfoClasse> TCustomParametre::DeclarerClasseParametre(TClass, const IP
 }
 
 void DeclarerMetaInfoParametres() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoFSElements();
     DeclarerMetaInfoPourTrace();
     TSingletonMetaInfo::GetMetaInfo(IAvecMetaInfoTypeDonnee::IID,

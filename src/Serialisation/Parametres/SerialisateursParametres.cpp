@@ -1,5 +1,6 @@
 #include "Serialisation/Parametres/SerialisateursParametres.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Parametres/SerialisateursRecenses.h"
 #include "Serialisation/Services/AppelChaud.h"
 
@@ -7,7 +8,6 @@
 #include <QIODevice>
 #include <QMutex>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -881,8 +881,8 @@ void DeclarerMetaInfoServicesInvocables() {
 }
 
 void DeclarerSerialisateursParametres() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     {
       const TVerrouMetaInfo verrou;
       TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametre::IID, QStringLiteral("ISerialisateurParametre"));

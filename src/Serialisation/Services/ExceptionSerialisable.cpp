@@ -1,10 +1,10 @@
 #include "Serialisation/Services/ExceptionSerialisable.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
-#include <mutex>
 #include <new>
 
 TObject* TInstanciateurExceptionSerialisable::CreerInstance() {
@@ -54,8 +54,8 @@ void EExceptionRendueSerialisable::Deserialiser(IFormatter* formateur, TypeClass
 }
 
 void DeclarerMetaInfoExceptionsSerialisables() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     EExceptionSerialisable::DeclarerMetaInfoClasse();
     EExceptionSerialisableAvecTitre::DeclarerMetaInfoClasse();
     EExceptionRendueSerialisable::DeclarerMetaInfoClasse();

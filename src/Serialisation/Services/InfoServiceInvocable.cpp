@@ -1,9 +1,9 @@
 #include "Serialisation/Services/InfoServiceInvocable.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Serialisation/Services/AppelChaud.h"
 
 #include <QIODevice>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -413,8 +413,8 @@ void VerifierDescriptionRecue(IInfoServiceInvocable* locale, IInfoServiceInvocab
 }
 
 void DeclarerMetaInfoDescriptionsServices() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     const TVerrouMetaInfo verrou;
     TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1::IID, QStringLiteral("IFSSerialisationGeneriqueV1"));
     TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1SousParametre::IID,

@@ -1,6 +1,6 @@
 #include "Serialisation/Services/Resultat.h"
 
-#include <mutex>
+#include "Objets/DeclarationMetaInfo.h"
 
 void TResultat::AjouterSousResultat(const IPtr<IResultat>& sousResultat) {
   if (sousResultat) FSousResultats.append(sousResultat);
@@ -106,8 +106,8 @@ QString ResultatEnTexte(const IPtr<IResultat>& resultat, const QString& separate
 }
 
 void DeclarerMetaInfoResultats() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     {
       const TVerrouMetaInfo verrou;
       TSingletonMetaInfo::GetMetaInfo(IResultat::IID, QStringLiteral("IResultat"));

@@ -1,8 +1,8 @@
 #include "Serialisation/Tables/NetException.h"
 
-#include <QUrl>
+#include "Objets/DeclarationMetaInfo.h"
 
-#include <mutex>
+#include <QUrl>
 
 PTypeInfo DecrireType(TTypeTag<TypeCauseAbandonLecture>) {
   static const PTypeInfo info = typeinfo_detail::CreerEnumeration(
@@ -110,8 +110,8 @@ void EExceptionAbandonLectureVersionUlterieure::Deserialiser(IFormatter* formate
 }
 
 void DeclarerMetaInfoExceptionsNet() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     EExceptionNet::DeclarerMetaInfoClasse();
     EExceptionAbandonUtilisateur::DeclarerMetaInfoClasse();

@@ -1,11 +1,10 @@
 #include "ServeursAdministres/Messagerie/ResultatEnvoiMailServeur.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Serialisation/Formateurs/Formateur.h"
-
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -189,8 +188,8 @@ void TResultatEnvoiCourrier::Deserialiser(IFormatter* formateur, TypeClasseForma
 }
 
 void DeclarerMetaInfoResultatsEnvoiMailServeur() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     DeclarerMetaInfoSerialisationXml();
     TResultatEnvoiMailServeur::DeclarerMetaInfoClasse();

@@ -1,8 +1,7 @@
 #include "ServeursAdministres/MisesAJour/ErreursSvcMaj.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
-
-#include <mutex>
 
 #define ORQ_DEFINIR_ERREUR_SVC_MAJ_TEXTE(TNom, ATexte)                                             \
   QString TNom::GetTexte() { return Format(ATexte, {FValeur}); }                                   \
@@ -66,8 +65,8 @@ void TSvcMajErreurTypeMimeNonValide::Deserialiser(IFormatter* AFormateur, TypeCl
 }
 
 void DeclarerMetaInfoErreursSvcMaj() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoResultats();
     TSvcMajErreurVersionInexistante::DeclarerMetaInfoClasse();
     TSvcMajErreurVersionEnCours::DeclarerMetaInfoClasse();

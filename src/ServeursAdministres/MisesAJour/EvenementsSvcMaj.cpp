@@ -1,9 +1,8 @@
 #include "ServeursAdministres/MisesAJour/EvenementsSvcMaj.h"
 
+#include "Objets/DeclarationMetaInfo.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "ServeursAdministres/MisesAJour/IntfSvcMaj.h"
-
-#include <mutex>
 
 namespace {
 
@@ -418,8 +417,8 @@ u"TEvenementInstallationMajeure"
 }
 
 void DeclarerMetaInfoEvenementsSvcMaj() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
+  static TDeclarationMetaInfo faite;
+  faite.FaireUneFois([] {
     DeclarerMetaInfoSerialisationXml();
     TEvenementNouvelleVersion::DeclarerMetaInfoClasse();
     TEvenementServeurOccupe::DeclarerMetaInfoClasse();

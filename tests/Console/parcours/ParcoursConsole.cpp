@@ -449,7 +449,21 @@ QString TParcoursConsole::FermerParTouche(QWidget* AFenetre, QAbstractButton* AB
   QTimer::singleShot(0, AFenetre, [this, fenetre = QPointer<QWidget>(AFenetre), bouton = QPointer<QAbstractButton>(ABouton),
                                    ATouche, touche, libelle, titre] {
     if (!fenetre || !fenetre->isVisible()) return;
+    // A user types into the window once it has the keyboard: the window system activates a window a moment after
+    // it shows, and a remote call greys the windows while it runs. A key typed on a greyed window is held by the
+    // call's wait and given back at its end to the control with the focus, once the wait has made active again the
+    // window that was when it began: when that was still the window below, the key is dropped behind this one.
+    QElapsedTimer activation;
+    activation.start();
+    while (fenetre && fenetre->isVisible() && (!fenetre->isActiveWindow() || !fenetre->isEnabled()) &&
+           activation.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!fenetre || !fenetre->isVisible()) return;
     QWidget* cible = fenetre->focusWidget() ? fenetre->focusWidget() : fenetre.data();
+    // Where the key went, said with the fault.
+    const QString recue = QStringLiteral("touche donnée à %1, fenêtre %2")
+                              .arg(QString::fromLatin1(cible->metaObject()->className()),
+                                   fenetre->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive"));
     QTest::keyClick(cible, ATouche);
     // A close the button queues has happened once the events are processed. A key typed while a remote call of the
     // window runs is held and given to it once the call is over, as a user's is: the window has a second to close.
@@ -458,7 +472,8 @@ QString TParcoursConsole::FermerParTouche(QWidget* AFenetre, QAbstractButton* AB
     do QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     while (fenetre && fenetre->isVisible() && attente.elapsed() < 1000);
     if (fenetre && fenetre->isVisible() && bouton && bouton->isVisible()) {
-      FEnCours.Defauts << QStringLiteral("%1 ne ferme pas la fenêtre « %2 » (« %3 » la ferme)").arg(touche, titre, libelle);
+      FEnCours.Defauts << QStringLiteral("%1 ne ferme pas la fenêtre « %2 » (« %3 » la ferme ; %4)")
+                              .arg(touche, titre, libelle, recue);
       bouton->click();
     }
   });
