@@ -8,10 +8,25 @@ namespace {
 
 struct Registre {
   QReadWriteLock verrou;
+  // Made at the first search by name, not as each text registers: the program's thousands of texts register
+  // before its start, and nothing searches them by name until a translation is set or a text looked up.
   QHash<QString, const TTexteUtilisateur*> parNom;
+  // The texts of tous already in parNom, the first ones.
+  qsizetype nommes = 0;
   QList<const TTexteUtilisateur*> tous;
   QHash<const TTexteUtilisateur*, QString> traductions;
 };
+
+// Adds to parNom the texts registered since its last use, in their order (a name registered twice keeps the last
+// text); the write lock is held.
+void Nommer(Registre& r) {
+  if (r.nommes == r.tous.size()) return;
+  r.parNom.reserve(r.tous.size());
+  for (; r.nommes < r.tous.size(); ++r.nommes) {
+    const TTexteUtilisateur* texte = r.tous.at(r.nommes);
+    r.parNom.insert(QString::fromLatin1(texte->Nom()), texte);
+  }
+}
 
 // Spares the lock while no translation is set.
 std::atomic<bool> gTraduit{false};
@@ -40,13 +55,17 @@ QString TTexteUtilisateur::Texte() const {
 void TRegistreTextesUtilisateur::Recenser(const TTexteUtilisateur* texte) {
   Registre& r = LeRegistre();
   QWriteLocker verrou(&r.verrou);
-  r.parNom.insert(QString::fromLatin1(texte->Nom()), texte);
   r.tous.append(texte);
 }
 
 const TTexteUtilisateur* TRegistreTextesUtilisateur::Chercher(QStringView nom) {
   Registre& r = LeRegistre();
-  QReadLocker verrou(&r.verrou);
+  {
+    QReadLocker verrou(&r.verrou);
+    if (r.nommes == r.tous.size()) return r.parNom.value(nom.toString(), nullptr);
+  }
+  QWriteLocker verrou(&r.verrou);
+  Nommer(r);
   return r.parNom.value(nom.toString(), nullptr);
 }
 
@@ -63,6 +82,7 @@ void TRegistreTextesUtilisateur::PourChaque(const std::function<void(const TText
 bool TRegistreTextesUtilisateur::DefinirTraduction(QStringView nom, const QString& texte) {
   Registre& r = LeRegistre();
   QWriteLocker verrou(&r.verrou);
+  Nommer(r);
   const TTexteUtilisateur* t = r.parNom.value(nom.toString(), nullptr);
   if (!t) return false;
   if (texte.isEmpty())

@@ -7,15 +7,25 @@
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"
 #include "Texte/Options/OptionsLibrairies.h"
+#include "support/BibliothequeChargee.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -194,6 +204,44 @@ TEST_F(GestionSkin, StyleClairSombreOuAucun) {
   auto gestion = CreerInterface<TGestionSkin>();
   EXPECT_EQ(gestion->StyleApplique(), QString());
   EXPECT_EQ(QApplication::style(), style);
+}
+
+// The menu bar, hidden as the console's is, and a tool bar ask the style for their extension button's icon as they
+// are made: under the console's style that no longer loads the toolkit's image format modules, and the icons
+// drawn are the base style's.
+TEST_F(GestionSkin, LesIconesDExtensionDesBarresSontFaitesAuPremierDessin) {
+  const QByteArray gif = QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                           QStringLiteral("/imageformats/libqgif.so"));
+  if (!QFile::exists(QFile::decodeName(gif))) GTEST_SKIP() << "sans le module GIF du toolkit";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int echecs = BibliothequeChargee(gif.constData()) ? 1 : 0;
+        QApplication::setStyle(new TStyleQz(false));
+        const QMenuBar barre;
+        const QToolBar outils;
+        if (BibliothequeChargee(gif.constData())) echecs |= 2;
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon attendue = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        const auto dessin = [](const QIcon& AIcone, QIcon::Mode AMode) {
+          QImage image(QSize(24, 20), QImage::Format_ARGB32_Premultiplied);
+          image.fill(Qt::transparent);
+          QPainter peintre(&image);
+          AIcone.paint(&peintre, image.rect(), Qt::AlignCenter, AMode);
+          return image;
+        };
+        for (const QWidget* b : {static_cast<const QWidget*>(&barre), static_cast<const QWidget*>(&outils)}) {
+          const auto* bouton = b->findChild<QToolButton*>();
+          if (!bouton || bouton->icon().isNull()) echecs |= 4;
+          else if (dessin(bouton->icon(), QIcon::Normal) != dessin(attendue, QIcon::Normal) ||
+                   dessin(bouton->icon(), QIcon::Disabled) != dessin(attendue, QIcon::Disabled) ||
+                   bouton->icon().pixmap(16).toImage() != attendue.pixmap(16).toImage() ||
+                   bouton->icon().availableSizes() != attendue.availableSizes())
+            echecs |= 8;
+        }
+        _exit(echecs);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GestionSkin, UnFichierDeStyleIlliblePrendLeStyleIntegreEtLeTrace) {

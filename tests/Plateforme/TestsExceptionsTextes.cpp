@@ -59,6 +59,19 @@ TEST(TextesUtilisateur, SontRecensesParNomEtTraduisibles) {
   EXPECT_FALSE(TRegistreTextesUtilisateur::DefinirTraduction(u"Inconnu_RS_X", QStringLiteral("x")));
 }
 
+// The names are found from the first search on; a text registered later (a module opened during the run) is
+// found as well, and of two texts of the same name the last registered answers.
+TEST(TextesUtilisateur, UnTexteRecenseApresUneRechercheEstTrouveSousSonNom) {
+  ASSERT_EQ(TRegistreTextesUtilisateur::Chercher(u"TestsTextes_RS_Bonjour_S"), &TestsTextes_RS_Bonjour_S);
+  static const TTexteUtilisateur tardif{"TestsTextes_RS_Tardif", u"tard"};
+  EXPECT_EQ(TRegistreTextesUtilisateur::Chercher(u"TestsTextes_RS_Tardif"), &tardif);
+  static const TTexteUtilisateur doublon{"TestsTextes_RS_Tardif", u"doublon"};
+  EXPECT_TRUE(TRegistreTextesUtilisateur::DefinirTraduction(u"TestsTextes_RS_Tardif", QStringLiteral("traduit")));
+  EXPECT_EQ(QString(doublon), QStringLiteral("traduit"));
+  EXPECT_EQ(QString(tardif), QStringLiteral("tard"));
+  TRegistreTextesUtilisateur::EffacerTraductions();
+}
+
 }  // namespace
 
 #include "Plateforme/ErreursSysteme.h"

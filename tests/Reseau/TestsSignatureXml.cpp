@@ -3,10 +3,12 @@
 #include "Reseau/Certificats/SignatureXml.h"
 
 #include "GenerateurCertificats.h"
+#include "support/BibliothequeChargee.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +47,23 @@ int VerifierAvecXmlsec1(const QByteArray& document) {
 }
 
 }  // namespace
+
+// The program starts without the signature engine: in a fresh process it is not there until the first document
+// signed, and that document verifies.
+TEST(SignatureXml, MoteurOuvertALaPremiereSignature) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        int echecs = BibliothequeChargee("libxmlsec1-openssl.so.1") || BibliothequeChargee("libxslt.so.1") ? 1 : 0;
+        IPtr<ICertificat> c = CertificatAvecCle(JeuCommun().Serveur);
+        std::unique_ptr<TDocumentXml> doc = Modele("#a1", XmlCanonisationExclusive);
+        c->SignerXml(NoeudSignature(*doc), QLatin1String(XmlSignatureRsaSha256), QLatin1String(XmlCanonisationExclusive));
+        if (!BibliothequeChargee("libxmlsec1-openssl.so.1")) echecs |= 2;
+        if (!VerifierSignatureXmlDocument(doc->Enregistrer(), {}, HeureSystemeMs()).Signe) echecs |= 4;
+        _exit(echecs);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(SignatureXml, SigneeEtVerifieeParXmlsec1) {
   IPtr<ICertificat> c = CertificatAvecCle(JeuCommun().Serveur);

@@ -1,6 +1,7 @@
 #include "Reseau/Certificats/SignatureXml.h"
 
 #include "Reseau/Certificats/Certificat.h"
+#include "Plateforme/BibliothequeDifferee.h"
 #include "Plateforme/TickCount.h"
 
 #include <libxml/parser.h>
@@ -25,6 +26,131 @@
 
 namespace {
 
+// The signature engine (xmlsec with its OpenSSL back end, and the XSLT library it brings) is opened at the first
+// document signed or verified, not with the program: the console's first window signs nothing. Every call and
+// every name of the engine's goes through XS(), once the entry point has checked that the engine is there.
+struct TFonctionsXmlSec {
+  bool Chargees = false;
+  decltype(&::xmlSecInit) Init = nullptr;
+  decltype(&::xmlSecCheckVersionExt) CheckVersionExt = nullptr;
+  decltype(&::xmlSecErrorsSetCallback) ErrorsSetCallback = nullptr;
+  decltype(&::xmlSecFindChild) FindChild = nullptr;
+  decltype(&::xmlSecCheckNodeName) CheckNodeName = nullptr;
+  decltype(&::xmlSecTmplKeyInfoAddX509Data) TmplKeyInfoAddX509Data = nullptr;
+  decltype(&::xmlSecTmplX509DataAddCertificate) TmplX509DataAddCertificate = nullptr;
+  decltype(&::xmlSecAddIDs) AddIDs = nullptr;
+  decltype(&::xmlSecKeyCreate) KeyCreate = nullptr;
+  decltype(&::xmlSecKeySetValue) KeySetValue = nullptr;
+  decltype(&::xmlSecKeyDataDestroy) KeyDataDestroy = nullptr;
+  decltype(&::xmlSecKeyEnsureData) KeyEnsureData = nullptr;
+  decltype(&::xmlSecKeyDestroy) KeyDestroy = nullptr;
+  decltype(&::xmlSecDSigCtxCreate) DSigCtxCreate = nullptr;
+  decltype(&::xmlSecDSigCtxDestroy) DSigCtxDestroy = nullptr;
+  decltype(&::xmlSecDSigCtxSign) DSigCtxSign = nullptr;
+  decltype(&::xmlSecDSigCtxVerify) DSigCtxVerify = nullptr;
+  decltype(&::xmlSecPtrListCreate) PtrListCreate = nullptr;
+  decltype(&::xmlSecPtrListAdd) PtrListAdd = nullptr;
+  decltype(&::xmlSecPtrListDestroy) PtrListDestroy = nullptr;
+  decltype(&::xmlSecTransformIdListGetKlass) TransformIdListGetKlass = nullptr;
+  decltype(&::xmlSecTransformEnvelopedGetKlass) TransformEnvelopedGetKlass = nullptr;
+  decltype(&::xmlSecTransformInclC14NGetKlass) TransformInclC14NGetKlass = nullptr;
+  decltype(&::xmlSecTransformInclC14NWithCommentsGetKlass) TransformInclC14NWithCommentsGetKlass = nullptr;
+  decltype(&::xmlSecTransformInclC14N11GetKlass) TransformInclC14N11GetKlass = nullptr;
+  decltype(&::xmlSecTransformExclC14NGetKlass) TransformExclC14NGetKlass = nullptr;
+  decltype(&::xmlSecTransformExclC14NWithCommentsGetKlass) TransformExclC14NWithCommentsGetKlass = nullptr;
+  decltype(&::xmlSecOpenSSLAppInit) OpenSSLAppInit = nullptr;
+  decltype(&::xmlSecOpenSSLInit) OpenSSLInit = nullptr;
+  decltype(&::xmlSecOpenSSLEvpKeyAdopt) OpenSSLEvpKeyAdopt = nullptr;
+  decltype(&::xmlSecOpenSSLKeyDataX509AdoptCert) OpenSSLKeyDataX509AdoptCert = nullptr;
+  decltype(&::xmlSecOpenSSLKeyDataX509GetKlass) OpenSSLKeyDataX509GetKlass = nullptr;
+  decltype(&::xmlSecOpenSSLTransformSha1GetKlass) OpenSSLTransformSha1GetKlass = nullptr;
+  decltype(&::xmlSecOpenSSLTransformSha256GetKlass) OpenSSLTransformSha256GetKlass = nullptr;
+  decltype(&::xmlSecOpenSSLTransformSha384GetKlass) OpenSSLTransformSha384GetKlass = nullptr;
+  decltype(&::xmlSecOpenSSLTransformSha512GetKlass) OpenSSLTransformSha512GetKlass = nullptr;
+  const xmlChar* DSigNs = nullptr;
+  const xmlChar* NodeSignature = nullptr;
+  const xmlChar* NodeSignedInfo = nullptr;
+  const xmlChar* NodeReference = nullptr;
+  const xmlChar* NodeCanonicalizationMethod = nullptr;
+  const xmlChar* NodeSignatureMethod = nullptr;
+  const xmlChar* NodeDigestMethod = nullptr;
+  const xmlChar* NodeDigestValue = nullptr;
+  const xmlChar* NodeSignatureValue = nullptr;
+  const xmlChar* NodeKeyInfo = nullptr;
+  const xmlChar* NodeX509Data = nullptr;
+  const xmlChar* NodeX509Certificate = nullptr;
+  const xmlChar* AttrAlgorithm = nullptr;
+};
+
+// The back end's library; the engine's own comes with it, which it needs.
+const TBibliothequeDifferee& BibliothequeXmlSec() {
+  static const TBibliothequeDifferee bibliotheque("libxmlsec1-openssl.so.1");
+  return bibliotheque;
+}
+
+// Null when the engine is missing or incomplete.
+const TFonctionsXmlSec* TableXmlSec() {
+  static const TFonctionsXmlSec fonctions = [] {
+    const TBibliothequeDifferee& b = BibliothequeXmlSec();
+    TFonctionsXmlSec f;
+    f.Chargees =
+        b.Charger("xmlSecInit", f.Init) &&
+        b.Charger("xmlSecCheckVersionExt", f.CheckVersionExt) &&
+        b.Charger("xmlSecErrorsSetCallback", f.ErrorsSetCallback) &&
+        b.Charger("xmlSecFindChild", f.FindChild) &&
+        b.Charger("xmlSecCheckNodeName", f.CheckNodeName) &&
+        b.Charger("xmlSecTmplKeyInfoAddX509Data", f.TmplKeyInfoAddX509Data) &&
+        b.Charger("xmlSecTmplX509DataAddCertificate", f.TmplX509DataAddCertificate) &&
+        b.Charger("xmlSecAddIDs", f.AddIDs) &&
+        b.Charger("xmlSecKeyCreate", f.KeyCreate) &&
+        b.Charger("xmlSecKeySetValue", f.KeySetValue) &&
+        b.Charger("xmlSecKeyDataDestroy", f.KeyDataDestroy) &&
+        b.Charger("xmlSecKeyEnsureData", f.KeyEnsureData) &&
+        b.Charger("xmlSecKeyDestroy", f.KeyDestroy) &&
+        b.Charger("xmlSecDSigCtxCreate", f.DSigCtxCreate) &&
+        b.Charger("xmlSecDSigCtxDestroy", f.DSigCtxDestroy) &&
+        b.Charger("xmlSecDSigCtxSign", f.DSigCtxSign) &&
+        b.Charger("xmlSecDSigCtxVerify", f.DSigCtxVerify) &&
+        b.Charger("xmlSecPtrListCreate", f.PtrListCreate) &&
+        b.Charger("xmlSecPtrListAdd", f.PtrListAdd) &&
+        b.Charger("xmlSecPtrListDestroy", f.PtrListDestroy) &&
+        b.Charger("xmlSecTransformIdListGetKlass", f.TransformIdListGetKlass) &&
+        b.Charger("xmlSecTransformEnvelopedGetKlass", f.TransformEnvelopedGetKlass) &&
+        b.Charger("xmlSecTransformInclC14NGetKlass", f.TransformInclC14NGetKlass) &&
+        b.Charger("xmlSecTransformInclC14NWithCommentsGetKlass", f.TransformInclC14NWithCommentsGetKlass) &&
+        b.Charger("xmlSecTransformInclC14N11GetKlass", f.TransformInclC14N11GetKlass) &&
+        b.Charger("xmlSecTransformExclC14NGetKlass", f.TransformExclC14NGetKlass) &&
+        b.Charger("xmlSecTransformExclC14NWithCommentsGetKlass", f.TransformExclC14NWithCommentsGetKlass) &&
+        b.Charger("xmlSecOpenSSLAppInit", f.OpenSSLAppInit) &&
+        b.Charger("xmlSecOpenSSLInit", f.OpenSSLInit) &&
+        b.Charger("xmlSecOpenSSLEvpKeyAdopt", f.OpenSSLEvpKeyAdopt) &&
+        b.Charger("xmlSecOpenSSLKeyDataX509AdoptCert", f.OpenSSLKeyDataX509AdoptCert) &&
+        b.Charger("xmlSecOpenSSLKeyDataX509GetKlass", f.OpenSSLKeyDataX509GetKlass) &&
+        b.Charger("xmlSecOpenSSLTransformSha1GetKlass", f.OpenSSLTransformSha1GetKlass) &&
+        b.Charger("xmlSecOpenSSLTransformSha256GetKlass", f.OpenSSLTransformSha256GetKlass) &&
+        b.Charger("xmlSecOpenSSLTransformSha384GetKlass", f.OpenSSLTransformSha384GetKlass) &&
+        b.Charger("xmlSecOpenSSLTransformSha512GetKlass", f.OpenSSLTransformSha512GetKlass) &&
+        b.Charger("xmlSecDSigNs", f.DSigNs) &&
+        b.Charger("xmlSecNodeSignature", f.NodeSignature) &&
+        b.Charger("xmlSecNodeSignedInfo", f.NodeSignedInfo) &&
+        b.Charger("xmlSecNodeReference", f.NodeReference) &&
+        b.Charger("xmlSecNodeCanonicalizationMethod", f.NodeCanonicalizationMethod) &&
+        b.Charger("xmlSecNodeSignatureMethod", f.NodeSignatureMethod) &&
+        b.Charger("xmlSecNodeDigestMethod", f.NodeDigestMethod) &&
+        b.Charger("xmlSecNodeDigestValue", f.NodeDigestValue) &&
+        b.Charger("xmlSecNodeSignatureValue", f.NodeSignatureValue) &&
+        b.Charger("xmlSecNodeKeyInfo", f.NodeKeyInfo) &&
+        b.Charger("xmlSecNodeX509Data", f.NodeX509Data) &&
+        b.Charger("xmlSecNodeX509Certificate", f.NodeX509Certificate) &&
+        b.Charger("xmlSecAttrAlgorithm", f.AttrAlgorithm);
+    return f;
+  }();
+  return fonctions.Chargees ? &fonctions : nullptr;
+}
+
+// The table, after the entry point's check.
+const TFonctionsXmlSec& XS() { return *TableXmlSec(); }
+
 thread_local QString GDerniereErreur;
 
 void RetenirErreur(const char*, int, const char* fonction, const char* objet, const char* sujet, int raison,
@@ -39,10 +165,12 @@ void RetenirErreur(const char*, int, const char* fonction, const char* objet, co
 // The engine and its cryptographic back end, once per process.
 bool Initialiser() {
   static bool ok = [] {
-    if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1) return false;
-    const bool pret = xmlSecCryptoAppInit(nullptr) >= 0 && xmlSecCryptoInit() >= 0;
+    if (XS().Init() < 0 || XS().CheckVersionExt(XMLSEC_VERSION_MAJOR, XMLSEC_VERSION_MINOR, XMLSEC_VERSION_SUBMINOR,
+                                                xmlSecCheckVersionABICompatible) != 1)
+      return false;
+    const bool pret = XS().OpenSSLAppInit(nullptr) >= 0 && XS().OpenSSLInit() >= 0;
     // The engine's errors become the French message's reason instead of lines on the error output.
-    xmlSecErrorsSetCallback(RetenirErreur);
+    XS().ErrorsSetCallback(RetenirErreur);
     return pret;
   }();
   return ok;
@@ -55,7 +183,7 @@ bool Initialiser() {
 
 const xmlChar* Xml(const char* texte) { return reinterpret_cast<const xmlChar*>(texte); }
 
-xmlNodePtr Fils(xmlNodePtr parent, const xmlChar* nom) { return xmlSecFindChild(parent, nom, xmlSecDSigNs); }
+xmlNodePtr Fils(xmlNodePtr parent, const xmlChar* nom) { return XS().FindChild(parent, nom, XS().DSigNs); }
 
 // The child nom of parent, made when missing: first, or right after apres when given.
 xmlNodePtr FilsOuNouveau(xmlNodePtr parent, const xmlChar* nom, xmlNodePtr apres, bool premier) {
@@ -79,6 +207,7 @@ void SignerSignatureXml(TNoeudXml signature, const QString& methodeSignature, co
   static std::mutex verrou;
   std::lock_guard garde(verrou);
   GDerniereErreur.clear();
+  if (!TableXmlSec()) Lever(BibliothequeXmlSec().TexteIndisponible());
   if (!Initialiser()) Lever(QStringLiteral("xmlsec"));
   if (!EstUnDe(methodeSignature, {XmlSignatureRsaSha1, XmlSignatureRsaSha256, XmlSignatureRsaSha384, XmlSignatureRsaSha512}))
     throw Exception(Certificat_RS_AlgorithmeXmlNonGere_S, {methodeSignature});
@@ -87,76 +216,78 @@ void SignerSignatureXml(TNoeudXml signature, const QString& methodeSignature, co
     throw Exception(Certificat_RS_AlgorithmeXmlNonGere_S, {canonisation});
 
   auto* noeud = static_cast<xmlNodePtr>(signature.Interne());
-  if (!noeud || noeud->type != XML_ELEMENT_NODE || !xmlSecCheckNodeName(noeud, xmlSecNodeSignature, xmlSecDSigNs))
+  if (!noeud || noeud->type != XML_ELEMENT_NODE || !XS().CheckNodeName(noeud, XS().NodeSignature, XS().DSigNs))
     Lever(QStringLiteral("l'élément <Signature> est attendu"));
-  xmlNodePtr infos = Fils(noeud, xmlSecNodeSignedInfo);
-  if (!infos || !Fils(infos, xmlSecNodeReference)) Lever(QStringLiteral("l'élément <SignedInfo> et ses références sont attendus"));
+  xmlNodePtr infos = Fils(noeud, XS().NodeSignedInfo);
+  if (!infos || !Fils(infos, XS().NodeReference)) Lever(QStringLiteral("l'élément <SignedInfo> et ses références sont attendus"));
 
   // The template completed: methods, a digest value in each reference, the signature value, the certificate.
   const QByteArray c14n = canonisation.toUtf8();
   const QByteArray methode = methodeSignature.toUtf8();
-  xmlNodePtr noeudC14n = FilsOuNouveau(infos, xmlSecNodeCanonicalizationMethod, nullptr, true);
-  xmlSetProp(noeudC14n, xmlSecAttrAlgorithm, Xml(c14n.constData()));
-  xmlNodePtr noeudMethode = FilsOuNouveau(infos, xmlSecNodeSignatureMethod, noeudC14n, false);
-  xmlSetProp(noeudMethode, xmlSecAttrAlgorithm, Xml(methode.constData()));
+  xmlNodePtr noeudC14n = FilsOuNouveau(infos, XS().NodeCanonicalizationMethod, nullptr, true);
+  xmlSetProp(noeudC14n, XS().AttrAlgorithm, Xml(c14n.constData()));
+  xmlNodePtr noeudMethode = FilsOuNouveau(infos, XS().NodeSignatureMethod, noeudC14n, false);
+  xmlSetProp(noeudMethode, XS().AttrAlgorithm, Xml(methode.constData()));
   for (xmlNodePtr r = infos->children; r; r = r->next)
-    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs)) {
-      if (!Fils(r, xmlSecNodeDigestMethod)) Lever(QStringLiteral("une référence n'a pas de <DigestMethod>"));
-      FilsOuNouveau(r, xmlSecNodeDigestValue, nullptr, false);
+    if (r->type == XML_ELEMENT_NODE && XS().CheckNodeName(r, XS().NodeReference, XS().DSigNs)) {
+      if (!Fils(r, XS().NodeDigestMethod)) Lever(QStringLiteral("une référence n'a pas de <DigestMethod>"));
+      FilsOuNouveau(r, XS().NodeDigestValue, nullptr, false);
     }
-  xmlNodePtr valeur = FilsOuNouveau(noeud, xmlSecNodeSignatureValue, infos, false);
-  xmlNodePtr infosCle = FilsOuNouveau(noeud, xmlSecNodeKeyInfo, valeur, false);
-  xmlNodePtr donneesX509 = xmlSecFindChild(infosCle, xmlSecNodeX509Data, xmlSecDSigNs);
-  if (!donneesX509) donneesX509 = xmlSecTmplKeyInfoAddX509Data(infosCle);
-  if (!donneesX509 || (!xmlSecFindChild(donneesX509, xmlSecNodeX509Certificate, xmlSecDSigNs) &&
-                       !xmlSecTmplX509DataAddCertificate(donneesX509)))
+  xmlNodePtr valeur = FilsOuNouveau(noeud, XS().NodeSignatureValue, infos, false);
+  xmlNodePtr infosCle = FilsOuNouveau(noeud, XS().NodeKeyInfo, valeur, false);
+  xmlNodePtr donneesX509 = XS().FindChild(infosCle, XS().NodeX509Data, XS().DSigNs);
+  if (!donneesX509) donneesX509 = XS().TmplKeyInfoAddX509Data(infosCle);
+  if (!donneesX509 || (!XS().FindChild(donneesX509, XS().NodeX509Certificate, XS().DSigNs) &&
+                       !XS().TmplX509DataAddCertificate(donneesX509)))
     Lever(GDerniereErreur);
 
   // The elements a reference "#x" names.
   static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
-  xmlSecAddIDs(noeud->doc, xmlDocGetRootElement(noeud->doc), identifiants);
+  XS().AddIDs(noeud->doc, xmlDocGetRootElement(noeud->doc), identifiants);
 
   auto* pkey = static_cast<EVP_PKEY*>(cle);
   auto* x509 = static_cast<X509*>(certificat);
-  xmlSecKeyPtr cleXml = xmlSecKeyCreate();
+  xmlSecKeyPtr cleXml = XS().KeyCreate();
   EVP_PKEY_up_ref(pkey);
-  xmlSecKeyDataPtr donneesCle = xmlSecOpenSSLEvpKeyAdopt(pkey);
+  xmlSecKeyDataPtr donneesCle = XS().OpenSSLEvpKeyAdopt(pkey);
   if (!donneesCle) EVP_PKEY_free(pkey);
-  bool ok = cleXml && donneesCle && xmlSecKeySetValue(cleXml, donneesCle) >= 0;
-  if (!ok && donneesCle) xmlSecKeyDataDestroy(donneesCle);
+  bool ok = cleXml && donneesCle && XS().KeySetValue(cleXml, donneesCle) >= 0;
+  if (!ok && donneesCle) XS().KeyDataDestroy(donneesCle);
   if (ok) {
-    xmlSecKeyDataPtr certificats = xmlSecKeyEnsureData(cleXml, xmlSecOpenSSLKeyDataX509Id);
+    xmlSecKeyDataPtr certificats = XS().KeyEnsureData(cleXml, XS().OpenSSLKeyDataX509GetKlass());
     X509_up_ref(x509);
-    ok = certificats && xmlSecOpenSSLKeyDataX509AdoptCert(certificats, x509) >= 0;
+    ok = certificats && XS().OpenSSLKeyDataX509AdoptCert(certificats, x509) >= 0;
     if (!ok) X509_free(x509);
   }
   if (!ok) {
-    if (cleXml) xmlSecKeyDestroy(cleXml);
+    if (cleXml) XS().KeyDestroy(cleXml);
     Lever(GDerniereErreur);
   }
 
-  xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
-  xmlSecPtrListPtr transforms = xmlSecPtrListCreate(xmlSecTransformIdListId);
+  xmlSecDSigCtxPtr contexte = XS().DSigCtxCreate(nullptr);
+  xmlSecPtrListPtr transforms = XS().PtrListCreate(XS().TransformIdListGetKlass());
   if (!contexte || !transforms) {
-    if (contexte) xmlSecDSigCtxDestroy(contexte);
-    if (transforms) xmlSecPtrListDestroy(transforms);
-    xmlSecKeyDestroy(cleXml);
+    if (contexte) XS().DSigCtxDestroy(contexte);
+    if (transforms) XS().PtrListDestroy(transforms);
+    XS().KeyDestroy(cleXml);
     Lever(GDerniereErreur);
   }
   contexte->signKey = cleXml;  // the context frees it
   contexte->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
                                                                        xmlSecTransformUriTypeSameDocument);
-  for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
-                               xmlSecTransformInclC14N11Id, xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId,
-                               xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha384Id,
-                               xmlSecTransformSha512Id})
-    xmlSecPtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
+  const TFonctionsXmlSec& x = XS();
+  for (xmlSecTransformId id : {x.TransformEnvelopedGetKlass(), x.TransformInclC14NGetKlass(),
+                               x.TransformInclC14NWithCommentsGetKlass(), x.TransformInclC14N11GetKlass(),
+                               x.TransformExclC14NGetKlass(), x.TransformExclC14NWithCommentsGetKlass(),
+                               x.OpenSSLTransformSha1GetKlass(), x.OpenSSLTransformSha256GetKlass(),
+                               x.OpenSSLTransformSha384GetKlass(), x.OpenSSLTransformSha512GetKlass()})
+    XS().PtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
   contexte->enabledReferenceTransforms = transforms;
-  ok = xmlSecDSigCtxSign(contexte, noeud) >= 0;
+  ok = XS().DSigCtxSign(contexte, noeud) >= 0;
   contexte->enabledReferenceTransforms = nullptr;
-  xmlSecDSigCtxDestroy(contexte);
-  xmlSecPtrListDestroy(transforms);
-  if (!ok) Lever(GDerniereErreur.isEmpty() ? QStringLiteral("xmlSecDSigCtxSign") : GDerniereErreur);
+  XS().DSigCtxDestroy(contexte);
+  XS().PtrListDestroy(transforms);
+  if (!ok) Lever(GDerniereErreur.isEmpty() ? QStringLiteral("XS().DSigCtxSign") : GDerniereErreur);
   ERR_clear_error();
 }
 
@@ -173,9 +304,9 @@ struct TLibererDocumentSigne {
 
 // The certificate written in <KeyInfo><X509Data>, the first one.
 IPtr<ICertificat> CertificatDeKeyInfo(xmlNodePtr signature) {
-  xmlNodePtr infosCle = Fils(signature, xmlSecNodeKeyInfo);
-  xmlNodePtr donnees = infosCle ? xmlSecFindChild(infosCle, xmlSecNodeX509Data, xmlSecDSigNs) : nullptr;
-  xmlNodePtr noeud = donnees ? xmlSecFindChild(donnees, xmlSecNodeX509Certificate, xmlSecDSigNs) : nullptr;
+  xmlNodePtr infosCle = Fils(signature, XS().NodeKeyInfo);
+  xmlNodePtr donnees = infosCle ? XS().FindChild(infosCle, XS().NodeX509Data, XS().DSigNs) : nullptr;
+  xmlNodePtr noeud = donnees ? XS().FindChild(donnees, XS().NodeX509Certificate, XS().DSigNs) : nullptr;
   if (!noeud) LeverVerification(QStringLiteral("aucun certificat dans <KeyInfo>"));
   xmlChar* contenu = xmlNodeGetContent(noeud);
   QByteArray base64(reinterpret_cast<const char*>(contenu ? contenu : Xml("")));
@@ -191,19 +322,19 @@ IPtr<ICertificat> CertificatDeKeyInfo(xmlNodePtr signature) {
 xmlSecKeyPtr CleDuCertificat(ICertificat* certificat) {
   EVP_PKEY* publique = X509_get_pubkey(static_cast<X509*>(certificat->Contexte(false)));
   if (!publique) LeverVerification(Certificat_RS_ClePubliqueInaccessible.Texte());
-  xmlSecKeyPtr cle = xmlSecKeyCreate();
-  xmlSecKeyDataPtr donneesCle = xmlSecOpenSSLEvpKeyAdopt(publique);
+  xmlSecKeyPtr cle = XS().KeyCreate();
+  xmlSecKeyDataPtr donneesCle = XS().OpenSSLEvpKeyAdopt(publique);
   if (!donneesCle) EVP_PKEY_free(publique);
-  if (!cle || !donneesCle || xmlSecKeySetValue(cle, donneesCle) < 0) {
-    if (donneesCle) xmlSecKeyDataDestroy(donneesCle);
-    if (cle) xmlSecKeyDestroy(cle);
+  if (!cle || !donneesCle || XS().KeySetValue(cle, donneesCle) < 0) {
+    if (donneesCle) XS().KeyDataDestroy(donneesCle);
+    if (cle) XS().KeyDestroy(cle);
     LeverVerification(GDerniereErreur);
   }
   return cle;
 }
 
 bool EstSignature(xmlNodePtr noeud) {
-  return noeud->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(noeud, xmlSecNodeSignature, xmlSecDSigNs);
+  return noeud->type == XML_ELEMENT_NODE && XS().CheckNodeName(noeud, XS().NodeSignature, XS().DSigNs);
 }
 
 // The root's signature: the one <Signature> element of the document, a child of the root; none when the document
@@ -264,11 +395,11 @@ void VerifierIdentifiantUnique(xmlNodePtr racine, const QString& id) {
 
 // The signature must cover the root element, through its one reference.
 void VerifierReferenceRacine(xmlNodePtr signature, xmlNodePtr racine) {
-  xmlNodePtr infos = Fils(signature, xmlSecNodeSignedInfo);
+  xmlNodePtr infos = Fils(signature, XS().NodeSignedInfo);
   int references = 0;
   QString uri;
   for (xmlNodePtr r = infos ? infos->children : nullptr; r; r = r->next)
-    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs)) {
+    if (r->type == XML_ELEMENT_NODE && XS().CheckNodeName(r, XS().NodeReference, XS().DSigNs)) {
       ++references;
       xmlChar* valeur = xmlGetProp(r, Xml("URI"));
       uri = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
@@ -283,7 +414,7 @@ void VerifierReferenceRacine(xmlNodePtr signature, xmlNodePtr racine) {
 // An algorithm built on SHA-1 (rsa-sha1, dsa-sha1, ecdsa-sha1, hmac-sha1, the sha1 digest): collisions of SHA-1 are
 // within reach, so that another content may carry the same signature. Refused, named in the reason.
 void RefuserAlgorithmeSha1(xmlNodePtr noeud) {
-  xmlChar* valeur = noeud ? xmlGetProp(noeud, xmlSecAttrAlgorithm) : nullptr;
+  xmlChar* valeur = noeud ? xmlGetProp(noeud, XS().AttrAlgorithm) : nullptr;
   const QString algorithme = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
   xmlFree(valeur);
   if (algorithme.endsWith(QLatin1StringView("sha1"), Qt::CaseInsensitive))
@@ -293,36 +424,39 @@ void RefuserAlgorithmeSha1(xmlNodePtr noeud) {
 
 // The signature's method and the digest of each of its references, none of them on SHA-1.
 void VerifierAlgorithmes(xmlNodePtr signature) {
-  xmlNodePtr infos = Fils(signature, xmlSecNodeSignedInfo);
+  xmlNodePtr infos = Fils(signature, XS().NodeSignedInfo);
   if (!infos) return;
-  RefuserAlgorithmeSha1(Fils(infos, xmlSecNodeSignatureMethod));
+  RefuserAlgorithmeSha1(Fils(infos, XS().NodeSignatureMethod));
   for (xmlNodePtr r = infos->children; r; r = r->next)
-    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs))
-      RefuserAlgorithmeSha1(Fils(r, xmlSecNodeDigestMethod));
+    if (r->type == XML_ELEMENT_NODE && XS().CheckNodeName(r, XS().NodeReference, XS().DSigNs))
+      RefuserAlgorithmeSha1(Fils(r, XS().NodeDigestMethod));
 }
 
 // Whether the signature verifies with that key (which the call frees).
 bool SignatureVerifieeAvec(xmlNodePtr signature, xmlSecKeyPtr cle) {
-  xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
-  xmlSecPtrListPtr transforms = xmlSecPtrListCreate(xmlSecTransformIdListId);
+  xmlSecDSigCtxPtr contexte = XS().DSigCtxCreate(nullptr);
+  xmlSecPtrListPtr transforms = XS().PtrListCreate(XS().TransformIdListGetKlass());
   if (!contexte || !transforms) {
-    if (contexte) xmlSecDSigCtxDestroy(contexte);
-    if (transforms) xmlSecPtrListDestroy(transforms);
-    xmlSecKeyDestroy(cle);
+    if (contexte) XS().DSigCtxDestroy(contexte);
+    if (transforms) XS().PtrListDestroy(transforms);
+    XS().KeyDestroy(cle);
     LeverVerification(GDerniereErreur);
   }
   contexte->signKey = cle;  // the context frees it; with a key given, <KeyInfo> is not read
   contexte->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
                                                                        xmlSecTransformUriTypeSameDocument);
-  for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
-                               xmlSecTransformInclC14N11Id, xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId,
-                               xmlSecTransformSha256Id, xmlSecTransformSha384Id, xmlSecTransformSha512Id})
-    xmlSecPtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
+  const TFonctionsXmlSec& x = XS();
+  for (xmlSecTransformId id : {x.TransformEnvelopedGetKlass(), x.TransformInclC14NGetKlass(),
+                               x.TransformInclC14NWithCommentsGetKlass(), x.TransformInclC14N11GetKlass(),
+                               x.TransformExclC14NGetKlass(), x.TransformExclC14NWithCommentsGetKlass(),
+                               x.OpenSSLTransformSha256GetKlass(), x.OpenSSLTransformSha384GetKlass(),
+                               x.OpenSSLTransformSha512GetKlass()})
+    XS().PtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
   contexte->enabledReferenceTransforms = transforms;
-  const bool verifiee = xmlSecDSigCtxVerify(contexte, signature) >= 0 && contexte->status == xmlSecDSigStatusSucceeded;
+  const bool verifiee = XS().DSigCtxVerify(contexte, signature) >= 0 && contexte->status == xmlSecDSigStatusSucceeded;
   contexte->enabledReferenceTransforms = nullptr;
-  xmlSecDSigCtxDestroy(contexte);
-  xmlSecPtrListDestroy(transforms);
+  XS().DSigCtxDestroy(contexte);
+  XS().PtrListDestroy(transforms);
   return verifiee;
 }
 
@@ -338,6 +472,7 @@ TypeVerificationSignatureXml VerifierSignatureXmlDocument(const QByteArray& octe
   static std::mutex verrou;
   std::lock_guard garde(verrou);
   GDerniereErreur.clear();
+  if (!TableXmlSec()) LeverVerification(BibliothequeXmlSec().TexteIndisponible());
   TypeVerificationSignatureXml resultat;
   if (octets.size() > INT32_MAX) LeverVerification(QStringLiteral("> 2 Go"));
   // No network, no DTD loaded, no entity replaced; blanks kept, since they are signed.
@@ -353,7 +488,7 @@ TypeVerificationSignatureXml VerifierSignatureXmlDocument(const QByteArray& octe
   VerifierReferenceRacine(signature, racine);
   VerifierAlgorithmes(signature);
   static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
-  xmlSecAddIDs(document.get(), racine, identifiants);
+  XS().AddIDs(document.get(), racine, identifiants);
 
   if (confiance.isEmpty()) {
     const IPtr<ICertificat> certificat = CertificatDeKeyInfo(signature);

@@ -4,11 +4,75 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIconEngine>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
 QColor Rgb(uint32_t r) { return QColor::fromRgb(r); }
+
+// A standard icon of a style made at its first use: the style's own icon for the layout direction it was asked
+// for, everything then answered by it. The style is asked without the widget, which its extension
+// icons do not read; if it is gone by then, the application's style answers.
+class TIconeStandardDifferee final : public QIconEngine {
+ public:
+  TIconeStandardDifferee(const QStyle* AStyle, QStyle::StandardPixmap AIcone, Qt::LayoutDirection ASens)
+      : FStyle(AStyle), FIconeStandard(AIcone), FSens(ASens) {}
+
+  void paint(QPainter* APeintre, const QRect& ARect, QIcon::Mode AMode, QIcon::State AEtat) override {
+    // The icon's own painting gets the rectangle already fitted to its actual size: centred in it, it stays there.
+    Icone().paint(APeintre, ARect, Qt::AlignCenter, AMode, AEtat);
+  }
+  QSize actualSize(const QSize& ATaille, QIcon::Mode AMode, QIcon::State AEtat) override {
+    return Icone().actualSize(ATaille, AMode, AEtat);
+  }
+  QPixmap pixmap(const QSize& ATaille, QIcon::Mode AMode, QIcon::State AEtat) override {
+    return Icone().pixmap(ATaille, 1.0, AMode, AEtat);
+  }
+  // A style's file icon has no scaled variants: its scaled picture is its picture at that size.
+  QPixmap scaledPixmap(const QSize& ATaille, QIcon::Mode AMode, QIcon::State AEtat, qreal) override {
+    return pixmap(ATaille, AMode, AEtat);
+  }
+  void addPixmap(const QPixmap& AImage, QIcon::Mode AMode, QIcon::State AEtat) override {
+    Icone();
+    FIcone.addPixmap(AImage, AMode, AEtat);
+  }
+  void addFile(const QString& AFichier, const QSize& ATaille, QIcon::Mode AMode, QIcon::State AEtat) override {
+    Icone();
+    FIcone.addFile(AFichier, ATaille, AMode, AEtat);
+  }
+  QList<QSize> availableSizes(QIcon::Mode AMode, QIcon::State AEtat) override {
+    return Icone().availableSizes(AMode, AEtat);
+  }
+  QString iconName() override { return Icone().name(); }
+  bool isNull() override { return Icone().isNull(); }
+  QIconEngine* clone() const override {
+    auto* copie = new TIconeStandardDifferee(FStyle, FIconeStandard, FSens);
+    copie->FIcone = FIcone;
+    copie->FFaite = FFaite;
+    return copie;
+  }
+
+ private:
+  const QIcon& Icone() {
+    if (!FFaite) {
+      QStyleOption option;
+      option.direction = FSens;
+      const QStyle* style = FStyle ? FStyle.data() : QApplication::style();
+      FIcone = style->standardIcon(FIconeStandard, &option, nullptr);
+      FFaite = true;
+    }
+    return FIcone;
+  }
+
+  QPointer<const QStyle> FStyle;
+  QStyle::StandardPixmap FIconeStandard;
+  Qt::LayoutDirection FSens;
+  QIcon FIcone;
+  bool FFaite = false;
+};
 
 }  // namespace
 
@@ -17,6 +81,15 @@ TStyleQz::TStyleQz(bool ASombre) : QProxyStyle(QStyleFactory::create(QStringLite
 }
 
 QPalette TStyleQz::standardPalette() const { return PaletteTheme(FSombre); }
+
+QIcon TStyleQz::standardIcon(StandardPixmap AIcone, const QStyleOption* AOption, const QWidget* AWidget) const {
+  if ((AOption && AOption->type != QStyleOption::SO_Default) ||
+      (AIcone != SP_ToolBarHorizontalExtensionButton && AIcone != SP_ToolBarVerticalExtensionButton))
+    return QProxyStyle::standardIcon(AIcone, AOption, AWidget);
+  // Of the option, the base style reads only the direction for these icons.
+  const Qt::LayoutDirection sens = AOption ? AOption->direction : QGuiApplication::layoutDirection();
+  return QIcon(new TIconeStandardDifferee(baseStyle(), AIcone, sens));
+}
 
 QPalette TStyleQz::PaletteTheme(bool ASombre) {
   struct TRole {

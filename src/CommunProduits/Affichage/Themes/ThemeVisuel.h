@@ -3,6 +3,7 @@
 // the console's themes, named after the theme it stands for ("THEME_QZ", "THEME_QZSOMBRE"). A style sheet file
 // may be laid over it; a file that cannot be read leaves the built-in style and is traced.
 
+#include <QIcon>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QString>
@@ -17,6 +18,10 @@ class TStyleQz final : public QProxyStyle {
   explicit TStyleQz(bool ASombre);
   bool Sombre() const { return FSombre; }
   QPalette standardPalette() const override;
+  // The base style's, the tool bars' extension icons included (the menu bar and every tool bar ask for one as
+  // they are made, shown or not); those are made when first drawn, measured or changed, since reading their file
+  // makes the toolkit load every image format module to ask it the format.
+  QIcon standardIcon(StandardPixmap AIcone, const QStyleOption* AOption, const QWidget* AWidget) const override;
   // The palette of the light or the dark theme.
   static QPalette PaletteTheme(bool ASombre);
 
