@@ -266,7 +266,7 @@ static QString DefautHorsEcran(const QWidget* AFenetre) {
       .arg(ecran->availableGeometry().height());
 }
 
-// A greyed value field (a drawn edit panel, a drop-down list) whose value is drawn as dark as an active one's: beside
+// A greyed value field (an edit, a drawn edit panel, a drop-down list) whose value is drawn as dark as an active one's: beside
 // its greyed label it looks usable. Its value's darkest pixel, left of a list's arrow, is compared with the greyed
 // text's colour; empty when every greyed field of the window draws its value greyed.
 static QString DefautChampsGrises(QWidget* AFenetre) {
@@ -275,7 +275,11 @@ static QString DefautChampsGrises(QWidget* AFenetre) {
   for (QWidget* champ : AFenetre->findChildren<QWidget*>()) {
     auto* panneau = dynamic_cast<TQzPanelEdit*>(champ);
     auto* liste = dynamic_cast<TQzComboBox*>(champ);
-    const QString valeur = panneau ? panneau->Caption() : liste ? liste->currentText() : QString();
+    auto* saisie = dynamic_cast<TQzCustomEdit*>(champ);
+    const QString valeur = panneau ? panneau->Caption()
+                           : liste ? liste->currentText()
+                           : saisie && saisie->echoMode() == QLineEdit::Normal ? saisie->text()
+                                                                             : QString();
     if (valeur.isEmpty() || !champ->isVisible() || champ->isEnabled() || champ->width() < 30) continue;
     const QImage image = champ->grab().toImage();
     const QRect zone(3, 3, image.width() * (liste ? 2 : 3) / 3 - 6, image.height() - 6);
