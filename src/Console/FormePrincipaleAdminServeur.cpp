@@ -55,6 +55,7 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 // The window as subscriber of the set of servers, of the active server and of the refresh service.
 class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
@@ -1020,7 +1021,7 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
 void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAffichage) {
   MontrerOngletCourant();
   ++FNumeroChangementPage;
-  if (!FGestionTraitementDiffere) {
+  if (!FGestionTraitementDiffere || FPageImmediate) {
     AfficherPage(AAffichage);
     return;
   }
@@ -1115,11 +1116,16 @@ void TFormePrincipaleAdminServeur::ReafficherPageCourante() {
     return;
   // A page, a text in its place or a change on its way: nothing is missing.
   if (FFramePage || !FLabelPage->isHidden() || FNumeroPageAffichee != FNumeroChangementPage) return;
+  // Shown at once, not queued: a login that goes on with a command (an archive, the hosting files) unlocks the pages
+  // inside that command, whose window the queue waits for; the page area behind it would stay empty until it
+  // closes. No page is there to be replaced under its own code, and none is being built.
+  const bool immediat = std::exchange(FPageImmediate, !FChangementPageEnCours);
   if (!collection->ObjetAffichageCourant())
     FEntiteActive->SelectionnerAffichage(QString::fromLatin1(IDAffichageUtilisateursConnectes));
   else
     // The current tab shows its page again, and is drawn as the current one.
     FControleAffichage->Actualiser(true);
+  FPageImmediate = immediat;
 }
 
 void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer) {

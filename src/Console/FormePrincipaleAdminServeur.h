@@ -319,6 +319,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QPointer<QWidget> FFrameBandeau;
   QPointer<QWidget> FFramePage;
   bool FChangementPageEnCours = false;
+  // The page changes asked now are made at once (the pages just unlocked), not queued.
+  bool FPageImmediate = false;
   uint64_t FNumeroChangementPage = 0;
   uint64_t FNumeroPageAffichee = 0;
   QString FIdOngletPage;

@@ -262,7 +262,15 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
   const auto archive = [this](TActionMenu* a) { a->setVisible(Accessible() && FichierBase() && BaseOuverte()); };
   ActionFabriquerArchiveBaseCompressee->OnUpdate = archive;
   ActionFabriquerArchiveBaseChiffree->OnUpdate = archive;
-  ActionDechiffrerSeulement->OnUpdate = [this](TActionMenu* a) { a->setEnabled(Accessible()); };
+  // Allowed while the base is in service, but not without the service of the server's files.
+  ActionDechiffrerSeulement->OnUpdate = [this](TActionMenu* a) {
+    a->setEnabled(Accessible() && !FichiersNonProposes());
+    a->RaisonIndisponible =
+        a->isEnabled() || !Accessible()
+            ? QString()
+            : Format(FrameBandeauServeurBravik_RS_HintServiceNonPropose_S,
+                     {a->text().remove(u'&').remove(QStringLiteral("...")).trimmed()});
+  };
   ActionRechercherBase->OnUpdate = [this](TActionMenu* a) {
     a->setVisible(FServeur && FServeur->EstLocal() && static_cast<bool>(Commandes()));
     a->setEnabled(OperationsFichierPermises());
@@ -335,11 +343,21 @@ bool TFrameBandeauServeurDonneesBvk::EnService() const {
   return etat[4] && etat[5] && etat[6];
 }
 
-bool TFrameBandeauServeurDonneesBvk::OperationsFichierPermises() const { return Accessible() && !EnService(); }
+// A server that offers no service for its files greys them, its reason under the pointer, rather than answering
+// each click with an error box.
+bool TFrameBandeauServeurDonneesBvk::OperationsFichierPermises() const {
+  return Accessible() && !EnService() && !FichiersNonProposes();
+}
+
+bool TFrameBandeauServeurDonneesBvk::FichiersNonProposes() const {
+  const auto fichier = FichierBase();
+  return fichier && fichier->ServiceNonPropose();
+}
 
 QString TFrameBandeauServeurDonneesBvk::RaisonIndisponibilite(const QString& ACommande) const {
   if (!Accessible()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S, {ACommande});
   if (EnService()) return Format(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S, {ACommande});
+  if (FichiersNonProposes()) return Format(FrameBandeauServeurBravik_RS_HintServiceNonPropose_S, {ACommande});
   return QString();
 }
 

@@ -49,6 +49,7 @@ ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleEnService_S,
           "%s : impossible tant que le serveur est en service. Arrêtez d'abord la mise en service.")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintIndisponibleInaccessible_S,
           "%s : impossible tant que le serveur ne répond pas.")
+ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintServiceNonPropose_S, "%s : ce serveur ne propose pas ce service.")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_HintSansBaseRecente_S, "%s : aucune base n'a encore été ouverte sur ce serveur.")
 ORQ_TEXTE(Const_NetBase_RS_FormatCompresse, "compressée (*.zip) ...")
 ORQ_TEXTE(Const_NetBase_RS_DechiffrerSeulement, "en la déchiffrant seulement ...")
@@ -137,6 +138,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget, public IPorteurActionsAss
   bool BaseOuverte() const { return Etat()[5] != 0; }
   bool EnService() const;
   bool OperationsFichierPermises() const;
+  // The server answers and offers no service for its base's files.
+  bool FichiersNonProposes() const;
   // Why the command ACommande on the base's files is refused now; empty when it is allowed.
   QString RaisonIndisponibilite(const QString& ACommande) const;
   IServeurProduitAdministre* Produit() const;

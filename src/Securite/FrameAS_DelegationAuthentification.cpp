@@ -17,6 +17,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dialogues/Messages/MessageSimple.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -664,9 +666,32 @@ void TFrameASDelegationAuthentification::AjouterConfiguration(TypeDelegationAuth
                            {LibelleDelegationAuthentification(AProtocole)}));
   const QString titre = Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {StrProtocole(AProtocole)});
   if (!ExecuterFicheParametres(fournisseur, titre)) return;
+  QSet<TGUID> anciens;
+  for (const TypeGestionParametreDelegationAuth& configuration : FModele->Configurations())
+    anciens.insert(configuration.IdParametres);
   FModele->CreerConfiguration(fournisseur);
   FIdConfianceLue.reset();
   Actualiser();
+  // The new set becomes the list's current row, as the set a user then works on.
+  for (const TypeGestionParametreDelegationAuth& configuration : FModele->Configurations())
+    if (!anciens.contains(configuration.IdParametres)) {
+      SelectionnerJeu(configuration.IdParametres);
+      break;
+    }
+}
+
+void TFrameASDelegationAuthentification::SelectionnerJeu(const TGUID& AIdParametres) {
+  for (int32_t ligne = 0; ligne < FLignes.size(); ++ligne) {
+    if (FLignes[ligne].EstProtocole() || FLignes[ligne].FIdParametres != AIdParametres) continue;
+    TTalmeoListe* grille = ListeParametresDelegations->ListeChoix->Grille();
+    grille->SetCurrent(grille->Current().X, grille->FixedRows() + ligne);
+    // A list without check boxes selects its checked rows: the bin and the keys act on those, not on the rows
+    // drawn highlighted.
+    const int32_t lignes[] = {ligne};
+    ListeParametresDelegations->SetLignesCochees(lignes);
+    ListeParametresDelegations->MontrerSelection();
+    return;
+  }
 }
 
 void TFrameASDelegationAuthentification::ConfigurerConfiguration(uint32_t AArticle) {

@@ -143,6 +143,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   void ConfigurerConfiguration(uint32_t AArticle);
   // The article of the set of that identifier now, 0 when the page no longer shows it.
   uint32_t ArticleDuJeu(const TGUID& AIdParametres) const;
+  // The set's row made current and selected alone, brought into view.
+  void SelectionnerJeu(const TGUID& AIdParametres);
   // Asks first; only set rows delete, by their identifier.
   void SupprimerArticle(uint32_t AArticle);
   void BasculerActif(uint32_t AArticle);

@@ -26,6 +26,8 @@ struct IGestionASFichierBase : IInterface {
   virtual void FabriquerArchive(bool ACompressee) = 0;
   virtual void RecupererArchive(bool ACompressee) = 0;
   virtual void DechiffrerSeulement() = 0;
+  // The server is connected and offers no service for its base's files: its file commands could only fail.
+  virtual bool ServiceNonPropose() = 0;
 };
 
 struct IServeurProduitAdministre : IInterface {

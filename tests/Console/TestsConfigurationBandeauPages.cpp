@@ -57,6 +57,7 @@ class TFichierBaseFactice : public TObjetInterfacable, public IGestionASFichierB
   void FabriquerArchive(bool ACompressee) override { Appels << QStringLiteral("Fabriquer%1").arg(ACompressee); }
   void RecupererArchive(bool ACompressee) override { Appels << QStringLiteral("Recuperer%1").arg(ACompressee); }
   void DechiffrerSeulement() override { Appels << QStringLiteral("Dechiffrer"); }
+  bool ServiceNonPropose() override { return false; }
 
   QString Chemin = QStringLiteral("/srv/orq/Lycée 2025.orq");
   QStringList Appels;

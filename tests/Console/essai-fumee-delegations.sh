@@ -8,7 +8,7 @@
 # the CAS set, the window of the CAS set that departs from its workspace model (the notice, the model's values applied
 # from the server, the help sheet of direct authentication, "&Valider"), the deletion of the WS-Federation set, what
 # signs the metadata of the SAML set once chosen, "+" of CAS with its window and "&Valider" (a field left empty
-# refused with its reason, then typed), and "+" of SAML2, whose window has the server check a metadata address served by
+# refused with its reason, then typed, the new set then the list's current row, the one the bin asks about), and "+" of SAML2, whose window has the server check a metadata address served by
 # openssl s_server on 127.0.0.1 (a document signed by xmlsec1) before "&Valider" creates the set. Each screen is taken
 # as a picture (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the
 # system and no red square.
@@ -328,6 +328,14 @@ done
 [ -n "$complete" ] || echec "« &Valider » ne crée pas le jeu CAS sur le serveur"
 attendre_appel "CreerParametresCas ENT départemental" "« &Valider » ne crée pas le jeu CAS sur le serveur"
 sleep 1
+# The new set is the list's current row: the bin over the list asks about it, and "Non" keeps it.
+cliquer 973 252
+"$lecture" "Confirmez-vous la suppression des paramètres de délégation \"ENT départemental\"?" 8000 >/dev/null ||
+  echec "la corbeille ne demande pas la suppression du jeu créé : il n'est pas la ligne courante"
+# shellcheck disable=SC2086
+position=$("$lecture" --visible "Non" 5000) && xdotool mousemove $position click 1 || xdotool key Escape
+sleep 1
+! grep -q "^delegations SupprimerConfiguration daCAS" "$dossier/serveur.txt" || echec "« Non » supprime le jeu créé"
 capturer delegations-fin "la page après les changements"
 verifier_textes "la page après les changements"
 

@@ -45,6 +45,16 @@ xdotool windowmove "$fenetre" 0 0
 attendre_texte "Paramètres de publication" "pas de page « Paramètres de publication »"
 sleep 2
 
+# The banner's "Ouvrir une base" of a server without the service of its files is greyed, its reason under the
+# pointer: a click there opens no error box.
+ouvrir="Ouvrir une base : ce serveur ne propose pas ce service."
+position=$("$lecture" --visible "$ouvrir" 20000) || echec "« Ouvrir une base » ne dit pas que le serveur n'offre pas ce service"
+! "$lecture" --actif "$ouvrir" 1000 >/dev/null || echec "« Ouvrir une base » n'est pas grisé"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 2
+! attendre_fenetre '^Erreur' 1 >/dev/null || echec "un clic sur « Ouvrir une base » grisé ouvre une boîte d'erreur"
+
 position=$("$lecture" --position "Paramètres de publication") || echec "pas de page « Paramètres de publication »"
 # shellcheck disable=SC2086
 xdotool mousemove $position click 1

@@ -2,7 +2,8 @@
 # The inactivity lock of a console logged in to the test server, as a user meets it under a real window system:
 # with a delay of 10 s in the console's settings file, the console left alone locks its pages after the delay and
 # goes on running, its main window shown; "Se connecter" asks for the login again (the last one proposed), and the
-# user's password opens the pages again. The console then stops with the code 0.
+# user's password opens the pages again. Locked again, an archive asked from the menu logs in and goes on, the page
+# shown behind its window. The console then stops with the code 0.
 #
 #   essai-fumee-verrouillage.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -55,4 +56,31 @@ xdotool type --delay 20 admin
 xdotool key Return
 attendre_deverrouillage || echec "le mot de passe ne déverrouille pas la console"
 kill -0 "$pid_console" 2>/dev/null || { pid_console=; echec "la console s'est arrêtée au déverrouillage"; }
+
+# Locked again, a command of the menu asks for the login and goes on in its own window (an archive's): the page
+# shows behind that window, not an empty page area until it closes.
+essais=0
+until "$lecture" --position "Se connecter" >/dev/null 2>&1; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 80 ] && echec "la console ne se verrouille pas une deuxième fois"
+  sleep 0.5
+done
+for entree in "Fichier" "Fabriquer une archive" "compressée (*.zip) ..."; do
+  position=$("$lecture" --visible "$entree" 10000) || echec "pas d'entrée « $entree » dans le menu"
+  # shellcheck disable=SC2086
+  xdotool mousemove $position click 1
+  sleep 0.5
+done
+dialogue=$(attendre_fenetre '^Identification$' 20) || echec "l'archive ne demande pas l'identification"
+xdotool windowfocus --sync "$dialogue"
+attendre_champ admin
+xdotool type --delay 20 admin
+xdotool key Return
+archive=$(attendre_fenetre '^(Confirmation|Enregistrer)' 20) || echec "l'archive ne continue pas après l'identification"
+"$lecture" --visible "Liste des utilisateurs connectés" 10000 >/dev/null ||
+  { capturer "archive-apres-identification" "la fenêtre de l'archive"; echec "la page reste vide derrière la fenêtre de l'archive"; }
+capturer "archive-apres-identification" "la fenêtre de l'archive"
+xdotool windowfocus --sync "$archive"
+xdotool key Escape
+attendre_fermeture '^(Confirmation|Enregistrer)' 20 || echec "la fenêtre de l'archive ne se ferme pas par Échap"
 arreter_console

@@ -257,7 +257,7 @@ TEST_F(QzStdCtrls, LePanneauEditionGardeLaHauteurDUnChampEtGriseSonTexte) {
   bool texteGrise = false, fondLecture = false;
   for (const TTraceCanevas& t : capture.Traces()) {
     if (t.Genre == TGenreTrace::gtTexte && t.Texte == QStringLiteral("Valeur"))
-      texteGrise = t.Couleur == CouleurSystemeIndex(19);
+      texteGrise = t.Couleur == CouleurTexte(false);
     if (t.Genre == TGenreTrace::gtRemplissage && t.Rect == TRect{1, 1, 119, 19})
       fondLecture = t.Couleur == CouleurFondSaisie(true);
   }

@@ -92,6 +92,10 @@ void TGestionASFichierBase::Actualiser() {
   FDernieresBasesOuvertes = dernieres.DernieresBasesOuvertes;
 }
 
+bool TGestionASFichierBase::ServiceNonPropose() {
+  return FServeur->EstConnecte() && !ServiceServeurSiRecense<IServiceASFichierBase>(FServeur);
+}
+
 void TGestionASFichierBase::SurSignalement(TGestionServeurAdministre* AGestion) {
   if (AGestion == FServeur && FServeur->EstInaccessible()) ViderInfosBaseChargee();
 }

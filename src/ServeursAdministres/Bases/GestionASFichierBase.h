@@ -172,6 +172,7 @@ class TGestionASFichierBase : public TObjetInterfacable,
   bool BaseModifiee() override { return FInfosBaseChargee.SessionModifiee; }
   void Ouvrir() override { OuvrirBase(); }
   void Nouvelle() override { CreerBase(); }
+  bool ServiceNonPropose() override;
   void Fermer() override { FermerBase(); }
   void OuvrirChemin(const QString& AChemin) override { OuvrirFichierBase(AChemin, false); }
   void Enregistrer() override { EnregistrerBase(); }

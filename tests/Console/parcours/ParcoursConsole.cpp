@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
@@ -43,6 +45,9 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Menus/MenusActions.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/Fichiers/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Dialogues/Messages/QzMerePatience.h"
@@ -261,6 +266,31 @@ static QString DefautHorsEcran(const QWidget* AFenetre) {
       .arg(ecran->availableGeometry().height());
 }
 
+// A greyed value field (an edit, a drawn edit panel, a drop-down list) whose value is drawn as dark as an active one's: beside
+// its greyed label it looks usable. Its value's darkest pixel, left of a list's arrow, is compared with the greyed
+// text's colour; empty when every greyed field of the window draws its value greyed.
+static QString DefautChampsGrises(QWidget* AFenetre) {
+  const QColor grise = TColorVersQColor(CouleurSystemeVersRGB(CouleurTexte(false)));
+  // Neither class declares its meta-object: found by their C++ type.
+  for (QWidget* champ : AFenetre->findChildren<QWidget*>()) {
+    auto* panneau = dynamic_cast<TQzPanelEdit*>(champ);
+    auto* liste = dynamic_cast<TQzComboBox*>(champ);
+    auto* saisie = dynamic_cast<TQzCustomEdit*>(champ);
+    const QString valeur = panneau ? panneau->Caption()
+                           : liste ? liste->currentText()
+                           : saisie && saisie->echoMode() == QLineEdit::Normal ? saisie->text()
+                                                                             : QString();
+    if (valeur.isEmpty() || !champ->isVisible() || champ->isEnabled() || champ->width() < 30) continue;
+    const QImage image = champ->grab().toImage();
+    const QRect zone(3, 3, image.width() * (liste ? 2 : 3) / 3 - 6, image.height() - 6);
+    int plusSombre = 255;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x) plusSombre = std::min(plusSombre, qGray(image.pixel(x, y)));
+    if (plusSombre + 40 < qGray(grise.rgb())) return QStringLiteral("champ grisé dessiné comme actif : « %1 »").arg(valeur);
+  }
+  return {};
+}
+
 static const QList<genres_messages::TypeMessageConnu>& MessagesConnus() {
   static const QList<genres_messages::TypeMessageConnu> table = genres_messages::LireTable(ORQ_GENRES_MESSAGES);
   return table;
@@ -352,6 +382,7 @@ void TParcoursConsole::Surveiller() {
       for (const QString& defaut : DefautsTextes(textes, fenetre->inherits("TQzCustomBoiteDeDialogue")))
         etape.Defauts << defaut;
       if (const QString defaut = DefautHorsEcran(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
+      if (const QString defaut = DefautChampsGrises(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
       // A success in an error box, or a failure in an information box, where the message is known.
       if (const auto* boite = dynamic_cast<const TQzInformation*>(fenetre))
         if (const QString defaut = genres_messages::DefautGenreBoite(MessagesConnus(), boite->Erreur(), textes);

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr TColor clInactiveCaptionText = CouleurSystemeIndex(19);
 
 // Each tab becomes the spaces that reach the next stop, every eight average characters of the font.
 QString EtendreTabulations(const QString& ATexte, const ICanvas& ACanvas) {
@@ -301,7 +300,9 @@ void TQzPanelEdit::Dessiner(ICanvas& ACanvas) {
     TGardeCanevas garde(ACanvas);
     ACanvas.Brush.Style = TBrushStyle::bsClear;
     ACanvas.Font = PoliceSelonPPI(FPolice, PPIControle(this));
-    ACanvas.Font.Color = isEnabled() ? FPolice.Color : clInactiveCaptionText;
+    // Greyed, the value is drawn in the theme's secondary text as the greyed buttons are, not as dark (or, in the
+    // dark theme, as white) as an active value beside its greyed label.
+    ACanvas.Font.Color = isEnabled() ? FPolice.Color : CouleurTexte(false);
     r = GrossirRect(r, -2, -1);
     uint32_t format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     const bool droite = FAlignment == TAlignment::taRightJustify;

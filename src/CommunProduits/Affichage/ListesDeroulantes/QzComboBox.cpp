@@ -160,7 +160,8 @@ void TQzComboBox::DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect&
       AIndex == currentIndex() && ferme && OnClosedBoxDrawItem ? OnClosedBoxDrawItem : OnComboBoxDrawItem;
   ACanvas.Brush.Style = TBrushStyle::bsSolid;
   ACanvas.Brush.Color = selectionne ? clHighlight : CouleurFondSaisie(!isEnabled());
-  ACanvas.Font.Color = selectionne ? clHighlightText : CouleurTexte(true);
+  // A greyed list draws its value greyed too.
+  ACanvas.Font.Color = selectionne ? clHighlightText : CouleurTexte(isEnabled());
   ACanvas.FillRect(ARect);
   if (evenement) {
     evenement(this, ACanvas, AIndex, ARect.Width(), ARect.Height(), ARect, AState);

@@ -131,6 +131,8 @@ void TQzCustomEdit::AppliquerCouleurFond() {
   QPalette p = palette();
   p.setColor(QPalette::Base, TColorVersQColor(CouleurFondSaisie(!isEnabled() || isReadOnly())));
   p.setColor(QPalette::Text, TColorVersQColor(CouleurTexte(true)));
+  // Greyed, its text is greyed as its label's; read only, it stays as readable as a value.
+  p.setColor(QPalette::Disabled, QPalette::Text, TColorVersQColor(CouleurTexte(false)));
   setPalette(p);
 }
 
