@@ -501,6 +501,8 @@ void TFrameBandeauServeurDonneesBvk::ActualiserMenuDernieresBases() {
     FMenuDernieresBases = std::make_unique<TGestionMenuDernieresBasesOuvertes>(
         dernieres, QList<QMenu*>{}, QList<QMenu*>{FPopupReouvrir}, TypeOptionsMenuDernieresBasesOuvertes{},
         [this](QAction* AEntree) { SurClicBaseRecente(AEntree); });
+    // Locked pages ask for the login before the count is chosen, as the entries do before a base opens.
+    FMenuDernieresBases->Authentifier = [this] { return Authentifier(); };
   }
   // The file's date is read on this machine: a remote server's bases are listed without it.
   FMenuDernieresBases->SetOptions(FServeur->EstLocal()

@@ -161,4 +161,30 @@ TEST_F(MenuDernieresBases, LeParametrageEnvoieLeNombreChoisi) {
   EXPECT_EQ(Dernieres->Envoyes.size(), 1);
 }
 
+// The count goes to the server: without the login the dialog does not open and nothing is sent.
+TEST_F(MenuDernieresBases, LeParametrageDemandeDAbordLIdentification) {
+  auto menu = Creer();
+  int ouvertures = 0;
+  menu->ChoisirNombre = [&](int32_t& ANombre, int32_t) {
+    ++ouvertures;
+    ANombre = 7;
+    return true;
+  };
+  bool identifie = false;
+  int demandes = 0;
+  menu->Authentifier = [&] {
+    ++demandes;
+    return identifie;
+  };
+  menu->ActualiserMenus();
+  Popup.actions().last()->trigger();
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(ouvertures, 0);
+  EXPECT_TRUE(Dernieres->Envoyes.isEmpty());
+  identifie = true;
+  Popup.actions().last()->trigger();
+  EXPECT_EQ(ouvertures, 1);
+  EXPECT_EQ(Dernieres->Envoyes, QList<int32_t>{7});
+}
+
 }  // namespace

@@ -66,4 +66,25 @@ verifier_textes "la page de publication sans service"
 "$lecture" --tout >"$dossier/publication.txt"
 ! grep -qx "Port TCP :" "$dossier/publication.txt" || echec "la page de publication montre des champs vides"
 
+# Locked by the padlock, "Rouvrir une base" > "Paramétrage..." asks for the login before its dialog: the count it
+# chooses goes to the server, which takes it only from a logged-in user.
+position=$("$lecture" --position "Verrouiller l'accès à l'application.") || echec "pas de cadenas"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+attendre_texte "Se connecter" "le cadenas ne verrouille pas les pages"
+position=$("$lecture" --position "Fichier") || echec "pas de menu « Fichier »"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+position=$("$lecture" --visible "Rouvrir une base" 20000) || echec "pas de « Rouvrir une base » dans le menu « Fichier »"
+# shellcheck disable=SC2086
+xdotool mousemove $position
+position=$("$lecture" --visible "Paramétrage..." 20000) || echec "pas de « Paramétrage... » sous « Rouvrir une base »"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+dialogue=$(attendre_fenetre '^Identification$' 20) || echec "« Paramétrage... » s'ouvre sans demander l'identification"
+xdotool windowfocus --sync "$dialogue"
+xdotool key Escape
+attendre_fermeture '^Identification$' 20 || echec "le dialogue de connexion reste ouvert"
+! attendre_fenetre '^Paramétrage' 2 >/dev/null || echec "le paramétrage s'ouvre après une identification abandonnée"
+
 arreter_console

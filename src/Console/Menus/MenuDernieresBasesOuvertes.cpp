@@ -99,6 +99,7 @@ QString TGestionMenuDernieresBasesOuvertes::GetBaseDuMenuReouvrir(const QAction*
 
 void TGestionMenuDernieresBasesOuvertes::OuvrirParametrage() {
   if (!FGestion || !ChoisirNombre) return;
+  if (Authentifier && !Authentifier()) return;
   int32_t nombre = FGestion->GetMaxBasesVisibles();
   if (ChoisirNombre(nombre, FGestion->GetMaxBasesMemorisees())) FGestion->SetMaxBasesVisibles(nombre);
 }

@@ -49,6 +49,9 @@ class TGestionMenuDernieresBasesOuvertes {
   void OuvrirParametrage();
   // The dialog, replaceable by the tests: answers true with the chosen count.
   std::function<bool(int32_t& ANombre, int32_t AMax)> ChoisirNombre;
+  // Asked before the dialog opens: the count goes to the server, which takes it only from a logged-in user (false:
+  // the login was not given, nothing opens). Unset, nothing is asked.
+  std::function<bool()> Authentifier;
 
  private:
   struct TypeEntree {
