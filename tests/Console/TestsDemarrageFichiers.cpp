@@ -598,6 +598,9 @@ TEST_P(FichiersSpeciauxDemarrage, LaConsoleDemarreLeDitEtLaisseLeFichier) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), chemin));
   if (c.Fichier == TypeFichierSpecial::Options) EnregistrerClassesOptionsProgramme();
   FJournal.clear();
+  // What the start adds is measured, not what the process held before it: under AddressSanitizer, its shadow
+  // memory and the quarantine of freed blocks already hold more than the whole bound.
+  const int64_t memoireAvant = MemoireResidenteMo();
   bool fenetre = false;
   {
     TConsoleEnregistreuse* console = nullptr;
@@ -608,7 +611,7 @@ TEST_P(FichiersSpeciauxDemarrage, LaConsoleDemarreLeDitEtLaisseLeFichier) {
     EXPECT_EQ(application.CodeSortie(), 0);
   }
   EXPECT_TRUE(fenetre) << FJournal.join(u'\n').toStdString();
-  EXPECT_LT(MemoireResidenteMo(), 200);
+  EXPECT_LT(MemoireResidenteMo() - memoireAvant, 200) << "avant : " << memoireAvant << " Mo";
   QStringList messages;
   for (const QString& ligne : FJournal)
     if (ligne.startsWith(QStringLiteral("Information ")) && ligne.contains(chemin)) messages << ligne.mid(12);

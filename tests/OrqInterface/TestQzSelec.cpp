@@ -219,10 +219,11 @@ TEST_F(QzSelec, LaListeACoteDUnControleEstAuMoinsAussiHauteQueLui) {
     SCOPED_TRACE(static_cast<int>(alignement));
     TContenuCompte contenu;
     contenu.NbLignes = 1;
+    // The control is the caller's: made before the dialog, it is freed after the dialog gives it back.
+    const auto controle = std::make_unique<QWidget>();
     const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
-    auto* controle = new QWidget;
     controle->resize(60, 260);
-    selec->SetControleAdditionnel(controle, alignement, true);
+    selec->SetControleAdditionnel(controle.get(), alignement, true);
     const bool cote = alignement != TAlign::alTop;
     EXPECT_EQ(selec->Liste()->HauteurMin(), cote ? 260 : 0);
     int32_t hauteurListe = 0, hauteurControle = 0, largeurPanneau = 0, largeurFiche = 0;
