@@ -71,9 +71,15 @@ void ConstruireMenuAffichages(TGraphicTab* AOnglet, QMenu* AMenu, TCollectionAff
 }
 
 // A screen reader reads the strip as a list of page tabs, the current one selected: the tabs are drawn, not Qt's.
+// A tab is named by its caption.
 class TAccessibleOnglet : public QAccessibleWidget {
  public:
   explicit TAccessibleOnglet(TGraphicTab* AOnglet) : QAccessibleWidget(AOnglet, QAccessible::PageTab) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const TGraphicTab*>(widget())->Caption();
+    return QAccessibleWidget::text(AGenre);
+  }
   QAccessible::State state() const override {
     QAccessible::State etat = QAccessibleWidget::state();
     etat.selectable = true;
@@ -82,10 +88,35 @@ class TAccessibleOnglet : public QAccessibleWidget {
   }
 };
 
+// The strip takes the keyboard for its tabs: named by the current tab's caption, the page the user is on, with that
+// tab as its focused child.
+class TAccessibleListeOnglets : public QAccessibleWidget {
+ public:
+  explicit TAccessibleListeOnglets(TQzControleCollectionAffichage* AControle)
+      : QAccessibleWidget(AControle, QAccessible::PageTabList) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+      if (TGraphicTab* onglet = OngletCourant()) return onglet->Caption();
+    return QAccessibleWidget::text(AGenre);
+  }
+  QAccessibleInterface* focusChild() const override {
+    if (TGraphicTab* onglet = OngletCourant(); onglet && widget()->hasFocus())
+      return QAccessible::queryAccessibleInterface(onglet);
+    return QAccessibleWidget::focusChild();
+  }
+
+ private:
+  TGraphicTab* OngletCourant() const {
+    for (TGraphicTab* onglet : static_cast<const TQzControleCollectionAffichage*>(widget())->Onglets())
+      if (onglet->EstCourant() && onglet->isVisible()) return onglet;
+    return nullptr;
+  }
+};
+
 QAccessibleInterface* FabriqueAccessibleOnglets(const QString&, QObject* AObjet) {
   if (auto* onglet = dynamic_cast<TGraphicTab*>(AObjet)) return new TAccessibleOnglet(onglet);
   if (auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(AObjet))
-    return new QAccessibleWidget(controle, QAccessible::PageTabList);
+    return new TAccessibleListeOnglets(controle);
   return nullptr;
 }
 
