@@ -169,10 +169,20 @@ class TAccessibleListe : public QAccessibleWidget {
   QString text(QAccessible::Text AGenre) const override {
     if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty()) {
       if (const QLabel* libelle = LibelleDuControle(widget())) return TexteDuLibelle(libelle);
+      // A frame that takes the keyboard for the list inside it is named as that list.
+      if (QAccessibleInterface* interieure = ListeInterieure(); interieure) return interieure->text(AGenre);
       if (QString onglet = CaptionDeLOngletDeLaListe(widget()); !onglet.isEmpty()) return onglet;
       return TitreDuDialogueDeLaListe(widget());
     }
     return QAccessibleWidget::text(AGenre);
+  }
+
+ private:
+  QAccessibleInterface* ListeInterieure() const {
+    for (QWidget* w : widget()->findChildren<QWidget*>())
+      if (w->property(ProprieteRoleAccessible).toInt() == QAccessible::Table)
+        return QAccessible::queryAccessibleInterface(w);
+    return nullptr;
   }
 };
 
