@@ -44,12 +44,12 @@ inline QList<TArretLu> ArretsTabulation(QWidget* ARacine) {
       arret.Role = lecture->role();
       arret.Nom = lecture->text(QAccessible::Name);
       arret.Etat = lecture->state();
-      // A combo box's name is its value here: the reader says the label it is related to first.
+      // A combo box's name is its value here: the reader says the label it is related to first, else that value.
       if (arret.Role == QAccessible::ComboBox && w->accessibleName().isEmpty()) {
         QStringList libelles;
         for (const auto& [libelle, relation] : lecture->relations(QAccessible::Label))
           if (libelle) libelles << libelle->text(QAccessible::Name);
-        arret.Nom = libelles.join(u' ');
+        if (!libelles.isEmpty()) arret.Nom = libelles.join(u' ');
       }
     }
     arrets << arret;
@@ -79,6 +79,8 @@ inline QString DescriptionArret(const TArretLu& AArret) {
   QString classe = QString::fromLatin1(AArret.Widget->metaObject()->className());
   if (classe == u"QWidget") classe = QString::fromLatin1(typeid(*AArret.Widget).name());
   if (!AArret.Widget->objectName().isEmpty()) classe += u' ' + AArret.Widget->objectName();
+  else if (const QWidget* parent = AArret.Widget->parentWidget())
+    classe += QStringLiteral(" dans ") + QString::fromLatin1(typeid(*parent).name()) + u' ' + parent->objectName();
   return QStringLiteral("%1 « %2 » (rôle %3)").arg(classe, AArret.Nom).arg(static_cast<int>(AArret.Role), 0, 16);
 }
 
@@ -89,9 +91,10 @@ inline QStringList DefautsArret(const TArretLu& AArret) {
   if (AArret.Role == QAccessible::NoRole || AArret.Role == QAccessible::Client)
     defauts << QStringLiteral("%1 : lu comme une zone vide").arg(arret);
   if (AArret.Nom.trimmed().isEmpty()) defauts << QStringLiteral("%1 : arrêt sans nom").arg(arret);
-  // A sign or a number tells nothing of what the stop does or holds.
+  // A sign or a number tells nothing of what a button does or what a choice holds (a list may show the folder "/").
   static const QRegularExpression mot(QStringLiteral("[[:alpha:]]{2}"));
-  if (!AArret.Nom.trimmed().isEmpty() && !AArret.Nom.contains(mot))
+  if ((AArret.Role == QAccessible::Button || AArret.Role == QAccessible::ComboBox) && !AArret.Nom.trimmed().isEmpty() &&
+      !AArret.Nom.contains(mot))
     defauts << QStringLiteral("%1 : nommé sans un mot").arg(arret);
   if (const QAccessible::Role attendu = RoleAttendu(AArret.Widget);
       attendu != QAccessible::NoRole && AArret.Role != attendu)

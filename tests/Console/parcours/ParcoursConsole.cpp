@@ -58,6 +58,7 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+#include "support/ArretsLecteurEcran.h"
 #include "support/GenresMessages.h"
 
 namespace parcours {
@@ -352,6 +353,8 @@ void TParcoursConsole::Surveiller() {
       for (const QString& defaut : DefautsTextes(textes, fenetre->inherits("TQzCustomBoiteDeDialogue")))
         etape.Defauts << defaut;
       if (const QString defaut = DefautHorsEcran(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
+      // Each Tab stop as a screen reader says it.
+      if (!menu) etape.Defauts += lecteur_ecran_essai::DefautsLecteurEcran(fenetre);
       // A success in an error box, or a failure in an information box, where the message is known.
       if (const auto* boite = dynamic_cast<const TQzInformation*>(fenetre))
         if (const QString defaut = genres_messages::DefautGenreBoite(MessagesConnus(), boite->Erreur(), textes);
@@ -1094,6 +1097,8 @@ void TParcoursConsole::ParcourirPages(const QString& AContexte, bool ACommandes)
       for (QWidget* zone : {FForme->FramePage(), static_cast<QWidget*>(FForme->LabelPage()), FForme->ZoneVerrouillage(),
                             static_cast<QWidget*>(FForme->LabelErreur()), static_cast<QWidget*>(FForme->HtmlViewer())})
         if (zone && zone->isVisible()) textes += TextesVisibles(zone);
+      // Each Tab stop of the main window with this page, as a screen reader says it.
+      FEnCours.Defauts += lecteur_ecran_essai::DefautsLecteurEcran(FForme);
       if (textes.isEmpty())
         FEnCours.Defauts << QStringLiteral("la page reste vide");
       else if (FForme->FramePage() && FForme->FramePage()->isVisible())
