@@ -44,6 +44,11 @@ inline QList<TArretLu> ArretsTabulation(QWidget* ARacine) {
       arret.Role = lecture->role();
       arret.Nom = lecture->text(QAccessible::Name);
       arret.Etat = lecture->state();
+      // A tab bar is read by its current tab, as a screen reader reads the child that has the keyboard.
+      if (arret.Role == QAccessible::PageTabList && arret.Nom.isEmpty())
+        for (int i = 0; i < lecture->childCount(); ++i)
+          if (QAccessibleInterface* onglet = lecture->child(i); onglet && onglet->state().selected)
+            arret.Nom = onglet->text(QAccessible::Name);
       // A combo box's name is its value here: the reader says the label it is related to first, else that value.
       if (arret.Role == QAccessible::ComboBox && w->accessibleName().isEmpty()) {
         QStringList libelles;

@@ -84,21 +84,17 @@ class TAccessibleOnglet : public QAccessibleWidget {
     QAccessible::State etat = QAccessibleWidget::state();
     etat.selectable = true;
     etat.selected = static_cast<const TGraphicTab*>(widget())->EstCourant();
+    etat.focused = etat.selected && widget()->parentWidget() && widget()->parentWidget()->hasFocus();
     return etat;
   }
 };
 
-// The strip takes the keyboard for its tabs: named by the current tab's caption, the page the user is on, with that
-// tab as its focused child.
+// The strip takes the keyboard for its tabs: as a toolkit's tab bar, its focused child is the current tab, which a
+// screen reader reads (the strip itself has no caption).
 class TAccessibleListeOnglets : public QAccessibleWidget {
  public:
   explicit TAccessibleListeOnglets(TQzControleCollectionAffichage* AControle)
       : QAccessibleWidget(AControle, QAccessible::PageTabList) {}
-  QString text(QAccessible::Text AGenre) const override {
-    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
-      if (TGraphicTab* onglet = OngletCourant()) return onglet->Caption();
-    return QAccessibleWidget::text(AGenre);
-  }
   QAccessibleInterface* focusChild() const override {
     if (TGraphicTab* onglet = OngletCourant(); onglet && widget()->hasFocus())
       return QAccessible::queryAccessibleInterface(onglet);
@@ -721,6 +717,21 @@ bool TQzControleCollectionAffichage::ChoisirOngletVoisin(int32_t APas) {
   return false;
 }
 
+void TQzControleCollectionAffichage::focusInEvent(QFocusEvent* AEvenement) {
+  TQzCustomSkinPanel::focusInEvent(AEvenement);
+  AnnoncerOngletCourant();
+}
+
+void TQzControleCollectionAffichage::AnnoncerOngletCourant() {
+  if (!QAccessible::isActive() || !hasFocus()) return;
+  for (TGraphicTab* onglet : FOnglets)
+    if (onglet->EstCourant() && onglet->isVisible()) {
+      QAccessibleEvent focus(onglet, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
+      return;
+    }
+}
+
 void TQzControleCollectionAffichage::keyPressEvent(QKeyEvent* AEvenement) {
   const bool vertical = FOrientation == TOrientationGraphicTab::OGT_Vertical;
   int32_t pas = 0;
@@ -737,6 +748,7 @@ void TQzControleCollectionAffichage::keyPressEvent(QKeyEvent* AEvenement) {
   }
   AEvenement->accept();
   ChoisirOngletVoisin(pas);
+  AnnoncerOngletCourant();
 }
 
 TGraphicTab* TQzControleCollectionAffichage::CreerOnglets() {
