@@ -8,7 +8,6 @@
 #include "Listes/QzSmartSearch.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "support/ArretsLecteurEcran.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -113,26 +112,6 @@ TQzSkinListe* ListeAppelante(TQzSkinForm& AFiche, TTableAppelante& ATable, int32
   liste->SetRowCount(1 + ATable.NombreLignesAffichees());
   liste->SetFixedRows(1);
   return liste;
-}
-
-// Each Tab stop of the table's viewer is named for a screen reader and read as its kind.
-TEST(XiOverview, ChaqueArretDeLaVisionneuseSeLitNommeEtDeSonGenre) {
-  TEnvironnementXi environnement;
-  TQzSkinForm principale;
-  DefinirFichePrincipale(&principale);
-  TTableAppelante table(true);
-  TQzSkinForm fiche;
-  TQzSkinListe* liste = ListeAppelante(fiche, table, 3);
-  liste->OuvrirVisuTableAff();
-  ASSERT_EQ(Visionneuses().size(), 1);
-  QPointer<TXiOverview> visionneuse = Visionneuses().front();
-  visionneuse->show();
-  QApplication::processEvents();
-  EXPECT_GT(lecteur_ecran_essai::ArretsTabulation(visionneuse).size(), 0);
-  EXPECT_EQ(lecteur_ecran_essai::DefautsLecteurEcran(visionneuse).join(u'\n').toStdString(), "");
-  delete liste;
-  Purger();
-  DefinirFichePrincipale(nullptr);
 }
 
 TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {

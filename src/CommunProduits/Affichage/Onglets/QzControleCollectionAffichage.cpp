@@ -96,13 +96,13 @@ class TAccessibleListeOnglets : public QAccessibleWidget {
   explicit TAccessibleListeOnglets(TQzControleCollectionAffichage* AControle)
       : QAccessibleWidget(AControle, QAccessible::PageTabList) {}
   QAccessibleInterface* focusChild() const override {
-    if (TGraphicTab* onglet = OngletCourant(); onglet && widget()->hasFocus())
+    if (TGraphicTab* onglet = OngletSelectionne(); onglet && widget()->hasFocus())
       return QAccessible::queryAccessibleInterface(onglet);
     return QAccessibleWidget::focusChild();
   }
 
  private:
-  TGraphicTab* OngletCourant() const {
+  TGraphicTab* OngletSelectionne() const {
     for (TGraphicTab* onglet : static_cast<const TQzControleCollectionAffichage*>(widget())->Onglets())
       if (onglet->EstCourant() && onglet->isVisible()) return onglet;
     return nullptr;
