@@ -1,6 +1,7 @@
 #include "Dessin/QzHTMLViewer.h"
 
 #include "Application/GestionInstancesApplication.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
@@ -115,6 +116,8 @@ TQzCustomHTMLViewer::TQzCustomHTMLViewer(QWidget* AParent) : QAbstractScrollArea
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::StrongFocus);
+  // A screen reader reads it as the text it shows, not as an area of nothing.
+  InstallerAccessibiliteControle(this, QAccessible::StaticText);
   verticalScrollBar()->setTracking(true);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { NotifierDefilement(); });
 

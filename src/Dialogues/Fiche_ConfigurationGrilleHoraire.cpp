@@ -135,6 +135,8 @@ void TFicheConfigurationGrilleHoraire::CreerControles() {
   LabelPremierJourTitre = LabelGrille(PanelPremierJour, QString(), true);
   CBPremierJour = new TQzComboBox(PanelPremierJour);
   CBPremierJour->setObjectName(QStringLiteral("CBPremierJour"));
+  // A screen reader says the label shown beside each choice.
+  LabelPremierJourTitre->setBuddy(CBPremierJour);
   d->addWidget(LabelPremierJourTitre);
   d->addWidget(CBPremierJour, 0, Qt::AlignLeft);
   QObject::connect(CBPremierJour, &QComboBox::activated, this, [this] { CBPremierJourChange(); });
@@ -151,6 +153,7 @@ void TFicheConfigurationGrilleHoraire::CreerControles() {
   LabelNombreSequence = LabelGrille(PanelSequences, BvkGlossaireGrilleHoraire_RS_NombreDeSequences.Texte());
   CBSequences = new TQzComboBox(PanelSequences);
   CBSequences->setObjectName(QStringLiteral("CBSequences"));
+  LabelNombreSequence->setBuddy(CBSequences);
   QObject::connect(CBSequences, &QComboBox::activated, this, [this] { CBSequencesChange(); });
   grille->addWidget(LabelNombreSequence, 0, 0);
   grille->addWidget(CBSequences, 0, 1, Qt::AlignLeft);

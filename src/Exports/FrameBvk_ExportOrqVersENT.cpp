@@ -112,6 +112,8 @@ TFrameExportOrqVersENT::TFrameExportOrqVersENT(QWidget* AOwner) : TQzSkinFrame(A
   LabelPasLesDroits->setWordWrap(true);
   ComboBoxSocleENT = new TQzComboBox(PanelENT);
   ComboBoxSocleENT->setObjectName(u"ComboBoxSocleENT"_s);
+  // A screen reader says the label beside it.
+  LabelChoixSocleENT->setBuddy(ComboBoxSocleENT);
   PanelChoixDonneesManuel = panneau(GBEtablissements, u"PanelChoixDonneesManuel"_s);
   LblChoixDonneesExport = label(PanelChoixDonneesManuel, u"LblChoixDonneesExport"_s);
   BtnChoixDonneesExport = new TQzFlatBoutonImage(PanelChoixDonneesManuel);

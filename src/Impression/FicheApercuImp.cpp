@@ -1,5 +1,6 @@
 #include "Impression/FicheApercuImp.h"
 
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
@@ -256,6 +257,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FEditPage = new QSpinBox(this);
   FEditPage->setObjectName(QStringLiteral("EditPage"));
   FEditPage->setRange(1, 1);
+  // A screen reader names the page's number by its label, the zoom's value by the buttons around it.
+  lblPage->setBuddy(FEditPage);
   FBoutonSuivante = BoutonOutil(this, GlyphePageSuiv, FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
   FBoutonDerniere = BoutonOutil(this, GlypheDernierePage, FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
   FBoutonZoomAjuste = BoutonOutil(this, GlypheZoomAjuste, FicheApercuImp_RS_Ajuster, QStringLiteral("BoutonZoomAjuste"));
@@ -269,6 +272,7 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FEditZoom->setRange(ZoomApercuMin, ZoomApercuMax);
   FEditZoom->setSingleStep(5);
   FEditZoom->setSuffix(QStringLiteral("%"));
+  FEditZoom->setAccessibleName(FicheApercuImp_RS_Zoom.Texte());
   FBoutonZoomPlus = BoutonOutil(this, GlypheZoomPlus, FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
   FInfoPage = new QLabel(this);
   FInfoPage->setObjectName(QStringLiteral("InfoPage"));
@@ -293,11 +297,14 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   FMiniatures->setItemDelegate(new TDessinMiniature(FMiniatures));
   FMiniatures->setFixedWidth(130);
   FMiniatures->setMovement(QListView::Static);
+  // The thumbnails are the pages, the view shows the page the line above describes (its number and zoom).
+  FMiniatures->setAccessibleName(FicheApercuImp_RS_Page.Texte());
   FMiniatures->viewport()->installEventFilter(this);
   FDefilement = new QScrollArea(this);
   FDefilement->setObjectName(QStringLiteral("SBApercu"));
   FDefilement->setAlignment(Qt::AlignCenter);
   FDefilement->setBackgroundRole(QPalette::Dark);
+  InstallerAccessibiliteControle(FDefilement, QAccessible::Graphic);
   FVue = new QLabel(FDefilement);
   FVue->setObjectName(QStringLiteral("Image1"));
   FDefilement->setWidget(FVue);
@@ -510,6 +517,7 @@ void TFicheApercuImp::MajBoutons() {
   FMiseAJour = false;
   FInfoPage->setText(QStringLiteral("%1 %2 %3 %4 - %5%").arg(FicheApercuImp_RS_Page.Texte()).arg(FPageCourante)
                          .arg(FicheApercuImp_RS_Sur.Texte()).arg(derniere).arg(FZoom));
+  FDefilement->setAccessibleName(FInfoPage->text());
   FBoutonZoomPlus->setEnabled(FZoom < 221);
   FBoutonZoomMoins->setEnabled(FZoom > 39);
 }

@@ -181,6 +181,8 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
   LabelCopies = Nomme(new QLabel(PanelImprimante), "LabelCopies");
   ELabelCopies = Nomme(new QComboBox(PanelImprimante), "ELabelCopies");
   ELabelCopies->setFixedWidth(50);
+  LabelFormat->setBuddy(ELabelFormat);
+  LabelCopies->setBuddy(ELabelCopies);
   for (QWidget* w : std::initializer_list<QWidget*>{LabelFormat, ELabelFormat, LabelCopies, ELabelCopies}) ligneFormat->addWidget(w);
   ligneFormat->addStretch();
   grille->addLayout(ligneFormat);
@@ -280,13 +282,21 @@ TQzSkinImprimanteListeDesign::TQzSkinImprimanteListeDesign(QWidget* AParent) : T
        {std::tuple{PanelTitrePage, "ImpressionTitreDePage", "ChkTitre", "ETitre", "ChoixEnteteEtablissement", "FLblChoixEnteteEtab"},
         std::tuple{PanelPiedDePage, "ImpressionPiedDePage", "ChkPied", "EPied", "ChoixPiedDePagePersonnalise", "FLblChoixPied"}}) {
     auto* ligne = Ligne(panel);
-    ligne->addWidget(Nomme(new QLabel(panel), libelle));
-    ligne->addWidget(Nomme(new QCheckBox(panel), coche));
+    // A screen reader names the box without caption, then the choice, by the label before it (the edit is named
+    // with the label's text, below).
+    auto* titre = Nomme(new QLabel(panel), libelle);
+    ligne->addWidget(titre);
+    auto* caseCoche = Nomme(new QCheckBox(panel), coche);
+    titre->setBuddy(caseCoche);
+    ligne->addWidget(caseCoche);
     auto* saisie = Nomme(new QLineEdit(panel), edit);
     saisie->setMaxLength(250);
     ligne->addWidget(saisie, 1);
-    ligne->addWidget(Nomme(new QLabel(panel), libelleChoix));
-    ligne->addWidget(Nomme(new QComboBox(panel), choix));
+    auto* titreChoix = Nomme(new QLabel(panel), libelleChoix);
+    ligne->addWidget(titreChoix);
+    auto* liste = Nomme(new QComboBox(panel), choix);
+    titreChoix->setBuddy(liste);
+    ligne->addWidget(liste);
   }
   for (QWidget* rangee : {PanelEntete, PanelTitrePage, PanelPiedDePage}) titrePage->addWidget(rangee);
   miseEnPage->addWidget(GBTitrePage);
@@ -491,6 +501,8 @@ void TQzSkinImprimanteListeDesign::ConstruirePanneauPDF() {
   PDFComboL = Nomme(new QComboBox(PDFPanelFormat), "PDFComboL");
   PDFComboH = Nomme(new QComboBox(PDFPanelFormat), "PDFComboH");
   for (QLineEdit* e : {PDFEditL, PDFEditH}) e->setFixedWidth(40);
+  PDFLabelL->setBuddy(PDFEditL);
+  PDFLabelH->setBuddy(PDFEditH);
   for (QComboBox* c : {PDFComboL, PDFComboH}) c->setFixedWidth(50);
   format->addWidget(PDFLabelFormat, 0, 0, 1, 3);
   format->addWidget(PDFRBA5, 1, 0);
@@ -670,6 +682,9 @@ void TQzSkinImprimanteListeDesign::TraduireLibelles() {
       {"ImpressionPiedDePage", &ImprimanteListe_RS_PiedDePage},   {"FLblChoixPied", &ImprimanteListe_RS_ChoixPied}};
   for (const auto& [nom, texte] : libelles)
     if (auto* libelle = findChild<QLabel*>(QLatin1String(nom))) libelle->setText(texte->Texte());
+  for (const auto& [nom, texte] : {std::pair{"ETitre", &ImprimanteListe_RS_TitreDePage},
+                                   std::pair{"EPied", &ImprimanteListe_RS_PiedDePage}})
+    if (auto* saisie = findChild<QLineEdit*>(QLatin1String(nom))) saisie->setAccessibleName(texte->Texte());
   if (auto* entete = findChild<QLabel*>(QStringLiteral("ImpressionEntete")))
     entete->setText(ImprimanteListe_RS_Entete.Texte() + QStringLiteral(" :"));
   const std::pair<const char*, const TTexteUtilisateur*> coches[] = {

@@ -1,6 +1,7 @@
 #include "Securite/FicheParametresClientCas.h"
 
 #include "Application/InformationApplication.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
@@ -40,11 +41,15 @@ TQzLabel* LibelleParametresCas(QWidget* AParent, const QString& ANom, const QRec
   return libelle;
 }
 
-TQzEdit* EditParametresCas(QWidget* AParent, const QString& ANom, const QRect& AZone, bool ALectureSeule = false) {
+// An edit, named for a screen reader by the label ALibelle shown beside it. A read-only one stays a Tab stop, for its
+// address to be selected and copied.
+TQzEdit* EditParametresCas(QWidget* AParent, const QString& ANom, const QRect& AZone, TQzLabel* ALibelle,
+                           bool ALectureSeule = false) {
   auto* edit = new TQzEdit(AParent);
   edit->setObjectName(ANom);
   edit->setGeometry(AZone);
   edit->setReadOnly(ALectureSeule);
+  if (ALibelle) ALibelle->setBuddy(edit);
   return edit;
 }
 
@@ -126,7 +131,8 @@ void TFrameParametresClientCas::Construire() {
   PanelEntete->setGeometry(0, y, l, h + 4);
   LabelNomDelegation = LibelleParametresCas(PanelEntete, u"LabelNomDelegation"_s, QRect(12, 4, 150, h - 8));
   LabelNomDelegation->SetCaption(FrameAS_ParametresClientCas_RS_NomDelegation.Texte());
-  EditNomDelegation = EditParametresCas(PanelEntete, u"EditNomDelegation"_s, QRect(165, 2, 260, h - 6));
+  EditNomDelegation =
+      EditParametresCas(PanelEntete, u"EditNomDelegation"_s, QRect(165, 2, 260, h - 6), LabelNomDelegation);
   btnParametresIdentification = new TQzButton(PanelEntete);
   btnParametresIdentification->setObjectName(u"btnParametresIdentification"_s);
   btnParametresIdentification->setGeometry(440, 0, l - 452, h - 2);
@@ -193,34 +199,43 @@ void TFrameParametresClientCas::Construire() {
   btnAppliquerModele->setObjectName(u"btnAppliquerModele"_s);
   btnAppliquerModele->setGeometry(l - 40 - 280, (HauteurAlerteParametres - (h - 2)) / 2, 280, h - 2);
   pnlAlertParametresPersonalise->hide();
-  EditUrlServeurCas = EditParametresCas(grpURLCas, u"EditUrlServeurCas"_s, QRect(12, 2 * h - 4, l - 40, h - 6));
+  // Named by its group's caption.
+  EditUrlServeurCas =
+      EditParametresCas(grpURLCas, u"EditUrlServeurCas"_s, QRect(12, 2 * h - 4, l - 40, h - 6), nullptr);
   const int32_t largeurEdit = l - 40 - libelle;
   GridConfigStd = new TQzSkinPanel(grpURLCas);
   GridConfigStd->setObjectName(u"GridConfigStd"_s);
   GridConfigStd->setGeometry(12, 3 * h - 2, l - 40, 2 * h);
-  LibelleParametresCas(GridConfigStd, u"LabelUrlAuthServeurCas"_s, QRect(0, 4, libelle, h - 8));
-  EditUrlAuthServeurCas = EditParametresCas(GridConfigStd, u"EditUrlAuthServeurCas"_s, QRect(libelle, 0, largeurEdit, h - 6), true);
-  LibelleParametresCas(GridConfigStd, u"LabelUrlValidServeurCas"_s, QRect(0, h + 4, libelle, h - 8));
-  EditUrlValidServeurCas = EditParametresCas(GridConfigStd, u"EditUrlValidServeurCas"_s, QRect(libelle, h, largeurEdit, h - 6), true);
+  EditUrlAuthServeurCas = EditParametresCas(
+      GridConfigStd, u"EditUrlAuthServeurCas"_s, QRect(libelle, 0, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigStd, u"LabelUrlAuthServeurCas"_s, QRect(0, 4, libelle, h - 8)), true);
+  EditUrlValidServeurCas = EditParametresCas(
+      GridConfigStd, u"EditUrlValidServeurCas"_s, QRect(libelle, h, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigStd, u"LabelUrlValidServeurCas"_s, QRect(0, h + 4, libelle, h - 8)), true);
   GridConfigPerso = new TQzSkinPanel(grpURLCas);
   GridConfigPerso->setObjectName(u"GridConfigPerso"_s);
   GridConfigPerso->setGeometry(12, 2 * h - 4, l - 40, 4 * h);
-  LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCas"_s, QRect(0, 4, libelle, h - 8));
-  EditUrlLoginCas = EditParametresCas(GridConfigPerso, u"EditUrlLoginCas"_s, QRect(libelle, 0, largeurEdit, h - 6));
-  LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCasComplet"_s, QRect(0, h + 4, libelle, h - 8));
-  EditUrlLoginCasComplet = EditParametresCas(GridConfigPerso, u"EditUrlLoginCasComplet"_s, QRect(libelle, h, largeurEdit, h - 6), true);
-  LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCas"_s, QRect(0, 2 * h + 4, libelle, h - 8));
-  EditUrlValidationCas = EditParametresCas(GridConfigPerso, u"EditUrlValidationCas"_s, QRect(libelle, 2 * h, largeurEdit, h - 6));
-  LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCasComplet"_s, QRect(0, 3 * h + 4, libelle, h - 8));
-  EditUrlValidationCasComplet = EditParametresCas(GridConfigPerso, u"EditUrlValidationCasComplet"_s,
-                                                  QRect(libelle, 3 * h, largeurEdit, h - 6), true);
+  EditUrlLoginCas = EditParametresCas(
+      GridConfigPerso, u"EditUrlLoginCas"_s, QRect(libelle, 0, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCas"_s, QRect(0, 4, libelle, h - 8)));
+  EditUrlLoginCasComplet = EditParametresCas(
+      GridConfigPerso, u"EditUrlLoginCasComplet"_s, QRect(libelle, h, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCasComplet"_s, QRect(0, h + 4, libelle, h - 8)), true);
+  EditUrlValidationCas = EditParametresCas(
+      GridConfigPerso, u"EditUrlValidationCas"_s, QRect(libelle, 2 * h, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCas"_s, QRect(0, 2 * h + 4, libelle, h - 8)));
+  EditUrlValidationCasComplet = EditParametresCas(
+      GridConfigPerso, u"EditUrlValidationCasComplet"_s, QRect(libelle, 3 * h, largeurEdit, h - 6),
+      LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCasComplet"_s, QRect(0, 3 * h + 4, libelle, h - 8)),
+      true);
   y += grpURLCas->height() + 8;
   FHauteurGroupe = grpURLCas->height();
   for (QWidget* w : std::initializer_list<QWidget*>{EditUrlServeurCas, GridConfigStd, GridConfigPerso})
     FPlacesGroupe.append({w, w->y()});
 
   LabelUrlService = LibelleParametresCas(this, u"LabelUrlService"_s, QRect(12, y + 4, libelle + 60, h - 8));
-  EditUrlService = EditParametresCas(this, u"EditUrlService"_s, QRect(libelle + 80, y, l - libelle - 92, h - 6));
+  EditUrlService =
+      EditParametresCas(this, u"EditUrlService"_s, QRect(libelle + 80, y, l - libelle - 92, h - 6), LabelUrlService);
   y += h + 4;
   chkLoginDirect = new TQzCheckBox(this);
   chkLoginDirect->setObjectName(u"chkLoginDirect"_s);
@@ -585,6 +600,7 @@ TFrameParametresClientCasBvk::TFrameParametresClientCasBvk(QWidget* AProprietair
     FProduit = AServeur->InformationApplication()->GetProduit();
   }
   Construire();
+  NommerParFicheAide(BtnAideLoginDirect, FicheAideLoginDirectCas(FProduit));
 }
 
 void TFrameParametresClientCasBvk::DefinirTextes() {

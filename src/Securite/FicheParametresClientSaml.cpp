@@ -2,6 +2,7 @@
 
 #include "Application/InformationApplication.h"
 #include "Application/ServicesApplication.h"
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -81,6 +82,7 @@ TFrameASConfigClientSaml::TFrameASConfigClientSaml(QWidget* AProprietaire) : TQz
   lblIdentifiantUnique = LibelleSaml(this, u"lblIdentifiantUnique"_s, QRect(12, 16, 130, 20));
   lblIdentifiantUnique->SetCaption(FrameAS_ConfigClientSaml_RS_IdentifiantUnique.Texte());
   edtClaimIdentifiantUnique = EditSaml(this, u"edtClaimIdentifiantUnique"_s, QRect(145, 12, 260, 24), true);
+  lblIdentifiantUnique->setBuddy(edtClaimIdentifiantUnique);
   BtnParcourirIdentifiant = new TQzButton(this);
   BtnParcourirIdentifiant->setObjectName(u"BtnParcourirIdentifiant"_s);
   BtnParcourirIdentifiant->setGeometry(412, 12, 36, 24);
@@ -214,6 +216,7 @@ void TFrameParametresClientSaml::Construire() {
     bouton->setGeometry(AZone);
     bouton->setVisible(!FAides[AContexte].isEmpty());
     bouton->OnClick = [this, AContexte](QObject*) { BtnAideClick(AContexte); };
+    NommerParFicheAide(bouton, FAides[AContexte]);
     return bouton;
   };
 
@@ -221,6 +224,7 @@ void TFrameParametresClientSaml::Construire() {
   PanelEntete->resize(l, h + 8);
   LabelNomDelegation = LibelleSaml(PanelEntete, u"LabelNomDelegation"_s, QRect(12, 8, 150, h - 8));
   EditNomDelegation = EditSaml(PanelEntete, u"EditNomDelegation"_s, QRect(165, 6, 160, h - 6));
+  LabelNomDelegation->setBuddy(EditNomDelegation);
   btnParametresIdentification = new TQzButton(PanelEntete);
   btnParametresIdentification->setObjectName(u"btnParametresIdentification"_s);
   btnParametresIdentification->setGeometry(335, 4, l - 347, h - 2);
@@ -230,11 +234,13 @@ void TFrameParametresClientSaml::Construire() {
   lblTitreUrlServeurSaml = LibelleSaml(pnlUrlServeurSaml, u"lblTitreUrlServeurSaml"_s, QRect(12, 8, 300, h - 8));
   BtnAideUrlServeurSaml = aide(pnlUrlServeurSaml, u"BtnAideUrlServeurSaml"_s, CA_UrlServeurIdp, QRect(l - 32, 6, 20, 20));
   EditUrlServeurSaml = EditSaml(pnlUrlServeurSaml, u"EditUrlServeurSaml"_s, QRect(12, h + 4, l - 24, h - 6));
+  lblTitreUrlServeurSaml->setBuddy(EditUrlServeurSaml);
   EditUrlServeurSaml->OnExit = [this](QObject*) { EditUrlServeurSamlExit(); };
   pnlUrlLogin = PanneauSaml(pnlUrlServeurSaml, u"pnlUrlLogin"_s);
   pnlUrlLogin->setGeometry(0, 2 * h + 4, l, h);
   lblUrlLogin = LibelleSaml(pnlUrlLogin, u"lblUrlLogin"_s, QRect(12, 6, 170, h - 8));
   edtUrlLogin = EditSaml(pnlUrlLogin, u"edtUrlLogin"_s, QRect(185, 2, l - 197, h - 6), true);
+  lblUrlLogin->setBuddy(edtUrlLogin);
   gaugeContactServeur = new TQzGaugeInfinie(pnlUrlServeurSaml);
   gaugeContactServeur->setObjectName(u"gaugeContactServeur"_s);
   gaugeContactServeur->setGeometry((l - 120) / 2, 2 * h + 4, 120, 40);
@@ -258,6 +264,7 @@ void TFrameParametresClientSaml::Construire() {
   lblTitrelUrlPublique = LibelleSaml(pnlUrlPublique, u"lblTitrelUrlPublique"_s, QRect(12, 8, l - 60, h - 8));
   BtnAideUrlPublique = aide(pnlUrlPublique, u"BtnAideUrlPublique"_s, CA_UrlPublique, QRect(l - 32, 6, 20, 20));
   EditUrlService = EditSaml(pnlUrlPublique, u"EditUrlService"_s, QRect(12, h + 4, l - 24, h - 6));
+  lblTitrelUrlPublique->setBuddy(EditUrlService);
 
   pnlTelechargerMetadata = PanneauSaml(this, u"pnlTelechargerMetadata"_s);
   pnlTelechargerMetadata->resize(l, h + 4);

@@ -1,5 +1,6 @@
 #include "Securite/FrameAS_ParametresClientWsFed.h"
 
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -41,9 +42,11 @@ TQzLabel* LibelleWsFed(QWidget* AParent, const QString& ANom) {
   libelle->setObjectName(ANom);
   return libelle;
 }
-TQzEdit* EditWsFed(QWidget* AParent, const QString& ANom) {
+// An edit, named for a screen reader by the label ALibelle shown beside or above it.
+TQzEdit* EditWsFed(QWidget* AParent, const QString& ANom, TQzLabel* ALibelle) {
   auto* edit = new TQzEdit(AParent);
   edit->setObjectName(ANom);
+  if (ALibelle) ALibelle->setBuddy(edit);
   return edit;
 }
 
@@ -119,7 +122,7 @@ void TFrameParametresClientWsFed::Construire() {
   PanelEntete = PanneauWsFed(this, u"PanelEntete"_s);
   LabelNomDelegation = LibelleWsFed(PanelEntete, u"LabelNomDelegation"_s);
   LabelNomDelegation->setGeometry(12, 7, 150, h - 8);
-  EditNomDelegation = EditWsFed(PanelEntete, u"EditNomDelegation"_s);
+  EditNomDelegation = EditWsFed(PanelEntete, u"EditNomDelegation"_s, LabelNomDelegation);
   EditNomDelegation->setGeometry(165, 4, 220, HauteurEditWsFed);
   btnParametresIdentification = new TQzButton(PanelEntete);
   btnParametresIdentification->setObjectName(u"btnParametresIdentification"_s);
@@ -129,7 +132,7 @@ void TFrameParametresClientWsFed::Construire() {
 
   pnlUrlServeurWsFed = PanneauWsFed(this, u"pnlUrlServeurWsFed"_s);
   lblTitreUrlServeurWsFed = LibelleWsFed(pnlUrlServeurWsFed, u"lblTitreUrlServeurWsFed"_s);
-  EditUrlServeurWsFed = EditWsFed(pnlUrlServeurWsFed, u"EditUrlServeurWsFed"_s);
+  EditUrlServeurWsFed = EditWsFed(pnlUrlServeurWsFed, u"EditUrlServeurWsFed"_s, lblTitreUrlServeurWsFed);
   QObject::connect(EditUrlServeurWsFed, &QLineEdit::editingFinished, this, [this] {
     if (EditUrlServeurWsFed->isModified()) VerifierUrlMetadata();
     EditUrlServeurWsFed->setModified(false);
@@ -142,12 +145,12 @@ void TFrameParametresClientWsFed::Construire() {
   lblErreurContactServeur->SetPoliceCouleur(CouleurErreurWsFed);
   pnlUrlLogin = PanneauWsFed(pnlUrlServeurWsFed, u"pnlUrlLogin"_s);
   lblUrlLogin = LibelleWsFed(pnlUrlLogin, u"lblUrlLogin"_s);
-  edtUrlLogin = EditWsFed(pnlUrlLogin, u"edtUrlLogin"_s);
+  edtUrlLogin = EditWsFed(pnlUrlLogin, u"edtUrlLogin"_s, lblUrlLogin);
   edtUrlLogin->setReadOnly(true);
 
   pnlUrlPublique = PanneauWsFed(this, u"pnlUrlPublique"_s);
   lblTitrelUrlPublique = LibelleWsFed(pnlUrlPublique, u"lblTitrelUrlPublique"_s);
-  EditUrlService = EditWsFed(pnlUrlPublique, u"EditUrlService"_s);
+  EditUrlService = EditWsFed(pnlUrlPublique, u"EditUrlService"_s, lblTitrelUrlPublique);
 
   pnlUrlDirect = PanneauWsFed(this, u"pnlUrlDirect"_s);
   chkLoginDirect = new TQzCheckBox(pnlUrlDirect);
@@ -162,7 +165,7 @@ void TFrameParametresClientWsFed::Construire() {
   rbPasDeReponse = new TQzRadioButton(pnlUrlDirect);
   rbPasDeReponse->setObjectName(u"rbPasDeReponse"_s);
   rbPasDeReponse->GroupeIndex = 1;
-  EditLoginDirect = EditWsFed(pnlUrlDirect, u"EditLoginDirect"_s);
+  EditLoginDirect = EditWsFed(pnlUrlDirect, u"EditLoginDirect"_s, nullptr);
   EditLoginDirect->setReadOnly(true);
 
   pnlTelechargerMetadata = PanneauWsFed(this, u"pnlTelechargerMetadata"_s);
@@ -194,6 +197,7 @@ void TFrameParametresClientWsFed::Construire() {
     BoutonsAide[b]->SetImageVornFont(GlypheAideWsFed, clNone);
     BoutonsAide[b]->setFixedSize(20, 20);
     BoutonsAide[b]->setVisible(!FFichesAide[b].isEmpty());
+    NommerParFicheAide(BoutonsAide[b], FFichesAide[b]);
     BoutonsAide[b]->OnClick = [this, b](QObject*) {
       if (FMonsieurFiche) FMonsieurFiche->AfficherAide(FFichesAide[b]);
     };

@@ -16,6 +16,7 @@
 #include "Plateforme/CommandeShell.h"
 #include "Reseau/ConfigClientsHttpEssai.h"
 #include "Reseau/Proxy/ProxySysteme.h"
+#include "support/ArretsLecteurEcran.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -203,6 +205,27 @@ TEST_F(FicheConfigClientsHttp, LaFenetreALaPoliceDesAutresFenetres) {
                                          << autre.font().toString().toStdString();
   EXPECT_EQ(Controle<QRadioButton>(fiche.get(), "rbConfigSysteme")->font(), autre.font());
   EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpSysteme")->font(), autre.font());
+}
+
+// Each Tab stop of the window, its tabs in turn, is named for a screen reader by what the window shows beside it and
+// read as its kind.
+TEST_F(FicheConfigClientsHttp, ChaqueArretSeLitNommeEtDeSonGenre) {
+  const auto fiche = Fiche();
+  fiche->show();
+  QApplication::processEvents();
+  // Each choice of proxy in turn, which makes its own fields and "..." stops.
+  QStringList defauts;
+  QSet<QString> arrets;
+  for (const char* choix : {"rbConfigSysteme", "rbConfigTalmeo", "rbUrlConfigProxies"}) {
+    Controle<QRadioButton>(fiche.get(), choix)->click();
+    QApplication::processEvents();
+    defauts += lecteur_ecran_essai::DefautsLecteurEcran(fiche.get());
+    for (const auto& arret : lecteur_ecran_essai::ArretsTabulation(fiche.get())) arrets << arret.Widget->objectName();
+  }
+  defauts.removeDuplicates();
+  EXPECT_TRUE(arrets.contains(QStringLiteral("btnProxyHttpTalmeo")));
+  EXPECT_TRUE(arrets.contains(QStringLiteral("edUrlConfigProxies")));
+  EXPECT_EQ(defauts.join(u'\n').toStdString(), "");
 }
 
 // The inside of an edit, as painted: the read-only face for the system's rows and the rows not in force, the

@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "OutilsFiches.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
@@ -143,6 +144,29 @@ TEST_F(QzControleCollectionAffichage, LeCourantSePeintDansSaCouleurEnGrasBlanc) 
                                   [](const TTraceCanevas& t) { return t.Genre == TGenreTrace::gtTexte; });
   ASSERT_NE(texte, capture.Traces().end());
   EXPECT_EQ(texte->Couleur, clWhite);
+}
+
+// As a tab bar, the strip that takes the keyboard gives it to its current tab for a screen reader: its focused child,
+// named by its caption.
+TEST_F(QzControleCollectionAffichage, AuClavierLeLecteurLitLOngletCourant) {
+  ControleSansGroupes controle;
+  StripDe(controle, 3);
+  controle.setFocusPolicy(Qt::StrongFocus);
+  controle.show();
+  QApplication::setActiveWindow(&controle);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&controle));
+  controle.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(controle.hasFocus());
+  QAccessibleInterface* lecture = QAccessible::queryAccessibleInterface(&controle);
+  ASSERT_NE(lecture, nullptr);
+  EXPECT_EQ(lecture->role(), QAccessible::PageTabList);
+  QAccessibleInterface* courant = lecture->focusChild();
+  ASSERT_NE(courant, nullptr);
+  EXPECT_EQ(courant->object(), controle.Onglets()[1]);
+  EXPECT_EQ(courant->role(), QAccessible::PageTab);
+  EXPECT_EQ(courant->text(QAccessible::Name), u"Libellé 1");
+  EXPECT_TRUE(courant->state().focused);
+  EXPECT_TRUE(courant->state().selected);
 }
 
 TEST_F(QzControleCollectionAffichage, UnClicActiveLAffichageEtPrevientLaFiche) {

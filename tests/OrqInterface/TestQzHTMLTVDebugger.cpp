@@ -12,6 +12,7 @@
 #include "Listes/QzTreeviewListe.h"
 #include "OutilsDessin.h"
 #include "Plateforme/Exceptions.h"
+#include "support/ArretsLecteurEcran.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,16 @@ class HtmlDebugger : public FixtureDessin {
 
   QPointer<TQzHTMLViewer> FViewer;
 };
+
+// Each Tab stop of the debugger (its tree, its text, its buttons) is named for a screen reader and read as its kind.
+TEST_F(HtmlDebugger, ChaqueArretSeLitNommeEtDeSonGenre) {
+  Montrer(300, 100, QStringLiteral("<p>mot</p>"));
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(lecteur_ecran_essai::ArretsTabulation(debugger).size(), 1);
+  EXPECT_EQ(lecteur_ecran_essai::DefautsLecteurEcran(debugger).join(u'\n').toStdString(), "");
+}
 
 TEST_F(HtmlDebugger, UnParagrapheDUnMotDonneHtmlPEtSonTexteAvecLaBaliseEnGrasRouge) {
   Montrer(300, 100, QStringLiteral("<p>mot</p>"));

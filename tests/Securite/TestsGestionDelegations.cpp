@@ -1,6 +1,7 @@
 // The delegations model of a server and the CAS providers against the Orq test server (over TCP and a local pipe),
 // the page "Déléguer l'authentification", the CAS settings window and the users' identification frame.
 #include "SecuriteEssai.h"
+#include "support/ArretsLecteurEcran.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Securite/FicheParametresClientCas.h"
@@ -9,6 +10,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Securite/FichesConfigClientDelegation.h"
+#include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dialogues/Saisies/QzCadreTraductionEditeur.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
@@ -702,14 +704,17 @@ std::pair<QPoint, QPoint> PlusEtTitreDessines(TListeSelec* AListe, int32_t ALign
   return {centre, QPoint(-1, -1)};
 }
 
-// The window a click on the grid at that point opens, read and closed by Escape; none within 10 s.
-std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint) {
+// The window a click on the grid at that point opens, read (and given to AVisiter, from its own loop) and closed by
+// Escape; none within 10 s.
+std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const QPoint& APoint,
+                                                       const std::function<void(QWidget*)>& AVisiter = {}) {
   std::optional<TypeFenetreJeuLue> lue;
   QTimer lecteur;
   QObject::connect(&lecteur, &QTimer::timeout, [&] {
     if (lue) return;
     QWidget* fenetre = QApplication::activeModalWidget();
     lue = LireFenetreJeu(fenetre);
+    if (lue && AVisiter) AVisiter(fenetre);
     if (lue)
       QMetaObject::invokeMethod(fenetre, [fenetre] { QTest::keyClick(fenetre, Qt::Key_Escape); },
                                 Qt::QueuedConnection);
@@ -801,6 +806,83 @@ TEST_P(PageDelegations, LEngrenageDeChaqueJeuOuvreSaFenetreAvecSesParametres) {
   EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty()) << essai.Boites->Boites->Messages.join(u'\n').toStdString();
   // Closed without validation, nothing went to the server.
   for (const QString& appel : essai.Etat.Appels) EXPECT_FALSE(appel.startsWith(u"Modifier"_s)) << appel.toStdString();
+}
+
+// Each Tab stop of each set's window, opened by its gear, is named for a screen reader by what the window shows beside
+// it and read as its kind; the read-only links stay stops, for copying, and read as read-only fields.
+TEST_P(PageDelegations, ChaqueArretDesFenetresDesJeuxSeLitNommeEtDeSonGenre) {
+  TDelegationsConsoleDeclarees declarees;
+  // The sheets' service, as the console registers it at its start: a "?" reads the title of its sheet.
+  const bool fichesDeclarees = TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID);
+  if (!fichesDeclarees)
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IMonsieurFiche::IID, IPtr<IInterface>(CreerInterface<TMonsieurFiche>()->CommeIInterface()));
+  const std::shared_ptr<void> retrait(nullptr, [fichesDeclarees](void*) {
+    if (!fichesDeclarees) TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+  });
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  const QHash<QString, QPoint> engrenages = EngrenagesDessines(frame->ListeParametresDelegations);
+  QWidget* grille = frame->ListeParametresDelegations->ListeChoix->Grille();
+  struct TArretAttendu {
+    const char16_t* Objet;
+    const char16_t* Nom;
+    QAccessible::Role Role;
+    bool LectureSeule;
+  };
+  const struct {
+    const char16_t* Jeu;
+    std::vector<TArretAttendu> Arrets;
+  } fenetres[] = {
+      {u"ENT du collège",
+       {{u"EditNomDelegation", u"Nom de la délégation :", QAccessible::EditableText, false},
+        {u"EditUrlServeurCas", u"URL du serveur CAS", QAccessible::EditableText, false},
+        {u"EditUrlAuthServeurCas", u"Lien d'authentification :", QAccessible::EditableText, true},
+        {u"EditUrlValidServeurCas", u"Lien de validation :", QAccessible::EditableText, true},
+        {u"chkLoginDirect", u"Autoriser l'authentification par le serveur ORQ, sans interroger le serveur CAS",
+         QAccessible::CheckBox, false}}},
+      {u"Annuaire de l'académie",
+       {{u"EditNomDelegation", u"Nom de la délégation :", QAccessible::EditableText, false},
+        {u"EditUrlServeurWsFed", u"Url du serveur Ws-Federation", QAccessible::EditableText, false}}},
+      {u"Fournisseur SAML",
+       {{u"EditNomDelegation", u"Nom de la délégation :", QAccessible::EditableText, false},
+        {u"EditUrlServeurSaml", u"Url du serveur Saml", QAccessible::EditableText, false}}},
+  };
+  for (const auto& f : fenetres) {
+    SCOPED_TRACE(QString::fromUtf16(f.Jeu).toStdString());
+    uint32_t article = 0;
+    for (const auto& ligne : frame->Table().Articles())
+      if (ligne.FNom == QString::fromUtf16(f.Jeu)) article = ligne.FNumero;
+    ASSERT_TRUE(engrenages.contains(QString::number(article)));
+    // Read while the window is open: it goes with its stops once closed.
+    QStringList defauts;
+    QHash<QString, lecteur_ecran_essai::TArretLu> arrets;
+    const auto lue = FenetreOuverteParClic(grille, engrenages.value(QString::number(article)), [&](QWidget* AFenetre) {
+      for (lecteur_ecran_essai::TArretLu arret : lecteur_ecran_essai::ArretsTabulation(AFenetre)) {
+        const QString objet = arret.Widget->objectName();
+        arret.Widget = nullptr;
+        arrets.insert(objet, arret);
+      }
+      defauts = lecteur_ecran_essai::DefautsLecteurEcran(AFenetre);
+    });
+    ASSERT_TRUE(lue) << "pas de fenêtre";
+    EXPECT_GT(arrets.size(), 4);
+    EXPECT_EQ(defauts.join(u'\n').toStdString(), "");
+    for (const TArretAttendu& attendu : f.Arrets) {
+      SCOPED_TRACE(QString::fromUtf16(attendu.Objet).toStdString());
+      ASSERT_TRUE(arrets.contains(QString::fromUtf16(attendu.Objet))) << "pas un arrêt de la tabulation";
+      const lecteur_ecran_essai::TArretLu arret = arrets.value(QString::fromUtf16(attendu.Objet));
+      EXPECT_TRUE(arret.Nom.startsWith(QString::fromUtf16(attendu.Nom))) << arret.Nom.toStdString();
+      EXPECT_EQ(arret.Role, attendu.Role);
+      EXPECT_EQ(static_cast<bool>(arret.Etat.readOnly), attendu.LectureSeule);
+    }
+  }
 }
 
 // A click on the title of a protocol's row selects it and opens nothing, selected or not; its "+", where the list

@@ -330,6 +330,10 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
   BtnModifier->setObjectName(u"BtnModifier"_s);
   BtnModifier->SetCaption(u"..."_s);
   BtnModifier->setFixedWidth(ScaleDPI(28));
+  // A screen reader names each field by its label, the "..." by the window it opens.
+  labelNom->setBuddy(ComboRech);
+  labelDans->setBuddy(ComboPath);
+  BtnModifier->setAccessibleName(Fiche_RechercheFichiers_RS_RechercherDans.Texte());
   grille->addWidget(labelNom, 0, 0);
   grille->addWidget(ComboRech, 0, 1, 1, 2);
   grille->addWidget(labelDans, 1, 0);
@@ -370,6 +374,8 @@ TRechercheFichiers::TRechercheFichiers(const QStringList& AExtensions, const IPt
 
   ListeRecherche = new QTreeWidget(this);
   ListeRecherche->setObjectName(u"ListeRecherche"_s);
+  // A list is named by its own name only: the label's text, as shown above it.
+  ListeRecherche->setAccessibleName(Fiche_RechercheFichiers_RS_Resultats.Texte());
   ListeRecherche->setRootIsDecorated(false);
   ListeRecherche->setUniformRowHeights(true);
   ListeRecherche->setSelectionBehavior(QAbstractItemView::SelectRows);

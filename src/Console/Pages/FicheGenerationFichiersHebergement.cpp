@@ -39,6 +39,8 @@ TFicheGenerationFichiersHebergement::TFicheGenerationFichiersHebergement(QWidget
   FLabelNumeroHebergement->setGeometry(0, 8, LargeurLibelleNumeroHebergement, 16);
   FEditNumeroHebergement = new TQzEdit(FPanelNumeroHebergement);
   FEditNumeroHebergement->setObjectName(QStringLiteral("FEditNumeroHebergement"));
+  // A screen reader names the field by its label.
+  FLabelNumeroHebergement->setBuddy(FEditNumeroHebergement);
   FEditNumeroHebergement->setGeometry(LargeurLibelleNumeroHebergement, 5,
                                       l - 2 * m - LargeurLibelleNumeroHebergement, 21);
 

@@ -302,6 +302,8 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FEditEmplacement->SetReadOnly(true);
   FBtnParcourir = CreerBoutonParcourirEnvoiEmail(u"btnParcourir"_s, FGrpArchivage);
   FBtnParcourir->SetOnClick([this](QObject*) { Executer([this] { ParcourirArchives(); }); });
+  // The "..." buttons are read by the title of the window they open.
+  FBtnParcourir->setAccessibleName(FrameConfigurationEnvoiEmailServeur_RS_RechercherDossier.Texte());
   auto* ligneArchivage = new QHBoxLayout(FGrpArchivage);
   ligneArchivage->addWidget(CreerLibelleEnvoiEmail(
       u"lblEmplacement"_s, FrameConfigurationEnvoiEmailServeur_RS_RepertoireDestination.Texte(), FGrpArchivage));
@@ -315,6 +317,7 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FEditEmplacementMonoPrec->SetReadOnly(true);
   FBtnParcourirMonoPrec = CreerBoutonParcourirEnvoiEmail(u"btnParcourirMonoPrec"_s, FGrpPrecedent);
   FBtnParcourirMonoPrec->SetOnClick([this](QObject*) { Executer([this] { ParcourirMonofichierPrecedent(); }); });
+  FBtnParcourirMonoPrec->setAccessibleName(FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte());
   FPanelComptesPrecedents = new QWidget(FGrpPrecedent);
   FPanelComptesPrecedents->setObjectName(u"PanelComptesPrecedents"_s);
   FLblComptesPrecedents = CreerLibelleEnvoiEmail(
@@ -323,6 +326,7 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FBtnParcourirComptesPrecedents =
       CreerBoutonParcourirEnvoiEmail(u"btnParcourirComptesPrecedents"_s, FPanelComptesPrecedents);
   FBtnParcourirComptesPrecedents->SetOnClick([this](QObject*) { Executer([this] { ParcourirComptesPrecedents(); }); });
+  FBtnParcourirComptesPrecedents->setAccessibleName(FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte());
   auto* ligneComptes = new QHBoxLayout(FPanelComptesPrecedents);
   ligneComptes->setContentsMargins(0, 0, 0, 0);
   ligneComptes->addWidget(FLblComptesPrecedents, 1);

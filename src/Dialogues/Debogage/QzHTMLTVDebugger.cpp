@@ -138,6 +138,10 @@ void TQzHtmlDebugger::Remplir() {
     TVDebug->RafraichirLignes();
     const uint32_t racine =
         TVDebug->AjouterNoeudFils(0, TypeTreeNode::DefaultTreeNode(document->TypeToString(), Donnee(document)));
+    // No label names the tree or the details under it: a screen reader reads the tree by its root's caption, the
+    // details by the caption of the node they describe.
+    TVDebug->Grille()->setAccessibleName(document->TypeToString());
+    Memo->setAccessibleName(document->TypeToString());
     AjouterEnfants(document, racine);
     if (TVDebug->NombreNoeuds() > 0) TVDebug->DeployerNoeud(TVDebug->PremierNoeud(), false);
   }
@@ -165,6 +169,7 @@ void TQzHtmlDebugger::SelectionnerContenu(THtmlContent* AContent) {
 
 void TQzHtmlDebugger::TVDebugChange(uint32_t ANumero, const TypeTreeNode& ANode) {
   Memo->clear();
+  if (ANumero != 0) Memo->setAccessibleName(ANode.Caption);
   if (ANumero != 0) AfficherDetails(ANode);
 }
 

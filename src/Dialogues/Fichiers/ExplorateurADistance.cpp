@@ -436,6 +436,7 @@ void TFrameExplorateurADistance::ConstruireControles() {
   FEditNomFichier->setReadOnly(true);
   FEditNomFichier->setMinimumWidth(303);
   FEditNomFichier->installEventFilter(this);
+  FLabelNomFichier->setBuddy(FEditNomFichier);
   connect(FEditNomFichier, &QLineEdit::returnPressed, this, [this] { SignalerNomSaisi(); });
   dispositionBas->addWidget(FEditNomFichier, 1);
   dispositionBas->addSpacing(20);
@@ -691,6 +692,8 @@ void TFrameExplorateurADistance::Signaler(const QString& AChemin, bool AValider)
 void TFrameExplorateurADistance::SurChangementNoeud(uint32_t, const TypeTreeNode& ANoeud) {
   if (FOptions.Contient(TypeOptionExplorateur::oeAvecFichiers)) {
     FRepertoireCourant = cd::AvecBarreFinale(ANoeud.Rare().IdString);
+    // The files' list is named for a screen reader by the folder it shows, the one selected in the tree.
+    FListView->setAccessibleName(ANoeud.Caption);
     VisualiserFichiers(FRepertoireCourant);
     Signaler(FRepertoireCourant + cd::NomFichier(FEditNomFichier->text()), false);
   } else {

@@ -132,6 +132,10 @@ void ConfigurerCommun(QFileDialog& ADialogue, const QString& ATitre, const QStri
     entete->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int colonne = 1; colonne < entete->count(); ++colonne)
       entete->setSectionResizeMode(colonne, QHeaderView::ResizeToContents);
+    // A screen reader names the files' list by the folder it shows, as "Regarder dans" shows it.
+    vue->setAccessibleName(QDir::toNativeSeparators(ADialogue.directory().absolutePath()));
+    QObject::connect(&ADialogue, &QFileDialog::directoryEntered, vue,
+                     [vue](const QString& ADossier) { vue->setAccessibleName(QDir::toNativeSeparators(ADossier)); });
   }
   // The toolkit's own dialog speaks English: its labels and buttons are given in French.
   ADialogue.setLabelText(QFileDialog::LookIn, QzDialogueSystemeFichiers_RS_RegarderDans.Texte());

@@ -26,6 +26,8 @@ TFicheNombreBases::TFicheNombreBases(QWidget* AOwner) : TFicheModaleSkin(AOwner,
   BtnValider = new TQzButton(PanelNombreBases);
   BtnValider->SetCaption(QzReouvertureBases_RS_Valider.Texte());
   ComboNombreBases = new TQzComboBox(PanelNombreBases);
+  // A screen reader says the label's first line before the number chosen.
+  LabelNombreBases->setBuddy(ComboNombreBases);
 
   // The forms' 100-pixel minimum counts the caption bar, which the window system draws outside here.
   setMinimumHeight(HauteurClientNombreBases);

@@ -432,6 +432,9 @@ void TFicheConfigClientsHttp::Creer() {
                             QLineEdit* edit, QPushButton* bouton) {
     auto* etiquette = new QLabel(libelle, this);
     etiquette->setObjectName(QString::fromLatin1(nomLibelle));
+    // A screen reader names the edit, and the "..." that chooses its value, by the row's label.
+    etiquette->setBuddy(edit);
+    if (bouton) bouton->setAccessibleName(libelle);
     grille->addWidget(etiquette, rang, 0);
     grille->addWidget(edit, rang, 1);
     if (bouton) grille->addWidget(bouton, rang, 2);
@@ -484,6 +487,9 @@ void TFicheConfigClientsHttp::Creer() {
   auto* gpUrlConfigProxies = new QHBoxLayout;
   edUrlConfigProxies = CreerEdit(this, "edUrlConfigProxies", FicheConfigClientsHttp_RS_AdresseADefinir, false);
   btnUrlConfigProxies = CreerBoutonFiche(this, "btnUrlConfigProxies", QStringLiteral("..."));
+  // Named by the choice above them, which they belong to.
+  for (QWidget* w : std::initializer_list<QWidget*>{edUrlConfigProxies, btnUrlConfigProxies})
+    w->setAccessibleName(FicheConfigClientsHttp_RS_UrlConfigProxies.Texte());
   gpUrlConfigProxies->addWidget(edUrlConfigProxies);
   gpUrlConfigProxies->addWidget(btnUrlConfigProxies);
   disposition->addLayout(gpUrlConfigProxies);

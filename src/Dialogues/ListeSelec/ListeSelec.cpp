@@ -1,5 +1,6 @@
 #include "Dialogues/ListeSelec/ListeSelec.h"
 
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
@@ -16,6 +17,8 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
     : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
   setObjectName(QStringLiteral("ListeSelec"));
   setFocusPolicy(Qt::TabFocus);
+  // The frame takes the keyboard for its list: a screen reader reads it as that list.
+  InstallerAccessibiliteControle(this, QAccessible::Table);
   PanelTri = new TQzSkinPanel(this);
   PanelTri->setObjectName(QStringLiteral("PanelTri"));
   LabelPar = new TQzLabel(PanelTri);

@@ -23,6 +23,8 @@ TFrameSaisieAdresseEMail::TFrameSaisieAdresseEMail(QWidget* AOwner) : TQzSkinFra
   FLblSaisieAdresse->setWordWrap(true);
   FEdtSaisieAdresse = new TQzEdit(this);
   FEdtSaisieAdresse->setObjectName(u"edtSaisieAdresse"_s);
+  // A screen reader names the field by the text above it.
+  FLblSaisieAdresse->setBuddy(FEdtSaisieAdresse);
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(FLblSaisieAdresse);
   disposition->addWidget(FEdtSaisieAdresse);

@@ -63,6 +63,7 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+#include "support/ArretsLecteurEcran.h"
 #include "support/GenresMessages.h"
 
 namespace parcours {
@@ -383,6 +384,8 @@ void TParcoursConsole::Surveiller() {
         etape.Defauts << defaut;
       if (const QString defaut = DefautHorsEcran(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
       if (const QString defaut = DefautChampsGrises(fenetre); !defaut.isEmpty()) etape.Defauts << defaut;
+      // Each Tab stop as a screen reader says it.
+      if (!menu) etape.Defauts += lecteur_ecran_essai::DefautsLecteurEcran(fenetre);
       // A success in an error box, or a failure in an information box, where the message is known.
       if (const auto* boite = dynamic_cast<const TQzInformation*>(fenetre))
         if (const QString defaut = genres_messages::DefautGenreBoite(MessagesConnus(), boite->Erreur(), textes);
@@ -1140,6 +1143,8 @@ void TParcoursConsole::ParcourirPages(const QString& AContexte, bool ACommandes)
       for (QWidget* zone : {FForme->FramePage(), static_cast<QWidget*>(FForme->LabelPage()), FForme->ZoneVerrouillage(),
                             static_cast<QWidget*>(FForme->LabelErreur()), static_cast<QWidget*>(FForme->HtmlViewer())})
         if (zone && zone->isVisible()) textes += TextesVisibles(zone);
+      // Each Tab stop of the main window with this page, as a screen reader says it.
+      FEnCours.Defauts += lecteur_ecran_essai::DefautsLecteurEcran(FForme);
       if (textes.isEmpty())
         FEnCours.Defauts << QStringLiteral("la page reste vide");
       else if (FForme->FramePage() && FForme->FramePage()->isVisible())

@@ -11,7 +11,9 @@
 // once cancelled, is filled with an address and sent to the walk's loopback SMTP peer, which must receive the mail
 // while the console tells the success. A step where nothing happens fails, as does an exception that reaches the
 // application (but for the developers' commands that raise one on purpose, whose message must read in French), an
-// error report, a raw GUID or a text of the system in English in any visible text, and a page that stays empty.
+// error report, a raw GUID or a text of the system in English in any visible text, a page that stays empty, and a
+// Tab stop of a window or of the main window with a page that a screen reader reads unnamed or as another kind
+// (tests/support/ArretsLecteurEcran.h).
 // Every click and menu item goes through the event loop, as a user's does.
 
 #include <QElapsedTimer>

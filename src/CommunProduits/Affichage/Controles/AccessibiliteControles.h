@@ -13,3 +13,7 @@ void InstallerAccessibiliteControle(QWidget* AWidget, QAccessible::Role ARole);
 
 // The caption of a drawn control as a screen reader says it: the text of its HTML, without the accelerator's "&".
 QString NomAccessibleCaption(const QString& ACaption, bool AHtml);
+
+// A button that opens the help sheet AFiche and shows neither caption nor hint (a "?"): a screen reader names it by
+// the sheet's title.
+void NommerParFicheAide(QWidget* ABouton, const QString& AFiche);

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 
+#include "CommunProduits/Affichage/Controles/AccessibiliteControles.h"
 #include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
@@ -704,6 +705,7 @@ void TQzCustomForm::SetFicheAide(const QString& AIdentifiant, IQzFlatBoutonImage
   QPointer<QWidget> bouton = dynamic_cast<QWidget*>(ABouton);
   ABouton->SetOnClick([this, bouton](QObject*) { BoutonAideClick(bouton); });
   ABouton->SetImageVornFont(0xF128, clNone);
+  if (bouton) NommerParFicheAide(bouton, AIdentifiant);
 }
 
 void TQzCustomForm::BoutonAideClick(QWidget* ASender) {

@@ -71,21 +71,48 @@ void ConstruireMenuAffichages(TGraphicTab* AOnglet, QMenu* AMenu, TCollectionAff
 }
 
 // A screen reader reads the strip as a list of page tabs, the current one selected: the tabs are drawn, not Qt's.
+// A tab is named by its caption.
 class TAccessibleOnglet : public QAccessibleWidget {
  public:
   explicit TAccessibleOnglet(TGraphicTab* AOnglet) : QAccessibleWidget(AOnglet, QAccessible::PageTab) {}
+  QString text(QAccessible::Text AGenre) const override {
+    if (AGenre == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const TGraphicTab*>(widget())->Caption();
+    return QAccessibleWidget::text(AGenre);
+  }
   QAccessible::State state() const override {
     QAccessible::State etat = QAccessibleWidget::state();
     etat.selectable = true;
     etat.selected = static_cast<const TGraphicTab*>(widget())->EstCourant();
+    etat.focused = etat.selected && widget()->parentWidget() && widget()->parentWidget()->hasFocus();
     return etat;
+  }
+};
+
+// The strip takes the keyboard for its tabs: as a toolkit's tab bar, its focused child is the current tab, which a
+// screen reader reads (the strip itself has no caption).
+class TAccessibleListeOnglets : public QAccessibleWidget {
+ public:
+  explicit TAccessibleListeOnglets(TQzControleCollectionAffichage* AControle)
+      : QAccessibleWidget(AControle, QAccessible::PageTabList) {}
+  QAccessibleInterface* focusChild() const override {
+    if (TGraphicTab* onglet = OngletSelectionne(); onglet && widget()->hasFocus())
+      return QAccessible::queryAccessibleInterface(onglet);
+    return QAccessibleWidget::focusChild();
+  }
+
+ private:
+  TGraphicTab* OngletSelectionne() const {
+    for (TGraphicTab* onglet : static_cast<const TQzControleCollectionAffichage*>(widget())->Onglets())
+      if (onglet->EstCourant() && onglet->isVisible()) return onglet;
+    return nullptr;
   }
 };
 
 QAccessibleInterface* FabriqueAccessibleOnglets(const QString&, QObject* AObjet) {
   if (auto* onglet = dynamic_cast<TGraphicTab*>(AObjet)) return new TAccessibleOnglet(onglet);
   if (auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(AObjet))
-    return new QAccessibleWidget(controle, QAccessible::PageTabList);
+    return new TAccessibleListeOnglets(controle);
   return nullptr;
 }
 
@@ -690,6 +717,21 @@ bool TQzControleCollectionAffichage::ChoisirOngletVoisin(int32_t APas) {
   return false;
 }
 
+void TQzControleCollectionAffichage::focusInEvent(QFocusEvent* AEvenement) {
+  TQzCustomSkinPanel::focusInEvent(AEvenement);
+  AnnoncerOngletCourant();
+}
+
+void TQzControleCollectionAffichage::AnnoncerOngletCourant() {
+  if (!QAccessible::isActive() || !hasFocus()) return;
+  for (TGraphicTab* onglet : FOnglets)
+    if (onglet->EstCourant() && onglet->isVisible()) {
+      QAccessibleEvent focus(onglet, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
+      return;
+    }
+}
+
 void TQzControleCollectionAffichage::keyPressEvent(QKeyEvent* AEvenement) {
   const bool vertical = FOrientation == TOrientationGraphicTab::OGT_Vertical;
   int32_t pas = 0;
@@ -706,6 +748,7 @@ void TQzControleCollectionAffichage::keyPressEvent(QKeyEvent* AEvenement) {
   }
   AEvenement->accept();
   ChoisirOngletVoisin(pas);
+  AnnoncerOngletCourant();
 }
 
 TGraphicTab* TQzControleCollectionAffichage::CreerOnglets() {

@@ -226,8 +226,11 @@ class TQzControleCollectionAffichage : public TQzCustomSkinPanel, public IContro
   void resizeEvent(QResizeEvent* AEvenement) override;
   void changeEvent(QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  void focusInEvent(QFocusEvent* AEvenement) override;
 
  private:
+  // While the strip has the keyboard, a screen reader is told the current tab has it.
+  void AnnoncerOngletCourant();
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet);
   void DisposerHorizontal(int32_t APlace);
   void DisposerVertical();

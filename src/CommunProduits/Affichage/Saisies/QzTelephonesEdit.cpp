@@ -136,6 +136,9 @@ TQzTelephonesEdit::TQzTelephonesEdit(QWidget* AOwner) : TQzCustomSkinPanel(AOwne
         FAccepteSMS = ligne->AccepteSMS();
         if (AccepteSMSChanged) AccepteSMSChanged(FAccepteSMS);
       };
+    // A screen reader names the fields of each row by the title above them; the row's kind is only a picture.
+    for (QWidget* champ : {static_cast<QWidget*>(ligne->EditIndicatif()), static_cast<QWidget*>(ligne->EditNumero())})
+      champ->setAccessibleName(QzTelephonesEdit_RS_Telephones.Texte());
     FLignes[genre] = ligne;
   }
   Invalider();
