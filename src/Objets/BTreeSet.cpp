@@ -491,8 +491,9 @@ void BTreeSet::RetirerA(LeafNodeRef ref, const TCheminDescente* AChemin) {
     else if (source)
       CopierMinimumVersLeHaut(FParams, feuille, source->keys()[0]);
   }
-  Reequilibrer(feuille, AChemin);
-  ReduireRacine();
+  // Most removals leave the leaf with enough keys and the root as it was: the calls are made only when needed.
+  if (feuille->pParent && feuille->keysCount < FParams.minkeys) Reequilibrer(feuille, AChemin);
+  if (!root->isLeaf() && root->keysCount == 0) ReduireRacine();
 }
 
 void BTreeSet::Reequilibrer(Node* n, const TCheminDescente* AChemin) {

@@ -189,7 +189,8 @@ struct Node {
     return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); });
   }
   // The same for a removal: the path is kept, and the first lines of the two neighbours of each node reached are
-  // asked for with the node, since a leaf left short of a key borrows from one of them or merges with it.
+  // asked for right after the node's own, since a leaf left short of a key borrows from one of them or merges with
+  // it.
   LeafNodeRef FindRefValue(uint32_t value, TCheminDescente& chemin) {
     return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); }, &chemin);
   }
@@ -211,11 +212,7 @@ struct Node {
           index = 0;
         }
       }
-      if (chemin) {
-        Retenir(*chemin, n, index);
-        if (index > 0) PrefetchVoisin(n->children[index - 1]);
-        if (index < n->keysCount) PrefetchVoisin(n->children[index + 1]);
-      }
+      Node* const parent = n;
       n = n->children[index];
       // The child's header and keys (those of a node of degree 32) are asked for at once: the search then waits
       // for one cache miss, not for one per line it reads. Half the nodes start late enough in a line for their
@@ -223,6 +220,13 @@ struct Node {
       const char* debut = reinterpret_cast<const char*>(n);
       for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(debut + 64 * ligne);
       __builtin_prefetch(debut + sizeof(Node) + 64 * sizeof(uint32_t) - 1);
+      if (chemin) {
+        // After the child's lines, which the descent waits for: the neighbours' ten lines, needed by one removal in
+        // three, asked for first, had queued in front of them.
+        Retenir(*chemin, parent, index);
+        if (index > 0) PrefetchVoisin(parent->children[index - 1]);
+        if (index < parent->keysCount) PrefetchVoisin(parent->children[index + 1]);
+      }
     }
   }
   // The header and the first keys of a neighbour: the count a loan checks and the keys it moves.
