@@ -250,8 +250,12 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
     const auto* ligne = Ligne(ALigne);
     if (ligne && !ligne->EstProtocole() && ACol == ColonneActif) FFrame->BasculerActif(ligne->FNumero);
   }
+  // A protocol's row holds no set: the bin says that it deletes nothing there, in an error box, rather than doing
+  // nothing under the click.
   bool PeutSupprimer(TCochesListeSelec*, std::span<const int32_t> ALignes, QString&) override {
-    return !ALignes.empty();
+    if (ALignes.empty()) return false;
+    const auto* ligne = Ligne(ALignes.front());
+    return ligne && !ligne->EstProtocole();
   }
   bool SupprimerLignes(TCochesListeSelec*, std::span<const int32_t> ALignes) override {
     if (ALignes.empty()) return false;

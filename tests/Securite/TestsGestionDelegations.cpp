@@ -728,6 +728,46 @@ std::optional<TypeFenetreJeuLue> FenetreOuverteParClic(QWidget* AGrille, const Q
   return lue;
 }
 
+// The bin under the sets' list, clicked by the mouse: on a set's row it asks before deleting that set; on a
+// protocol's row, which holds no set, an error box says that the selection cannot be deleted.
+TEST_P(PageDelegations, LaCorbeilleDUneLigneDeProtocoleDitQuElleNeSupprimeRien) {
+  TDelegationsConsoleDeclarees declarees;
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  const std::unique_ptr<QWidget> page = PageDeLaConsole(essai.Serveur());
+  auto* frame = dynamic_cast<TFrameASDelegationAuthentification*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  page->resize(1200, 700);
+  page->show();
+  QCoreApplication::processEvents();
+  TListeSelec* liste = frame->ListeParametresDelegations;
+  QWidget* corbeille = liste->ListeChoix->GetBoutonInterne(TypeBoutonInterne::bPoubelle);
+  ASSERT_NE(corbeille, nullptr);
+  essai.Boites->Boites->ReponseOui = false;
+  const struct {
+    int32_t Ligne;
+    QStringList Questions;
+    QStringList Messages;
+  } cas[] = {
+      {0, {}, {QzListeSelec_RS_MessageParDefautSuppressionArticleNonSupprimable.Texte()}},
+      {1, {u"Confirmez-vous la suppression des paramètres de délégation \"ENT du collège\"?"_s}, {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Ligne);
+    essai.Boites->Boites->Questions.clear();
+    essai.Boites->Boites->Messages.clear();
+    const int32_t lignes[] = {c.Ligne};
+    liste->SetLignesCochees(lignes);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(corbeille->isEnabled());
+    QTest::mouseClick(corbeille, Qt::LeftButton, {}, corbeille->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(essai.Boites->Boites->Questions, c.Questions);
+    EXPECT_EQ(essai.Boites->Boites->Messages, c.Messages);
+  }
+  EXPECT_NE(essai.Etat.Configuration(essai.Id(0)), nullptr);
+}
+
 // A screen reader names the page's two lists as a sighted user reads them: the sets by their group's caption, the
 // assignments by the text above them.
 TEST_P(PageDelegations, LesListesSeLisentSousLeurGroupeEtLeurLibelle) {
